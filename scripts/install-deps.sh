@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kelvaster builds and tests with, and only those that are missing.
+# Runs `apt-get update` only when something has to be installed. Works as root and through sudo.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6svg6-dev qt6-charts-dev
+  qt6-pdf-dev qt6-speech-dev qt6-positioning-dev qcoro-qt6-dev qtkeychain-qt6-dev
+  libsqlite3-dev zlib1g-dev libqrencode-dev libtesseract-dev tesseract-ocr-eng
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo_cmd=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo_cmd=(sudo)
+else
+  echo "These packages are missing and there is no root or sudo to install them: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,72 @@
+#include "platform/PathSafety.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv::PathSafety {
+
+bool isSingleComponent(QStringView name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() == 0)
+            return false;
+    return true;
+}
+
+std::expected<QString, QString> component(const QString& name, const QString& what)
+{
+    if (isSingleComponent(name))
+        return name;
+    if (name.isEmpty())
+        return std::unexpected(QStringLiteral("%1 has no name, so it cannot be stored as a file.").arg(what));
+    return std::unexpected(
+        QStringLiteral("%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL.")
+            .arg(what));
+}
+
+// The canonical form of the longest existing leading part of the path, with the rest appended.
+static QString canonicalPrefix(const QString& path)
+{
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(path);
+        rest = existing.mid(slash) + rest;
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
+bool staysInside(const QString& folder, const QString& path)
+{
+    const QString base = canonicalPrefix(QFileInfo(folder).absoluteFilePath());
+    const QString target = canonicalPrefix(QFileInfo(path).absoluteFilePath());
+    return target == base || target.startsWith(base + u'/');
+}
+
+std::expected<QString, QString> resolveInside(const QString& folder, const QString& name, const QString& what)
+{
+    const QString refused =
+        QStringLiteral("%1 points outside its folder, so it is not used.").arg(what);
+    if (name.isEmpty())
+        return std::unexpected(QStringLiteral("%1 has no file name.").arg(what));
+    if (name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return std::unexpected(refused);
+    const auto pieces = QStringView(name).split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return std::unexpected(refused);
+    for (QStringView piece : pieces)
+        if (!isSingleComponent(piece))
+            return std::unexpected(refused);
+    const QString path = QDir(folder).absoluteFilePath(name);
+    if (!staysInside(folder, path))
+        return std::unexpected(refused);
+    return QDir::cleanPath(path);
+}
+
+} // namespace kv::PathSafety
