@@ -1,0 +1,40 @@
+#pragma once
+
+// The small cell-text readers that the board models share: trimming, C-locale numbers, truthy
+// words and the lenient number reading. Reading a cell never fails; callers choose defaults.
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kv::RichCells {
+
+// A space separator (any kind) or a tab; line breaks are not blanks.
+bool isBlank(QChar c);
+// Blanks and tabs removed at both ends.
+QStringView trimmed(QStringView text);
+
+// The whole text as a decimal integer: an optional "+" or "-", then digits only, within 64 bits.
+std::optional<qint64> readInteger(QStringView text);
+// The whole text as a floating-point number in the C locale (optional sign, decimal point,
+// exponent, "inf" and "nan"); anything before or after the number makes it unreadable.
+std::optional<double> readDouble(QStringView text);
+// Trimmed, every "," read as ".", then readDouble.
+std::optional<double> readDecimalCell(QStringView text);
+
+// Whether the text (already trimmed and lower-cased) is one of the words that read as true.
+bool isTruthyWord(QStringView text);
+// The trimmed, lower-cased cell is a truthy word.
+bool isTruthyCell(QStringView text);
+
+// Lenient reading of a number a person typed: the digits in order, the later of "." and ","
+// as the decimal point, a "-" before anything kept makes it negative; 0 without digits.
+double lenientNumber(QStringView text);
+
+// Rounding of halves away from zero, held within the 64-bit range.
+qint64 roundedInteger(double value);
+// A whole number as a plain integer, else the shortest text that reads back the same.
+QString shortestNumberText(double value);
+
+} // namespace kv::RichCells
