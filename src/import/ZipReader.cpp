@@ -1,0 +1,148 @@
+#include "import/ZipReader.h"
+
+#include <zlib.h>
+
+namespace kv::ZipReader {
+
+namespace {
+
+constexpr quint32 endSignature = 0x06054B50;
+constexpr quint32 directorySignature = 0x02014B50;
+constexpr quint32 localSignature = 0x04034B50;
+constexpr quint64 endRecordSize = 22;
+constexpr quint64 directoryRecordSize = 46;
+constexpr quint64 localHeaderSize = 30;
+constexpr quint64 longestComment = 65536;
+
+std::expected<QByteArray, Failure> inflateMember(QByteArrayView data, quint64 size)
+{
+    const Failure wouldNotInflate = Failure::damaged(QStringLiteral("a member would not inflate"));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::unexpected(wouldNotInflate);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(size);
+    const int result = inflate(&stream, Z_FINISH);
+    const quint64 written = stream.total_out;
+    inflateEnd(&stream);
+    // A stream that stops short, runs on past the declared size or never reaches its end block is
+    // not the member the directory describes.
+    if (result != Z_STREAM_END || written != size) return std::unexpected(wouldNotInflate);
+    return out;
+}
+
+} // namespace
+
+QString Failure::sentence() const
+{
+    switch (kind) {
+    case Kind::unsupported:
+        return QStringLiteral("This zip uses %1, which is not read here.").arg(text);
+    case Kind::damaged:
+        return QStringLiteral("The zip is damaged: %1.").arg(text);
+    case Kind::notAZip:
+        return QStringLiteral("That file is not a zip archive.");
+    case Kind::encrypted:
+        return QStringLiteral("That workbook is password-protected.");
+    }
+    return {};
+}
+
+quint16 uint16(QByteArrayView bytes, quint64 offset)
+{
+    if (offset > quint64(bytes.size()) || quint64(bytes.size()) - offset < 2) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    return quint16(p[0] | (p[1] << 8));
+}
+
+quint32 uint32(QByteArrayView bytes, quint64 offset)
+{
+    if (offset > quint64(bytes.size()) || quint64(bytes.size()) - offset < 4) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+std::optional<quint64> directoryOffset(QByteArrayView bytes)
+{
+    const quint64 length = quint64(bytes.size());
+    if (length < endRecordSize) return std::nullopt;
+    const quint64 start = length - endRecordSize;
+    const quint64 stop =
+        length > endRecordSize + longestComment ? length - endRecordSize - longestComment : 0;
+    for (quint64 position = start + 1; position-- > stop;)
+        if (uint32(bytes, position) == endSignature) return uint32(bytes, position + 16);
+    return std::nullopt;
+}
+
+std::expected<QList<Entry>, Failure> entries(QByteArrayView bytes)
+{
+    const auto offset = directoryOffset(bytes);
+    if (!offset) return std::unexpected(Failure::notAZip());
+    const quint64 length = quint64(bytes.size());
+    QList<Entry> list;
+    quint64 position = *offset;
+    while (position <= length && length - position >= directoryRecordSize) {
+        if (uint32(bytes, position) != directorySignature) break;
+        Entry entry;
+        entry.isEncrypted = (uint16(bytes, position + 8) & 1) != 0;
+        entry.method = uint16(bytes, position + 10);
+        entry.crc32 = uint32(bytes, position + 16);
+        entry.compressedSize = uint32(bytes, position + 20);
+        entry.uncompressedSize = uint32(bytes, position + 24);
+        const quint64 nameLength = uint16(bytes, position + 28);
+        const quint64 extraLength = uint16(bytes, position + 30);
+        const quint64 commentLength = uint16(bytes, position + 32);
+        entry.localHeaderOffset = uint32(bytes, position + 42);
+        const quint64 nameStart = position + directoryRecordSize;
+        if (nameLength > length - nameStart)
+            return std::unexpected(Failure::damaged(QStringLiteral("a member name")));
+        entry.name = QString::fromUtf8(bytes.sliced(qsizetype(nameStart), qsizetype(nameLength)));
+        list.append(std::move(entry));
+        position = nameStart + nameLength + extraLength + commentLength;
+    }
+    return list;
+}
+
+std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView bytes)
+{
+    if (entry.isEncrypted) return std::unexpected(Failure::encrypted());
+    const quint64 length = quint64(bytes.size());
+    const quint64 header = entry.localHeaderOffset;
+    if (header > length || length - header < localHeaderSize || uint32(bytes, header) != localSignature)
+        return std::unexpected(Failure::damaged(QStringLiteral("a member header")));
+    const quint64 start = header + localHeaderSize + uint16(bytes, header + 26) + uint16(bytes, header + 28);
+    if (start > length || entry.compressedSize > length - start)
+        return std::unexpected(Failure::damaged(QStringLiteral("a member's bytes")));
+    const QByteArrayView data = bytes.sliced(qsizetype(start), qsizetype(entry.compressedSize));
+
+    QByteArray out;
+    switch (entry.method) {
+    case 8:
+        if (entry.uncompressedSize == 0) return QByteArray();
+        if (entry.uncompressedSize > maxMemberSize ||
+            entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1))
+            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+        if (auto inflated = inflateMember(data, entry.uncompressedSize))
+            out = std::move(*inflated);
+        else
+            return std::unexpected(inflated.error());
+        break;
+    case 0:
+        if (entry.compressedSize > maxMemberSize)
+            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+        out = data.toByteArray();
+        break;
+    default:
+        return std::unexpected(
+            Failure::unsupported(QStringLiteral("compression method %1").arg(entry.method)));
+    }
+    const auto crc =
+        ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size()));
+    if (quint32(crc) != entry.crc32)
+        return std::unexpected(Failure::damaged(QStringLiteral("a member's checksum")));
+    return out;
+}
+
+} // namespace kv::ZipReader
