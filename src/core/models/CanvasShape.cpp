@@ -1,5 +1,6 @@
 #include "core/models/CanvasShape.h"
 
+#include "core/models/Formula.h"
 #include "core/models/RichCells.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ CanvasShape CanvasShape::initFromRecord(const Record& record, qint64 index)
     s.from = RichCells::trimmed(cell(record, u"From"_qs)).toString();
     s.to = RichCells::trimmed(cell(record, u"To"_qs)).toString();
     const QStringView value = RichCells::trimmed(cell(record, u"Value"_qs));
-    if (!value.isEmpty()) s.value = RichCells::lenientNumber(value);
+    if (!value.isEmpty()) s.value = Formula::readNumber(value);
     // A table without columns gives rows without cells; their placeholders would only clutter.
     if (s.kind == Kind::unknown && s.kindText.isEmpty() && s.x == 0 && s.y == 0 && record.isEmpty())
         s.hidden = true;

@@ -111,31 +111,6 @@ bool isTruthyCell(QStringView text)
     return isTruthyWord(trimmed(text).toString().toLower());
 }
 
-double lenientNumber(QStringView text)
-{
-    const qsizetype lastPoint = text.lastIndexOf(u'.');
-    const qsizetype lastComma = text.lastIndexOf(u',');
-    QChar separator;
-    if (lastPoint >= 0 || lastComma >= 0) separator = lastPoint > lastComma ? QChar(u'.') : QChar(u',');
-    QByteArray kept;
-    bool negative = false;
-    bool pointKept = false;
-    for (QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            kept.append(char(c.unicode()));
-        } else if (!separator.isNull() && c == separator && !pointKept) {
-            kept.append('.');
-            pointKept = true;
-        } else if (c == u'-' && kept.isEmpty()) {
-            negative = true;
-        }
-    }
-    double value = 0;
-    auto [end, ec] = std::from_chars(kept.constData(), kept.constData() + kept.size(), value);
-    if (ec != std::errc() || end != kept.constData() + kept.size()) return 0;
-    return negative ? -value : value;
-}
-
 qint64 roundedInteger(double value)
 {
     if (std::isnan(value)) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The small cell-text readers that the board models share: trimming, C-locale numbers, truthy
-// words and the lenient number reading. Reading a cell never fails; callers choose defaults.
+// words. Reading a cell never fails; callers choose defaults.
 
 #include <QString>
 #include <QStringView>
@@ -27,10 +27,6 @@ std::optional<double> readDecimalCell(QStringView text);
 bool isTruthyWord(QStringView text);
 // The trimmed, lower-cased cell is a truthy word.
 bool isTruthyCell(QStringView text);
-
-// Lenient reading of a number a person typed: the digits in order, the later of "." and ","
-// as the decimal point, a "-" before anything kept makes it negative; 0 without digits.
-double lenientNumber(QStringView text);
 
 // Rounding of halves away from zero, held within the 64-bit range.
 qint64 roundedInteger(double value);
