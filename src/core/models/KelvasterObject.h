@@ -19,7 +19,8 @@ namespace kv {
 // the base keys (decodeBase); it encodes the base first (so "kind" and the base keys come first)
 // and then its own keys. Handlers are never part of an object's JSON: whatever stores objects keeps
 // their handlers apart and attaches them after reading.
-class KelvasterObject {
+class KelvasterObject : public std::enable_shared_from_this<KelvasterObject>
+{
 public:
     QUuid id;
     QString name;
@@ -63,7 +64,10 @@ using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
 
 // Declares the kind of a design-object class.
 #define KV_OBJECT_KIND(kindCase)                                                                             \
-    static constexpr ObjectKind classKind = ObjectKind::kindCase;                                              \
-    ObjectKind kind() const override { return classKind; }
+    static constexpr ObjectKind classKind = ObjectKind::kindCase;                                            \
+    ObjectKind kind() const override                                                                         \
+    {                                                                                                        \
+        return classKind;                                                                                    \
+    }
 
 } // namespace kv
