@@ -1,0 +1,35 @@
+#pragma once
+
+// Numbers in cell texts: lenient reading of what people type ("1.234,56", "€ 12", "12 345")
+// and exact fixed-point texts for decimal and amount cells. All of it in the C locale.
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kv {
+
+// A column's scale as it is used: 0 to 6 decimal places.
+qint64 clampedScale(qint64 scale);
+
+// Reads a number from loose text: keeps digits and ",.-+", takes the later of "," and "." as
+// the decimal separator and drops the other separators. None when nothing reads.
+std::optional<double> parseNumber(QStringView text);
+
+// The value rounded half away from zero, in base ten, to the whole number. None for a value
+// that is not finite or does not fit 64 bits.
+std::optional<qint64> roundedInteger(double value);
+
+// The value as a whole count of units of 10^-scale, rounded half away from zero in base ten
+// (its shortest decimal text taken as exact). None when it is not finite or does not fit.
+std::optional<qint64> scaledUnits(qint64 scale, double value);
+
+// Such a count as a fixed-point text: "-" for negatives, "." and exactly the clamped scale of
+// decimals (none at scale 0).
+QString scaledUnitsText(qint64 units, qint64 scale);
+
+// The value rounded to the places and written as scaledUnitsText does; none when it does not fit.
+std::optional<QString> decimalText(double value, qint64 places);
+
+} // namespace kv
