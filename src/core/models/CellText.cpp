@@ -181,8 +181,10 @@ QString localizedUnits(qint64 units, qint64 scale, bool grouped)
     out += locale.toString(qulonglong(magnitude / unit));
     if (scale > 0) {
         out += locale.decimalPoint();
-        const QString fraction =
-            locale.toString(qulonglong(magnitude % unit + unit)); // keeps the zeros in front
+        QLocale plain = locale;
+        plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+        // Adding one unit keeps the zeros in front of the fraction.
+        const QString fraction = plain.toString(qulonglong(magnitude % unit + unit));
         out += QStringView(fraction).right(scale);
     }
     return out;
