@@ -1,0 +1,129 @@
+#pragma once
+
+// The small arithmetic language of calculate steps and computed fields: a formula is read once
+// into a tree, which is then evaluated against named values, listed, said in plain words or
+// written as code for the exported app. The two number routines every cell and value goes
+// through live here as well: the lenient reading of a text as a number and the text of a number.
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace kv {
+
+struct Formula
+{
+    struct Node;
+    // Children are immutable and may be shared between copies of a tree.
+    using NodePtr = std::shared_ptr<const Node>;
+
+    struct Number
+    {
+        double value = 0;
+        friend bool operator==(const Number& a, const Number& b) { return a.value == b.value; }
+    };
+    struct Reference
+    {
+        QString name;
+        friend bool operator==(const Reference&, const Reference&) = default;
+    };
+    struct Negate
+    {
+        NodePtr operand;
+        friend bool operator==(const Negate& a, const Negate& b);
+    };
+    // `op` is always one of + - * /; the other signs a person may type are stored as these.
+    struct Binary
+    {
+        QChar op;
+        NodePtr left;
+        NodePtr right;
+        friend bool operator==(const Binary& a, const Binary& b);
+    };
+    struct Round
+    {
+        NodePtr value;
+        NodePtr places; // null when no places were given
+        friend bool operator==(const Round& a, const Round& b);
+    };
+    struct Sum
+    {
+        QString list;
+        QString column;
+        friend bool operator==(const Sum&, const Sum&) = default;
+    };
+
+    struct Node
+    {
+        std::variant<Number, Reference, Negate, Binary, Round, Sum> value;
+        // Levels below and including this node; kept so that reading can refuse trees too deep
+        // to walk safely. Not part of equality.
+        int height = 1;
+
+        friend bool operator==(const Node& a, const Node& b) { return a.value == b.value; }
+    };
+
+    struct ParseError
+    {
+        QString message;
+    };
+
+    // How deeply brackets, minus signs and functions may nest, and how many levels a tree may
+    // have, before a formula is refused rather than read.
+    static constexpr int nestingLimit = 256;
+    static constexpr int heightLimit = 1024;
+
+    QString source;
+    std::optional<Node> root;     // set when the text was read
+    std::optional<QString> error; // set when it was not: the first error's sentence
+
+    // Reads the text; never fails (a text that cannot be read gives a formula with an error).
+    explicit Formula(const QString& text);
+
+    friend bool operator==(const Formula&, const Formula&) = default;
+
+    using NameValue = std::function<double(const QString& name)>;
+    using SumValue = std::function<std::optional<double>(const QString& list, const QString& column)>;
+    using NameCode = std::function<QString(const QString& name)>;
+    using SumCode = std::function<QString(const QString& list, const QString& column)>;
+
+    // The value of a tree, or none (division by zero, a sum without a value).
+    static std::optional<double> evaluate(const Node& node, const NameValue& nameValue,
+                                          const SumValue& sumValue);
+
+    // Appends each referenced name not yet in the list, in reading order.
+    static void collectReferences(const Node& node, QStringList& names);
+    // Appends the (list, column) pair of every sum in reading order, repeats included.
+    static void collectSums(const Node& node, QList<std::pair<QString, QString>>& sums);
+
+    // The formula in plain words; `enclosing` is the operator of the enclosing node (none at the root).
+    static QString describe(const Node& node, std::optional<QChar> enclosing = std::nullopt);
+
+    // The formula as an expression of the exported app's code.
+    static QString code(const Node& node, const NameCode& nameCode, const SumCode& sumCode);
+
+    // One object a formula name may mean. `caption` is given only for text fields, pickers and
+    // switches, whose captions a name may also match.
+    struct Candidate
+    {
+        QString name;
+        std::optional<QString> caption;
+    };
+    // The index of the candidate a formula name means, or none.
+    static std::optional<qsizetype> resolveReference(const QString& name, const QList<Candidate>& candidates);
+
+    // The lenient reading of a cell or field text as a number; 0 when nothing reads.
+    static double readNumber(QStringView text);
+    // The text of a result: whole values below 10^15 without decimals, other values rounded to
+    // two places with a full stop. Always in the C locale.
+    static QString numberText(double value);
+};
+
+} // namespace kv

@@ -1,0 +1,32 @@
+#pragma once
+
+// The designer's own folders: the built-in samples, the remote-control folder, the phone
+// reports and the player app, all under the user's data folder (so tests move them with
+// XDG_DATA_HOME), and one private folder for temporary work.
+
+#include <QString>
+
+#include <expected>
+
+namespace kv {
+
+class AppDataFolders
+{
+public:
+    enum class Folder { samples, remote, reports, player };
+
+    // "<generic data location>/Kelvaster Zoruri".
+    static QString root();
+    // The folder's path; it may not exist yet.
+    static QString path(Folder folder);
+    // The folder's path, made when it is missing; or a sentence saying why it cannot be.
+    static std::expected<QString, QString> ensure(Folder folder);
+
+    // A folder only this user can enter (mode 0700), made when missing, for temporary work.
+    // Lives under the system's temporary folder (TMPDIR) but never under a name another user
+    // could have prepared: a folder that is not ours, is a symbolic link or is open to others
+    // is refused.
+    static std::expected<QString, QString> privateTemporaryFolder();
+};
+
+} // namespace kv
