@@ -51,6 +51,38 @@ KelvasterObjectPtr KScreen::object(const QString& objectName) const
     return nullptr;
 }
 
+static void renewReferences(const QList<ActionRulePtr>& steps, const QHash<QUuid, QUuid>& renewed)
+{
+    const auto renew = [&](std::optional<QUuid>& id) {
+        if (id && renewed.contains(*id))
+            id = renewed.value(*id);
+    };
+    for (const auto& step : steps) {
+        renew(step->targetObjectID);
+        renew(step->sourceObjectID);
+        if (step->condition)
+            renew(step->condition->subjectObjectID);
+        if (step->valueRef)
+            renew(step->valueRef->objectID);
+        renewReferences(step->thenSteps, renewed);
+        renewReferences(step->elseSteps, renewed);
+    }
+}
+
+void KScreen::renewObjectIDs()
+{
+    const auto objects = allObjects();
+    QHash<QUuid, QUuid> renewed;
+    for (const auto& o : objects) {
+        const QUuid fresh = QUuid::createUuid();
+        renewed.insert(o->id, fresh);
+        o->id = fresh;
+    }
+    for (const auto& o : objects)
+        for (const auto& h : o->handlers)
+            renewReferences(h->steps, renewed);
+}
+
 std::shared_ptr<KScreen> KScreen::decode(JsonReader& r)
 {
     const QString title = r.requiredString(u"title");

@@ -33,6 +33,10 @@ public:
     KelvasterObjectPtr object(const QUuid& id) const;
     KelvasterObjectPtr object(const QString& name) const;
 
+    // Gives every object of the screen a fresh id and points the screen's own steps (nested ones
+    // included) at the renewed objects; references to other screens' objects stay as they are.
+    void renewObjectIDs();
+
     static std::shared_ptr<KScreen> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;
 };
