@@ -1,0 +1,58 @@
+#include "storage/KeychainItem.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+
+namespace kv {
+
+namespace {
+Q_LOGGING_CATEGORY(lcKeychain, "kv.keychain")
+} // namespace
+
+KeychainAccount KeychainAccount::aiKey()
+{
+    return {QStringLiteral("anthropic.apiKey"), false};
+}
+
+KeychainAccount KeychainAccount::writeBack(const QString& tokenName)
+{
+    return {QStringLiteral("writeback:") + tokenName, tokenName.isEmpty()};
+}
+
+KeychainItem::KeychainItem(std::shared_ptr<CredentialStore> store) : m_store(std::move(store)) {}
+
+std::expected<std::optional<QString>, KeychainFailure>
+KeychainItem::read(const KeychainAccount& account) const
+{
+    if (account.isEmpty()) return std::nullopt;
+    auto answer = m_store->read(account.name());
+    if (!answer) {
+        const KeychainFailure& failure = answer.error();
+        qCWarning(lcKeychain).noquote() << QStringLiteral("Keychain read of %1 refused: %2 (%3)")
+                                               .arg(account.name())
+                                               .arg(failure.code)
+                                               .arg(failure.systemMessage);
+    }
+    return answer;
+}
+
+std::expected<void, KeychainFailure> KeychainItem::save(const QString& value,
+                                                        const KeychainAccount& account) const
+{
+    if (account.isEmpty()) return {};
+    if (auto removed = remove(account); !removed) return removed;
+    if (value.isEmpty()) return {};
+    return m_store->add(account.name(), value);
+}
+
+std::expected<void, KeychainFailure> KeychainItem::remove(const KeychainAccount& account) const
+{
+    return m_store->remove(account.name());
+}
+
+QString groupedCount(qint64 count)
+{
+    return QLocale().toString(count);
+}
+
+} // namespace kv
