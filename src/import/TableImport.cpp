@@ -1,0 +1,242 @@
+#include "import/TableImport.h"
+
+#include "core/models/CellText.h"
+#include "core/models/CsvText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::TableImport {
+
+namespace {
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && isSpaceOrTab(text[start]))
+        ++start;
+    while (end > start && isSpaceOrTab(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+QString Failure::sentence() const
+{
+    struct Visitor
+    {
+        QString operator()(const UnknownKind& f) const
+        {
+            return QStringLiteral("There is no reader for a .%1 file.").arg(f.extension);
+        }
+        QString operator()(const NothingInIt& f) const
+        {
+            return QStringLiteral("%1 holds no rows this can read.").arg(f.fileName);
+        }
+        QString operator()(const FileError& f) const
+        {
+            return QStringLiteral("%1: %2.").arg(f.fileName, f.reason);
+        }
+        QString operator()(const MissingFile& f) const
+        {
+            return QStringLiteral("data/%1 is not in the project folder.").arg(f.fileName);
+        }
+        QString operator()(const UnsafeName& f) const { return f.sentence; }
+        QString operator()(const SqliteReader::Failure& f) const { return f.sentence(); }
+        QString operator()(const XlsxReader::Failure& f) const { return f.sentence(); }
+        QString operator()(const ZipReader::Failure& f) const { return f.sentence(); }
+    };
+    return std::visit(Visitor{}, reason);
+}
+
+QStringList Candidate::columnNames() const
+{
+    QStringList names;
+    for (const auto& column : columns)
+        names.append(column.name);
+    return names;
+}
+
+std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> head)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == u"csv" || extension == u"tsv" || extension == u"txt") return Kind::delimited;
+    if (extension == u"json") return Kind::json;
+    if (extension == u"sqlite" || extension == u"sqlite3" || extension == u"db") return Kind::sqlite;
+    if (extension == u"xlsx") return Kind::excel;
+    if (!head || head->isEmpty()) return std::nullopt;
+    if (SqliteReader::looksLikeDatabase(*head)) return Kind::sqlite;
+    if (head->size() >= 2 && head->at(0) == 'P' && head->at(1) == 'K') return Kind::excel;
+    if (head->at(0) == '{' || head->at(0) == '[') return Kind::json;
+    return std::nullopt;
+}
+
+Result<Reading> read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    const QByteArray head = file.read(headSize);
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    file.close();
+
+    const auto kind = sniff(path, QByteArrayView(head));
+    if (!kind) {
+        const QString extension = QFileInfo(path).suffix();
+        return std::unexpected(
+            Failure{Failure::UnknownKind{extension.isEmpty() ? QStringLiteral("?") : extension}});
+    }
+    switch (*kind) {
+    case Kind::delimited:
+        return readDelimited(path, head);
+    case Kind::json:
+        return readJSON(path);
+    case Kind::sqlite:
+        return readSQLite(path);
+    case Kind::excel:
+        return readExcel(path);
+    }
+    return std::unexpected(Failure{Failure::UnknownKind{QStringLiteral("?")}});
+}
+
+HeaderNames headerNames(const QStringList& firstRow)
+{
+    for (const auto& cell : firstRow) {
+        if (trimmedSpacesAndTabs(cell).isEmpty() ||
+            ColumnGuess::guess(QString(), {cell}).type != ColumnType::text) {
+            HeaderNames letters;
+            for (qsizetype i = 0; i < firstRow.size(); ++i)
+                letters.names.append(columnLetters(i));
+            return letters;
+        }
+    }
+    return {cleanNames(firstRow), true};
+}
+
+QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QString>& taken)
+{
+    const QString key = name.toLower();
+    if (!taken.contains(key)) {
+        counts.insert(key, 1);
+        taken.insert(key);
+        return name;
+    }
+    // The numbered name may itself be taken already ("a", "a", "a 2"): count on until it is free.
+    int count = counts.value(key, 1);
+    QString candidate;
+    do {
+        ++count;
+        candidate = name + u' ' + QString::number(count);
+    } while (taken.contains(candidate.toLower()));
+    counts.insert(key, count);
+    taken.insert(candidate.toLower());
+    return candidate;
+}
+
+QStringList cleanNames(const QStringList& cells)
+{
+    QHash<QString, int> counts;
+    QSet<QString> taken;
+    QStringList names;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        QString name = trimmedSpacesAndTabs(cells[i]);
+        if (name.isEmpty()) name = columnLetters(i);
+        names.append(uniqueName(name, counts, taken));
+    }
+    return names;
+}
+
+QString tableName(QStringView text)
+{
+    QString result;
+    QString word;
+    const auto flush = [&] {
+        if (word.isEmpty()) return;
+        const qsizetype firstLength = word.front().isHighSurrogate() && word.size() > 1 ? 2 : 1;
+        result += word.left(firstLength).toUpper() + word.mid(firstLength);
+        word.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t codePoint =
+            QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                : text[i].unicode();
+        const qsizetype width = codePoint > 0xFFFF ? 2 : 1;
+        if (QChar::isLetterOrNumber(codePoint))
+            word += text.mid(i, width);
+        else
+            flush();
+        i += width - 1;
+    }
+    flush();
+    if (result.isEmpty()) return QStringLiteral("Imported");
+    if (result.front().isDigit()) result.prepend(u"Table");
+    return result;
+}
+
+QString conformCell(const QString& cell, const ColumnGuess& guess)
+{
+    const QString trimmed = cell.trimmed();
+    if (trimmed.isEmpty()) return {};
+    if (guess.type == ColumnType::timestamp)
+        if (auto stamp = ColumnGuess::timestampText(trimmed)) return *stamp;
+    if (guess.type == ColumnType::text) return cell;
+    QString plain = trimmed;
+    if (guess.grouping) plain.remove(*guess.grouping);
+    if (auto canonical = canonicalText(guess.type, plain, guess.scale)) return *canonical;
+    return cell;
+}
+
+QList<QStringList> conformRows(const QList<QStringList>& rows, const Candidate& candidate)
+{
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        cells.reserve(candidate.columns.size());
+        for (qsizetype i = 0; i < candidate.columns.size(); ++i)
+            cells.append(conformCell(i < row.size() ? row[i] : QString(), candidate.columns[i].guess));
+        out.append(std::move(cells));
+    }
+    return out;
+}
+
+Candidate makeCandidate(const QString& name, const QStringList& names, const QList<QStringList>& rows,
+                        qint64 total)
+{
+    qsizetype width = names.size();
+    for (const auto& row : rows)
+        width = std::max(width, row.size());
+    QStringList allNames = names;
+    if (allNames.size() < width) {
+        // Lettered names for the extra positions, kept apart from the names already there.
+        QHash<QString, int> counts;
+        QSet<QString> taken;
+        for (const auto& n : names) {
+            counts.insert(n.toLower(), 1);
+            taken.insert(n.toLower());
+        }
+        for (qsizetype i = names.size(); i < width; ++i)
+            allNames.append(uniqueName(columnLetters(i), counts, taken));
+    }
+    Candidate candidate;
+    candidate.name = name;
+    for (qsizetype i = 0; i < allNames.size(); ++i) {
+        QStringList values;
+        for (const auto& row : rows)
+            if (i < row.size()) values.append(row[i]);
+        candidate.columns.append({i, allNames[i], ColumnGuess::guess(allNames[i], values), QString()});
+    }
+    candidate.preview = conformRows(rows.first(std::min<qsizetype>(rows.size(), previewLimit)), candidate);
+    candidate.total = std::max<qint64>(total, candidate.preview.size());
+    return candidate;
+}
+
+} // namespace kv::TableImport

@@ -1,0 +1,206 @@
+#pragma once
+
+// Bringing outside data into a project: recognising an imported file's kind, reading its tables
+// into candidates (columns with guessed types, preview rows, totals and notes), and later copying
+// a chosen candidate's rows into a project table or a data file beside the project.
+
+#include "core/models/ColumnGuess.h"
+#include "core/models/DatabaseTable.h"
+#include "core/models/EnumTable.h"
+#include "import/SqliteReader.h"
+#include "import/XlsxReader.h"
+#include "import/ZipReader.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace kv::TableImport {
+
+enum class Kind { delimited, json, sqlite, excel };
+
+// Why an import failed. The readers' own failures pass through unchanged.
+struct Failure
+{
+    struct UnknownKind
+    {
+        QString extension; // "?" for a file without one
+        bool operator==(const UnknownKind&) const = default;
+    };
+    struct NothingInIt
+    {
+        QString fileName;
+        bool operator==(const NothingInIt&) const = default;
+    };
+    // A file that could not be opened, read or written, with the system's reason.
+    struct FileError
+    {
+        QString fileName;
+        QString reason;
+        bool operator==(const FileError&) const = default;
+    };
+    // A file that should be in the project's "data" folder and is not.
+    struct MissingFile
+    {
+        QString fileName;
+        bool operator==(const MissingFile&) const = default;
+    };
+    // A data file name that cannot be used safely.
+    struct UnsafeName
+    {
+        QString sentence;
+        bool operator==(const UnsafeName&) const = default;
+    };
+
+    std::variant<UnknownKind, NothingInIt, FileError, MissingFile, UnsafeName, SqliteReader::Failure,
+                 XlsxReader::Failure, ZipReader::Failure>
+        reason;
+
+    QString sentence() const;
+
+    bool operator==(const Failure&) const = default;
+};
+
+template <class T> using Result = std::expected<T, Failure>;
+
+struct Column
+{
+    qint64 id = 0; // the position in the candidate
+    QString name;
+    ColumnGuess guess;
+    QString pointsAt; // the table a foreign key points at (databases only)
+
+    bool operator==(const Column&) const = default;
+};
+
+struct Candidate
+{
+    QString name;
+    QList<Column> columns;
+    QList<QStringList> preview; // at most previewLimit rows, one conformed cell per column
+    qint64 total = 0;
+    QString note;
+    QString sheetPath; // the workbook member the rows come from (workbooks only)
+
+    bool operator==(const Candidate&) const = default;
+
+    QStringList columnNames() const;
+};
+
+struct Reading
+{
+    Kind kind = Kind::delimited;
+    QString fileName;
+    QList<Candidate> candidates;
+    QString note;
+    QString delimiter; // delimited text only
+    bool hasHeader = true;
+
+    bool operator==(const Reading&) const = default;
+};
+
+inline constexpr qint64 headSize = 524288;
+inline constexpr qint64 previewLimit = 300;
+inline constexpr qint64 chunkSize = 262144;
+
+// --- Reading a file into candidates
+
+Result<Reading> read(const QString& path);
+
+// The kind by the extension first, then by the first bytes when they are given.
+std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> head = std::nullopt);
+
+struct HeaderNames
+{
+    QStringList names;
+    bool isHeader = false;
+};
+HeaderNames headerNames(const QStringList& firstRow);
+
+// Trimmed, never empty, unique regardless of letter case ("Name", "name" → "Name", "name 2").
+QStringList cleanNames(const QStringList& cells);
+
+// The name, or the name followed by a number, not yet among `taken` (lower-cased); records it.
+QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QString>& taken);
+
+// "customer list" → "CustomerList", "2024-sales" → "Table2024Sales", "-" → "Imported".
+QString tableName(QStringView text);
+
+Candidate makeCandidate(const QString& name, const QStringList& names, const QList<QStringList>& rows,
+                        qint64 total);
+QString conformCell(const QString& cell, const ColumnGuess& guess);
+QList<QStringList> conformRows(const QList<QStringList>& rows, const Candidate& candidate);
+
+// --- The readers
+
+Result<Reading> readDelimited(const QString& path, const QByteArray& head);
+Result<Reading> readJSON(const QString& path);
+Result<Reading> readSQLite(const QString& path);
+Result<Reading> readExcel(const QString& path);
+
+// The records of a parsed JSON document: a list, or the first list of objects inside an object.
+std::optional<QJsonArray> findRecords(const QJsonValue& value);
+QString jsonText(const QJsonValue& value);
+// The records of a JSON file as it is now; nothingInIt when it no longer parses or holds none.
+Result<QJsonArray> jsonRecords(const QString& path);
+// A whole file, or the system's reason why it cannot be read.
+Result<QByteArray> wholeFile(const QString& path);
+
+// The column type a declared SQL type names ("VARCHAR(40)" → text); none for BLOB and the unknown.
+std::optional<ColumnType> columnType(QStringView declared);
+Column adjustColumn(Column column, const QString& declared, const SqliteReader::Table& table);
+
+// --- Rows into the project
+
+// Every row is copied: nothing is cut at a preview or page limit.
+inline constexpr qint64 allRows = std::numeric_limits<qint64>::max();
+
+// The candidate's rows from the source again, without a header row, cells as the source holds
+// them, at most `limit` rows.
+Result<QList<QStringList>> readRows(const QString& path, const Candidate& candidate, const Reading& reading,
+                                    qint64 limit);
+
+// Copies every row of the candidate into a comma-separated data file. The file is replaced only
+// when the whole copy succeeded. `flattened` receives the number of cells whose line breaks became
+// spaces; `progress` hears the rows written so far.
+Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
+                        const QString& destination, qint64* flattened = nullptr,
+                        const std::function<void(qint64)>& progress = {});
+
+DatabaseTable makeTable(const Candidate& candidate, const QString& name, const QList<QStringList>& rows);
+
+// The path of a new data file for a table inside the project's "data" folder: the table's name
+// made one safe path component, ".csv", made unique among the files already there.
+Result<QString> dataFilePath(const QString& projectFolder, const QString& tableName);
+
+// One CSV cell, one line (with its line feed), and a header line followed by rows.
+QString csvCell(const QString& cell, qint64& flattened);
+QString csvLine(const QStringList& cells, qint64& flattened);
+QString csvText(const QStringList& header, const QList<QStringList>& rows, qint64& flattened);
+
+} // namespace kv::TableImport
+
+namespace kv {
+
+template <> struct EnumTable<TableImport::Kind>
+{
+    static constexpr std::array rows = std::to_array<EnumRow<TableImport::Kind>>({
+        {TableImport::Kind::delimited, u"delimited"},
+        {TableImport::Kind::json, u"json"},
+        {TableImport::Kind::sqlite, u"sqlite"},
+        {TableImport::Kind::excel, u"excel"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<TableImport::Kind>());
+
+} // namespace kv

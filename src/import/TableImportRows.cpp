@@ -1,0 +1,306 @@
+// Copying a chosen candidate's rows into the project: rows read again from the source, the data
+// file of a big table, and the table itself.
+
+#include "import/DelimitedRecords.h"
+#include "import/TableImport.h"
+
+#include "platform/PathSafety.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kv::TableImport {
+
+namespace {
+
+QChar delimiterOf(const Reading& reading)
+{
+    return reading.delimiter.isEmpty() ? QChar(u',') : reading.delimiter.front();
+}
+
+QStringList fitted(QStringList row, qsizetype width)
+{
+    if (row.size() > width) row.resize(width);
+    while (row.size() < width)
+        row.append(QString());
+    return row;
+}
+
+Failure fileError(const QString& path, const QString& reason)
+{
+    return Failure{Failure::FileError{QFileInfo(path).fileName(), reason}};
+}
+
+qint64 plusOne(qint64 limit)
+{
+    return limit == allRows ? allRows : limit + 1;
+}
+
+} // namespace
+
+QString csvCell(const QString& cell, qint64& flattened)
+{
+    QString text = cell;
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\n', u' ');
+        text.replace(u'\r', u' ');
+        ++flattened;
+    }
+    const bool padded = !text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' ||
+                                            text.back() == u' ' || text.back() == u'\t');
+    if (text.contains(u',') || text.contains(u'"') || padded) {
+        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + text + u'"';
+    }
+    return text;
+}
+
+QString csvLine(const QStringList& cells, qint64& flattened)
+{
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += u',';
+        line += csvCell(cells[i], flattened);
+    }
+    line += u'\n';
+    return line;
+}
+
+QString csvText(const QStringList& header, const QList<QStringList>& rows, qint64& flattened)
+{
+    QString text = csvLine(header, flattened);
+    for (const auto& row : rows)
+        text += csvLine(row, flattened);
+    return text;
+}
+
+Result<QList<QStringList>> readRows(const QString& path, const Candidate& candidate, const Reading& reading,
+                                    qint64 limit)
+{
+    QList<QStringList> rows;
+    if (limit <= 0) return rows;
+    switch (reading.kind) {
+    case Kind::delimited: {
+        // The header line is skipped because the file has one, not because its cells happen to
+        // equal the (cleaned) column names.
+        bool skipHeader = reading.hasHeader;
+        const qsizetype width = candidate.columns.size();
+        auto done = DelimitedRecords::forEach(path, delimiterOf(reading), [&](const QStringList& cells) {
+            if (skipHeader) {
+                skipHeader = false;
+                return true;
+            }
+            rows.append(fitted(cells, width));
+            return rows.size() < limit;
+        });
+        if (!done) return std::unexpected(done.error());
+        return rows;
+    }
+    case Kind::json: {
+        const auto records = jsonRecords(path);
+        if (!records) return std::unexpected(records.error());
+        for (qsizetype i = 0; i < records->size() && rows.size() < limit; ++i) {
+            const QJsonValue record = records->at(i);
+            QStringList row;
+            if (record.isObject()) {
+                const QJsonObject object = record.toObject();
+                for (const auto& column : candidate.columns)
+                    row.append(jsonText(object.value(column.name)));
+            } else if (record.isArray()) {
+                for (const auto& element : record.toArray())
+                    row.append(jsonText(element));
+            } else {
+                row.append(jsonText(record));
+            }
+            rows.append(std::move(row));
+        }
+        return rows;
+    }
+    case Kind::sqlite: {
+        auto db = SqliteReader::open(path);
+        if (!db) return std::unexpected(Failure{db.error()});
+        auto read = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
+                                            .arg(SqliteReader::quoted(candidate.name))
+                                            .arg(limit),
+                                        db->get());
+        if (!read) return std::unexpected(Failure{read.error()});
+        return std::move(*read);
+    }
+    case Kind::excel: {
+        auto bytes = wholeFile(path);
+        if (!bytes) return std::unexpected(bytes.error());
+        const auto workbook = XlsxReader::open(std::move(*bytes));
+        if (!workbook) return std::unexpected(Failure{workbook.error()});
+        const auto& sheets = workbook->sheets;
+        auto sheet = std::ranges::find(sheets, candidate.sheetPath, &XlsxReader::Sheet::path);
+        if (candidate.sheetPath.isEmpty() || sheet == sheets.end())
+            sheet = std::ranges::find_if(sheets,
+                                         [&](const auto& s) { return tableName(s.name) == candidate.name; });
+        if (sheet == sheets.end()) sheet = sheets.begin();
+        auto read = XlsxReader::rows(sheet->path, *workbook, plusOne(limit));
+        if (!read) return std::unexpected(Failure{read.error()});
+        rows = std::move(read->rows);
+        if (!rows.isEmpty() && !candidate.note.contains(u"no header")) rows.removeFirst();
+        if (rows.size() > limit) rows.resize(limit);
+        return rows;
+    }
+    }
+    return rows;
+}
+
+namespace {
+
+// The destination's text, written out whenever it holds more than a chunk.
+class CsvSink
+{
+public:
+    explicit CsvSink(QSaveFile& file) : m_file(file) {}
+
+    void append(const QString& text) { m_buffer += text.toUtf8(); }
+
+    Result<void> flushIfFull(bool force = false)
+    {
+        if (!force && m_buffer.size() <= chunkSize) return {};
+        if (m_file.write(m_buffer) != m_buffer.size())
+            return std::unexpected(fileError(m_file.fileName(), m_file.errorString()));
+        m_buffer.clear();
+        return {};
+    }
+
+private:
+    QSaveFile& m_file;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
+                        const QString& destination, qint64* flattened,
+                        const std::function<void(qint64)>& progress)
+{
+    // The old data file stays in place until the new one is complete.
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(Failure{Failure::MissingFile{QFileInfo(destination).fileName()}});
+    CsvSink sink(file);
+    qint64 headerFlattened = 0;
+    sink.append(csvLine(candidate.columnNames(), headerFlattened));
+
+    qint64 flattenedCells = 0;
+    qint64 count = 0;
+    std::optional<Failure> failure;
+    QList<QStringList> batch;
+    const auto writeBatch = [&]() -> bool {
+        for (const auto& row : conformRows(batch, candidate))
+            sink.append(csvLine(row, flattenedCells));
+        count += batch.size();
+        batch.clear();
+        if (progress) progress(count);
+        if (auto flushed = sink.flushIfFull(); !flushed) {
+            failure = flushed.error();
+            return false;
+        }
+        return true;
+    };
+
+    switch (reading.kind) {
+    case Kind::delimited: {
+        bool skipHeader = reading.hasHeader;
+        auto done = DelimitedRecords::forEach(path, delimiterOf(reading), [&](const QStringList& cells) {
+            if (skipHeader) {
+                skipHeader = false;
+                return true;
+            }
+            batch.append(cells);
+            return batch.size() < 1000 || writeBatch();
+        });
+        if (!done)
+            failure = done.error();
+        else if (!failure && !batch.isEmpty())
+            writeBatch();
+        break;
+    }
+    case Kind::sqlite: {
+        // One statement stepped to its end: no page is read twice and none is skipped.
+        auto db = SqliteReader::open(path);
+        if (!db) {
+            failure = Failure{db.error()};
+            break;
+        }
+        auto done = SqliteReader::forEachRow(
+            QStringLiteral("SELECT * FROM %1").arg(SqliteReader::quoted(candidate.name)), db->get(),
+            [&](const QStringList& row) {
+                batch.append(row);
+                return batch.size() < 2000 || writeBatch();
+            });
+        if (!done)
+            failure = Failure{done.error()};
+        else if (!failure && !batch.isEmpty())
+            writeBatch();
+        break;
+    }
+    case Kind::json:
+    case Kind::excel: {
+        auto rows = readRows(path, candidate, reading, allRows);
+        if (!rows) {
+            failure = rows.error();
+            break;
+        }
+        batch = std::move(*rows);
+        writeBatch();
+        break;
+    }
+    }
+    if (flattened) *flattened = flattenedCells;
+    if (failure) return std::unexpected(*failure);
+    if (auto flushed = sink.flushIfFull(true); !flushed) return std::unexpected(flushed.error());
+    if (!file.commit()) return std::unexpected(fileError(destination, file.errorString()));
+    return count;
+}
+
+DatabaseTable makeTable(const Candidate& candidate, const QString& name, const QList<QStringList>& rows)
+{
+    DatabaseTable table;
+    table.name = name;
+    for (const auto& column : candidate.columns) {
+        DatabaseColumn made;
+        made.name = column.name;
+        made.type = column.guess.type;
+        made.pointsAt = column.pointsAt;
+        made.scale = column.guess.scale;
+        table.columns.append(made);
+    }
+    table.sampleRows = conformRows(rows, candidate);
+    return table;
+}
+
+Result<QString> dataFilePath(const QString& projectFolder, const QString& tableName)
+{
+    const QString what = QStringLiteral("The data file of the table “%1”").arg(tableName);
+    // A table or sheet name may hold anything; only its safe characters make the file's name.
+    QString stem = tableName;
+    for (QChar& c : stem)
+        if (c == u'/' || c == u'\\' || c.unicode() == 0 || c.category() == QChar::Other_Control) c = u'_';
+    if (stem.trimmed().isEmpty() || stem.startsWith(u'.')) stem.prepend(u"Imported");
+    const QDir data(QDir(projectFolder).filePath(QStringLiteral("data")));
+    if (!data.exists() && !QDir().mkpath(data.path()))
+        return std::unexpected(Failure{
+            Failure::FileError{QStringLiteral("data"), QStringLiteral("the folder could not be made")}});
+    QString fileName;
+    for (int n = 1;; ++n) {
+        const QString numbered = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
+        const auto component = PathSafety::component(numbered + QStringLiteral(".csv"), what);
+        if (!component) return std::unexpected(Failure{Failure::UnsafeName{component.error()}});
+        if (!QFileInfo::exists(data.filePath(*component))) {
+            fileName = *component;
+            break;
+        }
+    }
+    const auto resolved = PathSafety::resolveInside(projectFolder, QStringLiteral("data/") + fileName, what);
+    if (!resolved) return std::unexpected(Failure{Failure::UnsafeName{resolved.error()}});
+    return *resolved;
+}
+
+} // namespace kv::TableImport

@@ -1,0 +1,133 @@
+// The readers of SQLite databases and Excel workbooks.
+
+#include "import/TableImport.h"
+
+#include <QFileInfo>
+
+namespace kv::TableImport {
+
+std::optional<ColumnType> columnType(QStringView declared)
+{
+    const QString type = declared.toString().toLower();
+    if (type.isEmpty()) return std::nullopt;
+    struct Rule
+    {
+        std::initializer_list<const char16_t*> parts;
+        ColumnType type;
+    };
+    static const Rule rules[] = {
+        {{u"bool"}, ColumnType::boolean},
+        {{u"datetime"}, ColumnType::timestamp},
+        {{u"timestamp"}, ColumnType::timestamp},
+        {{u"date"}, ColumnType::date},
+        {{u"time"}, ColumnType::time},
+        {{u"int"}, ColumnType::integer},
+        {{u"real", u"floa", u"doub", u"dec", u"num"}, ColumnType::decimal},
+        {{u"char", u"clob", u"text"}, ColumnType::text},
+    };
+    for (const auto& rule : rules)
+        for (const char16_t* part : rule.parts)
+            if (type.contains(QStringView(part))) return rule.type;
+    return std::nullopt;
+}
+
+Column adjustColumn(Column column, const QString& declared, const SqliteReader::Table& table)
+{
+    if (column.id >= 0 && column.id < table.references.size())
+        column.pointsAt = table.references.at(column.id);
+    const auto declaredType = columnType(declared);
+    const ColumnType guessed = column.guess.type;
+    if (!declaredType) return column;
+    if (*declaredType == ColumnType::text && guessed != ColumnType::text) return column;
+    if (*declaredType == ColumnType::decimal && guessed == ColumnType::amount) return column;
+    column.guess.type = *declaredType;
+    column.guess.grouping.reset();
+    if (*declaredType == ColumnType::integer) column.guess.scale = 0;
+    return column;
+}
+
+Result<Reading> readSQLite(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const auto tables = SqliteReader::tables(path);
+    if (!tables) return std::unexpected(Failure{tables.error()});
+    if (tables->isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+
+    Reading reading;
+    reading.kind = Kind::sqlite;
+    reading.fileName = fileName;
+    for (const auto& table : *tables) {
+        auto db = SqliteReader::open(path);
+        if (!db) return std::unexpected(Failure{db.error()});
+        const auto rows = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
+                                                  .arg(SqliteReader::quoted(table.name))
+                                                  .arg(previewLimit),
+                                              db->get());
+        db->reset();
+        if (!rows) return std::unexpected(Failure{rows.error()});
+        Candidate candidate = makeCandidate(table.name, cleanNames(table.columnNames), *rows, table.rowCount);
+        const qsizetype paired = std::min(candidate.columns.size(), table.declared.size());
+        QList<Column> adjusted;
+        for (qsizetype i = 0; i < paired; ++i)
+            adjusted.append(adjustColumn(candidate.columns[i], table.declared[i], table));
+        candidate.columns = adjusted;
+        candidate.preview = conformRows(*rows, candidate);
+        if (table.isView) candidate.note = QStringLiteral("a view");
+        reading.candidates.append(std::move(candidate));
+    }
+    const qsizetype count = reading.candidates.size();
+    reading.note = QStringLiteral("%1 table%2").arg(count).arg(count == 1 ? "" : "s");
+    return reading;
+}
+
+Result<Reading> readExcel(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    auto bytes = wholeFile(path);
+    if (!bytes) return std::unexpected(bytes.error());
+    const auto workbook = XlsxReader::open(std::move(*bytes));
+    if (!workbook) return std::unexpected(Failure{workbook.error()});
+
+    Reading reading;
+    reading.kind = Kind::excel;
+    reading.fileName = fileName;
+    // Two sheets whose names clean to the same table name still give two candidates.
+    QHash<QString, int> counts;
+    QSet<QString> taken;
+    for (const auto& sheet : workbook->sheets) {
+        auto read = XlsxReader::rows(sheet.path, *workbook, previewLimit + 1);
+        if (!read) return std::unexpected(Failure{read.error()});
+        QList<QStringList> rows = std::move(read->rows);
+        if (rows.isEmpty()) continue;
+        const auto header = headerNames(rows.first());
+        if (header.isHeader) rows.removeFirst();
+        // The total counts every row of the sheet, not only those kept for the preview.
+        const qint64 total = read->rowCount - (header.isHeader ? 1 : 0);
+        Candidate candidate =
+            makeCandidate(uniqueName(tableName(sheet.name), counts, taken), header.names, rows, total);
+        candidate.sheetPath = sheet.path;
+        const QString headerPart =
+            header.isHeader ? candidate.note : QStringLiteral("no header row — columns are lettered");
+        const qint64 formulas = read->formulasWithoutValues;
+        QString formulaPart;
+        if (formulas > 0)
+            formulaPart =
+                QStringLiteral(
+                    "%1 cell%2 hold a formula and no result — whatever wrote this workbook saved none")
+                    .arg(formulas)
+                    .arg(formulas == 1 ? "" : "s");
+        if (formulaPart.isEmpty())
+            candidate.note = headerPart;
+        else if (headerPart.isEmpty())
+            candidate.note = formulaPart;
+        else
+            candidate.note = headerPart + QStringLiteral(" · ") + formulaPart;
+        reading.candidates.append(std::move(candidate));
+    }
+    if (reading.candidates.isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+    const qsizetype count = reading.candidates.size();
+    reading.note = QStringLiteral("%1 sheet%2").arg(count).arg(count == 1 ? "" : "s");
+    return reading;
+}
+
+} // namespace kv::TableImport

@@ -1,0 +1,206 @@
+// The readers of delimited text and JSON files.
+
+#include "import/CellNumber.h"
+#include "import/DelimitedRecords.h"
+#include "import/TableImport.h"
+
+#include "core/models/CsvText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kv::TableImport {
+
+namespace {
+
+// The number of data rows of the whole file: counted again only when the file goes on beyond the
+// head; 0 when it cannot be counted.
+qint64 totalRows(const QString& path, qint64 headBytes, bool hasHeader, qint64 records, QChar delimiter)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > headBytes) {
+        const auto counted = DelimitedRecords::count(path, delimiter);
+        if (!counted) return 0;
+        return std::max<qint64>(0, *counted - (hasHeader ? 1 : 0));
+    }
+    return std::max<qint64>(0, records - (hasHeader ? 1 : 0));
+}
+
+Result<QByteArray> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    return bytes;
+}
+
+} // namespace
+
+Result<Reading> readDelimited(const QString& path, const QByteArray& head)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QString text = QString::fromUtf8(head);
+    if (head.size() >= headSize) {
+        // The read stopped somewhere in the last line: drop it, unless it is the only one.
+        qsizetype lastBreak = text.size();
+        while (lastBreak > 0 && !isLineBreak(text[lastBreak - 1]))
+            --lastBreak;
+        if (lastBreak > 0 && !splitLines(QStringView(text).first(lastBreak)).isEmpty())
+            text.truncate(lastBreak);
+    }
+    const QChar delimiter = guessRecordDelimiter(text);
+    const QStringList records = splitRecords(text, delimiter);
+    if (records.isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+
+    QList<QStringList> rows;
+    rows.reserve(records.size());
+    for (const auto& record : records)
+        rows.append(splitCSVLine(record, delimiter));
+    const auto header = headerNames(rows.first());
+    if (header.isHeader) rows.removeFirst();
+    const qint64 total = totalRows(path, head.size(), header.isHeader, records.size(), delimiter);
+
+    Reading reading;
+    reading.kind = Kind::delimited;
+    reading.fileName = fileName;
+    reading.candidates.append(makeCandidate(tableName(QFileInfo(path).completeBaseName()), header.names,
+                                            rows.first(std::min<qsizetype>(rows.size(), previewLimit)),
+                                            total));
+    const QString separated = delimiter == u'\t'  ? QStringLiteral("Tab separated")
+                              : delimiter == u';' ? QStringLiteral("Semicolon separated")
+                                                  : QStringLiteral("Comma separated");
+    reading.note = separated + QStringLiteral(" · ") +
+                   (header.isHeader ? QStringLiteral("first line is the header")
+                                    : QStringLiteral("no header line, columns are lettered"));
+    reading.delimiter = QString(delimiter);
+    reading.hasHeader = header.isHeader;
+    return reading;
+}
+
+std::optional<QJsonArray> findRecords(const QJsonValue& value)
+{
+    if (value.isArray()) return value.toArray();
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    // QJsonObject keeps its keys sorted.
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isArray()) continue;
+        const QJsonArray list = it.value().toArray();
+        if (!list.isEmpty() && list.first().isObject()) return list;
+    }
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (auto found = findRecords(it.value())) return found;
+    return std::nullopt;
+}
+
+QString jsonText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+    case QJsonValue::Double:
+        return CellNumber::text(value.toDouble());
+    case QJsonValue::Array: {
+        QStringList parts;
+        for (const auto& element : value.toArray())
+            parts.append(jsonText(element));
+        return parts.join(u' ');
+    }
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+
+namespace {
+
+std::optional<QJsonArray> recordsOf(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || document.isNull()) return std::nullopt;
+    return findRecords(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+}
+
+} // namespace
+
+Result<Reading> readJSON(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const auto bytes = readWhole(path);
+    if (!bytes) return std::unexpected(bytes.error());
+    const auto records = recordsOf(*bytes);
+    if (!records) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+
+    const qsizetype sampleSize = std::min<qsizetype>(records->size(), previewLimit);
+    QStringList names;
+    QSet<QString> known;
+    for (qsizetype i = 0; i < sampleSize; ++i) {
+        const QJsonValue record = records->at(i);
+        if (!record.isObject()) continue;
+        for (const auto& key : record.toObject().keys())
+            if (!known.contains(key)) {
+                known.insert(key);
+                names.append(key);
+            }
+    }
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < sampleSize; ++i) {
+        const QJsonValue record = records->at(i);
+        QStringList row;
+        if (record.isObject()) {
+            const QJsonObject object = record.toObject();
+            for (const auto& name : names)
+                row.append(jsonText(object.value(name)));
+        } else if (record.isArray()) {
+            const QJsonArray list = record.toArray();
+            if (names.isEmpty())
+                for (qsizetype j = 0; j < list.size(); ++j)
+                    names.append(columnLetters(j));
+            for (const auto& element : list)
+                row.append(jsonText(element));
+        } else {
+            if (names.isEmpty()) names.append(QStringLiteral("value"));
+            row.append(jsonText(record));
+        }
+        rows.append(std::move(row));
+    }
+    if (names.isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+
+    Reading reading;
+    reading.kind = Kind::json;
+    reading.fileName = fileName;
+    reading.candidates.append(makeCandidate(tableName(QFileInfo(path).completeBaseName()), cleanNames(names),
+                                            rows, records->size()));
+    reading.note = QStringLiteral("%1 records").arg(records->size());
+    reading.hasHeader = true;
+    return reading;
+}
+
+// Shared with the copy of rows: the records of the file as it is now, or a failure when it no
+// longer holds any.
+Result<QJsonArray> jsonRecords(const QString& path)
+{
+    const auto bytes = readWhole(path);
+    if (!bytes) return std::unexpected(bytes.error());
+    auto records = recordsOf(*bytes);
+    if (!records) return std::unexpected(Failure{Failure::NothingInIt{QFileInfo(path).fileName()}});
+    return std::move(*records);
+}
+
+Result<QByteArray> wholeFile(const QString& path)
+{
+    return readWhole(path);
+}
+
+} // namespace kv::TableImport

@@ -1,0 +1,210 @@
+#include "import/ImportSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace kv::test {
+
+namespace {
+
+void put16(QByteArray& out, quint32 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+quint32 crcOf(const QByteArray& data)
+{
+    return quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+}
+
+QString xmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QByteArray deflateRaw(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const auto& member : members) {
+        const QByteArray name = member.name.toUtf8();
+        const QByteArray stored =
+            !member.rawData.isNull() ? member.rawData : (member.method == 8 ? deflateRaw(member.data) : member.data);
+        const quint32 crc = member.crc.value_or(crcOf(member.data));
+        const quint32 size = member.declaredSize.value_or(quint32(member.data.size()));
+        const quint32 offset = quint32(out.size());
+        const quint32 flags = member.encrypted ? 1 : 0;
+
+        put32(out, 0x04034B50);
+        put16(out, 20);
+        put16(out, flags);
+        put16(out, quint32(member.method));
+        put32(out, 0); // time and date
+        put32(out, crc);
+        put32(out, quint32(stored.size()));
+        put32(out, size);
+        put16(out, quint32(name.size()));
+        put16(out, 0);
+        out.append(name);
+        out.append(stored);
+
+        put32(directory, 0x02014B50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, flags);
+        put16(directory, quint32(member.method));
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(stored.size()));
+        put32(directory, size);
+        put16(directory, quint32(name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory.append(name);
+    }
+    const quint32 directoryOffset = quint32(out.size());
+    out.append(directory);
+    put32(out, 0x06054B50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(members.size()));
+    put16(out, quint32(members.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, quint32(comment.size()));
+    out.append(comment);
+    return out;
+}
+
+QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& sharedStrings, const QByteArray& styles,
+                        const QByteArray& extraWorkbookXml)
+{
+    QByteArray workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
+                          "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+                          extraWorkbookXml + "<sheets>";
+    QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    QList<ZipMember> members;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QByteArray id = "rId" + QByteArray::number(i + 1);
+        const QByteArray target = "worksheets/sheet" + QByteArray::number(i + 1) + ".xml";
+        workbook += "<sheet name=\"" + xmlEscaped(sheets[i].name).toUtf8() + "\" sheetId=\"" +
+                    QByteArray::number(i + 1) + "\" r:id=\"" + id + "\"/>";
+        rels += "<Relationship Id=\"" + id + "\" Type=\"worksheet\" Target=\"" + target + "\"/>";
+        members.append({QStringLiteral("xl/") + QString::fromUtf8(target), sheets[i].xml});
+    }
+    workbook += "</sheets></workbook>";
+    rels += "</Relationships>";
+    members.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), rels});
+    members.prepend({QStringLiteral("xl/workbook.xml"), workbook});
+    if (!sharedStrings.isEmpty())
+        members.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
+    if (!styles.isEmpty())
+        members.append({QStringLiteral("xl/styles.xml"), styles});
+    return makeZip(members);
+}
+
+QByteArray sheetXml(const QList<QByteArray>& rows)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet><sheetData>";
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        xml += "<row r=\"" + QByteArray::number(i + 1) + "\">" + rows[i] + "</row>";
+    return xml + "</sheetData></worksheet>";
+}
+
+QByteArray sheetOfTexts(const QList<QStringList>& rows)
+{
+    QList<QByteArray> cells;
+    for (const auto& row : rows) {
+        QByteArray xml;
+        for (const auto& text : row) {
+            bool isNumber = false;
+            text.toDouble(&isNumber);
+            if (isNumber)
+                xml += "<c><v>" + text.toUtf8() + "</v></c>";
+            else
+                xml += "<c t=\"inlineStr\"><is><t>" + xmlEscaped(text).toUtf8() + "</t></is></c>";
+        }
+        cells.append(xml);
+    }
+    return sheetXml(cells);
+}
+
+void makeDatabase(const QString& path, const QStringList& statements)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create the test database");
+    for (const auto& statement : statements) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "?";
+            sqlite3_free(error);
+            sqlite3_close(db);
+            throw std::runtime_error("test database statement failed: " + message);
+        }
+    }
+    sqlite3_close(db);
+}
+
+QString tempPath(const QString& name)
+{
+    static QTemporaryDir folder;
+    return folder.filePath(name);
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = tempPath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write a test file");
+    return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace kv::test

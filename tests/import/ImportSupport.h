@@ -1,0 +1,55 @@
+#pragma once
+
+// Helpers for the import tests: a tiny zip writer, workbook packages, SQLite databases made
+// through the C interface, and files in a private temporary folder.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kv::test {
+
+struct ZipMember
+{
+    QString name;
+    QByteArray data;
+    int method = 8; // 0 stored, 8 DEFLATE, anything else is written stored but labelled so
+    bool encrypted = false;
+    std::optional<quint32> declaredSize; // overrides the uncompressed size in the directory
+    std::optional<quint32> crc;          // overrides the checksum in the directory
+    QByteArray rawData;                  // when set, written as the member's bytes as they are
+};
+
+QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment = {});
+
+// Raw DEFLATE bytes of the data.
+QByteArray deflateRaw(const QByteArray& data);
+
+struct SheetPart
+{
+    QString name;
+    QByteArray xml; // the whole worksheet part
+};
+
+// A workbook package: workbook part, relationships, the sheets, and optional shared strings and
+// styles parts; `extraWorkbookXml` goes inside <workbook> before <sheets>.
+QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& sharedStrings = {},
+                        const QByteArray& styles = {}, const QByteArray& extraWorkbookXml = {});
+
+// A worksheet part with rows of cells, each cell given as its XML ("<c r=\"A1\"><v>1</v></c>").
+QByteArray sheetXml(const QList<QByteArray>& rows);
+// A worksheet part from rows of texts written as inline strings, numbers left as numbers.
+QByteArray sheetOfTexts(const QList<QStringList>& rows);
+
+// Creates a database file and runs the statements through SQLite's C interface.
+void makeDatabase(const QString& path, const QStringList& statements);
+
+// A file in the test's own temporary folder (made on first use, removed at exit).
+QString tempPath(const QString& name);
+QString writeFile(const QString& name, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+} // namespace kv::test

@@ -1,0 +1,100 @@
+#include "import/ImportSupport.h"
+#include "import/SqliteReader.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace kv;
+
+TEST(SqliteReader, RecognisesADatabaseByItsFirstBytes)
+{
+    const QByteArray text("SQLite format 3");
+    EXPECT_FALSE(SqliteReader::looksLikeDatabase(text));
+    EXPECT_TRUE(SqliteReader::looksLikeDatabase(text + '\0'));
+    EXPECT_FALSE(SqliteReader::looksLikeDatabase("SQLite format 4 and more"));
+    EXPECT_FALSE(SqliteReader::looksLikeDatabase(""));
+}
+
+TEST(SqliteReader, GivesEveryValueAsText)
+{
+    const QString path = test::tempPath("values.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE v(x)",
+                              "INSERT INTO v VALUES (42), (-7), (2.0), (0.1), (123456.7), (1e20), (1e15), (-0.0),"
+                              " (1234567.5), (x'010203'), (NULL), ('Grüße')"});
+    auto db = SqliteReader::open(path);
+    ASSERT_TRUE(db);
+    const auto rows = SqliteReader::query("SELECT x FROM v", db->get());
+    ASSERT_TRUE(rows);
+    QStringList texts;
+    for (const auto& row : *rows)
+        texts.append(row.first());
+    // Reals are written by the shortest text that reads back to the same number: "%g" would have
+    // turned 123456.7 into 123457 and 1234567.5 into 1.23457e+06.
+    EXPECT_EQ(texts, QStringList({"42", "-7", "2", "0.1", "123456.7", "1e+20", "1e+15", "0", "1234567.5",
+                                  "[3 bytes]", "", "Grüße"}));
+}
+
+TEST(SqliteReader, FailsInWords)
+{
+    const QString path = test::tempPath("fails.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE t(a)"});
+    auto db = SqliteReader::open(path);
+    ASSERT_TRUE(db);
+    const auto refused = SqliteReader::query("SELEC nonsense", db->get());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().sentence(), "The database refused: near \"SELEC\": syntax error");
+    // The caller's connection is still open and usable.
+    EXPECT_TRUE(SqliteReader::query("SELECT count(*) FROM t", db->get()));
+
+    const auto missing = SqliteReader::open(test::tempPath("nowhere/missing.sqlite"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().sentence(), "That database would not open: unable to open database file");
+}
+
+TEST(SqliteReader, AStepThatFailsPartWayIsAFailure)
+{
+    const QString path = test::tempPath("stepfails.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1), (2), (3)"});
+    auto db = SqliteReader::open(path);
+    ASSERT_TRUE(db);
+    // abs() of the smallest integer overflows on the third row, after two rows came back.
+    const auto rows = SqliteReader::query(
+        "SELECT CASE WHEN a < 3 THEN a ELSE abs(-9223372036854775807 - 1) END FROM t", db->get());
+    ASSERT_FALSE(rows);
+    EXPECT_EQ(rows.error().sentence(), "The database refused: integer overflow");
+}
+
+TEST(SqliteReader, ListsTablesAndViews)
+{
+    const QString path = test::tempPath("list.sqlite");
+    test::makeDatabase(path, {
+                                 "CREATE TABLE Customers(id INTEGER PRIMARY KEY, name TEXT)",
+                                 "CREATE TABLE orders(id INTEGER, customer INTEGER REFERENCES Customers(id), "
+                                 "note, total DECIMAL(10,2))",
+                                 "CREATE TABLE \"a\"\"b\"(x)",
+                                 "INSERT INTO \"a\"\"b\" VALUES (1), (2)",
+                                 "CREATE VIEW open_orders AS SELECT * FROM orders",
+                                 "CREATE TABLE SQLITEX(x)",
+                                 "CREATE TABLE sqlite_stuff_like(x)",
+                             });
+    const auto tables = SqliteReader::tables(path);
+    ASSERT_TRUE(tables) << tables.error().sentence().toStdString();
+    QStringList names;
+    for (const auto& t : *tables)
+        names.append(t.name);
+    // Upper-case names sort first; names like sqlite_% in any case are never listed.
+    EXPECT_EQ(names, QStringList({"Customers", "a\"b", "open_orders", "orders"}));
+    const auto& orders = tables->at(3);
+    EXPECT_EQ(orders.columnNames, QStringList({"id", "customer", "note", "total"}));
+    EXPECT_EQ(orders.declared, QStringList({"INTEGER", "INTEGER", "", "DECIMAL(10,2)"}));
+    EXPECT_EQ(orders.references, QStringList({"", "Customers", "", ""}));
+    EXPECT_FALSE(orders.isView);
+    EXPECT_EQ(tables->at(1).rowCount, 2);
+    EXPECT_TRUE(tables->at(2).isView);
+    EXPECT_EQ(SqliteReader::quoted("a\"b"), "\"a\"\"b\"");
+
+    const QString empty = test::tempPath("empty.sqlite");
+    test::makeDatabase(empty, {"PRAGMA user_version = 1"});
+    EXPECT_EQ(SqliteReader::tables(empty).value().size(), 0);
+}
