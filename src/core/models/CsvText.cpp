@@ -89,8 +89,10 @@ private:
     bool m_inQuotes = false;
 };
 
-// Step 3 onwards of the delimiter guess; `sampleFor` gives the sample as a candidate reads it.
-QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const QStringList& rawSample)
+// Step 3 onwards of the delimiter guess; `sampleFor` gives the sample as a candidate reads it and
+// `fallbackLines` are the lines in which a candidate is looked for when none splits alike.
+QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const QStringList& rawSample,
+                       const QStringList& fallbackLines, QChar none)
 {
     if (rawSample.isEmpty()) return u',';
     qsizetype bestCount = 1;
@@ -110,9 +112,9 @@ QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const
     }
     if (bestCount > 1) return best;
     for (QChar candidate : delimiterCandidates)
-        for (const QString& line : rawSample)
+        for (const QString& line : fallbackLines)
             if (line.contains(candidate)) return candidate;
-    return u',';
+    return none;
 }
 
 } // namespace
@@ -185,7 +187,7 @@ QChar guessDelimiter(const QStringList& lines)
     QStringList sample;
     for (qsizetype i = 0; i < lines.size() && i < guessSampleSize; ++i)
         if (!lines[i].isEmpty()) sample.append(lines[i]);
-    return guessFromSamples([&](QChar) { return sample; }, sample);
+    return guessFromSamples([&](QChar) { return sample; }, sample, sample, u',');
 }
 
 QString columnLetters(qsizetype index)
@@ -279,7 +281,7 @@ QChar guessRecordDelimiter(const QList<TextLine>& lines)
         if (records.size() > guessSampleSize) records.resize(guessSampleSize);
         return records;
     };
-    return guessFromSamples(sampleFor, rawSample);
+    return guessFromSamples(sampleFor, rawSample, rawSample.mid(0, 1), noDelimiter);
 }
 
 QChar guessRecordDelimiter(QStringView text)

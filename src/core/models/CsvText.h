@@ -92,9 +92,16 @@ struct TextLine
 };
 QList<TextLine> physicalLines(QStringView text, qsizetype maxLines = -1);
 
-// The delimiter of a whole text, guessed once from its first 20 records: as guessDelimiter, but
-// each candidate reads the records with its own quoting, so a line break or delimiter inside a
-// quoted cell does not count. The lines are the text's first lines as physicalLines gives them.
+// Splits nothing: the delimiter of text that has a single column. A noncharacter, so it never
+// stands in real text; splitCSVLine with it still reads quotes and trims.
+inline constexpr QChar noDelimiter = QChar(0xFFFF);
+
+// The delimiter of a whole text or file, guessed once from its first 20 records, so that every
+// row is split alike: as guessDelimiter, but each candidate reads the records with its own
+// quoting (a line break or delimiter inside a quoted cell does not count), and when no candidate
+// splits every sampled record alike, the first candidate found in the first line wins; a first
+// line without any of them means a single column (noDelimiter), so "Smith, John" further down
+// stays one cell. The lines are the first lines as physicalLines gives them.
 QChar guessRecordDelimiter(const QList<TextLine>& lines);
 QChar guessRecordDelimiter(QStringView text);
 
