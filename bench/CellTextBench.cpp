@@ -1,0 +1,62 @@
+// Stored forms of a million mixed cells, every column type among them: the work of a large
+// paste or import. Prints cells per second.
+
+#include "core/models/CellText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+struct Cell
+{
+    ColumnType type;
+    QString text;
+};
+
+std::vector<Cell> mixedCells(std::size_t count)
+{
+    const Cell samples[] = {
+        {ColumnType::text, QStringLiteral("  Anna Berger ")},
+        {ColumnType::integer, QStringLiteral("42,6")},
+        {ColumnType::decimal, QStringLiteral("1.234,5")},
+        {ColumnType::amount, QStringLiteral("€ 12 345,67")},
+        {ColumnType::date, QStringLiteral("31.12.2024")},
+        {ColumnType::date, QStringLiteral("12/31/2024")},
+        {ColumnType::time, QStringLiteral("9:30")},
+        {ColumnType::timestamp, QStringLiteral("2024-05-01 10:00")},
+        {ColumnType::timestamp, QStringLiteral("2024-05-01T10:00:00.000Z")},
+        {ColumnType::boolean, QStringLiteral(" Ja ")},
+        {ColumnType::image, QStringLiteral(" photo.jpg ")},
+        {ColumnType::file, QStringLiteral("report.pdf")},
+        {ColumnType::uuid, QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301")},
+        {ColumnType::integer, QStringLiteral("n/a")},
+    };
+    std::vector<Cell> cells;
+    cells.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        cells.push_back(samples[i % std::size(samples)]);
+    return cells;
+}
+
+void storedForms(benchmark::State& state)
+{
+    const std::vector<Cell> cells = mixedCells(1'000'000);
+    for (auto _ : state) {
+        for (const Cell& cell : cells)
+            benchmark::DoNotOptimize(canonicalText(cell.type, cell.text, 2));
+    }
+    state.counters["cells/s"] =
+        benchmark::Counter(double(cells.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(storedForms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();
