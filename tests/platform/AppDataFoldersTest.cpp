@@ -1,0 +1,127 @@
+#include "platform/AppDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kv;
+
+namespace {
+
+// Points an environment variable somewhere else for the length of a test.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
+{
+    QTemporaryDir data;
+    ScopedEnv env("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    struct Case
+    {
+        AppDataFolders::Folder folder;
+        const char* name;
+    };
+    const Case cases[] = {{AppDataFolders::Folder::samples, "Samples"},
+                          {AppDataFolders::Folder::remote, "Remote"},
+                          {AppDataFolders::Folder::reports, "Reports"},
+                          {AppDataFolders::Folder::player, "Player"}};
+    EXPECT_EQ(AppDataFolders::root(), data.path() + QStringLiteral("/Kelvaster Zoruri"));
+    for (const auto& c : cases) {
+        const QString expected =
+            data.path() + QStringLiteral("/Kelvaster Zoruri/") + QString::fromUtf8(c.name);
+        EXPECT_EQ(AppDataFolders::path(c.folder), expected);
+        EXPECT_FALSE(QFileInfo::exists(expected));
+        EXPECT_EQ(AppDataFolders::ensure(c.folder), expected);
+        EXPECT_TRUE(QFileInfo(expected).isDir());
+    }
+
+    // A file where the folder belongs is reported, not used.
+    QDir(data.path()).mkpath(QStringLiteral("blocked"));
+    QFile file(data.filePath(QStringLiteral("blocked/Kelvaster Zoruri")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("blocked"))));
+    const auto refused = AppDataFolders::ensure(AppDataFolders::Folder::remote);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              QStringLiteral("The folder “%1/blocked/Kelvaster Zoruri/Remote” could not be made.")
+                  .arg(data.path()));
+}
+
+TEST(AppDataFolders, TemporaryWorkIsPrivate)
+{
+    QTemporaryDir tmp;
+    ScopedEnv env("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString expected = tmp.path() + QStringLiteral("/kelvaster-zoruri-%1").arg(::getuid());
+
+    const auto made = AppDataFolders::privateTemporaryFolder();
+    ASSERT_TRUE(made) << made.error().toStdString();
+    EXPECT_EQ(*made, expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+
+    // Opened up by someone: closed again.
+    ASSERT_EQ(::chmod(QFile::encodeName(expected).constData(), 0777), 0);
+    EXPECT_EQ(AppDataFolders::privateTemporaryFolder(), expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+
+    // Where the tests may hand the folder to someone else, a folder of another user is refused.
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(expected).constData(), 65534, 65534), 0);
+        auto foreign = AppDataFolders::privateTemporaryFolder();
+        ASSERT_FALSE(foreign);
+        EXPECT_EQ(foreign.error(),
+                  QStringLiteral("The temporary folder “%1” cannot be used: it belongs to another user.")
+                      .arg(expected));
+    }
+
+    // A link or a file prepared under the name is refused.
+    ASSERT_TRUE(QDir(expected).removeRecursively());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), expected));
+    auto refused = AppDataFolders::privateTemporaryFolder();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              QStringLiteral("The temporary folder “%1” cannot be used: it is not a folder.").arg(expected));
+
+    ASSERT_TRUE(QFile::remove(expected));
+    QFile file(expected);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(AppDataFolders::privateTemporaryFolder());
+}
