@@ -1,5 +1,8 @@
 #include "core/models/DatabaseTable.h"
 
+#include "core/models/CellText.h"
+#include "core/models/ColumnGuess.h"
+#include "core/models/CsvText.h"
 #include "core/models/JsonWriter.h"
 
 #include <QHash>
@@ -22,6 +25,68 @@ QStringList DatabaseTable::fitRow(const QStringList& row) const
     while (out.size() < width)
         out.append(QString());
     return out;
+}
+
+void DatabaseTable::pasteRows(QStringView text)
+{
+    QStringList lines = splitLines(text);
+    if (lines.isEmpty()) return;
+    const QChar delimiter = source.delimiter.isEmpty() ? guessDelimiter(lines) : source.delimiter.front();
+
+    const QStringList first = splitCSVLine(lines.front(), delimiter);
+    const QStringList names = columnNames();
+    const bool isHeader = first.size() == names.size() &&
+                          std::ranges::equal(first, names, [](const QString& a, const QString& b) {
+                              return a.toLower() == b.toLower();
+                          });
+    if (isHeader) {
+        lines.removeFirst();
+    } else if (columns.isEmpty()) {
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            DatabaseColumn column;
+            column.name = first[i].isEmpty() ? columnLetters(i) : first[i];
+            columns.append(column);
+        }
+        lines.removeFirst();
+    }
+
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const QString& line : lines)
+        rows.append(splitCSVLine(line, delimiter));
+
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        DatabaseColumn& column = columns[c];
+        if (column.type != ColumnType::text) continue;
+        QStringList values;
+        for (const QStringList& row : rows)
+            if (c < row.size()) values.append(row[c]);
+        const ColumnGuess guess = ColumnGuess::guess(column.name, values);
+        column.type = guess.type;
+        column.scale = guess.scale;
+    }
+
+    for (QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size() && c < columns.size(); ++c) {
+            const DatabaseColumn& column = columns[c];
+            const QString trimmed = row[c].trimmed();
+            if (trimmed.isEmpty()) {
+                row[c] = QString();
+                continue;
+            }
+            if (column.type == ColumnType::text) continue;
+            if (column.type == ColumnType::timestamp) {
+                if (auto stamp = ColumnGuess::timestampText(trimmed)) {
+                    row[c] = *stamp;
+                    continue;
+                }
+            }
+            // A cell that does not fit its column stays as pasted, for the person to see and mend.
+            if (auto stored = canonicalText(column.type, trimmed, column.scale)) row[c] = *stored;
+        }
+        row = fitRow(row);
+    }
+    sampleRows = std::move(rows);
 }
 
 DatabaseTable DatabaseTable::decode(JsonReader& reader)

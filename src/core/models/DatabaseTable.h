@@ -30,6 +30,12 @@ struct DatabaseTable
     // The row cut or padded with empty texts to the table's width (one cell without columns).
     QStringList fitRow(const QStringList& row) const;
 
+    // Replaces the sample rows with delimited text (typically copied from a spreadsheet): a
+    // header line matching the column names is skipped, a table without columns takes its
+    // columns from the first line, text columns get the type their values suggest, and cells
+    // are stored in their column's form where they fit. Text without lines changes nothing.
+    void pasteRows(QStringView text);
+
     static DatabaseTable decode(JsonReader& reader);
     QJsonObject encode() const;
 };

@@ -267,3 +267,52 @@ TEST(TableSource, SummaryAndSecrets)
     EXPECT_FALSE(logged.contains(u"s3cr3t")) << logged.toStdString();
     EXPECT_FALSE(web.summary().contains(u"s3cr3t"));
 }
+
+TEST(DatabaseTable, PasteSkipsAMatchingHeaderAndTypesTextColumns)
+{
+    DatabaseTable t = tableWith({u"name"_qs, u"age"_qs});
+    t.sampleRows = {{u"old"_qs, u"1"_qs}, {u"older"_qs, u"2"_qs}};
+    t.pasteRows(u"Name;Age\nAnn ; 42\n");
+    EXPECT_EQ(t.columns[0].type, ColumnType::text);
+    EXPECT_EQ(t.columns[1].type, ColumnType::integer);
+    EXPECT_EQ(t.sampleRows, (QList<QStringList>{{u"Ann"_qs, u"42"_qs}}));
+}
+
+TEST(DatabaseTable, PasteIntoATableWithoutColumnsNamesThemFromTheFirstLine)
+{
+    DatabaseTable t = tableWith({});
+    t.pasteRows(u"Code,,Price\r\n01067,x,\"1,50\"\n10115,y,2\n");
+    ASSERT_EQ(t.columnNames(), (QStringList{u"Code"_qs, u"B"_qs, u"Price"_qs}));
+    // A 0 in front of another digit is a code, not a number: it keeps its zero.
+    EXPECT_EQ(t.columns[0].type, ColumnType::text);
+    EXPECT_EQ(t.columns[0].scale, 2);
+    EXPECT_EQ(t.sampleRows[0][0], u"01067"_qs);
+    EXPECT_EQ(t.sampleRows.size(), 2);
+    EXPECT_TRUE(isNumeric(t.columns[2].type));
+}
+
+TEST(DatabaseTable, PasteKeepsCellsThatDoNotFitAndFitsRows)
+{
+    DatabaseTable t = tableWith({u"Day"_qs, u"Note"_qs});
+    t.columns[0].type = ColumnType::date;
+    t.source.delimiter = u";x"_qs;
+    t.pasteRows(u"31.12.2024;a;extra\n someday ;b\n ;c\n");
+    EXPECT_EQ(t.columns[0].type, ColumnType::date);
+    EXPECT_EQ(
+        t.sampleRows,
+        (QList<QStringList>{{u"2024-12-31"_qs, u"a"_qs}, {u"someday"_qs, u"b"_qs}, {QString(), u"c"_qs}}));
+}
+
+TEST(DatabaseTable, PastingNothingChangesNothing)
+{
+    for (const QString& text : {QString(), u"\n\r\n\u2028"_qs}) {
+        DatabaseTable t = tableWith({u"a"_qs});
+        t.sampleRows = {{u"kept"_qs}};
+        const DatabaseTable before = t;
+        t.pasteRows(text);
+        EXPECT_EQ(t, before);
+    }
+    DatabaseTable blanks = tableWith({u"a"_qs});
+    blanks.pasteRows(u"  \n");
+    EXPECT_EQ(blanks.sampleRows, (QList<QStringList>{{QString()}}));
+}
