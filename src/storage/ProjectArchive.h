@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/models/KelvasterProject.h"
+
+namespace kv {
+
+// A whole-project snapshot for undo: everything the project holds, the handlers of all its
+// objects gathered in one list, and the editor's current screen and selected object.
+struct ProjectArchive {
+    // A handler kept beside its object; also what the clipboard carries with copied controls.
+    struct HandlerRecord {
+        QUuid objectID;
+        ActionTrigger trigger = ActionTrigger::tapped;
+        QList<ActionRulePtr> steps;
+        std::optional<QList<HandlerNote>> notes;
+
+        static HandlerRecord decode(JsonReader& reader);
+        QJsonObject encode() const;
+    };
+
+    QString name;
+    QString bundleIdentifier;
+    AppSettings appSettings;
+    QList<AppPreference> preferences;
+    QList<ProjectVariable> variables;
+    QList<AppCapability> capabilities;
+    QStringList screenFolders;
+    QList<AppAreaPtr> areas;
+    QList<AppTest> tests;
+    QList<DeviceSize> supportedDeviceSizes;
+    QList<KScreenPtr> screens;
+    QList<HandlerRecord> handlers;
+    QList<KelvaModulePtr> modules;
+    QList<KelvasterPaperPtr> papers;
+    DatabaseSchema schema;
+    std::shared_ptr<KApp> app;
+    std::optional<QUuid> startScreenID;
+    std::optional<QUuid> currentScreenID;
+    std::optional<QUuid> selectedObjectID;
+
+    static ProjectArchive make(const KelvasterProject& project, std::optional<QUuid> currentScreenID = {},
+                               std::optional<QUuid> selectedObjectID = {});
+    // A new project built from the archive, its handlers attached again.
+    KelvasterProjectPtr restore() const;
+
+    static ProjectArchive decode(JsonReader& reader);
+    QJsonObject encode() const;
+
+    // The snapshot bytes: the archive's JSON as the project files are written.
+    QByteArray snapshot() const;
+    static std::expected<ProjectArchive, JsonError> fromSnapshot(const QByteArray& bytes);
+};
+
+} // namespace kv

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/models/KelvasterProject.h"
+#include "storage/ProjectIOError.h"
+
+namespace kv {
+
+// Writing a project into its folder and reading it back.
+//
+// Layout: "project.json" (the manifest), "data/schema.json" (tables; data files of file tables
+// beside it), "tests.json" (only with tests), "modules/<name>.module.json", "papers/<name>.paper.json",
+// "screens/<name>/screen.json" with one "<object>.action.json" per object that has handlers, and
+// "assets" (imported files). A save never touches "assets" or the data files.
+//
+// A save is all or nothing: the new contents are written beside the old ones and swapped in only
+// when everything is written, so a failure or a crash leaves the previous project readable. A
+// file that cannot be read on opening is never deleted: it is renamed with ".damaged" and kept
+// through later saves, and the load result says so.
+class ProjectIO {
+public:
+    // One handler as stored in a handler file or in the manifest's app handlers.
+    struct HandlerRecord {
+        ActionTrigger trigger = ActionTrigger::tapped;
+        QList<ActionRulePtr> steps;
+        QList<HandlerNote> notes;
+
+        static HandlerRecord from(const EventHandler& handler);
+        EventHandlerPtr toHandler() const; // a fresh handler id every time
+        static HandlerRecord decode(JsonReader& reader);
+        QJsonObject encode() const;
+    };
+
+    // The older handler format: one single-step handler per record.
+    struct LegacyHandlerRecord {
+        static EventHandlerPtr decode(JsonReader& reader);
+    };
+
+    // "project.json".
+    struct Manifest {
+        QString name;
+        QString bundleIdentifier;
+        QList<DeviceSize> supportedDeviceSizes;
+        AppSettings appSettings;
+        QList<AppPreference> preferences;
+        QList<ProjectVariable> variables;
+        QList<AppCapability> capabilities;
+        QStringList screenOrder;
+        std::optional<QStringList> moduleOrder;
+        QStringList screenFolders;
+        QList<AppAreaPtr> areas;
+        QList<HandlerRecord> appHandlers;
+        std::optional<QString> startScreen;
+        std::optional<QUuid> appID; // kept so that steps naming the app object survive reopening
+
+        static Manifest from(const KelvasterProject& project);
+        static Manifest decode(JsonReader& reader);
+        QJsonObject encode() const;
+    };
+
+    struct LoadResult {
+        KelvasterProjectPtr project;
+        // One sentence for every file that was left out or set aside.
+        QStringList notes;
+    };
+
+    // The handler file name of an object, without ".action.json": "object" for an empty name,
+    // else the name with its first character in lower case.
+    static QString handlerFileName(const QString& objectName);
+    static void sortHandlers(QList<EventHandlerPtr>& handlers);
+    // The schema as stored: outside tables keep at most 300 rows and remember their full count.
+    static QJsonObject storedSchema(const DatabaseSchema& schema);
+
+    // Refuses names that cannot be file names and names that would share one file.
+    static std::expected<void, ProjectIOError> checkNames(const KelvasterProject& project);
+
+    static std::expected<void, ProjectIOError> save(const KelvasterProject& project, const QString& folder);
+    // Saves, then carries imported files and data files over when the project came from another folder.
+    static std::expected<void, ProjectIOError> saveProject(const KelvasterProject& project, const QString& folder,
+                                                           const std::optional<QString>& previousFolder);
+    static std::expected<void, ProjectIOError> copyAssets(const QString& previousFolder, const QString& destination,
+                                                          const KelvasterProject& project);
+    static std::expected<LoadResult, ProjectIOError> load(const QString& folder);
+
+    // The handler files of one screen's objects.
+    static std::expected<void, ProjectIOError> writeHandlers(const KScreen& screen, const QString& screenFolder);
+    // Replaces the handlers of every object of the screen with those of its handler file; notes
+    // every file that could not be read.
+    static void readHandlers(const KScreen& screen, const QString& screenFolder, QStringList* notes = nullptr);
+
+    // Where the built-in samples are kept.
+    static QString samplesFolder();
+};
+
+} // namespace kv
