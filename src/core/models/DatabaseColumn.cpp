@@ -33,7 +33,8 @@ QJsonObject DatabaseColumn::encode() const
 
 size_t qHash(const DatabaseColumn& column, size_t seed)
 {
-    return qHashMulti(seed, column.id, column.name, static_cast<int>(column.type), column.pointsAt, column.scale);
+    return qHashMulti(seed, column.id, column.name, static_cast<int>(column.type), column.pointsAt,
+                      column.scale);
 }
 
 } // namespace kv

@@ -40,14 +40,19 @@ QString DatabaseSchema::newTableName() const
 
 QString DatabaseSchema::uniqueTableName(const QString& wanted) const
 {
+    return freeTableName(wanted, tables);
+}
+
+QString DatabaseSchema::freeTableName(const QString& base, const QList<DatabaseTable>& tables)
+{
     const auto taken = [&](const QString& candidate) {
         return std::ranges::any_of(tables, [&](const DatabaseTable& t) {
             return t.name.compare(candidate, Qt::CaseInsensitive) == 0;
         });
     };
-    if (!taken(wanted)) return wanted;
+    if (!taken(base)) return base;
     for (qsizetype n = 2;; ++n) {
-        const QString candidate = wanted + QString::number(n);
+        const QString candidate = base + QString::number(n);
         if (!taken(candidate)) return candidate;
     }
 }

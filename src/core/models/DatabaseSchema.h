@@ -30,6 +30,8 @@ struct DatabaseSchema
 
     // The wanted name, or it followed by 2, 3, ... so that no table has it, ignoring letter case.
     QString uniqueTableName(const QString& wanted) const;
+    // The same rule over any list of tables (an import that has not made its schema yet).
+    static QString freeTableName(const QString& base, const QList<DatabaseTable>& tables);
 
     static DatabaseSchema decode(JsonReader& reader);
     QJsonObject encode() const;

@@ -72,8 +72,8 @@ QJsonObject TableSource::encode() const
 
 size_t qHash(const TableSource& s, size_t seed)
 {
-    seed = qHashMulti(seed, static_cast<int>(s.kind), s.fileName, s.delimiter, s.url, s.method, s.recordsPath, s.recordType,
-                      s.keyColumn, s.lastLoaded, s.knownRowCount, s.writeBack);
+    seed = qHashMulti(seed, static_cast<int>(s.kind), s.fileName, s.delimiter, s.url, s.method, s.recordsPath,
+                      s.recordType, s.keyColumn, s.lastLoaded, s.knownRowCount, s.writeBack);
     seed = hashMap(s.headers, seed);
     return hashMap(s.fieldMap, seed);
 }

@@ -207,6 +207,7 @@ TEST(DatabaseSchema, LookupsAndNames)
     schema.tables.append(tableWith({}));
     schema.tables[3].name = u"orders2"_qs;
     EXPECT_EQ(schema.uniqueTableName(u"Orders"_qs), u"Orders3"_qs);
+    EXPECT_EQ(DatabaseSchema::freeTableName(u"orders"_qs, schema.tables), u"orders3"_qs);
 }
 
 TEST(DatabaseTable, FitRow)
