@@ -317,3 +317,14 @@ TEST(DatabaseTable, PastingNothingChangesNothing)
     blanks.pasteRows(u"  \n");
     EXPECT_EQ(blanks.sampleRows, (QList<QStringList>{{QString()}}));
 }
+
+TEST(DatabaseTable, PastedTimestampsAreLocalTimesUnlessTheyNameTheirZone)
+{
+    DatabaseTable t = tableWith({u"At"_qs});
+    t.columns[0].type = ColumnType::timestamp;
+    t.pasteRows(u"2024-05-01 10:30\n2024-05-01T10:30:00Z\nsoon\n");
+    const QDateTime local(QDate(2024, 5, 1), QTime(10, 30), Qt::LocalTime);
+    EXPECT_EQ(t.sampleRows, (QList<QStringList>{{local.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")},
+                                                {u"2024-05-01T10:30:00.000Z"_qs},
+                                                {u"soon"_qs}}));
+}
