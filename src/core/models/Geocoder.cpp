@@ -122,10 +122,13 @@ QCoro::Task<std::optional<MapCoordinate>> Geocoder::coordinate(QString text)
     if (auto it = m_forward.constFind(key); it != m_forward.constEnd()) co_return *it;
     std::weak_ptr<Geocoder> self = weak_from_this();
     std::shared_ptr<GeocoderBackend> backend = m_backend;
-    const std::optional<MapCoordinate> found = co_await AnswerAwaiter<MapCoordinate>(
-        [backend, key](std::function<void(std::optional<MapCoordinate>)> answer) {
-            backend->forward(key, std::move(answer));
+    // Named locals rather than temporaries in the co_await expression: g++ 12 may destroy such
+    // temporaries twice.
+    AnswerAwaiter<MapCoordinate> answer(
+        [backend, key](std::function<void(std::optional<MapCoordinate>)> reply) {
+            backend->forward(key, std::move(reply));
         });
+    const std::optional<MapCoordinate> found = co_await answer;
     if (found)
         if (auto geocoder = self.lock()) geocoder->m_forward.insert(key, *found);
     co_return found;
@@ -135,10 +138,11 @@ QCoro::Task<std::optional<QString>> Geocoder::address(double latitude, double lo
 {
     std::shared_ptr<GeocoderBackend> backend = m_backend;
     const MapCoordinate place{latitude, longitude};
-    const std::optional<GeocodedPlace> found = co_await AnswerAwaiter<GeocodedPlace>(
-        [backend, place](std::function<void(std::optional<GeocodedPlace>)> answer) {
-            backend->reverse(place, std::move(answer));
+    AnswerAwaiter<GeocodedPlace> answer(
+        [backend, place](std::function<void(std::optional<GeocodedPlace>)> reply) {
+            backend->reverse(place, std::move(reply));
         });
+    const std::optional<GeocodedPlace> found = co_await answer;
     if (!found) co_return std::nullopt;
     co_return addressText(*found);
 }
