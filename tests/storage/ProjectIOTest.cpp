@@ -1,0 +1,385 @@
+#include "storage/ProjectIO.h"
+#include "core/models/KButton.h"
+#include "core/models/KLabel.h"
+#include "core/models/KTextField.h"
+#include "storage/ProjectArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using namespace kv;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file under a folder, relative, sorted.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+KelvasterProjectPtr sampleProject()
+{
+    auto home = KScreen::make(QStringLiteral("Home"), QStringLiteral("Home"));
+    auto details = KScreen::make(QStringLiteral("Details"), QStringLiteral("Details"));
+    auto save = std::make_shared<KButton>(QStringLiteral("SaveButton"), QStringLiteral("Save"));
+    auto name = std::make_shared<KTextField>(QStringLiteral("Customer name"));
+    home->scrollForm->append(name);
+    home->scrollForm->append(save);
+
+    auto open = ActionRule::make(ActionVerb::openScreen);
+    open->targetObjectID = details->id;
+    auto alert = ActionRule::make(ActionVerb::showAlert);
+    alert->stringValue = QStringLiteral("Saved / done");
+    save->setHandler(EventHandler::make(ActionTrigger::tapped, {open, alert}));
+    // Handlers without steps or notes are not stored.
+    name->setHandler(EventHandler::make(ActionTrigger::editingEnded));
+    auto shown = std::make_shared<EventHandler>(ActionTrigger::appears);
+    shown->notes.append(HandlerNote{QUuid::createUuid(), QStringLiteral("Say hello"),
+                                    QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone::utc()), true,
+                                    QStringLiteral("Nothing came of it")});
+    home->setHandler(shown);
+
+    DatabaseTable customers;
+    customers.name = QStringLiteral("Customers");
+    customers.columns = {DatabaseColumn{QUuid::createUuid(), QStringLiteral("Name")}};
+    customers.source.kind = TableSource::Kind::web;
+    customers.source.url = QStringLiteral("https://example.invalid/customers");
+    for (int i = 0; i < 1000; ++i)
+        customers.sampleRows.append({QStringLiteral("C%1").arg(i)});
+    DatabaseTable notes;
+    notes.name = QStringLiteral("Notes");
+    for (int i = 0; i < 400; ++i)
+        notes.sampleRows.append({QStringLiteral("N%1").arg(i)});
+
+    KelvasterProject::Parts parts;
+    parts.screens = {home, details};
+    parts.schema.tables = {customers, notes};
+    auto greet = KelvaModule::make(QStringLiteral("Greet"));
+    greet->steps.append(ActionRule::make(ActionVerb::goBack));
+    parts.modules = {greet, KelvaModule::make(QStringLiteral("Archive"))};
+    parts.papers = {std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QStringLiteral("Customers"),
+                                                     PaperLook::classic)};
+    parts.startScreenID = details->id;
+    auto project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    auto launched = ActionRule::make(ActionVerb::setVisible);
+    launched->targetObjectID = project->app->id;
+    project->app->setHandler(EventHandler::make(ActionTrigger::launched, {launched}));
+    project->app->setHandler(EventHandler::make(ActionTrigger::putAway));
+    return project;
+}
+
+} // namespace
+
+TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("deep/Shop.kelvaster"));
+    auto project = sampleProject();
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+
+    EXPECT_EQ(filesUnder(folder),
+              (QStringList{"data/schema.json", "modules/Archive.module.json", "modules/Greet.module.json",
+                           "papers/Invoice.paper.json", "project.json", "screens/Details/screen.json",
+                           "screens/Home/home.action.json", "screens/Home/saveButton.action.json",
+                           "screens/Home/screen.json"}));
+
+    const QJsonObject manifest = QJsonDocument::fromJson(readAll(folder + "/project.json")).object();
+    EXPECT_EQ(manifest.value(u"screenOrder").toArray(), (QJsonArray{"Home", "Details"}));
+    EXPECT_EQ(manifest.value(u"startScreen").toString(), QStringLiteral("Details"));
+    EXPECT_EQ(manifest.value(u"appHandlers").toArray().size(), 2);
+    for (const char* absent : {"capabilities", "screenFolders", "areas"})
+        EXPECT_FALSE(manifest.contains(QString::fromUtf8(absent))) << absent;
+    EXPECT_TRUE(readAll(folder + "/screens/Home/saveButton.action.json").contains("Saved / done"));
+
+    const QJsonObject schema = QJsonDocument::fromJson(readAll(folder + "/data/schema.json")).object();
+    const QJsonObject web = schema.value(u"tables").toArray().at(0).toObject();
+    EXPECT_EQ(web.value(u"sampleRows").toArray().size(), 300);
+    EXPECT_EQ(web.value(u"source").toObject().value(u"knownRowCount").toInteger(), 1000);
+    EXPECT_EQ(schema.value(u"tables").toArray().at(1).toObject().value(u"sampleRows").toArray().size(), 400);
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    EXPECT_TRUE(loaded->notes.isEmpty());
+    const KelvasterProject& back = *loaded->project;
+    ASSERT_EQ(back.screens.size(), 2);
+    EXPECT_EQ(back.screens[0]->encode(), project->screens[0]->encode());
+    EXPECT_EQ(back.startScreenID, project->startScreenID);
+    EXPECT_EQ(back.app->id, project->app->id);
+    EXPECT_EQ(back.app->handlers.size(), 2);
+    EXPECT_EQ(back.modules.size(), 2);
+    EXPECT_EQ(back.modules[0]->name, QStringLiteral("Greet")); // manifest order, not file order
+    EXPECT_EQ(back.papers.at(0)->encode(), project->papers.at(0)->encode());
+
+    auto savedButton = std::static_pointer_cast<KButton>(back.screens[0]->scrollForm->fields[1]);
+    ASSERT_EQ(savedButton->handlers.size(), 1);
+    EXPECT_EQ(ActionRule::encodeList(savedButton->handlers[0]->steps),
+              ActionRule::encodeList(project->screens[0]->scrollForm->fields[1]->handlers[0]->steps));
+    EXPECT_TRUE(back.screens[0]->scrollForm->fields[0]->handlers.isEmpty());
+    EXPECT_EQ(back.screens[0]->handlers.at(0)->notes, project->screens[0]->handlers.at(0)->notes);
+
+    // Saving what was read writes the same files again.
+    QTemporaryDir again;
+    ASSERT_TRUE(ProjectIO::save(back, again.path()));
+    for (const QString& file : filesUnder(folder))
+        EXPECT_EQ(readAll(again.filePath(file)), readAll(QDir(folder).filePath(file))) << file.toStdString();
+}
+
+TEST(ProjectIO, HandlerFileNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "object"}, {"Ärger", "ärger"},           {"x", "x"},
+        {"URL", "uRL"}, {"SaveButton", "saveButton"}, {"Customer name", "customer name"}};
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(ProjectIO::handlerFileName(QString::fromUtf8(name)), QString::fromUtf8(file)) << name;
+}
+
+TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
+{
+    struct Case
+    {
+        std::function<void(KelvasterProject&)> change;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {[](KelvasterProject& p) { p.screens[1]->name = QStringLiteral("Home"); },
+         "Two screens are called “Home”. Give each screen its own name before saving."},
+        {[](KelvasterProject& p) { p.modules[1]->name = QStringLiteral("Greet"); },
+         "Two modules are called “Greet”. Give each module its own name before saving."},
+        {[](KelvasterProject& p) {
+             auto other = std::make_shared<KButton>(QStringLiteral("saveButton"), QStringLiteral("Other"));
+             other->setHandler(
+                 EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
+             p.screens[0]->scrollForm->append(other);
+         },
+         "On the screen “Home”, the objects “SaveButton” and “saveButton” would keep their steps in one "
+         "file. "
+         "Rename one of them before saving."},
+        {[](KelvasterProject& p) { p.screens[1]->name = QStringLiteral("../Escape"); },
+         "The screen “../Escape” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” "
+         "or NUL."},
+        {[](KelvasterProject& p) { p.papers[0]->name = QStringLiteral(".."); },
+         "The paper “..” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or "
+         "NUL."},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        auto project = sampleProject();
+        c.change(*project);
+        auto saved = ProjectIO::save(*project, dir.filePath(QStringLiteral("P")));
+        ASSERT_FALSE(saved.has_value()) << c.sentence;
+        EXPECT_EQ(saved.error().sentence(), QString::fromUtf8(c.sentence));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Escape"))));
+    }
+}
+
+TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("P"));
+    auto project = sampleProject();
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    const QStringList before = filesUnder(folder);
+    const QByteArray manifest = readAll(folder + "/project.json");
+
+    // A file name longer than any file system takes fails the write halfway through the save.
+    project->screens[1]->name = QStringLiteral("Renamed");
+    project->papers.append(
+        std::make_shared<KelvasterPaper>(QString(300, u'x'), QString(), PaperLook::modern));
+    auto saved = ProjectIO::save(*project, folder);
+    ASSERT_FALSE(saved.has_value());
+
+    EXPECT_EQ(filesUnder(folder), before);
+    EXPECT_EQ(readAll(folder + "/project.json"), manifest);
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->project->screens[1]->name, QStringLiteral("Details"));
+}
+
+TEST(ProjectIO, AnInterruptedSwapIsUndoneOnOpening)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("P"));
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    // As if the save had moved the old screens aside and stopped before putting the new ones in.
+    const QString staging = folder + "/.kelvaster-saving-X";
+    QDir().mkpath(staging + "/previous");
+    ASSERT_TRUE(QDir().rename(folder + "/screens", staging + "/previous/screens"));
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->project->screens.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(staging));
+}
+
+TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("P"));
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    writeAll(folder + "/modules/Archive.module.json", "{ not json");
+    writeAll(folder + "/screens/Home/saveButton.action.json",
+             R"({"handlers":[{"trigger":"Tapt","steps":[]}]})");
+    writeAll(folder + "/data/schema.json", R"({"tables":[{"name":7}]})");
+    writeAll(folder + "/papers/Invoice.paper.json", R"({"look":"Modern"})");
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->notes.size(), 4);
+    EXPECT_EQ(loaded->project->modules.size(), 1);
+    EXPECT_TRUE(loaded->project->schema.tables.isEmpty());
+    EXPECT_TRUE(loaded->project->screens[0]->scrollForm->fields[1]->handlers.isEmpty());
+    EXPECT_TRUE(
+        loaded->notes.join(u'\n').contains(QStringLiteral("it was kept as Archive.module.json.damaged")));
+    for (const char* kept :
+         {"/modules/Archive.module.json.damaged", "/screens/Home/saveButton.action.json.damaged",
+          "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
+        EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
+
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    for (const char* kept :
+         {"/modules/Archive.module.json.damaged", "/screens/Home/saveButton.action.json.damaged",
+          "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
+        EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
+    EXPECT_EQ(readAll(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
+}
+
+TEST(ProjectIO, OpeningRules)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("Nothing.kelvaster"));
+    QDir().mkpath(empty);
+    auto notAProject = ProjectIO::load(empty);
+    ASSERT_FALSE(notAProject.has_value());
+    EXPECT_EQ(notAProject.error().sentence(),
+              QStringLiteral("Nothing.kelvaster does not contain a project.json."));
+
+    const QString folder = dir.filePath(QStringLiteral("P"));
+    writeAll(
+        folder + "/project.json",
+        R"({"name":"P","bundleIdentifier":"b","supportedDeviceSizes":["iPhone16"],"screenOrder":["Gone","Home"],
+                 "startScreen":"Nowhere","moduleOrder":["b"],
+                 "appHandlers":[{"trigger":"Launched","steps":[{"verb":"GoBack"}]},{"trigger":"Launched","steps":[]}]})");
+    writeAll(
+        folder + "/screens/Home/screen.json",
+        R"({"kind":"Screen","name":"Home","title":"Home","navigationBar":{"kind":"NavigationBar","name":"N","title":"Home"},
+                 "scrollForm":{"kind":"ScrollForm","name":"S","fields":[{"kind":"Button","name":"Go","caption":"Go"}]}})");
+    writeAll(folder + "/screens/Unlisted/screen.json", "{}");
+    writeAll(folder + "/modules/a.module.json", R"({"name":"a"})");
+    writeAll(folder + "/modules/b.module.json", R"({"name":"b"})");
+    writeAll(folder + "/modules/c.module.json", R"({"name":"c"})");
+    // The older handler format: one step per record.
+    writeAll(
+        folder + "/screens/Home/go.action.json",
+        R"({"handlers":[{"trigger":"Tapped","verb":"ShowAlert","stringValue":"Hi"},{"trigger":"Tapped","verb":"GoBack"}]})");
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    const auto& p = *loaded->project;
+    ASSERT_EQ(p.screens.size(), 1);
+    EXPECT_EQ(loaded->notes,
+              QStringList{QStringLiteral("The screen “Gone” has no readable screen.json and was left out.")});
+    EXPECT_EQ(p.startScreenID, p.screens[0]->id);
+    QStringList modules;
+    for (const auto& m : p.modules)
+        modules << m->name;
+    EXPECT_EQ(modules, (QStringList{"b", "a", "c"}));
+    ASSERT_EQ(p.app->handlers.size(), 1);
+    EXPECT_TRUE(p.app->handlers[0]->steps.isEmpty()); // the later record replaced the earlier one
+    const auto& go = p.screens[0]->scrollForm->fields[0];
+    ASSERT_EQ(go->handlers.size(), 2);
+    EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, QStringLiteral("Hi"));
+    EXPECT_TRUE(go->handlers[1]->steps[0]->boolValue);
+
+    writeAll(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
+    EXPECT_FALSE(ProjectIO::load(folder).has_value());
+}
+
+TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A"));
+    const QString b = dir.filePath(QStringLiteral("B"));
+    auto project = sampleProject();
+    DatabaseTable file;
+    file.name = QStringLiteral("Prices");
+    file.source.kind = TableSource::Kind::file;
+    file.source.fileName = QStringLiteral("prices.csv");
+    project->schema.tables.append(file);
+    ASSERT_TRUE(ProjectIO::save(*project, a));
+    writeAll(a + "/assets/logo.png", "new logo");
+    writeAll(a + "/assets/parts/arm.stl", "solid arm");
+    writeAll(a + "/data/prices.csv", "Item,Price\n");
+    writeAll(b + "/assets/logo.png", "old logo");
+
+    ASSERT_TRUE(ProjectIO::saveProject(*project, b, a));
+    EXPECT_EQ(readAll(b + "/assets/logo.png"), QByteArray("new logo"));
+    EXPECT_EQ(readAll(b + "/assets/parts/arm.stl"), QByteArray("solid arm"));
+    EXPECT_EQ(readAll(b + "/data/prices.csv"), QByteArray("Item,Price\n"));
+
+    // The same folder by another spelling copies nothing.
+    writeAll(a + "/assets/only-here.txt", "x");
+    ASSERT_TRUE(ProjectIO::saveProject(*project, a + "/../A", a));
+    EXPECT_FALSE(QFileInfo::exists(b + "/assets/only-here.txt"));
+
+    // A data file name that leaves the data folder is refused.
+    project->schema.tables.last().source.fileName = QStringLiteral("../../secret");
+    EXPECT_FALSE(ProjectIO::copyAssets(a, b, *project).has_value());
+}
+
+TEST(ProjectArchive, RestoresEverythingWithHandlersAttached)
+{
+    auto project = sampleProject();
+    project->startScreenID.reset();
+    const QUuid selected = project->screens[0]->scrollForm->fields[1]->id;
+    const ProjectArchive archive = ProjectArchive::make(*project, project->screens[0]->id, selected);
+    auto decoded = ProjectArchive::fromSnapshot(archive.snapshot());
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().sentence().toStdString();
+    EXPECT_EQ(decoded->selectedObjectID, selected);
+
+    auto back = decoded->restore();
+    EXPECT_EQ(back->startScreenID, back->screens[0]->id);
+    EXPECT_EQ(back->screens[0]->encode(), project->screens[0]->encode());
+    EXPECT_EQ(back->schema.tables, project->schema.tables);
+    EXPECT_EQ(back->modules.size(), 2);
+    EXPECT_EQ(back->app->id, project->app->id);
+    EXPECT_EQ(back->app->handlers.size(), 2);
+    const auto& oldHandler = project->screens[0]->scrollForm->fields[1]->handlers[0];
+    const auto& newHandler = back->screens[0]->scrollForm->fields[1]->handlers[0];
+    EXPECT_NE(newHandler->id, oldHandler->id);
+    EXPECT_EQ(newHandler->steps[0]->id, oldHandler->steps[0]->id);
+    EXPECT_EQ(back->screens[0]->handlers[0]->notes, project->screens[0]->handlers[0]->notes);
+
+    ProjectArchive plain = ProjectArchive::make(*project);
+    EXPECT_FALSE(plain.encode().contains(u"selectedObjectID"));
+    plain.handlers.append({QUuid::createUuid(), ActionTrigger::tapped, {}, std::nullopt});
+    auto first = EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)});
+    plain.handlers.append(
+        {project->screens[1]->id, ActionTrigger::appears, {ActionRule::make(ActionVerb::goBack)}, {}});
+    plain.handlers.append({project->screens[1]->id, ActionTrigger::appears, {}, {}});
+    auto restored = plain.restore();
+    ASSERT_EQ(restored->screens[1]->handlers.size(), 1);
+    EXPECT_TRUE(restored->screens[1]->handlers[0]->steps.isEmpty());
+}
