@@ -1,0 +1,85 @@
+#pragma once
+
+// Rows of a table's delimited data file read straight from disk, a chunk at a time, every time
+// they are asked for: nothing is cached and memory does not grow with the file.
+//
+// Every operation reads with the same rules, which are also the rules of a small data file read
+// whole and of a web reply in delimited text, so a table's rows do not change when its file
+// grows:
+//  - lines end at any line break (line feed, carriage return, both together, vertical tab, form
+//    feed, U+0085, U+2028, U+2029); a byte-order mark at the start of the file is dropped;
+//  - a line that ends inside a quoted cell goes on in the next line (see CsvRecordJoiner);
+//  - empty lines are passed over; lines that are not UTF-8, and lines longer than
+//    Limits::maxLineBytes, are passed over and counted in Page::skippedLines;
+//  - the delimiter is the table source's, or else guessed once from the first lines of the file;
+//  - the first record is the header when its cells, lower-cased, equal the column names,
+//    lower-cased; it is no data row.
+
+#include "core/models/DatabaseTable.h"
+#include "storage/DataSourceError.h"
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+
+namespace kv {
+
+// How a data file is read; tests make the chunks small.
+struct BulkRowsLimits
+{
+    qint64 chunkSize = 262144;
+    qint64 maxLineBytes = 16 * 1024 * 1024; // a longer line is passed over, never held
+};
+
+class BulkRows
+{
+public:
+    BulkRows() = delete;
+
+    struct Page
+    {
+        QList<QStringList> rows; // fitted to the table's columns
+        qint64 total = 0;        // data rows in the whole source
+        qint64 offset = 0;       // the offset that was asked for
+        qint64 skippedLines = 0; // lines passed over because they were not UTF-8 or far too long
+
+        bool operator==(const Page&) const = default;
+    };
+
+    using Limits = BulkRowsLimits;
+
+    // Data rows offset, offset + 1, … (at most limit) and the total. Negative offsets and limits
+    // count as 0.
+    static std::expected<Page, DataSourceError> read(const QString& path, const DatabaseTable& table,
+                                                     qint64 offset, qint64 limit, const Limits& limits = {});
+
+    // The same over an open device (a data file read whole, a web reply).
+    static std::expected<Page, DataSourceError> readDevice(QIODevice& device, const DatabaseTable& table,
+                                                           qint64 offset, qint64 limit,
+                                                           const Limits& limits = {});
+
+    // Rows whose cell in the column equals the value ignoring case, in file order, at most limit.
+    static std::expected<QList<QStringList>, DataSourceError>
+    matching(const QString& path, const DatabaseTable& table, const QString& column, const QString& value,
+             qint64 limit, const Limits& limits = {});
+
+    // Rows whose cell in the column contains the text ignoring case, in file order, at most limit.
+    static std::expected<QList<QStringList>, DataSourceError>
+    containing(const QString& path, const DatabaseTable& table, const QString& column, const QString& text,
+               qint64 limit, const Limits& limits = {});
+
+    // The number of lines of the file (blank lines included), less one for a header, never below 0.
+    static std::expected<qint64, DataSourceError> countRows(const QString& path, bool hasHeader,
+                                                            const Limits& limits = {});
+
+    // The first limit rows of the whole file in the order of the column (numbers for numeric
+    // columns, else texts ignoring case), with the total and offset 0.
+    static std::expected<Page, DataSourceError> topRows(const QString& path, const DatabaseTable& table,
+                                                        const QString& column, bool descending, qint64 limit,
+                                                        const Limits& limits = {});
+};
+
+} // namespace kv

@@ -1,0 +1,294 @@
+#include "storage/TableDataSource.h"
+
+#include "core/models/CsvText.h"
+#include "platform/PathSafety.h"
+#include "storage/KeychainItem.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+// Runs the completion later on the main thread.
+void deliver(const std::function<void(TableRowsAnswer)>& completion, TableRowsAnswer answer)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion, answer = std::move(answer)]() { completion(answer); },
+        Qt::QueuedConnection);
+}
+
+TableRowsAnswer pageOf(const QList<QStringList>& all, qint64 offset, qint64 limit)
+{
+    BulkRows::Page page;
+    page.offset = offset;
+    page.total = all.size();
+    if (offset < all.size()) page.rows = all.mid(offset, std::min<qint64>(limit, all.size() - offset));
+    return page;
+}
+
+QString trimmedPath(QStringView path)
+{
+    qsizetype start = 0;
+    qsizetype end = path.size();
+    while (start < end && isCsvWhiteSpace(path[start]))
+        ++start;
+    while (end > start && isCsvWhiteSpace(path[end - 1]))
+        --end;
+    return path.mid(start, end - start).toString();
+}
+
+QString numberText(double value)
+{
+    char buffer[400];
+    std::to_chars_result result;
+    if (std::isfinite(value) && value == std::round(value)) {
+        if (std::abs(value) < 9.2e18)
+            result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        else
+            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    } else {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// A request method is one token of letters, digits and the few marks HTTP allows; anything else
+// could smuggle further lines into the request.
+bool isMethodToken(const QString& method)
+{
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9!#$%&'*+.^_`|~-]+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return token.match(method).hasMatch();
+}
+
+bool isHeaderSafe(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
+}
+
+QNetworkAccessManager& sharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+void loadFile(const DatabaseTable& table, const std::optional<QString>& projectFolder, qint64 offset,
+              qint64 limit, const std::function<void(TableRowsAnswer)>& completion)
+{
+    const QString& fileName = table.source.fileName;
+    if (!projectFolder) return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
+    // The name comes from the project: it must stay inside the data folder.
+    const auto path = PathSafety::resolveInside(QDir(*projectFolder).filePath(QStringLiteral("data")),
+                                                fileName, QStringLiteral("The data file"));
+    const QFileInfo info(path.value_or(QString()));
+    if (!path || !info.exists() || info.isDir())
+        return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
+
+    if (info.size() > wholeFileLimit && info.suffix().toLower() != u"json")
+        return deliver(completion, BulkRows::read(*path, table, offset, limit));
+
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        return deliver(completion, std::unexpected(DataSourceError::system(file.errorString())));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return deliver(completion, std::unexpected(DataSourceError::system(file.errorString())));
+    deliver(completion, TableDataSource::pageFromPayload(bytes, table, offset, limit));
+}
+
+void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
+             const std::function<void(TableRowsAnswer)>& completion, QNetworkAccessManager& network)
+{
+    const TableSource& source = table.source;
+    const QUrl url(source.url, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    // Only the web: a table must not read local files or other schemes through its URL.
+    if (!url.isValid() || url.scheme().isEmpty() || (scheme != u"http" && scheme != u"https") ||
+        url.host().isEmpty())
+        return deliver(completion, std::unexpected(DataSourceError::badURL(source.url)));
+    const QString method = source.method.isEmpty() ? QStringLiteral("GET") : source.method;
+    if (!isMethodToken(method))
+        return deliver(completion, std::unexpected(DataSourceError::system(
+                                       QStringLiteral("“%1” is not a request method.").arg(method))));
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(webTimeoutMilliseconds);
+    for (auto it = source.headers.begin(); it != source.headers.end(); ++it)
+        if (!it.key().isEmpty() && isHeaderSafe(it.key()) && isHeaderSafe(it.value()))
+            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    QNetworkReply* reply = network.sendCustomRequest(request, method.toUtf8());
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, table, offset, limit, completion]() {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+            return deliver(completion, std::unexpected(DataSourceError::http(status.toInt())));
+        if (reply->error() != QNetworkReply::NoError)
+            return deliver(completion, std::unexpected(DataSourceError::system(reply->errorString())));
+        const QByteArray body = reply->readAll();
+        if (body.isEmpty()) return deliver(completion, std::unexpected(DataSourceError::emptyPayload()));
+        deliver(completion, TableDataSource::pageFromPayload(body, table, offset, limit));
+    });
+}
+
+} // namespace
+
+void loadTableRows(const DatabaseTable& table, const std::optional<QString>& projectFolder, qint64 offset,
+                   qint64 limit, std::function<void(TableRowsAnswer)> completion,
+                   QNetworkAccessManager* network)
+{
+    offset = std::max<qint64>(offset, 0);
+    limit = std::max<qint64>(limit, 0);
+    switch (table.source.kind) {
+    case TableSource::Kind::local:
+    case TableSource::Kind::cloud:
+        return deliver(completion, std::unexpected(DataSourceError::noSource()));
+    case TableSource::Kind::file:
+        return loadFile(table, projectFolder, offset, limit, completion);
+    case TableSource::Kind::web:
+        return loadWeb(table, offset, limit, completion, network ? *network : sharedNetwork());
+    }
+}
+
+QString pageNotice(qint64 shown, qint64 total)
+{
+    if (shown >= total) return QString();
+    return QStringLiteral("Showing ") + groupedCount(shown) + QStringLiteral(" of ") + groupedCount(total) +
+           QStringLiteral(" — the rest stays on disk.");
+}
+
+QStringList headerLines(const QMap<QString, QString>& headers)
+{
+    QStringList lines;
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        lines.append(it.key() + QStringLiteral(": ") + it.value());
+    return lines;
+}
+
+namespace TableDataSource {
+
+TableRowsAnswer pageFromPayload(const QByteArray& bytes, const DatabaseTable& table, qint64 offset,
+                                qint64 limit)
+{
+    offset = std::max<qint64>(offset, 0);
+    limit = std::max<qint64>(limit, 0);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error == QJsonParseError::NoError && (document.isArray() || document.isObject())) {
+        const QJsonValue root =
+            document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        auto rows = rowsFromJSON(root, table);
+        if (!rows) return std::unexpected(rows.error());
+        return pageOf(*rows, offset, limit);
+    }
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    auto page = BulkRows::readDevice(buffer, table, offset, limit);
+    if (page && page->total == 0 && page->skippedLines > 0)
+        return std::unexpected(DataSourceError::unreadable(QStringLiteral("not text, and not JSON")));
+    return page;
+}
+
+std::optional<QJsonValue> jsonValueAtPath(const QJsonValue& root, QStringView path)
+{
+    QJsonValue current = root;
+    const QString trimmed = trimmedPath(path);
+    for (const QString& key : trimmed.split(u'.', Qt::SkipEmptyParts)) {
+        if (!current.isObject()) return std::nullopt;
+        const QJsonObject object = current.toObject();
+        const auto found = object.constFind(key);
+        if (found == object.constEnd()) return std::nullopt;
+        current = *found;
+    }
+    return current;
+}
+
+QString jsonCellText(const std::optional<QJsonValue>& value)
+{
+    if (!value) return QString();
+    switch (value->type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QString();
+    case QJsonValue::String:
+        return value->toString();
+    case QJsonValue::Bool:
+        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return numberText(value->toDouble());
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value->toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value->toObject()).toJson(QJsonDocument::Compact));
+    }
+    return QString();
+}
+
+std::expected<QList<QStringList>, DataSourceError> rowsFromJSON(const QJsonValue& root,
+                                                                const DatabaseTable& table)
+{
+    const QString& recordsPath = table.source.recordsPath;
+    const auto records = jsonValueAtPath(root, recordsPath);
+    if (!records || !records->isArray())
+        return std::unexpected(DataSourceError::unreadable(
+            QStringLiteral("no array at '") +
+            (recordsPath.isEmpty() ? QStringLiteral("the top level") : recordsPath) + u'\''));
+
+    const QStringList columns = table.columnNames();
+    QList<QStringList> rows;
+    for (const QJsonValue element : records->toArray()) {
+        QStringList cells;
+        if (element.isObject()) {
+            const QJsonObject record = element.toObject();
+            for (const QString& column : columns) {
+                const QString key = table.source.fieldMap.value(column, column);
+                std::optional<QJsonValue> value;
+                if (const auto found = record.constFind(key); found != record.constEnd()) {
+                    value = *found;
+                } else if (key.contains(u'.')) {
+                    value = jsonValueAtPath(element, key);
+                } else {
+                    const QString lowered = key.toLower();
+                    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+                        if (it.key().toLower() == lowered) {
+                            value = it.value();
+                            break;
+                        }
+                    }
+                }
+                cells.append(jsonCellText(value));
+            }
+        } else if (element.isArray()) {
+            for (const QJsonValue item : element.toArray())
+                cells.append(jsonCellText(item));
+        } else {
+            cells.append(jsonCellText(element));
+        }
+        rows.append(table.fitRow(cells));
+    }
+    return rows;
+}
+
+} // namespace TableDataSource
+
+} // namespace kv
