@@ -1,0 +1,161 @@
+#include "storage/KeychainItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace kv;
+
+namespace {
+
+QStringList g_log;
+
+void capture(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log.append(message);
+}
+
+// Collects every log line written while it lives.
+class LogCapture
+{
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(capture)) { g_log.clear(); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    const QStringList& lines() const { return g_log; }
+
+private:
+    QtMessageHandler m_previous;
+};
+
+struct Keychain
+{
+    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
+    KeychainItem item{store};
+};
+
+// The answer of a read that the keychain did not refuse.
+std::optional<QString> readOk(const KeychainItem& item, const KeychainAccount& account)
+{
+    const auto answer = item.read(account);
+    EXPECT_TRUE(answer) << answer.error().sentence.toStdString();
+    return answer.value_or(std::nullopt);
+}
+
+} // namespace
+
+TEST(KeychainItem, ReadsSavesAndRemoves)
+{
+    Keychain k;
+    const auto account = KeychainAccount::aiKey();
+    EXPECT_EQ(account.name(), QStringLiteral("anthropic.apiKey"));
+    {
+        LogCapture log;
+        EXPECT_EQ(readOk(k.item, account), std::optional<QString>());
+        EXPECT_TRUE(log.lines().isEmpty());
+    }
+
+    ASSERT_TRUE(k.item.save(QStringLiteral("first"), account));
+    ASSERT_TRUE(k.item.save(QStringLiteral("sëcond"), account));
+    EXPECT_EQ(k.store->items().size(), 1);
+    EXPECT_EQ(readOk(k.item, account), std::optional<QString>(QStringLiteral("sëcond")));
+
+    ASSERT_TRUE(k.item.save(QString(), account));
+    EXPECT_TRUE(k.store->items().isEmpty());
+    EXPECT_EQ(readOk(k.item, account), std::optional<QString>());
+
+    ASSERT_TRUE(k.item.save(QStringLiteral("again"), account));
+    ASSERT_TRUE(k.item.remove(account));
+    ASSERT_TRUE(k.item.remove(account));
+    EXPECT_TRUE(k.store->items().isEmpty());
+}
+
+TEST(KeychainItem, AnEmptyAccountNeverReachesTheKeychain)
+{
+    Keychain k;
+    const auto empty = KeychainAccount::writeBack(QString());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(readOk(k.item, empty), std::optional<QString>());
+    EXPECT_TRUE(k.item.save(QStringLiteral("secret"), empty));
+    EXPECT_EQ(k.store->calls(), 0);
+    EXPECT_TRUE(k.store->items().isEmpty());
+}
+
+TEST(KeychainItem, WriteBackTokensCannotReachTheAIKey)
+{
+    Keychain k;
+    ASSERT_TRUE(k.item.save(QStringLiteral("sk-ai"), KeychainAccount::aiKey()));
+
+    const auto disguised = KeychainAccount::writeBack(QStringLiteral("anthropic.apiKey"));
+    EXPECT_EQ(disguised.name(), QStringLiteral("writeback:anthropic.apiKey"));
+    EXPECT_EQ(readOk(k.item, disguised), std::optional<QString>());
+    ASSERT_TRUE(k.item.save(QStringLiteral("token"), disguised));
+    ASSERT_TRUE(k.item.remove(KeychainAccount::writeBack(QStringLiteral("anthropic.apiKey"))));
+
+    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()), std::optional<QString>(QStringLiteral("sk-ai")));
+    EXPECT_EQ(k.store->items().keys(), QStringList{QStringLiteral("anthropic.apiKey")});
+}
+
+TEST(KeychainItem, RefusalsAreToldInSentencesWithoutTheSecret)
+{
+    Keychain k;
+    ASSERT_TRUE(k.item.save(QStringLiteral("sk-very-secret"), KeychainAccount::aiKey()));
+    struct Case
+    {
+        KeychainFailure::Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {KeychainFailure::Kind::unavailable, "no keychain is available on this computer."},
+        {KeychainFailure::Kind::denied, "the keychain refused access."},
+        {KeychainFailure::Kind::failed, "the keychain reported an error."},
+    };
+    for (const auto& c : cases) {
+        k.store->setRefusal(c.kind);
+        LogCapture log;
+        const auto read = k.item.read(KeychainAccount::aiKey());
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().sentence,
+                  QStringLiteral("The secret for “anthropic.apiKey” could not be read: ") +
+                      QString::fromUtf8(c.reason));
+        EXPECT_EQ(log.lines(),
+                  QStringList{QStringLiteral(
+                      "Keychain read of anthropic.apiKey refused: -1 (refused by the test keychain)")});
+
+        const auto saved =
+            k.item.save(QStringLiteral("sk-new-secret"), KeychainAccount::writeBack(QStringLiteral("crm")));
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().sentence,
+                  QStringLiteral("The secret for “writeback:crm” could not be removed: ") +
+                      QString::fromUtf8(c.reason));
+        const auto removed = k.item.remove(KeychainAccount::aiKey());
+        ASSERT_FALSE(removed);
+        EXPECT_EQ(removed.error().kind, c.kind);
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains(QStringLiteral("secret")));
+    }
+    k.store->setRefusal(std::nullopt);
+    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()),
+              std::optional<QString>(QStringLiteral("sk-very-secret")));
+}
+
+TEST(KeychainItem, GroupedCountFollowsTheLocale)
+{
+    struct Case
+    {
+        QLocale locale;
+        qint64 count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 20000, "20,000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 999, "999"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1234567, "1,234,567"},
+        {QLocale(QLocale::German, QLocale::Germany), 20000, "20.000"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(groupedCount(c.count), QString::fromUtf8(c.text));
+    }
+    QLocale::setDefault(saved);
+}
