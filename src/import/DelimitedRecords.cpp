@@ -14,7 +14,7 @@ TableImport::Result<void> DelimitedRecords::forEach(const QString& path, QChar d
     using TableImport::Failure;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(Failure{Failure::MissingFile{QFileInfo(path).fileName()}});
+        return std::unexpected(Failure{DataSourceError::missingFile(QFileInfo(path).fileName())});
 
     CsvRecordJoiner joiner(delimiter);
     QStringList records;

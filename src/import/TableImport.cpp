@@ -43,10 +43,7 @@ QString Failure::sentence() const
         {
             return QStringLiteral("%1: %2.").arg(f.fileName, f.reason);
         }
-        QString operator()(const MissingFile& f) const
-        {
-            return QStringLiteral("data/%1 is not in the project folder.").arg(f.fileName);
-        }
+        QString operator()(const DataSourceError& f) const { return f.description(); }
         QString operator()(const UnsafeName& f) const { return f.sentence; }
         QString operator()(const SqliteReader::Failure& f) const { return f.sentence(); }
         QString operator()(const XlsxReader::Failure& f) const { return f.sentence(); }

@@ -8,6 +8,7 @@
 #include "core/models/DatabaseTable.h"
 #include "core/models/EnumTable.h"
 #include "import/SqliteReader.h"
+#include "storage/DataSourceError.h"
 #include "import/XlsxReader.h"
 #include "import/ZipReader.h"
 
@@ -49,12 +50,6 @@ struct Failure
         QString reason;
         bool operator==(const FileError&) const = default;
     };
-    // A file that should be in the project's "data" folder and is not.
-    struct MissingFile
-    {
-        QString fileName;
-        bool operator==(const MissingFile&) const = default;
-    };
     // A data file name that cannot be used safely.
     struct UnsafeName
     {
@@ -62,7 +57,7 @@ struct Failure
         bool operator==(const UnsafeName&) const = default;
     };
 
-    std::variant<UnknownKind, NothingInIt, FileError, MissingFile, UnsafeName, SqliteReader::Failure,
+    std::variant<UnknownKind, NothingInIt, FileError, DataSourceError, UnsafeName, SqliteReader::Failure,
                  XlsxReader::Failure, ZipReader::Failure>
         reason;
 

@@ -183,7 +183,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     // The old data file stays in place until the new one is complete.
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(Failure{Failure::MissingFile{QFileInfo(destination).fileName()}});
+        return std::unexpected(Failure{DataSourceError::missingFile(QFileInfo(destination).fileName())});
     CsvSink sink(file);
     qint64 headerFlattened = 0;
     sink.append(csvLine(candidate.columnNames(), headerFlattened));

@@ -58,8 +58,9 @@ QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment)
     QByteArray directory;
     for (const auto& member : members) {
         const QByteArray name = member.name.toUtf8();
-        const QByteArray stored =
-            !member.rawData.isNull() ? member.rawData : (member.method == 8 ? deflateRaw(member.data) : member.data);
+        const QByteArray stored = !member.rawData.isNull()
+                                      ? member.rawData
+                                      : (member.method == 8 ? deflateRaw(member.data) : member.data);
         const quint32 crc = member.crc.value_or(crcOf(member.data));
         const quint32 size = member.declaredSize.value_or(quint32(member.data.size()));
         const quint32 offset = quint32(out.size());
@@ -110,8 +111,8 @@ QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment)
     return out;
 }
 
-QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& sharedStrings, const QByteArray& styles,
-                        const QByteArray& extraWorkbookXml)
+QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& sharedStrings,
+                        const QByteArray& styles, const QByteArray& extraWorkbookXml)
 {
     QByteArray workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
                           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -132,10 +133,8 @@ QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& shared
     rels += "</Relationships>";
     members.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), rels});
     members.prepend({QStringLiteral("xl/workbook.xml"), workbook});
-    if (!sharedStrings.isEmpty())
-        members.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
-    if (!styles.isEmpty())
-        members.append({QStringLiteral("xl/styles.xml"), styles});
+    if (!sharedStrings.isEmpty()) members.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
+    if (!styles.isEmpty()) members.append({QStringLiteral("xl/styles.xml"), styles});
     return makeZip(members);
 }
 
@@ -202,8 +201,7 @@ QString writeFile(const QString& name, const QByteArray& bytes)
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 

@@ -9,6 +9,13 @@
 #include <QStringList>
 
 #include <optional>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kv::test {
 

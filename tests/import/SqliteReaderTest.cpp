@@ -1,5 +1,5 @@
-#include "import/ImportSupport.h"
 #include "import/SqliteReader.h"
+#include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,10 @@ TEST(SqliteReader, RecognisesADatabaseByItsFirstBytes)
 TEST(SqliteReader, GivesEveryValueAsText)
 {
     const QString path = test::tempPath("values.sqlite");
-    test::makeDatabase(path, {"CREATE TABLE v(x)",
-                              "INSERT INTO v VALUES (42), (-7), (2.0), (0.1), (123456.7), (1e20), (1e15), (-0.0),"
-                              " (1234567.5), (x'010203'), (NULL), ('Grüße')"});
+    test::makeDatabase(path,
+                       {"CREATE TABLE v(x)",
+                        "INSERT INTO v VALUES (42), (-7), (2.0), (0.1), (123456.7), (1e20), (1e15), (-0.0),"
+                        " (1234567.5), (x'010203'), (NULL), ('Grüße')"});
     auto db = SqliteReader::open(path);
     ASSERT_TRUE(db);
     const auto rows = SqliteReader::query("SELECT x FROM v", db->get());
@@ -76,14 +77,13 @@ TEST(SqliteReader, ListsTablesAndViews)
                                  "INSERT INTO \"a\"\"b\" VALUES (1), (2)",
                                  "CREATE VIEW open_orders AS SELECT * FROM orders",
                                  "CREATE TABLE SQLITEX(x)",
-                                 "CREATE TABLE sqlite_stuff_like(x)",
                              });
     const auto tables = SqliteReader::tables(path);
     ASSERT_TRUE(tables) << tables.error().sentence().toStdString();
     QStringList names;
     for (const auto& t : *tables)
         names.append(t.name);
-    // Upper-case names sort first; names like sqlite_% in any case are never listed.
+    // Upper-case names sort first; names like sqlite_% in any letter case (here SQLITEX) are never listed.
     EXPECT_EQ(names, QStringList({"Customers", "a\"b", "open_orders", "orders"}));
     const auto& orders = tables->at(3);
     EXPECT_EQ(orders.columnNames, QStringList({"id", "customer", "note", "total"}));

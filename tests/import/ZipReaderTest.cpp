@@ -1,5 +1,5 @@
-#include "import/ImportSupport.h"
 #include "import/ZipReader.h"
+#include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,8 @@ namespace {
 QString extractFirst(const QByteArray& zip)
 {
     const auto entries = ZipReader::entries(zip);
-    if (!entries)
-        return entries.error().sentence();
-    if (entries->isEmpty())
-        return QStringLiteral("(no members)");
+    if (!entries) return entries.error().sentence();
+    if (entries->isEmpty()) return QStringLiteral("(no members)");
     const auto bytes = ZipReader::extract(entries->first(), zip);
     return bytes ? QString::fromUtf8(*bytes) : bytes.error().sentence();
 }
@@ -41,6 +39,8 @@ TEST(ZipReader, ExtractsMembersOrSaysWhatIsWrong)
 {
     const QByteArray stored = makeZip({{"a.txt", "plain bytes", 0}});
     const qsizetype directory = stored.indexOf(QByteArray("PK\x01\x02", 4));
+    const QByteArray refused = makeZip({{"a.txt", "x", 14}});
+    const qsizetype refusedDirectory = refused.indexOf(QByteArray("PK\x01\x02", 4));
     struct Case
     {
         const char* label;
@@ -52,34 +52,43 @@ TEST(ZipReader, ExtractsMembersOrSaysWhatIsWrong)
         {"stored", stored, "plain bytes"},
         {"too short", "PK\x05\x06", "That file is not a zip archive."},
         {"no end record", QByteArray(100, 'x'), "That file is not a zip archive."},
-        {"encrypted even when stored", makeZip({{"a.txt", "x", 0, true}}), "That workbook is password-protected."},
-        {"method 14", makeZip({{"a.txt", "x", 14}}), "This zip uses compression method 14, which is not read here."},
-        {"method 12", makeZip({{"a.txt", "x", 12}}), "This zip uses compression method 12, which is not read here."},
-        {"local header without signature", patched(stored, 0, "XXXX"), "The zip is damaged: a member header."},
+        {"encrypted even when stored", makeZip({{"a.txt", "x", 0, true}}),
+         "That workbook is password-protected."},
+        {"method 14", makeZip({{"a.txt", "x", 14}}),
+         "This zip uses compression method 14, which is not read here."},
+        {"method 12", makeZip({{"a.txt", "x", 12}}),
+         "This zip uses compression method 12, which is not read here."},
+        {"local header without signature", patched(stored, 0, "XXXX"),
+         "The zip is damaged: a member header."},
         {"local header past the end", patched(stored, directory + 42, le32(1u << 30)),
          "The zip is damaged: a member header."},
         {"compressed size past the end", patched(stored, directory + 20, le32(5000)),
          "The zip is damaged: a member's bytes."},
-        {"compressed size past the end, refused method",
-         patched(makeZip({{"a.txt", "x", 14}}), directory + 20, le32(5000)), "The zip is damaged: a member's bytes."},
+        {"compressed size past the end, refused method", patched(refused, refusedDirectory + 20, le32(5000)),
+         "The zip is damaged: a member's bytes."},
         {"not deflate", makeZip({{"a.txt", text, 8, false, {}, {}, QByteArray(40, '\xff')}}),
          "The zip is damaged: a member would not inflate."},
         {"declared size zero gives nothing", makeZip({{"a.txt", text, 8, false, 0u}}), ""},
-        {"declared size larger than the stream", makeZip({{"a.txt", text, 8, false, quint32(text.size() + 5)}}),
+        {"declared size larger than the stream",
+         makeZip({{"a.txt", text, 8, false, quint32(text.size() + 5)}}),
          "The zip is damaged: a member would not inflate."},
-        {"declared size smaller than the stream", makeZip({{"a.txt", text, 8, false, quint32(text.size() - 5)}}),
+        {"declared size smaller than the stream",
+         makeZip({{"a.txt", text, 8, false, quint32(text.size() - 5)}}),
          "The zip is damaged: a member would not inflate."},
         {"stream cut before its end block",
          makeZip({{"a.txt", text, 8, false, {}, {}, test::deflateRaw(text).chopped(3)}}),
          "The zip is damaged: a member would not inflate."},
-        {"wrong checksum", makeZip({{"a.txt", text, 8, false, {}, 1234u}}), "The zip is damaged: a member's checksum."},
+        {"wrong checksum", makeZip({{"a.txt", text, 8, false, {}, 1234u}}),
+         "The zip is damaged: a member's checksum."},
         {"wrong checksum stored", makeZip({{"a.txt", "x", 0, false, {}, 1234u}}),
          "The zip is damaged: a member's checksum."},
-        {"claims 4 GiB", makeZip({{"a.txt", text, 8, false, 0xFFFFFFFFu}}), "The zip is damaged: a member's size."},
+        {"claims 4 GiB", makeZip({{"a.txt", text, 8, false, 0xFFFFFFFFu}}),
+         "The zip is damaged: a member's size."},
         {"claims more than 1000 times its bytes", makeZip({{"a.txt", "abc", 8, false, 200000u}}),
          "The zip is damaged: a member's size."},
         {"directory offset past the end", patched(stored, stored.size() - 6, le32(1u << 30)), "(no members)"},
-        {"directory offset at bytes without a record", patched(stored, stored.size() - 6, le32(0)), "(no members)"},
+        {"directory offset at bytes without a record", patched(stored, stored.size() - 6, le32(0)),
+         "(no members)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(extractFirst(c.zip), c.expected) << c.label;

@@ -1,0 +1,270 @@
+#include "import/XlsxReader.h"
+#include "import/ImportSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using test::makeWorkbook;
+using test::makeZip;
+using test::sheetXml;
+
+namespace {
+
+const QByteArray styles = R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="yyyy-mm-dd hh:mm"/>
+<numFmt numFmtId="165" formatCode="[h]:mm"/></numFmts>
+<cellStyleXfs><xf numFmtId="14"/></cellStyleXfs>
+<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/><xf numFmtId="20"/><xf numFmtId="164"/><xf numFmtId="165"/><xf/></cellXfs></styleSheet>)";
+
+const QByteArray sharedStrings =
+    R"(<sst><si><t>first</t></si><si><r><t>rich </t></r><r><t>runs</t></r></si><si/></sst>)";
+
+QString sentenceOf(const std::expected<XlsxReader::Workbook, XlsxReader::Failure>& opened)
+{
+    return opened ? QStringLiteral("(opened)") : opened.error().sentence();
+}
+
+// The text of one cell, read through a whole workbook.
+QString cellText(const QByteArray& cell, const QByteArray& extraWorkbookXml = {})
+{
+    const auto workbook = XlsxReader::open(makeWorkbook(
+        {{"S", sheetXml({"<c r=\"A1\"><v>x</v></c>" + cell})}}, sharedStrings, styles, extraWorkbookXml));
+    if (!workbook) return workbook.error().sentence();
+    const auto read = XlsxReader::rows(workbook->sheets.first().path, *workbook, 10);
+    if (!read) return read.error().sentence();
+    return read->rows.isEmpty() || read->rows.first().size() < 2 ? QStringLiteral("(none)")
+                                                                 : read->rows.first().at(1);
+}
+
+} // namespace
+
+TEST(XlsxReader, OpensOrSaysWhy)
+{
+    const QByteArray workbook = R"(<workbook><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)";
+    const QByteArray sheet = sheetXml({"<c><v>1</v></c>"});
+    struct Case
+    {
+        const char* label;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"not a zip", "just text", "That file is not a zip archive."},
+        {"no workbook part", makeZip({{"word/document.xml", "<w/>"}}), "That file is not an Excel workbook."},
+        {"encrypted workbook part", makeZip({{"xl/workbook.xml", workbook, 8, true}}),
+         "That file is not an Excel workbook."},
+        {"sheet member missing",
+         makeZip({{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels}}),
+         "That workbook has no sheets."},
+        {"prefixed elements",
+         makeZip({{"xl/workbook.xml",
+                   R"(<x:workbook><x:sheets><x:sheet name="A" r:id="rId1"/></x:sheets></x:workbook>)"},
+                  {"xl/_rels/workbook.xml.rels", rels},
+                  {"xl/worksheets/a.xml", sheet}}),
+         "That workbook has no sheets."},
+        {"opens",
+         makeZip({{"xl/workbook.xml", workbook},
+                  {"xl/_rels/workbook.xml.rels", rels},
+                  {"xl/worksheets/a.xml", sheet}}),
+         "(opened)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sentenceOf(XlsxReader::open(c.bytes)), c.expected) << c.label;
+}
+
+TEST(XlsxReader, FindsSheetsByRelationshipOrName)
+{
+    const QByteArray workbook = R"(<workbook><sheets><sheet name="sheet1"/><sheet name="Other"/>
+        <sheet name="Rooted" r:id="r1"/><sheet name="Plain" id="r2"/><sheet r:id="r1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="r1" Target="/xl/worksheets/rooted.xml"/>
+        <Relationship Id="r2" Target="worksheets/plain.xml"/></Relationships>)";
+    const QByteArray sheet = sheetXml({"<c><v>1</v></c>"});
+    const auto withRels = XlsxReader::open(makeZip({{"xl/workbook.xml", workbook},
+                                                    {"xl/_rels/workbook.xml.rels", rels},
+                                                    {"xl/worksheets/sheet1.xml", sheet},
+                                                    {"xl/worksheets/rooted.xml", sheet},
+                                                    {"xl/worksheets/plain.xml", sheet}}));
+    ASSERT_TRUE(withRels);
+    const QList<XlsxReader::Sheet> expected = {{"sheet1", "xl/worksheets/sheet1.xml"},
+                                               {"Rooted", "xl/worksheets/rooted.xml"},
+                                               {"Plain", "xl/worksheets/plain.xml"}};
+    EXPECT_EQ(withRels->sheets, expected);
+    EXPECT_TRUE(withRels->strings.isEmpty());
+    EXPECT_TRUE(withRels->momentStyles.isEmpty());
+
+    // Without relationships only the sheet named after its member is found.
+    const auto withoutRels =
+        XlsxReader::open(makeZip({{"xl/workbook.xml", workbook}, {"xl/worksheets/sheet1.xml", sheet}}));
+    ASSERT_TRUE(withoutRels);
+    EXPECT_EQ(withoutRels->sheets, QList<XlsxReader::Sheet>({{"sheet1", "xl/worksheets/sheet1.xml"}}));
+}
+
+TEST(XlsxReader, ReadsSharedStringsAndMomentStyles)
+{
+    const auto workbook = XlsxReader::open(makeWorkbook({{"S", sheetXml({})}}, sharedStrings, styles));
+    ASSERT_TRUE(workbook);
+    EXPECT_EQ(workbook->strings, QStringList({"first", "rich runs", ""}));
+    using M = XlsxReader::Moment;
+    const QHash<qint64, M> expected = {{1, M::date}, {2, M::timestamp}, {3, M::time}, {4, M::timestamp}};
+    EXPECT_EQ(workbook->momentStyles, expected);
+
+    struct Case
+    {
+        const char* code;
+        std::optional<M> moment;
+    };
+    const Case codes[] = {
+        {"dd/mm/yyyy", M::date},    {"hh:mm", M::time},
+        {"mm:ss", M::time},         {"yyyy-mm-dd hh:mm", M::timestamp},
+        {"d.m.yy s", M::timestamp}, {"[h]:mm", std::nullopt},
+        {"0.00", std::nullopt},     {"0.0\" days\"", std::nullopt},
+        {"[$-407]0", std::nullopt}, {"0\\d", std::nullopt},
+        {"General", std::nullopt},
+    };
+    for (const auto& c : codes)
+        EXPECT_EQ(XlsxReader::momentForFormat(QString::fromUtf8(c.code)), c.moment) << c.code;
+}
+
+TEST(XlsxReader, WritesEachKindOfCell)
+{
+    struct Case
+    {
+        QByteArray cell;
+        QString text;
+    };
+    const Case cases[] = {
+        {R"(<c t="b"><v>1</v></c>)", "yes"},
+        {R"(<c t="b"><v>0</v></c>)", "no"},
+        {R"(<c t="s"><v>1</v></c>)", "rich runs"},
+        {R"(<c t="s"><v>7</v></c>)", "7"},
+        {R"(<c t="str"><f>A1</f><v>result</v></c>)", "result"},
+        {R"(<c t="e"><v>#N/A</v></c>)", "#N/A"},
+        {R"(<c t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c>)", "inline"},
+        {R"(<c s="1"><v>44927</v></c>)", "2023-01-01"},
+        {R"(<c s="2"><v>44927.75</v></c>)", "2023-01-01 18:00"},
+        {R"(<c s="4"><v>44927.75</v></c>)", "2023-01-01 18:00"},
+        {R"(<c s="3"><v>0.5</v></c>)", "12:00"},
+        {R"(<c s="3"><v>1.5</v></c>)", "12:00"},
+        // A fraction that rounds to a whole day carries into the next day instead of "24:00".
+        {R"(<c s="3"><v>0.999999</v></c>)", "00:00"},
+        {R"(<c s="2"><v>44927.999999</v></c>)", "2023-01-02 00:00"},
+        {R"(<c s="1"><v>60</v></c>)", "1900-02-28"},
+        {R"(<c s="1"><v>61</v></c>)", "1900-03-01"},
+        {R"(<c s="1"><v>left text</v></c>)", "left text"},
+        {R"(<c s="5"><v>1.5</v></c>)", "1.5"},
+        {R"(<c s="1"><v>1e300</v></c>)", "1e+300"},
+        {R"(<c><v>42</v></c>)", "42"},
+        {R"(<c><v>0.1</v></c>)", "0.1"},
+        {R"(<c><v>1E3</v></c>)", "1000"},
+        // The shortest text that reads back: "%g" would have written 12345.7 and 1.23457e+06.
+        {R"(<c><v>12345.67</v></c>)", "12345.67"},
+        {R"(<c><v>1234567.5</v></c>)", "1234567.5"},
+        {R"(<c><v> 12</v></c>)", " 12"},
+        {R"(<c><v>12 kg</v></c>)", "12 kg"},
+        {R"(<c><f>SUM(A1)</f></c>)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cellText(c.cell), c.text) << c.cell.toStdString();
+
+    // Workbooks that count days from 1904 are 1,462 days behind the 1900 count.
+    EXPECT_EQ(cellText(R"(<c s="1"><v>0</v></c>)", R"(<workbookPr date1904="1"/>)"), "1904-01-01");
+    EXPECT_EQ(cellText(R"(<c s="1"><v>43465</v></c>)", R"(<workbookPr date1904="true"/>)"), "2023-01-01");
+    EXPECT_EQ(cellText(R"(<c s="1"><v>44927</v></c>)", R"(<workbookPr date1904="0"/>)"), "2023-01-01");
+}
+
+TEST(XlsxReader, LaysCellsOutInRows)
+{
+    const QByteArray layout = sheetXml({
+        "",
+        R"(<c r="B2"><v>2</v></c><c r="D2"><v>4</v></c>)",
+        R"(<c r="A3" t="inlineStr"><is><t></t></is></c>)",
+        R"(<c r="AA4"><v>wide</v></c>)",
+        R"(<c r="7"><v>a</v></c><c r="1"><v>b</v></c><c r="A5"><v>c</v></c>)",
+        R"(<c r="XFE6"><v>far</v></c>)",
+        R"(<x:c r="A7"><x:v>hidden</x:v></x:c>)",
+    });
+    const auto workbook = XlsxReader::open(makeWorkbook({{"S", layout}}));
+    ASSERT_TRUE(workbook);
+    const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 100);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows.size(), 4);
+    QStringList second = {"", "2", "", "4"};
+    while (second.size() < 27)
+        second.append(QString());
+    EXPECT_EQ(read->rows[0], second);
+    EXPECT_EQ(read->rows[1].at(26), "wide");
+    EXPECT_EQ(read->rows[2].first(3), QStringList({"a", "b", "c"}));
+    // A reference past the widest sheet falls back to the next position.
+    EXPECT_EQ(read->rows[3].first(1), QStringList({"far"}));
+
+    EXPECT_EQ(XlsxReader::rows("xl/worksheets/none.xml", *workbook, 10).value().rows.size(), 0);
+}
+
+TEST(XlsxReader, KeepsTheLimitButCountsTheWholeSheet)
+{
+    QList<QByteArray> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append("<c><v>" + QByteArray::number(i) + "</v></c><c><f>A1*2</f></c>");
+    rows.append(R"(<c><f>A1</f><v>5</v></c>)");
+    const QByteArray sheet =
+        sheetXml(rows).replace("</worksheet>", "<mergeCells><c><f>X</f></c></mergeCells></worksheet>");
+    const auto workbook = XlsxReader::open(makeWorkbook({{"S", sheet}}));
+    ASSERT_TRUE(workbook);
+    const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 3);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rows.size(), 3);
+    EXPECT_EQ(read->rowCount, 11);
+    EXPECT_EQ(read->formulasWithoutValues, 10);
+}
+
+TEST(XlsxReader, PassesZipFailuresOfTheSheet)
+{
+    const QByteArray workbook = R"(<workbook><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)";
+    const auto opened = XlsxReader::open(makeZip({{"xl/workbook.xml", workbook},
+                                                  {"xl/_rels/workbook.xml.rels", rels},
+                                                  {"xl/worksheets/a.xml", "<worksheet/>", 8, true}}));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(XlsxReader::rows("xl/worksheets/a.xml", *opened, 10).error().sentence(),
+              "That workbook is password-protected.");
+}
+
+TEST(XlsxReader, ColumnIndices)
+{
+    const std::pair<const char*, std::optional<qint64>> cases[] = {
+        {"A1", 0},
+        {"Z9", 25},
+        {"AA10", 26},
+        {"b7", 1},
+        {"XFD1", 16383},
+        {"XFE1", std::nullopt},
+        {"ZZZZZZZZZZZZZZ1", std::nullopt},
+        {"12", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [reference, index] : cases)
+        EXPECT_EQ(XlsxReader::columnIndex(QString::fromUtf8(reference)), index) << reference;
+    EXPECT_EQ(XlsxReader::columnIndex(u"Ä1"), std::nullopt);
+    EXPECT_EQ(XlsxReader::day(1), "1899-12-31");
+    EXPECT_EQ(XlsxReader::day(25569), "1970-01-01");
+}
+
+TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
+{
+    const QByteArray bytes = test::readFile(QStringLiteral(KV_FIXTURES "/import/people-gnumeric.xlsx"));
+    ASSERT_FALSE(bytes.isEmpty());
+    const auto workbook = XlsxReader::open(bytes);
+    ASSERT_TRUE(workbook) << workbook.error().sentence().toStdString();
+    ASSERT_EQ(workbook->sheets.size(), 1);
+    const auto read = XlsxReader::rows(workbook->sheets.first().path, *workbook, 301);
+    ASSERT_TRUE(read);
+    const QList<QStringList> expected = {
+        {"Name", "Born", "Amount", "Active"},
+        {"Ann", "1990-04-01", "1234.5", "yes"},
+        {"Bob", "1985-12-31", "99", "no"},
+        {"Cléa", "2001-07-15", "0.25", "yes"},
+    };
+    EXPECT_EQ(read->rows, expected);
+}
