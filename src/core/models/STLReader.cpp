@@ -118,9 +118,16 @@ std::expected<ModelMesh, STLReader::Refusal> STLReader::readFile(const QString& 
     } else if (size > maxTextBytes) {
         return std::unexpected(Refusal{Refusal::Reason::tooLarge, 0});
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
-    ModelMesh mesh = read(bytes);
+    // Mapping spares a copy of files that may be tens of megabytes.
+    ModelMesh mesh;
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        mesh = read(QByteArrayView(mapped, size));
+        file.unmap(mapped);
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != size) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
+        mesh = read(bytes);
+    }
     if (mesh.isEmpty()) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
     if (qint64(mesh.triangleCount()) > allowance)
         return std::unexpected(Refusal{Refusal::Reason::overBudget, qint64(mesh.triangleCount())});
