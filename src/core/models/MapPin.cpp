@@ -1,5 +1,6 @@
 #include "core/models/MapPin.h"
 
+#include "core/models/KMap.h"
 #include "core/models/RichCells.h"
 
 #include <cmath>
@@ -76,6 +77,17 @@ QList<MapPin> MapPin::fromRows(const QList<QStringList>& rows, const QStringList
     return pins;
 }
 
+MapPin::Columns MapPin::Columns::of(const KMap& map)
+{
+    return Columns{map.latitudeColumn, map.longitudeColumn, map.addressColumn,
+                   map.titleColumn,    map.subtitleColumn,  map.colorColumn};
+}
+
+QList<MapPin> MapPin::fromRows(const QList<QStringList>& rows, const QStringList& headings, const KMap& map)
+{
+    return fromRows(rows, headings, Columns::of(map));
+}
+
 double MapPin::distanceKilometres(const MapCoordinate& a, const MapCoordinate& b)
 {
     constexpr double earthRadius = 6371.0088;
@@ -109,6 +121,11 @@ bool hasPlaceColumns(const QStringList& headings, const std::optional<MapPin::Co
         headersContain(names.longitude, u"Longitude"_qs, headings))
         return true;
     return headersContain(names.address, u"Address"_qs, headings);
+}
+
+bool hasPlaceColumns(const QStringList& headings, const KMap* map)
+{
+    return hasPlaceColumns(headings, map ? std::optional(MapPin::Columns::of(*map)) : std::nullopt);
 }
 
 } // namespace kv

@@ -10,6 +10,8 @@
 
 namespace kv {
 
+class KMap;
+
 struct MapCoordinate
 {
     double latitude = 0;
@@ -29,6 +31,9 @@ struct MapPin
         QString subtitle;
         QString color;
         bool operator==(const Columns&) const = default;
+
+        // The column settings of a map control.
+        static Columns of(const KMap& map);
     };
 
     qint64 index = 0;
@@ -47,6 +52,8 @@ struct MapPin
     // One pin per row, in row order, whatever the row holds.
     static QList<MapPin> fromRows(const QList<QStringList>& rows, const QStringList& headings,
                                   const Columns& columns);
+    static QList<MapPin> fromRows(const QList<QStringList>& rows, const QStringList& headings,
+                                  const KMap& map);
 
     // Great-circle distance in kilometres.
     static double distanceKilometres(const MapCoordinate& a, const MapCoordinate& b);
@@ -58,5 +65,6 @@ std::optional<qsizetype> headerIndex(const QString& name, const std::optional<QS
 bool headersContain(const QString& name, const QString& fallback, const QStringList& headings);
 // Whether a table can feed a map: latitude and longitude columns, or an address column.
 bool hasPlaceColumns(const QStringList& headings, const std::optional<MapPin::Columns>& columns);
+bool hasPlaceColumns(const QStringList& headings, const KMap* map);
 
 } // namespace kv

@@ -1,4 +1,5 @@
 #include "core/models/MapPin.h"
+#include "core/models/KMap.h"
 #include "core/models/MapFocusRequest.h"
 #include "core/models/MapOptions.h"
 
@@ -53,10 +54,11 @@ TEST(MapPin, ReadsRowsAsPins)
     EXPECT_EQ(named[0].title, u"Café"_qs);
     EXPECT_EQ(named[1].index, 1);
 
-    MapPin::Columns lat;
-    lat.latitude = u"Lat"_qs;
+    KMap map(u"Map"_qs);
+    map.latitudeColumn = u"Lat"_qs;
     EXPECT_FALSE(
-        MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, lat).first().coordinate);
+        MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, map).first().coordinate);
+    EXPECT_FALSE(hasPlaceColumns({u"lat"_qs, u"lon"_qs}, &map));
 
     MapPin::Columns own{u"Lat"_qs, u"Lon"_qs, {}, u"Title"_qs, u"Note"_qs, u"Colour"_qs};
     const auto pins = MapPin::fromRows(
