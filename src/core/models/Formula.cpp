@@ -1,11 +1,15 @@
 #include "core/models/Formula.h"
 
 #include "core/models/FormulaParser.h"
+#include "core/models/KPicker.h"
+#include "core/models/KSwitch.h"
+#include "core/models/KTextField.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <typeinfo>
 
 namespace kv {
 
@@ -318,6 +322,26 @@ std::optional<qsizetype> Formula::resolveReference(const QString& name, const QL
     for (qsizetype i = 0; i < candidates.size(); ++i)
         if (candidates[i].name.toLower().endsWith(ending)) return i;
     return std::nullopt;
+}
+
+std::shared_ptr<KelvasterObject>
+Formula::resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects)
+{
+    QList<Candidate> candidates;
+    candidates.reserve(objects.size());
+    for (const auto& object : objects) {
+        Candidate candidate{object->name, std::nullopt};
+        // Text fields count with their subclasses; pickers and switches only as themselves.
+        if (const auto* field = dynamic_cast<const KTextField*>(object.get()))
+            candidate.caption = field->caption;
+        else if (typeid(*object) == typeid(KPicker))
+            candidate.caption = static_cast<const KPicker&>(*object).caption;
+        else if (typeid(*object) == typeid(KSwitch))
+            candidate.caption = static_cast<const KSwitch&>(*object).caption;
+        candidates.append(std::move(candidate));
+    }
+    const auto index = resolveReference(name, candidates);
+    return index ? objects[*index] : nullptr;
 }
 
 double Formula::readNumber(QStringView text)

@@ -18,6 +18,8 @@
 
 namespace kv {
 
+class KelvasterObject;
+
 struct Formula
 {
     struct Node;
@@ -118,6 +120,9 @@ struct Formula
     };
     // The index of the candidate a formula name means, or none.
     static std::optional<qsizetype> resolveReference(const QString& name, const QList<Candidate>& candidates);
+    // The control a formula name means among the objects, in the caller's order, or null.
+    static std::shared_ptr<KelvasterObject>
+    resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects);
 
     // The lenient reading of a cell or field text as a number; 0 when nothing reads.
     static double readNumber(QStringView text);

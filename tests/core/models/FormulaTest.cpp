@@ -1,4 +1,9 @@
 #include "core/models/Formula.h"
+#include "core/models/KButton.h"
+#include "core/models/KLabel.h"
+#include "core/models/KPicker.h"
+#include "core/models/KSwitch.h"
+#include "core/models/KTextArea.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +325,29 @@ TEST(Formula, FindsTheControlANameMeans)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Formula::resolveReference(QString::fromUtf8(c.name), candidates), c.index) << c.name;
+}
+
+TEST(Formula, FindsControlsByNameOrCaption)
+{
+    const QList<std::shared_ptr<KelvasterObject>> objects{
+        std::make_shared<KButton>(QStringLiteral("Button1"), QStringLiteral("Discount")),
+        std::make_shared<KLabel>(QStringLiteral("LabelFirstName"), QString()),
+        std::make_shared<KTextArea>(QStringLiteral("TextArea1"), QString(), QStringLiteral("Remarks")),
+        std::make_shared<KPicker>(QStringLiteral("Picker1"), QStringList(), QStringLiteral("Größe")),
+        std::make_shared<KSwitch>(QStringLiteral("Switch1"), QStringLiteral("Urgent")),
+        std::make_shared<KTextField>(QStringLiteral("TextFieldTotal"), QString(), QStringLiteral("Net")),
+    };
+    struct Case
+    {
+        const char* name;
+        int index; // -1: none
+    };
+    const Case cases[] = {{"remarks", 2}, {"GROßE", 3},      {"urgent", 4},   {"net", 5},
+                          {"total", 5},   {"first name", 1}, {"discount", -1}};
+    for (const auto& c : cases) {
+        const auto found = Formula::resolveReference(QString::fromUtf8(c.name), objects);
+        EXPECT_EQ(found, c.index < 0 ? nullptr : objects[c.index]) << c.name;
+    }
 }
 
 TEST(Formula, ReadsNumbersLeniently)
