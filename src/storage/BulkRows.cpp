@@ -88,6 +88,70 @@ bool isValidUtf8(const char* data, qsizetype size)
     return true;
 }
 
+// The byte length of the space separator (U+00A0, U+1680, U+2000–U+200A, U+202F, U+205F,
+// U+3000) that starts at p, or 0.
+int spaceSeparatorLength(const unsigned char* p, qsizetype left)
+{
+    if (left >= 2 && p[0] == 0xC2 && p[1] == 0xA0) return 2;
+    if (left < 3) return 0;
+    if (p[0] == 0xE1 && p[1] == 0x9A && p[2] == 0x80) return 3;
+    if (p[0] == 0xE2 && p[1] == 0x80 && (p[2] <= 0x8A || p[2] == 0xAF)) return 3;
+    if (p[0] == 0xE2 && p[1] == 0x81 && p[2] == 0x9F) return 3;
+    if (p[0] == 0xE3 && p[1] == 0x80 && p[2] == 0x80) return 3;
+    return 0;
+}
+
+// Whether a valid UTF-8 line ends inside a quoted cell, read straight from its bytes with the
+// rules of splitCSVLine, for a delimiter that is one ASCII byte (-1: a delimiter that is not in
+// the line). Spares decoding the many lines whose quotes close on the same line.
+bool endsInsideQuotes(QByteArrayView line, int delimiter)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const qsizetype n = line.size();
+    bool inQuotes = false;
+    bool fieldBlank = true;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (inQuotes && b == '"') {
+            if (i + 1 < n && p[i + 1] == '"') {
+                fieldBlank = false;
+                i += 2;
+            } else {
+                inQuotes = false;
+                ++i;
+            }
+            continue;
+        }
+        if (!inQuotes && b == '"' && fieldBlank) {
+            inQuotes = true;
+            ++i;
+            continue;
+        }
+        if (!inQuotes && int(b) == delimiter) {
+            fieldBlank = true;
+            ++i;
+            continue;
+        }
+        if (b == ' ' || b == '\t') {
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            fieldBlank = false;
+            ++i;
+            continue;
+        }
+        if (const int space = spaceSeparatorLength(p + i, n - i)) {
+            i += space;
+            continue;
+        }
+        fieldBlank = false;
+        i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    }
+    return inQuotes;
+}
+
 // Reads a device a chunk at a time and cuts it into lines at every line break. The views it
 // hands out stay valid until the next call.
 class LineSource
@@ -253,8 +317,8 @@ private:
     std::optional<DataSourceError> m_error;
 };
 
-// One record of the file. A record that is one line without a double quote keeps its bytes, so
-// that a caller can pass it over without decoding it.
+// One record of the file. A record that is one whole line keeps its bytes, so that a caller can
+// pass it over without decoding it.
 struct Record
 {
     QByteArrayView raw;
@@ -274,7 +338,12 @@ struct Record
 class RecordSource
 {
 public:
-    RecordSource(LineSource& lines, QChar delimiter) : m_lines(lines), m_joiner(delimiter) {}
+    RecordSource(LineSource& lines, QChar delimiter)
+        : m_lines(lines), m_joiner(delimiter),
+          m_asciiDelimiter(delimiter.unicode() < 0x80 ? delimiter.unicode() : -1),
+          m_byteScan(delimiter.unicode() < 0x80 || delimiter == noDelimiter)
+    {
+    }
 
     bool next(Record& record)
     {
@@ -287,7 +356,8 @@ public:
                 ++m_skipped;
                 continue;
             }
-            if (!m_joiner.isJoining() && !line.contains('"')) {
+            if (!m_joiner.isJoining() &&
+                (!line.contains('"') || (m_byteScan && !endsInsideQuotes(line, m_asciiDelimiter)))) {
                 record.raw = line;
                 record.isRaw = true;
                 record.decoded.clear();
@@ -314,6 +384,8 @@ private:
 
     LineSource& m_lines;
     CsvRecordJoiner m_joiner;
+    int m_asciiDelimiter;
+    bool m_byteScan;
     QStringList m_waiting;
     qint64 m_skipped = 0;
 };
@@ -392,8 +464,9 @@ class QuickTest
 public:
     explicit QuickTest(const QString& value)
     {
+        // A quote in the value may stand doubled in the file's bytes.
         for (QChar c : value) {
-            if (c.unicode() >= 0x80) {
+            if (c.unicode() >= 0x80 || c == u'"') {
                 m_active = false;
                 return;
             }

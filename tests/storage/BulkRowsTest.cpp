@@ -1,0 +1,346 @@
+#include "storage/BulkRows.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kv;
+
+namespace {
+
+DatabaseTable makeTable(std::initializer_list<std::pair<const char*, ColumnType>> columns,
+                        const char* delimiter = "")
+{
+    DatabaseTable table;
+    table.name = QStringLiteral("Orders");
+    for (const auto& [name, type] : columns) {
+        DatabaseColumn column;
+        column.name = QString::fromUtf8(name);
+        column.type = type;
+        table.columns.append(column);
+    }
+    table.source.kind = TableSource::Kind::file;
+    table.source.delimiter = QString::fromUtf8(delimiter);
+    return table;
+}
+
+QList<QStringList> rows(std::initializer_list<std::initializer_list<const char*>> cells)
+{
+    QList<QStringList> out;
+    for (const auto& row : cells) {
+        QStringList r;
+        for (const char* cell : row)
+            r.append(QString::fromUtf8(cell));
+        out.append(r);
+    }
+    return out;
+}
+
+class BulkRowsTest : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray& bytes, const char* name = "orders.csv")
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const DatabaseTable twoColumns = makeTable({{"name", ColumnType::text}, {"city", ColumnType::text}});
+
+// Chunk sizes that put chunk boundaries everywhere, inside multi-byte characters and CR LF pairs.
+const qint64 chunkSizes[] = {262144, 1, 2, 3, 5};
+
+} // namespace
+
+TEST_F(BulkRowsTest, LineRulesAreTheSameForEveryChunkSize)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        DatabaseTable table;
+        QList<QStringList> rows;
+        qint64 total;
+        qint64 skipped;
+    };
+    const auto ab = rows({{"Ann", "Zürich"}, {"Bob", "Köln"}});
+    const Case cases[] = {
+        {"LF", "name,city\nAnn,Zürich\nBob,Köln\n", twoColumns, ab, 2, 0},
+        {"CR LF", "name,city\r\nAnn,Zürich\r\nBob,Köln\r\n", twoColumns, ab, 2, 0},
+        {"CR alone", "name,city\rAnn,Zürich\rBob,Köln", twoColumns, ab, 2, 0},
+        {"U+2028 and NEL",
+         "name,city\xE2\x80\xA8"
+         "Ann,Zürich\xC2\x85"
+         "Bob,Köln",
+         twoColumns, ab, 2, 0},
+        {"blank lines, no final break", "\n\nname,city\n\nAnn,Zürich\n\n\nBob,Köln", twoColumns, ab, 2, 0},
+        {"byte-order mark before the header", "\xEF\xBB\xBFName,CITY\nAnn,Zürich\nBob,Köln\n", twoColumns, ab,
+         2, 0},
+        {"header with a column more is data", "name,city,extra\nAnn,Zürich\n", twoColumns,
+         rows({{"name", "city"}, {"Ann", "Zürich"}}), 2, 0},
+        {"header in another order is data", "city,name\nAnn,Zürich\n", twoColumns,
+         rows({{"city", "name"}, {"Ann", "Zürich"}}), 2, 0},
+        {"quoted line break stays in its cell", "name,city\n\"Ann\nLee\",\"Zürich\"\nBob,Köln\n", twoColumns,
+         rows({{"Ann\nLee", "Zürich"}, {"Bob", "Köln"}}), 2, 0},
+        {"a line that is not UTF-8 is skipped and counted", "name,city\nAnn,Z\xFF\xFErich\nBob,Köln\n",
+         twoColumns, rows({{"Bob", "Köln"}}), 1, 1},
+        {"rows fitted to the columns", "Ann\nBob,Köln,extra\n",
+         makeTable({{"name", ColumnType::text}, {"city", ColumnType::text}}, ","),
+         rows({{"Ann", ""}, {"Bob", "Köln"}}), 2, 0},
+        {"one delimiter for the file", "name;city\nAnn;Zürich\n\"Smith, Bob\";Köln\n", twoColumns,
+         rows({{"Ann", "Zürich"}, {"Smith, Bob", "Köln"}}), 2, 0},
+        {"the source's delimiter", "Ann|Zürich\nBob|Köln\n",
+         makeTable({{"name", ColumnType::text}, {"city", ColumnType::text}}, "|"), ab, 2, 0},
+        {"astral characters", "𝄞,😀\n", twoColumns, rows({{"𝄞", "😀"}}), 1, 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.bytes);
+        for (qint64 chunk : chunkSizes) {
+            const auto page = BulkRows::read(path, c.table, 0, 100, {chunk});
+            ASSERT_TRUE(page.has_value()) << c.what;
+            EXPECT_EQ(page->rows, c.rows) << c.what << ", chunk " << chunk;
+            EXPECT_EQ(page->total, c.total) << c.what << ", chunk " << chunk;
+            EXPECT_EQ(page->skippedLines, c.skipped) << c.what << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST_F(BulkRowsTest, LongLinesAcrossChunksAndLinesPastTheLimit)
+{
+    const QByteArray longCell = QByteArray("ä").repeated(1500);
+    const QString path = write("name,city\n" + longCell + ",x\n" + QByteArray(5000, 'z') + "\nBob,Köln\n");
+    const auto page = BulkRows::read(path, twoColumns, 0, 10, {64, 4096});
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->rows, (QList<QStringList>{{QString::fromUtf8(longCell), QStringLiteral("x")},
+                                              {QStringLiteral("Bob"), QStringLiteral("Köln")}}));
+    EXPECT_EQ(page->total, 2);
+    EXPECT_EQ(page->skippedLines, 1);
+}
+
+TEST_F(BulkRowsTest, PagesOfRows)
+{
+    QByteArray bytes = "name,city\n";
+    for (int i = 0; i < 12; ++i)
+        bytes += "n" + QByteArray::number(i) + ",c\n\n";
+    const QString path = write(bytes);
+    struct Case
+    {
+        qint64 offset, limit;
+        qsizetype count;
+        const char* first;
+        qint64 offset_reported;
+    };
+    const Case cases[] = {{5, 10, 7, "n5", 5},
+                          {20, 10, 0, nullptr, 20},
+                          {0, 0, 0, nullptr, 0},
+                          {-4, 2, 2, "n0", 0},
+                          {3, -1, 0, nullptr, 3}};
+    for (const auto& c : cases) {
+        const auto page = BulkRows::read(path, twoColumns, c.offset, c.limit);
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(page->rows.size(), c.count) << c.offset << "/" << c.limit;
+        EXPECT_EQ(page->total, 12);
+        EXPECT_EQ(page->offset, c.offset_reported);
+        if (c.first) {
+            EXPECT_EQ(page->rows.first().first(), QString::fromUtf8(c.first));
+        }
+    }
+}
+
+TEST_F(BulkRowsTest, CountRows)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        bool header;
+        qint64 count;
+    };
+    const Case cases[] = {
+        {"a\nb\n", false, 2},
+        {"a\nb", false, 2},
+        {"", false, 0},
+        {"", true, 0},
+        {"\n\n", false, 2},
+        {"a\r\nb\r\n", false, 2},
+        {"a\rb\r", false, 2},
+        {"h\na\n\nb", true, 3},
+        {"a\xE2\x80\xA8"
+         "b",
+         false, 2},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.bytes);
+        for (qint64 chunk : chunkSizes) {
+            const auto count = BulkRows::countRows(path, c.header, {chunk});
+            ASSERT_TRUE(count.has_value());
+            EXPECT_EQ(*count, c.count) << c.bytes.toStdString() << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST_F(BulkRowsTest, MatchingAndContaining)
+{
+    const QString path = write("name,city\nAnn,BERLIN\nBerlin,Köln\nCem,berlin\nDora,ÜBERLINGEN\nEve,Bonn\n");
+    struct Case
+    {
+        const char* what;
+        bool contains;
+        const char* column;
+        const char* value;
+        qint64 limit;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"equal ignoring case, only in its column", false, "city", "berlin", 10,
+         rows({{"Ann", "BERLIN"}, {"Cem", "berlin"}})},
+        {"stops at the limit", false, "city", "berlin", 1, rows({{"Ann", "BERLIN"}})},
+        {"empty value", false, "city", "", 10, {}},
+        {"unknown column", false, "town", "berlin", 10, {}},
+        {"non-ASCII text in another case", true, "city", "über", 10, rows({{"Dora", "ÜBERLINGEN"}})},
+        {"contains", true, "city", "ER", 10,
+         rows({{"Ann", "BERLIN"}, {"Cem", "berlin"}, {"Dora", "ÜBERLINGEN"}})},
+    };
+    for (const auto& c : cases) {
+        const QString column = QString::fromUtf8(c.column);
+        const QString value = QString::fromUtf8(c.value);
+        const auto found = c.contains ? BulkRows::containing(path, twoColumns, column, value, c.limit)
+                                      : BulkRows::matching(path, twoColumns, column, value, c.limit);
+        ASSERT_TRUE(found.has_value()) << c.what;
+        EXPECT_EQ(*found, c.rows) << c.what;
+    }
+}
+
+TEST_F(BulkRowsTest, MissingFiles)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("gone.csv"));
+    const DataSourceError error = DataSourceError::missingFile(QStringLiteral("gone.csv"));
+    EXPECT_EQ(BulkRows::read(missing, twoColumns, 0, 10).error(), error);
+    EXPECT_EQ(BulkRows::countRows(missing, false).error(), error);
+    EXPECT_EQ(BulkRows::matching(missing, twoColumns, QStringLiteral("city"), QStringLiteral("x"), 5).error(),
+              error);
+    EXPECT_EQ(error.description(), QStringLiteral("data/gone.csv is not in the project folder."));
+    // Nothing to look for: no file is opened.
+    EXPECT_EQ(BulkRows::containing(missing, twoColumns, QStringLiteral("city"), QString(), 5),
+              QList<QStringList>());
+    EXPECT_EQ(BulkRows::matching(missing, twoColumns, QStringLiteral("town"), QStringLiteral("x"), 5),
+              QList<QStringList>());
+    EXPECT_EQ(BulkRows::topRows(missing, twoColumns, QStringLiteral("town"), false, 5), BulkRows::Page());
+}
+
+TEST_F(BulkRowsTest, TopRows)
+{
+    const DatabaseTable table = makeTable({{"name", ColumnType::text}, {"n", ColumnType::integer}});
+    const QString numbers = write("name,n\na,5\nb,1\nc,4\nd,2\ne,3\n", "numbers.csv");
+    const QString zeros = write("x,2\nletters,abc\nempty,\nzero,0\ny,-1\n", "zeros.csv");
+    const QString words = write("Zebra,1\napple,1\nAPPLE,1\nbanana,1\n", "words.csv");
+    struct Case
+    {
+        const QString& path;
+        const char* column;
+        bool descending;
+        qint64 limit;
+        QStringList names;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {numbers, "n", false, 3, {"b", "d", "e"}, 5},
+        {numbers, "n", true, 3, {"a", "c", "e"}, 5},
+        {numbers, "n", false, 50, {"b", "d", "e", "c", "a"}, 5},
+        {zeros, "n", false, 4, {"y", "letters", "empty", "zero"}, 5},
+        {words, "name", false, 3, {"apple", "APPLE", "banana"}, 4},
+        {words, "name", true, 1, {"Zebra"}, 4},
+        {numbers, "n", false, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto page =
+            BulkRows::topRows(c.path, table, QString::fromUtf8(c.column), c.descending, c.limit);
+        ASSERT_TRUE(page.has_value());
+        QStringList names;
+        for (const QStringList& row : page->rows)
+            names.append(row.first());
+        EXPECT_EQ(names, c.names) << c.path.toStdString() << " " << c.descending << " " << c.limit;
+        EXPECT_EQ(page->offset, 0);
+        EXPECT_EQ(page->total, c.total);
+    }
+}
+
+namespace {
+
+// A device that fails, or ends early, after some bytes.
+class BrokenDevice : public QIODevice
+{
+public:
+    BrokenDevice(QByteArray data, qint64 claimedSize, bool fails)
+        : m_data(std::move(data)), m_claimed(claimedSize), m_fails(fails)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_claimed; }
+    bool seek(qint64 pos) override
+    {
+        m_at = pos;
+        return QIODevice::seek(pos);
+    }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        if (m_at >= m_data.size()) {
+            if (m_fails) {
+                setErrorString(QStringLiteral("Input/output error"));
+                return -1;
+            }
+            return 0;
+        }
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_at);
+        std::memcpy(out, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_claimed;
+    bool m_fails;
+    qint64 m_at = 0;
+};
+
+} // namespace
+
+// A page is never reported as complete when the file could not be read to its end.
+TEST_F(BulkRowsTest, CutOffOrFailingReadsAreErrors)
+{
+    const QByteArray data = "name,city\nAnn,Berlin\nBob,Bonn\n";
+    struct Case
+    {
+        qint64 claimed;
+        bool fails;
+        std::optional<DataSourceError> error;
+    };
+    const Case cases[] = {
+        {data.size(), false, std::nullopt},
+        {data.size() + 100, false,
+         DataSourceError::unreadable(QStringLiteral("the file was cut off while it was read."))},
+        {data.size() + 100, true, DataSourceError::system(QStringLiteral("Input/output error"))},
+    };
+    for (const auto& c : cases) {
+        BrokenDevice device(data, c.claimed, c.fails);
+        const auto page = BulkRows::readDevice(device, twoColumns, 0, 10, {8});
+        if (c.error) {
+            ASSERT_FALSE(page.has_value());
+            EXPECT_EQ(page.error(), *c.error);
+        } else {
+            ASSERT_TRUE(page.has_value());
+            EXPECT_EQ(page->total, 2);
+        }
+    }
+}
