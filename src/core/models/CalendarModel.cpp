@@ -1,5 +1,6 @@
 #include "core/models/CalendarModel.h"
 
+#include "core/models/CellText.h"
 #include "core/models/RichCells.h"
 
 #include <QLocale>
@@ -23,23 +24,6 @@ QList<QStringView> pieces(QStringView text, QChar at)
     for (QStringView piece : text.split(at, Qt::SkipEmptyParts))
         out.append(piece);
     return out;
-}
-
-std::optional<QDateTime> storedTimestamp(QStringView text)
-{
-    // The stored timestamp form, read by hand so that a day column of timestamps still places
-    // its rows; the seconds fraction may be missing.
-    static const QList<QString> formats = {QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"),
-                                           QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")};
-    const QString trimmed = RichCells::trimmed(text).toString();
-    for (const QString& format : formats) {
-        QDateTime moment = QDateTime::fromString(trimmed, format);
-        if (moment.isValid()) {
-            moment.setTimeZone(QTimeZone::utc());
-            return moment;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -76,7 +60,10 @@ std::optional<QDateTime> dateFromDayKey(QStringView text)
 std::optional<QDateTime> dateFromDayCell(QStringView text)
 {
     if (auto day = dateFromDayKey(text)) return day;
-    if (auto moment = storedTimestamp(text)) return startOfDay(*moment);
+    // A plain date is midnight UTC of its day; taken as a moment it could fall on the local
+    // day before, so its date is the day.
+    if (auto date = parseDate(text)) return date->toUTC().date().startOfDay();
+    if (auto moment = parseTimestamp(text)) return startOfDay(*moment);
     return std::nullopt;
 }
 
