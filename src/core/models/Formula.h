@@ -127,7 +127,8 @@ struct Formula
     // The lenient reading of a cell or field text as a number; 0 when nothing reads.
     static double readNumber(QStringView text);
     // The text of a result: whole values below 10^15 without decimals, other values rounded to
-    // two places with a full stop. Always in the C locale.
+    // two places with a full stop. Always in the C locale. Infinite values and values that are
+    // not numbers give "inf", "-inf" and "nan".
     static QString numberText(double value);
 };
 

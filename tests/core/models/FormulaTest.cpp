@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <limits>
 
 using namespace kv;
 
@@ -406,6 +407,9 @@ TEST(Formula, WritesNumbersInOneForm)
         {1234.5678, "1234.57"},
         {-0.001, "0.00"},
         {99.995, "100.00"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::nan(""), "nan"},
     };
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
