@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <charconv>
@@ -137,6 +138,10 @@ void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
     QNetworkReply* reply = network.sendCustomRequest(request, method.toUtf8());
+    // The transfer time-out only watches for silence; a reply that trickles in is cut off too.
+    QTimer::singleShot(webTimeoutMilliseconds, reply, [reply]() {
+        if (reply->isRunning()) reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, table, offset, limit, completion]() {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
