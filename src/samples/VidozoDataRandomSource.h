@@ -22,8 +22,13 @@ public:
         return m_state;
     }
 
-    // 0 ..< n; n must be positive.
-    constexpr std::int64_t below(std::int64_t n) { return std::int64_t(next() % std::uint64_t(n)); }
+    // 0 ..< n. An empty range (n < 1, a pointer into a file without rows) gives 0 instead of
+    // dividing by zero; the draw is taken all the same, so later draws do not move.
+    constexpr std::int64_t below(std::int64_t n)
+    {
+        const std::uint64_t x = next();
+        return n > 0 ? std::int64_t(x % std::uint64_t(n)) : 0;
+    }
 
     // Six decimals in [0, 1).
     constexpr double fraction() { return double(next() % 1000000u) / 1000000.0; }

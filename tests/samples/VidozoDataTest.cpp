@@ -37,6 +37,15 @@ TEST(VidozoDataRandomSource, StepsAreXorshiftFromTheSeed)
     EXPECT_EQ(below.below(901), 413);
     RandomSource fraction(0x6c79409f6bf5c844);
     EXPECT_DOUBLE_EQ(fraction.fraction(), 0.626388);
+
+    // Pointers into a file without rows point at its first key rather than dividing by zero.
+    RandomSource empty(0x6c79409f6bf5c844);
+    EXPECT_EQ(empty.below(0), 0);
+    EXPECT_EQ(empty.next(), 0x4bd20a22850d66b1u);
+    QTemporaryDir folder;
+    ASSERT_TRUE(writeQuotes(folder.path(), 3, 0, test::mondayClock()));
+    EXPECT_EQ(test::csvColumn(folder.filePath(QStringLiteral("quotes.csv")), QStringLiteral("Customer")),
+              QStringList(3, QStringLiteral("K-100000")));
 }
 
 TEST(VidozoDataDays, DateTextCountsFromNineHundredDaysAgo)
