@@ -121,6 +121,18 @@ QString Narration::narrateSteps(const ActionRule& step, const KelvasterProject& 
     return StepSentence(project, screen).sentence(step);
 }
 
+KelvasterObjectPtr Narration::findObject(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                         const KScreen& screen)
+{
+    return StepSentence(project, screen).findObject(id);
+}
+
+std::optional<QString> Narration::objectName(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                             const KScreen& screen)
+{
+    return StepSentence(project, screen).objectName(id);
+}
+
 std::optional<QString> phrase(const ActionCondition& condition, const KelvasterProject& project,
                               const KScreen& screen)
 {

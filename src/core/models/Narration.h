@@ -60,6 +60,13 @@ struct Narration
     // The sentence of one step.
     static QString narrateSteps(const ActionRule& step, const KelvasterProject& project,
                                 const KScreen& screen);
+
+    // The object with the id: on the screen first, then on every screen of the project in order.
+    static KelvasterObjectPtr findObject(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                         const KScreen& screen);
+    static std::optional<QString> objectName(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                             const KScreen& screen);
+    static QString missing(const QString& part) { return StepSentence::missing(part); }
 };
 
 // "only if Amount is greater than 100"; none when the condition names nothing that can be found.

@@ -704,8 +704,11 @@ QString StepSentence::sentence(const ActionRule& step) const
     case A::branch: {
         std::optional<QString> question;
         if (step.condition) question = conditionPhrase(*step.condition);
-        QString asked =
-            question ? question->remove(QStringLiteral("only if ")) : missing(QStringLiteral("a question"));
+        // Only the phrase's own lead-in goes: a value or name that says "only if " stays as typed.
+        const QString lead = QStringLiteral("only if ");
+        const QString asked = question
+                                  ? (question->startsWith(lead) ? question->sliced(lead.size()) : *question)
+                                  : missing(QStringLiteral("a question"));
         QString sentence = QStringLiteral("If ") + asked + QStringLiteral(": ") +
                            innerOf(step.thenSteps, QStringLiteral("nothing"));
         if (!step.elseSteps.isEmpty())

@@ -471,6 +471,13 @@ TEST(StepSentence, NestedForms)
              })};
          },
          "If status is “Paid”: for every row of OrderList: — a module is still missing —"},
+        // The person's own words keep an "only if " they contain.
+        {A::branch,
+         [&](ActionRule& r) {
+             r.condition =
+                 std::make_shared<ActionCondition>(amount, ActionCondition::Test::equals, "only if paid");
+         },
+         "If Amount is “only if paid”: nothing"},
         {A::callModule,
          [&](ActionRule& r) {
              r.moduleID = shop.greet->id;
@@ -560,4 +567,9 @@ TEST(StepSentence, NestedSentencesLowerOnlyTheFirstLetter)
               QStringLiteral(" whose City is —"));
     EXPECT_EQ(StepSentence::screenTitle(shop.details->id, *shop.project), QStringLiteral("Order details"));
     EXPECT_EQ(StepSentence::screenTitle(shop.id("Sum"), *shop.project), std::nullopt);
+    EXPECT_EQ(Narration::objectName(shop.id("Headline"), *shop.project, *shop.orders),
+              QStringLiteral("Headline"));
+    EXPECT_EQ(Narration::findObject(std::nullopt, *shop.project, *shop.orders), nullptr);
+    EXPECT_EQ(Narration::missing(QStringLiteral("a screen")),
+              QStringLiteral("— a screen is still missing —"));
 }
