@@ -2,6 +2,7 @@
 
 #include "import/CellNumber.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <cmath>
