@@ -8,10 +8,22 @@
 namespace kv {
 
 // A step's condition: the step runs only when it holds. Shared by reference; copied only by copy().
-class ActionCondition {
+class ActionCondition
+{
 public:
-    enum class Test { isEmpty, isNotEmpty, equals, notEquals, isOn, isOff, isGreater, isLess, hasSelection,
-                      hasNoSelection, contains };
+    enum class Test {
+        isEmpty,
+        isNotEmpty,
+        equals,
+        notEquals,
+        isOn,
+        isOff,
+        isGreater,
+        isLess,
+        hasSelection,
+        hasNoSelection,
+        contains
+    };
 
     std::optional<QUuid> subjectObjectID;
     Test test = Test::isEmpty;
@@ -20,8 +32,8 @@ public:
     std::optional<QString> variableName;
 
     ActionCondition() = default;
-    ActionCondition(std::optional<QUuid> subject, Test test, QString value, std::optional<QString> column = {},
-                    std::optional<QString> variableName = {});
+    ActionCondition(std::optional<QUuid> subject, Test test, QString value,
+                    std::optional<QString> column = {}, std::optional<QString> variableName = {});
 
     std::shared_ptr<ActionCondition> copy() const;
 
@@ -34,13 +46,15 @@ public:
 
 using ActionConditionPtr = std::shared_ptr<ActionCondition>;
 
-struct ConditionTestRow {
+struct ConditionTestRow
+{
     ActionCondition::Test value;
     std::u16string_view raw;
     bool needsValue;
 };
 
-template <> struct EnumTable<ActionCondition::Test> {
+template <> struct EnumTable<ActionCondition::Test>
+{
     static constexpr auto rows = std::to_array<ConditionTestRow>({
         {ActionCondition::Test::isEmpty, u"IsEmpty", false},
         {ActionCondition::Test::isNotEmpty, u"IsNotEmpty", false},

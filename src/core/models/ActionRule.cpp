@@ -31,8 +31,7 @@ ActionRulePtr ActionRule::decode(JsonReader& r)
     step->stringValue = r.string(u"stringValue");
     step->boolValue = r.boolean(u"boolValue", true);
     step->numberValue = r.number(u"numberValue", 0);
-    if (auto condition = r.optObject(u"condition", ActionCondition::decode))
-        step->condition = *condition;
+    if (auto condition = r.optObject(u"condition", ActionCondition::decode)) step->condition = *condition;
     step->valueRef = r.optObject(u"valueRef", ValueRef::decode);
     step->position = r.optObject(u"position", WirePosition::decode);
     step->columnName = r.optString(u"columnName");
@@ -74,12 +73,9 @@ QJsonObject ActionRule::encode() const
     w.set(u"stringValue", stringValue);
     w.set(u"boolValue", boolValue);
     w.set(u"numberValue", numberValue);
-    if (condition)
-        w.set(u"condition", condition->encode());
-    if (valueRef)
-        w.set(u"valueRef", valueRef->encode());
-    if (position)
-        w.set(u"position", position->encode());
+    if (condition) w.set(u"condition", condition->encode());
+    if (valueRef) w.set(u"valueRef", valueRef->encode());
+    if (position) w.set(u"position", position->encode());
     w.setIfPresent(u"columnName", columnName);
     w.setIfPresent(u"targetPreference", targetPreference);
     w.setIfPresent(u"areaID", areaID);
@@ -101,12 +97,9 @@ QJsonObject ActionRule::encode() const
 ActionRulePtr findStep(const QList<ActionRulePtr>& steps, const QUuid& id)
 {
     for (const auto& step : steps) {
-        if (step->id == id)
-            return step;
-        if (auto found = findStep(step->thenSteps, id))
-            return found;
-        if (auto found = findStep(step->elseSteps, id))
-            return found;
+        if (step->id == id) return step;
+        if (auto found = findStep(step->thenSteps, id)) return found;
+        if (auto found = findStep(step->elseSteps, id)) return found;
     }
     return nullptr;
 }

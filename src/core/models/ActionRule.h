@@ -19,7 +19,8 @@ using ActionRulePtr = std::shared_ptr<ActionRule>;
 // One step: a verb with the objects, tables, texts, numbers and nested steps it works on.
 // Steps name objects, areas and modules by id and tables, columns, variables and preferences by
 // name; a step never holds another model object. Shared by reference; copied only by copy().
-class ActionRule {
+class ActionRule
+{
 public:
     QUuid id;
     ActionVerb verb = ActionVerb::openScreen;

@@ -22,7 +22,8 @@ namespace kv {
 template <class E> struct EnumTable;
 
 // The minimal row: the case and its raw text. Richer rows add fields after these two.
-template <class E> struct EnumRow {
+template <class E> struct EnumRow
+{
     E value;
     std::u16string_view raw;
 };
@@ -51,8 +52,7 @@ template <class E> QString rawText(E value)
 template <class E> std::optional<E> enumFromRaw(QStringView text)
 {
     for (const auto& row : EnumTable<E>::rows)
-        if (toView(row.raw) == text)
-            return row.value;
+        if (toView(row.raw) == text) return row.value;
     return std::nullopt;
 }
 
@@ -73,8 +73,7 @@ template <class E> constexpr std::array<E, EnumTable<E>::rows.size()> allCases()
 template <class E> constexpr bool tableIsInDeclarationOrder()
 {
     for (std::size_t i = 0; i < EnumTable<E>::rows.size(); ++i)
-        if (static_cast<std::size_t>(EnumTable<E>::rows[i].value) != i)
-            return false;
+        if (static_cast<std::size_t>(EnumTable<E>::rows[i].value) != i) return false;
     return true;
 }
 

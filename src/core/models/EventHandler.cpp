@@ -26,8 +26,7 @@ QJsonObject EventHandler::encode() const
     w.set(u"id", id);
     w.set(u"trigger", trigger);
     w.set(u"steps", ActionRule::encodeList(steps));
-    if (!notes.isEmpty())
-        w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
+    if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }
 

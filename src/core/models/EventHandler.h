@@ -7,14 +7,16 @@
 namespace kv {
 
 // A trigger and the steps it runs, with what was said about it. Shared by reference.
-class EventHandler {
+class EventHandler
+{
 public:
     QUuid id;
     ActionTrigger trigger = ActionTrigger::tapped;
     QList<ActionRulePtr> steps;
     QList<HandlerNote> notes;
 
-    explicit EventHandler(ActionTrigger trigger, QList<ActionRulePtr> steps = {}, QList<HandlerNote> notes = {});
+    explicit EventHandler(ActionTrigger trigger, QList<ActionRulePtr> steps = {},
+                          QList<HandlerNote> notes = {});
     static std::shared_ptr<EventHandler> make(ActionTrigger trigger, QList<ActionRulePtr> steps = {})
     {
         return std::make_shared<EventHandler>(trigger, std::move(steps));

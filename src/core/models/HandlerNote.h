@@ -5,7 +5,8 @@
 namespace kv {
 
 // A sentence a person said or typed about a handler, and what came of it.
-struct HandlerNote {
+struct HandlerNote
+{
     QUuid id;
     QString text;
     QDateTime date;

@@ -5,7 +5,8 @@
 namespace kv {
 
 // Why a JSON record could not be read, with the key path that failed ("fields[3].minimum").
-struct JsonError {
+struct JsonError
+{
     enum class Kind { notJson, missingKey, wrongType, badValue };
 
     Kind kind = Kind::badValue;

@@ -19,15 +19,13 @@ JsonReader::JsonReader(QJsonObject object, QString path, std::shared_ptr<State> 
 
 QString JsonReader::childPath(QStringView key) const
 {
-    if (m_path.isEmpty())
-        return key.toString();
+    if (m_path.isEmpty()) return key.toString();
     return m_path + u'.' + key.toString();
 }
 
 void JsonReader::failAt(JsonError::Kind kind, const QString& path, const QString& detail)
 {
-    if (!m_state->error)
-        m_state->error = JsonError{kind, path, detail};
+    if (!m_state->error) m_state->error = JsonError{kind, path, detail};
 }
 
 void JsonReader::fail(JsonError::Kind kind, QStringView key, const QString& detail)
@@ -43,11 +41,9 @@ bool JsonReader::has(QStringView key) const
 
 std::optional<QJsonValue> JsonReader::typed(QStringView key, QJsonValue::Type type, const char16_t* expected)
 {
-    if (!ok())
-        return std::nullopt;
+    if (!ok()) return std::nullopt;
     const QJsonValue v = m_object.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
+    if (v.isUndefined() || v.isNull()) return std::nullopt;
     if (v.type() != type) {
         fail(JsonError::Kind::wrongType, key, QString::fromUtf16(expected));
         return std::nullopt;
@@ -57,8 +53,7 @@ std::optional<QJsonValue> JsonReader::typed(QStringView key, QJsonValue::Type ty
 
 std::optional<QString> JsonReader::optString(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::String, u"a text"))
-        return v->toString();
+    if (auto v = typed(key, QJsonValue::String, u"a text")) return v->toString();
     return std::nullopt;
 }
 
@@ -69,15 +64,13 @@ QString JsonReader::string(QStringView key, const QString& fallback)
 
 QString JsonReader::requiredString(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return string(key);
 }
 
 std::optional<bool> JsonReader::optBool(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::Bool, u"true or false"))
-        return v->toBool();
+    if (auto v = typed(key, QJsonValue::Bool, u"true or false")) return v->toBool();
     return std::nullopt;
 }
 
@@ -88,15 +81,13 @@ bool JsonReader::boolean(QStringView key, bool fallback)
 
 bool JsonReader::requiredBool(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return boolean(key, false);
 }
 
 std::optional<double> JsonReader::optNumber(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::Double, u"a number"))
-        return v->toDouble();
+    if (auto v = typed(key, QJsonValue::Double, u"a number")) return v->toDouble();
     return std::nullopt;
 }
 
@@ -107,16 +98,14 @@ double JsonReader::number(QStringView key, double fallback)
 
 double JsonReader::requiredNumber(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return number(key, 0);
 }
 
 std::optional<qint64> JsonReader::optInteger(QStringView key)
 {
     const auto v = typed(key, QJsonValue::Double, u"a whole number");
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     const double d = v->toDouble();
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
@@ -133,63 +122,54 @@ qint64 JsonReader::integer(QStringView key, qint64 fallback)
 
 qint64 JsonReader::requiredInteger(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return integer(key, 0);
 }
 
 std::optional<QUuid> JsonReader::parseUuid(QStringView text)
 {
     // 8-4-4-4-12 hexadecimal digits; QUuid itself would also take braces.
-    if (text.size() != 36)
-        return std::nullopt;
+    if (text.size() != 36) return std::nullopt;
     for (qsizetype i = 0; i < 36; ++i) {
         const QChar c = text[i];
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != u'-' : !isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
-            return std::nullopt;
+        if (dash ? c != u'-' : !isxdigit(c.toLatin1()) || c.unicode() > 0x7f) return std::nullopt;
     }
     const QUuid uuid = QUuid::fromString(text);
-    if (uuid.isNull() && text != u"00000000-0000-0000-0000-000000000000")
-        return std::nullopt;
+    if (uuid.isNull() && text != u"00000000-0000-0000-0000-000000000000") return std::nullopt;
     return uuid;
 }
 
 std::optional<QUuid> JsonReader::optUuid(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a UUID text");
-    if (!v)
-        return std::nullopt;
-    if (auto uuid = parseUuid(v->toString()))
-        return uuid;
+    if (!v) return std::nullopt;
+    if (auto uuid = parseUuid(v->toString())) return uuid;
     fail(JsonError::Kind::badValue, key, QStringLiteral("“%1” is not a UUID").arg(v->toString()));
     return std::nullopt;
 }
 
 QUuid JsonReader::uuidOrNew(QStringView key)
 {
-    if (auto uuid = optUuid(key))
-        return *uuid;
+    if (auto uuid = optUuid(key)) return *uuid;
     return QUuid::createUuid();
 }
 
 QUuid JsonReader::requiredUuid(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return optUuid(key).value_or(QUuid());
 }
 
 std::optional<QDateTime> JsonReader::optDate(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a date text");
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     QDateTime date = QDateTime::fromString(v->toString(), Qt::ISODateWithMs);
-    if (!date.isValid())
-        date = QDateTime::fromString(v->toString(), Qt::ISODate);
+    if (!date.isValid()) date = QDateTime::fromString(v->toString(), Qt::ISODate);
     if (!date.isValid()) {
-        fail(JsonError::Kind::badValue, key, QStringLiteral("“%1” is not an ISO-8601 date").arg(v->toString()));
+        fail(JsonError::Kind::badValue, key,
+             QStringLiteral("“%1” is not an ISO-8601 date").arg(v->toString()));
         return std::nullopt;
     }
     return date;
@@ -197,8 +177,7 @@ std::optional<QDateTime> JsonReader::optDate(QStringView key)
 
 QDateTime JsonReader::requiredDate(QStringView key)
 {
-    if (!has(key) && ok())
-        fail(JsonError::Kind::missingKey, key);
+    if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
     return optDate(key).value_or(QDateTime());
 }
 
@@ -212,11 +191,9 @@ QStringList JsonReader::stringList(QStringView key)
 
 std::optional<QStringList> JsonReader::optStringList(QStringView key)
 {
-    if (!has(key))
-        return std::nullopt;
+    if (!has(key)) return std::nullopt;
     QStringList list = stringList(key);
-    if (!ok())
-        return std::nullopt;
+    if (!ok()) return std::nullopt;
     return list;
 }
 
@@ -244,8 +221,7 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
 {
     QMap<QString, QString> out;
     const auto v = typed(key, QJsonValue::Object, u"an object");
-    if (!v)
-        return out;
+    if (!v) return out;
     const QJsonObject map = v->toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString()) {
@@ -262,10 +238,9 @@ std::expected<QJsonObject, JsonError> JsonReader::parseObject(const QByteArray& 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(JsonError{JsonError::Kind::notJson, QString(),
-                                         QStringLiteral("%1 at character %2")
-                                             .arg(parseError.errorString())
-                                             .arg(parseError.offset)});
+        return std::unexpected(JsonError{
+            JsonError::Kind::notJson, QString(),
+            QStringLiteral("%1 at character %2").arg(parseError.errorString()).arg(parseError.offset)});
     if (!document.isObject())
         return std::unexpected(JsonError{JsonError::Kind::wrongType, QString(), QStringLiteral("an object")});
     return document.object();

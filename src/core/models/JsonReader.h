@@ -29,7 +29,8 @@
 
 namespace kv {
 
-class JsonReader {
+class JsonReader
+{
 public:
     explicit JsonReader(QJsonObject object);
 
@@ -86,18 +87,18 @@ public:
     template <class E> std::optional<E> optEnum(QStringView key)
     {
         const auto text = optString(key);
-        if (!text)
-            return std::nullopt;
-        if (auto value = enumFromRaw<E>(*text))
-            return value;
+        if (!text) return std::nullopt;
+        if (auto value = enumFromRaw<E>(*text)) return value;
         failValue(key, QStringLiteral("“%1” is not one of its known values").arg(*text));
         return std::nullopt;
     }
-    template <class E> E enumeration(QStringView key, E fallback) { return optEnum<E>(key).value_or(fallback); }
+    template <class E> E enumeration(QStringView key, E fallback)
+    {
+        return optEnum<E>(key).value_or(fallback);
+    }
     template <class E> E requiredEnum(QStringView key, E fallback)
     {
-        if (!has(key) && ok())
-            fail(JsonError::Kind::missingKey, key);
+        if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
         return enumeration<E>(key, fallback);
     }
     template <class E> QList<E> enumList(QStringView key)
@@ -114,51 +115,49 @@ public:
     }
 
     // A nested record: decode(JsonReader&) reads it. Absent gives none.
-    template <class F> auto optObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
+    template <class F>
+    auto optObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
     {
         const QJsonValue v = m_object.value(key);
-        if (v.isUndefined() || v.isNull() || !ok())
-            return std::nullopt;
+        if (v.isUndefined() || v.isNull() || !ok()) return std::nullopt;
         if (!v.isObject()) {
             fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
             return std::nullopt;
         }
         JsonReader child(v.toObject(), childPath(key), m_state);
         auto value = decode(child);
-        if (!ok())
-            return std::nullopt;
+        if (!ok()) return std::nullopt;
         return value;
     }
 
-    template <class F> auto requiredObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
+    template <class F>
+    auto requiredObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
     {
-        if (!has(key) && ok())
-            fail(JsonError::Kind::missingKey, key);
+        if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
         return optObject(key, std::forward<F>(decode));
     }
 
     // A list of records; absent gives an empty list.
-    template <class F> auto objectList(QStringView key, F&& decode) -> QList<std::invoke_result_t<F, JsonReader&>>
+    template <class F>
+    auto objectList(QStringView key, F&& decode) -> QList<std::invoke_result_t<F, JsonReader&>>
     {
         QList<std::invoke_result_t<F, JsonReader&>> out;
         forEachElement(key, QJsonValue::Object, u"an object", [&](const QJsonValue& v, const QString& at) {
             JsonReader child(v.toObject(), at, m_state);
             auto value = decode(child);
-            if (ok())
-                out.append(std::move(value));
+            if (ok()) out.append(std::move(value));
         });
-        if (!ok())
-            out.clear();
+        if (!ok()) out.clear();
         return out;
     }
 
     // A map from text to records; absent gives an empty map.
-    template <class F> auto objectMap(QStringView key, F&& decode) -> QMap<QString, std::invoke_result_t<F, JsonReader&>>
+    template <class F>
+    auto objectMap(QStringView key, F&& decode) -> QMap<QString, std::invoke_result_t<F, JsonReader&>>
     {
         QMap<QString, std::invoke_result_t<F, JsonReader&>> out;
         const QJsonValue v = m_object.value(key);
-        if (v.isUndefined() || v.isNull() || !ok())
-            return out;
+        if (v.isUndefined() || v.isNull() || !ok()) return out;
         if (!v.isObject()) {
             fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
             return out;
@@ -172,11 +171,9 @@ public:
             }
             JsonReader child(it.value().toObject(), at, m_state);
             auto value = decode(child);
-            if (ok())
-                out.insert(it.key(), std::move(value));
+            if (ok()) out.insert(it.key(), std::move(value));
         }
-        if (!ok())
-            out.clear();
+        if (!ok()) out.clear();
         return out;
     }
 
@@ -187,8 +184,7 @@ public:
     {
         JsonReader reader(object);
         auto value = decode(reader);
-        if (!reader.ok())
-            return std::unexpected(reader.error());
+        if (!reader.ok()) return std::unexpected(reader.error());
         return value;
     }
 
@@ -198,8 +194,7 @@ public:
         -> std::expected<std::invoke_result_t<F, JsonReader&>, JsonError>
     {
         auto object = parseObject(bytes);
-        if (!object)
-            return std::unexpected(object.error());
+        if (!object) return std::unexpected(object.error());
         return decode(*object, std::forward<F>(decodeFn));
     }
 
@@ -209,7 +204,8 @@ public:
     static std::optional<QUuid> parseUuid(QStringView text);
 
 private:
-    struct State {
+    struct State
+    {
         std::optional<JsonError> error;
     };
     JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state);
@@ -219,11 +215,11 @@ private:
     // Looks up a key of one JSON type; records a type failure for any other type.
     std::optional<QJsonValue> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
 
-    template <class F> void forEachElement(QStringView key, QJsonValue::Type type, const char16_t* expected, F&& each)
+    template <class F>
+    void forEachElement(QStringView key, QJsonValue::Type type, const char16_t* expected, F&& each)
     {
         const QJsonValue v = m_object.value(key);
-        if (v.isUndefined() || v.isNull() || !ok())
-            return;
+        if (v.isUndefined() || v.isNull() || !ok()) return;
         if (!v.isArray()) {
             fail(JsonError::Kind::wrongType, key, QStringLiteral("a list"));
             return;

@@ -22,7 +22,8 @@ QString dateText(const QDateTime& date);
 // The bytes of a file: indented, keys sorted, slashes unescaped.
 QByteArray jsonFileBytes(const QJsonObject& object);
 
-class JsonWriter {
+class JsonWriter
+{
 public:
     JsonWriter() = default;
     explicit JsonWriter(QJsonObject start) : m_object(std::move(start)) {}
@@ -35,7 +36,10 @@ public:
     void set(QStringView key, qint64 value) { m_object.insert(key, value); }
     void set(QStringView key, const QUuid& value) { m_object.insert(key, uuidText(value)); }
     void set(QStringView key, const QDateTime& value) { m_object.insert(key, dateText(value)); }
-    void set(QStringView key, const QStringList& value) { m_object.insert(key, QJsonArray::fromStringList(value)); }
+    void set(QStringView key, const QStringList& value)
+    {
+        m_object.insert(key, QJsonArray::fromStringList(value));
+    }
     void set(QStringView key, const QJsonObject& value) { m_object.insert(key, value); }
     void set(QStringView key, const QJsonArray& value) { m_object.insert(key, value); }
     void set(QStringView key, const QJsonValue& value) { m_object.insert(key, value); }
@@ -44,14 +48,11 @@ public:
     void set(QStringView key, const QMap<QString, QString>& value);
 
     template <class E>
-        requires std::is_enum_v<E>
-    void set(QStringView key, E value)
-    {
-        m_object.insert(key, rawText(value));
-    }
+    requires std::is_enum_v<E>
+    void set(QStringView key, E value) { m_object.insert(key, rawText(value)); }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void set(QStringView key, const QList<E>& values)
     {
         QJsonArray array;
@@ -62,21 +63,18 @@ public:
 
     template <class T> void setIfPresent(QStringView key, const std::optional<T>& value)
     {
-        if (value)
-            set(key, *value);
+        if (value) set(key, *value);
     }
 
     template <class T, class D> void setUnlessDefault(QStringView key, const T& value, const D& fallback)
     {
-        if (!(value == fallback))
-            set(key, value);
+        if (!(value == fallback)) set(key, value);
     }
 
     // Writes a text only when it is not empty.
     void setIfNotEmpty(QStringView key, const QString& value)
     {
-        if (!value.isEmpty())
-            set(key, value);
+        if (!value.isEmpty()) set(key, value);
     }
 
     template <class T, class F> void setList(QStringView key, const QList<T>& values, F&& encodeOne)

@@ -9,8 +9,7 @@ KelvasterObject::KelvasterObject(QString name) : id(QUuid::createUuid()), name(s
 EventHandlerPtr KelvasterObject::handler(ActionTrigger trigger) const
 {
     for (const auto& h : handlers)
-        if (h->trigger == trigger)
-            return h;
+        if (h->trigger == trigger) return h;
     return nullptr;
 }
 
@@ -27,9 +26,10 @@ void KelvasterObject::setHandler(EventHandlerPtr newHandler)
         *same = std::move(newHandler);
     else
         handlers.append(std::move(newHandler));
-    std::stable_sort(handlers.begin(), handlers.end(), [](const EventHandlerPtr& a, const EventHandlerPtr& b) {
-        return static_cast<int>(a->trigger) < static_cast<int>(b->trigger);
-    });
+    std::stable_sort(handlers.begin(), handlers.end(),
+                     [](const EventHandlerPtr& a, const EventHandlerPtr& b) {
+                         return static_cast<int>(a->trigger) < static_cast<int>(b->trigger);
+                     });
 }
 
 QList<ActionTrigger> KelvasterObject::offeredTriggers(ObjectKind kind)
@@ -67,14 +67,14 @@ QList<ActionTrigger> KelvasterObject::offeredTriggers(ObjectKind kind)
     case ObjectKind::document:
         return {T::appears, T::documentOpened, T::pageChanged, T::linkTapped};
     case ObjectKind::map:
-        return {T::appears,        T::rowSelected,     T::rowMoved, T::mapTapped,
-                T::mapHeld,        T::regionChanged,   T::locationChanged, T::nearby};
+        return {T::appears, T::rowSelected,   T::rowMoved,        T::mapTapped,
+                T::mapHeld, T::regionChanged, T::locationChanged, T::nearby};
     case ObjectKind::model:
         return {T::appears, T::rowSelected, T::rowHeld, T::regionChanged};
     case ObjectKind::areaGrid:
         return {T::rowSelected};
     case ObjectKind::app:
-        return {T::launched,   T::putAway,    T::cameBack,  T::turned, T::appearanceChanged,
+        return {T::launched,       T::putAway,    T::cameBack,  T::turned, T::appearanceChanged,
                 T::networkChanged, T::batteryLow, T::memoryLow, T::ended};
     case ObjectKind::navigationBar:
     case ObjectKind::scrollForm:
@@ -104,8 +104,7 @@ void KelvasterObject::encodeFields(JsonWriter& w) const
     w.set(u"name", name);
     w.set(u"isVisible", isVisible);
     w.set(u"isEnabled", isEnabled);
-    if (fillsHeight)
-        w.set(u"fillsHeight", true);
+    if (fillsHeight) w.set(u"fillsHeight", true);
 }
 
 void KelvasterObject::decodeBase(JsonReader& r)

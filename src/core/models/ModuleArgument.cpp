@@ -16,8 +16,7 @@ QJsonObject ModuleArgument::encode() const
 {
     JsonWriter w;
     w.set(u"literal", literal);
-    if (valueRef)
-        w.set(u"valueRef", valueRef->encode());
+    if (valueRef) w.set(u"valueRef", valueRef->encode());
     return w.take();
 }
 
@@ -25,8 +24,7 @@ size_t qHash(const ModuleArgument& argument, size_t seed)
 {
     QtPrivate::QHashCombine combine;
     seed = combine(seed, argument.literal);
-    if (!argument.valueRef)
-        return combine(seed, 0);
+    if (!argument.valueRef) return combine(seed, 0);
     return combine(combine(seed, 1), qHash(*argument.valueRef));
 }
 

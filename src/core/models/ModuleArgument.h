@@ -5,7 +5,8 @@
 namespace kv {
 
 // The value handed to one parameter of a called module: a fixed text, or where the value comes from.
-struct ModuleArgument {
+struct ModuleArgument
+{
     QString literal;
     std::optional<ValueRef> valueRef;
 

@@ -9,7 +9,8 @@ namespace kv {
 
 // Where a step takes a value from: a parameter of the module the step runs in, a preference, a
 // variable, an object's property, a fact of the triggering event, an earlier step's result or a column.
-struct ValueRef {
+struct ValueRef
+{
     enum class Property { text, value, selectedIndex, selectedRow, rowCount, cell, result };
 
     std::optional<QString> parameterName;
@@ -32,7 +33,8 @@ struct ValueRef {
 
 size_t qHash(const ValueRef& ref, size_t seed = 0);
 
-template <> struct EnumTable<ValueRef::Property> {
+template <> struct EnumTable<ValueRef::Property>
+{
     static constexpr auto rows = std::to_array<EnumRow<ValueRef::Property>>({
         {ValueRef::Property::text, u"Text"},
         {ValueRef::Property::value, u"Value"},

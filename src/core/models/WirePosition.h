@@ -5,7 +5,8 @@
 namespace kv {
 
 // The place of a step's node on the wiring board.
-struct WirePosition {
+struct WirePosition
+{
     double x = 0;
     double y = 0;
 
