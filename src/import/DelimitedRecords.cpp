@@ -34,7 +34,8 @@ TableImport::Result<void> DelimitedRecords::forEach(const QString& path, QChar d
 
     QByteArray pending;
     while (!stopped) {
-        const QByteArray chunk = file.read(chunkSize);
+        const qint64 left = file.size() - file.pos();
+        const QByteArray chunk = file.read(left > 0 ? std::min(chunkSize, left) : chunkSize);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
                 return std::unexpected(

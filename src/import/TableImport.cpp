@@ -79,7 +79,8 @@ Result<Reading> read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
-    const QByteArray head = file.read(headSize);
+    // A read allocates what it is asked for: ask for no more than the file holds.
+    const QByteArray head = file.read(file.size() > 0 ? std::min<qint64>(headSize, file.size()) : headSize);
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
     file.close();

@@ -8,9 +8,9 @@
 #include "core/models/DatabaseTable.h"
 #include "core/models/EnumTable.h"
 #include "import/SqliteReader.h"
-#include "storage/DataSourceError.h"
 #include "import/XlsxReader.h"
 #include "import/ZipReader.h"
+#include "storage/DataSourceError.h"
 
 #include <QByteArray>
 #include <QHash>
