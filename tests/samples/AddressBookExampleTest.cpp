@@ -1,0 +1,410 @@
+#include "samples/AddressBookExample.h"
+
+#include "core/models/EventHandler.h"
+#include "core/models/KApp.h"
+#include "core/models/KNavigationBar.h"
+#include "core/models/KScrollForm.h"
+#include "core/models/KTabBar.h"
+#include "core/models/KTabItem.h"
+#include "storage/ProjectIO.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+namespace AB = kv::AddressBookExample;
+
+namespace {
+
+const QDate june20(2026, 6, 20);
+
+QString nameOf(const KelvasterProject& p, const std::optional<QUuid>& id)
+{
+    if (!id) return u"-"_qs;
+    if (auto s = p.screen(id)) return s->name;
+    if (auto o = p.object(*id)) return o->name;
+    return u"?"_qs + id->toString();
+}
+
+QString valueText(const KelvasterProject& p, const ValueRef& v)
+{
+    QString out = nameOf(p, v.objectID) + u"."_qs + rawText(v.property);
+    if (v.column) out += u"("_qs + *v.column + u")"_qs;
+    return out;
+}
+
+QString stepLine(const KelvasterProject& p, const ActionRule& r)
+{
+    QStringList parts{rawText(r.verb)};
+    if (r.targetObjectID) parts << u"target="_qs + nameOf(p, r.targetObjectID);
+    if (r.sourceObjectID) parts << u"source="_qs + nameOf(p, r.sourceObjectID);
+    if (r.targetTable) parts << u"table="_qs + *r.targetTable;
+    if (r.columnName) parts << u"column="_qs + *r.columnName;
+    if (r.option) parts << u"option="_qs + *r.option;
+    if (!r.stringValue.isEmpty()) parts << u"text=\""_qs + r.stringValue + u"\""_qs;
+    if (r.valueRef) parts << u"value="_qs + valueText(p, *r.valueRef);
+    if (r.condition)
+        parts << u"if "_qs + nameOf(p, r.condition->subjectObjectID) + u"."_qs +
+                     r.condition->column.value_or(u"-"_qs) + u" "_qs + rawText(r.condition->test) +
+                     u" \""_qs + r.condition->value + u"\""_qs;
+    if (r.confirms || !r.boolValue || r.numberValue != 0 || !r.thenSteps.isEmpty() || !r.elseSteps.isEmpty())
+        parts << u"UNEXPECTED"_qs;
+    return parts.join(u' ');
+}
+
+void dumpHandlers(const KelvasterProject& p, const KelvasterObject& o, QStringList& out,
+                  const QString& indent)
+{
+    for (const auto& h : o.handlers) {
+        out << indent + u"on "_qs + rawText(h->trigger) + u":"_qs;
+        for (const auto& s : h->steps)
+            out << indent + u"  "_qs + stepLine(p, *s);
+    }
+}
+
+// Screens, objects by kind and name, handlers with their steps and every target by name.
+QString structure(const KelvasterProject& p)
+{
+    QStringList out;
+    out << u"project "_qs + p.name + u" start="_qs + nameOf(p, p.startScreenID);
+    for (const auto& c : p.capabilities)
+        out << u"capability "_qs + rawText(c.kind);
+    for (const auto& t : p.schema.tables) {
+        QStringList columns;
+        for (const auto& c : t.columns)
+            columns << c.name + u":"_qs + rawText(c.type);
+        out << u"table "_qs + t.name + u" ["_qs + columns.join(u", "_qs) + u"] rows="_qs +
+                   QString::number(t.sampleRows.size());
+    }
+    out << u"app "_qs + p.app->name;
+    dumpHandlers(p, *p.app, out, u"  "_qs);
+    for (const auto& s : p.screens) {
+        for (const auto& o : s->allObjects()) {
+            QString line = (o == s ? QString() : u"  "_qs) + o->kindName() + u" "_qs + o->name;
+            if (auto item = std::dynamic_pointer_cast<KTabItem>(o))
+                line += u" -> "_qs + nameOf(p, item->linkedScreenID);
+            if (auto bar = std::dynamic_pointer_cast<KTabBar>(o))
+                line += u" selected="_qs + QString::number(bar->selectedIndex);
+            out << line;
+            dumpHandlers(p, *o, out, o == s ? u"  "_qs : u"    "_qs);
+        }
+    }
+    return out.join(u'\n') + u'\n';
+}
+
+QString fixturePath()
+{
+    return QStringLiteral(KV_FIXTURES) + u"/samples/addressbook-structure.txt"_qs;
+}
+
+QSet<QUuid> allIDs(const KelvasterProject& p, bool withHandlers = true)
+{
+    QSet<QUuid> ids{p.app->id};
+    auto addSteps = [&](const QList<EventHandlerPtr>& handlers) {
+        if (!withHandlers) return;
+        for (const auto& h : handlers) {
+            ids << h->id;
+            for (const auto& s : flattenSteps(h->steps)) {
+                ids << s->id;
+            }
+        }
+    };
+    addSteps(p.app->handlers);
+    for (const auto& s : p.screens)
+        for (const auto& o : s->allObjects()) {
+            ids << o->id;
+            addSteps(o->handlers);
+        }
+    for (const auto& t : p.schema.tables) {
+        ids << t.id;
+        for (const auto& c : t.columns)
+            ids << c.id;
+    }
+    for (const auto& c : p.capabilities)
+        ids << c.id;
+    return ids;
+}
+
+QStringList verbs(const QList<ActionRulePtr>& steps)
+{
+    QStringList out;
+    for (const auto& s : steps)
+        out << rawText(s->verb);
+    return out;
+}
+
+QStringList verbsOf(const KelvasterObjectPtr& o, ActionTrigger trigger)
+{
+    auto h = o ? o->handler(trigger) : nullptr;
+    return h ? verbs(h->steps) : QStringList{};
+}
+
+void removeField(KScreen& s, const QString& name)
+{
+    s.scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return f->name == name; });
+}
+
+int handlerCount(const KScreen& s)
+{
+    int n = 0;
+    for (const auto& o : s.allObjects())
+        n += int(o->handlers.size());
+    return n;
+}
+
+} // namespace
+
+TEST(AddressBookExample, StructureMatchesTheRecord)
+{
+    const auto project = AB::build(june20);
+    const QString actual = structure(*project);
+    QFile file(fixturePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "write this to " << fixturePath().toStdString() << ":\n"
+                                                << actual.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), actual.toStdString());
+}
+
+TEST(AddressBookExample, ProjectFields)
+{
+    const auto p = AB::build(june20);
+    EXPECT_EQ(p->name, u"Address Book"_qs);
+    EXPECT_TRUE(p->bundleIdentifier.endsWith(u".addressbook"_qs));
+    EXPECT_EQ(p->screens.size(), 7);
+    EXPECT_EQ(p->startScreenID, p->screens.first()->id);
+    EXPECT_TRUE(p->modules.isEmpty() && p->variables.isEmpty() && p->preferences.isEmpty() &&
+                p->areas.isEmpty() && p->papers.isEmpty() && p->tests.isEmpty() &&
+                p->screenFolders.isEmpty());
+    ASSERT_EQ(p->capabilities.size(), 2);
+    for (const auto& c : p->capabilities)
+        EXPECT_TRUE(c.usageDescription.isEmpty());
+    const auto& s = p->appSettings;
+    EXPECT_TRUE(s.displayName.isEmpty());
+    EXPECT_TRUE(s.supportsPortrait);
+    EXPECT_FALSE(s.supportsLandscape);
+    EXPECT_EQ(s.animation, ScreenAnimation::none);
+    EXPECT_EQ(s.intelligenceFallback, IntelligenceFallback::simple);
+    EXPECT_EQ(p->supportedDeviceSizes,
+              (QList<DeviceSize>{DeviceSize::iPhone13, DeviceSize::iPhone16, DeviceSize::iPhone16Pro,
+                                 DeviceSize::iPhone16ProMax}));
+    EXPECT_FALSE(p->app->isVisible);
+
+    // Each tab screen has a bar and items of its own; the other screens have none.
+    QSet<KelvasterObject*> seen;
+    for (const auto& screen : p->screens) {
+        if (!screen->tabBar) {
+            EXPECT_FALSE(screen->showTabBar) << screen->name.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(screen->showTabBar);
+        seen << screen->tabBar.get();
+        for (const auto& item : screen->tabBar->items)
+            seen << item.get();
+    }
+    EXPECT_EQ(seen.size(), 12);
+}
+
+TEST(AddressBookExample, DayTexts)
+{
+    struct Case
+    {
+        QDate today;
+        qint64 days;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {june20, -12, "2026-06-08"},
+        {june20, 12, "2026-07-02"},
+        {june20, 0, "2026-06-20"},
+        {QDate(2024, 2, 29), 365, "2025-02-28"},
+        {QDate(2028, 2, 29), -366, "2027-02-28"},
+        {QDate(2026, 12, 31), 1, "2027-01-01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AB::dayText(c.days, c.today).toStdString(), c.expected) << c.today.toString().toStdString();
+    const FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(23, 59), QTimeZone::utc()));
+    EXPECT_EQ(AB::dayText(-1, clock), u"2026-02-28"_qs);
+    // No start day: still a real day.
+    EXPECT_TRUE(QDate::fromString(AB::dayText(5, QDate()), u"yyyy-MM-dd"_qs).isValid());
+}
+
+TEST(AddressBookExample, RowsAreDatedFromToday)
+{
+    for (const QDate today : {june20, QDate(2024, 2, 29), QDate(2027, 12, 31)}) {
+        const auto photos = AB::photosTable(today);
+        const auto meetings = AB::meetingsTable(today);
+        EXPECT_EQ(photos.sampleRows.first().at(3), AB::dayText(-12, today));
+        EXPECT_EQ(meetings.sampleRows.last().at(0), AB::dayText(12, today));
+        EXPECT_EQ(meetings.sampleRows.at(1).at(0), today.toString(u"yyyy-MM-dd"_qs));
+        for (const auto& row : photos.sampleRows)
+            EXPECT_LT(QDate::fromString(row.at(3), u"yyyy-MM-dd"_qs), today);
+        for (const auto& row : meetings.sampleRows) {
+            const QDate day = QDate::fromString(row.at(0), u"yyyy-MM-dd"_qs);
+            ASSERT_TRUE(day.isValid());
+            EXPECT_TRUE(day >= today.addDays(-2) && day <= today.addDays(12));
+        }
+    }
+    EXPECT_EQ(AB::photosTable(june20).sampleRows.first().at(3), u"2026-06-08"_qs);
+}
+
+TEST(AddressBookExample, ContactsAcrossTables)
+{
+    const auto contacts = AB::contactsTable();
+    const auto photos = AB::photosTable(june20);
+    const auto meetings = AB::meetingsTable(june20);
+    ASSERT_EQ(contacts.sampleRows.size(), 8);
+    static const QRegularExpression coordinate(u"^\\d+\\.\\d{5}$"_qs,
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> names;
+    for (qsizetype i = 0; i < contacts.sampleRows.size(); ++i) {
+        const QStringList& row = contacts.sampleRows.at(i);
+        ASSERT_EQ(row.size(), contacts.columns.size());
+        const QString name = row.at(0);
+        names << name;
+        EXPECT_EQ(name.count(u' '), 1);
+        EXPECT_TRUE(row.at(1).startsWith(name.section(u' ', 1))) << row.at(1).toStdString();
+        EXPECT_TRUE(coordinate.match(row.at(5)).hasMatch() && coordinate.match(row.at(6)).hasMatch());
+        const bool nonAscii =
+            std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 127; });
+        EXPECT_EQ(nonAscii, i == 2 || i == 6) << name.toStdString();
+        const bool hasPhoto =
+            std::ranges::any_of(photos.sampleRows, [&](const QStringList& r) { return r.at(0) == name; });
+        const bool hasMeeting =
+            std::ranges::any_of(meetings.sampleRows, [&](const QStringList& r) { return r.at(3) == name; });
+        EXPECT_EQ(hasPhoto, i < 5) << name.toStdString();
+        EXPECT_EQ(hasMeeting, i < 6) << name.toStdString();
+    }
+    EXPECT_EQ(names.size(), 8);
+    EXPECT_EQ(contacts.sampleRows.at(2).at(5), u"48.14100"_qs);
+}
+
+TEST(AddressBookExample, MissingObjectsLeaveOutWhatNeedsThem)
+{
+    struct Case
+    {
+        const char16_t* removed;
+        QStringList openSteps;
+        qsizetype photoSave;
+        qsizetype meetingSave;
+        int detailHandlers;
+    };
+    const QStringList all{u"FillFormFromRow"_qs, u"LoadRelated"_qs, u"LoadRelated"_qs, u"OpenScreen"_qs};
+    const QStringList fillOpen{u"FillFormFromRow"_qs, u"OpenScreen"_qs};
+    const QStringList one{u"FillFormFromRow"_qs, u"LoadRelated"_qs, u"OpenScreen"_qs};
+    const Case cases[] = {
+        {u"", all, 5, 5, 6},
+        {u"LabelContactName", fillOpen, 5, 5, 0},
+        {u"PhotoGridContact", one, 4, 5, 6},
+        {u"ListBoxContactMeetings", one, 5, 4, 6},
+        {u"MapContact", all, 5, 5, 0},
+        {u"ButtonContactSave", all, 5, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.removed).toStdString());
+        auto detail = AB::contactDetailScreen();
+        EXPECT_EQ(detail->scrollForm->fields.size(), 17);
+        EXPECT_EQ(handlerCount(*detail), 0);
+        removeField(*detail, QString::fromUtf16(c.removed));
+        auto photo = AB::newPhotoScreen(*detail);
+        auto meeting = AB::newMeetingScreen(*detail);
+        auto list = AB::contactsScreen(*detail, *AB::newContactScreen());
+        auto map = AB::mapScreen(*detail);
+        const auto listBox = AB::fieldNamed(*list, u"ListBoxContacts"_qs);
+        const auto mapAll = AB::fieldNamed(*map, u"MapAll"_qs);
+        EXPECT_EQ(verbsOf(listBox, ActionTrigger::rowSelected), c.openSteps);
+        EXPECT_EQ(verbsOf(mapAll, ActionTrigger::rowSelected), c.openSteps);
+        // The list and the map hold step objects of their own.
+        EXPECT_NE(listBox->handlers.first()->steps.first()->id, mapAll->handlers.first()->steps.first()->id);
+        EXPECT_EQ(verbsOf(AB::fieldNamed(*photo, u"ButtonNewPhotoSave"_qs), ActionTrigger::tapped).size(),
+                  c.photoSave);
+        EXPECT_EQ(verbsOf(AB::fieldNamed(*meeting, u"ButtonNewMeetingSave"_qs), ActionTrigger::tapped).size(),
+                  c.meetingSave);
+        AB::wireContactDetail(*detail, *photo, *meeting);
+        EXPECT_EQ(handlerCount(*detail), c.detailHandlers);
+    }
+}
+
+TEST(AddressBookExample, SheetWithoutContactFieldLeavesOnlyItsAddButtonUnwired)
+{
+    struct Case
+    {
+        bool photoField;
+        bool meetingField;
+        bool addPhotoWired;
+        bool addMeetingWired;
+    };
+    for (const Case c : {Case{false, true, false, true}, Case{true, false, true, false}}) {
+        auto detail = AB::contactDetailScreen();
+        auto photo = AB::newPhotoScreen(*detail);
+        auto meeting = AB::newMeetingScreen(*detail);
+        if (!c.photoField) removeField(*photo, u"TextFieldNewPhotoContact"_qs);
+        if (!c.meetingField) removeField(*meeting, u"TextFieldNewMeetingContact"_qs);
+        AB::wireContactDetail(*detail, *photo, *meeting);
+        EXPECT_EQ(handlerCount(*detail), 5);
+        EXPECT_EQ(!AB::fieldNamed(*detail, u"ButtonContactAddPhoto"_qs)->handlers.isEmpty(), c.addPhotoWired);
+        EXPECT_EQ(!AB::fieldNamed(*detail, u"ButtonContactAddMeeting"_qs)->handlers.isEmpty(),
+                  c.addMeetingWired);
+    }
+}
+
+TEST(AddressBookExample, TwoBuildsShareNoID)
+{
+    const auto a = AB::build(june20);
+    const auto b = AB::build(june20);
+    EXPECT_EQ(structure(*a), structure(*b));
+    EXPECT_GT(allIDs(*a).size(), 150);
+    EXPECT_TRUE(!allIDs(*a).intersects(allIDs(*b)));
+    const auto later = AB::build(june20.addDays(1));
+    for (int t = 1; t < 3; ++t)
+        for (qsizetype r = 0; r < a->schema.tables.at(t).sampleRows.size(); ++r)
+            EXPECT_NE(a->schema.tables.at(t).sampleRows.at(r), later->schema.tables.at(t).sampleRows.at(r));
+}
+
+TEST(AddressBookExample, SavedAndOpenedWithNothingLost)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto built = AB::build(june20);
+    const QString folder = dir.filePath(u"AddressBook.kelvaster"_qs);
+    ASSERT_TRUE(ProjectIO::save(*built, folder).has_value());
+    const auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    const auto& back = *loaded->project;
+    EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
+    EXPECT_EQ(structure(back), structure(*built));
+    EXPECT_EQ(allIDs(back, false), allIDs(*built, false));
+    EXPECT_EQ(back.schema.tables, built->schema.tables);
+    EXPECT_EQ(back.appSettings, built->appSettings);
+    EXPECT_EQ(back.capabilities, built->capabilities);
+    EXPECT_EQ(back.supportedDeviceSizes, built->supportedDeviceSizes);
+    EXPECT_EQ(back.bundleIdentifier, built->bundleIdentifier);
+    for (qsizetype i = 0; i < built->screens.size(); ++i) {
+        const auto mine = built->screens.at(i)->allObjects();
+        const auto theirs = back.screens.at(i)->allObjects();
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (qsizetype j = 0; j < mine.size(); ++j)
+            EXPECT_EQ(QJsonDocument(mine.at(j)->encode()).toJson().toStdString(),
+                      QJsonDocument(theirs.at(j)->encode()).toJson().toStdString());
+    }
+}
+
+TEST(AddressBookExample, GoesThroughTheSamplesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(u"AddressBook.kelvaster"_qs);
+    const SamplesOnDisk disk{QDateTime()};
+    auto clock = std::make_shared<FixedClock>(QDateTime(june20, QTime(9, 0), QTimeZone::utc()));
+    const auto first = AB::openSaved(folder, disk, clock);
+    ASSERT_TRUE(first.project);
+    EXPECT_TRUE(first.built);
+    EXPECT_TRUE(QFile::exists(folder + u"/project.json"_qs));
+    const auto second = AB::openSaved(folder, disk, clock);
+    EXPECT_FALSE(second.built);
+    EXPECT_EQ(structure(*second.project), structure(*AB::build(june20)));
+    EXPECT_EQ(second.project->schema.tables, first.project->schema.tables);
+}
