@@ -102,13 +102,13 @@ QString fixturePath()
     return QStringLiteral(KV_FIXTURES) + u"/samples/addressbook-structure.txt"_qs;
 }
 
-QSet<QUuid> allIDs(const KelvasterProject& p, bool withHandlers = true)
+// Handler ids are left out on request: the project folder gives handlers fresh ids on reading.
+QSet<QUuid> allIDs(const KelvasterProject& p, bool withHandlerIDs = true)
 {
     QSet<QUuid> ids{p.app->id};
     auto addSteps = [&](const QList<EventHandlerPtr>& handlers) {
-        if (!withHandlers) return;
         for (const auto& h : handlers) {
-            ids << h->id;
+            if (withHandlerIDs) ids << h->id;
             for (const auto& s : flattenSteps(h->steps)) {
                 ids << s->id;
             }
