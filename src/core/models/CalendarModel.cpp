@@ -60,9 +60,9 @@ std::optional<QDateTime> dateFromDayKey(QStringView text)
 std::optional<QDateTime> dateFromDayCell(QStringView text)
 {
     if (auto day = dateFromDayKey(text)) return day;
-    // A plain date is midnight UTC of its day; taken as a moment it could fall on the local
-    // day before, so its date is the day.
-    if (auto date = parseDate(text)) return date->toUTC().date().startOfDay();
+    // A timestamp column used as the date column: its stored form names the moment, whose local
+    // day is the entry's day. Other date texts ("14.03.2026") are not day keys and give no day.
+    if (!RichCells::trimmed(text).contains(u'T')) return std::nullopt;
     if (auto moment = parseTimestamp(text)) return startOfDay(*moment);
     return std::nullopt;
 }

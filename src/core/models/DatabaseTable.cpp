@@ -29,9 +29,12 @@ QStringList DatabaseTable::fitRow(const QStringList& row) const
 
 void DatabaseTable::pasteRows(QStringView text)
 {
-    QStringList lines = splitLines(text);
+    // Records are cut quote-aware, so a quoted cell holding a line break stays one cell, and the
+    // delimiter is guessed once for the whole paste.
+    const QChar delimiter = source.delimiter.isEmpty() ? guessRecordDelimiter(text) : source.delimiter.front();
+    QStringList lines = splitRecords(text, delimiter);
+    lines.removeIf([](const QString& record) { return record.isEmpty(); });
     if (lines.isEmpty()) return;
-    const QChar delimiter = source.delimiter.isEmpty() ? guessDelimiter(lines) : source.delimiter.front();
 
     const QStringList first = splitCSVLine(lines.front(), delimiter);
     const QStringList names = columnNames();

@@ -60,7 +60,8 @@ TEST(CalendarModel, DayCellFallsBackToStoredTimestamps)
     // In UTC the stored moment's day is the day itself.
     EXPECT_EQ(keyOf(dateFromDayCell(u"2024-03-01T09:30:00.000Z")), u"2024-03-01"_qs);
     EXPECT_EQ(keyOf(dateFromDayCell(u"2024-03-02")), u"2024-03-02"_qs);
-    EXPECT_EQ(keyOf(dateFromDayCell(u"03.04.2024")), u"2024-04-03"_qs);
+    // A date in another pattern is not a day key: the calendar leaves such rows out.
+    EXPECT_EQ(keyOf(dateFromDayCell(u"03.04.2024")), u"none"_qs);
     EXPECT_EQ(keyOf(dateFromDayCell(u"soon")), u"none"_qs);
 }
 

@@ -304,6 +304,14 @@ TEST(DatabaseTable, PasteKeepsCellsThatDoNotFitAndFitsRows)
         (QList<QStringList>{{u"2024-12-31"_qs, u"a"_qs}, {u"someday"_qs, u"b"_qs}, {QString(), u"c"_qs}}));
 }
 
+TEST(DatabaseTable, PasteKeepsLineBreaksInsideQuotedCells)
+{
+    DatabaseTable t = tableWith({u"Name"_qs, u"Address"_qs});
+    t.pasteRows(u"Ann,\"Main Street 1\n10115 Berlin\"\nBob,Harbour Road 2\n");
+    EXPECT_EQ(t.sampleRows, (QList<QStringList>{{u"Ann"_qs, u"Main Street 1\n10115 Berlin"_qs},
+                                                {u"Bob"_qs, u"Harbour Road 2"_qs}}));
+}
+
 TEST(DatabaseTable, PastingNothingChangesNothing)
 {
     for (const QString& text : {QString(), u"\n\r\n\u2028"_qs}) {
