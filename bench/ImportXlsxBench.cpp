@@ -1,61 +1,15 @@
 // Reading a generated workbook of 100,000 rows: the candidates, then every row again.
 
 #include "import/TableImport.h"
+#include "support/ZipWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zlib.h>
 
 namespace {
-
-void put16(QByteArray& out, quint32 v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// A zip of DEFLATE members, just enough for a workbook.
-QByteArray zipOf(const QList<std::pair<QByteArray, QByteArray>>& members)
-{
-    QByteArray out, directory;
-    for (const auto& [name, data] : members) {
-        uLongf size = compressBound(uLong(data.size()));
-        QByteArray zlibbed(qsizetype(size), Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef*>(zlibbed.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 6);
-        const QByteArray raw = zlibbed.mid(2, qsizetype(size) - 6); // without the zlib header and trailer
-        const quint32 crc =
-            quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(out.size());
-        put32(out, 0x04034B50);
-        put16(out, 20), put16(out, 0), put16(out, 8), put32(out, 0);
-        put32(out, crc), put32(out, quint32(raw.size())), put32(out, quint32(data.size()));
-        put16(out, quint32(name.size())), put16(out, 0);
-        out += name + raw;
-        put32(directory, 0x02014B50);
-        put16(directory, 20), put16(directory, 20), put16(directory, 0), put16(directory, 8),
-            put32(directory, 0);
-        put32(directory, crc), put32(directory, quint32(raw.size())), put32(directory, quint32(data.size()));
-        put16(directory, quint32(name.size())), put16(directory, 0), put16(directory, 0);
-        put16(directory, 0), put16(directory, 0), put32(directory, 0), put32(directory, offset);
-        directory += name;
-    }
-    const quint32 directoryOffset = quint32(out.size());
-    out += directory;
-    put32(out, 0x06054B50);
-    put16(out, 0), put16(out, 0), put16(out, quint32(members.size())), put16(out, quint32(members.size()));
-    put32(out, quint32(directory.size())), put32(out, directoryOffset), put16(out, 0);
-    return out;
-}
 
 QString generatedWorkbook(const QTemporaryDir& folder)
 {
@@ -67,7 +21,7 @@ QString generatedWorkbook(const QTemporaryDir& folder)
                  "</t></is></c><c s=\"1\"><v>" + QByteArray::number(44927 + i % 365) + "</v></c><c><v>" +
                  QByteArray::number(i / 100.0, 'f', 2) + "</v></c></row>";
     sheet += "</sheetData></worksheet>";
-    const QByteArray bytes = zipOf({
+    const QByteArray bytes = kv::test::makeZip({
         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Orders\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},

@@ -3,55 +3,22 @@
 
 #include "import/XlsxReader.h"
 #include "import/ZipReader.h"
+#include "support/ZipWriter.h"
 
 #include <QByteArray>
 
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-void put16(QByteArray& out, quint32 v)
+// A zip of stored members, so the XML parts reach the readers as they are.
+QByteArray storedZip(QList<kv::test::ZipMember> members)
 {
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// A zip of stored members.
-QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& members)
-{
-    QByteArray out, directory;
-    for (const auto& [name, data] : members) {
-        const quint32 crc =
-            quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(out.size());
-        put32(out, 0x04034B50);
-        put16(out, 20), put16(out, 0), put16(out, 0), put32(out, 0);
-        put32(out, crc), put32(out, quint32(data.size())), put32(out, quint32(data.size()));
-        put16(out, quint32(name.size())), put16(out, 0);
-        out += name + data;
-        put32(directory, 0x02014B50);
-        put16(directory, 20), put16(directory, 20), put16(directory, 0), put16(directory, 0),
-            put32(directory, 0);
-        put32(directory, crc), put32(directory, quint32(data.size())), put32(directory, quint32(data.size()));
-        put16(directory, quint32(name.size())), put16(directory, 0), put16(directory, 0);
-        put16(directory, 0), put16(directory, 0), put32(directory, 0), put32(directory, offset);
-        directory += name;
-    }
-    const quint32 at = quint32(out.size());
-    out += directory;
-    put32(out, 0x06054B50);
-    put16(out, 0), put16(out, 0), put16(out, quint32(members.size())), put16(out, quint32(members.size()));
-    put32(out, quint32(directory.size())), put32(out, at), put16(out, 0);
-    return out;
+    for (auto& member : members)
+        member.method = 0;
+    return kv::test::makeZip(members);
 }
 
 void readAll(const QByteArray& bytes)

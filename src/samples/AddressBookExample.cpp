@@ -38,25 +38,6 @@ AppCapability capability(AppCapability::Kind kind)
     return c;
 }
 
-AppSettings appSettings()
-{
-    AppSettings settings;
-    settings.displayName = {};
-    settings.version = u"1.0"_qs;
-    settings.build = u"1"_qs;
-    settings.deploymentTarget = u"26.0"_qs;
-    settings.currency = {};
-    settings.iconSymbol = u"app.dashed"_qs;
-    settings.iconAsset = {};
-    settings.animation = ScreenAnimation::none;
-    settings.supportsPortrait = true;
-    settings.supportsLandscape = false;
-    settings.intelligenceFallback = IntelligenceFallback::simple;
-    settings.requiresUnlock = false;
-    settings.cloud = CloudSettings{};
-    return settings;
-}
-
 std::shared_ptr<KTabBar> tabBar(const KScreen& screen, qint64 position, const QList<KScreenPtr>& tabs)
 {
     struct Tab
@@ -192,7 +173,7 @@ KelvasterObjectPtr fieldNamed(const KScreen& screen, const QString& name)
 KelvasterProjectPtr build(QDate today)
 {
     KelvasterProject::Parts parts;
-    parts.appSettings = appSettings();
+    parts.appSettings = AppSettings(); // every setting at its default
     parts.supportedDeviceSizes = QList<DeviceSize>{DeviceSize::iPhone13, DeviceSize::iPhone16,
                                                    DeviceSize::iPhone16Pro, DeviceSize::iPhone16ProMax};
     auto project =

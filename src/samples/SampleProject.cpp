@@ -175,19 +175,7 @@ KelvasterProjectPtr build(QDate today)
     };
 
     AppSettings settings;
-    settings.displayName = {};
-    settings.version = u"1.0"_qs;
-    settings.build = u"1"_qs;
-    settings.deploymentTarget = u"26.0"_qs;
-    settings.currency = {};
-    settings.iconSymbol = u"app.dashed"_qs;
-    settings.iconAsset = {};
     settings.animation = ScreenAnimation::slide;
-    settings.supportsPortrait = true;
-    settings.supportsLandscape = false;
-    settings.intelligenceFallback = IntelligenceFallback::simple;
-    settings.requiresUnlock = false;
-    settings.cloud = CloudSettings{};
 
     KelvasterProject::Parts parts;
     parts.appSettings = settings;

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <zlib.h>
 
 #include <stdexcept>
 
@@ -13,103 +12,12 @@ namespace kv::test {
 
 namespace {
 
-void put16(QByteArray& out, quint32 v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-quint32 crcOf(const QByteArray& data)
-{
-    return quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-}
-
 QString xmlEscaped(const QString& text)
 {
     return text.toHtmlEscaped();
 }
 
 } // namespace
-
-QByteArray deflateRaw(const QByteArray& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
-QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment)
-{
-    QByteArray out;
-    QByteArray directory;
-    for (const auto& member : members) {
-        const QByteArray name = member.name.toUtf8();
-        const QByteArray stored = !member.rawData.isNull()
-                                      ? member.rawData
-                                      : (member.method == 8 ? deflateRaw(member.data) : member.data);
-        const quint32 crc = member.crc.value_or(crcOf(member.data));
-        const quint32 size = member.declaredSize.value_or(quint32(member.data.size()));
-        const quint32 offset = quint32(out.size());
-        const quint32 flags = member.encrypted ? 1 : 0;
-
-        put32(out, 0x04034B50);
-        put16(out, 20);
-        put16(out, flags);
-        put16(out, quint32(member.method));
-        put32(out, 0); // time and date
-        put32(out, crc);
-        put32(out, quint32(stored.size()));
-        put32(out, size);
-        put16(out, quint32(name.size()));
-        put16(out, 0);
-        out.append(name);
-        out.append(stored);
-
-        put32(directory, 0x02014B50);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, flags);
-        put16(directory, quint32(member.method));
-        put32(directory, 0);
-        put32(directory, crc);
-        put32(directory, quint32(stored.size()));
-        put32(directory, size);
-        put16(directory, quint32(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, offset);
-        directory.append(name);
-    }
-    const quint32 directoryOffset = quint32(out.size());
-    out.append(directory);
-    put32(out, 0x06054B50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint32(members.size()));
-    put16(out, quint32(members.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, directoryOffset);
-    put16(out, quint32(comment.size()));
-    out.append(comment);
-    return out;
-}
 
 QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& sharedStrings,
                         const QByteArray& styles, const QByteArray& extraWorkbookXml)

@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers for the import tests: a tiny zip writer, workbook packages, SQLite databases made
+// Helpers for the import tests: workbook packages, SQLite databases made
 // through the C interface, and files in a private temporary folder.
+
+#include "support/ZipWriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,22 +20,6 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace kv::test {
-
-struct ZipMember
-{
-    QString name;
-    QByteArray data;
-    int method = 8; // 0 stored, 8 DEFLATE, anything else is written stored but labelled so
-    bool encrypted = false;
-    std::optional<quint32> declaredSize; // overrides the uncompressed size in the directory
-    std::optional<quint32> crc;          // overrides the checksum in the directory
-    QByteArray rawData;                  // when set, written as the member's bytes as they are
-};
-
-QByteArray makeZip(const QList<ZipMember>& members, const QByteArray& comment = {});
-
-// Raw DEFLATE bytes of the data.
-QByteArray deflateRaw(const QByteArray& data);
 
 struct SheetPart
 {
