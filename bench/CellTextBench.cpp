@@ -1,7 +1,7 @@
 // Stored forms of a million mixed cells, every column type among them: the work of a large
 // paste or import. Prints cells per second.
 
-#include "core/models/CellText.h"
+#include "core/values/CellText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // How fast a large project turns into JSON and back, is saved and opened, and is snapshotted for undo.
-#include "core/models/KButton.h"
-#include "core/models/KLabel.h"
-#include "core/models/KListBox.h"
-#include "core/models/KTextField.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
 #include "storage/ProjectIO.h"
 

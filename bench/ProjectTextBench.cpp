@@ -2,11 +2,11 @@
 // 100 screens and 3,000 steps, many of which read earlier steps' results. Prints the time of one
 // telling and steps per second.
 
-#include "core/models/KButton.h"
-#include "core/models/KListBox.h"
-#include "core/models/KTextField.h"
-#include "core/models/KelvasterProject.h"
-#include "core/models/Narration.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/authoring/Narration.h"
 
 #include <benchmark/benchmark.h>
 

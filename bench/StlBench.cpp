@@ -1,6 +1,6 @@
 // Reading and centring a binary STL file at the size a 3D board admits at most.
-#include "core/models/PartMeshBudget.h"
-#include "core/models/STLReader.h"
+#include "import/PartMeshBudget.h"
+#include "import/STLReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "import/DelimitedRecords.h"
 
-#include "core/models/CsvText.h"
+#include "core/values/CsvText.h"
 
 #include <QFile>
 #include <QFileInfo>

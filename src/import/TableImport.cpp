@@ -1,7 +1,7 @@
 #include "import/TableImport.h"
 
-#include "core/models/CellText.h"
-#include "core/models/CsvText.h"
+#include "core/values/CellText.h"
+#include "core/values/CsvText.h"
 
 #include <QFile>
 #include <QFileInfo>

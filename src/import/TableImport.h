@@ -4,9 +4,9 @@
 // into candidates (columns with guessed types, preview rows, totals and notes), and later copying
 // a chosen candidate's rows into a project table or a data file beside the project.
 
-#include "core/models/ColumnGuess.h"
-#include "core/models/DatabaseTable.h"
-#include "core/models/EnumTable.h"
+#include "core/values/ColumnGuess.h"
+#include "core/values/DatabaseTable.h"
+#include "core/values/EnumTable.h"
 #include "import/SqliteReader.h"
 #include "import/XlsxReader.h"
 #include "import/ZipReader.h"

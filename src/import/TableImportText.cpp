@@ -4,7 +4,7 @@
 #include "import/DelimitedRecords.h"
 #include "import/TableImport.h"
 
-#include "core/models/CsvText.h"
+#include "core/values/CsvText.h"
 
 #include <QFile>
 #include <QFileInfo>

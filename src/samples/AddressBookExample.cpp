@@ -1,9 +1,9 @@
 #include "samples/AddressBookExample.h"
 
-#include "core/models/EventHandler.h"
-#include "core/models/KApp.h"
-#include "core/models/KTabBar.h"
-#include "core/models/KTabItem.h"
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 
 namespace kv::AddressBookExample {
 

@@ -3,10 +3,10 @@
 // The Address Book example: contacts with their photos, their meetings and their places on a map,
 // in three tabs. Made in memory from fixed content with fresh ids on every build.
 
-#include "core/models/ActionRule.h"
-#include "core/models/DatabaseTable.h"
-#include "core/models/KScreen.h"
-#include "core/models/KelvasterProject.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/values/DatabaseTable.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvasterProject.h"
 #include "platform/Clock.h"
 #include "samples/SamplesOnDisk.h"
 

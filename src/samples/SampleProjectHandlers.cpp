@@ -1,6 +1,6 @@
 #include "samples/SampleProjectParts.h"
 
-#include "core/models/EventHandler.h"
+#include "core/models/behaviour/EventHandler.h"
 
 namespace kv::SampleProjectParts {
 

@@ -3,9 +3,9 @@
 // What the pieces of the contacts demo's builder share: its screens, its modules and the object
 // look-up the handlers use.
 
-#include "core/models/ActionRule.h"
-#include "core/models/KScreen.h"
-#include "core/models/KelvaModule.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvaModule.h"
 
 #include <QHash>
 

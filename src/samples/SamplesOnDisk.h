@@ -4,7 +4,7 @@
 // its "project.json" is not older than the program, and otherwise the sample is built afresh,
 // written and read back.
 
-#include "core/models/KelvasterProject.h"
+#include "core/models/project/KelvasterProject.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>

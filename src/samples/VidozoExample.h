@@ -3,7 +3,7 @@
 // The table schema of the trading-business example: twenty tables whose rows live in the
 // generated data files, six kept in the project (five with sample rows) and three rate tables.
 
-#include "core/models/DatabaseTable.h"
+#include "core/values/DatabaseTable.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "storage/BulkRows.h"
 
-#include "core/models/CsvText.h"
-#include "core/models/Formula.h"
+#include "core/values/CsvText.h"
+#include "core/models/project/Formula.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -15,7 +15,7 @@
 //  - the first record is the header when its cells, lower-cased, equal the column names,
 //    lower-cased; it is no data row.
 
-#include "core/models/DatabaseTable.h"
+#include "core/values/DatabaseTable.h"
 #include "storage/DataSourceError.h"
 
 #include <QIODevice>

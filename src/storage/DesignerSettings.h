@@ -4,7 +4,7 @@
 // project: the AI model that designs apps, the AI workspace id and whether a phone run installs
 // the player under the project's own identity. The AI key itself lives in the keychain.
 
-#include "core/models/EnumTable.h"
+#include "core/values/EnumTable.h"
 #include "storage/KeychainItem.h"
 
 #include <QObject>

@@ -5,8 +5,8 @@
 // kept for the rest of the print, so a paper that asks the same question once per record reads
 // the data once. Made for one print and dropped after it; used on the main thread only.
 
-#include "core/models/ColumnType.h"
-#include "core/models/DatabaseSchema.h"
+#include "core/values/ColumnType.h"
+#include "core/values/DatabaseSchema.h"
 
 #include <QHash>
 #include <QList>

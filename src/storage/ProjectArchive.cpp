@@ -1,6 +1,6 @@
 #include "storage/ProjectArchive.h"
 
-#include "core/models/JsonWriter.h"
+#include "core/values/JsonWriter.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/KelvasterProject.h"
+#include "core/models/project/KelvasterProject.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "storage/ProjectIO.h"
 
-#include "core/models/JsonWriter.h"
+#include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 

@@ -1,6 +1,6 @@
 #include "storage/TableDataSource.h"
 
-#include "core/models/CsvText.h"
+#include "core/values/CsvText.h"
 #include "platform/PathSafety.h"
 #include "storage/KeychainItem.h"
 

@@ -4,7 +4,7 @@
 // folder, or a web endpoint answering JSON or delimited text. The loader changes nothing; the
 // caller decides what to keep.
 
-#include "core/models/DatabaseTable.h"
+#include "core/values/DatabaseTable.h"
 #include "storage/BulkRows.h"
 #include "storage/DataSourceError.h"
 

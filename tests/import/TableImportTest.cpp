@@ -1,6 +1,6 @@
 #include "import/TableImport.h"
 
-#include "core/models/CellText.h"
+#include "core/values/CellText.h"
 #include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "samples/AddressBookExample.h"
 
-#include "core/models/EventHandler.h"
-#include "core/models/KApp.h"
-#include "core/models/KNavigationBar.h"
-#include "core/models/KScrollForm.h"
-#include "core/models/KTabBar.h"
-#include "core/models/KTabItem.h"
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 #include "storage/ProjectIO.h"
 
 #include <QFile>

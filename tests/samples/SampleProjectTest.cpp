@@ -1,8 +1,8 @@
 #include "samples/SampleProject.h"
 
-#include "core/models/ActionRule.h"
-#include "core/models/EventHandler.h"
-#include "core/models/KTabBar.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KTabBar.h"
 #include "storage/ProjectIO.h"
 
 #include <gtest/gtest.h>

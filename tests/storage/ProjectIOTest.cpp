@@ -1,7 +1,7 @@
 #include "storage/ProjectIO.h"
-#include "core/models/KButton.h"
-#include "core/models/KLabel.h"
-#include "core/models/KTextField.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
 
 #include <gtest/gtest.h>

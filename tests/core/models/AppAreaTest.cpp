@@ -1,4 +1,4 @@
-#include "core/models/AppArea.h"
+#include "core/models/project/AppArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/models/AppCapability.h"
+#include "core/models/project/AppCapability.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/models/AppPreference.h"
+#include "core/models/project/AppPreference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/models/AppSettings.h"
+#include "core/models/project/AppSettings.h"
 
 #include <gtest/gtest.h>
 

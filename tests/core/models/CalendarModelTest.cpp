@@ -1,4 +1,4 @@
-#include "core/models/CalendarModel.h"
+#include "core/models/rich/CalendarModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/models/CameraCapture.h"
+#include "core/models/rich/CameraCapture.h"
 
 #include <gtest/gtest.h>
 

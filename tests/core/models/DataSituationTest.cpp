@@ -1,4 +1,4 @@
-#include "core/models/DataSituation.h"
+#include "core/models/project/DataSituation.h"
 
 #include <gtest/gtest.h>
 

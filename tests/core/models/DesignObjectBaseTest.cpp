@@ -1,4 +1,4 @@
-#include "core/models/KelvasterObject.h"
+#include "core/models/objects/KelvasterObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/models/DeviceSize.h"
-#include "core/models/JsonReader.h"
-#include "core/models/JsonWriter.h"
+#include "core/models/project/DeviceSize.h"
+#include "core/values/JsonReader.h"
+#include "core/values/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

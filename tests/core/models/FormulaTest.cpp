@@ -1,9 +1,9 @@
-#include "core/models/Formula.h"
-#include "core/models/KButton.h"
-#include "core/models/KLabel.h"
-#include "core/models/KPicker.h"
-#include "core/models/KSwitch.h"
-#include "core/models/KTextArea.h"
+#include "core/models/project/Formula.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
 
 #include <gtest/gtest.h>
 

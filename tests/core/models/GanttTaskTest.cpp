@@ -1,6 +1,5 @@
-#include "core/models/GanttTask.h"
-#include "core/models/CalendarModel.h"
-#include "core/models/GanttPreview.h"
+#include "core/models/rich/GanttTask.h"
+#include "core/models/rich/CalendarModel.h"
 
 #include <gtest/gtest.h>
 
@@ -134,15 +133,4 @@ TEST(GanttTask, BarColours)
     GanttTask own = dated(0, u"", u"", u"Design");
     own.color = u"ff0000"_qs;
     EXPECT_EQ(own.colorHex(groups), u"ff0000"_qs);
-}
-
-TEST(GanttPreview, ChangesOnlyItsTask)
-{
-    const GanttPreview preview{2, QDate(2026, 4, 1).startOfDay(), QDate(2026, 4, 3).startOfDay()};
-    const GanttTask two = dated(2, u"2026-03-01", u"2026-03-02");
-    const GanttTask one = dated(1, u"2026-03-01", u"2026-03-02");
-    EXPECT_EQ(key(GanttPreview::apply(preview, two).start), u"2026-04-01"_qs);
-    EXPECT_EQ(key(GanttPreview::apply(preview, two).end), u"2026-04-03"_qs);
-    EXPECT_EQ(GanttPreview::apply(preview, one), one);
-    EXPECT_EQ(GanttPreview::apply(std::nullopt, two), two);
 }

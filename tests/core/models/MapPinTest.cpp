@@ -1,7 +1,7 @@
-#include "core/models/MapPin.h"
-#include "core/models/KMap.h"
-#include "core/models/MapFocusRequest.h"
-#include "core/models/MapOptions.h"
+#include "core/models/rich/MapPin.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/rich/MapFocusRequest.h"
+#include "core/models/rich/MapOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ TEST(MapPin, ReadsRowsAsPins)
     KMap map(u"Map"_qs);
     map.latitudeColumn = u"Lat"_qs;
     EXPECT_FALSE(
-        MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, map).first().coordinate);
-    EXPECT_FALSE(hasPlaceColumns({u"lat"_qs, u"lon"_qs}, &map));
+        MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, map.pinColumns()).first().coordinate);
+    EXPECT_FALSE(hasPlaceColumns({u"lat"_qs, u"lon"_qs}, map.pinColumns()));
 
     MapPin::Columns own{u"Lat"_qs, u"Lon"_qs, {}, u"Title"_qs, u"Note"_qs, u"Colour"_qs};
     const auto pins = MapPin::fromRows(

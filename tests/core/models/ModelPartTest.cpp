@@ -1,4 +1,4 @@
-#include "core/models/ModelPart.h"
+#include "core/models/rich/ModelPart.h"
 
 #include <gtest/gtest.h>
 

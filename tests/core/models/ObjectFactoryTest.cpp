@@ -1,12 +1,12 @@
-#include "core/models/KCamera.h"
-#include "core/models/KDocument.h"
-#include "core/models/KLabel.h"
-#include "core/models/KListBox.h"
-#include "core/models/KMap.h"
-#include "core/models/KPicker.h"
-#include "core/models/KScreen.h"
-#include "core/models/KTextArea.h"
-#include "core/models/KelvasterObjectFactory.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/models/PaperScope.h"
-#include "core/models/KButton.h"
-#include "core/models/KDatePicker.h"
-#include "core/models/KLabel.h"
-#include "core/models/KListBox.h"
-#include "core/models/KPicker.h"
-#include "core/models/KSwitch.h"
-#include "core/models/KTextArea.h"
-#include "core/models/KTextField.h"
+#include "core/models/papers/PaperScope.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KTextField.h"
 
 #include <gtest/gtest.h>
 

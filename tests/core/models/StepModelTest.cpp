@@ -1,5 +1,5 @@
-#include "core/models/ActionRule.h"
-#include "core/models/EventHandler.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
 
 #include <gtest/gtest.h>
 

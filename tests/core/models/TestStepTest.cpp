@@ -1,6 +1,6 @@
-#include "core/models/TestStep.h"
-#include "core/models/AppTest.h"
-#include "core/models/TestResult.h"
+#include "core/models/project/TestStep.h"
+#include "core/models/project/AppTest.h"
+#include "core/models/project/TestResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/models/ActionTrigger.h"
-#include "core/models/ActionVerb.h"
-#include "core/models/ObjectKind.h"
+#include "core/models/behaviour/ActionTrigger.h"
+#include "core/models/behaviour/ActionVerb.h"
+#include "core/models/objects/ObjectKind.h"
 
 #include <gtest/gtest.h>
 

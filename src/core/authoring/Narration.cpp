@@ -1,0 +1,142 @@
+#include "core/authoring/Narration.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "core/authoring/StepsByKind.h"
+
+namespace kv {
+
+namespace {
+
+QString handlerEmptyText()
+{
+    return QStringLiteral("Nothing yet. Pick an action and it will read out here.");
+}
+
+} // namespace
+
+QList<NarratedStep> Narration::stepsOf(const QList<ActionRulePtr>& steps, const StepSentence& sentences)
+{
+    QList<NarratedStep> narrated;
+    narrated.reserve(steps.size());
+    qint64 number = 0;
+    for (const auto& step : steps) {
+        NarratedStep line;
+        line.id = step->id;
+        line.number = ++number;
+        line.text = sentences.sentence(*step);
+        // A branch's sentence already asks its question.
+        if (step->verb != ActionVerb::branch && step->condition)
+            line.condition = sentences.conditionPhrase(*step->condition);
+        narrated.append(std::move(line));
+    }
+    return narrated;
+}
+
+QList<NarratedStep> Narration::stepsOf(const QList<ActionRulePtr>& steps, const KelvasterProject& project,
+                                       const KScreen& screen)
+{
+    return stepsOf(steps, StepSentence(project, screen));
+}
+
+QString Narration::headlineOf(ActionTrigger trigger, const KelvasterObject& object)
+{
+    const QString words = phraseForKind(trigger, object.kind()).value_or(narrationPhrase(trigger));
+    return QStringLiteral("When ") + object.name + u' ' + words + u':';
+}
+
+QList<std::pair<KelvasterObjectPtr, Narration>> Narration::forScreen(const KScreen& screen,
+                                                                     const StepSentence& sentences)
+{
+    QList<std::pair<KelvasterObjectPtr, Narration>> narrations;
+    for (const auto& object : screen.allObjects()) {
+        for (const auto& handler : object->handlers) {
+            if (handler->steps.isEmpty()) continue;
+            narrations.append({object, Narration{headlineOf(handler->trigger, *object),
+                                                 stepsOf(handler->steps, sentences), handlerEmptyText()}});
+        }
+    }
+    return narrations;
+}
+
+QList<std::pair<KelvasterObjectPtr, Narration>> Narration::forScreen(const KScreen& screen,
+                                                                     const KelvasterProject& project)
+{
+    return forScreen(screen, StepSentence(project, screen));
+}
+
+Narration Narration::ofHandler(ActionTrigger trigger, const KelvasterObject& object,
+                               const QList<ActionRulePtr>& steps, const KelvasterProject& project,
+                               const KScreen& screen)
+{
+    return Narration{headlineOf(trigger, object), stepsOf(steps, project, screen), handlerEmptyText()};
+}
+
+Narration Narration::ofModule(const KelvaModule& module, const KelvasterProject& project,
+                              const KScreen& screen)
+{
+    return ofModule(module, StepSentence(project, screen));
+}
+
+Narration Narration::ofModule(const KelvaModule& module, const StepSentence& sentences)
+{
+    QString headline = module.name;
+    if (!module.parameters.isEmpty()) {
+        QStringList names;
+        for (const auto& parameter : module.parameters)
+            names.append(parameter->name);
+        headline += u'(' + names.join(QStringLiteral(", ")) + u')';
+    }
+    headline += QStringLiteral(" does:");
+    return Narration{headline, stepsOf(module.steps, sentences),
+                     QStringLiteral("This module does nothing yet.")};
+}
+
+QString Narration::summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,
+                               const KScreen& screen)
+{
+    if (steps.isEmpty()) return QStringLiteral("Empty");
+    QString line = narrateSteps(*steps.first(), project, screen);
+    if (steps.size() > 1)
+        line += QStringLiteral(" + ") + QString::number(steps.size() - 1) + QStringLiteral(" more");
+    return line;
+}
+
+void Narration::appendLines(const Narration& narration, QStringList& lines)
+{
+    lines.append(QString());
+    lines.append(narration.headline);
+    if (narration.steps.isEmpty()) {
+        lines.append(QStringLiteral("  ") + narration.emptyText);
+        return;
+    }
+    for (const auto& step : narration.steps) {
+        lines.append(QStringLiteral("  ") + QString::number(step.number) + QStringLiteral(". ") + step.text);
+        if (step.condition) lines.append(QStringLiteral("     ") + *step.condition);
+    }
+}
+
+QString Narration::narrateSteps(const ActionRule& step, const KelvasterProject& project,
+                                const KScreen& screen)
+{
+    return StepSentence(project, screen).sentence(step);
+}
+
+KelvasterObjectPtr Narration::findObject(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                         const KScreen& screen)
+{
+    return StepSentence(project, screen).findObject(id);
+}
+
+std::optional<QString> Narration::objectName(const std::optional<QUuid>& id, const KelvasterProject& project,
+                                             const KScreen& screen)
+{
+    return StepSentence(project, screen).objectName(id);
+}
+
+std::optional<QString> phrase(const ActionCondition& condition, const KelvasterProject& project,
+                              const KScreen& screen)
+{
+    return StepSentence(project, screen).conditionPhrase(condition);
+}
+
+} // namespace kv

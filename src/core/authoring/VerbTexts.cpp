@@ -1,0 +1,22 @@
+#include "core/authoring/VerbTexts.h"
+
+namespace kv {
+
+std::optional<AppCapability::Kind> neededCapability(const ActionRule& step)
+{
+    switch (step.verb) {
+    case ActionVerb::centerMap:
+        if (step.option && *step.option == u"My location") return AppCapability::Kind::location;
+        return std::nullopt;
+    case ActionVerb::addPin: {
+        const QString lowered = step.stringValue.toLower();
+        if (lowered.contains(u"my location") || lowered.contains(u"mein standort"))
+            return AppCapability::Kind::location;
+        return std::nullopt;
+    }
+    default:
+        return neededCapability(step.verb);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/ActionVerb.h"
+
+namespace kv {
+
+// The capability one step needs: its verb's, except that a map step pointed at the phone's own
+// position needs the location, and one pointed elsewhere needs nothing.
+std::optional<AppCapability::Kind> neededCapability(const ActionRule& step);
+
+} // namespace kv

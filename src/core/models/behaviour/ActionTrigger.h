@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/values/EnumTable.h"
+
+namespace kv {
+
+// The events a handler can answer. The declaration order is the order of an object's handlers
+// and of every list that offers all triggers.
+enum class ActionTrigger {
+    tapped,
+    textChanged,
+    editingEnded,
+    valueChanged,
+    rowSelected,
+    dateSelected,
+    headerTapped,
+    pulledToRefresh,
+    rowMoved,
+    rowHeld,
+    strokeEnded,
+    recognized,
+    photoTaken,
+    documentOpened,
+    pageChanged,
+    linkTapped,
+    ticks,
+    mapTapped,
+    locationChanged,
+    mapHeld,
+    regionChanged,
+    nearby,
+    tabSelected,
+    launched,
+    putAway,
+    cameBack,
+    ended,
+    turned,
+    appearanceChanged,
+    networkChanged,
+    batteryLow,
+    memoryLow,
+    opening,
+    appears,
+    disappears
+};
+
+struct ActionTriggerRow
+{
+    ActionTrigger value;
+    std::u16string_view raw;
+    // The event's name wherever an event is named, unless the object's kind renames it.
+    std::u16string_view title;
+    // What the object does, after its name, in a handler's headline ("When Save is tapped:").
+    std::u16string_view narrationPhrase;
+};
+
+template <> struct EnumTable<ActionTrigger>
+{
+    static constexpr auto rows = std::to_array<ActionTriggerRow>({
+        {ActionTrigger::tapped, u"Tapped", u"Tapped", u"is tapped"},
+        {ActionTrigger::textChanged, u"TextChanged", u"Text Changes", u"changes"},
+        {ActionTrigger::editingEnded, u"EditingEnded", u"Editing Ends", u"finishes editing"},
+        {ActionTrigger::valueChanged, u"ValueChanged", u"Value Changes", u"is changed"},
+        {ActionTrigger::rowSelected, u"RowSelected", u"Row Selected", u"has a row selected"},
+        {ActionTrigger::dateSelected, u"DateSelected", u"Date Selected", u"has a day picked"},
+        {ActionTrigger::headerTapped, u"HeaderTapped", u"Header Tapped", u"has a heading tapped"},
+        {ActionTrigger::pulledToRefresh, u"PulledToRefresh", u"Pulled to Refresh", u"is pulled to refresh"},
+        {ActionTrigger::rowMoved, u"RowMoved", u"Row Moved", u"has a row moved"},
+        {ActionTrigger::rowHeld, u"RowHeld", u"Row Held", u"has a row held down"},
+        {ActionTrigger::strokeEnded, u"StrokeEnded", u"Stroke Ended", u"has a stroke drawn on it"},
+        {ActionTrigger::recognized, u"Recognized", u"Recognized", u"recognises something new"},
+        {ActionTrigger::photoTaken, u"PhotoTaken", u"Photo Taken", u"takes a picture"},
+        {ActionTrigger::documentOpened, u"DocumentOpened", u"Opened", u"has opened its document"},
+        {ActionTrigger::pageChanged, u"PageChanged", u"Page Changed", u"is turned to another page"},
+        {ActionTrigger::linkTapped, u"LinkTapped", u"Link Tapped", u"has a link tapped"},
+        {ActionTrigger::ticks, u"Ticks", u"Ticks", u"comes round"},
+        {ActionTrigger::mapTapped, u"MapTapped", u"Map Tapped", u"is tapped on empty map"},
+        {ActionTrigger::locationChanged, u"LocationChanged", u"Location Changed", u"sees the phone move"},
+        {ActionTrigger::mapHeld, u"MapHeld", u"Map Held", u"is held down on empty map"},
+        {ActionTrigger::regionChanged, u"RegionChanged", u"Region Moved", u"is moved or zoomed"},
+        {ActionTrigger::nearby, u"Nearby", u"Near a Pin", u"sees the phone come near a pin"},
+        {ActionTrigger::tabSelected, u"Selected", u"Tab Selected", u"is selected"},
+        {ActionTrigger::launched, u"Launched", u"Launched", u"starts"},
+        {ActionTrigger::putAway, u"PutAway", u"Put Away", u"is put away"},
+        {ActionTrigger::cameBack, u"CameBack", u"Came Back", u"comes back"},
+        {ActionTrigger::ended, u"Ended", u"Ended", u"is closed"},
+        {ActionTrigger::turned, u"Turned", u"Turned", u"is turned"},
+        {ActionTrigger::appearanceChanged, u"AppearanceChanged", u"Appearance Changed",
+         u"changes between light and dark"},
+        {ActionTrigger::networkChanged, u"NetworkChanged", u"Network Changed", u"loses or finds the network"},
+        {ActionTrigger::batteryLow, u"BatteryLow", u"Battery Low", u"runs low on battery"},
+        {ActionTrigger::memoryLow, u"MemoryLow", u"Memory Low", u"is asked for memory back"},
+        {ActionTrigger::opening, u"Opening", u"Opening", u"is opening"},
+        {ActionTrigger::appears, u"Shown", u"Appears", u"appears"},
+        {ActionTrigger::disappears, u"Closing", u"Disappears", u"disappears"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ActionTrigger>());
+
+inline QString title(ActionTrigger trigger)
+{
+    return staticText(enumRow(trigger).title);
+}
+
+inline QString narrationPhrase(ActionTrigger trigger)
+{
+    return staticText(enumRow(trigger).narrationPhrase);
+}
+
+} // namespace kv

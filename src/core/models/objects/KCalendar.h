@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/models/rich/CalendarEntry.h"
+#include "core/models/rich/CalendarMode.h"
+#include "core/models/objects/KelvasterObject.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace kv {
+
+struct DatabaseTable;
+
+// A table's rows as dated entries in a month, week or day view.
+class KCalendar : public KelvasterObject
+{
+public:
+    KV_OBJECT_KIND(calendar)
+
+    // Where each entry's parts stand in a row.
+    struct ColumnPositions
+    {
+        qint64 date = 0;
+        std::optional<qint64> time;
+        std::optional<qint64> endTime;
+        qint64 title = 0;
+        std::optional<qint64> subtitle;
+
+        bool operator==(const ColumnPositions&) const = default;
+    };
+
+    std::optional<QString> boundTable;
+    QString dateColumn = QStringLiteral("Date");
+    QString timeColumn = QStringLiteral("Time");
+    QString endTimeColumn; // empty for none
+    QString titleColumn = QStringLiteral("Subject");
+    QString subtitleColumn; // empty for none
+    CalendarMode mode = CalendarMode::month;
+    double height = 420;
+    bool showsWeekNumbers = true;
+
+    explicit KCalendar(QString name, std::optional<QString> boundTable = std::nullopt);
+
+    // The columns named by the column fields among the table's columns (letter case ignored).
+    ColumnPositions columnPositions(const DatabaseTable* table) const;
+    // One entry per row whose day reads, in row order; `index` is the row's position.
+    QList<CalendarEntry> entries(const QList<QStringList>& rows, const DatabaseTable* table) const;
+    // Whether one of the names is "Date", letter case ignored.
+    static bool hasDateColumn(const QStringList& columnNames);
+
+    static std::shared_ptr<KCalendar> decode(JsonReader& reader);
+    void encodeFields(JsonWriter& writer) const override;
+};
+
+} // namespace kv

@@ -1,0 +1,71 @@
+#include "core/models/objects/KDocument.h"
+
+namespace kv {
+
+KDocument::KDocument(QString name, Source source, QString file, QString address)
+    : KelvasterObject(std::move(name)), source(source), file(std::move(file)), address(std::move(address))
+{
+}
+
+KDocument::Kind KDocument::kindForAddress(const QString& address)
+{
+    struct Extensions
+    {
+        Kind kind;
+        std::initializer_list<const char16_t*> names;
+    };
+    static const Extensions lookup[] = {
+        {Kind::pdf, {u"pdf"}},
+        {Kind::html, {u"html", u"htm"}},
+        {Kind::markdown, {u"md", u"markdown"}},
+        {Kind::text, {u"txt", u"rtf", u"csv"}},
+        {Kind::image, {u"png", u"jpg", u"jpeg", u"heic", u"gif"}},
+        {Kind::office, {u"docx", u"doc", u"xlsx", u"xls", u"pptx", u"ppt", u"pages", u"numbers", u"key"}},
+    };
+    const QString lower = address.toLower();
+    const QStringView path =
+        QStringView(lower).left(lower.indexOf(u'?') < 0 ? lower.size() : lower.indexOf(u'?'));
+    const QStringView extension = path.mid(path.lastIndexOf(u'.') + 1);
+    for (const auto& entry : lookup)
+        for (const char16_t* name : entry.names)
+            if (extension == QStringView(name)) return entry.kind;
+    return lower.startsWith(u"http") ? Kind::html : Kind::unknown;
+}
+
+std::shared_ptr<KDocument> KDocument::decode(JsonReader& r)
+{
+    auto document = std::make_shared<KDocument>(QString());
+    document->source = r.enumeration(u"source", Source::file);
+    document->file = r.string(u"file");
+    document->address = r.string(u"address");
+    document->boundTable = r.optString(u"boundTable");
+    document->column = r.string(u"column");
+    document->sourceObjectID = r.optUuid(u"sourceObjectID");
+    document->caption = r.string(u"caption");
+    document->height = r.number(u"height", 420);
+    document->showsThumbnails = r.boolean(u"showsThumbnails", true);
+    document->showsSearch = r.boolean(u"showsSearch", true);
+    document->showsPageNumber = r.boolean(u"showsPageNumber", true);
+    document->links = r.enumeration(u"links", LinkBehaviour::viewer);
+    document->decodeBase(r);
+    return document;
+}
+
+void KDocument::encodeFields(JsonWriter& w) const
+{
+    KelvasterObject::encodeFields(w);
+    w.set(u"source", source);
+    w.set(u"file", file);
+    w.set(u"address", address);
+    w.setIfPresent(u"boundTable", boundTable);
+    w.set(u"column", column);
+    w.setIfPresent(u"sourceObjectID", sourceObjectID);
+    w.set(u"caption", caption);
+    w.set(u"height", height);
+    w.set(u"showsThumbnails", showsThumbnails);
+    w.set(u"showsSearch", showsSearch);
+    w.set(u"showsPageNumber", showsPageNumber);
+    w.set(u"links", links);
+}
+
+} // namespace kv

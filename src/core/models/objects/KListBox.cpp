@@ -1,0 +1,230 @@
+#include "core/models/objects/KListBox.h"
+
+#include "core/values/DatabaseTable.h"
+#include "core/values/DecimalText.h"
+#include "core/values/TextRows.h"
+
+#include <QCollator>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+std::optional<QString> cellAt(const QStringList& row, qint64 column)
+{
+    if (column < 0 || column >= row.size()) return std::nullopt;
+    return row.at(qsizetype(column));
+}
+
+QString nfc(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+std::optional<double> numberInCell(const QStringList& row, qint64 column)
+{
+    const auto cell = cellAt(row, column);
+    if (!cell) return std::nullopt;
+    const auto value = parseNumber(*cell);
+    // A NaN would break the ordering the sort relies on.
+    if (!value || std::isnan(*value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString KListBox::GroupedRow::id() const
+{
+    return QString::number(index) + u'|' + values.join(QChar(0x1F));
+}
+
+KListBox::KListBox(QString name, std::optional<QString> boundTable)
+    : KelvasterObject(std::move(name)), boundTable(std::move(boundTable))
+{
+}
+
+qsizetype KListBox::shownColumnCount() const
+{
+    return std::max<qsizetype>(columnHeadings.size(), 1);
+}
+
+QList<KListBox::RowGroup> KListBox::rowGroups(const QList<QStringList>& shownRows) const
+{
+    if (!groupByColumn || *groupByColumn < 0) {
+        RowGroup all;
+        for (qsizetype i = 0; i < shownRows.size(); ++i)
+            all.rows.append(GroupedRow{i, shownRows.at(i)});
+        return {all};
+    }
+    QList<RowGroup> groups;
+    QHash<QString, qsizetype> groupOfTitle; // by the NFC form, so that spellings of one text meet
+    for (qsizetype i = 0; i < shownRows.size(); ++i) {
+        const QString title = cellAt(shownRows.at(i), *groupByColumn).value_or(QString());
+        const QString key = nfc(title);
+        auto found = groupOfTitle.constFind(key);
+        if (found == groupOfTitle.cend()) {
+            found = groupOfTitle.insert(key, groups.size());
+            groups.append(RowGroup{title, {}});
+        }
+        groups[*found].rows.append(GroupedRow{i, shownRows.at(i)});
+    }
+    return groups;
+}
+
+QList<double> KListBox::columnFractions() const
+{
+    const qsizetype count = shownColumnCount();
+    QList<double> weights = columnWidths.mid(0, count);
+    while (weights.size() < count)
+        weights.append(1);
+    double sum = 0;
+    for (double weight : weights)
+        sum += weight;
+    QList<double> shares;
+    shares.reserve(count);
+    const bool usable = std::isfinite(sum) && sum > 0;
+    for (double weight : weights)
+        shares.append(usable ? weight / sum : 1.0 / double(count));
+    return shares;
+}
+
+QList<qint64> KListBox::columnIndexes(const DatabaseTable* table) const
+{
+    QList<qint64> indexes;
+    const QStringList names = table ? table->columnNames() : QStringList();
+    QStringList normalizedNames;
+    for (const QString& name : names)
+        normalizedNames.append(nfc(name));
+    for (qsizetype i = 0; i < columnHeadings.size(); ++i) {
+        const QString heading = nfc(columnHeadings.at(i));
+        qint64 index = i;
+        for (qsizetype c = 0; c < normalizedNames.size(); ++c) {
+            if (normalizedNames.at(c).compare(heading, Qt::CaseInsensitive) == 0) {
+                index = c;
+                break;
+            }
+        }
+        indexes.append(index);
+    }
+    return indexes;
+}
+
+QList<ColumnType> KListBox::columnTypes(const DatabaseTable* table) const
+{
+    const QList<qint64> indexes = columnIndexes(table);
+    QList<ColumnType> types;
+    for (qsizetype i = 0; i < shownColumnCount(); ++i) {
+        const qint64 index = i < indexes.size() ? indexes.at(i) : i;
+        const bool known = table && index >= 0 && index < table->columns.size();
+        types.append(known ? table->columns.at(qsizetype(index)).type : ColumnType::text);
+    }
+    return types;
+}
+
+QList<qint64> KListBox::columnScales(const DatabaseTable* table) const
+{
+    const QList<qint64> indexes = columnIndexes(table);
+    QList<qint64> scales;
+    for (qsizetype i = 0; i < shownColumnCount(); ++i) {
+        const qint64 index = i < indexes.size() ? indexes.at(i) : i;
+        const bool known = table && index >= 0 && index < table->columns.size();
+        scales.append(known ? table->columns.at(qsizetype(index)).scale : 2);
+    }
+    return scales;
+}
+
+QStringList KListBox::paddedRow(const QStringList& row) const
+{
+    QStringList padded = row;
+    while (padded.size() < shownColumnCount())
+        padded.append(QString());
+    return padded;
+}
+
+double KListBox::rowAreaHeight(bool showsHeader, bool grouped, double height)
+{
+    constexpr double rowHeight = 44;
+    constexpr double headerHeight = 30;
+    constexpr double groupTitleHeight = 26;
+    double x = showsHeader ? height - headerHeight : height;
+    if (!(x >= rowHeight)) // a height that is not a number counts as too low
+        x = rowHeight;
+    if (grouped) x -= groupTitleHeight;
+    double r = std::floor(x / rowHeight) * rowHeight;
+    if (r < rowHeight) r = rowHeight;
+    return grouped ? r + groupTitleHeight : r;
+}
+
+QList<QStringList> KListBox::sortedRows(const QList<QStringList>& rows, qint64 column, bool ascending,
+                                        ColumnType type)
+{
+    QList<qsizetype> order(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[i] = i;
+
+    if (isNumeric(type)) {
+        QList<std::optional<double>> numbers;
+        numbers.reserve(rows.size());
+        for (const QStringList& row : rows)
+            numbers.append(numberInCell(row, column));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const auto& x = numbers.at(a);
+            const auto& y = numbers.at(b);
+            if (x.has_value() != y.has_value()) return x.has_value();
+            if (!x) return false;
+            return ascending ? *x < *y : *x > *y;
+        });
+    } else {
+        QCollator collator{QLocale()};
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList cells;
+        cells.reserve(rows.size());
+        for (const QStringList& row : rows)
+            cells.append(nfc(cellAt(row, column).value_or(QString())));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int comparison = collator.compare(cells.at(a), cells.at(b));
+            return ascending ? comparison < 0 : comparison > 0;
+        });
+    }
+
+    QList<QStringList> sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype i : order)
+        sorted.append(rows.at(i));
+    return sorted;
+}
+
+std::shared_ptr<KListBox> KListBox::decode(JsonReader& r)
+{
+    auto list = std::make_shared<KListBox>(QString());
+    list->columnHeadings = r.optStringList(u"columnHeadings").value_or(QStringList{u"Column 1"_qs});
+    list->boundTable = r.optString(u"boundTable");
+    list->rows = TextRows::read(r, u"rows");
+    list->height = r.number(u"height", 200);
+    list->showsHeader = r.boolean(u"showsHeader", true);
+    list->columnWidths = r.numberList(u"columnWidths");
+    list->groupByColumn = r.optInteger(u"groupByColumn");
+    list->sortsOnHeaderTap = r.boolean(u"sortsOnHeaderTap", true);
+    list->decodeBase(r);
+    return list;
+}
+
+void KListBox::encodeFields(JsonWriter& w) const
+{
+    KelvasterObject::encodeFields(w);
+    w.set(u"columnHeadings", columnHeadings);
+    w.setIfPresent(u"boundTable", boundTable);
+    w.set(u"rows", TextRows::json(rows));
+    w.set(u"height", height);
+    w.set(u"showsHeader", showsHeader);
+    w.set(u"columnWidths", columnWidths);
+    w.setIfPresent(u"groupByColumn", groupByColumn);
+    if (!sortsOnHeaderTap) w.set(u"sortsOnHeaderTap", false);
+}
+
+} // namespace kv

@@ -1,0 +1,66 @@
+#include "core/models/objects/KModel.h"
+
+namespace kv {
+
+KModel::KModel(QString name, std::optional<QString> boundTable, QString file)
+    : KelvasterObject(std::move(name)), boundTable(std::move(boundTable)), file(std::move(file))
+{
+}
+
+QList<ModelPart> KModel::fileParts() const
+{
+    if (boundTable || file.isEmpty()) return {};
+    const QString middle = QStringLiteral("500");
+    const QString extent = QStringLiteral("700");
+    const ModelPart::Row row{
+        {QStringLiteral("Name"), caption.isEmpty() ? name : caption},
+        {QStringLiteral("File"), file},
+        {QStringLiteral("X"), middle},
+        {QStringLiteral("Y"), middle},
+        {QStringLiteral("Z"), middle},
+        {QStringLiteral("W"), extent},
+        {QStringLiteral("H"), extent},
+        {QStringLiteral("D"), extent},
+    };
+    return {ModelPart::initFromRow(row, 0)};
+}
+
+QList<ModelPart> KModel::scaledParts(const QList<ModelPart>& parts) const
+{
+    if (!hasScale()) return parts;
+    return ModelPart::shadedByValue(parts, scaleLow, scaleHigh);
+}
+
+std::shared_ptr<KModel> KModel::decode(JsonReader& r)
+{
+    auto model = std::make_shared<KModel>(QString());
+    model->boundTable = r.optString(u"boundTable");
+    model->caption = r.string(u"caption");
+    model->height = r.number(u"height", 320);
+    model->file = r.string(u"file");
+    model->background = r.string(u"background");
+    model->scaleLow = r.string(u"scaleLow");
+    model->scaleHigh = r.string(u"scaleHigh");
+    model->startView = r.enumeration(u"startView", ModelView::iso);
+    model->isTurnable = r.boolean(u"isTurnable", true);
+    model->showsInSpaceButton = r.boolean(u"showsInSpaceButton", false);
+    model->decodeBase(r);
+    return model;
+}
+
+void KModel::encodeFields(JsonWriter& w) const
+{
+    KelvasterObject::encodeFields(w);
+    w.setIfPresent(u"boundTable", boundTable);
+    w.set(u"caption", caption);
+    w.set(u"height", height);
+    w.set(u"file", file);
+    w.set(u"background", background);
+    w.set(u"scaleLow", scaleLow);
+    w.set(u"scaleHigh", scaleHigh);
+    w.set(u"startView", startView);
+    w.set(u"isTurnable", isTurnable);
+    w.set(u"showsInSpaceButton", showsInSpaceButton);
+}
+
+} // namespace kv

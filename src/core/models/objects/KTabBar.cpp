@@ -1,0 +1,31 @@
+#include "core/models/objects/KTabBar.h"
+
+namespace kv {
+
+KTabBar::KTabBar(QString name, qint64 selectedIndex, QList<std::shared_ptr<KTabItem>> items)
+    : KelvasterObject(std::move(name)), selectedIndex(selectedIndex), items(std::move(items))
+{
+}
+
+std::shared_ptr<KTabItem> KTabBar::selectedItem() const
+{
+    if (selectedIndex < 0 || selectedIndex >= items.size()) return nullptr;
+    return items.at(selectedIndex);
+}
+
+std::shared_ptr<KTabBar> KTabBar::decode(JsonReader& r)
+{
+    const qint64 selected = r.integer(u"selectedIndex", 0);
+    auto bar = std::make_shared<KTabBar>(QString(), selected, r.objectList(u"items", KTabItem::decode));
+    bar->decodeBase(r);
+    return bar;
+}
+
+void KTabBar::encodeFields(JsonWriter& w) const
+{
+    KelvasterObject::encodeFields(w);
+    w.set(u"selectedIndex", selectedIndex);
+    w.setList(u"items", items, [](const std::shared_ptr<KTabItem>& i) { return i->encode(); });
+}
+
+} // namespace kv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/values/ColumnType.h"
+#include "core/models/objects/KelvasterObject.h"
+
+namespace kv {
+
+// One line of typing; the typed value is kept in the cell-text form of its column type.
+class KTextField : public KelvasterObject
+{
+public:
+    KV_OBJECT_KIND(textField)
+
+    QString text;
+    QString placeholder;
+    QString caption;
+    bool isRequired = false;
+    bool isSearch = false;
+    ColumnType type = ColumnType::text;
+    qint64 scale = 2;
+
+    explicit KTextField(QString name, QString placeholder = {}, QString caption = {}, QString text = {});
+
+    static std::shared_ptr<KTextField> decode(JsonReader& reader);
+    void encodeFields(JsonWriter& writer) const override;
+
+protected:
+    // Reads the text-field keys and the base keys into an object made by a derived class.
+    void decodeTextField(JsonReader& reader);
+};
+
+} // namespace kv

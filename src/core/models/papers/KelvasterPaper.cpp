@@ -1,0 +1,100 @@
+#include "core/models/papers/KelvasterPaper.h"
+
+#include "core/values/JsonWriter.h"
+
+namespace kv {
+
+PaperHead PaperHead::decode(JsonReader& r)
+{
+    return {r.boolean(u"isOn", true), r.string(u"logo"), r.string(u"name"), r.string(u"line"), r.stringList(u"contact")};
+}
+
+QJsonObject PaperHead::encode() const
+{
+    JsonWriter w;
+    w.set(u"isOn", isOn);
+    w.set(u"logo", logo);
+    w.set(u"name", name);
+    w.set(u"line", line);
+    w.set(u"contact", contact);
+    return w.take();
+}
+
+PaperFoot PaperFoot::decode(JsonReader& r)
+{
+    PaperFoot foot;
+    foot.isOn = r.boolean(u"isOn", true);
+    if (r.has(u"columns")) {
+        const QJsonValue columns = r.object().value(u"columns");
+        if (!columns.isArray()) {
+            r.fail(JsonError::Kind::wrongType, u"columns", QStringLiteral("a list"));
+        } else {
+            const QJsonArray outer = columns.toArray();
+            for (qsizetype i = 0; i < outer.size() && r.ok(); ++i) {
+                JsonReader column(QJsonObject{{QStringLiteral("lines"), outer.at(i)}});
+                const QStringList lines = column.stringList(u"lines");
+                if (!column.ok() || !outer.at(i).isArray())
+                    r.fail(JsonError::Kind::wrongType, QStringLiteral("columns[%1]").arg(i),
+                           QStringLiteral("a list of texts"));
+                foot.columns.append(lines);
+            }
+        }
+    }
+    foot.showsPageNumber = r.boolean(u"showsPageNumber", true);
+    return foot;
+}
+
+QJsonObject PaperFoot::encode() const
+{
+    QJsonArray columnArray;
+    for (const auto& column : columns)
+        columnArray.append(QJsonArray::fromStringList(column));
+    JsonWriter w;
+    w.set(u"isOn", isOn);
+    w.set(u"columns", columnArray);
+    w.set(u"showsPageNumber", showsPageNumber);
+    return w.take();
+}
+
+KelvasterPaper::KelvasterPaper(QString name, QString tableName, PaperLook look, QList<PaperBlockPtr> blocks)
+    : name(std::move(name)), tableName(std::move(tableName)), look(look), blocks(std::move(blocks))
+{
+}
+
+std::shared_ptr<KelvasterPaper> KelvasterPaper::decode(JsonReader& r)
+{
+    auto paper = std::make_shared<KelvasterPaper>();
+    paper->id = r.uuidOrNew(u"id");
+    paper->name = r.string(u"name", QStringLiteral("Sheet"));
+    paper->tableName = r.string(u"tableName");
+    paper->look = r.enumeration(u"look", PaperLook::modern);
+    paper->accent = r.string(u"accent", QStringLiteral("3D8BFF"));
+    paper->density = r.enumeration(u"density", PaperDensity::normal);
+    if (auto head = r.optObject(u"head", PaperHead::decode))
+        paper->head = *head;
+    if (auto foot = r.optObject(u"foot", PaperFoot::decode))
+        paper->foot = *foot;
+    paper->blocks = r.objectList(u"blocks", PaperBlock::decode);
+    paper->stamp = r.string(u"stamp");
+    paper->showsMarks = r.boolean(u"showsMarks", true);
+    return paper;
+}
+
+QJsonObject KelvasterPaper::encode() const
+{
+    JsonWriter w;
+    w.set(u"id", id);
+    w.set(u"name", name);
+    w.set(u"tableName", tableName);
+    w.set(u"look", look);
+    w.set(u"accent", accent);
+    w.set(u"density", density);
+    w.set(u"head", head.encode());
+    w.set(u"foot", foot.encode());
+    w.setList(u"blocks", blocks, [](const PaperBlockPtr& b) { return b->encode(); });
+    w.set(u"stamp", stamp);
+    w.set(u"showsMarks", showsMarks);
+    return w.take();
+}
+
+} // namespace kv

@@ -1,0 +1,129 @@
+#include "core/models/papers/PaperBlock.h"
+
+#include "core/values/JsonWriter.h"
+
+namespace kv {
+
+PaperRun PaperRun::decode(JsonReader& r)
+{
+    return {r.boolean(u"isChip", false), r.string(u"text")};
+}
+
+QJsonObject PaperRun::encode() const
+{
+    return QJsonObject{{QStringLiteral("isChip"), isChip}, {QStringLiteral("text"), text}};
+}
+
+PaperColumn PaperColumn::decode(JsonReader& r)
+{
+    return {r.string(u"heading"), r.string(u"column"), r.number(u"width", 1.0), r.boolean(u"isTrailing", false)};
+}
+
+QJsonObject PaperColumn::encode() const
+{
+    return QJsonObject{{QStringLiteral("heading"), heading},
+                       {QStringLiteral("column"), column},
+                       {QStringLiteral("width"), width},
+                       {QStringLiteral("isTrailing"), isTrailing}};
+}
+
+bool PaperBlock::drawsAsTable() const
+{
+    return kind == PaperBlockKind::repeatRows && children.size() == 1 &&
+           children.first()->kind == PaperBlockKind::tableRow;
+}
+
+static QJsonArray encodeRuns(const QList<PaperRun>& runs)
+{
+    QJsonArray array;
+    for (const auto& run : runs)
+        array.append(run.encode());
+    return array;
+}
+
+PaperBlockPtr PaperBlock::decode(JsonReader& r)
+{
+    auto block = std::make_shared<PaperBlock>(PaperBlockKind::paragraph, r.uuidOrNew(u"id"));
+    block->kind = r.enumeration(u"kind", PaperBlockKind::paragraph);
+    block->text = r.objectList(u"text", PaperRun::decode);
+    block->label = r.string(u"label");
+    block->value = r.objectList(u"value", PaperRun::decode);
+    block->table = r.string(u"table");
+    block->keyColumn = r.string(u"keyColumn");
+    block->keyValue = r.objectList(u"keyValue", PaperRun::decode);
+    block->columns = r.objectList(u"columns", PaperColumn::decode);
+    block->column = r.string(u"column");
+    block->rateColumn = r.string(u"rateColumn");
+    block->tally = r.enumeration(u"tally", PaperTally::total);
+    block->isEmphasised = r.boolean(u"isEmphasised", false);
+    block->source = r.enumeration(u"source", PaperImageSource::file);
+    block->imageName = r.string(u"imageName");
+    block->imageWidth = r.number(u"imageWidth", 0.25);
+    block->height = r.number(u"height", 10.0);
+    block->hasRule = r.boolean(u"hasRule", false);
+    // "lines" is a list of run lists; each inner list is read through a wrapper record.
+    if (r.has(u"lines")) {
+        const QJsonValue lines = r.object().value(u"lines");
+        if (!lines.isArray()) {
+            r.fail(JsonError::Kind::wrongType, u"lines", QStringLiteral("a list"));
+        } else {
+            const QJsonArray outer = lines.toArray();
+            for (qsizetype i = 0; i < outer.size() && r.ok(); ++i) {
+                JsonReader line(QJsonObject{{QStringLiteral("runs"), outer.at(i)}});
+                block->lines.append(line.objectList(u"runs", PaperRun::decode));
+                if (!line.ok()) {
+                    JsonError e = line.error();
+                    r.fail(e.kind, QStringLiteral("lines[%1]%2").arg(i).arg(e.path.mid(4)), e.detail);
+                }
+            }
+        }
+    }
+    block->children = r.objectList(u"children", PaperBlock::decode);
+    return block;
+}
+
+QJsonObject PaperBlock::encode() const
+{
+    JsonWriter w;
+    w.set(u"id", id);
+    w.set(u"kind", kind);
+    w.set(u"text", encodeRuns(text));
+    w.set(u"label", label);
+    w.set(u"value", encodeRuns(value));
+    w.set(u"table", table);
+    w.set(u"keyColumn", keyColumn);
+    w.set(u"keyValue", encodeRuns(keyValue));
+    w.setList(u"columns", columns, [](const PaperColumn& c) { return c.encode(); });
+    w.set(u"column", column);
+    w.set(u"rateColumn", rateColumn);
+    w.set(u"tally", tally);
+    w.set(u"isEmphasised", isEmphasised);
+    w.set(u"source", source);
+    w.set(u"imageName", imageName);
+    w.set(u"imageWidth", imageWidth);
+    w.set(u"height", height);
+    w.set(u"hasRule", hasRule);
+    QJsonArray lineArray;
+    for (const auto& line : lines)
+        lineArray.append(encodeRuns(line));
+    w.set(u"lines", lineArray);
+    w.setList(u"children", children, [](const PaperBlockPtr& b) { return b->encode(); });
+    return w.take();
+}
+
+static void flattenInto(const QList<PaperBlockPtr>& blocks, QList<PaperBlockPtr>& into)
+{
+    for (const auto& block : blocks) {
+        into.append(block);
+        flattenInto(block->children, into);
+    }
+}
+
+QList<PaperBlockPtr> flattenBlocks(const QList<PaperBlockPtr>& blocks)
+{
+    QList<PaperBlockPtr> all;
+    flattenInto(blocks, all);
+    return all;
+}
+
+} // namespace kv

@@ -1,0 +1,396 @@
+#include "core/models/project/Formula.h"
+
+#include "core/models/project/FormulaParser.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <typeinfo>
+
+namespace kv {
+
+namespace {
+
+bool samePointee(const Formula::NodePtr& a, const Formula::NodePtr& b)
+{
+    if (!a || !b) return !a && !b;
+    return *a == *b;
+}
+
+template <class... F> struct Overloaded : F...
+{
+    using F::operator()...;
+};
+
+// Whole values written without decimals stay exact only below this magnitude.
+constexpr double kWholeLimit = 1e15;
+
+bool isWholeBelowLimit(double value)
+{
+    return std::isfinite(value) && value == std::round(value) && std::fabs(value) < kWholeLimit;
+}
+
+QString wholeText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(value));
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+QString shortestText(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+// The value rounded half away from zero to two places, taking its shortest decimal text as the
+// exact value, so that 1.005 gives 1.01 although the double lies a shade below it.
+QString twoPlaceText(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific);
+    const std::string_view text(buffer.data(), result.ptr - buffer.data());
+    const auto e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+
+    // The digits stand for 0.d1d2d3… × 10^(exponent + 1); hundredths are the first
+    // exponent + 3 of them.
+    const long long wholeCount = static_cast<long long>(exponent) + 3;
+    std::string hundredths;
+    bool roundUp = false;
+    if (wholeCount > 0) {
+        for (long long i = 0; i < wholeCount; ++i)
+            hundredths +=
+                i < static_cast<long long>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+        roundUp = wholeCount < static_cast<long long>(digits.size()) &&
+                  digits[static_cast<std::size_t>(wholeCount)] >= '5';
+    } else {
+        roundUp = wholeCount == 0 && digits.front() >= '5';
+    }
+    if (roundUp) {
+        auto it = hundredths.rbegin();
+        for (; it != hundredths.rend() && *it == '9'; ++it)
+            *it = '0';
+        if (it == hundredths.rend())
+            hundredths.insert(hundredths.begin(), '1');
+        else
+            ++*it;
+    }
+    hundredths.erase(0, std::min(hundredths.find_first_not_of('0'), hundredths.size()));
+    const bool isZero = hundredths.empty();
+    while (hundredths.size() < 3)
+        hundredths.insert(hundredths.begin(), '0');
+    hundredths.insert(hundredths.end() - 2, '.');
+    QString out = QString::fromLatin1(hundredths.data(), qsizetype(hundredths.size()));
+    if (value < 0 && !isZero) out.prepend(u'-');
+    return out;
+}
+
+QString shownOperator(QChar op)
+{
+    switch (op.unicode()) {
+    case u'-':
+        return QStringLiteral("−");
+    case u'*':
+        return QStringLiteral("×");
+    case u'/':
+        return QStringLiteral("÷");
+    default:
+        return QString(op);
+    }
+}
+
+// Letter case and diacritics ignored, without a locale.
+QString matchingForm(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toCaseFolded();
+}
+
+QString trimBlanksAndTabs(const QString& text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+bool operator==(const Formula::Negate& a, const Formula::Negate& b)
+{
+    return samePointee(a.operand, b.operand);
+}
+
+bool operator==(const Formula::Binary& a, const Formula::Binary& b)
+{
+    return a.op == b.op && samePointee(a.left, b.left) && samePointee(a.right, b.right);
+}
+
+bool operator==(const Formula::Round& a, const Formula::Round& b)
+{
+    return samePointee(a.value, b.value) && samePointee(a.places, b.places);
+}
+
+Formula::Formula(const QString& text) : source(text)
+{
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (blank) {
+        error = QStringLiteral("The formula is empty.");
+        return;
+    }
+    auto parsed = FormulaParser::parse(text);
+    if (parsed)
+        root = std::move(*parsed);
+    else
+        error = parsed.error().message;
+}
+
+std::optional<double> Formula::evaluate(const Node& node, const NameValue& nameValue,
+                                        const SumValue& sumValue)
+{
+    return std::visit(Overloaded{
+                          [](const Number& n) -> std::optional<double> { return n.value; },
+                          [&](const Reference& r) -> std::optional<double> { return nameValue(r.name); },
+                          [&](const Negate& n) -> std::optional<double> {
+                              const auto value = evaluate(*n.operand, nameValue, sumValue);
+                              if (!value) return std::nullopt;
+                              return -*value;
+                          },
+                          [&](const Binary& b) -> std::optional<double> {
+                              const auto left = evaluate(*b.left, nameValue, sumValue);
+                              if (!left) return std::nullopt;
+                              const auto right = evaluate(*b.right, nameValue, sumValue);
+                              if (!right) return std::nullopt;
+                              switch (b.op.unicode()) {
+                              case u'+':
+                                  return *left + *right;
+                              case u'-':
+                                  return *left - *right;
+                              case u'*':
+                                  return *left * *right;
+                              case u'/':
+                                  if (*right == 0) return std::nullopt;
+                                  return *left / *right;
+                              default:
+                                  return std::nullopt;
+                              }
+                          },
+                          [&](const Round& r) -> std::optional<double> {
+                              const auto value = evaluate(*r.value, nameValue, sumValue);
+                              if (!value) return std::nullopt;
+                              double places = 0;
+                              if (r.places) {
+                                  if (const auto given = evaluate(*r.places, nameValue, sumValue))
+                                      places =
+                                          std::isnan(*given) ? 6 : std::clamp(std::round(*given), 0.0, 6.0);
+                              }
+                              const double scale = std::pow(10.0, places);
+                              return std::round(*value * scale) / scale;
+                          },
+                          [&](const Sum& s) -> std::optional<double> { return sumValue(s.list, s.column); },
+                      },
+                      node.value);
+}
+
+void Formula::collectReferences(const Node& node, QStringList& names)
+{
+    std::visit(Overloaded{
+                   [](const Number&) {},
+                   [&](const Reference& r) {
+                       if (!names.contains(r.name)) names.append(r.name);
+                   },
+                   [&](const Negate& n) { collectReferences(*n.operand, names); },
+                   [&](const Binary& b) {
+                       collectReferences(*b.left, names);
+                       collectReferences(*b.right, names);
+                   },
+                   [&](const Round& r) {
+                       collectReferences(*r.value, names);
+                       if (r.places) collectReferences(*r.places, names);
+                   },
+                   [](const Sum&) {},
+               },
+               node.value);
+}
+
+void Formula::collectSums(const Node& node, QList<std::pair<QString, QString>>& sums)
+{
+    std::visit(Overloaded{
+                   [](const Number&) {},
+                   [](const Reference&) {},
+                   [&](const Negate& n) { collectSums(*n.operand, sums); },
+                   [&](const Binary& b) {
+                       collectSums(*b.left, sums);
+                       collectSums(*b.right, sums);
+                   },
+                   [&](const Round& r) {
+                       collectSums(*r.value, sums);
+                       if (r.places) collectSums(*r.places, sums);
+                   },
+                   [&](const Sum& s) {
+                       sums.append({s.list, s.column});
+                   },
+               },
+               node.value);
+}
+
+QString Formula::describe(const Node& node, std::optional<QChar> enclosing)
+{
+    return std::visit(
+        Overloaded{
+            [](const Number& n) { return numberText(n.value); },
+            [](const Reference& r) { return r.name; },
+            [](const Negate& n) { return QStringLiteral("−") + describe(*n.operand, QChar(u'*')); },
+            [&](const Binary& b) {
+                QString words =
+                    describe(*b.left, b.op) + u' ' + shownOperator(b.op) + u' ' + describe(*b.right, b.op);
+                const bool additive = b.op == u'+' || b.op == u'-';
+                const bool enclosedByProduct = enclosing && (*enclosing == u'*' || *enclosing == u'/');
+                if (additive && enclosedByProduct) return u'(' + words + u')';
+                return words;
+            },
+            [](const Round& r) {
+                if (!r.places) return describe(*r.value) + QStringLiteral(" rounded");
+                return describe(*r.value) + QStringLiteral(" rounded to ") + describe(*r.places) +
+                       QStringLiteral(" places");
+            },
+            [](const Sum& s) {
+                return QStringLiteral("the %1 of every row in %2, added up").arg(s.column, s.list);
+            },
+        },
+        node.value);
+}
+
+QString Formula::code(const Node& node, const NameCode& nameCode, const SumCode& sumCode)
+{
+    return std::visit(Overloaded{
+                          [](const Number& n) {
+                              if (isWholeBelowLimit(n.value))
+                                  return wholeText(n.value) + QStringLiteral(".0");
+                              return shortestText(n.value);
+                          },
+                          [&](const Reference& r) { return nameCode(r.name); },
+                          [&](const Negate& n) {
+                              return QStringLiteral("-(") + code(*n.operand, nameCode, sumCode) + u')';
+                          },
+                          [&](const Binary& b) {
+                              return u'(' + code(*b.left, nameCode, sumCode) + u' ' + b.op + u' ' +
+                                     code(*b.right, nameCode, sumCode) + u')';
+                          },
+                          [&](const Round& r) {
+                              const QString places =
+                                  r.places ? code(*r.places, nameCode, sumCode) : QStringLiteral("0.0");
+                              return QStringLiteral("Calc.round(") + code(*r.value, nameCode, sumCode) +
+                                     QStringLiteral(", ") + places + u')';
+                          },
+                          [&](const Sum& s) { return sumCode(s.list, s.column); },
+                      },
+                      node.value);
+}
+
+std::optional<qsizetype> Formula::resolveReference(const QString& name, const QList<Candidate>& candidates)
+{
+    const QString trimmed = trimBlanksAndTabs(name);
+    const QString wanted = matchingForm(trimmed);
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (matchingForm(candidates[i].name) == wanted) return i;
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (candidates[i].caption && matchingForm(*candidates[i].caption) == wanted) return i;
+    const QString ending = QString(trimmed).remove(u' ').toLower();
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (candidates[i].name.toLower().endsWith(ending)) return i;
+    return std::nullopt;
+}
+
+std::shared_ptr<KelvasterObject>
+Formula::resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects)
+{
+    QList<Candidate> candidates;
+    candidates.reserve(objects.size());
+    for (const auto& object : objects) {
+        Candidate candidate{object->name, std::nullopt};
+        // Text fields count with their subclasses; pickers and switches only as themselves.
+        if (const auto* field = dynamic_cast<const KTextField*>(object.get()))
+            candidate.caption = field->caption;
+        else if (typeid(*object) == typeid(KPicker))
+            candidate.caption = static_cast<const KPicker&>(*object).caption;
+        else if (typeid(*object) == typeid(KSwitch))
+            candidate.caption = static_cast<const KSwitch&>(*object).caption;
+        candidates.append(std::move(candidate));
+    }
+    const auto index = resolveReference(name, candidates);
+    return index ? objects[*index] : nullptr;
+}
+
+double Formula::readNumber(QStringView text)
+{
+    const QList<QStringView> characters = FormulaParser::characters(text);
+    qsizetype lastPoint = -1;
+    qsizetype lastComma = -1;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (characters[i] == u".")
+            lastPoint = i;
+        else if (characters[i] == u",")
+            lastComma = i;
+    }
+    const QStringView separator = lastPoint < 0 && lastComma < 0 ? QStringView()
+                                  : lastPoint > lastComma        ? QStringView(u".")
+                                                                 : QStringView(u",");
+
+    QString plain;
+    bool negative = false;
+    bool separatorTaken = false;
+    for (const QStringView c : characters) {
+        if (FormulaParser::isNumeric(c)) {
+            plain += c;
+        } else if (!separator.isEmpty() && c == separator) {
+            if (!separatorTaken) plain += u'.';
+            separatorTaken = true;
+        } else if (c == u"-" && plain.isEmpty()) {
+            negative = true;
+        }
+    }
+
+    double value = 0;
+    const QByteArray ascii = plain.toLatin1();
+    const bool onlyDigits = std::all_of(plain.begin(), plain.end(),
+                                        [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+    if (onlyDigits) {
+        const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value,
+                                               std::chars_format::fixed);
+        if (ec != std::errc() || end != ascii.constData() + ascii.size()) value = 0;
+    }
+    return negative ? -value : value;
+}
+
+QString Formula::numberText(double value)
+{
+    if (std::isnan(value)) return QStringLiteral("nan");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    if (isWholeBelowLimit(value)) return wholeText(value);
+    return twoPlaceText(value);
+}
+
+} // namespace kv

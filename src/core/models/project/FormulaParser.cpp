@@ -1,0 +1,335 @@
+#include "core/models/project/FormulaParser.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <charconv>
+#include <new>
+
+namespace kv {
+
+namespace {
+
+const QString kSumUsage = QStringLiteral("sum(…) takes a list and a column: sum(ListBoxOrders, Total).");
+
+// Unwinds the descent at the first error; never leaves this file.
+struct Stop
+{
+    QString message;
+};
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from).toString();
+}
+
+// Only plain decimal digits with at most one point read as a number; the run may hold other
+// numeric characters, which make it unreadable.
+std::optional<double> readDecimal(QStringView text)
+{
+    QByteArray ascii;
+    ascii.reserve(text.size());
+    int points = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        if (c == u'.')
+            ++points;
+        else if (c >= u'0' && c <= u'9')
+            ++digits;
+        else
+            return std::nullopt;
+        ascii.append(char(c.unicode()));
+    }
+    if (points > 1 || digits == 0) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != ascii.constData() + ascii.size()) return std::nullopt;
+    return value;
+}
+
+class Reader
+{
+public:
+    explicit Reader(QStringView text) : m_chars(FormulaParser::characters(text)) {}
+
+    Formula::Node formula()
+    {
+        Formula::NodePtr node = expression();
+        skipWhiteSpace();
+        if (!atEnd()) stop(QStringLiteral("Did not expect “%1” here.").arg(current()));
+        return *node;
+    }
+
+private:
+    QList<QStringView> m_chars;
+    qsizetype m_at = 0;
+    int m_depth = 0;
+
+    // Keeps the descent from running off the stack on deeply nested input.
+    struct Nest
+    {
+        explicit Nest(Reader& reader) : m_reader(reader)
+        {
+            if (++m_reader.m_depth > Formula::nestingLimit) m_reader.tooDeep();
+        }
+        ~Nest() { --m_reader.m_depth; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+        Reader& m_reader;
+    };
+
+    [[noreturn]] static void stop(const QString& message) { throw Stop{message}; }
+    [[noreturn]] void tooDeep() { stop(QStringLiteral("The formula is nested too deeply to be read.")); }
+
+    bool atEnd() const { return m_at >= m_chars.size(); }
+    QStringView current() const { return m_chars[m_at]; }
+    bool is(QStringView text) const { return !atEnd() && current() == text; }
+    void skipWhiteSpace()
+    {
+        while (!atEnd() && FormulaParser::isWhiteSpace(current()))
+            ++m_at;
+    }
+
+    Formula::NodePtr make(Formula::Node node)
+    {
+        if (node.height > Formula::heightLimit) tooDeep();
+        return std::make_shared<const Formula::Node>(std::move(node));
+    }
+    Formula::NodePtr binary(QChar op, Formula::NodePtr left, Formula::NodePtr right)
+    {
+        const int height = std::max(left->height, right->height) + 1;
+        return make({Formula::Binary{op, std::move(left), std::move(right)}, height});
+    }
+
+    Formula::NodePtr expression()
+    {
+        Formula::NodePtr left = term();
+        for (;;) {
+            skipWhiteSpace();
+            QChar op;
+            if (is(u"+"))
+                op = u'+';
+            else if (is(u"-") || is(u"−"))
+                op = u'-';
+            else
+                return left;
+            ++m_at;
+            left = binary(op, std::move(left), term());
+        }
+    }
+
+    Formula::NodePtr term()
+    {
+        Formula::NodePtr left = factor();
+        for (;;) {
+            skipWhiteSpace();
+            QChar op;
+            if (is(u"*") || is(u"×"))
+                op = u'*';
+            else if (is(u"/") || is(u"÷"))
+                op = u'/';
+            else
+                return left;
+            ++m_at;
+            left = binary(op, std::move(left), factor());
+        }
+    }
+
+    Formula::NodePtr factor()
+    {
+        Nest nest(*this);
+        skipWhiteSpace();
+        if (atEnd()) stop(QStringLiteral("Something is missing at the end."));
+        const QStringView c = current();
+        if (c == u"-" || c == u"−") {
+            ++m_at;
+            Formula::NodePtr operand = factor();
+            const int height = operand->height + 1;
+            return make({Formula::Negate{std::move(operand)}, height});
+        }
+        if (c == u"(") {
+            ++m_at;
+            Formula::NodePtr inner = expression();
+            skipWhiteSpace();
+            if (!is(u")")) stop(QStringLiteral("A closing bracket is missing."));
+            ++m_at;
+            return inner;
+        }
+        if (FormulaParser::isNumeric(c) || c == u".") return number();
+        if (c == u"{") {
+            ++m_at;
+            return make({Formula::Reference{braceName(false)}});
+        }
+        if (FormulaParser::isLetter(c) || c == u"_") return nameOrFunction();
+        stop(QStringLiteral("Did not expect “%1”.").arg(c));
+    }
+
+    Formula::NodePtr number()
+    {
+        QString text;
+        while (!atEnd() && (FormulaParser::isNumeric(current()) || current() == u".")) {
+            text += current();
+            ++m_at;
+        }
+        const auto value = readDecimal(text);
+        if (!value) stop(QStringLiteral("“%1” is not a number.").arg(text));
+        return make({Formula::Number{*value}});
+    }
+
+    // After "{": the name up to the next "}", trimmed of blanks and tabs.
+    QString braceName(bool mayBeEmpty)
+    {
+        QString raw;
+        while (!atEnd() && current() != u"}") {
+            raw += current();
+            ++m_at;
+        }
+        if (atEnd()) stop(QStringLiteral("A closing brace is missing."));
+        ++m_at;
+        QString name = trimBlanks(raw);
+        if (name.isEmpty() && !mayBeEmpty) stop(QStringLiteral("A name between braces is empty."));
+        return name;
+    }
+
+    bool isNameCharacter(QStringView c) const
+    {
+        return FormulaParser::isLetter(c) || FormulaParser::isNumeric(c) || c == u"_";
+    }
+
+    Formula::NodePtr nameOrFunction()
+    {
+        QString name;
+        while (!atEnd() && isNameCharacter(current())) {
+            name += current();
+            ++m_at;
+        }
+        skipWhiteSpace();
+        if (!is(u"(")) return make({Formula::Reference{name}});
+        ++m_at;
+        const QString lower = name.toLower();
+        if (lower == u"sum") return sum();
+        if (lower == u"round") return round();
+        stop(QStringLiteral("Only round(…) and sum(…) are functions here."));
+    }
+
+    QString sumName()
+    {
+        skipWhiteSpace();
+        if (is(u"{")) {
+            ++m_at;
+            return braceName(true);
+        }
+        QString raw;
+        while (!atEnd() && (isNameCharacter(current()) || current() == u" ")) {
+            raw += current();
+            ++m_at;
+        }
+        QString name = trimBlanks(raw);
+        if (name.isEmpty()) stop(QStringLiteral("sum(…) needs a name here."));
+        return name;
+    }
+
+    Formula::NodePtr sum()
+    {
+        QString list = sumName();
+        skipWhiteSpace();
+        if (!is(u",")) stop(kSumUsage);
+        ++m_at;
+        QString column = sumName();
+        skipWhiteSpace();
+        if (!is(u")")) stop(QStringLiteral("sum(…) is missing its closing bracket."));
+        ++m_at;
+        return make({Formula::Sum{std::move(list), std::move(column)}});
+    }
+
+    Formula::NodePtr round()
+    {
+        Formula::NodePtr value = expression();
+        Formula::NodePtr places;
+        skipWhiteSpace();
+        if (is(u",")) {
+            ++m_at;
+            places = expression();
+            skipWhiteSpace();
+        }
+        if (!is(u")")) stop(QStringLiteral("round(…) is missing its closing bracket."));
+        ++m_at;
+        const int height = std::max(value->height, places ? places->height : 0) + 1;
+        return make({Formula::Round{std::move(value), std::move(places)}, height});
+    }
+};
+
+} // namespace
+
+std::expected<Formula::Node, Formula::ParseError> FormulaParser::parse(const QString& text)
+{
+    try {
+        return Reader(text).formula();
+    } catch (const Stop& stop) {
+        return std::unexpected(Formula::ParseError{stop.message});
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(Formula::ParseError{QStringLiteral("Could not read the formula.")});
+    }
+}
+
+QList<QStringView> FormulaParser::characters(QStringView text)
+{
+    QList<QStringView> out;
+    out.reserve(text.size());
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // In plain ASCII only a carriage return followed by a line feed joins into one character.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length =
+                (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+            out.append(text.sliced(i, length));
+            i += length - 1;
+        }
+        return out;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
+    qsizetype from = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype to = finder.position();
+        out.append(text.sliced(from, to - from));
+        from = to;
+    }
+    return out;
+}
+
+char32_t FormulaParser::firstCodePoint(QStringView character)
+{
+    if (character.isEmpty()) return 0;
+    if (character.size() > 1 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character[0].unicode();
+}
+
+bool FormulaParser::isWhiteSpace(QStringView character)
+{
+    return QChar::isSpace(firstCodePoint(character));
+}
+
+bool FormulaParser::isNumeric(QStringView character)
+{
+    return QChar::isNumber(firstCodePoint(character));
+}
+
+bool FormulaParser::isLetter(QStringView character)
+{
+    return QChar::isLetter(firstCodePoint(character));
+}
+
+} // namespace kv

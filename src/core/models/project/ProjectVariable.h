@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/values/ColumnType.h"
+#include "core/values/JsonReader.h"
+
+namespace kv {
+
+// A named value the designed app keeps while it runs, living in the app, a screen or a module.
+struct ProjectVariable {
+    struct Scope {
+        enum class Kind { app, screen, module };
+        Kind kind = Kind::app;
+        QUuid id; // the screen's or module's id
+
+        static Scope app() { return {}; }
+        static Scope screen(const QUuid& id) { return {Kind::screen, id}; }
+        static Scope module(const QUuid& id) { return {Kind::module, id}; }
+
+        static Scope decode(JsonReader& reader);
+        QJsonObject encode() const;
+
+        bool operator==(const Scope& other) const
+        {
+            return kind == other.kind && (kind == Kind::app || id == other.id);
+        }
+    };
+
+    QUuid id = QUuid::createUuid();
+    QString name;
+    ColumnType type = ColumnType::text;
+    Scope scope;
+    QString startValue;
+    qint64 scale = 2;
+    bool isRemembered = false;
+
+    // The text the variable holds before anything sets it.
+    QString initialValue() const;
+
+    // The variables in sight from a screen and/or a module: the app's, then the screen's, then the
+    // module's, each group in project order.
+    static QList<ProjectVariable> visible(const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
+                                          const QList<ProjectVariable>& all);
+    // The variable in sight with that name (letter case ignored); a later one hides an earlier one.
+    static std::optional<ProjectVariable> named(const QString& name, const std::optional<QUuid>& screen,
+                                                const std::optional<QUuid>& module, const QList<ProjectVariable>& all);
+    static QList<ProjectVariable> inModule(const QUuid& module, const QList<ProjectVariable>& all);
+
+    static ProjectVariable decode(JsonReader& reader);
+    QJsonObject encode() const;
+
+    bool operator==(const ProjectVariable&) const = default;
+};
+
+size_t qHash(const ProjectVariable::Scope& scope, size_t seed = 0);
+size_t qHash(const ProjectVariable& variable, size_t seed = 0);
+
+} // namespace kv

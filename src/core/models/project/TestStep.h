@@ -1,0 +1,101 @@
+#pragma once
+
+// One step of an app test: something to do on the app, or something that must then be true.
+
+#include "core/values/EnumTable.h"
+#include "core/values/JsonReader.h"
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+
+namespace kv {
+
+struct TestStep
+{
+    enum class Kind {
+        open,
+        tap,
+        type,
+        pick,
+        toggle,
+        selectRow,
+        back,
+        dismiss,
+        confirm,
+        expectText,
+        expectRowContains,
+        expectRowMissing,
+        expectRowCount,
+        expectScreen,
+        expectAlert,
+        expectNoAlert,
+        expectVisible,
+        expectHidden,
+        expectEnabled,
+        expectDisabled,
+        expectTableCount,
+        expectTableContains,
+        expectEmpty,
+    };
+
+    QUuid id;
+    Kind kind = Kind::open;
+    // The screen, control, list or table the step is about; empty when the kind needs none.
+    QString target;
+    // The text typed, picked, expected or looked for; empty when the kind needs none.
+    QString text;
+    // A row number, or an expected number of rows.
+    std::optional<qint64> count;
+
+    // The step in plain words, as the test list and the exported README show it.
+    QString sentence() const;
+
+    // Every key is required except "count"; a step is read strictly.
+    static TestStep decode(JsonReader& reader);
+    QJsonObject encode() const;
+
+    bool operator==(const TestStep&) const = default;
+};
+
+size_t qHash(const TestStep& step, size_t seed = 0);
+
+template <> struct EnumTable<TestStep::Kind>
+{
+    using K = TestStep::Kind;
+    static constexpr auto rows = std::to_array<EnumRow<K>>({
+        {K::open, u"open"},
+        {K::tap, u"tap"},
+        {K::type, u"type"},
+        {K::pick, u"pick"},
+        {K::toggle, u"toggle"},
+        {K::selectRow, u"selectRow"},
+        {K::back, u"back"},
+        {K::dismiss, u"dismiss"},
+        {K::confirm, u"confirm"},
+        {K::expectText, u"expectText"},
+        {K::expectRowContains, u"expectRowContains"},
+        {K::expectRowMissing, u"expectRowMissing"},
+        {K::expectRowCount, u"expectRowCount"},
+        {K::expectScreen, u"expectScreen"},
+        {K::expectAlert, u"expectAlert"},
+        {K::expectNoAlert, u"expectNoAlert"},
+        {K::expectVisible, u"expectVisible"},
+        {K::expectHidden, u"expectHidden"},
+        {K::expectEnabled, u"expectEnabled"},
+        {K::expectDisabled, u"expectDisabled"},
+        {K::expectTableCount, u"expectTableCount"},
+        {K::expectTableContains, u"expectTableContains"},
+        {K::expectEmpty, u"expectEmpty"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<TestStep::Kind>());
+
+// Whether the kind is something that must be true rather than something to do.
+bool isExpectation(TestStep::Kind kind);
+
+} // namespace kv

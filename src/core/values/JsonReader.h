@@ -1,0 +1,245 @@
+#pragma once
+
+// Strict reading of one JSON record.
+//
+// A reader walks a JSON object and remembers the first failure together with its key path;
+// after a failure every further read answers a default, so decoding code reads straight
+// through and checks ok() once at the end. Children share the failure with their parent: a
+// failure anywhere in a nested record fails every record that contains it.
+//
+// Rules: a key holding null counts as absent; a value of the wrong JSON type fails; unknown
+// keys are ignored; UUIDs are read in any letter case but braces are refused.
+
+#include "core/values/EnumTable.h"
+#include "core/values/JsonError.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QUuid>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace kv {
+
+class JsonReader
+{
+public:
+    explicit JsonReader(QJsonObject object);
+
+    bool ok() const { return !m_state->error; }
+    const JsonError& error() const { return *m_state->error; }
+    const QJsonObject& object() const { return m_object; }
+    const QString& path() const { return m_path; }
+
+    // Records a failure at a key of this record (the first failure wins).
+    void fail(JsonError::Kind kind, QStringView key, const QString& detail = {});
+    // Records a failure with a reason for a key that held a value of the right type but an unusable content.
+    void failValue(QStringView key, const QString& reason) { fail(JsonError::Kind::badValue, key, reason); }
+
+    // Present and not null.
+    bool has(QStringView key) const;
+
+    // Texts.
+    std::optional<QString> optString(QStringView key);
+    QString string(QStringView key, const QString& fallback = {});
+    QString requiredString(QStringView key);
+
+    // Flags.
+    std::optional<bool> optBool(QStringView key);
+    bool boolean(QStringView key, bool fallback);
+    bool requiredBool(QStringView key);
+
+    // Numbers: any JSON number.
+    std::optional<double> optNumber(QStringView key);
+    double number(QStringView key, double fallback);
+    double requiredNumber(QStringView key);
+
+    // Integers: a JSON number without a fractional part that fits 64 bits.
+    std::optional<qint64> optInteger(QStringView key);
+    qint64 integer(QStringView key, qint64 fallback);
+    qint64 requiredInteger(QStringView key);
+
+    // UUIDs.
+    std::optional<QUuid> optUuid(QStringView key);
+    QUuid uuidOrNew(QStringView key); // absent gives a fresh random UUID
+    QUuid requiredUuid(QStringView key);
+
+    // Dates as ISO-8601 texts.
+    std::optional<QDateTime> optDate(QStringView key);
+    QDateTime requiredDate(QStringView key);
+
+    // Lists and maps of plain values.
+    QStringList stringList(QStringView key);
+    std::optional<QStringList> optStringList(QStringView key);
+    QList<double> numberList(QStringView key);
+    QList<QUuid> uuidList(QStringView key);
+    QMap<QString, QString> stringMap(QStringView key);
+
+    // Enumerations persisted as raw texts (matched exactly).
+    template <class E> std::optional<E> optEnum(QStringView key)
+    {
+        const auto text = optString(key);
+        if (!text) return std::nullopt;
+        if (auto value = enumFromRaw<E>(*text)) return value;
+        failValue(key, QStringLiteral("“%1” is not one of its known values").arg(*text));
+        return std::nullopt;
+    }
+    template <class E> E enumeration(QStringView key, E fallback)
+    {
+        return optEnum<E>(key).value_or(fallback);
+    }
+    template <class E> E requiredEnum(QStringView key, E fallback)
+    {
+        if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
+        return enumeration<E>(key, fallback);
+    }
+    template <class E> QList<E> enumList(QStringView key)
+    {
+        QList<E> out;
+        forEachElement(key, QJsonValue::String, u"a text", [&](const QJsonValue& v, const QString& at) {
+            if (auto value = enumFromRaw<E>(v.toString()))
+                out.append(*value);
+            else
+                failAt(JsonError::Kind::badValue, at,
+                       QStringLiteral("“%1” is not one of its known values").arg(v.toString()));
+        });
+        return out;
+    }
+
+    // A nested record: decode(JsonReader&) reads it. Absent gives none.
+    template <class F>
+    auto optObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
+    {
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull() || !ok()) return std::nullopt;
+        if (!v.isObject()) {
+            fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
+            return std::nullopt;
+        }
+        JsonReader child(v.toObject(), childPath(key), m_state);
+        auto value = decode(child);
+        if (!ok()) return std::nullopt;
+        return value;
+    }
+
+    template <class F>
+    auto requiredObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
+    {
+        if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
+        return optObject(key, std::forward<F>(decode));
+    }
+
+    // A list of records; absent gives an empty list.
+    template <class F>
+    auto objectList(QStringView key, F&& decode) -> QList<std::invoke_result_t<F, JsonReader&>>
+    {
+        QList<std::invoke_result_t<F, JsonReader&>> out;
+        forEachElement(key, QJsonValue::Object, u"an object", [&](const QJsonValue& v, const QString& at) {
+            JsonReader child(v.toObject(), at, m_state);
+            auto value = decode(child);
+            if (ok()) out.append(std::move(value));
+        });
+        if (!ok()) out.clear();
+        return out;
+    }
+
+    // A map from text to records; absent gives an empty map.
+    template <class F>
+    auto objectMap(QStringView key, F&& decode) -> QMap<QString, std::invoke_result_t<F, JsonReader&>>
+    {
+        QMap<QString, std::invoke_result_t<F, JsonReader&>> out;
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull() || !ok()) return out;
+        if (!v.isObject()) {
+            fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
+            return out;
+        }
+        const QJsonObject map = v.toObject();
+        for (auto it = map.begin(); it != map.end() && ok(); ++it) {
+            const QString at = childPath(key) + u'.' + it.key();
+            if (!it.value().isObject()) {
+                failAt(JsonError::Kind::wrongType, at, QStringLiteral("an object"));
+                break;
+            }
+            JsonReader child(it.value().toObject(), at, m_state);
+            auto value = decode(child);
+            if (ok()) out.insert(it.key(), std::move(value));
+        }
+        if (!ok()) out.clear();
+        return out;
+    }
+
+    // Reads a whole record: decode(JsonReader&) gives the value, or the first failure.
+    template <class F>
+    static auto decode(const QJsonObject& object, F&& decode)
+        -> std::expected<std::invoke_result_t<F, JsonReader&>, JsonError>
+    {
+        JsonReader reader(object);
+        auto value = decode(reader);
+        if (!reader.ok()) return std::unexpected(reader.error());
+        return value;
+    }
+
+    // Parses a JSON document that must hold an object, then reads it.
+    template <class F>
+    static auto decodeBytes(const QByteArray& bytes, F&& decodeFn)
+        -> std::expected<std::invoke_result_t<F, JsonReader&>, JsonError>
+    {
+        auto object = parseObject(bytes);
+        if (!object) return std::unexpected(object.error());
+        return decode(*object, std::forward<F>(decodeFn));
+    }
+
+    static std::expected<QJsonObject, JsonError> parseObject(const QByteArray& bytes);
+
+    // The UUID of a text in any letter case, without braces; none for anything else.
+    static std::optional<QUuid> parseUuid(QStringView text);
+
+private:
+    struct State
+    {
+        std::optional<JsonError> error;
+    };
+    JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state);
+
+    QString childPath(QStringView key) const;
+    void failAt(JsonError::Kind kind, const QString& path, const QString& detail);
+    // Looks up a key of one JSON type; records a type failure for any other type.
+    std::optional<QJsonValue> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
+
+    template <class F>
+    void forEachElement(QStringView key, QJsonValue::Type type, const char16_t* expected, F&& each)
+    {
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull() || !ok()) return;
+        if (!v.isArray()) {
+            fail(JsonError::Kind::wrongType, key, QStringLiteral("a list"));
+            return;
+        }
+        const QJsonArray array = v.toArray();
+        const QString base = childPath(key);
+        for (qsizetype i = 0; i < array.size() && ok(); ++i) {
+            const QString at = base + u'[' + QString::number(i) + u']';
+            const QJsonValue element = array.at(i);
+            if (element.type() != type) {
+                failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
+                return;
+            }
+            each(element, at);
+        }
+    }
+
+    QJsonObject m_object;
+    QString m_path;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace kv

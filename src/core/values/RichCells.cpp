@@ -1,0 +1,133 @@
+#include "core/values/RichCells.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kv::RichCells {
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+namespace {
+
+// Only ASCII can make up a number; anything else leaves the text unreadable.
+std::optional<QByteArray> asciiBytes(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() > 0x7e || c.unicode() < 0x21) return std::nullopt;
+        bytes.append(char(c.unicode()));
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<qint64> readInteger(QStringView text)
+{
+    auto bytes = asciiBytes(text);
+    if (!bytes || bytes->isEmpty()) return std::nullopt;
+    const char* first = bytes->constData();
+    const char* last = first + bytes->size();
+    bool negative = false;
+    if (*first == '+' || *first == '-') {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || *first == '+' || *first == '-') return std::nullopt;
+    // Read the magnitude unsigned so that the smallest 64-bit number reads as well.
+    quint64 magnitude = 0;
+    auto [end, ec] = std::from_chars(first, last, magnitude);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
+    if (!negative && magnitude > limit) return std::nullopt;
+    if (negative && magnitude > limit + 1) return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+std::optional<double> readDouble(QStringView text)
+{
+    auto bytes = asciiBytes(text);
+    if (!bytes || bytes->isEmpty()) return std::nullopt;
+    const char* first = bytes->constData();
+    const char* last = first + bytes->size();
+    bool negative = false;
+    if (*first == '+' || *first == '-') {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || *first == '+' || *first == '-') return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    // Out of range still reads, as the C library does: as infinity or zero.
+    if (ec == std::errc::result_out_of_range && end == last) {
+        bool big = false;
+        for (const char* p = first; p != last && *p != 'e' && *p != 'E'; ++p)
+            if (*p >= '1' && *p <= '9') {
+                big = true;
+                break;
+            }
+        const char* e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        if (e != last && e + 1 != last && e[1] == '-') big = false;
+        value = big ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -value : value;
+    }
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> readDecimalCell(QStringView text)
+{
+    QString cell = trimmed(text).toString();
+    cell.replace(u',', u'.');
+    return readDouble(cell);
+}
+
+bool isTruthyWord(QStringView text)
+{
+    static const std::array<QStringView, 9> words = {u"yes", u"y",    u"true", u"1", u"on",
+                                                     u"ja",  u"wahr", u"x",    u"✓"};
+    return std::find(words.begin(), words.end(), text) != words.end();
+}
+
+bool isTruthyCell(QStringView text)
+{
+    return isTruthyWord(trimmed(text).toString().toLower());
+}
+
+qint64 roundedInteger(double value)
+{
+    if (std::isnan(value)) return 0;
+    const double r = std::round(value);
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+QString shortestNumberText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+        return QString::number(qint64(value));
+    std::array<char, 64> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec != std::errc()) return {};
+    return QString::fromLatin1(buffer.data(), end - buffer.data());
+}
+
+} // namespace kv::RichCells

@@ -1,0 +1,59 @@
+#pragma once
+
+// Where a table's rows come from when the designed app runs.
+
+#include "core/values/EnumTable.h"
+#include "core/values/JsonReader.h"
+#include "core/values/WriteBack.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+namespace kv {
+
+struct TableSource
+{
+    enum class Kind { local, file, web, cloud };
+
+    Kind kind = Kind::local;
+    QString fileName;
+    QString delimiter; // only its first character counts; empty: guessed
+    QString url;
+    QString method = QStringLiteral("GET");
+    QMap<QString, QString> headers; // values may be secrets: never logged, never shown
+    QString recordsPath;
+    QString recordType;
+    QString keyColumn;
+    QMap<QString, QString> fieldMap;
+    QString lastLoaded;
+    qint64 knownRowCount = 0;
+    WriteBack writeBack;
+
+    bool operator==(const TableSource&) const = default;
+
+    // One line that tells the designer where the rows come from.
+    QString summary() const;
+
+    static TableSource decode(JsonReader& reader);
+    QJsonObject encode() const;
+};
+
+size_t qHash(const TableSource& source, size_t seed = 0);
+
+// For diagnostics: header names only, their values masked.
+QDebug operator<<(QDebug debug, const TableSource& source);
+
+template <> struct EnumTable<TableSource::Kind>
+{
+    static constexpr std::array rows = std::to_array<EnumRow<TableSource::Kind>>({
+        {TableSource::Kind::local, u"Local"},
+        {TableSource::Kind::file, u"File"},
+        {TableSource::Kind::web, u"Web"},
+        {TableSource::Kind::cloud, u"Cloud"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<TableSource::Kind>());
+
+} // namespace kv

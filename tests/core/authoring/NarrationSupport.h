@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/models/project/KelvasterProject.h"
+
+#include <QHash>
+
+namespace kv::narrationtest {
+
+// A small shop: an Orders screen with one control of each kind the sentences name, an empty
+// Details screen, a Greet module with two parameters and one area.
+struct Shop
+{
+    KelvasterProjectPtr project;
+    KScreenPtr orders;
+    KScreenPtr details;
+    KelvaModulePtr greet;
+    AppAreaPtr stores;
+    QHash<QString, KelvasterObjectPtr> objects; // by name
+
+    Shop();
+    QUuid id(const QString& name) const { return objects.value(name)->id; }
+};
+
+ActionRulePtr step(ActionVerb verb);
+
+} // namespace kv::narrationtest
