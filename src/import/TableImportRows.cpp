@@ -292,14 +292,14 @@ Result<QString> dataFilePath(const QString& projectFolder, const QString& tableN
     for (int n = 1;; ++n) {
         const QString numbered = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
         const auto component = PathSafety::component(numbered + QStringLiteral(".csv"), what);
-        if (!component) return std::unexpected(Failure{Failure::UnsafeName{component.error()}});
+        if (!component) return std::unexpected(Failure{Failure::UnsafeName{component.error().description()}});
         if (!QFileInfo::exists(data.filePath(*component))) {
             fileName = *component;
             break;
         }
     }
     const auto resolved = PathSafety::resolveInside(projectFolder, QStringLiteral("data/") + fileName, what);
-    if (!resolved) return std::unexpected(Failure{Failure::UnsafeName{resolved.error()}});
+    if (!resolved) return std::unexpected(Failure{Failure::UnsafeName{resolved.error().description()}});
     return *resolved;
 }
 

@@ -41,23 +41,28 @@ QString AppDataFolders::path(Folder folder)
     return root() + u'/' + folderName(folder);
 }
 
-std::expected<QString, QString> AppDataFolders::ensure(Folder folder)
+QString AppDataFolders::Failure::description() const
+{
+    if (kind == Kind::cannotMake)
+        return QStringLiteral("The folder “%1” could not be made.").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("The temporary folder “%1” cannot be used: %2").arg(folder, why);
+}
+
+std::expected<QString, AppDataFolders::Failure> AppDataFolders::ensure(Folder folder)
 {
     const QString wanted = path(folder);
     if (!QDir().mkpath(wanted))
-        return std::unexpected(
-            QStringLiteral("The folder “%1” could not be made.").arg(QDir::toNativeSeparators(wanted)));
+        return std::unexpected(Failure{Failure::Kind::cannotMake, wanted, {}});
     return wanted;
 }
 
-std::expected<QString, QString> AppDataFolders::privateTemporaryFolder()
+std::expected<QString, AppDataFolders::Failure> AppDataFolders::privateTemporaryFolder()
 {
     const QString folder =
         QDir::tempPath() + QStringLiteral("/kelvaster-zoruri-%1").arg(static_cast<qulonglong>(::getuid()));
     const QByteArray native = QFile::encodeName(folder);
     const auto refused = [&folder](const QString& why) {
-        return std::unexpected(
-            QStringLiteral("The temporary folder “%1” cannot be used: %2").arg(folder, why));
+        return std::unexpected(Failure{Failure::Kind::unusableTemporary, folder, why});
     };
 
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)

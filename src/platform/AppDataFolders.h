@@ -15,18 +15,34 @@ class AppDataFolders
 public:
     enum class Folder { samples, remote, reports, player };
 
+    // Why one of the designer's folders cannot be used.
+    struct Failure
+    {
+        enum class Kind {
+            cannotMake,        // the folder could not be made
+            unusableTemporary, // the private temporary folder is not safe to use; `why` says how
+        };
+        Kind kind = Kind::cannotMake;
+        QString folder;
+        QString why;
+
+        // The whole sentence for the person.
+        QString description() const;
+        bool operator==(const Failure&) const = default;
+    };
+
     // "<generic data location>/Kelvaster Zoruri".
     static QString root();
     // The folder's path; it may not exist yet.
     static QString path(Folder folder);
-    // The folder's path, made when it is missing; or a sentence saying why it cannot be.
-    static std::expected<QString, QString> ensure(Folder folder);
+    // The folder's path, made when it is missing; or why it cannot be.
+    static std::expected<QString, Failure> ensure(Folder folder);
 
     // A folder only this user can enter (mode 0700), made when missing, for temporary work.
     // Lives under the system's temporary folder (TMPDIR) but never under a name another user
     // could have prepared: a folder that is not ours, is a symbolic link or is open to others
     // is refused.
-    static std::expected<QString, QString> privateTemporaryFolder();
+    static std::expected<QString, Failure> privateTemporaryFolder();
 };
 
 } // namespace kv

@@ -5,6 +5,22 @@
 
 namespace kv::PathSafety {
 
+QString Failure::description() const
+{
+    switch (kind) {
+    case Kind::noName:
+        return QStringLiteral("%1 has no name, so it cannot be stored as a file.").arg(what);
+    case Kind::notAComponent:
+        return QStringLiteral("%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL.")
+            .arg(what);
+    case Kind::noFileName:
+        return QStringLiteral("%1 has no file name.").arg(what);
+    case Kind::outside:
+        break;
+    }
+    return QStringLiteral("%1 points outside its folder, so it is not used.").arg(what);
+}
+
 bool isSingleComponent(QStringView name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")
@@ -15,15 +31,13 @@ bool isSingleComponent(QStringView name)
     return true;
 }
 
-std::expected<QString, QString> component(const QString& name, const QString& what)
+std::expected<QString, Failure> component(const QString& name, const QString& what)
 {
     if (isSingleComponent(name))
         return name;
     if (name.isEmpty())
-        return std::unexpected(QStringLiteral("%1 has no name, so it cannot be stored as a file.").arg(what));
-    return std::unexpected(
-        QStringLiteral("%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL.")
-            .arg(what));
+        return std::unexpected(Failure{Failure::Kind::noName, what});
+    return std::unexpected(Failure{Failure::Kind::notAComponent, what});
 }
 
 // The canonical form of the longest existing leading part of the path, with the rest appended.
@@ -49,12 +63,11 @@ bool staysInside(const QString& folder, const QString& path)
     return target == base || target.startsWith(base + u'/');
 }
 
-std::expected<QString, QString> resolveInside(const QString& folder, const QString& name, const QString& what)
+std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name, const QString& what)
 {
-    const QString refused =
-        QStringLiteral("%1 points outside its folder, so it is not used.").arg(what);
+    const Failure refused{Failure::Kind::outside, what};
     if (name.isEmpty())
-        return std::unexpected(QStringLiteral("%1 has no file name.").arg(what));
+        return std::unexpected(Failure{Failure::Kind::noFileName, what});
     if (name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return std::unexpected(refused);
     const auto pieces = QStringView(name).split(u'/', Qt::SkipEmptyParts);

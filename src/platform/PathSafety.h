@@ -11,17 +11,34 @@ namespace kv {
 
 namespace PathSafety {
 
+// Why a name cannot become a path, told about the item `what` names ("The screen “a/b”").
+struct Failure
+{
+    enum class Kind {
+        noName,       // an empty name where a file is made from it
+        notAComponent, // ".", "..", or a name holding "/", "\" or NUL
+        noFileName,   // an empty name where a file is looked up
+        outside,      // a name that leads outside its folder
+    };
+    Kind kind = Kind::outside;
+    QString what;
+
+    // The whole sentence for the person.
+    QString description() const;
+    bool operator==(const Failure&) const = default;
+};
+
 // A name usable as one path component: not empty, not "." or "..", and without "/", "\" or NUL.
 bool isSingleComponent(QStringView name);
 
-// The name as one path component, or a sentence that says why it cannot be one.
+// The name as one path component, or why it cannot be one.
 // `what` names the item in that sentence ("The screen “a/b”").
-std::expected<QString, QString> component(const QString& name, const QString& what);
+std::expected<QString, Failure> component(const QString& name, const QString& what);
 
 // The absolute path of `name` inside `folder`, where `name` may hold sub-folders separated by
 // "/" (each one a single component). Refused: absolute names, "." or ".." pieces, backslashes,
 // NUL, and any existing path whose canonical form (symbolic links followed) leaves the folder.
-std::expected<QString, QString> resolveInside(const QString& folder, const QString& name, const QString& what);
+std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name, const QString& what);
 
 // Whether `path` (canonicalised where it exists) lies inside `folder`.
 bool staysInside(const QString& folder, const QString& path);

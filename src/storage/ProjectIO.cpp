@@ -138,7 +138,7 @@ std::expected<void, ProjectIOError> checkComponent(const QString& name, const QS
 {
     auto component = PathSafety::component(name, what);
     if (!component)
-        return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, component.error()});
+        return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, component.error().description()});
     return {};
 }
 
@@ -532,7 +532,7 @@ std::expected<void, ProjectIOError> ProjectIO::copyAssets(const QString& previou
         auto source = PathSafety::resolveInside(from.filePath(QStringLiteral("data")), table.source.fileName, what);
         auto target = PathSafety::resolveInside(to.filePath(QStringLiteral("data")), table.source.fileName, what);
         if (!source || !target)
-            return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, (!source ? source : target).error()});
+            return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, (!source ? source : target).error().description()});
         if (!QFileInfo::exists(*source))
             continue;
         if (!removeItem(*target) || !QDir().mkpath(QFileInfo(*target).path()) || !QFile::copy(*source, *target))

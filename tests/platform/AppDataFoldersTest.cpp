@@ -79,7 +79,7 @@ TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
     ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("blocked"))));
     const auto refused = AppDataFolders::ensure(AppDataFolders::Folder::remote);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(),
+    EXPECT_EQ(refused.error().description(),
               QStringLiteral("The folder “%1/blocked/Kelvaster Zoruri/Remote” could not be made.")
                   .arg(data.path()));
 }
@@ -91,7 +91,7 @@ TEST(AppDataFolders, TemporaryWorkIsPrivate)
     const QString expected = tmp.path() + QStringLiteral("/kelvaster-zoruri-%1").arg(::getuid());
 
     const auto made = AppDataFolders::privateTemporaryFolder();
-    ASSERT_TRUE(made) << made.error().toStdString();
+    ASSERT_TRUE(made) << made.error().description().toStdString();
     EXPECT_EQ(*made, expected);
     EXPECT_EQ(modeOf(expected), 0700u);
 
@@ -105,7 +105,7 @@ TEST(AppDataFolders, TemporaryWorkIsPrivate)
         ASSERT_EQ(::chown(QFile::encodeName(expected).constData(), 65534, 65534), 0);
         auto foreign = AppDataFolders::privateTemporaryFolder();
         ASSERT_FALSE(foreign);
-        EXPECT_EQ(foreign.error(),
+        EXPECT_EQ(foreign.error().description(),
                   QStringLiteral("The temporary folder “%1” cannot be used: it belongs to another user.")
                       .arg(expected));
     }
@@ -116,7 +116,7 @@ TEST(AppDataFolders, TemporaryWorkIsPrivate)
     ASSERT_TRUE(QFile::link(elsewhere.path(), expected));
     auto refused = AppDataFolders::privateTemporaryFolder();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(),
+    EXPECT_EQ(refused.error().description(),
               QStringLiteral("The temporary folder “%1” cannot be used: it is not a folder.").arg(expected));
 
     ASSERT_TRUE(QFile::remove(expected));

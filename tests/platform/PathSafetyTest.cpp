@@ -36,7 +36,7 @@ TEST(PathSafety, ResolvesInsideItsFolderOnly)
         auto refused = PathSafety::resolveInside(assets, QString::fromUtf8(bad), QStringLiteral("The image"));
         EXPECT_FALSE(refused.has_value()) << bad;
     }
-    EXPECT_EQ(PathSafety::resolveInside(assets, QStringLiteral("../x"), QStringLiteral("The image")).error(),
+    EXPECT_EQ(PathSafety::resolveInside(assets, QStringLiteral("../x"), QStringLiteral("The image")).error().description(),
               QStringLiteral("The image points outside its folder, so it is not used."));
 }
 
