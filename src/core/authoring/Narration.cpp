@@ -1,7 +1,8 @@
 #include "core/authoring/Narration.h"
 
-#include "core/models/project/KelvasterProject.h"
 #include "core/authoring/StepsByKind.h"
+#include "core/authoring/TriggerPhrase.h"
+#include "core/models/project/KelvasterProject.h"
 
 namespace kv {
 
@@ -89,6 +90,52 @@ Narration Narration::ofModule(const KelvaModule& module, const StepSentence& sen
     headline += QStringLiteral(" does:");
     return Narration{headline, stepsOf(module.steps, sentences),
                      QStringLiteral("This module does nothing yet.")};
+}
+
+namespace {
+
+// " Orders then shows 4 controls, with fields to fill." for a step that opens a screen.
+QString openedScreenClause(const ActionRule& step, const KelvasterProject& project)
+{
+    if (step.verb != ActionVerb::openScreen && step.verb != ActionVerb::presentModal) return {};
+    const KScreenPtr opened = project.screen(step.targetObjectID);
+    if (!opened) return {};
+    qsizetype controls = 0;
+    bool hasTextField = false;
+    for (const auto& field : opened->scrollForm->fields) {
+        const ObjectKind kind = field->kind();
+        if (kind != ObjectKind::divider && kind != ObjectKind::spacer) ++controls;
+        hasTextField = hasTextField || kind == ObjectKind::textField || kind == ObjectKind::textArea;
+    }
+    return u' ' + opened->name + QStringLiteral(" then shows ") + QString::number(controls) +
+           QStringLiteral(" controls") +
+           (hasTextField ? QStringLiteral(", with fields to fill.") : QStringLiteral("."));
+}
+
+} // namespace
+
+QString Narration::objectSummary(const KelvasterObject& object, const KScreen& screen,
+                                 const KelvasterProject& project)
+{
+    QStringList sentences;
+    for (const auto& handler : object.handlers) {
+        if (handler->steps.isEmpty()) continue;
+        QStringList texts;
+        for (const auto& narrated : stepsOf(handler->steps, project, screen)) {
+            QString text = narrated.text;
+            if (narrated.condition) text += QStringLiteral(" (") + narrated.condition->toLower() + u')';
+            if (!text.isEmpty()) text.replace(0, 1, text.at(0).toLower());
+            texts.append(text);
+        }
+        QString sentence = QStringLiteral("When ") + object.name + u' ' +
+                           phrase(handler->trigger, object.kind()) + QStringLiteral(": ") +
+                           texts.join(QStringLiteral(", ")) + u'.';
+        for (const auto& step : flattenSteps(handler->steps))
+            sentence += openedScreenClause(*step, project);
+        sentences.append(sentence);
+    }
+    if (sentences.isEmpty()) return object.name + QStringLiteral(" does nothing yet.");
+    return sentences.join(u' ');
 }
 
 QString Narration::summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/authoring/NarratedStep.h"
+#include "core/authoring/StepSentence.h"
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvaModule.h"
-#include "core/authoring/NarratedStep.h"
-#include "core/authoring/StepSentence.h"
 
 #include <QStringList>
 
@@ -41,6 +41,11 @@ struct Narration
 
     // "When Save is tapped:", with the kind's own phrase for its row events.
     static QString headlineOf(ActionTrigger trigger, const KelvasterObject& object);
+
+    // Everything the object does, one sentence per handler with steps, each followed by what the
+    // screens it opens then show; "<name> does nothing yet." when it does nothing.
+    static QString objectSummary(const KelvasterObject& object, const KScreen& screen,
+                                 const KelvasterProject& project);
 
     // "Empty", the first sentence, or the first sentence and " + n more".
     static QString summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,

@@ -1,0 +1,129 @@
+#include "analysis/ExportNameClashes.h"
+
+namespace kv {
+
+namespace {
+
+// The first holder of each generated name; a later holder of the same name is a clash.
+class Names
+{
+public:
+    Names(QList<ExportProblem>& problems, QString what) : problems(problems), what(std::move(what)) {}
+
+    // True when the name was free.
+    bool take(const QString& generated, const QString& holder, const QString& location)
+    {
+        const auto earlier = holders.constFind(generated);
+        if (earlier == holders.cend()) {
+            holders.insert(generated, holder);
+            return true;
+        }
+        problems.append(ExportProblem::make(location, QStringLiteral("Would generate the same ") + what +
+                                                          QStringLiteral(" as ") + *earlier +
+                                                          QStringLiteral(". Rename one of them.")));
+        return false;
+    }
+
+private:
+    QList<ExportProblem>& problems;
+    QString what;
+    QHash<QString, QString> holders;
+};
+
+void screenRoutes(const KelvasterProject& project, const SwiftGenerator& analysis,
+                  QList<ExportProblem>& problems)
+{
+    // Screens of one base are told by the type check already; a route can meet another one only
+    // through a reserved word ("Default" and "DefaultField" both give defaultField).
+    QSet<QString> bases;
+    Names routes(problems, QStringLiteral("route"));
+    for (const auto& screen : project.screens) {
+        const QString base = analysis.screenBaseByID.value(screen->id, screen->name);
+        const bool newBase = !bases.contains(base);
+        bases.insert(base);
+        if (newBase) routes.take(SwiftGenerator::lowerCamel(base), screen->name, screen->name);
+    }
+}
+
+void tables(const KelvasterProject& project, const SwiftGenerator& analysis, QList<ExportProblem>& problems)
+{
+    Names properties(problems, QStringLiteral("name"));
+    Names rowTypes(problems, QStringLiteral("row type"));
+    for (const auto& table : project.schema.tables) {
+        const QString place = QStringLiteral("Data ▸ ") + table.name;
+        // One clash is enough to tell about a pair of tables.
+        if (properties.take(analysis.tableProperty(table.name), table.name, place))
+            rowTypes.take(analysis.rowType(table.name), table.name, place);
+    }
+}
+
+void modules(const KelvasterProject& project, const SwiftGenerator& analysis, QList<ExportProblem>& problems)
+{
+    Names functions(problems, QStringLiteral("function"));
+    for (const auto& module : project.modules)
+        functions.take(analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name)),
+                       module->name, QStringLiteral("Modules ▸ ") + module->name);
+}
+
+void variables(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    // Every variable, whatever its scope, is a property of the one generated Variables type.
+    Names names(problems, QStringLiteral("name"));
+    for (const auto& variable : project.variables)
+        names.take(SwiftGenerator::lowerCamel(variable.name), variable.name,
+                   QStringLiteral("Variables ▸ ") + variable.name);
+}
+
+void areas(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    Names cases(problems, QStringLiteral("name"));
+    for (const auto& area : project.areas)
+        cases.take(SwiftGenerator::lowerCamel(area->name), area->name,
+                   QStringLiteral("App ▸ Areas ▸ ") + area->name);
+}
+
+void handlers(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    // Every handler with steps is a method of the one app model, named by its object and trigger.
+    Names methods(problems, QStringLiteral("method"));
+    struct Owner
+    {
+        const KScreen* screen;
+        QString property;
+    };
+    QHash<QString, Owner> owners;
+    const auto visit = [&](const KelvasterObject& object, const KScreen* screen, const QString& place) {
+        const QString property = SwiftGenerator::lowerCamel(object.name);
+        for (const auto& handler : object.handlers) {
+            if (handler->steps.isEmpty()) continue;
+            const QString method = property + SwiftGenerator::upperCamel(rawText(handler->trigger));
+            const QString where = place + object.name + QStringLiteral(" · ") + rawText(handler->trigger);
+            const auto earlier = owners.constFind(method);
+            // Two controls of one screen with one name are told about as controls already.
+            if (earlier != owners.cend() && screen && earlier->screen == screen &&
+                earlier->property == property)
+                continue;
+            if (methods.take(method, where, where)) owners.insert(method, Owner{screen, property});
+        }
+    };
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            visit(*object, screen.get(), screen->name + QStringLiteral(" · "));
+    if (project.app) visit(*project.app, nullptr, QString());
+}
+
+} // namespace
+
+QList<ExportProblem> nameClashes(const KelvasterProject& project, const SwiftGenerator& analysis)
+{
+    QList<ExportProblem> problems;
+    screenRoutes(project, analysis, problems);
+    tables(project, analysis, problems);
+    modules(project, analysis, problems);
+    variables(project, problems);
+    areas(project, problems);
+    handlers(project, problems);
+    return problems;
+}
+
+} // namespace kv

@@ -1,0 +1,310 @@
+#include "analysis/Finding.h"
+
+#include "core/authoring/NewStep.h"
+#include "core/authoring/VerbTexts.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+
+namespace kv {
+
+namespace {
+
+using V = ActionVerb;
+using K = ObjectKind;
+
+// Verbs whose step writes where the person points it without a target of its own.
+bool needsNoTarget(ActionVerb verb)
+{
+    static constexpr std::array verbs = {
+        V::showAlert,        V::copyToClipboard, V::openURL,    V::share,     V::speak,   V::calculate,
+        V::scheduleReminder, V::cancelReminders, V::setSetting, V::playSound, V::extract, V::pickContact,
+        V::openArea,         V::setVariable,     V::choose,     V::whenValue};
+    return std::ranges::find(verbs, verb) != verbs.end();
+}
+
+// Verbs whose answer comes after the flow has moved on.
+bool answersLater(ActionVerb verb)
+{
+    static constexpr std::array verbs = {V::takePhoto,   V::useLocation, V::readTag,    V::searchPlaces,
+                                         V::lookUpPlace, V::translate,   V::summarize,  V::rewrite,
+                                         V::extract,     V::classify,    V::ask,        V::dictate,
+                                         V::fetchURL,    V::pickPhoto,   V::pickContact};
+    return std::ranges::find(verbs, verb) != verbs.end();
+}
+
+bool listsBoundRows(ObjectKind kind)
+{
+    switch (kind) {
+    case K::listBox:
+    case K::calendar:
+    case K::chart:
+    case K::photoGrid:
+    case K::canvas:
+    case K::gantt:
+    case K::camera:
+    case K::map:
+    case K::model:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<ActionRulePtr> handlerSteps(const KelvasterObject& object)
+{
+    QList<ActionRulePtr> steps;
+    for (const auto& handler : object.handlers)
+        flattenSteps(handler->steps, steps);
+    return steps;
+}
+
+QList<ActionRulePtr> screenSteps(const KScreen& screen)
+{
+    QList<ActionRulePtr> steps;
+    for (const auto& object : screen.allObjects())
+        for (const auto& handler : object->handlers)
+            flattenSteps(handler->steps, steps);
+    return steps;
+}
+
+QList<ActionRulePtr> projectSteps(const KelvasterProject& project)
+{
+    QList<ActionRulePtr> steps;
+    for (const auto& screen : project.screens)
+        steps.append(screenSteps(*screen));
+    for (const auto& module : project.modules)
+        flattenSteps(module->steps, steps);
+    return steps;
+}
+
+QStringList titles(const QList<ActionRulePtr>& steps)
+{
+    QStringList result;
+    for (const auto& step : steps)
+        result.append(title(step->verb));
+    return result;
+}
+
+class Findings
+{
+public:
+    Findings(const KScreen& screen, const KelvasterProject& project, const KelvasterObject* target)
+        : screen(screen), project(project), target(target), projectSteps(kv::projectSteps(project)),
+          screenSteps(kv::screenSteps(screen))
+    {
+    }
+
+    QList<Finding> all()
+    {
+        deadControls();
+        unloadedControls();
+        unsavedForm();
+        unreachableScreen();
+        stepFindings();
+        return list;
+    }
+
+private:
+    const KScreen& screen;
+    const KelvasterProject& project;
+    const KelvasterObject* target;
+    const QList<ActionRulePtr> projectSteps;
+    const QList<ActionRulePtr> screenSteps;
+    QList<Finding> list;
+
+    void add(Finding::Kind kind, const KelvasterObject& about, QString text)
+    {
+        if (target && target != &about) return;
+        list.append(Finding{kind, std::move(text), about.name, screen.name});
+    }
+
+    QList<KelvasterObjectPtr> fields() const
+    {
+        return screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
+    }
+
+    void deadControls()
+    {
+        for (const auto& object : screen.allObjects()) {
+            if (object->kind() != K::button && object->kind() != K::barButton) continue;
+            const bool doesSomething = std::ranges::any_of(
+                object->handlers, [](const EventHandlerPtr& handler) { return !handler->steps.isEmpty(); });
+            if (!doesSomething)
+                add(Finding::Kind::dead, *object, object->name + QStringLiteral(" does nothing yet."));
+        }
+    }
+
+    void unloadedControls()
+    {
+        QList<ActionRulePtr> opening;
+        if (const auto handler = screen.handler(ActionTrigger::opening))
+            opening = flattenSteps(handler->steps);
+        for (const auto& field : fields()) {
+            if (!listsBoundRows(field->kind())) continue;
+            const auto bound = boundTable(*field);
+            if (!bound) continue;
+            const auto table = std::ranges::find(project.schema.tables, *bound, &DatabaseTable::name);
+            if (table == project.schema.tables.end() || table->source.kind == TableSource::Kind::local)
+                continue;
+            const auto loads = [&](const ActionRulePtr& step) {
+                return step->verb == V::loadRecords && step->targetObjectID == field->id;
+            };
+            if (std::ranges::any_of(opening, loads) || std::ranges::any_of(projectSteps, loads)) continue;
+            add(Finding::Kind::unloaded, *field,
+                field->name + QStringLiteral(" is bound to ") + *bound +
+                    QStringLiteral(", which comes from a ") +
+                    (table->source.kind == TableSource::Kind::file ? QStringLiteral("file")
+                                                                   : QStringLiteral("web address")) +
+                    QStringLiteral(", but nothing loads it — it will stay empty."));
+        }
+    }
+
+    void unsavedForm()
+    {
+        const auto save = std::ranges::find_if(screenSteps, [](const ActionRulePtr& step) {
+            return step->verb == V::saveRecord || step->verb == V::updateRecord;
+        });
+        if (save == screenSteps.end() || !(*save)->targetTable) return;
+        const auto table =
+            std::ranges::find(project.schema.tables, *(*save)->targetTable, &DatabaseTable::name);
+        if (table == project.schema.tables.end()) return;
+
+        const QStringList columns = table->columnNames();
+        for (const auto& field : fields()) {
+            if (field->kind() != K::textField && field->kind() != K::textArea) continue;
+            const auto& textField = static_cast<const KTextField&>(*field);
+            if (textField.isSearch) continue;
+            const QString key = textField.caption.isEmpty() ? textField.name : textField.caption;
+            const QString lowerName = textField.name.toLower();
+            const bool saved = std::ranges::any_of(columns, [&](const QString& column) {
+                return column.compare(key, Qt::CaseInsensitive) == 0 || lowerName.endsWith(column.toLower());
+            });
+            if (!saved)
+                add(Finding::Kind::unsaved, textField,
+                    textField.name + QStringLiteral(" is never saved: ") + table->name +
+                        QStringLiteral(" has no column called ") + key + u'.');
+        }
+
+        const bool shownAsSheet = std::ranges::any_of(projectSteps, [&](const ActionRulePtr& step) {
+            return step->verb == V::presentModal && step->targetObjectID == screen.id;
+        });
+        const bool cleared = std::ranges::any_of(
+            screenSteps, [](const ActionRulePtr& step) { return step->verb == V::clearForm; });
+        if (shownAsSheet && !cleared && (*save)->verb == V::saveRecord)
+            add(Finding::Kind::uncleared, screen,
+                QStringLiteral(
+                    "The form is saved but never cleared — the second time this sheet opens, the last "
+                    "record is still in it."));
+    }
+
+    bool reachable() const
+    {
+        if (project.startScreenID == screen.id) return true;
+        for (const auto& other : project.screens)
+            if (other->tabBar && std::ranges::any_of(other->tabBar->items, [&](const auto& item) {
+                    return item->linkedScreenID == screen.id;
+                }))
+                return true;
+        for (const auto& area : project.areas)
+            if (std::ranges::any_of(area->tabs,
+                                    [&](const AreaTab& tab) { return tab.screenID == screen.id; }))
+                return true;
+        return std::ranges::any_of(projectSteps, [&](const ActionRulePtr& step) {
+            const bool leads = step->verb == V::openScreen || step->verb == V::presentModal ||
+                               step->verb == V::fillFormFromRow;
+            return leads && (step->targetObjectID == screen.id || step->sourceObjectID == screen.id);
+        });
+    }
+
+    void unreachableScreen()
+    {
+        if (!reachable())
+            add(Finding::Kind::unreachable, screen,
+                screen.name +
+                    QStringLiteral(" is reachable from nowhere: no step opens it, no tab or area shows it."));
+    }
+
+    void stepFindings()
+    {
+        for (const auto& object : screen.allObjects()) {
+            for (const auto& step : handlerSteps(*object)) {
+                const auto capability = neededCapability(*step);
+                if (capability && !project.hasCapability(*capability))
+                    add(Finding::Kind::capability, *object,
+                        title(step->verb) + QStringLiteral(" on ") + object->name +
+                            QStringLiteral(" needs ") + title(*capability) +
+                            QStringLiteral(" under App ▸ Access, which the app has not declared."));
+                if (gapForm(step->verb) != 0 && !step->targetObjectID && !step->targetTable &&
+                    !step->moduleID && !needsNoTarget(step->verb))
+                    add(Finding::Kind::missing, *object,
+                        title(step->verb) + QStringLiteral(" on ") + object->name +
+                            QStringLiteral(" has nothing to point at yet."));
+            }
+            for (const auto& handler : object->handlers)
+                lateAnswer(*object, flattenSteps(handler->steps));
+        }
+    }
+
+    // Whether the step narrows or reads the fetched table.
+    bool worksOn(const ActionRule& step, const QString& table) const
+    {
+        if (step.targetTable == table) return true;
+        if (!step.targetObjectID) return false;
+        const KelvasterObjectPtr object = project.object(*step.targetObjectID);
+        return object && boundTable(*object) == table;
+    }
+
+    void lateAnswer(const KelvasterObject& object, const QList<ActionRulePtr>& steps)
+    {
+        qsizetype late = -1;
+        std::optional<QString> fetched;
+        for (qsizetype i = 0; i < steps.size() && late < 0; ++i) {
+            fetched = fetchedTable(*steps[i], project);
+            if (answersLater(steps[i]->verb) || fetched) late = i;
+        }
+        if (late < 0 || late == steps.size() - 1) return;
+        const QList<ActionRulePtr> later = steps.mid(late + 1);
+
+        if (fetched) {
+            QList<ActionRulePtr> working;
+            for (const auto& step : later)
+                if (worksOn(*step, *fetched)) working.append(step);
+            if (working.isEmpty()) return;
+            add(Finding::Kind::unreachable, object,
+                object.name + QStringLiteral(" fetches ") + *fetched +
+                    QStringLiteral(", and the rows arrive after the flow has finished — so ") +
+                    titles(working).join(QStringLiteral(", ")) +
+                    QStringLiteral(
+                        " runs on what was there before and is undone a moment later. Whatever narrows "
+                        "or reads ") +
+                    *fetched + QStringLiteral(" reads the file itself and needs no fetch in front of it."));
+            return;
+        }
+        add(Finding::Kind::unreachable, object,
+            title(steps[late]->verb) + QStringLiteral(" on ") + object.name +
+                QStringLiteral(" answers later, so ") + titles(later).join(QStringLiteral(", ")) +
+                QStringLiteral(
+                    " runs before the answer arrives. It writes what it finds itself; anything that has to "
+                    "see the answer belongs on what happens next."));
+    }
+};
+
+} // namespace
+
+QString Finding::id() const
+{
+    return rawText(kind) + u'|' + objectName + u'|' + screenName;
+}
+
+QList<Finding> Finding::findings(const KScreen& screen, const KelvasterProject& project,
+                                 const KelvasterObject* target)
+{
+    return Findings(screen, project, target).all();
+}
+
+size_t qHash(const Finding& finding, size_t seed)
+{
+    return qHashMulti(seed, rawText(finding.kind), finding.text, finding.objectName, finding.screenName);
+}
+
+} // namespace kv

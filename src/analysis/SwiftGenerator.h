@@ -1,0 +1,92 @@
+#pragma once
+
+// The analysis of a project that the export checks and the code generator share, and the naming
+// rules by which every name of the design becomes an identifier of the exported Swift code.
+// Emitters that declare a property and steps that assign to it both derive the identifier with
+// these rules, so they agree without asking each other; the export checks ask the same rules
+// which names would collide.
+//
+// Made fresh for every export and every run of the checks, then only read. The project is held by
+// reference: the caller keeps it alive and unchanged while the analysis is in use.
+
+#include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvasterProject.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+namespace kv {
+
+class KPicker;
+
+class SwiftGenerator
+{
+public:
+    // An object of a screen with the screen that holds it; a screen is paired with itself.
+    struct Placed
+    {
+        KelvasterObjectPtr object;
+        KScreenPtr screen;
+    };
+
+    const KelvasterProject& project;
+    QHash<QUuid, Placed> objectsByID;
+    QHash<QUuid, QString> screenBaseByID;
+    QHash<QString, QString> rowTypes;
+    QHash<QString, QString> tableProperties;
+    QHash<QString, QHash<QString, QString>> columnProperties;
+    QHash<QUuid, QString> moduleNames;
+
+    explicit SwiftGenerator(const KelvasterProject& project);
+
+    // ---- Pure naming rules ----
+
+    // A Swift string literal of the text, quotes included.
+    static QString literal(const QString& text);
+    // The letters and digits of the name in camel form; never empty.
+    static QString identifier(const QString& name);
+    // The identifier with a lower-case first character; "Field" appended to a reserved word.
+    static QString lowerCamel(const QString& name);
+    // The identifier with an upper-case first character; "Type" appended to a reserved word.
+    static QString upperCamel(const QString& name);
+    // The base of a screen's generated type names ("HomeScreen" gives "Home").
+    static QString screenBase(const QString& screenName);
+    // The screen's case of the generated route enumeration and the name of its state.
+    static QString routeCase(const KScreen& screen);
+    // The name of a table's generated row struct ("Customers" gives "Customer").
+    static QString rowTypeName(const QString& tableName);
+    // The name, or it followed by the smallest number from 2 up that is not taken; then taken.
+    static QString uniqueName(const QString& name, QSet<QString>& taken);
+    static QStringList uniqued(const QStringList& names);
+
+    static bool isReservedWord(const QString& word);
+    static bool isReservedTypeName(const QString& name);
+
+    // ---- Look-ups through the analysis's maps, falling back to the pure rules ----
+
+    QString rowType(const QString& tableName) const;
+    QString tableProperty(const QString& tableName) const;
+    QString columnProperty(const QString& tableName, const QString& columnName) const;
+    // The Swift path of a control's state ("home.searchField"); none for an id on no screen.
+    std::optional<QString> controlPath(const std::optional<QUuid>& id) const;
+    // The property holding a picker's chosen text and its list of options.
+    QString textProperty(const KPicker& picker, const KScreen& screen, bool withModel) const;
+    QString optionsProperty(const KPicker& picker, const KScreen& screen, bool withModel) const;
+
+    // The object an id names on some screen, or null.
+    KelvasterObjectPtr object(const std::optional<QUuid>& id) const;
+
+    // Whether the generated code can ask the condition's question at all: a project variable of
+    // exactly that name, or a known object whose value the question can read (a cell of its
+    // selected row, its text, its number, a switch's state or a list's selection).
+    bool hasConditionTest(const ActionCondition& condition) const;
+
+private:
+    QString pickerProperty(const KPicker& picker, const KScreen& screen, bool withModel,
+                           const QString& suffix) const;
+};
+
+} // namespace kv

@@ -1,0 +1,405 @@
+// What stops a project's export, with the sentences the person reads: one small project per kind
+// of problem, each otherwise fit for export.
+
+#include "AnalysisSupport.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KTextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::analysistest;
+
+namespace {
+
+using V = ActionVerb;
+
+// A project of one empty screen Home, fit for export until a case changes it.
+KelvasterProjectPtr fitProject()
+{
+    KelvasterProject::Parts parts;
+    parts.screens = {screen(QStringLiteral("Home"))};
+    return KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
+                                  std::move(parts));
+}
+
+KelvaModulePtr module(KelvasterProject& project, const QString& name, ModuleSchedule schedule = {})
+{
+    auto made = KelvaModule::make(name);
+    made->schedule = schedule;
+    project.modules.append(made);
+    return made;
+}
+
+KScreenPtr home(const KelvasterProject& project)
+{
+    return project.screens.first();
+}
+
+struct Case
+{
+    const char* what;
+    std::function<void(KelvasterProject&)> change;
+    QStringList expected;
+};
+
+} // namespace
+
+TEST(ExportProblems, OneProjectPerProblem)
+{
+    const Case cases[] = {
+        {"fit for export", [](KelvasterProject&) {}, {}},
+        {"nothing at all",
+         [](KelvasterProject& p) {
+             p.screens.clear();
+             p.bundleIdentifier = QStringLiteral(" \t\u00a0");
+         },
+         {"Shop: The app has no screens.", "Shop: No bundle identifier. Set one in App Settings."}},
+        {"bundle identifier with a blank inside",
+         [](KelvasterProject& p) { p.bundleIdentifier = QStringLiteral("com.example.my shop"); },
+         {"Shop: The bundle identifier “com.example.my shop” may hold only the letters A to Z, digits, full "
+          "stops "
+          "and hyphens. Change it in App Settings."}},
+        {"scheduled module with inputs",
+         [](KelvasterProject& p) {
+             auto sync = module(p, QStringLiteral("Sync"), ModuleSchedule::everyHour());
+             sync->parameters = {std::make_shared<ModuleParameter>(QStringLiteral("Day")),
+                                 std::make_shared<ModuleParameter>(QStringLiteral("Limit"))};
+         },
+         {"Modules ▸ Sync: Sync runs on a schedule and takes Day, Limit — the clock has nothing to pass in. "
+          "Take the "
+          "inputs off, or take the schedule off and call it from a flow."}},
+        {"scheduled module reading a list nobody loaded, twice, then loading it",
+         [](KelvasterProject& p) {
+             p.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Name")})};
+             auto list = place<KListBox>(home(p), QStringLiteral("OrderList"), QStringLiteral("Orders"));
+             handle(*list, ActionTrigger::rowSelected, {step(V::goBack)});
+             auto sync = module(p, QStringLiteral("Sync"), ModuleSchedule::everyMinute());
+             const auto walk = [&] {
+                 return step(V::forEachRow, [&](ActionRule& r) {
+                     r.targetObjectID = list->id;
+                     r.thenSteps = {step(V::goBack)};
+                 });
+             };
+             sync->steps = {walk(), walk(), step(V::loadRecords, [&](ActionRule& r) {
+                                r.targetObjectID = list->id;
+                                r.targetTable = QStringLiteral("Orders");
+                            })};
+         },
+         {"Modules ▸ Sync: Sync runs on its own, with no screen open, and For Each Row Of reads the rows of "
+          "OrderList "
+          "— a list has rows only because something put them there. Put a Load Records of Orders into "
+          "OrderList "
+          "first."}},
+        {"module step reading an event fact",
+         [](KelvasterProject& p) {
+             auto notify = module(p, QStringLiteral("Notify"));
+             notify->steps = {
+                 step(V::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.eventFact = "Row"}; })};
+         },
+         {"Modules ▸ Notify: Show Alert reads what an event gave, which a module does not have. Give Notify "
+          "an input "
+          "and pass it in."}},
+        {"write-back without a key column",
+         [](KelvasterProject& p) {
+             auto orders = table(QStringLiteral("Orders"), {QStringLiteral("Name")});
+             orders.source.writeBack.to = WriteBack::Destination::web;
+             p.schema.tables = {orders};
+         },
+         {"Data ▸ Orders: Orders writes back but names no key column — nothing says which row the other side "
+          "means."}},
+        {"iCloud table with the cloud off and no key",
+         [](KelvasterProject& p) {
+             p.schema.tables = {
+                 table(QStringLiteral("Notes"), {QStringLiteral("ID")}, TableSource::Kind::cloud)};
+         },
+         {"Data ▸ Notes: Notes keeps its rows in iCloud, and App ▸ Cloud is off.",
+          "Data ▸ Notes: Notes is in iCloud and names no key column — a row could be written and never "
+          "changed "
+          "again."}},
+        {"iCloud key column the table lacks; id satisfies ID",
+         [](KelvasterProject& p) {
+             p.appSettings.cloud.isOn = true;
+             auto notes = table(QStringLiteral("Notes"), {QStringLiteral("id")}, TableSource::Kind::cloud);
+             notes.source.keyColumn = QStringLiteral("ID");
+             auto tasks = table(QStringLiteral("Tasks"), {QStringLiteral("Title")}, TableSource::Kind::cloud);
+             tasks.source.keyColumn = QStringLiteral("Key");
+             p.schema.tables = {notes, tasks};
+         },
+         {"Data ▸ Tasks: Tasks is known by the column Key, which the table does not have."}},
+        {"cloud container",
+         [](KelvasterProject& p) {
+             p.appSettings.cloud.isOn = true;
+             p.appSettings.cloud.container = QStringLiteral("shop");
+         },
+         {"App ▸ Cloud: A CloudKit container is named iCloud.something — shop is not."}},
+        {"app named after a framework",
+         [](KelvasterProject& p) { p.name = QStringLiteral("photos"); },
+         {"photos: The app name “photos” clashes with a system framework the code imports. Rename it in App "
+          "Settings."}},
+        {"three screens, one type",
+         [](KelvasterProject& p) {
+             p.screens = {screen(QStringLiteral("Home")), screen(QStringLiteral("HomeScreen")),
+                          screen(QStringLiteral("ScreenHome"))};
+         },
+         {"HomeScreen: Would generate the same type as Home. Rename one of them.",
+          "ScreenHome: Would generate the same type as HomeScreen. Rename one of them."}},
+        {"controls bound to nothing",
+         [](KelvasterProject& p) {
+             p.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Title")})};
+             place<KCalendar>(home(p), QStringLiteral("Agenda"), QStringLiteral("orders"));
+             place<KPhotoGrid>(home(p), QStringLiteral("Photos"));
+             place<KGantt>(home(p), QStringLiteral("Plan"));
+             place<KCanvas>(home(p), QStringLiteral("Board"));
+         },
+         {"Home · Agenda: The calendar is not bound to a table, so it has nothing to place.",
+          "Home · Photos: The photo grid is not bound to a table, so it has no pictures to show.",
+          "Home · Plan: The Gantt chart is not bound to a table, so it has no bars to draw.",
+          "Home · Board: The canvas is not bound to a table, so it has nothing to draw."}},
+        {"Gantt and canvas columns",
+         [](KelvasterProject& p) {
+             p.schema.tables = {
+                 table(QStringLiteral("Jobs"), {QStringLiteral("title"), QStringLiteral("Start")}),
+                 table(QStringLiteral("Shapes"), {QStringLiteral("kind"), QStringLiteral("x"),
+                                                  QStringLiteral("y"), QStringLiteral("points")})};
+             auto plan = place<KGantt>(home(p), QStringLiteral("Plan"), QStringLiteral("Jobs"));
+             plan->startColumn = QString();
+             auto sketch = place<KCanvas>(home(p), QStringLiteral("Sketch"), QStringLiteral("Shapes"));
+             sketch->isDrawable = true;
+             auto board = place<KCanvas>(home(p), QStringLiteral("Board"), QStringLiteral("Jobs"));
+             board->isDrawable = true;
+         },
+         {"Home · Plan: The Gantt chart's start column “” is not in Jobs.",
+          "Home · Plan: The Gantt chart's end column “End” is not in Jobs.",
+          "Home · Board: The canvas reads a “Kind” column, and Jobs has none.",
+          "Home · Board: The canvas reads a “X” column, and Jobs has none.",
+          "Home · Board: The canvas reads a “Y” column, and Jobs has none.",
+          "Home · Board: The canvas lets a finger draw, and a stroke needs a “Points” column in Jobs."}},
+        {"pickers that take their options from a table",
+         [](KelvasterProject& p) {
+             p.schema.tables = {table(QStringLiteral("Cities"), {QStringLiteral("ID")})};
+             auto city = place<KPicker>(home(p), QStringLiteral("City"));
+             city->optionsTable = QStringLiteral("Towns");
+             city->optionsColumn = QStringLiteral("Name");
+             auto code = place<KPicker>(home(p), QStringLiteral("Code"));
+             code->optionsTable = QStringLiteral("Cities");
+             code->optionsColumn = QStringLiteral("id");
+             auto fixed = place<KPicker>(home(p), QStringLiteral("Fixed"));
+             fixed->optionsTable = QStringLiteral("Nowhere");
+         },
+         {"Home · City: The picker takes its options from the table “Towns”, which does not exist.",
+          "Home · Code: The picker takes its options from Cities·id, and that column does not exist."}},
+        {"area hub without areas",
+         [](KelvasterProject& p) { place<KAreaGrid>(home(p), QStringLiteral("Hub")); },
+         {"Home · Hub: There are no areas yet, so the hub has nothing to show. Add them under App ▸ Areas."}},
+        {"area hub showing areas that are gone, and one leading nowhere",
+         [](KelvasterProject& p) {
+             auto sales = AppArea::fresh(QStringLiteral("Sales"), {});
+             p.areas = {sales};
+             place<KAreaGrid>(home(p), QStringLiteral("Old"), QList<QUuid>{QUuid::createUuid()});
+             place<KAreaGrid>(home(p), QStringLiteral("Hub"));
+         },
+         {"Home · Old: None of the areas this hub was told to show still exist.",
+          "Home · Hub · Sales: The Sales area has no tab pointing at a screen, so there is nowhere to go."}},
+        {"two controls, one property",
+         [](KelvasterProject& p) {
+             place<KTextField>(home(p), QStringLiteral("Total"));
+             place<KTextField>(home(p), QStringLiteral("total"));
+         },
+         {"Home · total: Would generate the same name as Total. Rename one of them."}},
+        {"steps of controls and of modules",
+         [](KelvasterProject& p) {
+             auto save = place<KButton>(home(p), QStringLiteral("Save"), QStringLiteral("Save"));
+             handle(*save, ActionTrigger::tapped,
+                    {step(V::branch,
+                          [](ActionRule& r) {
+                              r.condition = std::make_shared<ActionCondition>(
+                                  std::nullopt, ActionCondition::Test::isEmpty, QString(), std::nullopt,
+                                  "Total");
+                              r.thenSteps = {step(V::setText)};
+                          }),
+                     step(V::setText)});
+             // The screen's own handlers and nested module steps are not checked.
+             handle(*home(p), ActionTrigger::opening, {step(V::setText)});
+             ProjectVariable total;
+             total.name = QStringLiteral("Total");
+             p.variables = {total};
+             auto sync = module(p, QStringLiteral("Sync"));
+             sync->steps = {step(V::goBack), step(V::openScreen),
+                            step(V::branch, [](ActionRule& r) { r.thenSteps = {step(V::setText)}; })};
+         },
+         {"Home · Save · Tapped, step 2: SetText has no target object.",
+          "Home · Save · Tapped, step 3: SetText has no target object.",
+          "Module Sync, step 2: OpenScreen has no screen to go to.",
+          "Module Sync, step 3: If … Otherwise has no question to ask."}},
+        // Names the exported code could not hold twice.
+        {"tables of one name and of one row type",
+         [](KelvasterProject& p) {
+             p.schema.tables = {table(QStringLiteral("Orders"), {}), table(QStringLiteral("orders"), {}),
+                                table(QStringLiteral("Customers"), {}),
+                                table(QStringLiteral("Customer"), {})};
+         },
+         {"Data ▸ orders: Would generate the same name as Orders. Rename one of them.",
+          "Data ▸ Customer: Would generate the same row type as Customers. Rename one of them."}},
+        {"modules, variables and areas of one name",
+         [](KelvasterProject& p) {
+             module(p, QStringLiteral("Sync"));
+             module(p, QStringLiteral("sync"));
+             ProjectVariable total;
+             total.name = QStringLiteral("Total");
+             ProjectVariable other = total;
+             other.name = QStringLiteral("total");
+             other.scope = ProjectVariable::Scope::screen(home(p)->id);
+             p.variables = {total, other};
+             p.areas = {AppArea::fresh(QStringLiteral("Sales Team"), {}),
+                        AppArea::fresh(QStringLiteral("sales team"), {})};
+             for (const auto& area : p.areas)
+                 area->tabs = {AreaTab{.caption = "Home", .screenID = home(p)->id}};
+         },
+         {"Modules ▸ sync: Would generate the same function as Sync. Rename one of them.",
+          "Variables ▸ total: Would generate the same name as Total. Rename one of them.",
+          "App ▸ Areas ▸ sales team: Would generate the same name as Sales Team. Rename one of them."}},
+        {"handlers of equally named controls on two screens; routes through a reserved word",
+         [](KelvasterProject& p) {
+             auto other = screen(QStringLiteral("Default"));
+             p.screens = {home(p), other, screen(QStringLiteral("DefaultField"))};
+             handle(*place<KButton>(home(p), QStringLiteral("Save"), QString()), ActionTrigger::tapped,
+                    {step(V::goBack)});
+             handle(*place<KButton>(other, QStringLiteral("save"), QString()), ActionTrigger::tapped,
+                    {step(V::goBack)});
+             handle(*p.app, ActionTrigger::launched, {step(V::goBack)});
+             handle(*place<KButton>(other, QStringLiteral("App"), QString()), ActionTrigger::launched,
+                    {step(V::goBack)});
+         },
+         {"DefaultField: Would generate the same route as Default. Rename one of them.",
+          "Default · save · Tapped: Would generate the same method as Home · Save · Tapped. Rename one of "
+          "them.",
+          "App · Launched: Would generate the same method as Default · App · Launched. Rename one of them."}},
+        {"a credential in a web table's headers",
+         [](KelvasterProject& p) {
+             auto rates = table(QStringLiteral("Rates"), {QStringLiteral("Code")}, TableSource::Kind::web);
+             rates.source.url = QStringLiteral("https://example.com/rates");
+             rates.source.headers = {{QStringLiteral("Accept"), QStringLiteral("application/json")},
+                                     {QStringLiteral("X-Api-Key"), QStringLiteral("s3cr3t")},
+                                     {QStringLiteral("Authorization"), QStringLiteral("Bearer abc")},
+                                     {QStringLiteral("Token"), QString()}};
+             p.schema.tables = {rates};
+         },
+         {"Data ▸ Rates: Rates sends the header “Authorization”, which looks like a key or a password: the "
+          "exported "
+          "app would carry its value in its code for anyone to read. Take it out of the table's headers.",
+          "Data ▸ Rates: Rates sends the header “X-Api-Key”, which looks like a key or a password: the "
+          "exported app "
+          "would carry its value in its code for anyone to read. Take it out of the table's headers."}},
+        {"more rows than the app carries",
+         [](KelvasterProject& p) {
+             auto kept = table(QStringLiteral("Sales"), {QStringLiteral("Amount")});
+             auto exactly = table(QStringLiteral("Stock"), {QStringLiteral("Amount")});
+             auto sourced =
+                 table(QStringLiteral("Prices"), {QStringLiteral("Amount")}, TableSource::Kind::file);
+             for (int i = 0; i < 2000; ++i) {
+                 kept.sampleRows.append({QString::number(i)});
+                 exactly.sampleRows.append({QString::number(i)});
+                 sourced.sampleRows.append({QString::number(i)});
+             }
+             kept.sampleRows.append({QStringLiteral("last")});
+             sourced.sampleRows.append({QStringLiteral("last")});
+             p.schema.tables = {kept, exactly, sourced};
+         },
+         {"Data ▸ Sales: Sales keeps 2,001 rows in the design, and the exported app carries at most 2,000 — "
+          "the rest "
+          "would be left out. Keep its rows in a CSV file instead."}},
+    };
+    for (const auto& c : cases) {
+        const auto project = fitProject();
+        c.change(*project);
+        EXPECT_EQ(exportTexts(*project), c.expected) << c.what;
+    }
+}
+
+TEST(ExportProblems, AFreshIdForEveryProblem)
+{
+    const auto project = fitProject();
+    project->screens.clear();
+    const SwiftGenerator analysis(*project);
+    const auto first = exportProblems(*project, analysis);
+    const auto second = exportProblems(*project, analysis);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NE(first.first().id, second.first().id);
+    EXPECT_EQ(first.first().text(), second.first().text());
+}
+
+TEST(ExportProblems, WhenItIsFindsItsDependingOnAnywhere)
+{
+    const auto project = fitProject();
+    auto save = place<KButton>(home(*project), QStringLiteral("Save"), QString());
+    const auto inModule = step(V::whenValue, [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
+    const auto onScreen = step(V::whenValue);
+    const auto lookalike = step(V::whenValue);
+    auto sync = module(*project, QStringLiteral("Sync"));
+    // Deep inside a module step's branch, and directly under a screen object's own handler.
+    sync->steps = {step(V::branch, [&](ActionRule& r) {
+        r.elseSteps = {step(V::choose, [&](ActionRule& c) { c.thenSteps = {inModule}; })};
+    })};
+    handle(*home(*project), ActionTrigger::opening,
+           {step(V::choose, [&](ActionRule& c) { c.thenSteps = {onScreen}; })});
+    // An equal step elsewhere, and one in the otherwise branch of a Depending On, are no arms.
+    const auto otherwise = step(V::whenValue);
+    handle(*save, ActionTrigger::tapped,
+           {step(V::choose, [&](ActionRule& c) { c.elseSteps = {otherwise}; })});
+    lookalike->id = onScreen->id;
+
+    const SwiftGenerator analysis(*project);
+    EXPECT_TRUE(ExportProblem::isDependingOnArm(*inModule, analysis));
+    EXPECT_TRUE(ExportProblem::isDependingOnArm(*onScreen, analysis));
+    EXPECT_FALSE(ExportProblem::isDependingOnArm(*lookalike, analysis));
+    EXPECT_FALSE(ExportProblem::isDependingOnArm(*otherwise, analysis));
+}
+
+TEST(ExportProblems, DeleteRecordOnAFilledForm)
+{
+    // A form filled from a row knows which record to delete.
+    struct Case
+    {
+        const char* what;
+        bool fillsEdit;
+        bool sourceIsEdit;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"filled by a step elsewhere naming Edit", false, true, false},
+        {"filled by a step of an Edit object", true, false, false},
+        {"filled nowhere", false, false, true},
+    };
+    for (const auto& c : cases) {
+        const auto project = fitProject();
+        auto edit = screen(QStringLiteral("Edit"));
+        project->screens.append(edit);
+        auto list = place<KListBox>(home(*project), QStringLiteral("Orders"), QStringLiteral("Orders"));
+        const auto fill = step(V::fillFormFromRow, [&](ActionRule& r) {
+            r.targetObjectID = list->id;
+            if (c.sourceIsEdit) r.sourceObjectID = edit->id;
+        });
+        auto field = place<KTextField>(edit, QStringLiteral("Name"));
+        handle(c.fillsEdit ? static_cast<KelvasterObject&>(*field) : *list, ActionTrigger::rowSelected,
+               {fill});
+        const auto remove =
+            step(V::deleteRecord, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); });
+        const SwiftGenerator analysis(*project);
+        const QStringList reasons =
+            texts(ExportProblem::stepProblems(*remove, QStringLiteral("Here"), edit.get(), analysis));
+        EXPECT_EQ(reasons.contains(
+                      QStringLiteral("Here: DeleteRecord has no list, grid or calendar to take a row from.")),
+                  c.problem)
+            << c.what;
+    }
+}

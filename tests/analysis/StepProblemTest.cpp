@@ -1,0 +1,544 @@
+// The export checks of single steps: what each verb needs, with the exact sentences, from one
+// shop project whose screens hold one control of each kind the checks tell apart.
+
+#include "AnalysisSupport.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/papers/KelvasterPaper.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::analysistest;
+
+namespace {
+
+using V = ActionVerb;
+
+struct Shop
+{
+    KelvasterProjectPtr project;
+    KScreenPtr orders = screen(QStringLiteral("Orders"));
+    KScreenPtr details = screen(QStringLiteral("Details"));
+    KelvaModulePtr sync = KelvaModule::make(QStringLiteral("Sync"));
+    AppAreaPtr emptyArea;
+    QHash<QString, KelvasterObjectPtr> objects;
+
+    explicit Shop(bool everyAccess = false)
+    {
+        const auto keep = [&](const KelvasterObjectPtr& object) { objects.insert(object->name, object); };
+        keep(place<KCamera>(orders, QStringLiteral("Cam")));
+        keep(place<KDocument>(orders, QStringLiteral("Doc")));
+        keep(place<KModel>(orders, QStringLiteral("Part")));
+        keep(place<KMap>(orders, QStringLiteral("Map"), QStringLiteral("Stores")));
+        keep(place<KMap>(orders, QStringLiteral("Lost"), QStringLiteral("Gone")));
+        keep(place<KMap>(orders, QStringLiteral("Bare")));
+        keep(place<KLabel>(orders, QStringLiteral("Total"), QString()));
+        keep(place<KTextArea>(orders, QStringLiteral("Notes")));
+        keep(place<KTextField>(orders, QStringLiteral("Price")));
+        keep(place<KButton>(orders, QStringLiteral("Save"), QStringLiteral("Save")));
+        keep(place<KListBox>(orders, QStringLiteral("OrderList"), QStringLiteral("Orders")));
+        keep(place<KListBox>(orders, QStringLiteral("Loose")));
+        keep(place<KPicker>(orders, QStringLiteral("Kind")));
+        keep(place<KSwitch>(orders, QStringLiteral("Urgent"), QStringLiteral("Urgent")));
+        keep(place<KCalendar>(orders, QStringLiteral("Agenda"), QStringLiteral("Orders")));
+        keep(place<KCanvas>(orders, QStringLiteral("Sketch"), QStringLiteral("Orders")));
+        keep(place<KChart>(orders, QStringLiteral("Items"), QStringLiteral("Orders")));
+
+        KelvasterProject::Parts parts;
+        parts.screens = {orders, details};
+        parts.modules = {sync};
+        parts.schema.tables = {
+            table(QStringLiteral("Orders"), {QStringLiteral("Name"), QStringLiteral("Amount")}),
+            table(QStringLiteral("Stores"), {QStringLiteral("Name")})};
+        emptyArea = AppArea::fresh(QStringLiteral("Stores"), {});
+        parts.areas = {emptyArea};
+        ProjectVariable total;
+        total.name = QStringLiteral("Total");
+        ProjectVariable tip;
+        tip.name = QStringLiteral("Tip");
+        tip.scope = ProjectVariable::Scope::screen(details->id);
+        ProjectVariable own;
+        own.name = QStringLiteral("Own");
+        own.scope = ProjectVariable::Scope::module(sync->id);
+        parts.variables = {total, tip, own};
+        AppPreference sound;
+        sound.name = QStringLiteral("Sound");
+        parts.preferences = {sound};
+        parts.papers = {std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QStringLiteral("Orders"),
+                                                         PaperLook::modern)};
+        if (everyAccess)
+            for (const auto kind : allCases<AppCapability::Kind>())
+                parts.capabilities.append(AppCapability::switchedOn(kind));
+        project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
+                                         std::move(parts));
+    }
+
+    QUuid id(const char* name) const { return objects.value(QString::fromUtf8(name))->id; }
+};
+
+// Where the checked step sits.
+enum class On { orders, details, module };
+
+struct Case
+{
+    const char* what;
+    std::function<ActionRulePtr(const Shop&)> make;
+    QStringList reasons;
+    On on = On::orders;
+    bool everyAccess = false;
+};
+
+QStringList reasonsOf(const Case& c)
+{
+    const Shop shop(c.everyAccess);
+    const ActionRulePtr checked = c.make(shop);
+    // Steps are checked where they sit, so the step is placed in the project first.
+    const KScreen* screen = nullptr;
+    if (c.on == On::module) {
+        shop.sync->steps.append(checked);
+    } else {
+        screen = c.on == On::orders ? shop.orders.get() : shop.details.get();
+        handle(*shop.objects.value(QStringLiteral("Save")), ActionTrigger::tapped, {checked});
+    }
+    const SwiftGenerator analysis(*shop.project);
+    QStringList reasons;
+    for (const auto& problem :
+         ExportProblem::stepProblems(*checked, QStringLiteral("Here"), screen, analysis)) {
+        EXPECT_EQ(problem.location, QStringLiteral("Here"));
+        reasons.append(problem.reason);
+    }
+    return reasons;
+}
+
+ActionRulePtr at(ActionVerb verb, const std::optional<QUuid>& target,
+                 const std::function<void(ActionRule&)>& more = {})
+{
+    return step(verb, [&](ActionRule& s) {
+        s.targetObjectID = target;
+        if (more) more(s);
+    });
+}
+
+ActionRulePtr arm(const QString& value, QList<ActionRulePtr> steps = {})
+{
+    return step(V::whenValue, [&](ActionRule& s) {
+        s.stringValue = value;
+        s.thenSteps = std::move(steps);
+    });
+}
+
+ActionRulePtr choose(QList<ActionRulePtr> arms)
+{
+    return step(V::choose, [&](ActionRule& s) { s.thenSteps = std::move(arms); });
+}
+
+const QString noAccess = QStringLiteral(" access, which is not switched on under App ▸ Access.");
+
+} // namespace
+
+TEST(StepProblems, EveryVerbItsNeeds)
+{
+    const auto gone = std::optional(QUuid::createUuid());
+    const auto none = std::optional<QUuid>();
+    const Case cases[] = {
+        // Verbs without checks.
+        {"go back", [](const Shop&) { return step(V::goBack); }, {}},
+        {"show alert", [](const Shop&) { return step(V::showAlert); }, {}},
+        {"speak", [](const Shop&) { return step(V::speak); }, {}},
+        // Target checks.
+        {"set text, deleted target",
+         [&](const Shop&) { return at(V::setText, gone); },
+         {"SetText has no target object."}},
+        {"set text, no target",
+         [&](const Shop&) { return at(V::setText, none); },
+         {"SetText has no target object."}},
+        {"time now",
+         [&](const Shop&) { return at(V::putTheTimeIn, none); },
+         {"TimeNow has no target object."}},
+        {"fetch url", [&](const Shop& s) { return at(V::fetchURL, s.id("Total")); }, {}},
+        // Screens, tabs, areas, hubs and modules that must exist.
+        {"open screen gone",
+         [&](const Shop&) { return at(V::openScreen, gone); },
+         {"OpenScreen has no screen to go to."}},
+        {"present modal", [](const Shop& s) { return at(V::presentModal, s.details->id); }, {}},
+        {"go to tab",
+         [&](const Shop&) { return at(V::goToTab, none); },
+         {"GoToTab has no tab to switch to."}},
+        {"open area gone",
+         [&](const Shop&) { return step(V::openArea, [&](ActionRule& r) { r.areaID = gone; }); },
+         {"OpenArea points at an area that is gone."}},
+        {"open area without tabs",
+         [](const Shop& s) { return step(V::openArea, [&](ActionRule& r) { r.areaID = s.emptyArea->id; }); },
+         {"The Stores area has no tab pointing at a screen, so there is nowhere to go."}},
+        {"leave area",
+         [](const Shop&) { return step(V::leaveArea); },
+         {"LeaveArea has no hub to return to — put an Areas control on a screen."}},
+        {"call module gone",
+         [&](const Shop&) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = gone; }); },
+         {"CallModule points at a module that is gone."}},
+        {"call module",
+         [](const Shop& s) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = s.sync->id; }); },
+         {}},
+        // Access, target and kind.
+        {"take photo, nothing",
+         [&](const Shop&) { return at(V::takePhoto, none); },
+         {"TakePhoto needs the Camera" + noAccess, "TakePhoto has no target object."}},
+        {"take photo into a list",
+         [](const Shop& s) { return at(V::takePhoto, s.id("OrderList")); },
+         {"TakePhoto needs the Camera" + noAccess, "TakePhoto needs a camera, not OrderList."}},
+        {"scan with access",
+         [](const Shop& s) { return at(V::startScanning, s.id("Cam")); },
+         {},
+         On::orders,
+         true},
+        {"show document in a label",
+         [](const Shop& s) { return at(V::showDocument, s.id("Total")); },
+         {"ShowDocument needs a document viewer, not Total."}},
+        {"model view of a document",
+         [](const Shop& s) { return at(V::setModelView, s.id("Doc")); },
+         {"SetModelView needs a model, not Doc."}},
+        {"summarize into a text area", [](const Shop& s) { return at(V::summarize, s.id("Notes")); }, {}},
+        {"summarize into a button",
+         [](const Shop& s) { return at(V::summarize, s.id("Save")); },
+         {"Summarize writes text — it needs a label or a field, not Save."}},
+        {"use location into a button",
+         [](const Shop& s) { return at(V::useLocation, s.id("Save")); },
+         {"UseLocation needs the Location" + noAccess,
+          "UseLocation writes into a field or label, not Save."}},
+        {"read tag into a field",
+         [](const Shop& s) { return at(V::readTag, s.id("Price")); },
+         {"ReadTag needs the NFC" + noAccess}},
+        {"look up place into a button",
+         [](const Shop& s) { return at(V::lookUpPlace, s.id("Save")); },
+         {"Look Up Place writes into a field or label, not Save."}},
+        {"directions to a button",
+         [](const Shop& s) { return at(V::openDirections, s.id("Save")); },
+         {"OpenDirections needs the Location" + noAccess,
+          "Open Directions needs a field with an address or a control with a selected row, not Save."}},
+        {"directions to a bound canvas",
+         [](const Shop& s) { return at(V::openDirections, s.id("Sketch")); },
+         {},
+         On::orders,
+         true},
+        {"share a label as image",
+         [](const Shop& s) { return at(V::shareImage, s.id("Total")); },
+         {"Share as Image needs a canvas, a Gantt chart or a model, not Total."}},
+        {"share an unbound list",
+         [](const Shop& s) { return at(V::shareFile, s.id("Loose")); },
+         {"Loose is not bound to a table, so there is nothing to write out as a CSV."}},
+        {"share a button",
+         [](const Shop& s) { return at(V::shareFile, s.id("Save")); },
+         {"Share the File needs something that has one — a document, an image view, a model or a list, not "
+          "Save."}},
+        {"classify into a field",
+         [](const Shop& s) { return at(V::classify, s.id("Price")); },
+         {"Classify needs a picker whose options are the classes."}},
+        {"pick photo",
+         [&](const Shop&) { return at(V::pickPhoto, none); },
+         {"PickPhoto needs the Photos" + noAccess, "PickPhoto has no target object."}},
+        {"dictate",
+         [](const Shop& s) { return at(V::dictate, s.id("Notes")); },
+         {"Dictate needs the Microphone" + noAccess}},
+        {"pick contact",
+         [](const Shop&) { return step(V::pickContact); },
+         {"PickContact needs the Contacts" + noAccess}},
+        {"reminder",
+         [](const Shop&) { return step(V::scheduleReminder); },
+         {"ScheduleReminder needs the Notifications" + noAccess}},
+        {"add to calendar from a list",
+         [](const Shop& s) { return at(V::addToCalendar, s.id("OrderList")); },
+         {"AddToCalendar needs the Calendar" + noAccess, "AddToCalendar has no calendar to work with."}},
+        {"add to a calendar",
+         [](const Shop& s) { return at(V::addToCalendar, s.id("Agenda")); },
+         {},
+         On::orders,
+         true},
+        // Maps: the title leads the kind problem; options may ask for the location.
+        {"center a list",
+         [](const Shop& s) { return at(V::centerMap, s.id("OrderList")); },
+         {"Center Map on needs a map, not OrderList."}},
+        {"center on me",
+         [](const Shop& s) {
+             return at(V::centerMap, s.id("Map"), [](ActionRule& r) { r.option = "My location"; });
+         },
+         {"CenterMap needs the Location" + noAccess}},
+        {"pin at my location on a map whose table is gone",
+         [](const Shop& s) {
+             return at(V::addPin, s.id("Lost"), [](ActionRule& r) { r.option = "My location"; });
+         },
+         {"Set Pin: the map's table Gone is gone.", "AddPin needs the Location" + noAccess}},
+        {"search around me",
+         [](const Shop& s) {
+             return at(V::searchPlaces, s.id("Map"), [](ActionRule& r) { r.option = "Around me"; });
+         },
+         {"SearchPlaces needs the Location" + noAccess}},
+        {"search around a place",
+         [](const Shop& s) {
+             return at(V::searchPlaces, s.id("Map"), [](ActionRule& r) { r.option = "Around a place"; });
+         },
+         {}},
+        {"follow me",
+         [](const Shop& s) { return at(V::followMe, s.id("Map")); },
+         {"FollowMe needs the Location" + noAccess}},
+        {"watch radius",
+         [](const Shop& s) {
+             return at(V::watchRadius, s.id("Map"), [](ActionRule& r) { r.option = "Around me"; });
+         },
+         {}},
+        {"distance to nothing",
+         [](const Shop& s) { return at(V::distanceTo, s.id("Price")); },
+         {"DistanceTo needs the Location" + noAccess, "Distance To has nothing to measure to."}},
+        {"distance to a field",
+         [](const Shop& s) {
+             return at(V::distanceTo, s.id("Price"),
+                       [&](ActionRule& r) { r.sourceObjectID = s.id("Notes"); });
+         },
+         {"Distance To measures to a control with a selected row, not Notes."},
+         On::orders,
+         true},
+        {"distance to a bound list",
+         [](const Shop& s) {
+             return at(V::distanceTo, s.id("Price"),
+                       [&](ActionRule& r) { r.sourceObjectID = s.id("OrderList"); });
+         },
+         {},
+         On::orders,
+         true},
+        // Tables and rows.
+        {"save to a table of another case",
+         [](const Shop&) { return step(V::saveRecord, [](ActionRule& r) { r.targetTable = "orders"; }); },
+         {"SaveRecord has no table."}},
+        {"load nothing",
+         [](const Shop&) { return step(V::loadRecords); },
+         {"LoadRecords has no list, grid or calendar to take a row from.", "LoadRecords has no table."}},
+        {"fill from an unbound list",
+         [](const Shop& s) { return at(V::fillFormFromRow, s.id("Loose")); },
+         {"Loose is not bound to a table, so its rows have no named columns to generate from."}},
+        {"filter a map",
+         [](const Shop& s) {
+             return at(V::filterList, s.id("Map"), [](ActionRule& r) { r.targetTable = "Orders"; });
+         },
+         {"Map draws its whole table, so FilterList has nowhere to put a narrowed list. Point it at a list, "
+          "a "
+          "calendar, a grid or a chart."}},
+        {"filter a map bound to no table",
+         [](const Shop& s) {
+             return at(V::filterList, s.id("Bare"), [](ActionRule& r) { r.targetTable = "Orders"; });
+         },
+         {"Bare is not bound to a table, so its rows have no named columns to generate from."}},
+        {"filter a map whose table is gone",
+         [](const Shop& s) {
+             return at(V::filterList, s.id("Lost"), [](ActionRule& r) { r.targetTable = "Orders"; });
+         },
+         {"Lost is not bound to a table, so its rows have no named columns to generate from.",
+          "Lost draws its whole table, so FilterList has nowhere to put a narrowed list. Point it at a list, "
+          "a "
+          "calendar, a grid or a chart."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reasonsOf(c), c.reasons) << c.what;
+}
+
+TEST(StepProblems, FlowDataAndSheetVerbs)
+{
+    const auto gone = std::optional(QUuid::createUuid());
+    const auto withTable = [](const char* name) {
+        return [=](ActionRule& r) { r.targetTable = QString::fromUtf8(name); };
+    };
+    const Case cases[] = {
+        {"depending on nothing",
+         [](const Shop&) { return step(V::choose); },
+         {"Depending On has no arms.", "Depending On has nothing under any of its arms."}},
+        {"arms Yes and yes",
+         [](const Shop&) {
+             return choose({arm("Yes", {step(V::goBack)}), arm("yes", {step(V::goBack)})});
+         },
+         {"Depending On has two arms with the same value."}},
+        {"arms A, a and A",
+         [](const Shop&) {
+             return choose({arm("A", {step(V::goBack)}), arm("a"), arm("A", {step(V::speak)})});
+         },
+         {"Depending On has two arms with the same value."}},
+        {"when it is, alone",
+         [](const Shop&) { return arm("A"); },
+         {"When It Is stands on its own — an arm only means something inside a Depending On."}},
+        {"if about a deleted control, empty",
+         [&](const Shop&) {
+             return step(V::branch, [&](ActionRule& r) {
+                 r.condition =
+                     std::make_shared<ActionCondition>(gone, ActionCondition::Test::isEmpty, QString());
+             });
+         },
+         {"If … Otherwise has no question to ask.", "If … Otherwise has nothing under either way."}},
+        {"if a label is on",
+         [](const Shop& s) {
+             return step(V::branch, [&](ActionRule& r) {
+                 r.condition =
+                     std::make_shared<ActionCondition>(s.id("Total"), ActionCondition::Test::isOn, QString());
+                 r.thenSteps = {step(V::goBack)};
+             });
+         },
+         {"If … Otherwise has no question to ask."}},
+        {"if a switch is on",
+         [](const Shop& s) {
+             return step(V::branch, [&](ActionRule& r) {
+                 r.condition = std::make_shared<ActionCondition>(s.id("Urgent"), ActionCondition::Test::isOn,
+                                                                 QString());
+                 r.elseSteps = {step(V::goBack)};
+             });
+         },
+         {}},
+        {"for each row of a bound list",
+         [](const Shop& s) {
+             return at(V::forEachRow, s.id("OrderList"),
+                       [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
+         },
+         {}},
+        {"for each row of an unbound list with a table",
+         [&](const Shop& s) {
+             return at(V::forEachRow, s.id("Loose"), [&](ActionRule& r) {
+                 withTable("Orders")(r);
+                 r.thenSteps = {step(V::goBack)};
+             });
+         },
+         {}},
+        {"for each row of an unbound list",
+         [](const Shop& s) {
+             return at(V::forEachRow, s.id("Loose"), [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
+         },
+         {"For Each Row walks Loose, which is not bound to a table."}},
+        {"for each row of nothing",
+         [](const Shop&) { return step(V::forEachRow); },
+         {"For Each Row has no list or table to walk.", "For Each Row has no steps under it."}},
+        {"for each row of a deleted list and a missing table",
+         [&](const Shop&) {
+             return at(V::forEachRow, gone, [&](ActionRule& r) {
+                 withTable("Sales")(r);
+                 r.thenSteps = {step(V::goBack)};
+             });
+         },
+         {"For Each Row walks Sales, which is not bound to a table."}},
+        {"remember in an app variable, another case",
+         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "total"; }); },
+         {}},
+        {"remember in another screen's variable",
+         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
+         {"There is no variable called Tip in scope on Orders."}},
+        {"remember in the screen's own variable",
+         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
+         {},
+         On::details},
+        {"remember in a module's own variable",
+         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Own"; }); },
+         {"There is no variable called Own."},
+         On::module},
+        {"remember in nothing",
+         [](const Shop&) { return step(V::setVariable); },
+         {"Remember In has no variable to put the value in."}},
+        {"set no setting",
+         [](const Shop&) { return step(V::setSetting); },
+         {"SetSetting has no app setting to write."}},
+        {"set a setting, another case",
+         [](const Shop&) { return step(V::setSetting, [](ActionRule& r) { r.targetPreference = "sound"; }); },
+         {}},
+        {"calculate what does not parse",
+         [](const Shop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "2 +"; });
+         },
+         {"Calculate: Something is missing at the end."}},
+        {"calculate with a name twice",
+         [](const Shop& s) {
+             return at(V::calculate, s.id("Total"),
+                       [](ActionRule& r) { r.stringValue = "Cost * 2 + Cost + Price"; });
+         },
+         {"Calculate refers to “Cost”, and nothing on Orders is called that."}},
+        {"calculate in a module",
+         [](const Shop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Cost * 2"; });
+         },
+         {},
+         On::module},
+        {"calculate a sum of a chart",
+         [](const Shop& s) {
+             return at(V::calculate, s.id("Total"),
+                       [](ActionRule& r) { r.stringValue = "sum(Items, Amount)"; });
+         },
+         {"Calculate adds up “Items”, and no list box on Orders is called that."}},
+        {"look up into an unset result column",
+         [](const Shop& s) {
+             return at(V::lookupValue, s.id("Price"), [](ActionRule& r) {
+                 r.targetTable = "Orders";
+                 r.columnName = "Name";
+             });
+         },
+         {"LookupValue names the column “”, which Orders does not have."}},
+        {"add up a result column",
+         [](const Shop& s) {
+             return at(V::addUp, s.id("Price"), [](ActionRule& r) {
+                 r.targetTable = "Orders";
+                 r.resultColumn = "Amount";
+             });
+         },
+         {}},
+        {"add up nothing by a missing column",
+         [](const Shop& s) {
+             return at(V::addUp, s.id("Price"), [](ActionRule& r) {
+                 r.targetTable = "Orders";
+                 r.columnName = "Cost";
+             });
+         },
+         {"Add Up has no column to add up.", "Add Up names the column “Cost”, which Orders does not have."}},
+        {"delete with nothing filling the form",
+         [&](const Shop&) { return step(V::deleteRecord, withTable("Orders")); },
+         {"DeleteRecord has no list, grid or calendar to take a row from."}},
+        {"delete in a module",
+         [&](const Shop&) { return step(V::deleteRecord); },
+         {"DeleteRecord has no table.", "DeleteRecord has no list, grid or calendar to take a row from."},
+         On::module},
+        {"pdf with nowhere to go",
+         [](const Shop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = ""; }); },
+         {"Make a PDF has nowhere to put the file it writes."}},
+        {"pdf of a missing sheet",
+         [](const Shop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = "Quote"; }); },
+         {"Make a PDF has nowhere to put the file it writes.",
+          "Make a PDF names the sheet “Quote”, and there is none."}},
+        {"pdf of a record on a screen without its rows",
+         [](const Shop& s) {
+             return at(V::makeDocument, s.id("Total"), [](ActionRule& r) { r.paperName = "Invoice"; });
+         },
+         {"Make a PDF prints “Invoice” over the rows of Orders, and this screen shows none of them. Put a "
+          "list on it, "
+          "or print every row."},
+         On::details},
+        {"pdf of every row",
+         [](const Shop& s) {
+             return at(V::makeDocument, s.id("Total"), [](ActionRule& r) {
+                 r.paperName = "Invoice";
+                 r.option = "Every row in the table";
+             });
+         },
+         {},
+         On::details},
+        {"pdf of a record on the screen that lists its rows",
+         [](const Shop& s) {
+             return at(V::makeDocument, s.id("Total"), [](ActionRule& r) { r.paperName = "Invoice"; });
+         },
+         {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reasonsOf(c), c.reasons) << c.what;
+}

@@ -1,0 +1,175 @@
+// The naming rules of the exported code and the name maps of the project's analysis.
+
+#include "AnalysisSupport.h"
+
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::analysistest;
+
+TEST(SwiftNames, Rules)
+{
+    struct Case
+    {
+        QString (*rule)(const QString&);
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {SwiftGenerator::literal, "", "\"\""},
+        {SwiftGenerator::literal, "a\\n", "\"a\\\\n\""},
+        {SwiftGenerator::literal, "say \"hi\"\n\tnow", "\"say \\\"hi\\\"\\n\\tnow\""},
+        {SwiftGenerator::literal, "one\r\ntwo\rthree", "\"one\r\ntwo\rthree\""},
+        {SwiftGenerator::identifier, "  my   new list  ", "myNewList"},
+        {SwiftGenerator::identifier, "Home Screen", "HomeScreen"},
+        {SwiftGenerator::identifier, "home screen", "homeScreen"},
+        {SwiftGenerator::identifier, "2nd list", "n2ndList"},
+        {SwiftGenerator::identifier, "?!-", "item"},
+        {SwiftGenerator::identifier, "Price (€)", "Price"},
+        {SwiftGenerator::identifier, "größe ½ liter", "größe½Liter"},
+        // An accented letter written as a letter and a combining mark stays one letter.
+        {SwiftGenerator::identifier, QStringLiteral("cafe\u0301 menu"), QStringLiteral("cafe\u0301Menu")},
+        {SwiftGenerator::lowerCamel, "Count", "countField"},
+        {SwiftGenerator::lowerCamel, "ID", "iD"},
+        {SwiftGenerator::lowerCamel, "Type", "typeField"},
+        {SwiftGenerator::lowerCamel, "", "item"},
+        {SwiftGenerator::upperCamel, "self", "SelfType"},
+        {SwiftGenerator::upperCamel, "type", "Type"},
+        {SwiftGenerator::upperCamel, "", "Item"},
+        {SwiftGenerator::rowTypeName, "Customers", "Customer"},
+        {SwiftGenerator::rowTypeName, "Categories", "Category"},
+        {SwiftGenerator::rowTypeName, "Address", "Address"},
+        {SwiftGenerator::rowTypeName, "Status", "Status"},
+        {SwiftGenerator::rowTypeName, "Dates", "DateRow"},
+        {SwiftGenerator::rowTypeName, "Tasks", "TaskRow"},
+        {SwiftGenerator::rowTypeName, "Data", "DataRow"},
+        {SwiftGenerator::rowTypeName, "Ies", "Ie"},
+        {SwiftGenerator::rowTypeName, "Series", "Sery"},
+        {SwiftGenerator::rowTypeName, "Bus", "Bus"},
+        {SwiftGenerator::rowTypeName, "s", "S"},
+        {SwiftGenerator::screenBase, "HomeScreen", "Home"},
+        {SwiftGenerator::screenBase, "ScreenHome", "Home"},
+        {SwiftGenerator::screenBase, "Screen", "Screen"},
+        {SwiftGenerator::screenBase, "ScreenScreen", "ScreenScreen"},
+        {SwiftGenerator::screenBase, "home screen", "HomeScreen"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rule(c.name), c.expected) << c.name.toStdString();
+
+    const std::pair<const char*, const char*> routes[] = {{"HomeScreen", "home"},
+                                                          {"ScreenOrders", "orders"},
+                                                          {"Screen", "screen"},
+                                                          {"Default", "defaultField"}};
+    for (const auto& [name, route] : routes)
+        EXPECT_EQ(SwiftGenerator::routeCase(*screen(name)), route) << name;
+}
+
+TEST(SwiftNames, UniqueNames)
+{
+    EXPECT_EQ(SwiftGenerator::uniqued({"a", "a", "a"}), QStringList({"a", "a2", "a3"}));
+    EXPECT_EQ(SwiftGenerator::uniqued({"id", "id", "id2"}), QStringList({"id", "id2", "id22"}));
+    QSet<QString> taken{"x", "x2"};
+    EXPECT_EQ(SwiftGenerator::uniqueName("x", taken), "x3");
+    EXPECT_TRUE(taken.contains("x3"));
+}
+
+TEST(SwiftNames, AnalysisMapsAndLookUps)
+{
+    KelvasterProject::Parts parts;
+    auto home = screen(QStringLiteral("Home"));
+    auto search = place<KTextField>(home, QStringLiteral("Search Field"));
+    auto city = place<KPicker>(home, QStringLiteral("City"));
+    city->optionsTable = QStringLiteral("Cities");
+    city->optionsColumn = QStringLiteral("Name");
+    auto size = place<KPicker>(home, QStringLiteral("Size"));
+    parts.screens = {home};
+    parts.schema.tables = {table(QStringLiteral("Stock"), {QStringLiteral("Count"), QStringLiteral("count")}),
+                           table(QStringLiteral("Twice"), {QStringLiteral("A")}),
+                           table(QStringLiteral("Twice"), {QStringLiteral("B")})};
+    auto sync = KelvaModule::make(QStringLiteral("Sync All"));
+    parts.modules = {sync};
+    const auto project =
+        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    const SwiftGenerator analysis(*project);
+
+    EXPECT_EQ(analysis.objectsByID.value(home->id).screen, home);
+    EXPECT_EQ(analysis.objectsByID.value(home->id).object, home);
+    EXPECT_EQ(analysis.objectsByID.value(search->id).screen, home);
+    EXPECT_EQ(analysis.screenBaseByID.value(home->id), "Home");
+    EXPECT_EQ(analysis.columnProperty("Stock", "Count"), "countField");
+    EXPECT_EQ(analysis.columnProperty("Stock", "count"), "countField2");
+    // A column the analysis never saw takes the plain rule.
+    EXPECT_EQ(analysis.columnProperty("Stock", "Added Later"), "addedLater");
+    EXPECT_EQ(analysis.columnProperty("Twice", "B"), "b");
+    EXPECT_FALSE(analysis.columnProperties.value("Twice").contains("A"));
+    EXPECT_EQ(analysis.rowType("Stock"), "Stock");
+    EXPECT_EQ(analysis.rowType("Customers"), "Customer");
+    EXPECT_EQ(analysis.tableProperty("Stock"), "stock");
+    EXPECT_EQ(analysis.moduleNames.value(sync->id), "syncAll");
+
+    EXPECT_EQ(analysis.controlPath(search->id), "home.searchField");
+    EXPECT_EQ(analysis.controlPath(home->id), "home.home");
+    EXPECT_EQ(analysis.controlPath(QUuid::createUuid()), std::nullopt);
+    EXPECT_EQ(analysis.controlPath(std::nullopt), std::nullopt);
+    EXPECT_EQ(analysis.textProperty(*city, *home, false), "homeCityText");
+    EXPECT_EQ(analysis.textProperty(*size, *home, true), "model.home.sizeText");
+    EXPECT_EQ(analysis.optionsProperty(*city, *home, true), "model.homeCityOptions");
+}
+
+TEST(SwiftNames, ConditionsTheCodeCanAsk)
+{
+    KelvasterProject::Parts parts;
+    auto home = screen(QStringLiteral("Home"));
+    auto name = place<KTextField>(home, QStringLiteral("Name"));
+    auto urgent = place<KSwitch>(home, QStringLiteral("Urgent"), QString());
+    auto level = place<KSlider>(home, QStringLiteral("Level"));
+    auto title = place<KLabel>(home, QStringLiteral("Title"), QString());
+    auto orders = place<KListBox>(home, QStringLiteral("Orders"), QStringLiteral("Orders"));
+    auto loose = place<KListBox>(home, QStringLiteral("Loose"));
+    parts.screens = {home};
+    parts.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Status")})};
+    ProjectVariable total;
+    total.name = QStringLiteral("Total");
+    parts.variables = {total};
+    const auto project =
+        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    const SwiftGenerator analysis(*project);
+
+    using T = ActionCondition::Test;
+    struct Case
+    {
+        const char* what;
+        std::optional<QUuid> subject;
+        T test;
+        std::optional<QString> column;
+        std::optional<QString> variable;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"variable", std::nullopt, T::hasSelection, std::nullopt, "Total", true},
+        {"variable of another case", std::nullopt, T::isEmpty, std::nullopt, "total", false},
+        {"missing variable, known field", name->id, T::isEmpty, std::nullopt, "Gone", true},
+        {"deleted control", QUuid::createUuid(), T::isEmpty, std::nullopt, std::nullopt, false},
+        {"field is on", name->id, T::isOn, std::nullopt, std::nullopt, false},
+        {"switch is on", urgent->id, T::isOff, std::nullopt, std::nullopt, true},
+        {"slider greater", level->id, T::isGreater, std::nullopt, std::nullopt, true},
+        {"label contains", title->id, T::contains, std::nullopt, std::nullopt, true},
+        {"label greater", title->id, T::isLess, std::nullopt, std::nullopt, false},
+        {"list selection", orders->id, T::hasNoSelection, std::nullopt, std::nullopt, true},
+        {"list equals", orders->id, T::equals, std::nullopt, std::nullopt, false},
+        {"cell of another case", orders->id, T::equals, "status", std::nullopt, true},
+        {"cell of an unbound list", loose->id, T::equals, "Status", std::nullopt, false},
+        {"field selection", name->id, T::hasSelection, std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        ActionCondition condition(c.subject, c.test, QString(), c.column, c.variable);
+        EXPECT_EQ(analysis.hasConditionTest(condition), c.asked) << c.what;
+    }
+}

@@ -1,0 +1,131 @@
+// Where things are used: steps at any depth of the modules and of the screens' handlers, and the
+// controls bound to them.
+
+#include "AnalysisSupport.h"
+
+#include "analysis/UsageSite.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KSettingsList.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::analysistest;
+
+namespace {
+
+using V = ActionVerb;
+
+struct Shop
+{
+    KelvasterProjectPtr project;
+    KScreenPtr orders = screen(QStringLiteral("Orders"));
+    KScreenPtr edit = screen(QStringLiteral("Edit"));
+    KelvaModulePtr sync = KelvaModule::make(QStringLiteral("Sync"));
+
+    Shop()
+    {
+        place<KListBox>(orders, QStringLiteral("OrderList"), QStringLiteral("Orders"));
+        place<KListBox>(orders, QStringLiteral("Lower"), QStringLiteral("orders"));
+        auto agenda = place<KCalendar>(orders, QStringLiteral("Agenda"), QStringLiteral("Orders"));
+        agenda->titleColumn = QStringLiteral("Name");
+        agenda->subtitleColumn = QStringLiteral("Name");
+        place<KSettingsList>(orders, QStringLiteral("Prefs"));
+        place<KSettingsList>(orders, QStringLiteral("Look"), QStringList{QStringLiteral("Look")});
+        auto save = place<KButton>(orders, QStringLiteral("Save"), QString());
+        auto item = std::make_shared<KTabItem>(QStringLiteral("EditTab"), QStringLiteral("Edit"));
+        item->linkedScreenID = edit->id;
+        orders->tabBar = std::make_shared<KTabBar>(QStringLiteral("Tabs"), 0, QList{item});
+
+        sync->steps = {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })};
+        handle(*orders, ActionTrigger::opening,
+               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })});
+        handle(*save, ActionTrigger::tapped,
+               {step(V::branch,
+                     [&](ActionRule& r) {
+                         r.condition = std::make_shared<ActionCondition>(
+                             std::nullopt, ActionCondition::Test::isEmpty, QString(), std::nullopt, "Total");
+                         r.thenSteps = {step(V::saveRecord, [](ActionRule& s) { s.targetTable = "Orders"; })};
+                         r.elseSteps = {step(V::callModule, [&](ActionRule& s) { s.moduleID = sync->id; })};
+                     }),
+                step(V::lookupValue,
+                     [](ActionRule& r) {
+                         r.targetTable = QStringLiteral("Orders");
+                         r.columnName = QStringLiteral("Name");
+                     }),
+                step(V::setText, [](ActionRule& r) { r.valueRef = ValueRef{.preferenceName = "Sound"}; }),
+                step(V::setVariable, [](ActionRule& r) { r.columnName = QStringLiteral("Total"); }),
+                step(V::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.variableName = "Total"}; }),
+                step(V::openScreen, [&](ActionRule& r) { r.targetObjectID = edit->id; })});
+
+        KelvasterProject::Parts parts;
+        parts.screens = {orders, edit};
+        parts.modules = {sync, KelvaModule::make(QStringLiteral("Empty"))};
+        AppPreference sound;
+        sound.name = QStringLiteral("Sound");
+        sound.group = QStringLiteral("Display");
+        parts.preferences = {sound};
+        auto area = AppArea::fresh(QStringLiteral("Sales"), {});
+        area->tabs = {AreaTab{.caption = "Change", .screenID = edit->id}};
+        parts.areas = {area};
+        project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
+                                         std::move(parts));
+        // The app's own handlers are no place a where-used list points to.
+        handle(*project->app, ActionTrigger::launched,
+               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })});
+    }
+};
+
+QStringList lines(const QList<UsageSite>& sites)
+{
+    QStringList result;
+    for (const auto& site : sites)
+        result.append(site.location + QStringLiteral(" — ") + site.detail);
+    return result;
+}
+
+} // namespace
+
+TEST(UsageSites, WhereThingsAreUsed)
+{
+    const Shop shop;
+    const auto& project = *shop.project;
+    EXPECT_EQ(lines(UsageSite::usesOfTable(project, "Orders")),
+              QStringList({"Module Sync · Sync — LoadRecords", "Orders · Orders · Opening — LoadRecords",
+                           "Orders · Save · Tapped — SaveRecord", "Orders · Save · Tapped — LookupValue",
+                           "Orders · OrderList — list is bound to it",
+                           "Orders · Agenda — calendar is bound to it"}));
+    EXPECT_EQ(lines(UsageSite::usesOfColumn(project, "Name", "Orders")),
+              QStringList({"Orders · Save · Tapped — LookupValue",
+                           "Orders · Agenda — calendar reads it as the title",
+                           "Orders · Agenda — calendar reads it as the subtitle"}));
+    EXPECT_EQ(lines(UsageSite::usesOfColumn(project, "Date", "Orders")),
+              QStringList({"Orders · Agenda — calendar reads it as the date"}));
+    EXPECT_EQ(lines(UsageSite::usesOfPreference(project, "Sound")),
+              QStringList({"Orders · Save · Tapped — SetText reads it", "Orders · Prefs — shown here"}));
+    EXPECT_TRUE(UsageSite::usesOfPreference(project, "Volume").isEmpty());
+    EXPECT_EQ(
+        lines(UsageSite::usesOfVariable(project, "Total")),
+        QStringList({"Orders · Save · Tapped — Branch asks about it", "Orders · Save · Tapped — SetVariable",
+                     "Orders · Save · Tapped — ShowAlert reads it"}));
+    EXPECT_EQ(lines(UsageSite::usesOfModule(project, shop.sync->id)),
+              QStringList({"Orders · Save · Tapped — CallModule"}));
+    EXPECT_EQ(lines(UsageSite::usesOfScreen(project, shop.edit->id)),
+              QStringList({"Orders · Save · Tapped — OpenScreen", "Orders · EditTab — tab shows it",
+                           "App ▸ Areas ▸ Sales · Change — tab shows it"}));
+    EXPECT_EQ(lines(UsageSite::usesOfScreen(project, shop.orders->id)),
+              QStringList({"Shop — the app starts here"}));
+}
+
+TEST(UsageSites, StepSitesOfModulesThenScreens)
+{
+    const Shop shop;
+    const auto sites = UsageSite::stepSites(*shop.project);
+    ASSERT_EQ(sites.size(), 10); // one module step, one opening step, eight steps of Save
+    EXPECT_EQ(sites.first().location(), "Module Sync · Sync");
+    EXPECT_EQ(sites.first().triggerName, "");
+    EXPECT_EQ(sites[1].location(), "Orders · Orders · Opening");
+    EXPECT_EQ(sites[1].step, shop.orders->handlers.first()->steps.first());
+}
