@@ -1,7 +1,8 @@
 // The export checks, the flow findings and a where-used list over a project the size of the
 // trading-business example: its 29 tables, and 200 generated screens of a list, a form and a
 // button whose flow holds 30 steps (branches, loops, arms, look-ups, sums, formulas, record
-// deletions that look for a filled form, module calls). Prints the time of one run of each.
+// deletions that look for a filled form, module calls). Prints the time of one run of the checks,
+// of the findings of one screen and of one where-used list.
 
 #include "analysis/ExportProblem.h"
 #include "analysis/Finding.h"
@@ -105,6 +106,7 @@ const KelvasterProjectPtr& project()
 void exportChecks(benchmark::State& state)
 {
     qsizetype problems = 0;
+    project(); // built once, outside the timing
     for (auto _ : state) {
         const SwiftGenerator analysis(*project());
         problems = exportProblems(*project(), analysis).size();
@@ -113,11 +115,12 @@ void exportChecks(benchmark::State& state)
     state.counters["problems"] = double(problems);
 }
 
+// The flow inspector asks for the findings of the one screen it shows.
 void flowFindings(benchmark::State& state)
 {
+    const KScreen& screen = *project()->screens.at(screenCount / 2);
     for (auto _ : state)
-        for (const auto& screen : project()->screens)
-            benchmark::DoNotOptimize(Finding::findings(*screen, *project()));
+        benchmark::DoNotOptimize(Finding::findings(screen, *project()));
 }
 
 void usesOfTable(benchmark::State& state)

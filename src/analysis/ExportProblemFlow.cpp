@@ -169,13 +169,7 @@ bool ExportProblem::holdsArm(const QList<ActionRulePtr>& steps, const ActionRule
 
 bool ExportProblem::isDependingOnArm(const ActionRule& step, const SwiftGenerator& analysis)
 {
-    for (const auto& screen : analysis.project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (holdsArm(handler->steps, step)) return true;
-    for (const auto& module : analysis.project.modules)
-        if (holdsArm(module->steps, step)) return true;
-    return false;
+    return analysis.stepIndex().arms.contains(&step);
 }
 
 bool ExportProblem::allArmsEmpty(const QList<ActionRulePtr>& arms)
@@ -183,34 +177,9 @@ bool ExportProblem::allArmsEmpty(const QList<ActionRulePtr>& arms)
     return std::ranges::all_of(arms, [](const ActionRulePtr& arm) { return arm->thenSteps.isEmpty(); });
 }
 
-namespace {
-
-// Whether a step of the list, at any depth, fills the screen's form. Walked without copying the
-// list: the check runs once for every target-less Delete Record of the project.
-bool fillsForm(const QList<ActionRulePtr>& steps, const QUuid& screenID, bool onThatScreen)
-{
-    for (const auto& step : steps) {
-        if (step->verb == V::fillFormFromRow &&
-            (step->sourceObjectID ? *step->sourceObjectID == screenID : onThatScreen))
-            return true;
-        if (fillsForm(step->thenSteps, screenID, onThatScreen) ||
-            fillsForm(step->elseSteps, screenID, onThatScreen))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 bool ExportProblem::formIsFilled(const KScreen& screen, const SwiftGenerator& analysis)
 {
-    for (const auto& owner : analysis.project.screens) {
-        const bool onThatScreen = owner->id == screen.id;
-        for (const auto& object : owner->allObjects())
-            for (const auto& handler : object->handlers)
-                if (fillsForm(handler->steps, screen.id, onThatScreen)) return true;
-    }
-    return false;
+    return analysis.stepIndex().filledForms.contains(screen.id);
 }
 
 std::optional<AppPreference> ExportProblem::preferenceNamed(const std::optional<QString>& name,

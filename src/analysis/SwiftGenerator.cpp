@@ -41,6 +41,25 @@ KelvasterObjectPtr SwiftGenerator::object(const std::optional<QUuid>& id) const
 
 namespace {
 
+void indexSteps(const QList<ActionRulePtr>& steps, const QUuid* ownerScreen, SwiftGenerator::StepIndex& index)
+{
+    for (const auto& step : steps) {
+        if (step->verb == ActionVerb::choose)
+            for (const auto& arm : step->thenSteps)
+                index.arms.insert(arm.get());
+        // A form filled without naming its screen is the form of the screen the handler sits on;
+        // module steps fill no form of their own.
+        if (step->verb == ActionVerb::fillFormFromRow) {
+            if (step->sourceObjectID && ownerScreen)
+                index.filledForms.insert(*step->sourceObjectID);
+            else if (ownerScreen)
+                index.filledForms.insert(*ownerScreen);
+        }
+        indexSteps(step->thenSteps, ownerScreen, index);
+        indexSteps(step->elseSteps, ownerScreen, index);
+    }
+}
+
 bool isTextField(ObjectKind kind)
 {
     return kind == ObjectKind::textField || kind == ObjectKind::textArea;
@@ -74,6 +93,21 @@ bool hasNumberValue(ObjectKind kind)
 }
 
 } // namespace
+
+const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
+{
+    if (!index) {
+        auto made = std::make_shared<StepIndex>();
+        for (const auto& screen : project.screens)
+            for (const auto& object : screen->allObjects())
+                for (const auto& handler : object->handlers)
+                    indexSteps(handler->steps, &screen->id, *made);
+        for (const auto& module : project.modules)
+            indexSteps(module->steps, nullptr, *made);
+        index = std::move(made);
+    }
+    return *index;
+}
 
 bool SwiftGenerator::hasConditionTest(const ActionCondition& condition) const
 {

@@ -84,7 +84,18 @@ public:
     // selected row, its text, its number, a switch's state or a list's selection).
     bool hasConditionTest(const ActionCondition& condition) const;
 
+    // What the step checks ask of the whole project, found in one walk when first asked for: the
+    // steps that are arms of a Depending On, and the screens whose form a Fill Form From Row fills.
+    struct StepIndex
+    {
+        QSet<const ActionRule*> arms;
+        QSet<QUuid> filledForms;
+    };
+    const StepIndex& stepIndex() const;
+
 private:
+    mutable std::shared_ptr<const StepIndex> index;
+
     QString pickerProperty(const KPicker& picker, const KScreen& screen, bool withModel,
                            const QString& suffix) const;
 };

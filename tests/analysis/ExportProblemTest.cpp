@@ -363,6 +363,8 @@ TEST(ExportProblems, WhenItIsFindsItsDependingOnAnywhere)
     EXPECT_TRUE(ExportProblem::isDependingOnArm(*onScreen, analysis));
     EXPECT_FALSE(ExportProblem::isDependingOnArm(*lookalike, analysis));
     EXPECT_FALSE(ExportProblem::isDependingOnArm(*otherwise, analysis));
+    EXPECT_TRUE(ExportProblem::holdsArm(sync->steps, *inModule));
+    EXPECT_FALSE(ExportProblem::holdsArm(sync->steps, *onScreen));
 }
 
 TEST(ExportProblems, DeleteRecordOnAFilledForm)

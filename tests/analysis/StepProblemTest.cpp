@@ -542,3 +542,127 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
     for (const auto& c : cases)
         EXPECT_EQ(reasonsOf(c), c.reasons) << c.what;
 }
+
+TEST(StepProblems, EveryVerbWithNothingFilledIn)
+{
+    // Each verb's checks, in order, for a step added and left as it came: no target, no table, no
+    // text, on a screen of a project without any phone access switched on.
+    const auto noTarget = [](const char* raw) { return QString::fromUtf8(raw) + " has no target object."; };
+    const auto noTable = [](const char* raw) { return QString::fromUtf8(raw) + " has no table."; };
+    const auto noRow = [](const char* raw) {
+        return QString::fromUtf8(raw) + " has no list, grid or calendar to take a row from.";
+    };
+    const auto access = [](const char* raw, const char* word) {
+        return QString::fromUtf8(raw) + " needs the " + word + noAccess;
+    };
+    const auto targetOnly = [&](const char* raw) { return QStringList{noTarget(raw)}; };
+    const auto camera = [&](const char* raw) { return QStringList{access(raw, "Camera"), noTarget(raw)}; };
+    const auto calendar = [&](const char* raw) {
+        return QStringList{access(raw, "Calendar"),
+                           QString::fromUtf8(raw) + " has no calendar to work with."};
+    };
+    const std::pair<ActionVerb, QStringList> expected[] = {
+        {V::openScreen, {"OpenScreen has no screen to go to."}},
+        {V::goBack, {}},
+        {V::presentModal, {"PresentModal has no screen to go to."}},
+        {V::dismissModal, {}},
+        {V::goToTab, {"GoToTab has no tab to switch to."}},
+        {V::openArea, {"OpenArea points at an area that is gone."}},
+        {V::leaveArea, {"LeaveArea has no hub to return to — put an Areas control on a screen."}},
+        {V::addRow, targetOnly("AddRow")},
+        {V::deleteSelectedRow, targetOnly("DeleteSelectedRow")},
+        {V::saveRecord, {noTable("SaveRecord")}},
+        {V::updateRecord, {noTable("UpdateRecord")}},
+        {V::deleteRecord, {noTable("DeleteRecord"), noRow("DeleteRecord")}},
+        {V::loadRecords, {noRow("LoadRecords"), noTable("LoadRecords")}},
+        {V::loadRelated, {noRow("LoadRelated"), noTable("LoadRelated")}},
+        {V::filterList, {noRow("FilterList"), noTable("FilterList")}},
+        {V::fillFormFromRow, {noRow("FillFormFromRow")}},
+        {V::sortList, targetOnly("SortList")},
+        {V::lookupValue, {noTarget("LookupValue"), noTable("LookupValue")}},
+        {V::addUp, {noTarget("AddUp"), noTable("AddUp")}},
+        {V::calculate, {noTarget("Calculate"), "Calculate: The formula is empty."}},
+        {V::showAlert, {}},
+        {V::setEnabled, targetOnly("SetEnabled")},
+        {V::setVisible, targetOnly("SetVisible")},
+        {V::setText, targetOnly("SetText")},
+        {V::setValue, targetOnly("SetValue")},
+        {V::clearText, targetOnly("ClearText")},
+        {V::clearForm, {}},
+        {V::toggleValue, targetOnly("ToggleValue")},
+        {V::copyValue, targetOnly("CopyValue")},
+        {V::copyToClipboard, {}},
+        {V::openURL, {}},
+        {V::setSetting, {"SetSetting has no app setting to write."}},
+        {V::share, {}},
+        {V::shareImage, targetOnly("ShareImage")},
+        {V::takePhoto, camera("TakePhoto")},
+        {V::startScanning, camera("StartScanning")},
+        {V::stopScanning, camera("StopScanning")},
+        {V::clearCaptures, camera("ClearCaptures")},
+        {V::startTimer, targetOnly("StartTimer")},
+        {V::stopTimer, targetOnly("StopTimer")},
+        {V::resetTimer, targetOnly("ResetTimer")},
+        {V::putTheTimeIn, targetOnly("TimeNow")},
+        {V::showDocument, targetOnly("ShowDocument")},
+        {V::goToPage, targetOnly("GoToPage")},
+        {V::findInDocument, targetOnly("FindInDocument")},
+        {V::printDocument, targetOnly("PrintDocument")},
+        {V::makeDocument, {"Make a PDF has nowhere to put the file it writes."}},
+        {V::useLocation, {access("UseLocation", "Location"), noTarget("UseLocation")}},
+        {V::openDirections, {access("OpenDirections", "Location"), noTarget("OpenDirections")}},
+        {V::centerMap, targetOnly("CenterMap")},
+        {V::distanceTo,
+         {access("DistanceTo", "Location"), noTarget("DistanceTo"),
+          "Distance To has nothing to measure to."}},
+        {V::scheduleReminder, {access("ScheduleReminder", "Notifications")}},
+        {V::cancelReminders, {access("CancelReminders", "Notifications")}},
+        {V::readTag, {access("ReadTag", "NFC"), noTarget("ReadTag")}},
+        {V::addPin, targetOnly("AddPin")},
+        {V::removePins, targetOnly("RemovePins")},
+        {V::zoomMap, targetOnly("ZoomMap")},
+        {V::setModelView, targetOnly("SetModelView")},
+        {V::explodeModel, targetOnly("ExplodeModel")},
+        {V::showOnlyPart, targetOnly("ShowOnlyPart")},
+        {V::showAllParts, targetOnly("ShowAllParts")},
+        {V::colorPart, targetOnly("ColorPart")},
+        {V::placeInSpace, targetOnly("PlaceInSpace")},
+        {V::showModel, targetOnly("ShowModel")},
+        {V::shareFile, targetOnly("ShareFile")},
+        {V::setVariable, {"Remember In has no variable to put the value in."}},
+        {V::forEachRow,
+         {"For Each Row has no list or table to walk.", "For Each Row has no steps under it."}},
+        {V::choose, {"Depending On has no arms.", "Depending On has nothing under any of its arms."}},
+        {V::whenValue, {"When It Is stands on its own — an arm only means something inside a Depending On."}},
+        {V::searchPlaces, targetOnly("SearchPlaces")},
+        {V::followMe, {noTarget("FollowMe"), access("FollowMe", "Location")}},
+        {V::watchRadius, targetOnly("WatchRadius")},
+        {V::lookUpPlace, targetOnly("LookUpPlace")},
+        {V::translate, targetOnly("Translate")},
+        {V::summarize, targetOnly("Summarize")},
+        {V::rewrite, targetOnly("Rewrite")},
+        {V::extract, {}},
+        {V::classify, targetOnly("Classify")},
+        {V::ask, targetOnly("Ask")},
+        {V::sentiment, targetOnly("Sentiment")},
+        {V::detectLanguage, targetOnly("DetectLanguage")},
+        {V::findSimilar, {noRow("FindSimilar")}},
+        {V::dictate, {access("Dictate", "Microphone"), noTarget("Dictate")}},
+        {V::speak, {}},
+        {V::playHaptic, {}},
+        {V::playSound, {}},
+        {V::fetchURL, targetOnly("FetchURL")},
+        {V::pickPhoto, {access("PickPhoto", "Photos"), noTarget("PickPhoto")}},
+        {V::pickContact, {access("PickContact", "Contacts")}},
+        {V::addToCalendar, calendar("AddToCalendar")},
+        {V::loadCalendar, calendar("LoadCalendar")},
+        {V::callModule, {"CallModule points at a module that is gone."}},
+        {V::branch,
+         {"If … Otherwise has no question to ask.", "If … Otherwise has nothing under either way."}},
+    };
+    ASSERT_EQ(std::size(expected), enumCount<ActionVerb>());
+    for (const auto& [verb, reasons] : expected) {
+        const Case c{"", [verb](const Shop&) { return step(verb); }, reasons};
+        EXPECT_EQ(reasonsOf(c), reasons) << rawText(verb).toStdString();
+    }
+}
