@@ -1,5 +1,6 @@
 #include "core/authoring/NewStep.h"
 
+#include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
@@ -73,131 +74,58 @@ constexpr auto systemSounds = std::to_array<SystemSound>({
 ActionRulePtr freshStep(ActionVerb verb, const KelvasterObject& object, const KScreenPtr& screen,
                         const KelvasterProject& project)
 {
-    using V = ActionVerb;
+    using S = FreshSource;
     auto step = ActionRule::make(verb);
     const std::optional<QString> table = boundTable(object);
     const KelvasterObjectPtr textField = screen ? firstTextField(*screen) : nullptr;
-    const std::optional<QUuid> textFieldTarget =
-        isTextField(object) ? std::optional<QUuid>(object.id) : idOf(textField);
 
-    switch (verb) {
-    case V::addRow:
-    case V::deleteSelectedRow:
-    case V::deleteRecord:
-    case V::loadRecords:
-    case V::sortList:
-    case V::findSimilar:
-    case V::addToCalendar:
-    case V::loadCalendar:
-        step->targetObjectID = object.id;
-        step->targetTable = table;
-        break;
-    case V::filterList:
-        step->targetObjectID = object.id;
-        step->targetTable = table;
-        if (textField) {
-            step->valueRef = textOf(textField->id);
-            if (table) step->columnName = firstColumnName(*table, project);
+    const auto setID = [&](StepField field, std::optional<QUuid> id) {
+        if (auto* slot = step->idField(field)) *slot = id;
+    };
+    const auto setText = [&](StepField field, std::optional<QString> text) {
+        if (field == StepField::stringValue)
+            step->stringValue = text.value_or(QString());
+        else if (auto* slot = step->optionalTextField(field))
+            *slot = std::move(text);
+    };
+
+    for (const FreshFill& fill : VerbSlots::freshFills(verb)) {
+        switch (fill.source) {
+        case S::object:
+            setID(fill.field, object.id);
+            break;
+        case S::boundTable:
+            setText(fill.field, table);
+            break;
+        case S::firstTable:
+            if (!project.schema.tables.isEmpty()) setText(fill.field, project.schema.tables.first().name);
+            break;
+        case S::textFieldOrFirst:
+            setID(fill.field, isTextField(object) ? std::optional<QUuid>(object.id) : idOf(textField));
+            break;
+        case S::firstTextField:
+            setID(fill.field, idOf(textField));
+            break;
+        case S::detailScreen:
+            if (const KScreenPtr details = detailScreen(project, screen)) setID(fill.field, details->id);
+            break;
+        case S::objectText:
+            step->valueRef = textOf(object.id);
+            break;
+        case S::firstTextFieldText:
+            if (textField) step->valueRef = textOf(textField->id);
+            break;
+        case S::keyColumn:
+            if (textField && table) setText(fill.field, firstColumnName(*table, project));
+            break;
+        case S::text:
+            setText(fill.field, staticText(fill.text));
+            break;
+        case S::metres:
+            if (const VerbSlot* radius = VerbSlots::find(verb, StepField::numberValue))
+                step->numberValue = radius->metres;
+            break;
         }
-        break;
-    case V::saveRecord:
-    case V::updateRecord:
-        if (!project.schema.tables.isEmpty()) step->targetTable = project.schema.tables.first().name;
-        break;
-    case V::loadRelated:
-        step->sourceObjectID = object.id;
-        break;
-    case V::fillFormFromRow:
-        step->targetObjectID = object.id;
-        if (const KScreenPtr details = detailScreen(project, screen)) step->sourceObjectID = details->id;
-        break;
-    case V::translate:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("en");
-        break;
-    case V::lookupValue:
-    case V::calculate:
-    case V::setText:
-    case V::setValue:
-    case V::clearText:
-    case V::toggleValue:
-    case V::summarize:
-    case V::rewrite:
-    case V::extract:
-    case V::classify:
-    case V::ask:
-    case V::sentiment:
-    case V::detectLanguage:
-    case V::dictate:
-    case V::fetchURL:
-    case V::shareImage:
-    case V::takePhoto:
-    case V::startScanning:
-    case V::stopScanning:
-    case V::clearCaptures:
-    case V::startTimer:
-    case V::stopTimer:
-    case V::resetTimer:
-    case V::showDocument:
-    case V::goToPage:
-    case V::findInDocument:
-    case V::printDocument:
-    case V::pickPhoto:
-    case V::removePins:
-        step->targetObjectID = object.id;
-        break;
-    case V::useLocation:
-        step->targetObjectID = textFieldTarget;
-        step->option = QStringLiteral("Address");
-        break;
-    case V::readTag:
-    case V::lookUpPlace:
-        step->targetObjectID = textFieldTarget;
-        break;
-    case V::openDirections:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("Driving");
-        break;
-    case V::centerMap:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("My location");
-        break;
-    case V::distanceTo:
-        step->sourceObjectID = object.id;
-        step->targetObjectID = idOf(textField);
-        step->option = QStringLiteral("Kilometres");
-        break;
-    case V::addPin:
-        step->targetObjectID = object.id;
-        step->stringValue = QStringLiteral("New place");
-        step->option = QStringLiteral("Where the map was tapped");
-        break;
-    case V::zoomMap:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("City");
-        break;
-    case V::searchPlaces:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("Around me");
-        step->stringValue = QStringLiteral("Café");
-        step->numberValue = 2000;
-        break;
-    case V::followMe:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("On");
-        break;
-    case V::watchRadius:
-        step->targetObjectID = object.id;
-        step->option = QStringLiteral("Around the selected pin");
-        step->numberValue = 200;
-        break;
-    case V::speak:
-        step->valueRef = textOf(object.id);
-        break;
-    default:
-        // Navigation, alerts, settings, the model verbs, variables, branches and the like start empty:
-        // nothing about the object tells what they should point at.
-        break;
     }
     return step;
 }

@@ -1,12 +1,13 @@
 #include "core/authoring/StepSentence.h"
 
 #include "core/models/behaviour/AddUpMode.h"
-#include "core/models/project/Formula.h"
+#include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/KSwitch.h"
+#include "core/models/papers/PaperScope.h"
+#include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/rich/MapOptions.h"
 #include "core/models/rich/ModelView.h"
-#include "core/models/papers/PaperScope.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,11 +58,6 @@ QString numberWords(double number)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 2);
     if (result.ec != std::errc()) return dash;
     return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-QString lowered(const std::optional<QString>& option, const QString& fallback)
-{
-    return orElse(option, fallback).toLower();
 }
 
 QString lowerFirst(QString text)
@@ -307,6 +303,8 @@ QString StepSentence::sentence(const ActionRule& step) const
 
     const auto target = [&](const QString& what) { return orElse(T, missing(what)); };
     const auto value = [&] { return orElse(V, dash); };
+    // The option as the step's menu reads it while the step has none.
+    const auto optionWords = [&] { return orElse(O, VerbSlots::optionDefault(step.verb)).toLower(); };
     const auto column = [](const std::optional<QString>& name) {
         return orElse(name, QStringLiteral("a column"));
     };
@@ -492,14 +490,14 @@ QString StepSentence::sentence(const ActionRule& step) const
                QStringLiteral(" and put it in ") + where;
     }
     case A::useLocation:
-        return QStringLiteral("Put my location, as ") + lowered(O, QStringLiteral("Coordinates")) +
-               QStringLiteral(", into ") + target(QStringLiteral("a field"));
+        return QStringLiteral("Put my location, as ") + optionWords() + QStringLiteral(", into ") +
+               target(QStringLiteral("a field"));
     case A::openDirections:
         return QStringLiteral("Open directions to ") + target(QStringLiteral("a destination")) +
-               QStringLiteral(" in Apple Maps, ") + lowered(O, QStringLiteral("Driving"));
+               QStringLiteral(" in Apple Maps, ") + optionWords();
     case A::centerMap:
         return QStringLiteral("Center ") + target(QStringLiteral("a map")) + QStringLiteral(" on ") +
-               lowered(O, QStringLiteral("Selected row"));
+               optionWords();
     case A::distanceTo: {
         QString unitWords;
         const auto unit = O ? enumFromRaw<DistanceUnit>(*O) : std::nullopt;
@@ -515,8 +513,8 @@ QString StepSentence::sentence(const ActionRule& step) const
     case A::cancelReminders:
         return QStringLiteral("Cancel every reminder");
     case A::readTag:
-        return QStringLiteral("Read an NFC tag's ") + lowered(O, QStringLiteral("Text or link")) +
-               QStringLiteral(" into ") + target(QStringLiteral("a field"));
+        return QStringLiteral("Read an NFC tag's ") + optionWords() + QStringLiteral(" into ") +
+               target(QStringLiteral("a field"));
     case A::addPin: {
         QString placeWords;
         const bool hasPlace = step.place && !step.place->isEmpty();
@@ -547,7 +545,7 @@ QString StepSentence::sentence(const ActionRule& step) const
                QStringLiteral(" from ") + target(QStringLiteral("a map"));
     case A::zoomMap:
         return QStringLiteral("Zoom ") + target(QStringLiteral("a map")) + QStringLiteral(" to ") +
-               lowered(O, QStringLiteral("City")) + QStringLiteral(" level");
+               optionWords() + QStringLiteral(" level");
     case A::setModelView: {
         const ModelView view = O ? enumFromRaw<ModelView>(*O).value_or(ModelView::iso) : ModelView::iso;
         return QStringLiteral("Look at ") + target(QStringLiteral("a model")) + u' ' + phrase(view).toLower();
@@ -640,9 +638,8 @@ QString StepSentence::sentence(const ActionRule& step) const
                QStringLiteral(" m of ") + centre;
     }
     case A::lookUpPlace:
-        return QStringLiteral("Look up ") + value() + QStringLiteral(" and put its ") +
-               lowered(O, QStringLiteral("Coordinates")) + QStringLiteral(" into ") +
-               target(QStringLiteral("a field"));
+        return QStringLiteral("Look up ") + value() + QStringLiteral(" and put its ") + optionWords() +
+               QStringLiteral(" into ") + target(QStringLiteral("a field"));
     case A::translate:
         return QStringLiteral("Translate ") + value() + QStringLiteral(" into ") +
                target(QStringLiteral("a field"));

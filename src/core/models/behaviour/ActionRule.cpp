@@ -18,6 +18,44 @@ ActionRulePtr ActionRule::copy() const
     return step;
 }
 
+std::optional<QUuid>* ActionRule::idField(StepField field)
+{
+    switch (field) {
+    case StepField::targetObjectID:
+        return &targetObjectID;
+    case StepField::sourceObjectID:
+        return &sourceObjectID;
+    case StepField::areaID:
+        return &areaID;
+    case StepField::moduleID:
+        return &moduleID;
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<QString>* ActionRule::optionalTextField(StepField field)
+{
+    switch (field) {
+    case StepField::targetTable:
+        return &targetTable;
+    case StepField::columnName:
+        return &columnName;
+    case StepField::resultColumn:
+        return &resultColumn;
+    case StepField::targetPreference:
+        return &targetPreference;
+    case StepField::place:
+        return &place;
+    case StepField::option:
+        return &option;
+    case StepField::paperName:
+        return &paperName;
+    default:
+        return nullptr;
+    }
+}
+
 ActionRulePtr ActionRule::decode(JsonReader& r)
 {
     // Keys are read in a fixed order so that the first failure reported is always the same one.

@@ -3,6 +3,7 @@
 #include "core/models/behaviour/ActionCondition.h"
 #include "core/models/behaviour/ActionVerb.h"
 #include "core/models/behaviour/ModuleArgument.h"
+#include "core/models/behaviour/StepField.h"
 #include "core/models/behaviour/ValueRef.h"
 #include "core/models/behaviour/WirePosition.h"
 
@@ -52,6 +53,13 @@ public:
 
     // A deep copy with a fresh id at every depth; the condition is copied, never shared.
     ActionRulePtr copy() const;
+
+    // The field by its name in the per-verb tables, for code that fills a field a table names:
+    // the optional identifier (targetObjectID, sourceObjectID, areaID, moduleID) or optional text
+    // (targetTable, columnName, resultColumn, targetPreference, place, option, paperName); null
+    // for a field of another type.
+    std::optional<QUuid>* idField(StepField field);
+    std::optional<QString>* optionalTextField(StepField field);
 
     static ActionRulePtr decode(JsonReader& reader);
     QJsonObject encode() const;
