@@ -1,0 +1,105 @@
+#include "core/models/records/FormColumns.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KTextField.h"
+#include "core/values/RichCells.h"
+
+#include <QTextBoundaryFinder>
+
+namespace kv {
+
+namespace {
+
+qsizetype graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// The position in `text` that lies `count` user-perceived characters before its end; none when
+// the text is shorter.
+std::optional<qsizetype> positionBeforeEnd(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    qsizetype position = text.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        position = finder.toPreviousBoundary();
+        if (position < 0) return std::nullopt;
+    }
+    return position;
+}
+
+char32_t codePointAt(const QString& text, qsizetype position)
+{
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text.at(position + 1));
+    return first.unicode();
+}
+
+// A word of a camel-case name begins here: at the start, at an upper-case letter or at a number.
+bool beginsWord(const QString& name, qsizetype position)
+{
+    if (position == 0) return true;
+    const char32_t c = codePointAt(name, position);
+    return QChar::isUpper(c) || QChar::isNumber(c);
+}
+
+} // namespace
+
+std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
+                                             const QStringList& columns)
+{
+    const QString wantedCaption = RichCells::trimmed(caption).toString().toLower();
+    if (!wantedCaption.isEmpty())
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns.at(i).toLower() == wantedCaption) return i;
+
+    if (columns.isEmpty()) return std::nullopt;
+
+    const QString lowerName = name.toLower();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QString key = columns.at(i);
+        key.remove(u' ');
+        key = key.toLower();
+        if (key.isEmpty() || !lowerName.endsWith(key)) continue;
+        const auto position = positionBeforeEnd(name, graphemeCount(key));
+        if (position && beginsWord(name, *position)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> headingIndexForField(const QString& caption, const QString& name,
+                                              const QStringList& headings, const QStringList& tableColumns)
+{
+    if (!tableColumns.isEmpty()) return columnIndexForField(caption, name, tableColumns);
+    return columnIndexForField(caption, name, headings);
+}
+
+QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::shared_ptr<KTextField>>& fields,
+                                                            const QStringList& headings,
+                                                            const QStringList& tableColumns)
+{
+    QList<std::optional<qsizetype>> out;
+    out.reserve(fields.size());
+    for (const auto& field : fields)
+        out.append(headingIndexForField(field->caption, field->name, headings, tableColumns));
+    return out;
+}
+
+QList<QStringList> paddedListRows(QList<QStringList> rows, const KelvasterObject& target)
+{
+    if (target.kind() != ObjectKind::listBox) return rows;
+    const qsizetype width =
+        std::max<qsizetype>(static_cast<const KListBox&>(target).columnHeadings.size(), 1);
+    for (QStringList& row : rows)
+        while (row.size() < width)
+            row.append(QString());
+    return rows;
+}
+
+} // namespace kv
