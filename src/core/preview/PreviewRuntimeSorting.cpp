@@ -1,0 +1,158 @@
+// Sorting a list by one of its columns: in memory when the play holds all its rows, on disk in the
+// background for a big table kept in a data file beside the project.
+
+#include "core/preview/PreviewRuntime.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/KelvasterProject.h"
+#include "platform/PathSafety.h"
+#include "storage/BulkRows.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kv {
+
+namespace {
+
+QString count(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
+} // namespace
+
+std::optional<QString> PreviewRuntime::bigTableFile(const DatabaseTable& table) const
+{
+    if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty() || !m_projectURL)
+        return std::nullopt;
+    const qint64 total = tableRowCount(table.name);
+    const auto held = m_database.constFind(table.name);
+    const bool partial = held == m_database.constEnd() ? total > 0 : held->size() < total;
+    if (!partial) return std::nullopt;
+    const auto path =
+        PathSafety::resolveInside(*m_projectURL + u"/data"_qs, table.source.fileName, table.name);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    return *path;
+}
+
+void PreviewRuntime::noteRowsInHand(const KelvasterObject& control, const QString& word)
+{
+    const auto table = boundTable(control);
+    if (!table) return;
+    const qint64 shown = rowsForControl(control).size();
+    const qint64 total = tableRowCount(*table);
+    if (shown >= total) return;
+    setMessageField(MessageField::notice, word + u" the "_qs + count(shown) + u" rows in hand \u2014 "_qs +
+                                              u"the other "_qs + count(total - shown) +
+                                              u" are still on disk."_qs);
+}
+
+void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool ascending)
+{
+    m_listOrder.insert(control->id, ListOrder{column, ascending});
+    announce(Field::listOrder);
+
+    const auto played = project();
+    const auto tableName = boundTable(*control);
+    const auto table = played && tableName ? played->schema.table(*tableName) : std::nullopt;
+    const bool columnInTable = table && column >= 0 && column < table->columns.size();
+    const ColumnType type = columnInTable ? table->columns.at(column).type : ColumnType::text;
+
+    const auto file = table ? bigTableFile(*table) : std::nullopt;
+    if (file && columnInTable) {
+        const qint64 total = tableRowCount(table->name);
+        const QStringList columns = table->columnNames();
+        const QString columnName = columns.at(column);
+        setMessageField(MessageField::notice, u"Sorting all "_qs + count(total) + u" rows of "_qs +
+                                                  table->name + u" on disk\u2026"_qs);
+        setProgress(WorkProgress{u"Sorting "_qs + table->name + u" on disk"_qs, 0, 0});
+        if (m_sorting.contains(table->name)) return;
+        m_sorting.insert(table->name);
+        announce(Field::sorting);
+
+        const std::weak_ptr<PreviewRuntime> runtime = weak_from_this();
+        const DatabaseTable sortedTable = *table;
+        const QString path = *file;
+        // The file is read and ordered on a worker thread, which touches no runtime state; the
+        // result comes back to the main thread.
+        (void)QtConcurrent::run(
+            [runtime, control, sortedTable, path, columnName, column, ascending, total, columns] {
+                SortedRows sorted;
+                const auto page = BulkRows::topRows(path, sortedTable, columnName, !ascending, heldRowLimit);
+                if (page) {
+                    sorted.rows = page->rows;
+                    sorted.total = page->total;
+                } else {
+                    sorted.failure = page.error().description();
+                }
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [runtime, control, sortedTable, columnName, column, ascending, total, columns,
+                     sorted = std::move(sorted)]() mutable {
+                        if (const auto self = runtime.lock())
+                            self->finishBigTableSort(control, sortedTable.name, columnName, column, ascending,
+                                                     total, columns, std::move(sorted));
+                    },
+                    Qt::QueuedConnection);
+            });
+        return;
+    }
+
+    QList<QStringList> sorted = KListBox::sortedRows(rowsForControl(*control), column, ascending, type);
+    m_listRows.insert(control->id, std::move(sorted));
+    announce(Field::listRows);
+    noteRowsInHand(*control, u"Sorted"_qs);
+}
+
+void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString table, QString column,
+                                        qint64 columnIndex, bool ascending, qint64 totalBefore,
+                                        QStringList columns, SortedRows sorted)
+{
+    m_sorting.remove(table);
+    announce(Field::sorting);
+    setProgress(std::nullopt);
+
+    const auto wanted = m_listOrder.constFind(control->id);
+    if (wanted != m_listOrder.constEnd() &&
+        (wanted->column != columnIndex || wanted->ascending != ascending)) {
+        const ListOrder newest = *wanted;
+        sortList(control, newest.column, newest.ascending);
+        return;
+    }
+    if (sorted.failure) {
+        setMessageField(MessageField::notice, table + u": "_qs + *sorted.failure);
+        return;
+    }
+
+    m_rowTotals.insert(table, std::max(sorted.total, totalBefore));
+    announce(Field::rowTotals);
+    QList<Record> records;
+    records.reserve(sorted.rows.size());
+    for (const QStringList& row : sorted.rows) {
+        Record record;
+        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+            record.insert(columns.at(i), row.at(i));
+        records.append(std::move(record));
+    }
+    setTableRows(table, std::move(records));
+
+    QList<QStringList> shown = sorted.rows;
+    if (control->kind() == ObjectKind::listBox) {
+        const qsizetype width =
+            std::max<qsizetype>(static_cast<const KListBox&>(*control).columnHeadings.size(), 1);
+        for (QStringList& row : shown)
+            while (row.size() < width)
+                row.append(QString());
+    }
+    m_listRows.insert(control->id, std::move(shown));
+    announce(Field::listRows);
+    setMessageField(MessageField::notice, u"Sorted all "_qs + count(sorted.total) + u" rows by "_qs + column +
+                                              u" \u2014 "_qs + u"the first "_qs + count(sorted.rows.size()) +
+                                              u" are in hand."_qs);
+}
+
+} // namespace kv
