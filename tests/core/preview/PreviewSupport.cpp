@@ -70,6 +70,14 @@ ActionRulePtr branch(ActionConditionPtr condition, QList<ActionRulePtr> thenStep
     return made;
 }
 
+void on(KelvasterObject& object, ActionTrigger trigger, const QStringList& labels)
+{
+    QList<ActionRulePtr> steps;
+    for (const QString& label : labels)
+        steps.append(step(label));
+    object.setHandler(EventHandler::make(trigger, steps));
+}
+
 void settle()
 {
     QElapsedTimer clock;

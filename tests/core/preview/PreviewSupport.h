@@ -16,6 +16,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <ostream>
+
+// Readable texts in the messages of failed expectations.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace kv::test {
 
 // Records every step it is handed as "Verb:text" (with "@row" when the run has an event value) and
@@ -55,6 +63,9 @@ DatabaseTable table(const QString& name, const QList<DatabaseColumn>& columns,
 ActionRulePtr step(const QString& text, ActionVerb verb = ActionVerb::setText);
 ActionRulePtr branch(ActionConditionPtr condition, QList<ActionRulePtr> thenSteps,
                      QList<ActionRulePtr> elseSteps = {});
+
+// Gives the object a handler for the trigger with steps labelled by the texts.
+void on(KelvasterObject& object, ActionTrigger trigger, const QStringList& labels);
 
 // Lets the event loop run until the task has finished and gives its result.
 template <class T> T finish(QCoro::Task<T> task)
