@@ -1,4 +1,5 @@
 #include "import/TableImport.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/CellText.h"
 #include "core/values/CsvText.h"
@@ -8,24 +9,6 @@
 
 namespace kv::TableImport {
 
-namespace {
-
-bool isSpaceOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && isSpaceOrTab(text[start]))
-        ++start;
-    while (end > start && isSpaceOrTab(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 QString Failure::sentence() const
 {
@@ -107,7 +90,7 @@ Result<Reading> read(const QString& path)
 HeaderNames headerNames(const QStringList& firstRow)
 {
     for (const auto& cell : firstRow) {
-        if (trimmedSpacesAndTabs(cell).isEmpty() ||
+        if (trimBlanks(cell).isEmpty() ||
             ColumnGuess::guess(QString(), {cell}).type != ColumnType::text) {
             HeaderNames letters;
             for (qsizetype i = 0; i < firstRow.size(); ++i)
@@ -144,7 +127,7 @@ QStringList cleanNames(const QStringList& cells)
     QSet<QString> taken;
     QStringList names;
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        QString name = trimmedSpacesAndTabs(cells[i]);
+        QString name = trimBlanks(cells[i]).toString();
         if (name.isEmpty()) name = columnLetters(i);
         names.append(uniqueName(name, counts, taken));
     }

@@ -1,27 +1,11 @@
 #include "storage/DesignerSettings.h"
+#include "core/values/TextRules.h"
 
 #include <QVariant>
 
 namespace kv {
 
 namespace {
-
-// Blanks are white space that is not a line break.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // A stored flag counts only when it is one; a settings file keeps flags as the words true and false.
 std::optional<bool> storedFlag(const QVariant& value)
@@ -67,7 +51,7 @@ void DesignerSettings::setWorkspaceID(const QString& workspaceID)
 {
     const bool changed = workspaceID != m_workspaceID;
     m_workspaceID = workspaceID;
-    m_settings->setValue(workspaceIDKey.toString(), trimBlanks(workspaceID));
+    m_settings->setValue(workspaceIDKey.toString(), trimBlanks(workspaceID).toString());
     m_settings->sync();
     if (changed) emit workspaceIDChanged();
 }

@@ -48,9 +48,9 @@ QString trimmedPath(QStringView path)
 {
     qsizetype start = 0;
     qsizetype end = path.size();
-    while (start < end && isCsvWhiteSpace(path[start]))
+    while (start < end && isBlank(path[start]))
         ++start;
-    while (end > start && isCsvWhiteSpace(path[end - 1]))
+    while (end > start && isBlank(path[end - 1]))
         --end;
     return path.mid(start, end - start).toString();
 }

@@ -1,4 +1,5 @@
 #include "core/values/CellText.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/CellDateFormat.h"
 #include "core/values/DecimalText.h"
@@ -20,38 +21,10 @@ constexpr auto kYesWords =
 constexpr auto kNoWords = std::to_array<std::u16string_view>(
     {u"no", u"n", u"false", u"0", u"off", u"nein", u"falsch", u"\u2014", u"-"});
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Trimmed of white space and line breaks.
 QStringView trimmedAll(QStringView text)
 {
     return text.trimmed();
-}
-
-// Trimmed of white space but not of line breaks.
-QStringView trimmedSpaces(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from].isSpace() && !isLineBreak(text[from]))
-        ++from;
-    while (to > from && text[to - 1].isSpace() && !isLineBreak(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
 }
 
 bool inWords(QStringView lowered, const auto& words)
@@ -315,7 +288,7 @@ std::optional<TimeParts> timeParts(QStringView text)
 
 QString currencyCode(QStringView text)
 {
-    const QString code = trimmedSpaces(text).toString().toUpper();
+    const QString code = trimBlanks(text).toString().toUpper();
     if (code.toUcs4().size() == 3) return code;
     const QString own = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     return own.isEmpty() ? QStringLiteral("EUR") : own;
@@ -416,7 +389,7 @@ QString displayText(ColumnType type, QStringView text, qint64 scale, QStringView
         return moment ? shown.write(*moment) : text.toString();
     }
     case ColumnType::boolean:
-        return isYesWord(trimmedSpaces(text)) ? QStringLiteral("\u2713") : QString();
+        return isYesWord(trimBlanks(text)) ? QStringLiteral("\u2713") : QString();
     }
     return text.toString();
 }
@@ -425,7 +398,7 @@ QString editText(ColumnType type, QStringView text, qint64 scale)
 {
     switch (type) {
     case ColumnType::boolean:
-        return isYesWord(trimmedSpaces(text)) ? QStringLiteral("yes") : QStringLiteral("no");
+        return isYesWord(trimBlanks(text)) ? QStringLiteral("yes") : QStringLiteral("no");
     case ColumnType::decimal:
     case ColumnType::amount: {
         // Without grouping: the stored form would read a grouping comma as the decimal point.

@@ -59,7 +59,7 @@ private:
     void append(QChar c)
     {
         if (m_cells) m_field.append(c);
-        if (!isCsvWhiteSpace(c)) m_fieldBlank = false;
+        if (!isBlank(c)) m_fieldBlank = false;
     }
 
     void endField()
@@ -74,9 +74,9 @@ private:
     {
         qsizetype start = 0;
         qsizetype end = text.size();
-        while (start < end && isCsvWhiteSpace(text[start]))
+        while (start < end && isBlank(text[start]))
             ++start;
-        while (end > start && isCsvWhiteSpace(text[end - 1]))
+        while (end > start && isBlank(text[end - 1]))
             --end;
         return start == 0 && end == text.size() ? text : text.mid(start, end - start);
     }
@@ -114,31 +114,15 @@ QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const
     for (QChar candidate : delimiterCandidates)
         for (const QString& line : fallbackLines)
             if (line.contains(candidate)) return candidate;
-    return none;
+    // Text that holds none of the candidates anywhere splits the same under any of them: it is
+    // told as comma separated. Only a text whose later lines hold one keeps its single column.
+    const bool anyCandidate = std::ranges::any_of(rawSample, [](const QString& line) {
+        return std::ranges::any_of(delimiterCandidates, [&](QChar c) { return line.contains(c); });
+    });
+    return anyCandidate ? none : QChar(u',');
 }
 
 } // namespace
-
-bool isCsvWhiteSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QList<TextLine> physicalLines(QStringView text, qsizetype maxLines)
 {

@@ -8,6 +8,8 @@
 // record (see CsvRecordJoiner) a line break, is an ordinary character; two double quotes inside
 // it stand for one. Text that is not quoted cleanly is read leniently.
 
+#include "core/values/TextRules.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -17,13 +19,6 @@
 #include <array>
 
 namespace kv {
-
-// Spaces, tabs and the Unicode space separators.
-bool isCsvWhiteSpace(QChar c);
-
-// Whether the character breaks a line: line feed, vertical tab, form feed, carriage return, next
-// line (U+0085), line separator (U+2028) or paragraph separator (U+2029).
-bool isLineBreak(QChar c);
 
 // The text cut at every line break (a carriage return followed by a line feed is one break),
 // without the empty pieces; a piece of blanks stays.
@@ -101,7 +96,7 @@ inline constexpr QChar noDelimiter = QChar(0xFFFF);
 // quoting (a line break or delimiter inside a quoted cell does not count), and when no candidate
 // splits every sampled record alike, the first candidate found in the first line wins; a first
 // line without any of them means a single column (noDelimiter), so "Smith, John" further down
-// stays one cell. The lines are the first lines as physicalLines gives them.
+// stays one cell; a text without any of them anywhere is comma separated. The lines are the first lines as physicalLines gives them.
 QChar guessRecordDelimiter(const QList<TextLine>& lines);
 QChar guessRecordDelimiter(QStringView text);
 

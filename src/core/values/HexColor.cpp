@@ -1,5 +1,7 @@
 #include "core/values/HexColor.h"
 
+#include "core/values/TextRules.h"
+
 #include <cstdint>
 
 namespace kv {
@@ -11,7 +13,7 @@ QColor colorFromHex(QStringView text)
     while (pos < text.size() && text[pos].isSpace())
         ++pos;
     if (text.mid(pos).startsWith(u"0x", Qt::CaseInsensitive) && pos + 2 < text.size() &&
-        isxdigit(text[pos + 2].toLatin1()) && text[pos + 2].unicode() < 0x80)
+        isHexDigit(text[pos + 2]))
         pos += 2;
     // Wrapping is wanted: only the low bits of a long number count.
     std::uint64_t value = 0;

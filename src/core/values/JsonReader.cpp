@@ -1,5 +1,7 @@
 #include "core/values/JsonReader.h"
 
+#include "core/values/TextRules.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -133,7 +135,7 @@ std::optional<QUuid> JsonReader::parseUuid(QStringView text)
     for (qsizetype i = 0; i < 36; ++i) {
         const QChar c = text[i];
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != u'-' : !isxdigit(c.toLatin1()) || c.unicode() > 0x7f) return std::nullopt;
+        if (dash ? c != u'-' : !isHexDigit(c)) return std::nullopt;
     }
     const QUuid uuid = QUuid::fromString(text);
     if (uuid.isNull() && text != u"00000000-0000-0000-0000-000000000000") return std::nullopt;

@@ -1,4 +1,5 @@
 #include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 
 #include <array>
 #include <charconv>
@@ -7,20 +8,9 @@
 
 namespace kv::RichCells {
 
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
 QStringView trimmed(QStringView text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
+    return trimBlanks(text);
 }
 
 namespace {

@@ -10,9 +10,7 @@
 
 namespace kv::RichCells {
 
-// A space separator (any kind) or a tab; line breaks are not blanks.
-bool isBlank(QChar c);
-// Blanks and tabs removed at both ends.
+// Blanks removed at both ends (see TextRules).
 QStringView trimmed(QStringView text);
 
 // The whole text as a decimal integer: an optional "+" or "-", then digits only, within 64 bits.

@@ -159,6 +159,8 @@ TEST(CsvText, RecordDelimiterIsGuessedOnceForTheWholeText)
         {"a;b\n\"x\ny\";2\nc;d\n", u';'},
         {"a,b\n\"x;\ny;z\",2\nc,d\n", u','},
         {"", u','},
+        {"hello", u','},
+        {"one\ntwo\n", u','},
     };
     for (const auto& c : cases)
         EXPECT_EQ(guessRecordDelimiter(q(c.text)), c.delimiter) << c.text;

@@ -1,4 +1,5 @@
 #include "core/models/objects/KListBox.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/DatabaseTable.h"
 #include "core/values/DecimalText.h"
@@ -18,11 +19,6 @@ std::optional<QString> cellAt(const QStringList& row, qint64 column)
 {
     if (column < 0 || column >= row.size()) return std::nullopt;
     return row.at(qsizetype(column));
-}
-
-QString nfc(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_C);
 }
 
 std::optional<double> numberInCell(const QStringList& row, qint64 column)
@@ -202,6 +198,8 @@ QList<QStringList> KListBox::sortedRows(const QList<QStringList>& rows, qint64 c
 std::shared_ptr<KListBox> KListBox::decode(JsonReader& r)
 {
     auto list = std::make_shared<KListBox>(QString());
+    // A file without the key holds one heading, as the file format has it; a list made in the
+    // designer starts with two (see the member's default).
     list->columnHeadings = r.optStringList(u"columnHeadings").value_or(QStringList{u"Column 1"_qs});
     list->boundTable = r.optString(u"boundTable");
     list->rows = TextRows::read(r, u"rows");

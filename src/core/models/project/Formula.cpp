@@ -1,4 +1,5 @@
 #include "core/models/project/Formula.h"
+#include "core/values/TextRules.h"
 
 #include "core/models/project/FormulaParser.h"
 #include "core/models/objects/KPicker.h"
@@ -122,18 +123,6 @@ QString matchingForm(const QString& text)
     for (QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing) out += c;
     return out.toCaseFolded();
-}
-
-QString trimBlanksAndTabs(const QString& text)
-{
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
 }
 
 } // namespace
@@ -312,7 +301,7 @@ QString Formula::code(const Node& node, const NameCode& nameCode, const SumCode&
 
 std::optional<qsizetype> Formula::resolveReference(const QString& name, const QList<Candidate>& candidates)
 {
-    const QString trimmed = trimBlanksAndTabs(name);
+    const QString trimmed = trimBlanks(name).toString();
     const QString wanted = matchingForm(trimmed);
     for (qsizetype i = 0; i < candidates.size(); ++i)
         if (matchingForm(candidates[i].name) == wanted) return i;

@@ -1,4 +1,5 @@
 #include "core/models/project/FormulaParser.h"
+#include "core/values/TextRules.h"
 
 #include <QTextBoundaryFinder>
 
@@ -17,22 +18,6 @@ struct Stop
 {
     QString message;
 };
-
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimBlanks(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.sliced(from, to - from).toString();
-}
 
 // Only plain decimal digits with at most one point read as a number; the run may hold other
 // numeric characters, which make it unreadable.
@@ -198,7 +183,7 @@ private:
         }
         if (atEnd()) stop(QStringLiteral("A closing brace is missing."));
         ++m_at;
-        QString name = trimBlanks(raw);
+        QString name = trimBlanks(raw).toString();
         if (name.isEmpty() && !mayBeEmpty) stop(QStringLiteral("A name between braces is empty."));
         return name;
     }
@@ -236,7 +221,7 @@ private:
             raw += current();
             ++m_at;
         }
-        QString name = trimBlanks(raw);
+        QString name = trimBlanks(raw).toString();
         if (name.isEmpty()) stop(QStringLiteral("sum(…) needs a name here."));
         return name;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/project/AppArea.h"
+#include "core/values/TextRules.h"
 #include "core/models/project/AppCapability.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/AppSettings.h"
@@ -118,7 +119,5 @@ QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
 // The condition of every step of a list that has one, nested steps included, in pre-order.
 void collectConditions(const QList<ActionRulePtr>& steps, QList<ActionConditionPtr>& into);
 
-// Texts compared "exactly": equal under canonical equivalence.
-bool sameText(const QString& a, const QString& b);
 
 } // namespace kv

@@ -1,0 +1,31 @@
+#pragma once
+
+// The small text rules every layer shares: what counts as a blank and as a line break, trimming
+// blanks, and comparing texts "exactly" (under canonical equivalence).
+
+#include <QString>
+#include <QStringView>
+
+namespace kv {
+
+// A tab or a space separator of any kind (U+0020, U+00A0, U+2009, ...); line breaks are not blanks.
+bool isBlank(QChar c);
+
+// Whether the character breaks a line: line feed, vertical tab, form feed, carriage return, next
+// line (U+0085), line separator (U+2028) or paragraph separator (U+2029).
+bool isLineBreak(QChar c);
+
+// An ASCII hexadecimal digit (0-9, a-f, A-F); every other character, however it would convert to
+// a byte, is not one.
+bool isHexDigit(QChar c);
+
+// The text without blanks at either end; line breaks stay.
+QStringView trimBlanks(QStringView text);
+
+// The text in Unicode normalisation form C.
+QString nfc(const QString& text);
+
+// Texts compared "exactly": equal under canonical equivalence.
+bool sameText(const QString& a, const QString& b);
+
+} // namespace kv

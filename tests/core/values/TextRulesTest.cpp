@@ -1,0 +1,50 @@
+#include "core/values/HexColor.h"
+#include "core/values/JsonReader.h"
+#include "core/values/TextRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(TextRules, BlanksAndLineBreaks)
+{
+    struct Case
+    {
+        char16_t c;
+        bool blank;
+        bool lineBreak;
+    };
+    const Case cases[] = {
+        {u' ', true, false},     {u'\t', true, false},     {u'\u00A0', true, false}, {u'\u2009', true, false},
+        {u'\n', false, true},    {u'\r', false, true},     {u'\v', false, true},     {u'\f', false, true},
+        {u'\u0085', false, true}, {u'\u2028', false, true}, {u'\u2029', false, true}, {u'x', false, false},
+        {u'\u00E9', false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isBlank(QChar(c.c)), c.blank) << int(c.c);
+        EXPECT_EQ(isLineBreak(QChar(c.c)), c.lineBreak) << int(c.c);
+    }
+    EXPECT_EQ(trimBlanks(u"\t\u00A0 a b \u2009"), u"a b");
+    EXPECT_EQ(trimBlanks(u"\n a \n"), u"\n a \n");
+    EXPECT_EQ(trimBlanks(u" \t "), u"");
+}
+
+TEST(TextRules, HexDigitsAreAsciiOnly)
+{
+    for (char16_t c : std::u16string_view(u"0123456789abcdefABCDEF"))
+        EXPECT_TRUE(isHexDigit(QChar(c))) << int(c);
+    // Characters whose Latin-1 byte is negative as a char, and full-width digits, are not hex digits.
+    for (char16_t c : std::u16string_view(u"gG \u00E9\u00FF\uFF10\uFF41\u0660"))
+        EXPECT_FALSE(isHexDigit(QChar(c))) << int(c);
+
+    EXPECT_FALSE(JsonReader::parseUuid(u"0000000\u00E9-0000-0000-0000-000000000000"));
+    EXPECT_EQ(colorFromHex(u"0x\u00E9ff"), QColor(Qt::black));
+    EXPECT_EQ(colorFromHex(u"0xff8800"), QColor(0xff, 0x88, 0x00));
+}
+
+TEST(TextRules, SameTextUnderCanonicalEquivalence)
+{
+    EXPECT_TRUE(sameText(u"Jörg"_qs, u"Jo\u0308rg"_qs));
+    EXPECT_FALSE(sameText(u"Jörg"_qs, u"jörg"_qs));
+    EXPECT_EQ(nfc(u"Jo\u0308rg"_qs), u"Jörg"_qs);
+}
