@@ -1,6 +1,8 @@
 #include "import/STLReader.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <bit>
@@ -106,17 +108,39 @@ ModelMesh STLReader::textMesh(QByteArrayView bytes)
     return ModelMesh::centred(std::move(floats));
 }
 
-std::expected<ModelMesh, STLReader::Refusal> STLReader::readFile(const QString& path, qint64 allowance)
+QString STLReader::Failure::description() const
+{
+    const QLocale locale;
+    switch (reason) {
+    case Reason::unreadable:
+        return QStringLiteral("%1 could not be read: %2").arg(fileName, detail);
+    case Reason::noTriangles:
+        return QStringLiteral("%1 holds no triangles that can be read.").arg(fileName);
+    case Reason::overBudget:
+        return QStringLiteral("%1 holds %2 triangles, more than the %3 this board still has room for.")
+            .arg(fileName, locale.toString(triangles), locale.toString(allowance));
+    case Reason::tooLarge:
+        return QStringLiteral("%1 is a text STL file larger than %2 MB, too large to read.")
+            .arg(fileName, locale.toString(maxTextBytes / (1024 * 1024)));
+    }
+    return fileName;
+}
+
+std::expected<ModelMesh, STLReader::Failure> STLReader::readFile(const QString& path, qint64 allowance)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
+    const QString fileName = QFileInfo(path).fileName();
+    const auto failure = [&](Failure::Reason reason, qint64 triangles = 0, QString detail = {}) {
+        return std::unexpected(Failure{reason, fileName, triangles, allowance, std::move(detail)});
+    };
+    if (!file.open(QIODevice::ReadOnly)) return failure(Failure::Reason::unreadable, 0, file.errorString() + u'.');
     const qint64 size = file.size();
     const QByteArray head = file.peek(84);
     if (const auto count = binaryTriangleCount(head, size)) {
         if (qint64(*count) > allowance)
-            return std::unexpected(Refusal{Refusal::Reason::overBudget, qint64(*count)});
+            return failure(Failure::Reason::overBudget, qint64(*count));
     } else if (size > maxTextBytes) {
-        return std::unexpected(Refusal{Refusal::Reason::tooLarge, 0});
+        return failure(Failure::Reason::tooLarge);
     }
     // Mapping spares a copy of files that may be tens of megabytes.
     ModelMesh mesh;
@@ -125,12 +149,12 @@ std::expected<ModelMesh, STLReader::Refusal> STLReader::readFile(const QString& 
         file.unmap(mapped);
     } else {
         const QByteArray bytes = file.readAll();
-        if (bytes.size() != size) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
+        if (bytes.size() != size) return failure(Failure::Reason::unreadable, 0, file.errorString() + u'.');
         mesh = read(bytes);
     }
-    if (mesh.isEmpty()) return std::unexpected(Refusal{Refusal::Reason::unreadable, 0});
+    if (mesh.isEmpty()) return failure(Failure::Reason::noTriangles);
     if (qint64(mesh.triangleCount()) > allowance)
-        return std::unexpected(Refusal{Refusal::Reason::overBudget, qint64(mesh.triangleCount())});
+        return failure(Failure::Reason::overBudget, qint64(mesh.triangleCount()));
     return mesh;
 }
 

@@ -20,13 +20,20 @@ public:
     // triangle they could not fit a board's budget anyway.
     static constexpr qint64 maxTextBytes = 128LL * 1024 * 1024;
 
-    // Why a file gave no mesh; `triangles` is the count the file holds when it is known.
-    struct Refusal
+    // Why a file gave no mesh; `triangles` is the count the file holds when it is known, and
+    // `detail` the file system's own words when the file could not be read.
+    struct Failure
     {
-        enum class Reason { unreadable, overBudget, tooLarge };
+        enum class Reason { unreadable, noTriangles, overBudget, tooLarge };
         Reason reason = Reason::unreadable;
+        QString fileName;
         qint64 triangles = 0;
-        bool operator==(const Refusal&) const = default;
+        qint64 allowance = 0;
+        QString detail;
+        bool operator==(const Failure&) const = default;
+
+        // The whole sentence for the person.
+        QString description() const;
     };
 
     // The bytes of a file, binary when their length matches the triangle count at byte 80.
@@ -39,7 +46,7 @@ public:
     // Reads a file, refusing it before reading its body when its binary header already holds
     // more than `allowance` triangles or a text file is larger than maxTextBytes. A mesh read
     // with more triangles than the allowance is refused as well.
-    static std::expected<ModelMesh, Refusal> readFile(const QString& path, qint64 allowance);
+    static std::expected<ModelMesh, Failure> readFile(const QString& path, qint64 allowance);
 };
 
 } // namespace kv

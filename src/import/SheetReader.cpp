@@ -4,9 +4,9 @@
 
 #include <QXmlStreamReader>
 
-namespace kv {
+namespace kv::XlsxReader {
 
-SheetReader::SheetReader(const XlsxReader::Workbook& workbook, qint64 limit)
+SheetReader::SheetReader(const Workbook& workbook, qint64 limit)
     : m_strings(workbook.strings), m_momentStyles(workbook.momentStyles), m_date1904(workbook.date1904),
       m_limit(limit)
 {
@@ -106,7 +106,7 @@ QString SheetReader::cellText() const
     return XlsxReader::numberText(value);
 }
 
-XlsxReader::SheetRows SheetReader::take()
+SheetRows SheetReader::take()
 {
     qsizetype width = 0;
     for (const auto& row : m_rows)
@@ -116,8 +116,6 @@ XlsxReader::SheetRows SheetReader::take()
             row.append(QString());
     return {std::move(m_rows), m_rowCount, m_formulasWithoutValues};
 }
-
-namespace XlsxReader {
 
 std::expected<SheetRows, ZipReader::Failure> rows(const QString& path, const Workbook& workbook, qint64 limit)
 {
@@ -132,6 +130,4 @@ std::expected<SheetRows, ZipReader::Failure> rows(const QString& path, const Wor
     return reader.take();
 }
 
-} // namespace XlsxReader
-
-} // namespace kv
+} // namespace kv::XlsxReader

@@ -8,18 +8,20 @@
 
 class QXmlStreamAttributes;
 
-namespace kv {
+namespace kv::XlsxReader {
 
+// The reader of one sheet, used by rows(); a class of its own because it keeps the state of
+// a streamed walk.
 class SheetReader
 {
 public:
-    SheetReader(const XlsxReader::Workbook& workbook, qint64 limit);
+    SheetReader(const Workbook& workbook, qint64 limit);
 
     // Reads the sheet data; malformed XML ends the reading with the rows read so far.
     void read(QByteArrayView xml);
 
     // The rows collected, padded to one width, with the counts of the sheet.
-    XlsxReader::SheetRows take();
+    SheetRows take();
 
 private:
     void startCell(const QXmlStreamAttributes& attributes);
@@ -28,7 +30,7 @@ private:
     QString cellText() const;
 
     const QStringList& m_strings;
-    const QHash<qint64, XlsxReader::Moment>& m_momentStyles;
+    const QHash<qint64, Moment>& m_momentStyles;
     bool m_date1904 = false;
     qint64 m_limit = 0;
 
@@ -46,4 +48,4 @@ private:
     bool m_isCollecting = false;
 };
 
-} // namespace kv
+} // namespace kv::XlsxReader

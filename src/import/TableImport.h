@@ -86,6 +86,9 @@ struct Candidate
     qint64 total = 0;
     QString note;
     QString sheetPath; // the workbook member the rows come from (workbooks only)
+    // Whether the first row of the sheet was taken as the header (workbooks only); reading the
+    // rows again skips it only then, whatever the note says.
+    bool hasHeader = true;
 
     bool operator==(const Candidate&) const = default;
 

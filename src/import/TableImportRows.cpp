@@ -142,7 +142,7 @@ Result<QList<QStringList>> readRows(const QString& path, const Candidate& candid
         auto read = XlsxReader::rows(sheet->path, *workbook, plusOne(limit));
         if (!read) return std::unexpected(Failure{read.error()});
         rows = std::move(read->rows);
-        if (!rows.isEmpty() && !candidate.note.contains(u"no header")) rows.removeFirst();
+        if (!rows.isEmpty() && candidate.hasHeader) rows.removeFirst();
         if (rows.size() > limit) rows.resize(limit);
         return rows;
     }

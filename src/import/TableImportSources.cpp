@@ -106,6 +106,7 @@ Result<Reading> readExcel(const QString& path)
         Candidate candidate =
             makeCandidate(uniqueName(tableName(sheet.name), counts, taken), header.names, rows, total);
         candidate.sheetPath = sheet.path;
+        candidate.hasHeader = header.isHeader;
         const QString headerPart =
             header.isHeader ? candidate.note : QStringLiteral("no header row — columns are lettered");
         const qint64 formulas = read->formulasWithoutValues;

@@ -45,13 +45,17 @@ QStringList sharedStrings(QByteArrayView xml)
     QStringList strings;
     std::optional<QString> current;
     bool isCollecting = false;
+    // Phonetic guides (<rPh>) carry their own <t> runs: a reading aid, not part of the cell's text.
+    int phoneticDepth = 0;
     walk(xml, [&](QXmlStreamReader& reader) {
         switch (reader.tokenType()) {
         case QXmlStreamReader::StartElement:
             if (reader.qualifiedName() == u"si")
                 current = QString();
+            else if (reader.qualifiedName() == u"rPh")
+                ++phoneticDepth;
             else if (reader.qualifiedName() == u"t")
-                isCollecting = current.has_value();
+                isCollecting = current.has_value() && phoneticDepth == 0;
             break;
         case QXmlStreamReader::Characters:
             if (isCollecting && current) current->append(reader.text());
@@ -59,6 +63,8 @@ QStringList sharedStrings(QByteArrayView xml)
         case QXmlStreamReader::EndElement:
             if (reader.qualifiedName() == u"t") {
                 isCollecting = false;
+            } else if (reader.qualifiedName() == u"rPh") {
+                phoneticDepth = std::max(0, phoneticDepth - 1);
             } else if (reader.qualifiedName() == u"si") {
                 strings.append(current.value_or(QString()));
                 current.reset();

@@ -128,21 +128,28 @@ TEST(STLReader, RefusesFilesBeforeReadingThem)
     big.close();
     const auto refused = STLReader::readFile(big.fileName(), PartMeshBudget::limit);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), (STLReader::Refusal{STLReader::Refusal::Reason::overBudget, 2'000'000}));
+    EXPECT_EQ(refused.error().reason, STLReader::Failure::Reason::overBudget);
+    EXPECT_EQ(refused.error().triangles, 2'000'000);
+    EXPECT_EQ(refused.error().description(),
+              u"big.stl holds 2,000,000 triangles, more than the 1,500,000 this board still has room for."_qs);
 
     const QString small = writeFile(dir, u"one.stl"_qs, binaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 1));
     EXPECT_EQ(STLReader::readFile(small, 1)->triangleCount(), 1u);
-    EXPECT_EQ(STLReader::readFile(small, 0).error().reason, STLReader::Refusal::Reason::overBudget);
+    EXPECT_EQ(STLReader::readFile(small, 0).error().reason, STLReader::Failure::Reason::overBudget);
 
     QFile text(dir.filePath(u"huge.stl"_qs));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("solid huge\n");
     ASSERT_TRUE(text.resize(STLReader::maxTextBytes + 1));
     text.close();
-    EXPECT_EQ(STLReader::readFile(text.fileName(), PartMeshBudget::limit).error().reason,
-              STLReader::Refusal::Reason::tooLarge);
-    EXPECT_EQ(STLReader::readFile(dir.filePath(u"missing.stl"_qs), 10).error().reason,
-              STLReader::Refusal::Reason::unreadable);
+    EXPECT_EQ(STLReader::readFile(text.fileName(), PartMeshBudget::limit).error().description(),
+              u"huge.stl is a text STL file larger than 128 MB, too large to read."_qs);
+    // The file system's own words are kept.
+    EXPECT_EQ(STLReader::readFile(dir.filePath(u"missing.stl"_qs), 10).error().description(),
+              u"missing.stl could not be read: No such file or directory."_qs);
+    const QString empty = writeFile(dir, u"empty.stl"_qs, QByteArray("solid nothing\nendsolid\n"));
+    EXPECT_EQ(STLReader::readFile(empty, 10).error().description(),
+              u"empty.stl holds no triangles that can be read."_qs);
 }
 
 TEST(PartMeshBudget, AdmitsInPartOrderWithinTheLimit)

@@ -447,6 +447,18 @@ TEST(TableImport, ReadsRowsAgain)
     ASSERT_TRUE(bookReading);
     EXPECT_EQ(TableImport::readRows(book, bookReading->candidates.first(), *bookReading, 10).value(),
               QList<QStringList>({{"1"}, {"2"}}));
+    // The note is words for the person: rewording it changes no row.
+    for (const char* note : {"", "no header here either", "Sheet without header cells"}) {
+        auto headed = bookReading->candidates.first();
+        headed.note = QString::fromUtf8(note);
+        EXPECT_EQ(TableImport::readRows(book, headed, *bookReading, 10).value(), QList<QStringList>({{"1"}, {"2"}}));
+    }
+    const QString named = writeFile("named.xlsx", test::makeWorkbook({{"S", test::sheetOfTexts({{"Item"}, {"2"}})}}));
+    auto namedReading = TableImport::read(named);
+    ASSERT_TRUE(namedReading);
+    namedReading->candidates.first().note = u"no header"_qs;
+    EXPECT_EQ(TableImport::readRows(named, namedReading->candidates.first(), *namedReading, 10).value(),
+              QList<QStringList>({{"2"}}));
 }
 
 TEST(TableImport, WritesCsvCells)

@@ -16,7 +16,8 @@ const QByteArray styles = R"(<styleSheet><numFmts><numFmt numFmtId="164" formatC
 <cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/><xf numFmtId="20"/><xf numFmtId="164"/><xf numFmtId="165"/><xf/></cellXfs></styleSheet>)";
 
 const QByteArray sharedStrings =
-    R"(<sst><si><t>first</t></si><si><r><t>rich </t></r><r><t>runs</t></r></si><si/></sst>)";
+    R"(<sst><si><t>first</t></si><si><r><t>rich </t></r><r><t>runs</t></r></si><si/>)"
+    R"(<si><t>東京</t><rPh sb="0" eb="2"><t>トウキョウ</t></rPh><phoneticPr fontId="1"/></si></sst>)";
 
 QString sentenceOf(const std::expected<XlsxReader::Workbook, XlsxReader::Failure>& opened)
 {
@@ -104,7 +105,8 @@ TEST(XlsxReader, ReadsSharedStringsAndMomentStyles)
 {
     const auto workbook = XlsxReader::open(makeWorkbook({{"S", sheetXml({})}}, sharedStrings, styles));
     ASSERT_TRUE(workbook);
-    EXPECT_EQ(workbook->strings, QStringList({"first", "rich runs", ""}));
+    // A phonetic guide is a reading aid, not part of the cell's text.
+    EXPECT_EQ(workbook->strings, QStringList({"first", "rich runs", "", "東京"}));
     using M = XlsxReader::Moment;
     const QHash<qint64, M> expected = {{1, M::date}, {2, M::timestamp}, {3, M::time}, {4, M::timestamp}};
     EXPECT_EQ(workbook->momentStyles, expected);
