@@ -1,4 +1,5 @@
 #include "storage/ProjectIO.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
@@ -124,11 +125,6 @@ void recoverInterruptedSave(const QString& folder)
     }
 }
 
-QString nfc(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_C);
-}
-
 std::expected<void, ProjectIOError> refuseClash(const QString& sentence)
 {
     return std::unexpected(ProjectIOError{ProjectIOError::Kind::nameClash, sentence});
@@ -217,6 +213,9 @@ ProjectIO::Manifest ProjectIO::Manifest::from(const KelvasterProject& project)
     if (auto start = project.screen(project.startScreenID))
         m.startScreen = start->name;
     m.appID = project.app->id;
+    m.appIsVisible = project.app->isVisible;
+    m.appIsEnabled = project.app->isEnabled;
+    m.appFillsHeight = project.app->fillsHeight;
     return m;
 }
 
@@ -242,6 +241,9 @@ ProjectIO::Manifest ProjectIO::Manifest::decode(JsonReader& r)
     m.appHandlers = r.objectList(u"appHandlers", HandlerRecord::decode);
     m.startScreen = r.optString(u"startScreen");
     m.appID = r.optUuid(u"appID");
+    m.appIsVisible = r.optBool(u"appIsVisible").value_or(false);
+    m.appIsEnabled = r.optBool(u"appIsEnabled").value_or(true);
+    m.appFillsHeight = r.optBool(u"appFillsHeight").value_or(false);
     return m;
 }
 
@@ -267,6 +269,9 @@ QJsonObject ProjectIO::Manifest::encode() const
         w.setList(u"appHandlers", appHandlers, [](const HandlerRecord& h) { return h.encode(); });
     w.setIfPresent(u"startScreen", startScreen);
     w.setIfPresent(u"appID", appID);
+    if (appIsVisible) w.set(u"appIsVisible", true);
+    if (!appIsEnabled) w.set(u"appIsEnabled", false);
+    if (appFillsHeight) w.set(u"appFillsHeight", true);
     return w.take();
 }
 
@@ -686,6 +691,9 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     auto project = KelvasterProject::make(manifest->name, manifest->bundleIdentifier, parts);
     if (manifest->appID)
         project->app->id = *manifest->appID;
+    project->app->isVisible = manifest->appIsVisible;
+    project->app->isEnabled = manifest->appIsEnabled;
+    project->app->fillsHeight = manifest->appFillsHeight;
     for (const auto& record : manifest->appHandlers)
         project->app->setHandler(record.toHandler());
 

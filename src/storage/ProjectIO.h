@@ -51,6 +51,10 @@ public:
         QList<HandlerRecord> appHandlers;
         std::optional<QString> startScreen;
         std::optional<QUuid> appID; // kept so that steps naming the app object survive reopening
+        // The app object's own flags, written only where they differ from a new project's.
+        bool appIsVisible = false;
+        bool appIsEnabled = true;
+        bool appFillsHeight = false;
 
         static Manifest from(const KelvasterProject& project);
         static Manifest decode(JsonReader& reader);

@@ -94,6 +94,23 @@ KelvasterProjectPtr sampleProject()
 
 } // namespace
 
+TEST(ProjectIO, KeepsTheAppObjectsOwnFlags)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Shop.kelvaster"));
+    auto project = sampleProject();
+    project->app->isVisible = true;
+    project->app->isEnabled = false;
+    project->app->fillsHeight = true;
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    const KApp& app = *loaded->project->app;
+    EXPECT_TRUE(app.isVisible);
+    EXPECT_FALSE(app.isEnabled);
+    EXPECT_TRUE(app.fillsHeight);
+}
+
 TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
 {
     QTemporaryDir dir;
@@ -111,7 +128,8 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
     EXPECT_EQ(manifest.value(u"screenOrder").toArray(), (QJsonArray{"Home", "Details"}));
     EXPECT_EQ(manifest.value(u"startScreen").toString(), QStringLiteral("Details"));
     EXPECT_EQ(manifest.value(u"appHandlers").toArray().size(), 2);
-    for (const char* absent : {"capabilities", "screenFolders", "areas"})
+    for (const char* absent : {"capabilities", "screenFolders", "areas", "appIsVisible", "appIsEnabled",
+                               "appFillsHeight"})
         EXPECT_FALSE(manifest.contains(QString::fromUtf8(absent))) << absent;
     EXPECT_TRUE(readAll(folder + "/screens/Home/saveButton.action.json").contains("Saved / done"));
 
@@ -130,6 +148,8 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
     EXPECT_EQ(back.startScreenID, project->startScreenID);
     EXPECT_EQ(back.app->id, project->app->id);
     EXPECT_EQ(back.app->handlers.size(), 2);
+    EXPECT_FALSE(back.app->isVisible); // the app object is not listed among the controls
+    EXPECT_TRUE(back.app->isEnabled);
     EXPECT_EQ(back.modules.size(), 2);
     EXPECT_EQ(back.modules[0]->name, QStringLiteral("Greet")); // manifest order, not file order
     EXPECT_EQ(back.papers.at(0)->encode(), project->papers.at(0)->encode());

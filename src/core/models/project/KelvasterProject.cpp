@@ -4,13 +4,6 @@
 
 namespace kv {
 
-bool sameText(const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
 QList<DeviceSize> KelvasterProject::defaultDeviceSizes()
 {
     return {DeviceSize::iPhone13, DeviceSize::iPhone16, DeviceSize::iPhone16Pro, DeviceSize::iPhone16ProMax};
@@ -27,6 +20,8 @@ KelvasterProject::KelvasterProject(QString name, QString bundleIdentifier, Parts
       app(std::make_shared<KApp>(QStringLiteral("App"))), papers(std::move(parts.papers)),
       tests(std::move(parts.tests))
 {
+    // The app object is no control: the designer's object list does not show it.
+    app->isVisible = false;
     if (!startScreenID && !screens.isEmpty())
         startScreenID = screens.first()->id;
 }
