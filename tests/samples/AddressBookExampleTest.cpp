@@ -1,4 +1,5 @@
 #include "samples/AddressBookExample.h"
+#include "samples/ProjectStructureSupport.h"
 
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KApp.h"
@@ -22,113 +23,6 @@ namespace AB = kv::AddressBookExample;
 namespace {
 
 const QDate june20(2026, 6, 20);
-
-QString nameOf(const KelvasterProject& p, const std::optional<QUuid>& id)
-{
-    if (!id) return u"-"_qs;
-    if (auto s = p.screen(id)) return s->name;
-    if (auto o = p.object(*id)) return o->name;
-    return u"?"_qs + id->toString();
-}
-
-QString valueText(const KelvasterProject& p, const ValueRef& v)
-{
-    QString out = nameOf(p, v.objectID) + u"."_qs + rawText(v.property);
-    if (v.column) out += u"("_qs + *v.column + u")"_qs;
-    return out;
-}
-
-QString stepLine(const KelvasterProject& p, const ActionRule& r)
-{
-    QStringList parts{rawText(r.verb)};
-    if (r.targetObjectID) parts << u"target="_qs + nameOf(p, r.targetObjectID);
-    if (r.sourceObjectID) parts << u"source="_qs + nameOf(p, r.sourceObjectID);
-    if (r.targetTable) parts << u"table="_qs + *r.targetTable;
-    if (r.columnName) parts << u"column="_qs + *r.columnName;
-    if (r.option) parts << u"option="_qs + *r.option;
-    if (!r.stringValue.isEmpty()) parts << u"text=\""_qs + r.stringValue + u"\""_qs;
-    if (r.valueRef) parts << u"value="_qs + valueText(p, *r.valueRef);
-    if (r.condition)
-        parts << u"if "_qs + nameOf(p, r.condition->subjectObjectID) + u"."_qs +
-                     r.condition->column.value_or(u"-"_qs) + u" "_qs + rawText(r.condition->test) +
-                     u" \""_qs + r.condition->value + u"\""_qs;
-    if (r.confirms || !r.boolValue || r.numberValue != 0 || !r.thenSteps.isEmpty() || !r.elseSteps.isEmpty())
-        parts << u"UNEXPECTED"_qs;
-    return parts.join(u' ');
-}
-
-void dumpHandlers(const KelvasterProject& p, const KelvasterObject& o, QStringList& out,
-                  const QString& indent)
-{
-    for (const auto& h : o.handlers) {
-        out << indent + u"on "_qs + rawText(h->trigger) + u":"_qs;
-        for (const auto& s : h->steps)
-            out << indent + u"  "_qs + stepLine(p, *s);
-    }
-}
-
-// Screens, objects by kind and name, handlers with their steps and every target by name.
-QString structure(const KelvasterProject& p)
-{
-    QStringList out;
-    out << u"project "_qs + p.name + u" start="_qs + nameOf(p, p.startScreenID);
-    for (const auto& c : p.capabilities)
-        out << u"capability "_qs + rawText(c.kind);
-    for (const auto& t : p.schema.tables) {
-        QStringList columns;
-        for (const auto& c : t.columns)
-            columns << c.name + u":"_qs + rawText(c.type);
-        out << u"table "_qs + t.name + u" ["_qs + columns.join(u", "_qs) + u"] rows="_qs +
-                   QString::number(t.sampleRows.size());
-    }
-    out << u"app "_qs + p.app->name;
-    dumpHandlers(p, *p.app, out, u"  "_qs);
-    for (const auto& s : p.screens) {
-        for (const auto& o : s->allObjects()) {
-            QString line = (o == s ? QString() : u"  "_qs) + o->kindName() + u" "_qs + o->name;
-            if (auto item = std::dynamic_pointer_cast<KTabItem>(o))
-                line += u" -> "_qs + nameOf(p, item->linkedScreenID);
-            if (auto bar = std::dynamic_pointer_cast<KTabBar>(o))
-                line += u" selected="_qs + QString::number(bar->selectedIndex);
-            out << line;
-            dumpHandlers(p, *o, out, o == s ? u"  "_qs : u"    "_qs);
-        }
-    }
-    return out.join(u'\n') + u'\n';
-}
-
-QString fixturePath()
-{
-    return QStringLiteral(KV_FIXTURES) + u"/samples/addressbook-structure.txt"_qs;
-}
-
-// Handler ids are left out on request: the project folder gives handlers fresh ids on reading.
-QSet<QUuid> allIDs(const KelvasterProject& p, bool withHandlerIDs = true)
-{
-    QSet<QUuid> ids{p.app->id};
-    auto addSteps = [&](const QList<EventHandlerPtr>& handlers) {
-        for (const auto& h : handlers) {
-            if (withHandlerIDs) ids << h->id;
-            for (const auto& s : flattenSteps(h->steps)) {
-                ids << s->id;
-            }
-        }
-    };
-    addSteps(p.app->handlers);
-    for (const auto& s : p.screens)
-        for (const auto& o : s->allObjects()) {
-            ids << o->id;
-            addSteps(o->handlers);
-        }
-    for (const auto& t : p.schema.tables) {
-        ids << t.id;
-        for (const auto& c : t.columns)
-            ids << c.id;
-    }
-    for (const auto& c : p.capabilities)
-        ids << c.id;
-    return ids;
-}
 
 QStringList verbs(const QList<ActionRulePtr>& steps)
 {
@@ -162,11 +56,8 @@ int handlerCount(const KScreen& s)
 TEST(AddressBookExample, StructureMatchesTheRecord)
 {
     const auto project = AB::build(june20);
-    const QString actual = structure(*project);
-    QFile file(fixturePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "write this to " << fixturePath().toStdString() << ":\n"
-                                                << actual.toStdString();
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), actual.toStdString());
+    const QString actual = test::projectStructure(*project);
+    EXPECT_EQ(test::goldenRecord(u"addressbook-structure.txt"_qs, actual).toStdString(), actual.toStdString());
 }
 
 TEST(AddressBookExample, ProjectFields)
@@ -355,9 +246,9 @@ TEST(AddressBookExample, TwoBuildsShareNoID)
 {
     const auto a = AB::build(june20);
     const auto b = AB::build(june20);
-    EXPECT_EQ(structure(*a), structure(*b));
-    EXPECT_GT(allIDs(*a).size(), 150);
-    EXPECT_TRUE(!allIDs(*a).intersects(allIDs(*b)));
+    EXPECT_EQ(test::projectStructure(*a), test::projectStructure(*b));
+    EXPECT_GT(test::allIds(*a).size(), 150);
+    EXPECT_TRUE(!test::allIds(*a).intersects(test::allIds(*b)));
     const auto later = AB::build(june20.addDays(1));
     for (int t = 1; t < 3; ++t)
         for (qsizetype r = 0; r < a->schema.tables.at(t).sampleRows.size(); ++r)
@@ -375,8 +266,8 @@ TEST(AddressBookExample, SavedAndOpenedWithNothingLost)
     ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
     const auto& back = *loaded->project;
     EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
-    EXPECT_EQ(structure(back), structure(*built));
-    EXPECT_EQ(allIDs(back, false), allIDs(*built, false));
+    EXPECT_EQ(test::projectStructure(back), test::projectStructure(*built));
+    EXPECT_EQ(test::allIds(back, false), test::allIds(*built, false));
     EXPECT_EQ(back.schema.tables, built->schema.tables);
     EXPECT_EQ(back.appSettings, built->appSettings);
     EXPECT_EQ(back.capabilities, built->capabilities);
@@ -405,6 +296,6 @@ TEST(AddressBookExample, GoesThroughTheSamplesFolder)
     EXPECT_TRUE(QFile::exists(folder + u"/project.json"_qs));
     const auto second = AB::openSaved(folder, disk, clock);
     EXPECT_FALSE(second.built);
-    EXPECT_EQ(structure(*second.project), structure(*AB::build(june20)));
+    EXPECT_EQ(test::projectStructure(*second.project), test::projectStructure(*AB::build(june20)));
     EXPECT_EQ(second.project->schema.tables, first.project->schema.tables);
 }

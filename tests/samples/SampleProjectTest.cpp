@@ -1,4 +1,5 @@
 #include "samples/SampleProject.h"
+#include "samples/ProjectStructureSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
@@ -19,131 +20,6 @@ namespace {
 
 const QDate buildDay(2026, 12, 13);
 
-QString objectName(const KelvasterProject& project, const std::optional<QUuid>& id)
-{
-    if (!id) return {};
-    if (auto object = project.object(*id)) return object->name;
-    return u"<missing>"_qs;
-}
-
-QString refText(const KelvasterProject& project, const ValueRef& ref)
-{
-    if (ref.parameterName) return u"parameter "_qs + *ref.parameterName;
-    if (ref.preferenceName) return u"preference "_qs + *ref.preferenceName;
-    return objectName(project, ref.objectID) + u"."_qs + rawText(ref.property);
-}
-
-QString stepText(const KelvasterProject& project, const ActionRule& step)
-{
-    QStringList parts{rawText(step.verb)};
-    if (step.targetObjectID) parts << u"target="_qs + objectName(project, step.targetObjectID);
-    if (step.sourceObjectID) parts << u"source="_qs + objectName(project, step.sourceObjectID);
-    if (step.targetTable) parts << u"table="_qs + *step.targetTable;
-    if (step.columnName) parts << u"column="_qs + *step.columnName;
-    if (!step.stringValue.isEmpty()) parts << u"text=\""_qs + step.stringValue + u"\""_qs;
-    if (!step.boolValue) parts << u"bool=false"_qs;
-    if (step.confirms) parts << u"confirms"_qs;
-    if (step.valueRef) parts << u"ref="_qs + refText(project, *step.valueRef);
-    if (step.condition)
-        parts << u"if="_qs + objectName(project, step.condition->subjectObjectID) + u" "_qs +
-                     rawText(step.condition->test);
-    if (step.moduleID)
-        parts << u"module="_qs +
-                     (project.module(step.moduleID) ? project.module(step.moduleID)->name : u"<missing>"_qs);
-    for (auto it = step.arguments.begin(); it != step.arguments.end(); ++it)
-        parts << u"arg "_qs + it.key() + u"=\""_qs + it.value().literal + u"\""_qs;
-    return parts.join(u' ');
-}
-
-// Everything a person would see of the demo's structure, ids replaced by the names they point at.
-QString dump(const KelvasterProject& p)
-{
-    QStringList lines;
-    lines << u"project "_qs + p.name + u" "_qs + p.bundleIdentifier + u" start="_qs +
-                 objectName(p, p.startScreenID);
-    lines << u"folders "_qs + p.screenFolders.join(u", "_qs);
-    for (const auto& table : p.schema.tables) {
-        QStringList columns;
-        for (const auto& column : table.columns)
-            columns << column.name + u":"_qs + rawText(column.type);
-        lines << u"table "_qs + table.name + u" ["_qs + rawText(table.source.kind) + u"] "_qs +
-                     columns.join(u", "_qs);
-        for (const auto& row : table.sampleRows)
-            lines << u"  | "_qs + row.join(u" | "_qs);
-    }
-    for (const auto& module : p.modules) {
-        QStringList params;
-        for (const auto& parameter : module->parameters)
-            params << parameter->name + u":"_qs + rawText(parameter->kind) + u"=\""_qs +
-                          parameter->defaultValue + u"\""_qs;
-        lines << u"module "_qs + module->name + u" home="_qs + objectName(p, module->homeScreenID) +
-                     u" icon="_qs + module->icon + u" params=["_qs + params.join(u", "_qs) + u"] \""_qs +
-                     module->summary + u"\""_qs;
-        for (const auto& step : module->steps)
-            lines << u"  "_qs + stepText(p, *step);
-    }
-    for (const auto& preference : p.preferences)
-        lines << u"preference "_qs + preference.name + u" / "_qs + preference.title + u" ["_qs +
-                     preference.group + u"] "_qs + rawText(preference.kind) + u" ("_qs +
-                     preference.options.join(u", "_qs) + u") = \""_qs + preference.defaultValue +
-                     u"\" \""_qs + preference.footnote + u"\""_qs;
-    for (const auto& capability : p.capabilities)
-        lines << u"capability "_qs + rawText(capability.kind) + u" \""_qs + capability.usageDescription +
-                     u"\""_qs;
-    for (const auto& screen : p.screens) {
-        lines << u"screen "_qs + screen->name + u" \""_qs + screen->title + u"\" folder="_qs +
-                     screen->folder + u" tabBar="_qs + (screen->showTabBar ? u"shown"_qs : u"hidden"_qs);
-        for (const auto& object : screen->allObjects()) {
-            QString line = u"  "_qs + object->kindName() + u" "_qs + object->name;
-            if (!object->isVisible || !object->isEnabled || object->fillsHeight)
-                line += u" visible=%1 enabled=%2 fills=%3"_qs.arg(object->isVisible)
-                            .arg(object->isEnabled)
-                            .arg(object->fillsHeight);
-            lines << line;
-            for (const auto& handler : object->handlers) {
-                lines << u"    on "_qs + rawText(handler->trigger);
-                for (const auto& step : handler->steps)
-                    lines << u"      "_qs + stepText(p, *step);
-            }
-        }
-        if (screen->tabBar)
-            lines << u"  tab bar selects "_qs + QString::number(screen->tabBar->selectedIndex);
-    }
-    return lines.join(u'\n') + u'\n';
-}
-
-QSet<QUuid> allIds(const KelvasterProject& p)
-{
-    QSet<QUuid> ids;
-    for (const auto& table : p.schema.tables) {
-        ids << table.id;
-        for (const auto& column : table.columns)
-            ids << column.id;
-    }
-    QList<ActionRulePtr> steps;
-    for (const auto& module : p.modules) {
-        ids << module->id;
-        for (const auto& parameter : module->parameters)
-            ids << parameter->id;
-        steps << module->steps;
-    }
-    for (const auto& screen : p.screens)
-        for (const auto& object : screen->allObjects()) {
-            ids << object->id;
-            for (const auto& handler : object->handlers) {
-                ids << handler->id;
-                steps << handler->steps;
-            }
-        }
-    for (const auto& step : steps)
-        ids << step->id;
-    for (const auto& preference : p.preferences)
-        ids << preference.id;
-    for (const auto& capability : p.capabilities)
-        ids << capability.id;
-    return ids;
-}
-
 const DatabaseTable& tableNamed(const KelvasterProject& p, const QString& name)
 {
     for (const auto& table : p.schema.tables)
@@ -155,27 +31,19 @@ const DatabaseTable& tableNamed(const KelvasterProject& p, const QString& name)
 
 TEST(SampleProject, StructureMatchesTheGoldenRecord)
 {
-    const QString actual = dump(*SampleProject::build(buildDay));
-    const QString path = QStringLiteral(KV_FIXTURES "/samples/contacts-structure.txt");
-    if (qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual.toUtf8());
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), actual.toStdString());
+    const QString actual = test::projectStructure(*SampleProject::build(buildDay));
+    EXPECT_EQ(test::goldenRecord(u"contacts-structure.txt"_qs, actual).toStdString(), actual.toStdString());
 }
 
 TEST(SampleProject, TwoBuildsShareContentButNoId)
 {
     const auto first = SampleProject::build(buildDay);
     const auto second = SampleProject::build(buildDay);
-    EXPECT_EQ(dump(*first), dump(*second));
-    const QSet<QUuid> firstIds = allIds(*first);
+    EXPECT_EQ(test::projectStructure(*first), test::projectStructure(*second));
+    const QSet<QUuid> firstIds = test::allIds(*first);
     EXPECT_GT(firstIds.size(), 300);
     EXPECT_FALSE(firstIds.contains(QUuid()));
-    EXPECT_FALSE(firstIds.intersects(allIds(*second)));
+    EXPECT_FALSE(firstIds.intersects(test::allIds(*second)));
 }
 
 TEST(SampleProject, DayOffsetsCrossMonthYearAndLeapDays)
@@ -243,7 +111,7 @@ TEST(SampleProject, SavedAndOpenedWithNothingLost)
     const KelvasterProject& back = *loaded->project;
     EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
 
-    EXPECT_EQ(dump(back).toStdString(), dump(*built).toStdString());
+    EXPECT_EQ(test::projectStructure(back).toStdString(), test::projectStructure(*built).toStdString());
     ASSERT_EQ(back.screens.size(), built->screens.size());
     for (qsizetype s = 0; s < built->screens.size(); ++s) {
         const auto& original = built->screens[s];

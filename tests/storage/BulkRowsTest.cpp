@@ -1,4 +1,5 @@
 #include "storage/BulkRows.h"
+#include "support/Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 using namespace kv;
+using kv::test::rows;
 
 namespace {
 
@@ -24,18 +26,6 @@ DatabaseTable makeTable(std::initializer_list<std::pair<const char*, ColumnType>
     table.source.kind = TableSource::Kind::file;
     table.source.delimiter = QString::fromUtf8(delimiter);
     return table;
-}
-
-QList<QStringList> rows(std::initializer_list<std::initializer_list<const char*>> cells)
-{
-    QList<QStringList> out;
-    for (const auto& row : cells) {
-        QStringList r;
-        for (const char* cell : row)
-            r.append(QString::fromUtf8(cell));
-        out.append(r);
-    }
-    return out;
 }
 
 class BulkRowsTest : public ::testing::Test

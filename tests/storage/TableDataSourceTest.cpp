@@ -1,4 +1,5 @@
 #include "storage/TableDataSource.h"
+#include "support/Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 using namespace kv;
+using kv::test::rows;
 
 namespace {
 
@@ -58,18 +60,6 @@ Loaded load(const DatabaseTable& table, const std::optional<QString>& folder, qi
     if (!done) loop.exec();
     EXPECT_TRUE(done);
     return loaded;
-}
-
-QList<QStringList> rows(std::initializer_list<std::initializer_list<const char*>> cells)
-{
-    QList<QStringList> out;
-    for (const auto& row : cells) {
-        QStringList r;
-        for (const char* cell : row)
-            r.append(QString::fromUtf8(cell));
-        out.append(r);
-    }
-    return out;
 }
 
 class DataFolder

@@ -63,4 +63,11 @@ ActionRulePtr step(ActionVerb verb)
     return ActionRule::make(verb);
 }
 
+ActionRulePtr made(ActionVerb verb, const std::function<void(ActionRule&)>& setup)
+{
+    auto rule = step(verb);
+    if (setup) setup(*rule);
+    return rule;
+}
+
 } // namespace kv::narrationtest

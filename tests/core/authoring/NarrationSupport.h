@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace kv::narrationtest {
 
 // A small shop: an Orders screen with one control of each kind the sentences name, an empty
@@ -22,5 +24,7 @@ struct Shop
 };
 
 ActionRulePtr step(ActionVerb verb);
+// A fresh step of the verb, then set up by the caller.
+ActionRulePtr made(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {});
 
 } // namespace kv::narrationtest

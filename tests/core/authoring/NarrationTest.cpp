@@ -9,13 +9,6 @@ using namespace kv::narrationtest;
 
 namespace {
 
-ActionRulePtr made(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {})
-{
-    auto rule = step(verb);
-    if (setup) setup(*rule);
-    return rule;
-}
-
 ActionConditionPtr condition(std::optional<QUuid> subject, ActionCondition::Test test,
                              const QString& value = {}, std::optional<QString> column = {},
                              std::optional<QString> variableName = {})

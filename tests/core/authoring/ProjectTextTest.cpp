@@ -11,13 +11,6 @@ using namespace kv::narrationtest;
 
 namespace {
 
-ActionRulePtr made(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {})
-{
-    auto rule = step(verb);
-    if (setup) setup(*rule);
-    return rule;
-}
-
 QString fixture(const char* name)
 {
     QFile file(QStringLiteral(KV_FIXTURES "/models/") + QString::fromUtf8(name));

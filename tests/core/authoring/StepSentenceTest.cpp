@@ -29,13 +29,6 @@ ValueRef variable(const QString& name)
     return ref;
 }
 
-ActionRulePtr made(ActionVerb verb, const Setup& setup = {})
-{
-    auto rule = step(verb);
-    if (setup) setup(*rule);
-    return rule;
-}
-
 QString sentenceOf(const Shop& shop, const ActionRule& rule)
 {
     return Narration::narrateSteps(rule, *shop.project, *shop.orders);
