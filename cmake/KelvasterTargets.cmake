@@ -16,6 +16,20 @@ endif()
 # Paths in objects are relative to the checkout so that a clone in another folder reuses the cache.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
+# Moc runs for a test or benchmark program only when one of its files declares a QObject: running it
+# for every program costs a moc pass and one more compiled file each. (Libraries always run it, so a
+# QObject added to one later needs no new configure run.)
+function(kv_moc_only_when_needed target)
+  set(needed OFF)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} declarations REGEX "Q_OBJECT|Q_GADGET")
+    if(declarations)
+      set(needed ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${needed})
+endfunction()
+
 # kv_library(NAME kv_models FOLDER core/models LINKS Qt6::Core kv_platform)
 # A folder without sources yet gives an interface library, so later folders can already name it.
 function(kv_library)
@@ -44,6 +58,7 @@ function(kv_tests)
   # Shared test helpers are compiled once per folder, not once per test program.
   if(helpers)
     add_library(t_${prefix}_support STATIC ${helpers})
+    kv_moc_only_when_needed(t_${prefix}_support ${helpers})
     target_link_libraries(t_${prefix}_support PUBLIC ${KV_LINKS} GTest::gtest GTest::gmock)
     target_include_directories(t_${prefix}_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(t_${prefix}_support PUBLIC KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
@@ -53,6 +68,7 @@ function(kv_tests)
     get_filename_component(stem ${source} NAME_WE)
     set(name "t_${prefix}_${stem}")
     add_executable(${name} ${source})
+    kv_moc_only_when_needed(${name} ${source})
     if(helpers)
       target_link_libraries(${name} PRIVATE t_${prefix}_support)
     endif()
