@@ -8,6 +8,7 @@
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/values/TextRules.h"
 
 #include <QSet>
 
@@ -33,12 +34,6 @@ QString modulePlace(const KelvaModule& module)
 QString tablePlace(const QString& name)
 {
     return QStringLiteral("Data ▸ ") + name;
-}
-
-// Blanks are the space separators and the tab; a line break is not a blank.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
 bool isBlankText(const QString& text)

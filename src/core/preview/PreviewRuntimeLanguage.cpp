@@ -4,6 +4,8 @@
 
 #include "core/preview/PreviewRuntime.h"
 
+#include "core/values/TextRules.h"
+
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/Intelligence.h"
 #include "core/preview/PostTask.h"
@@ -77,22 +79,6 @@ QCoro::Task<> languageStepWithModel(std::weak_ptr<PreviewRuntime> runtime, Actio
     } else if (result.kind == IntelligenceResult::Kind::unavailable) {
         self->languageStepWithoutModel(*step, text, target, *project);
         self->setMessageField(PreviewRuntime::MessageField::notice, result.text);
-    }
-}
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
     }
 }
 
