@@ -31,6 +31,11 @@ SettingsPreviewDefaults::SettingsPreviewDefaults(const QString& path)
 
 SettingsPreviewDefaults::~SettingsPreviewDefaults() = default;
 
+QString SettingsPreviewDefaults::fileName() const
+{
+    return m_settings->fileName();
+}
+
 QString SettingsPreviewDefaults::escapedKey(const QString& key)
 {
     QString out;

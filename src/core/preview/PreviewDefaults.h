@@ -41,6 +41,9 @@ public:
     std::optional<QString> text(const QString& key) const override;
     void setText(const QString& key, const QString& value) override;
 
+    // The settings file the values are kept in.
+    QString fileName() const;
+
     // "%" → "%25", "/" → "%2F", "\" → "%5C".
     static QString escapedKey(const QString& key);
 

@@ -6,8 +6,25 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/PreviewDefaults.h"
 #include "core/values/CellText.h"
+#include "core/values/DecimalText.h"
+
+#include <cmath>
 
 namespace kv {
+
+namespace {
+
+// The stored form of a value set into a variable; none when it does not fit the variable's type.
+// A whole-number variable takes no fraction: 12.5 is no integer, where a cell would round it.
+std::optional<QString> fittingText(const ProjectVariable& variable, const QString& value)
+{
+    if (variable.type == ColumnType::integer)
+        if (const auto number = parseNumber(value); number && *number != std::trunc(*number))
+            return std::nullopt;
+    return canonicalText(variable.type, value, variable.scale);
+}
+
+} // namespace
 
 void PreviewRuntime::setPreference(const QString& key, const QString& value)
 {
@@ -87,7 +104,7 @@ void PreviewRuntime::setVariable(const QString& name, const QString& value)
     }
     // The value goes under the variable's declared spelling: a step that writes "total" changes the
     // variable Total, which is where every reader of Total looks.
-    if (const auto formatted = canonicalText(found->type, value, found->scale)) {
+    if (const auto formatted = fittingText(*found, value)) {
         store(found->name, *formatted);
     } else {
         store(found->name, value);
