@@ -105,7 +105,7 @@ void BM_StartFiveTables(benchmark::State& state)
     for (auto _ : state)
         await(f.runtime->start(f.project, f.screen->id));
 }
-BENCHMARK(BM_StartFiveTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartFiveTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A walk over 20,000 rows of three steps each, with a timer that notes the longest time the event
 // loop had to wait for its turn.

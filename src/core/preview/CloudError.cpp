@@ -6,12 +6,11 @@ QString CloudError::description() const
 {
     switch (kind) {
     case Kind::noKeyColumn:
-        return detail +
-               QStringLiteral(" has no key column, so a row could be written and never changed again.");
+        return detail + u" has no key column, so a row could be written and never changed again."_qs;
     case Kind::refused:
         return detail;
     case Kind::notSignedIn:
-        return QStringLiteral("Nobody is signed in to iCloud on this device.");
+        return u"Nobody is signed in to iCloud on this device."_qs;
     }
     return detail;
 }

@@ -8,19 +8,18 @@ namespace kv {
 
 QString PreviewDefaults::preferenceKey(const QString& bundleIdentifier, const QString& name)
 {
-    return QStringLiteral("kelvaster.") + bundleIdentifier + u'.' + name;
+    return u"kelvaster."_qs + bundleIdentifier + u'.' + name;
 }
 
 QString PreviewDefaults::variableKey(const QString& bundleIdentifier, const QString& name)
 {
-    return QStringLiteral("kelvaster.") + bundleIdentifier + u'.' + QStringLiteral("kelvaster.variable.") +
-           name;
+    return u"kelvaster."_qs + bundleIdentifier + u'.' + u"kelvaster.variable."_qs + name;
 }
 
 std::shared_ptr<PreviewDefaults> PreviewDefaults::shared()
 {
-    static const std::shared_ptr<PreviewDefaults> instance = std::make_shared<SettingsPreviewDefaults>(
-        AppDataFolders::root() + QStringLiteral("/Preview Defaults.ini"));
+    static const std::shared_ptr<PreviewDefaults> instance =
+        std::make_shared<SettingsPreviewDefaults>(AppDataFolders::root() + u"/Preview Defaults.ini"_qs);
     return instance;
 }
 
@@ -42,11 +41,11 @@ QString SettingsPreviewDefaults::escapedKey(const QString& key)
     out.reserve(key.size());
     for (QChar c : key) {
         if (c == u'%')
-            out += QStringLiteral("%25");
+            out += u"%25"_qs;
         else if (c == u'/')
-            out += QStringLiteral("%2F");
+            out += u"%2F"_qs;
         else if (c == u'\\')
-            out += QStringLiteral("%5C");
+            out += u"%5C"_qs;
         else
             out += c;
     }

@@ -21,10 +21,10 @@ PreviewRuntime::PreviewRuntime(Services services)
                                          : std::make_shared<OfflinePlaceSearch>()),
       m_cloud(std::make_shared<StagedCloudStore>())
 {
-    m_appFacts = {{QStringLiteral("Dark"), QStringLiteral("no")},
-                  {QStringLiteral("Sideways"), QStringLiteral("no")},
-                  {QStringLiteral("Online"), QStringLiteral("yes")},
-                  {QStringLiteral("Battery"), QStringLiteral("100")}};
+    m_appFacts = {{u"Dark"_qs, u"no"_qs},
+                  {u"Sideways"_qs, u"no"_qs},
+                  {u"Online"_qs, u"yes"_qs},
+                  {u"Battery"_qs, u"100"_qs}};
 }
 
 PreviewRuntime::~PreviewRuntime() = default;

@@ -29,8 +29,8 @@ namespace {
 // number, always with a decimal point ("50.0", "0.1").
 QString plainNumberText(double value)
 {
-    if (std::isnan(value)) return QStringLiteral("nan");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    if (std::isnan(value)) return u"nan"_qs;
+    if (std::isinf(value)) return value < 0 ? u"-inf"_qs : u"inf"_qs;
     char buffer[64];
     std::to_chars_result result;
     if (value == std::trunc(value) && std::fabs(value) < 1e16)
@@ -192,8 +192,7 @@ QString PreviewRuntime::currentValueText(const KelvasterObject& object) const
         return index >= 0 && index < options.size() ? options.at(index) : QString();
     }
     case ObjectKind::switchControl:
-        return boolValue(static_cast<const KSwitch&>(object)) ? QStringLiteral("true")
-                                                              : QStringLiteral("false");
+        return boolValue(static_cast<const KSwitch&>(object)) ? u"true"_qs : u"false"_qs;
     case ObjectKind::slider:
         return plainNumberText(numberValue(static_cast<const KSlider&>(object)));
     case ObjectKind::calendar:
