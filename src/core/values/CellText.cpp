@@ -172,7 +172,9 @@ QString currencySymbol(const QString& code)
         for (const QLocale& l :
              QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString iso = l.currencySymbol(QLocale::CurrencyIsoCode);
-            if (iso.isEmpty()) continue;
+            // Some locales (en_CH) know a currency's code but no symbol for it; an empty symbol
+            // would make the amount fall back to the person's own currency.
+            if (iso.isEmpty() || l.currencySymbol().isEmpty()) continue;
             if (l.language() == QLocale::English && l.territory() == QLocale::UnitedStates)
                 out.insert(iso, l.currencySymbol());
             else if (l.language() == QLocale::English && !out.contains(iso))
@@ -181,7 +183,8 @@ QString currencySymbol(const QString& code)
         for (const QLocale& l :
              QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString iso = l.currencySymbol(QLocale::CurrencyIsoCode);
-            if (!iso.isEmpty() && !out.contains(iso)) out.insert(iso, l.currencySymbol());
+            if (!iso.isEmpty() && !l.currencySymbol().isEmpty() && !out.contains(iso))
+                out.insert(iso, l.currencySymbol());
         }
         return out;
     }();

@@ -11,6 +11,13 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kv::test {
 
@@ -78,10 +85,11 @@ inline MemoryTables orderTables(int orders, int linesPerOrder)
     MemoryTables tables;
     for (int o = 1; o <= orders; ++o) {
         const QString number = QStringLiteral("A-%1").arg(o);
-        tables.rows[QStringLiteral("Orders")].append({{QStringLiteral("number"), number},
-                                                      {QStringLiteral("customer"), QStringLiteral("Customer %1").arg(o)},
-                                                      {QStringLiteral("city"), QStringLiteral("Linz")},
-                                                      {QStringLiteral("due"), QStringLiteral("2026-04-30")}});
+        tables.rows[QStringLiteral("Orders")].append(
+            {{QStringLiteral("number"), number},
+             {QStringLiteral("customer"), QStringLiteral("Customer %1").arg(o)},
+             {QStringLiteral("city"), QStringLiteral("Linz")},
+             {QStringLiteral("due"), QStringLiteral("2026-04-30")}});
         for (int l = 1; l <= linesPerOrder; ++l)
             tables.rows[QStringLiteral("Lines")].append(
                 {{QStringLiteral("order"), number},

@@ -36,4 +36,3 @@ TEST(PaperPdf, AnInvoiceReadsBackWithItsBandsChipsAndTaxLines)
     const QString text = pdfText(pdf);
     std::cout << text.toStdString();
 }
-

@@ -47,7 +47,8 @@ ToolRun runTool(const QString& program, const QStringList& arguments)
 ToolRun qpdfCheck(const QByteArray& pdf)
 {
     QTemporaryDir dir;
-    return runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), written(dir, QStringLiteral("p.pdf"), pdf)});
+    return runTool(QStringLiteral("qpdf"),
+                   {QStringLiteral("--check"), written(dir, QStringLiteral("p.pdf"), pdf)});
 }
 
 QString pdfInfo(const QByteArray& pdf)
@@ -79,7 +80,8 @@ QString pdfText(const QByteArray& pdf, std::optional<int> page)
     QTemporaryDir dir;
     QStringList arguments{QStringLiteral("-layout")};
     if (page)
-        arguments << QStringLiteral("-f") << QString::number(*page) << QStringLiteral("-l") << QString::number(*page);
+        arguments << QStringLiteral("-f") << QString::number(*page) << QStringLiteral("-l")
+                  << QString::number(*page);
     arguments << written(dir, QStringLiteral("p.pdf"), pdf) << QStringLiteral("-");
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), arguments).out);
 }
@@ -93,9 +95,11 @@ QStringList pdfPageTexts(const QByteArray& pdf)
 
 QList<PdfWord> pdfWords(const QByteArray& pdf)
 {
-    static const QRegularExpression pageTag(QStringLiteral("<page "), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pageTag(QStringLiteral("<page "),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression wordTag(
-        QStringLiteral("<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" yMax=\"([^\"]+)\">([^<]*)</word>"),
+        QStringLiteral(
+            "<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" yMax=\"([^\"]+)\">([^<]*)</word>"),
         QRegularExpression::UseUnicodePropertiesOption);
     QTemporaryDir dir;
     const QString html = QString::fromUtf8(
@@ -113,8 +117,8 @@ QList<PdfWord> pdfWords(const QByteArray& pdf)
             .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        words.append({page, text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble()});
+        words.append({page, text, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                      m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
 }

@@ -144,6 +144,7 @@ TEST(CellText, ShownForms)
         {"en_US", ColumnType::amount, u"1234.5"_qs, 2, u"usd"_qs, u"$1,234.50"_qs},
         {"en_US", ColumnType::amount, u"1234.5"_qs, 2, u"EUR"_qs, u"€1,234.50"_qs},
         {"en_US", ColumnType::amount, u"-3"_qs, 2, u"USD"_qs, u"-$3.00"_qs},
+        {"en_US", ColumnType::amount, u"5"_qs, 2, u"chf"_qs, u"CHF5.00"_qs},
         {"de_DE", ColumnType::amount, u"1234.5"_qs, 2, u"EUR"_qs, u"1.234,50\u00A0€"_qs},
         {"de_DE", ColumnType::amount, u"1234.5"_qs, 2, QString(), u"1.234,50\u00A0€"_qs},
         {"en_US", ColumnType::date, u"2024-12-31"_qs, 2, {}, u"31 Dec 2024"_qs},
