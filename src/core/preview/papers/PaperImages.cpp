@@ -8,6 +8,8 @@
 
 #include <qrencode.h>
 
+#include <cmath>
+
 namespace kv {
 
 namespace PaperPainter {
@@ -67,10 +69,11 @@ std::optional<QImage> codeImage(const QString& filter, const QString& text, doub
 
     const double extent = output->width();
     double scale = extent <= 1 ? width : width / extent;
+    // Whole pixels per module: at a fractional scale equal bars would come out one or two pixels
+    // wide, which no reader can decode.
+    scale = std::floor(scale);
     if (!(scale >= 1)) scale = 1;
-    // Whole modules without smoothing, so that the code stays sharp.
-    const QSize size(std::max(1, qRound(output->width() * scale)),
-                     std::max(1, qRound(output->height() * scale)));
+    const QSize size(std::max(1, int(output->width() * scale)), std::max(1, int(output->height() * scale)));
     return output->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
