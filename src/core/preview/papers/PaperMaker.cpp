@@ -40,7 +40,8 @@ QFont fontOf(const TextStyle& style)
     QFont font = PdfText::systemFace(style.size);
     switch (style.spacing) {
     case Spacing::tracked:
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3 * PdfText::unitsPerPoint);
+        // Qt takes absolute spacing in pixels of a 96 dpi screen and scales them to the device.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3 * 96 / 72);
         break;
     case Spacing::none:
         // No extra spacing, and the face's own pair kerning off as well.

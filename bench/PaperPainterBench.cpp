@@ -1,0 +1,64 @@
+// An invoice printed over 20 orders of 120 lines each: 3 pages a row, 60 pages in one PDF,
+// laid out, drawn and written in memory. Prints the time for the whole document and per page.
+
+#include "core/preview/InvoicePaper.h"
+#include "core/preview/papers/PaperMaker.h"
+#include "core/preview/papers/PaperPainter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+void invoiceOfSixtyPages(benchmark::State& state)
+{
+    const auto paper = invoicePaper();
+    const MemoryTables tables = orderTables(20, 120);
+    const PaperSource source = tables.source();
+    const QList<PaperSource::Row> orders = tables.rows.value(QStringLiteral("Orders"));
+    qsizetype pages = 0;
+    for (const PaperSource::Row& order : orders)
+        pages += PaperPainter::pageCount(*paper, order, source);
+    if (pages != 60) state.SkipWithError("the invoice should take 3 pages a row");
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> pdf = PaperPainter::pdf(*paper, orders, source);
+        if (!pdf) state.SkipWithError("no PDF was made");
+        bytes = pdf ? pdf->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["bytes"] = double(bytes);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(invoiceOfSixtyPages)->Unit(benchmark::kMillisecond);
+
+void screenOfFiftyFields(benchmark::State& state)
+{
+    QList<PaperMaker::Part> parts;
+    for (int i = 0; i < 50; ++i)
+        parts.append(
+            {PaperMaker::Part::Field{QStringLiteral("Field %1").arg(i), QStringLiteral("Value %1").arg(i)}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            PaperMaker::makePDF(QStringLiteral("Orders"), QStringLiteral("Screen"), parts));
+}
+BENCHMARK(screenOfFiftyFields)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
