@@ -190,6 +190,11 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
         {[](KelvasterProject& p) { p.modules[1]->name = QStringLiteral("Greet"); },
          "Two modules are called “Greet”. Give each module its own name before saving."},
         {[](KelvasterProject& p) {
+             p.papers.append(
+                 std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QString(), PaperLook::modern));
+         },
+         "Two papers are called “Invoice”. Give each paper its own name before saving."},
+        {[](KelvasterProject& p) {
              auto other = std::make_shared<KButton>(QStringLiteral("saveButton"), QStringLiteral("Other"));
              other->setHandler(
                  EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
