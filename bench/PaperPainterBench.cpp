@@ -43,7 +43,7 @@ void screenOfFiftyFields(benchmark::State& state)
     QList<PaperMaker::Part> parts;
     for (int i = 0; i < 50; ++i)
         parts.append(
-            {PaperMaker::Part::Field{QStringLiteral("Field %1").arg(i), QStringLiteral("Value %1").arg(i)}});
+            PaperMaker::Part::field(QStringLiteral("Field %1").arg(i), QStringLiteral("Value %1").arg(i)));
     for (auto _ : state)
         benchmark::DoNotOptimize(
             PaperMaker::makePDF(QStringLiteral("Orders"), QStringLiteral("Screen"), parts));

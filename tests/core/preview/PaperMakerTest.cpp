@@ -66,14 +66,14 @@ TEST(PaperMaker, AnEmptyListGivesOnePageWithTheHeaderAndTheClosingLine)
 TEST(PaperMaker, PartsTakeTheirPlacesDownThePage)
 {
     const QByteArray pdf = made({
-        {Part::Heading{QStringLiteral("Customer")}},
-        {Part::Field{QStringLiteral("Name"), QStringLiteral("Anna")}},
-        {Part::Field{QStringLiteral("Phone"), QString()}},
-        {Part::Table{{}, {{QStringLiteral("never")}}}},
-        {Part::Table{{QStringLiteral("Item"), QStringLiteral("Qty")},
-                     {{QStringLiteral("Bolt"), QStringLiteral("4"), QStringLiteral("extra")},
-                      {QStringLiteral("A very long description that cannot fit its column at all")}}}},
-        {Part::Note{QStringLiteral("First\r\n \t\nThird")}},
+        Part::heading(QStringLiteral("Customer")),
+        Part::field(QStringLiteral("Name"), QStringLiteral("Anna")),
+        Part::field(QStringLiteral("Phone"), QString()),
+        Part::table({}, {{QStringLiteral("never")}}),
+        Part::table({QStringLiteral("Item"), QStringLiteral("Qty")},
+                    {{QStringLiteral("Bolt"), QStringLiteral("4"), QStringLiteral("extra")},
+                     {QStringLiteral("A very long description that cannot fit its column at all")}}),
+        Part::note(QStringLiteral("First\r\n \t\nThird")),
     });
     const QList<PdfWord> words = pdfWords(pdf);
     // Header to 713; heading at 713 - 22, its rule at 713 - 34, then 669.
@@ -105,12 +105,12 @@ TEST(PaperMaker, PartsThatDoNotFitStartANewPageWithoutHeader)
 {
     QList<Part> parts;
     for (int i = 1; i <= 40; ++i)
-        parts.append({Part::Field{QStringLiteral("Field%1").arg(i), QStringLiteral("v")}});
-    parts.append({Part::Heading{QStringLiteral("Later")}});
+        parts.append(Part::field(QStringLiteral("Field%1").arg(i), QStringLiteral("v")));
+    parts.append(Part::heading(QStringLiteral("Later")));
     QList<QStringList> rows;
     for (int i = 1; i <= 60; ++i)
         rows.append({QStringLiteral("Row%1").arg(i)});
-    parts.append({Part::Table{{QStringLiteral("Col")}, rows}});
+    parts.append(Part::table({QStringLiteral("Col")}, rows));
     const QByteArray pdf = made(parts);
     EXPECT_EQ(qpdfCheck(pdf).exitCode, 0);
     const QList<PdfWord> words = pdfWords(pdf);
@@ -145,7 +145,7 @@ TEST(PaperMaker, NotesWrapToTheTextWidth)
               PaperMaker::wrapped(QStringLiteral("a\nb"), 483, 9));
     EXPECT_EQ(PaperMaker::wrapped(QString(), 483, 9), QStringList{QString()});
 
-    const QList<PdfWord> words = pdfWords(made({{Part::Note{text}}}));
+    const QList<PdfWord> words = pdfWords(made({Part::note(text)}));
     ASSERT_EQ(words.size(), 1 + 4 + 120 + 4);
     for (const PdfWord& w : words)
         EXPECT_LE(w.xMax, 539.5) << w.text.toStdString();

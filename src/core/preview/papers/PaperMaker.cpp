@@ -154,49 +154,53 @@ std::optional<QByteArray> makePDF(const QString& title, const QString& subtitle,
     maker.newPage(title, subtitle);
 
     for (const Part& part : parts) {
-        std::visit(
-            [&](const auto& p) {
-                using T = std::decay_t<decltype(p)>;
-                if constexpr (std::is_same_v<T, Part::Heading>) {
-                    maker.room(34, title, subtitle);
-                    const double y0 = y;
-                    maker.draw(p.text, kHeading, margin, y0 - 22);
-                    maker.rule(y0 - 34, 0.8);
-                    y = y0 - 44;
-                } else if constexpr (std::is_same_v<T, Part::Field>) {
-                    maker.room(20, title, subtitle);
-                    const double y0 = y;
-                    maker.draw(p.label, kLabel, margin, y0 - 10);
-                    maker.draw(p.value.isEmpty() ? QStringLiteral("\u2014") : p.value, kValue, 226, y0 - 11);
-                    y = y0 - 22;
-                } else if constexpr (std::is_same_v<T, Part::Table>) {
-                    const qsizetype n = p.columns.size();
-                    if (n == 0) return;
-                    maker.room(40, title, subtitle);
-                    const double y0 = y;
-                    const double w = kTextWidth / double(n);
-                    for (qsizetype i = 0; i < n; ++i)
-                        maker.draw(p.columns[i], kTableHeader, margin + double(i) * w, y0 - 9, w - 6);
-                    maker.rule(y0 - 14, 0.8);
-                    y = y0 - 26;
-                    for (const QStringList& row : p.rows) {
-                        maker.room(18, title, subtitle);
-                        for (qsizetype i = 0; i < n && i < row.size(); ++i)
-                            maker.draw(row[i], kCell, margin + double(i) * w, y - 10, w - 6);
-                        y -= 15;
-                    }
-                    y -= 4;
-                } else if constexpr (std::is_same_v<T, Part::Note>) {
-                    y -= 6;
-                    for (const QString& line : wrapped(p.text, kTextWidth, kNote.size)) {
-                        maker.room(14, title, subtitle);
-                        if (!isBlank(line)) maker.draw(line, kNote, margin, y - 9);
-                        y -= 13;
-                    }
-                    y -= 4;
-                }
-            },
-            part.value);
+        switch (part.kind) {
+        case Part::Kind::heading: {
+            maker.room(34, title, subtitle);
+            const double y0 = y;
+            maker.draw(part.text, kHeading, margin, y0 - 22);
+            maker.rule(y0 - 34, 0.8);
+            y = y0 - 44;
+            break;
+        }
+        case Part::Kind::field: {
+            maker.room(20, title, subtitle);
+            const double y0 = y;
+            maker.draw(part.text, kLabel, margin, y0 - 10);
+            maker.draw(part.value.isEmpty() ? QStringLiteral("\u2014") : part.value, kValue, 226, y0 - 11);
+            y = y0 - 22;
+            break;
+        }
+        case Part::Kind::table: {
+            const qsizetype n = part.columns.size();
+            if (n == 0) break;
+            maker.room(40, title, subtitle);
+            const double y0 = y;
+            const double w = kTextWidth / double(n);
+            for (qsizetype i = 0; i < n; ++i)
+                maker.draw(part.columns[i], kTableHeader, margin + double(i) * w, y0 - 9, w - 6);
+            maker.rule(y0 - 14, 0.8);
+            y = y0 - 26;
+            for (const QStringList& row : part.rows) {
+                maker.room(18, title, subtitle);
+                for (qsizetype i = 0; i < n && i < row.size(); ++i)
+                    maker.draw(row[i], kCell, margin + double(i) * w, y - 10, w - 6);
+                y -= 15;
+            }
+            y -= 4;
+            break;
+        }
+        case Part::Kind::note: {
+            y -= 6;
+            for (const QString& line : wrapped(part.text, kTextWidth, kNote.size)) {
+                maker.room(14, title, subtitle);
+                if (!isBlank(line)) maker.draw(line, kNote, margin, y - 9);
+                y -= 13;
+            }
+            y -= 4;
+            break;
+        }
+        }
     }
 
     maker.draw(subtitle, kClosing, margin, kClosingBaseline);

@@ -4,13 +4,14 @@
 // under a title and a subtitle, built in memory. Reads and writes no files and keeps nothing
 // between calls. Needs a QGuiApplication (fonts); without one no PDF is made.
 
+#include "core/preview/PaperMakerPart.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace kv {
 
@@ -20,33 +21,11 @@ inline constexpr double pageWidth = 595;
 inline constexpr double pageHeight = 842;
 inline constexpr double margin = 56;
 
-struct Part
-{
-    // A 12-point line with a light rule under it.
-    struct Heading
-    {
-        QString text;
-    };
-    // The label and the value side by side on one line.
-    struct Field
-    {
-        QString label;
-        QString value;
-    };
-    // A header line, a rule and one line per row, in equal columns.
-    struct Table
-    {
-        QStringList columns;
-        QList<QStringList> rows;
-    };
-    // Prose wrapped to the text width, over as many lines and pages as it needs.
-    struct Note
-    {
-        QString text;
-    };
-
-    std::variant<Heading, Field, Table, Note> value;
-};
+// Headings (a 12-point line with a light rule under it), label-and-value fields side by side,
+// tables (a header line, a rule and one line per row, in equal columns) and notes (prose wrapped
+// to the text width over as many lines and pages as it needs); the preview makes them of what a
+// screen shows.
+using Part = PaperMakerPart;
 
 // The bytes of the PDF document; none when the PDF output cannot be set up.
 std::optional<QByteArray> makePDF(const QString& title, const QString& subtitle, const QList<Part>& parts);
