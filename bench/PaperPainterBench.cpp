@@ -19,7 +19,7 @@ void invoiceOfSixtyPages(benchmark::State& state)
     const auto paper = invoicePaper();
     const MemoryTables tables = orderTables(20, 120);
     const PaperSource source = tables.source();
-    const QList<PaperSource::Row> orders = tables.rows.value(QStringLiteral("Orders"));
+    const QList<PaperSource::Row> orders = tables.rows.value(u"Orders"_qs);
     qsizetype pages = 0;
     for (const PaperSource::Row& order : orders)
         pages += PaperPainter::pageCount(*paper, order, source);
@@ -42,11 +42,9 @@ void screenOfFiftyFields(benchmark::State& state)
 {
     QList<PaperMaker::Part> parts;
     for (int i = 0; i < 50; ++i)
-        parts.append(
-            PaperMaker::Part::field(QStringLiteral("Field %1").arg(i), QStringLiteral("Value %1").arg(i)));
+        parts.append(PaperMaker::Part::field(u"Field %1"_qs.arg(i), u"Value %1"_qs.arg(i)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            PaperMaker::makePDF(QStringLiteral("Orders"), QStringLiteral("Screen"), parts));
+        benchmark::DoNotOptimize(PaperMaker::makePDF(u"Orders"_qs, u"Screen"_qs, parts));
 }
 BENCHMARK(screenOfFiftyFields)->Unit(benchmark::kMillisecond);
 

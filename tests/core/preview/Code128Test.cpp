@@ -33,9 +33,9 @@ TEST(Code128, TextsChooseTheirCodeSetsAndCheckSymbol)
         // Four digits at the end switch to set C: (104 + 33 + 68 + 3 × 99 + 4 × 12 + 5 × 34) mod 103.
         {"AB1234", QList<int>{104, 33, 34, 99, 12, 34, (104 + 33 + 68 + 297 + 48 + 170) % 103, 106}},
         // An odd run of six digits in the middle: one digit in B first, then three pairs in C.
-        {"X1234567Y", QList<int>{104, 56, 17, 99, 23, 45, 67, 100, 57,
-                                 (104 + 56 + 2 * 17 + 3 * 99 + 4 * 23 + 5 * 45 + 6 * 67 + 7 * 100 + 8 * 57) % 103,
-                                 106}},
+        {"X1234567Y",
+         QList<int>{104, 56, 17, 99, 23, 45, 67, 100, 57,
+                    (104 + 56 + 2 * 17 + 3 * 99 + 4 * 23 + 5 * 45 + 6 * 67 + 7 * 100 + 8 * 57) % 103, 106}},
         // A control character needs set A, a lower-case letter set B again.
         {"\tAb", QList<int>{103, 73, 33, 100, 66, (103 + 73 + 2 * 33 + 3 * 100 + 4 * 66) % 103, 106}},
         {"", std::nullopt},
@@ -49,10 +49,10 @@ TEST(Code128, SymbolsBecomeBarsAndSpaces)
 {
     const auto symbols = Code128::symbols("Hi");
     ASSERT_TRUE(symbols);
-    EXPECT_EQ(Code128::modules(*symbols), QStringLiteral("11010010000"    // start B
-                                                         "11000101000"    // H
-                                                         "10000110100"    // i
-                                                         "10011110100"    // check 84
-                                                         "1100011101011") // stop
+    EXPECT_EQ(Code128::modules(*symbols), (u"11010010000"      // start B
+                                           "11000101000"       // H
+                                           "10000110100"       // i
+                                           "10011110100"       // check 84
+                                           "1100011101011"_qs) // stop
     );
 }

@@ -56,7 +56,7 @@ struct MemoryTables
     QHash<QString, QList<PaperSource::Row>> rows;
     QHash<QString, QHash<QString, ColumnType>> types;
 
-    PaperSource source(QString currency = QStringLiteral("EUR")) const
+    PaperSource source(QString currency = u"EUR"_qs) const
     {
         PaperSource s;
         const auto data = std::make_shared<MemoryTables>(*this);
@@ -84,24 +84,20 @@ inline MemoryTables orderTables(int orders, int linesPerOrder)
 {
     MemoryTables tables;
     for (int o = 1; o <= orders; ++o) {
-        const QString number = QStringLiteral("A-%1").arg(o);
-        tables.rows[QStringLiteral("Orders")].append(
-            {{QStringLiteral("number"), number},
-             {QStringLiteral("customer"), QStringLiteral("Customer %1").arg(o)},
-             {QStringLiteral("city"), QStringLiteral("Linz")},
-             {QStringLiteral("due"), QStringLiteral("2026-04-30")}});
+        const QString number = u"A-%1"_qs.arg(o);
+        tables.rows[u"Orders"_qs].append({{u"number"_qs, number},
+                                          {u"customer"_qs, u"Customer %1"_qs.arg(o)},
+                                          {u"city"_qs, u"Linz"_qs},
+                                          {u"due"_qs, u"2026-04-30"_qs}});
         for (int l = 1; l <= linesPerOrder; ++l)
-            tables.rows[QStringLiteral("Lines")].append(
-                {{QStringLiteral("order"), number},
-                 {QStringLiteral("item"), QStringLiteral("Item %1").arg(l)},
-                 {QStringLiteral("price"), QString::number(10 + 0.5 * (l - 1), 'f', 2)},
-                 {QStringLiteral("rate"), l % 2 == 1 ? QStringLiteral("19") : QStringLiteral("7")}});
+            tables.rows[u"Lines"_qs].append({{u"order"_qs, number},
+                                             {u"item"_qs, u"Item %1"_qs.arg(l)},
+                                             {u"price"_qs, QString::number(10 + 0.5 * (l - 1), 'f', 2)},
+                                             {u"rate"_qs, l % 2 == 1 ? u"19"_qs : u"7"_qs}});
     }
-    tables.types[QStringLiteral("Orders")] = {{QStringLiteral("number"), ColumnType::text},
-                                              {QStringLiteral("due"), ColumnType::date}};
-    tables.types[QStringLiteral("Lines")] = {{QStringLiteral("item"), ColumnType::text},
-                                             {QStringLiteral("price"), ColumnType::amount},
-                                             {QStringLiteral("rate"), ColumnType::integer}};
+    tables.types[u"Orders"_qs] = {{u"number"_qs, ColumnType::text}, {u"due"_qs, ColumnType::date}};
+    tables.types[u"Lines"_qs] = {
+        {u"item"_qs, ColumnType::text}, {u"price"_qs, ColumnType::amount}, {u"rate"_qs, ColumnType::integer}};
     return tables;
 }
 
@@ -109,52 +105,50 @@ inline MemoryTables orderTables(int orders, int linesPerOrder)
 // their total and the tax lines.
 inline std::shared_ptr<KelvasterPaper> invoicePaper()
 {
-    auto paper = std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QStringLiteral("Orders"),
-                                                  PaperLook::modern);
-    paper->head.name = QStringLiteral("Kelva Trading");
-    paper->head.line = QStringLiteral("Tools and parts");
-    paper->head.contact = {QStringLiteral("Hauptplatz 1"), QStringLiteral("4020 Linz")};
-    paper->foot.columns = {{QStringLiteral("Kelva Trading GmbH"), QStringLiteral("Linz")},
-                           {QStringLiteral("IBAN AT00 1234")}};
+    auto paper = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Orders"_qs, PaperLook::modern);
+    paper->head.name = u"Kelva Trading"_qs;
+    paper->head.line = u"Tools and parts"_qs;
+    paper->head.contact = {u"Hauptplatz 1"_qs, u"4020 Linz"_qs};
+    paper->foot.columns = {{u"Kelva Trading GmbH"_qs, u"Linz"_qs}, {u"IBAN AT00 1234"_qs}};
 
     auto address = block(PaperBlockKind::address);
-    address->lines = {{chip(QStringLiteral("customer"))}, {chip(QStringLiteral("Orders.city"))}};
+    address->lines = {{chip(u"customer"_qs)}, {chip(u"Orders.city"_qs)}};
     auto due = block(PaperBlockKind::valueLine);
-    due->label = QStringLiteral("Due");
-    due->value = {chip(QStringLiteral("due"))};
+    due->label = u"Due"_qs;
+    due->value = {chip(u"due"_qs)};
 
     auto lines = block(PaperBlockKind::repeatRows);
-    lines->table = QStringLiteral("Lines");
-    lines->keyColumn = QStringLiteral("order");
-    lines->keyValue = {chip(QStringLiteral("number"))};
+    lines->table = u"Lines"_qs;
+    lines->keyColumn = u"order"_qs;
+    lines->keyValue = {chip(u"number"_qs)};
     auto row = block(PaperBlockKind::tableRow);
-    row->columns = {{QStringLiteral("Item"), QStringLiteral("item"), 3, false},
-                    {QStringLiteral("Rate"), QStringLiteral("rate"), 1, false},
-                    {QStringLiteral("Price"), QStringLiteral("price"), 1, true}};
+    row->columns = {{u"Item"_qs, u"item"_qs, 3, false},
+                    {u"Rate"_qs, u"rate"_qs, 1, false},
+                    {u"Price"_qs, u"price"_qs, 1, true}};
     lines->children = {row};
 
     auto total = block(PaperBlockKind::sum);
-    total->label = QStringLiteral("Sum of lines");
-    total->table = QStringLiteral("Lines");
-    total->keyColumn = QStringLiteral("order");
-    total->keyValue = {chip(QStringLiteral("number"))};
-    total->column = QStringLiteral("price");
+    total->label = u"Sum of lines"_qs;
+    total->table = u"Lines"_qs;
+    total->keyColumn = u"order"_qs;
+    total->keyValue = {chip(u"number"_qs)};
+    total->column = u"price"_qs;
 
     auto tax = block(PaperBlockKind::tax);
-    tax->table = QStringLiteral("Lines");
-    tax->keyColumn = QStringLiteral("order");
-    tax->keyValue = {chip(QStringLiteral("number"))};
-    tax->column = QStringLiteral("price");
-    tax->rateColumn = QStringLiteral("rate");
+    tax->table = u"Lines"_qs;
+    tax->keyColumn = u"order"_qs;
+    tax->keyValue = {chip(u"number"_qs)};
+    tax->column = u"price"_qs;
+    tax->rateColumn = u"rate"_qs;
 
-    paper->blocks = {address,
-                     heading(QStringLiteral("Invoice")),
-                     paragraph({literal(QStringLiteral("Invoice ")), chip(QStringLiteral("number")),
-                                literal(QStringLiteral(", sheet @Page of @Pages"))}),
-                     due,
-                     lines,
-                     total,
-                     tax};
+    paper->blocks = {
+        address,
+        heading(u"Invoice"_qs),
+        paragraph({literal(u"Invoice "_qs), chip(u"number"_qs), literal(u", sheet @Page of @Pages"_qs)}),
+        due,
+        lines,
+        total,
+        tax};
     return paper;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // A paper without head and foot: the page runs from y 786 down to 56 at the modern look.
 std::shared_ptr<KelvasterPaper> barePaper(PaperLook look = PaperLook::modern)
 {
-    auto paper = std::make_shared<KelvasterPaper>(QStringLiteral("P"), QStringLiteral("Orders"), look);
+    auto paper = std::make_shared<KelvasterPaper>(u"P"_qs, u"Orders"_qs, look);
     paper->head.isOn = false;
     paper->foot.isOn = false;
     return paper;
@@ -31,7 +31,7 @@ PaperBlockPtr address(int lines)
 {
     auto b = block(PaperBlockKind::address);
     for (int i = 1; i <= lines; ++i)
-        b->lines.append({literal(QStringLiteral("Line %1").arg(i))});
+        b->lines.append({literal(u"Line %1"_qs.arg(i))});
     return b;
 }
 
@@ -83,7 +83,7 @@ TEST(PaperLayout, StyleFollowsLookAndDensity)
         {PaperLook::workshop, PaperDensity::normal, 56, 10, 20, 7.2, 9, 14.2},
     };
     for (const Case& c : cases) {
-        KelvasterPaper paper(QStringLiteral("P"), QString(), c.look);
+        KelvasterPaper paper(u"P"_qs, QString(), c.look);
         paper.density = c.density;
         const PaperPainter::Style s = PaperPainter::style(paper);
         const std::string what = rawText(c.look).toStdString() + "/" + rawText(c.density).toStdString();
@@ -113,11 +113,11 @@ TEST(PaperLayout, AccentColoursReadLikeANumberScanner)
     for (const auto& [text, colour] : cases)
         EXPECT_EQ(PaperPainter::hexColour(QString::fromUtf8(text)).rgba(), colour.rgba()) << text;
 
-    KelvasterPaper classic(QStringLiteral("P"), QString(), PaperLook::classic);
-    classic.accent = QStringLiteral("FF0000");
+    KelvasterPaper classic(u"P"_qs, QString(), PaperLook::classic);
+    classic.accent = u"FF0000"_qs;
     EXPECT_EQ(PaperPainter::style(classic).accent.rgba(), nearBlack.rgba());
-    KelvasterPaper modern(QStringLiteral("P"), QString(), PaperLook::modern);
-    modern.accent = QStringLiteral("FF0000");
+    KelvasterPaper modern(u"P"_qs, QString(), PaperLook::modern);
+    modern.accent = u"FF0000"_qs;
     EXPECT_EQ(PaperPainter::style(modern).accent.rgba(), QColor(Qt::red).rgba());
 }
 
@@ -139,10 +139,10 @@ TEST(PaperLayout, HeadAndFootTakeTheirHeightOnEveryPage)
         {PaperLook::modern, true, 7, 5 * 6.84 * 1.4 + 8 + 9},
     };
     for (const Case& c : cases) {
-        KelvasterPaper paper(QStringLiteral("P"), QString(), c.look);
+        KelvasterPaper paper(u"P"_qs, QString(), c.look);
         paper.head.isOn = c.headOn;
         for (int i = 0; i < c.contacts; ++i)
-            paper.head.contact.append(QStringLiteral("Line"));
+            paper.head.contact.append(u"Line"_qs);
         const auto s = PaperPainter::style(paper);
         EXPECT_NEAR(PaperPainter::headHeight(paper, s), c.head, 1e-9) << c.contacts;
         EXPECT_NEAR(PaperPainter::footHeight(paper, s), 6.84 * 5.5, 1e-9);
@@ -162,7 +162,7 @@ TEST(PaperLayout, ARunStartsBelowTheHeadAndEndsAboveTheFoot)
     EXPECT_DOUBLE_EQ(laid.cursor.top, 842 - 56 - PaperPainter::headHeight(*paper, s));
     EXPECT_DOUBLE_EQ(laid.cursor.bottom, 56 + 6.84 * 5.5);
     ASSERT_EQ(laid.scope.size(), 1);
-    EXPECT_EQ(laid.scope[0].table, QStringLiteral("Orders"));
+    EXPECT_EQ(laid.scope[0].table, u"Orders"_qs);
 }
 
 TEST(PaperLayout, ABlockThatFitsExactlyStaysAndOneThatDoesNotMovesOn)
@@ -170,7 +170,7 @@ TEST(PaperLayout, ABlockThatFitsExactlyStaysAndOneThatDoesNotMovesOn)
     // A heading needs 17 + 9; after a spacer of 704 the cursor is at 82, exactly 26 above 56.
     for (const auto& [space, pages] : {std::pair{704.0, 1}, std::pair{704.5, 2}}) {
         auto paper = barePaper();
-        paper->blocks = {spacer(space), heading(QStringLiteral("Title"))};
+        paper->blocks = {spacer(space), heading(u"Title"_qs)};
         const Laid laid = laidOut(*paper);
         ASSERT_EQ(laid.cursor.pages.size(), pages) << space;
         const auto texts = piecesOf<Piece::Text>(laid.cursor.pages.last());
@@ -191,7 +191,7 @@ TEST(PaperLayout, PageBreaksParagraphsAndAddressesFollowTheirOwnRules)
     const double space = 786 - 56 - 5.5 * 13.49;
     QStringList twelve;
     for (int i = 1; i <= 12; ++i)
-        twelve.append(QStringLiteral("Line %1").arg(i));
+        twelve.append(u"Line %1"_qs.arg(i));
     paper->blocks = {spacer(space), paragraph({literal(twelve.join(u'\n'))})};
     Laid laid = laidOut(*paper);
     ASSERT_EQ(laid.cursor.pages.size(), 2);
@@ -224,14 +224,13 @@ TEST(PaperLayout, ABlockTallerThanAPageIsClippedOnItsOwnPageInsteadOfLeavingOneE
     EXPECT_EQ(textsOf(laid.cursor.pages[0]).size(), 80);
 
     // On a page already in use it moves on once, and the next block starts a page of its own.
-    paper->blocks = {paragraph({literal(QStringLiteral("Before"))}), address(80),
-                     heading(QStringLiteral("After"))};
+    paper->blocks = {paragraph({literal(u"Before"_qs)}), address(80), heading(u"After"_qs)};
     laid = laidOut(*paper);
     ASSERT_EQ(laid.cursor.pages.size(), 3);
     EXPECT_EQ(laid.cursor.pages[0].clipBelow, std::nullopt);
-    EXPECT_EQ(textsOf(laid.cursor.pages[0]), QStringList{QStringLiteral("Before")});
+    EXPECT_EQ(textsOf(laid.cursor.pages[0]), QStringList{u"Before"_qs});
     EXPECT_EQ(laid.cursor.pages[1].clipBelow, 56);
-    EXPECT_EQ(textsOf(laid.cursor.pages[2]), QStringList{QStringLiteral("After")});
+    EXPECT_EQ(textsOf(laid.cursor.pages[2]), QStringList{u"After"_qs});
     EXPECT_EQ(laid.cursor.pages[2].clipBelow, std::nullopt);
 }
 
@@ -248,7 +247,7 @@ TEST(PaperLayout, PicturesTakeTheirShareOfTheTextWidth)
         const Laid laid = laidOut(*paper);
         const auto missing = piecesOf<Piece::Missing>(laid.cursor.pages[0]);
         ASSERT_EQ(missing.size(), 1);
-        EXPECT_EQ(missing[0].text, QStringLiteral("symbol"));
+        EXPECT_EQ(missing[0].text, u"symbol"_qs);
         EXPECT_DOUBLE_EQ(missing[0].rect.width(), width) << share;
         EXPECT_DOUBLE_EQ(missing[0].rect.height(), 0.62 * width) << share;
         EXPECT_DOUBLE_EQ(missing[0].rect.top() + missing[0].rect.height(), 786) << share;
@@ -260,11 +259,11 @@ TEST(PaperLayout, RepetitionsTakeTheirTableAsItIsAndAtMostTwentyThousandRows)
 {
     MemoryTables tables;
     for (int i = 0; i < 25000; ++i)
-        tables.rows[QStringLiteral("Many")].append({{QStringLiteral("n"), QString::number(i)}});
+        tables.rows[u"Many"_qs].append({{u"n"_qs, QString::number(i)}});
     // No fallback to the paper's table for a repetition without one.
-    tables.rows[QStringLiteral("Orders")] = {{{QStringLiteral("n"), QStringLiteral("never")}}};
+    tables.rows[u"Orders"_qs] = {{{u"n"_qs, u"never"_qs}}};
     auto line = block(PaperBlockKind::valueLine);
-    line->value = {chip(QStringLiteral("n"))};
+    line->value = {chip(u"n"_qs)};
     auto repeat = block(PaperBlockKind::repeatRows);
     repeat->children = {line};
 
@@ -275,7 +274,7 @@ TEST(PaperLayout, RepetitionsTakeTheirTableAsItIsAndAtMostTwentyThousandRows)
     ASSERT_EQ(laid.cursor.pages.size(), 1);
     EXPECT_TRUE(laid.cursor.pages[0].pieces.isEmpty());
 
-    repeat->table = QStringLiteral("Many");
+    repeat->table = u"Many"_qs;
     laid = laidOut(*paper, tables);
     qsizetype values = 0;
     for (const auto& page : laid.cursor.pages)
@@ -287,31 +286,29 @@ TEST(PaperLayout, RepetitionsTakeTheirTableAsItIsAndAtMostTwentyThousandRows)
 TEST(PaperLayout, ChipsInNestedRepetitionsSeeTheInnerRowFirst)
 {
     MemoryTables tables;
-    tables.rows[QStringLiteral("Orders")] = {{{QStringLiteral("name"), QStringLiteral("Order")},
-                                              {QStringLiteral("city"), QStringLiteral("Graz")}}};
-    tables.rows[QStringLiteral("Lines")] = {{{QStringLiteral("name"), QStringLiteral("Line")}}};
+    tables.rows[u"Orders"_qs] = {{{u"name"_qs, u"Order"_qs}, {u"city"_qs, u"Graz"_qs}}};
+    tables.rows[u"Lines"_qs] = {{{u"name"_qs, u"Line"_qs}}};
     auto inner = block(PaperBlockKind::repeatRows);
-    inner->table = QStringLiteral("Lines");
-    inner->children = {paragraph({chip(QStringLiteral("name")), literal(QStringLiteral(" in ")),
-                                  chip(QStringLiteral("Orders.city")), literal(QStringLiteral(" for ")),
-                                  chip(QStringLiteral("customer"))})};
+    inner->table = u"Lines"_qs;
+    inner->children = {paragraph({chip(u"name"_qs), literal(u" in "_qs), chip(u"Orders.city"_qs),
+                                  literal(u" for "_qs), chip(u"customer"_qs)})};
     auto outer = block(PaperBlockKind::repeatRows);
-    outer->table = QStringLiteral("Orders");
+    outer->table = u"Orders"_qs;
     outer->children = {inner};
     auto paper = barePaper();
     paper->blocks = {outer};
-    const Laid laid = laidOut(*paper, tables, {{QStringLiteral("customer"), QStringLiteral("Anna")}});
-    EXPECT_EQ(textsOf(laid.cursor.pages[0]), QStringList{QStringLiteral("Line in Graz for Anna")});
+    const Laid laid = laidOut(*paper, tables, {{u"customer"_qs, u"Anna"_qs}});
+    EXPECT_EQ(textsOf(laid.cursor.pages[0]), QStringList{u"Line in Graz for Anna"_qs});
 }
 
 TEST(PaperLayout, SumsTaxLinesAndSpacersPlaceTheirPieces)
 {
     MemoryTables tables;
-    tables.rows[QStringLiteral("Lines")] = {{{QStringLiteral("price"), QStringLiteral("10")}}};
+    tables.rows[u"Lines"_qs] = {{{u"price"_qs, u"10"_qs}}};
     auto sum = block(PaperBlockKind::sum);
-    sum->label = QStringLiteral("Total");
-    sum->table = QStringLiteral("Lines");
-    sum->column = QStringLiteral("price");
+    sum->label = u"Total"_qs;
+    sum->table = u"Lines"_qs;
+    sum->column = u"price"_qs;
     sum->isEmphasised = true;
     auto rule = spacer(20);
     rule->hasRule = true;
@@ -323,11 +320,11 @@ TEST(PaperLayout, SumsTaxLinesAndSpacersPlaceTheirPieces)
     const double lineY = 842 - s.margin - 0.9 * s.gap;
     const auto texts = piecesOf<Piece::Text>(laid.cursor.pages[0]);
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0].text, QStringLiteral("Total"));
+    EXPECT_EQ(texts[0].text, u"Total"_qs);
     EXPECT_DOUBLE_EQ(texts[0].x, 595 - s.margin - 190);
     EXPECT_DOUBLE_EQ(texts[0].y, lineY);
     EXPECT_DOUBLE_EQ(texts[0].size, 1.25 * s.body);
-    EXPECT_EQ(texts[1].text, QStringLiteral("€10.00"));
+    EXPECT_EQ(texts[1].text, u"€10.00"_qs);
     EXPECT_TRUE(texts[1].trailing && texts[1].bold);
     const auto rules = piecesOf<Piece::Rule>(laid.cursor.pages[0]);
     ASSERT_EQ(rules.size(), 2);

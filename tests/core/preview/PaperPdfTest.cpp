@@ -23,7 +23,7 @@ QByteArray printed(const KelvasterPaper& paper, const PaperSource& source,
 
 QByteArray printed(const KelvasterPaper& paper, const MemoryTables& tables, qsizetype rowCount = -1)
 {
-    QList<PaperSource::Row> rows = tables.rows.value(QStringLiteral("Orders"));
+    QList<PaperSource::Row> rows = tables.rows.value(u"Orders"_qs);
     if (rowCount >= 0) rows = rows.mid(0, rowCount);
     return printed(paper, tables.source(), rows);
 }
@@ -31,7 +31,7 @@ QByteArray printed(const KelvasterPaper& paper, const MemoryTables& tables, qsiz
 // A paper without head, foot, stamp or marks, printed over one empty row.
 std::shared_ptr<KelvasterPaper> barePaper(QList<PaperBlockPtr> blocks)
 {
-    auto paper = std::make_shared<KelvasterPaper>(QStringLiteral("P"), QString(), PaperLook::modern, blocks);
+    auto paper = std::make_shared<KelvasterPaper>(u"P"_qs, QString(), PaperLook::modern, blocks);
     paper->head.isOn = false;
     paper->foot.isOn = false;
     paper->showsMarks = false;
@@ -51,11 +51,10 @@ PaperBlockPtr picture(PaperImageSource source, QList<PaperRun> text = {}, const 
 // Collapses runs of spaces, so that lines of "pdftotext -layout" can be matched by their words.
 QStringList lines(const QString& text)
 {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spaces(u"\\s+"_qs, QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (QString line : text.split(u'\n')) {
-        line = line.replace(spaces, QStringLiteral(" ")).trimmed();
+        line = line.replace(spaces, u" "_qs).trimmed();
         if (!line.isEmpty()) out.append(line);
     }
     return out;
@@ -77,7 +76,7 @@ TEST(PaperPdf, AnInvoiceReadsBackWithItsBandsChipsAndTaxLines)
     ASSERT_FALSE(pdf.isEmpty());
     const ToolRun check = qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
-    EXPECT_EQ(pdfPageSize(pdf), QStringLiteral("595 x 842 pts (A4)"));
+    EXPECT_EQ(pdfPageSize(pdf), u"595 x 842 pts (A4)"_qs);
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_EQ(lines(pdfText(pdf)), (QStringList{
                                        "Hauptplatz 1",
@@ -114,12 +113,12 @@ TEST(PaperPdf, TheDocumentCarriesNoInformationAndUsesMetricCompatibleFaces)
     EXPECT_EQ(pdf, printed(*paper, orderTables(1, 2))); // nothing in it depends on the moment
 
     const QString sans = pdfFonts(pdf);
-    EXPECT_TRUE(sans.contains(QStringLiteral("LiberationSans-Bold "))) << sans.toStdString();
-    EXPECT_TRUE(sans.contains(QStringLiteral("LiberationSans "))) << sans.toStdString();
+    EXPECT_TRUE(sans.contains(u"LiberationSans-Bold "_qs)) << sans.toStdString();
+    EXPECT_TRUE(sans.contains(u"LiberationSans "_qs)) << sans.toStdString();
     paper->look = PaperLook::classic;
     const QString serif = pdfFonts(printed(*paper, orderTables(1, 2)));
-    EXPECT_TRUE(serif.contains(QStringLiteral("LiberationSerif-Bold "))) << serif.toStdString();
-    EXPECT_TRUE(serif.contains(QStringLiteral("LiberationSerif "))) << serif.toStdString();
+    EXPECT_TRUE(serif.contains(u"LiberationSerif-Bold "_qs)) << serif.toStdString();
+    EXPECT_TRUE(serif.contains(u"LiberationSerif "_qs)) << serif.toStdString();
 }
 
 TEST(PaperPdf, EveryRowGetsItsOwnNumberedRunOfPages)
@@ -127,7 +126,7 @@ TEST(PaperPdf, EveryRowGetsItsOwnNumberedRunOfPages)
     const auto paper = invoicePaper();
     const MemoryTables tables = orderTables(3, 60);
     const PaperSource source = tables.source();
-    const auto orders = tables.rows.value(QStringLiteral("Orders"));
+    const auto orders = tables.rows.value(u"Orders"_qs);
     ASSERT_EQ(PaperPainter::pageCount(*paper, orders[0], source), 2);
 
     const QByteArray one = printed(*paper, tables, 1);
@@ -139,10 +138,10 @@ TEST(PaperPdf, EveryRowGetsItsOwnNumberedRunOfPages)
     ASSERT_EQ(pages.size(), 6);
     for (int p = 0; p < 6; ++p) {
         const QStringList text = lines(pages[p]);
-        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of 2").arg(p % 2 + 1))) << p;
-        EXPECT_FALSE(pages[p].contains(QStringLiteral("Page %1 of 2").arg(2 - p % 2))) << p;
+        EXPECT_TRUE(pages[p].contains(u"Page %1 of 2"_qs.arg(p % 2 + 1))) << p;
+        EXPECT_FALSE(pages[p].contains(u"Page %1 of 2"_qs.arg(2 - p % 2))) << p;
         if (p % 2 == 0) {
-            EXPECT_TRUE(text.contains(QStringLiteral("Invoice A-%1, sheet 1 of 2").arg(p / 2 + 1))) << p;
+            EXPECT_TRUE(text.contains(u"Invoice A-%1, sheet 1 of 2"_qs.arg(p / 2 + 1))) << p;
         }
     }
     EXPECT_FALSE(PaperPainter::pdf(*paper, {}, source));
@@ -155,20 +154,19 @@ TEST(PaperPdf, ALongTableCarriesItsTotalFromPageToPage)
     const QByteArray pdf = printed(*paper, tables);
     EXPECT_EQ(qpdfCheck(pdf).exitCode, 0);
     const qsizetype count =
-        PaperPainter::pageCount(*paper, tables.rows.value(QStringLiteral("Orders"))[0], tables.source());
+        PaperPainter::pageCount(*paper, tables.rows.value(u"Orders"_qs)[0], tables.source());
     EXPECT_EQ(count, 3);
     EXPECT_EQ(pdfPageCount(pdf), count);
 
     // Each page ends with the total of the items so far, and the next begins with its header and
     // the same line again.
-    static const QRegularExpression item(QStringLiteral("^Item (\\d+) "),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression item(u"^Item (\\d+) "_qs, QRegularExpression::UseUnicodePropertiesOption);
     const QStringList pages = pdfPageTexts(pdf);
     double sum = 0;
     QString carried;
     for (qsizetype p = 0; p < pages.size(); ++p) {
         const QStringList text = lines(pages[p]);
-        const qsizetype header = text.indexOf(QStringLiteral("Item Rate Price"));
+        const qsizetype header = text.indexOf(u"Item Rate Price"_qs);
         ASSERT_GE(header, 0) << p;
         if (p > 0) {
             EXPECT_EQ(text[header + 1], carried) << p;
@@ -176,46 +174,44 @@ TEST(PaperPdf, ALongTableCarriesItsTotalFromPageToPage)
         for (const QString& line : text)
             if (const auto m = item.match(line); m.hasMatch()) sum += 10 + 0.5 * (m.captured(1).toInt() - 1);
         if (p + 1 < pages.size()) {
-            carried = QStringLiteral("Carried forward €%1").arg(QLocale().toString(sum, 'f', 2));
+            carried = u"Carried forward €%1"_qs.arg(QLocale().toString(sum, 'f', 2));
             EXPECT_EQ(text[text.size() - 3], carried) << p;
         }
     }
     EXPECT_EQ(sum, 120 * 10 + 0.5 * 119 * 120 / 2);
-    EXPECT_TRUE(lines(pages.last()).contains(QStringLiteral("Sum of lines €4,770.00")));
+    EXPECT_TRUE(lines(pages.last()).contains(u"Sum of lines €4,770.00"_qs));
 }
 
 TEST(PaperPdf, PagePlaceholdersCountTheRunInBothLanguages)
 {
-    const auto paper = barePaper(
-        {paragraph({literal(QStringLiteral("Seite @Seite von @Seiten, page @Page of @Pages"))}),
-         block(PaperBlockKind::pageBreak), paragraph({literal(QStringLiteral("Seite @Seite von @Seiten"))})});
+    const auto paper =
+        barePaper({paragraph({literal(u"Seite @Seite von @Seiten, page @Page of @Pages"_qs)}),
+                   block(PaperBlockKind::pageBreak), paragraph({literal(u"Seite @Seite von @Seiten"_qs)})});
     const QStringList pages = pdfPageTexts(printed(*paper, MemoryTables{}.source(), {{}}));
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_EQ(lines(pages[0]), QStringList{QStringLiteral("Seite 1 von 2, page 1 of 2")});
-    EXPECT_EQ(lines(pages[1]), QStringList{QStringLiteral("Seite 2 von 2")});
+    EXPECT_EQ(lines(pages[0]), QStringList{u"Seite 1 von 2, page 1 of 2"_qs});
+    EXPECT_EQ(lines(pages[1]), QStringList{u"Seite 2 von 2"_qs});
 }
 
 TEST(PaperPdf, QrCodesAndBarcodesDecodeToTheirTexts)
 {
     MemoryTables tables;
-    tables.rows[QStringLiteral("Orders")] = {{{QStringLiteral("number"), QStringLiteral("KV-2026-000123")}}};
-    tables.types[QStringLiteral("Orders")] = {{QStringLiteral("number"), ColumnType::amount}};
-    const QString url = QStringLiteral("https://example.com/pay?order=KV-2026-000123");
+    tables.rows[u"Orders"_qs] = {{{u"number"_qs, u"KV-2026-000123"_qs}}};
+    tables.types[u"Orders"_qs] = {{u"number"_qs, ColumnType::amount}};
+    const QString url = u"https://example.com/pay?order=KV-2026-000123"_qs;
     const struct
     {
         PaperBlockPtr block;
         QString decoded;
     } cases[] = {
-        {picture(PaperImageSource::qr,
-                 {literal(QStringLiteral("https://example.com/pay?order=")), chip(QStringLiteral("number"))}),
-         QStringLiteral("QR-Code:") + url},
+        {picture(PaperImageSource::qr, {literal(u"https://example.com/pay?order="_qs), chip(u"number"_qs)}),
+         u"QR-Code:"_qs + url},
         // Codes take the stored text, whatever the column's type.
-        {picture(PaperImageSource::barcode, {chip(QStringLiteral("number"))}),
-         QStringLiteral("CODE-128:KV-2026-000123")},
+        {picture(PaperImageSource::barcode, {chip(u"number"_qs)}), u"CODE-128:KV-2026-000123"_qs},
     };
     for (const auto& c : cases) {
         auto paper = barePaper({c.block});
-        paper->tableName = QStringLiteral("Orders");
+        paper->tableName = u"Orders"_qs;
         const QByteArray pdf = printed(*paper, tables);
         EXPECT_EQ(qpdfCheck(pdf).exitCode, 0);
         EXPECT_EQ(decodeCodes(renderPage(pdf, 1, 150)), QStringList{c.decoded});
@@ -225,7 +221,7 @@ TEST(PaperPdf, QrCodesAndBarcodesDecodeToTheirTexts)
 TEST(PaperPdf, StampAndFoldMarksAreOnEveryPageEvenWithoutHeadAndFoot)
 {
     auto paper = barePaper({block(PaperBlockKind::pageBreak)});
-    paper->stamp = QStringLiteral("DRAFT");
+    paper->stamp = u"DRAFT"_qs;
     paper->showsMarks = true;
     const QByteArray pdf = printed(*paper, MemoryTables{}.source(), {{}});
     ASSERT_EQ(pdfPageCount(pdf), 2);
@@ -259,13 +255,13 @@ TEST(PaperPdf, StampAndFoldMarksAreOnEveryPageEvenWithoutHeadAndFoot)
 TEST(PaperPdf, PicturesComeFromTheAssetsFolderOrShowAGreyBoxWithTheirCaption)
 {
     QTemporaryDir project;
-    QDir(project.path()).mkpath(QStringLiteral("assets"));
+    QDir(project.path()).mkpath(u"assets"_qs);
     QImage red(40, 20, QImage::Format_RGB32);
     red.fill(QColor(220, 0, 0));
-    ASSERT_TRUE(red.save(project.filePath(QStringLiteral("assets/logo.png")), "PNG"));
-    ASSERT_TRUE(red.save(project.filePath(QStringLiteral("outside.png")), "PNG"));
+    ASSERT_TRUE(red.save(project.filePath(u"assets/logo.png"_qs), "PNG"));
+    ASSERT_TRUE(red.save(project.filePath(u"outside.png"_qs), "PNG"));
     PaperSource source = MemoryTables{}.source();
-    source.assets = project.filePath(QStringLiteral("assets"));
+    source.assets = project.filePath(u"assets"_qs);
 
     struct Case
     {
@@ -273,13 +269,11 @@ TEST(PaperPdf, PicturesComeFromTheAssetsFolderOrShowAGreyBoxWithTheirCaption)
         std::optional<QString> caption; // none: the picture itself is drawn
     };
     const Case cases[] = {
-        {picture(PaperImageSource::file, {}, QStringLiteral("logo.png")), std::nullopt},
-        {picture(PaperImageSource::file, {}, QStringLiteral("missing.png")), QStringLiteral("missing.png")},
-        {picture(PaperImageSource::file, {}, QStringLiteral("../outside.png")),
-         QStringLiteral("../outside.png")},
-        {picture(PaperImageSource::symbol, {}, QString()), QStringLiteral("symbol")},
-        {picture(PaperImageSource::barcode, {literal(QStringLiteral("Grüße"))}, QString()),
-         QStringLiteral("barcode")},
+        {picture(PaperImageSource::file, {}, u"logo.png"_qs), std::nullopt},
+        {picture(PaperImageSource::file, {}, u"missing.png"_qs), u"missing.png"_qs},
+        {picture(PaperImageSource::file, {}, u"../outside.png"_qs), u"../outside.png"_qs},
+        {picture(PaperImageSource::symbol, {}, QString()), u"symbol"_qs},
+        {picture(PaperImageSource::barcode, {literal(u"Grüße"_qs)}, QString()), u"barcode"_qs},
     };
     for (const Case& c : cases) {
         const QByteArray pdf = printed(*barePaper({c.block}), source, {{}});
@@ -308,29 +302,28 @@ TEST(PaperPdf, HeadAndFootKeepToTheirLimits)
     paper->blocks.clear();
     paper->head.contact.clear();
     for (int i = 1; i <= 7; ++i)
-        paper->head.contact.append(QStringLiteral("Contact %1").arg(i));
+        paper->head.contact.append(u"Contact %1"_qs.arg(i));
     paper->foot.columns.clear();
     for (int c = 1; c <= 5; ++c) {
         QStringList column;
         for (int l = 1; l <= 6; ++l)
-            column.append(QStringLiteral("C%1L%2").arg(c).arg(l));
+            column.append(u"C%1L%2"_qs.arg(c).arg(l));
         paper->foot.columns.append(column);
     }
     const QString text = pdfText(printed(*paper, orderTables(1, 0)));
     for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(text.contains(QStringLiteral("Contact %1").arg(i)), i <= 5) << i;
+        EXPECT_EQ(text.contains(u"Contact %1"_qs.arg(i)), i <= 5) << i;
     for (int c = 1; c <= 5; ++c)
         for (int l = 1; l <= 6; ++l)
-            EXPECT_EQ(text.contains(QStringLiteral("C%1L%2").arg(c).arg(l)), c <= 3 && l <= 4)
-                << c << " " << l;
+            EXPECT_EQ(text.contains(u"C%1L%2"_qs.arg(c).arg(l)), c <= 3 && l <= 4) << c << " " << l;
 }
 
 TEST(PaperPdf, ABlockTallerThanAPageIsCutAtTheBottomLimitOnOnePage)
 {
     auto address = block(PaperBlockKind::address);
     for (int i = 1; i <= 80; ++i)
-        address->lines.append({literal(QStringLiteral("Line %1").arg(i))});
-    const auto paper = barePaper({address, paragraph({literal(QStringLiteral("After"))})});
+        address->lines.append({literal(u"Line %1"_qs.arg(i))});
+    const auto paper = barePaper({address, paragraph({literal(u"After"_qs)})});
     const QByteArray pdf = printed(*paper, MemoryTables{}.source(), {{}});
     EXPECT_EQ(qpdfCheck(pdf).exitCode, 0);
     ASSERT_EQ(pdfPageCount(pdf), 2);
@@ -338,12 +331,12 @@ TEST(PaperPdf, ABlockTallerThanAPageIsCutAtTheBottomLimitOnOnePage)
     // Lines fit from 786 down to the bottom limit at 56, 13.49 points apart: 55 of them.
     QStringList expected;
     for (int i = 1; i <= 54; ++i)
-        expected.append(QStringLiteral("Line %1").arg(i));
+        expected.append(u"Line %1"_qs.arg(i));
     const QStringList first = lines(pages[0]);
     EXPECT_EQ(first.mid(0, 54), expected);
     EXPECT_LE(first.size(), 55);
-    EXPECT_FALSE(first.contains(QStringLiteral("Line 57")));
-    EXPECT_EQ(lines(pages[1]), QStringList{QStringLiteral("After")});
+    EXPECT_FALSE(first.contains(u"Line 57"_qs));
+    EXPECT_EQ(lines(pages[1]), QStringList{u"After"_qs});
     // Nothing reaches below the bottom margin.
     const QImage page = renderPage(pdf, 1, 72);
     for (int y = 842 - 55; y < 842; ++y)
@@ -355,7 +348,7 @@ TEST(PaperPdf, ParagraphsOfWideLettersStayInsideTheMargins)
 {
     QStringList words;
     for (int i = 1; i <= 60; ++i)
-        words.append(QStringLiteral("WWMMWW%1").arg(i));
+        words.append(u"WWMMWW%1"_qs.arg(i));
     const QByteArray pdf =
         printed(*barePaper({paragraph({literal(words.join(u' '))})}), MemoryTables{}.source(), {{}});
     const QList<PdfWord> found = pdfWords(pdf);

@@ -22,11 +22,11 @@ struct Table
 Table tablePaper(PaperLook look, QList<PaperColumn> columns)
 {
     Table t;
-    t.paper = std::make_shared<KelvasterPaper>(QStringLiteral("P"), QStringLiteral("Orders"), look);
+    t.paper = std::make_shared<KelvasterPaper>(u"P"_qs, u"Orders"_qs, look);
     t.paper->head.isOn = false;
     t.paper->foot.isOn = false;
     t.repeat = block(PaperBlockKind::repeatRows);
-    t.repeat->table = QStringLiteral("Lines");
+    t.repeat->table = u"Lines"_qs;
     t.row = block(PaperBlockKind::tableRow);
     t.row->columns = std::move(columns);
     t.repeat->children = {t.row};
@@ -38,11 +38,9 @@ MemoryTables lines(int count)
 {
     MemoryTables tables;
     for (int i = 1; i <= count; ++i)
-        tables.rows[QStringLiteral("Lines")].append(
-            {{QStringLiteral("item"), QStringLiteral("Item %1").arg(i)},
-             {QStringLiteral("qty"), QString::number(i)},
-             {QStringLiteral("price"), QStringLiteral("1.25")}});
-    tables.types[QStringLiteral("Lines")] = {{QStringLiteral("price"), ColumnType::amount}};
+        tables.rows[u"Lines"_qs].append(
+            {{u"item"_qs, u"Item %1"_qs.arg(i)}, {u"qty"_qs, QString::number(i)}, {u"price"_qs, u"1.25"_qs}});
+    tables.types[u"Lines"_qs] = {{u"price"_qs, ColumnType::amount}};
     return tables;
 }
 
@@ -67,9 +65,9 @@ QStringList textsOf(const PaperPainter::Page& page)
     return out;
 }
 
-const PaperColumn item{QStringLiteral("Item"), QStringLiteral("item"), 2, false};
-const PaperColumn qty{QStringLiteral("Qty"), QStringLiteral("qty"), 1, true};
-const PaperColumn price{QStringLiteral("Price"), QStringLiteral("price"), 1, true};
+const PaperColumn item{u"Item"_qs, u"item"_qs, 2, false};
+const PaperColumn qty{u"Qty"_qs, u"qty"_qs, 1, true};
+const PaperColumn price{u"Price"_qs, u"price"_qs, 1, true};
 
 } // namespace
 
@@ -79,10 +77,7 @@ TEST(PaperTable, ColumnsShareTheTextWidthByTheirWidths)
     const double p = 2.375;
     const std::tuple<QList<PaperColumn>, QList<double>, QList<double>> cases[] = {
         {{item, qty, price}, {56, 297.5 + p, 418.25 + p}, {241.5 - p, 120.75 - 2 * p, 120.75 - p}},
-        {{{QStringLiteral("A"), QStringLiteral("a"), 0, false},
-          {QStringLiteral("B"), QStringLiteral("b"), 0, false}},
-         {56, 56 + p},
-         {1, 1}},
+        {{{u"A"_qs, u"a"_qs, 0, false}, {u"B"_qs, u"b"_qs, 0, false}}, {56, 56 + p}, {1, 1}},
     };
     for (const auto& [columns, xs, widths] : cases) {
         const Table t = tablePaper(PaperLook::modern, columns);
@@ -111,17 +106,17 @@ TEST(PaperTable, ARunningTotalIsCarriedForwardOverEveryPageBreak)
         if (n > 0) {
             // The new page repeats the amount the previous one ended with.
             EXPECT_EQ(texts.mid(3, 2),
-                      (QStringList{"Carried forward", QStringLiteral("€%1").arg(seen * 1.25, 0, 'f', 2)}))
+                      (QStringList{"Carried forward", u"€%1"_qs.arg(seen * 1.25, 0, 'f', 2)}))
                 << n;
         }
         const qsizetype cells = n > 0 ? 5 : 3;
         const qsizetype rowsHere = (texts.size() - cells - (n + 1 < pages.size() ? 2 : 0)) / 3;
         for (qsizetype r = 0; r < rowsHere; ++r)
-            EXPECT_EQ(texts[cells + 3 * r], QStringLiteral("Item %1").arg(first + r));
+            EXPECT_EQ(texts[cells + 3 * r], u"Item %1"_qs.arg(first + r));
         seen += int(rowsHere);
         if (n + 1 < pages.size()) {
             EXPECT_EQ(texts.mid(texts.size() - 2),
-                      (QStringList{"Carried forward", QStringLiteral("€%1").arg(seen * 1.25, 0, 'f', 2)}))
+                      (QStringList{"Carried forward", u"€%1"_qs.arg(seen * 1.25, 0, 'f', 2)}))
                 << n;
         }
     }
@@ -133,8 +128,8 @@ TEST(PaperTable, OnlyTheLastRightAlignedColumnIsSummedAndNoneGivesNothing)
     // The first page holds 53 rows: the first row's top is at 786 - 6 - 6.84, and a row needs
     // 13.49 above the bottom at 56. Their quantities 1 … 53 add up to 1,431.
     const std::pair<QList<PaperColumn>, QString> cases[] = {
-        {{item, price, qty}, QStringLiteral("€1,431.00")},
-        {{item, {QStringLiteral("Price"), QStringLiteral("price"), 1, false}}, QStringLiteral("€0.00")},
+        {{item, price, qty}, u"€1,431.00"_qs},
+        {{item, {u"Price"_qs, u"price"_qs, 1, false}}, u"€0.00"_qs},
     };
     for (const auto& [columns, carried] : cases) {
         const Table t = tablePaper(PaperLook::modern, columns);
@@ -199,7 +194,7 @@ TEST(PaperTable, CellsAreShownByTheirColumnTypeWithTwoDecimals)
 {
     const Table t = tablePaper(PaperLook::modern, {item, price});
     MemoryTables tables = lines(1);
-    tables.rows[QStringLiteral("Lines")][0][QStringLiteral("price")] = QStringLiteral("1234.5");
+    tables.rows[u"Lines"_qs][0][u"price"_qs] = u"1234.5"_qs;
     const QStringList texts = textsOf(run(*t.paper, tables).first());
     EXPECT_EQ(texts, (QStringList{"Item", "Price", "Item 1", "€1,234.50"}));
 }

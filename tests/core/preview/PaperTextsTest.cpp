@@ -20,9 +20,9 @@ PaperPainter::Scope scopeOf(std::initializer_list<PaperScopeRow> rows)
 PaperBlockPtr talliedBlock(PaperBlockKind kind, const QString& column)
 {
     auto b = block(kind);
-    b->table = QStringLiteral("Lines");
+    b->table = u"Lines"_qs;
     b->column = column;
-    b->rateColumn = QStringLiteral("rate");
+    b->rateColumn = u"rate"_qs;
     return b;
 }
 
@@ -30,9 +30,9 @@ MemoryTables linesOf(QList<std::pair<QString, QString>> amountsAndRates)
 {
     MemoryTables tables;
     for (const auto& [amount, rate] : amountsAndRates) {
-        PaperSource::Row row{{QStringLiteral("amount"), amount}};
-        if (!rate.isNull()) row.insert(QStringLiteral("rate"), rate);
-        tables.rows[QStringLiteral("Lines")].append(row);
+        PaperSource::Row row{{u"amount"_qs, amount}};
+        if (!rate.isNull()) row.insert(u"rate"_qs, rate);
+        tables.rows[u"Lines"_qs].append(row);
     }
     return tables;
 }
@@ -42,17 +42,15 @@ MemoryTables linesOf(QList<std::pair<QString, QString>> amountsAndRates)
 TEST(PaperTexts, ChipsLookInnermostRowsFirstThenTheSource)
 {
     const PaperPainter::Scope scope = scopeOf({
-        {QStringLiteral("Customers"),
-         {{QStringLiteral("city"), QStringLiteral("Linz")},
-          {QStringLiteral("Customer.zip"), QStringLiteral("4020")}}},
-        {QStringLiteral("Empty"), {}},
-        {QStringLiteral("Orders"), {{QStringLiteral("city"), QStringLiteral("Graz")}}},
+        {u"Customers"_qs, {{u"city"_qs, u"Linz"_qs}, {u"Customer.zip"_qs, u"4020"_qs}}},
+        {u"Empty"_qs, {}},
+        {u"Orders"_qs, {{u"city"_qs, u"Graz"_qs}}},
     });
     PaperSource source = MemoryTables{}.source();
     QStringList asked;
     source.lookup = [&asked](const QString& name) -> std::optional<QString> {
         asked.append(name);
-        if (name == u"country") return QStringLiteral("AT");
+        if (name == u"country") return u"AT"_qs;
         return std::nullopt;
     };
     struct Case
@@ -63,15 +61,15 @@ TEST(PaperTexts, ChipsLookInnermostRowsFirstThenTheSource)
         const char* column;
     };
     const Case cases[] = {
-        {"Customer.city", QStringLiteral("Graz"), QStringLiteral("Orders"), "city"},
-        {"city", QStringLiteral("Graz"), QStringLiteral("Orders"), "city"},
-        {"Customer.zip", QStringLiteral("4020"), QStringLiteral("Customers"), "Customer.zip"},
-        {"Customer.country", QStringLiteral("AT"), std::nullopt, ""},
+        {"Customer.city", u"Graz"_qs, u"Orders"_qs, "city"},
+        {"city", u"Graz"_qs, u"Orders"_qs, "city"},
+        {"Customer.zip", u"4020"_qs, u"Customers"_qs, "Customer.zip"},
+        {"Customer.country", u"AT"_qs, std::nullopt, ""},
         {"...", std::nullopt, std::nullopt, ""},
         {"@Date", std::nullopt, std::nullopt, ""},
         {"@today", std::nullopt, std::nullopt, ""},
-        {"@Heute", QStringLiteral("March 5, 2026"), std::nullopt, ""},
-        {"@Page", QStringLiteral("@Page"), std::nullopt, ""},
+        {"@Heute", u"March 5, 2026"_qs, std::nullopt, ""},
+        {"@Page", u"@Page"_qs, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         const PaperPainter::ChipValue chip =
@@ -86,17 +84,14 @@ TEST(PaperTexts, ChipsLookInnermostRowsFirstThenTheSource)
 TEST(PaperTexts, CellValuesAreShownByTheirTypeExceptInPlainText)
 {
     MemoryTables tables;
-    tables.types[QStringLiteral("Orders")] = {{QStringLiteral("due"), ColumnType::date},
-                                              {QStringLiteral("price"), ColumnType::amount}};
-    const PaperSource source = tables.source(QStringLiteral("usd"));
-    const PaperPainter::Scope scope = scopeOf({{QStringLiteral("Orders"),
-                                                {{QStringLiteral("due"), QStringLiteral("2026-04-30")},
-                                                 {QStringLiteral("price"), QStringLiteral("12.345")}}}});
-    const QList<PaperRun> runs{literal(QStringLiteral("Due ")), chip(QStringLiteral("due")),
-                               literal(QStringLiteral(", ")), chip(QStringLiteral("price")),
-                               chip(QStringLiteral("unknown"))};
-    EXPECT_EQ(PaperPainter::runsText(runs, scope, source), QStringLiteral("Due 30 Apr 2026, $12.35"));
-    EXPECT_EQ(PaperPainter::plainText(runs, scope, source), QStringLiteral("Due 2026-04-30, 12.345"));
+    tables.types[u"Orders"_qs] = {{u"due"_qs, ColumnType::date}, {u"price"_qs, ColumnType::amount}};
+    const PaperSource source = tables.source(u"usd"_qs);
+    const PaperPainter::Scope scope =
+        scopeOf({{u"Orders"_qs, {{u"due"_qs, u"2026-04-30"_qs}, {u"price"_qs, u"12.345"_qs}}}});
+    const QList<PaperRun> runs{literal(u"Due "_qs), chip(u"due"_qs), literal(u", "_qs), chip(u"price"_qs),
+                               chip(u"unknown"_qs)};
+    EXPECT_EQ(PaperPainter::runsText(runs, scope, source), u"Due 30 Apr 2026, $12.35"_qs);
+    EXPECT_EQ(PaperPainter::plainText(runs, scope, source), u"Due 2026-04-30, 12.345"_qs);
 }
 
 TEST(PaperTexts, WrappingKeepsSpacesAndLineBreaks)
@@ -117,7 +112,7 @@ TEST(PaperTexts, WrappingMeasuresTheFaceSoWideLettersStayInsideTheWidth)
     // Half the size per letter would allow 101 letters to a line; these are twice as wide.
     QStringList words;
     for (int i = 0; i < 40; ++i)
-        words.append(i % 3 == 0 ? QStringLiteral("WMWMWMWM") : QStringLiteral("ill"));
+        words.append(i % 3 == 0 ? u"WMWMWMWM"_qs : u"ill"_qs);
     const QString text = words.join(u' ');
     for (const bool serif : {false, true}) {
         const QFont face = PdfText::paperFace(serif, false, 9.5);
@@ -134,34 +129,32 @@ TEST(PaperTexts, WrappingMeasuresTheFaceSoWideLettersStayInsideTheWidth)
     }
     // A single word wider than the width stands on a line of its own.
     const QString wide(60, u'W');
-    EXPECT_EQ(PaperPainter::wrap(QStringLiteral("a ") + wide + QStringLiteral(" b"), 100, 12, false),
-              (QStringList{"a", wide, "b"}));
+    EXPECT_EQ(PaperPainter::wrap(u"a "_qs + wide + u" b"_qs, 100, 12, false), (QStringList{"a", wide, "b"}));
 }
 
 TEST(PaperTexts, TalliesReadEveryRowAsANumber)
 {
-    const MemoryTables tables =
-        linesOf({{QStringLiteral("12,50"), {}}, {QStringLiteral("7.5"), {}}, {QStringLiteral("many"), {}}});
+    const MemoryTables tables = linesOf({{u"12,50"_qs, {}}, {u"7.5"_qs, {}}, {u"many"_qs, {}}});
     const PaperSource source = tables.source();
-    const KelvasterPaper paper(QStringLiteral("P"), QStringLiteral("Lines"), PaperLook::modern);
+    const KelvasterPaper paper(u"P"_qs, u"Lines"_qs, PaperLook::modern);
     const std::pair<PaperTally, const char*> cases[] = {
         {PaperTally::total, "€20.00"},   {PaperTally::count, "3"},        {PaperTally::average, "€6.67"},
         {PaperTally::smallest, "€0.00"}, {PaperTally::largest, "€12.50"},
     };
     for (const auto& [tally, text] : cases) {
-        auto sum = talliedBlock(PaperBlockKind::sum, QStringLiteral("amount"));
+        auto sum = talliedBlock(PaperBlockKind::sum, u"amount"_qs);
         sum->table = QString(); // the paper's table
         sum->tally = tally;
         EXPECT_EQ(PaperPainter::tallyText(*sum, {}, source, paper), QString::fromUtf8(text)) << text;
     }
     // Without a currency setting the locale's own currency is used.
-    auto sum = talliedBlock(PaperBlockKind::sum, QStringLiteral("amount"));
-    EXPECT_EQ(PaperPainter::tallyText(*sum, {}, tables.source(QString()), paper), QStringLiteral("$20.00"));
+    auto sum = talliedBlock(PaperBlockKind::sum, u"amount"_qs);
+    EXPECT_EQ(PaperPainter::tallyText(*sum, {}, tables.source(QString()), paper), u"$20.00"_qs);
 }
 
 TEST(PaperTexts, TaxLinesGoByRateAndAddUpAsPrinted)
 {
-    const KelvasterPaper paper(QStringLiteral("P"), QString(), PaperLook::modern);
+    const KelvasterPaper paper(u"P"_qs, QString(), PaperLook::modern);
     using Lines = QList<std::pair<QString, QString>>;
     struct Case
     {
@@ -177,7 +170,7 @@ TEST(PaperTexts, TaxLinesGoByRateAndAddUpAsPrinted)
           {"19 % of €110.00", "€20.90"},
           {"Total", "€184.40"}}},
         {linesOf({{"10", "7.5"}, {"5", {}}}),
-         QStringLiteral("Subtotal"),
+         u"Subtotal"_qs,
          {{"Subtotal", "€15.00"},
           {"0 % of €5.00", "€0.00"},
           {"7.50 % of €10.00", "€0.75"},
@@ -189,7 +182,7 @@ TEST(PaperTexts, TaxLinesGoByRateAndAddUpAsPrinted)
          {{"Net", "€2.80"}, {"7 % of €2.20", "€0.15"}, {"19 % of €0.60", "€0.11"}, {"Total", "€3.06"}}},
     };
     for (const Case& c : cases) {
-        auto tax = talliedBlock(PaperBlockKind::tax, QStringLiteral("amount"));
+        auto tax = talliedBlock(PaperBlockKind::tax, u"amount"_qs);
         tax->label = c.label;
         EXPECT_EQ(PaperPainter::taxLines(*tax, {}, c.tables.source(), paper), c.lines);
     }
@@ -198,8 +191,7 @@ TEST(PaperTexts, TaxLinesGoByRateAndAddUpAsPrinted)
 TEST(PaperTexts, AmountsHaveTwoDecimalsInTheCurrency)
 {
     const PaperSource euro = MemoryTables{}.source();
-    EXPECT_EQ(PaperPainter::amountText(euro, 20), QStringLiteral("€20.00"));
-    EXPECT_EQ(PaperPainter::amountText(euro, -1234.567), QStringLiteral("-€1,234.57"));
-    EXPECT_EQ(PaperPainter::amountText(MemoryTables{}.source(QStringLiteral(" chf ")), 5),
-              QStringLiteral("CHF5.00"));
+    EXPECT_EQ(PaperPainter::amountText(euro, 20), u"€20.00"_qs);
+    EXPECT_EQ(PaperPainter::amountText(euro, -1234.567), u"-€1,234.57"_qs);
+    EXPECT_EQ(PaperPainter::amountText(MemoryTables{}.source(u" chf "_qs), 5), u"CHF5.00"_qs);
 }

@@ -47,43 +47,38 @@ ToolRun runTool(const QString& program, const QStringList& arguments)
 ToolRun qpdfCheck(const QByteArray& pdf)
 {
     QTemporaryDir dir;
-    return runTool(QStringLiteral("qpdf"),
-                   {QStringLiteral("--check"), written(dir, QStringLiteral("p.pdf"), pdf)});
+    return runTool(u"qpdf"_qs, {u"--check"_qs, written(dir, u"p.pdf"_qs, pdf)});
 }
 
 QString pdfInfo(const QByteArray& pdf)
 {
     QTemporaryDir dir;
-    return QString::fromUtf8(
-        runTool(QStringLiteral("pdfinfo"), {written(dir, QStringLiteral("p.pdf"), pdf)}).out);
+    return QString::fromUtf8(runTool(u"pdfinfo"_qs, {written(dir, u"p.pdf"_qs, pdf)}).out);
 }
 
 int pdfPageCount(const QByteArray& pdf)
 {
-    return infoValue(pdf, QStringLiteral("Pages")).toInt();
+    return infoValue(pdf, u"Pages"_qs).toInt();
 }
 
 QString pdfPageSize(const QByteArray& pdf)
 {
-    return infoValue(pdf, QStringLiteral("Page size"));
+    return infoValue(pdf, u"Page size"_qs);
 }
 
 QString pdfFonts(const QByteArray& pdf)
 {
     QTemporaryDir dir;
-    return QString::fromUtf8(
-        runTool(QStringLiteral("pdffonts"), {written(dir, QStringLiteral("p.pdf"), pdf)}).out);
+    return QString::fromUtf8(runTool(u"pdffonts"_qs, {written(dir, u"p.pdf"_qs, pdf)}).out);
 }
 
 QString pdfText(const QByteArray& pdf, std::optional<int> page)
 {
     QTemporaryDir dir;
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page)
-        arguments << QStringLiteral("-f") << QString::number(*page) << QStringLiteral("-l")
-                  << QString::number(*page);
-    arguments << written(dir, QStringLiteral("p.pdf"), pdf) << QStringLiteral("-");
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), arguments).out);
+    QStringList arguments{u"-layout"_qs};
+    if (page) arguments << u"-f"_qs << QString::number(*page) << u"-l"_qs << QString::number(*page);
+    arguments << written(dir, u"p.pdf"_qs, pdf) << u"-"_qs;
+    return QString::fromUtf8(runTool(u"pdftotext"_qs, arguments).out);
 }
 
 QStringList pdfPageTexts(const QByteArray& pdf)
@@ -95,17 +90,13 @@ QStringList pdfPageTexts(const QByteArray& pdf)
 
 QList<PdfWord> pdfWords(const QByteArray& pdf)
 {
-    static const QRegularExpression pageTag(QStringLiteral("<page "),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pageTag(u"<page "_qs, QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression wordTag(
-        QStringLiteral(
-            "<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" yMax=\"([^\"]+)\">([^<]*)</word>"),
+        uR"re(<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re"_qs,
         QRegularExpression::UseUnicodePropertiesOption);
     QTemporaryDir dir;
     const QString html = QString::fromUtf8(
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), written(dir, QStringLiteral("p.pdf"), pdf), QStringLiteral("-")})
-            .out);
+        runTool(u"pdftotext"_qs, {u"-bbox"_qs, written(dir, u"p.pdf"_qs, pdf), u"-"_qs}).out);
     QList<PdfWord> words;
     int page = 0;
     for (const QString& line : html.split(u'\n')) {
@@ -113,10 +104,10 @@ QList<PdfWord> pdfWords(const QByteArray& pdf)
         const QRegularExpressionMatch m = wordTag.match(line);
         if (!m.hasMatch()) continue;
         QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(u"&amp;"_qs, u"&"_qs)
+            .replace(u"&lt;"_qs, u"<"_qs)
+            .replace(u"&gt;"_qs, u">"_qs)
+            .replace(u"&quot;"_qs, u"\""_qs);
         words.append({page, text, m.captured(1).toDouble(), m.captured(2).toDouble(),
                       m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
@@ -126,20 +117,19 @@ QList<PdfWord> pdfWords(const QByteArray& pdf)
 QImage renderPage(const QByteArray& pdf, int page, int dpi)
 {
     QTemporaryDir dir;
-    const QString input = written(dir, QStringLiteral("p.pdf"), pdf);
-    const QString stem = dir.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-singlefile"), input, stem});
-    return QImage(stem + QStringLiteral(".png"));
+    const QString input = written(dir, u"p.pdf"_qs, pdf);
+    const QString stem = dir.filePath(u"page"_qs);
+    runTool(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, QString::number(dpi), u"-f"_qs, QString::number(page),
+                             u"-l"_qs, QString::number(page), u"-singlefile"_qs, input, stem});
+    return QImage(stem + u".png"_qs);
 }
 
 QStringList decodeCodes(const QImage& image)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("codes.png"));
+    const QString path = dir.filePath(u"codes.png"_qs);
     image.save(path, "PNG");
-    const ToolRun run = runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), path});
+    const ToolRun run = runTool(u"zbarimg"_qs, {u"--quiet"_qs, path});
     QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     return lines;
 }

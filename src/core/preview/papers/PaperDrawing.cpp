@@ -88,10 +88,10 @@ struct Drawing
                 using T = std::decay_t<decltype(p)>;
                 if constexpr (std::is_same_v<T, Piece::Text>) {
                     QString text = p.text;
-                    text.replace(QStringLiteral("@Pages"), QString::number(pages));
-                    text.replace(QStringLiteral("@Page"), QString::number(page));
-                    text.replace(QStringLiteral("@Seiten"), QString::number(pages));
-                    text.replace(QStringLiteral("@Seite"), QString::number(page));
+                    text.replace(u"@Pages"_qs, QString::number(pages));
+                    text.replace(u"@Page"_qs, QString::number(page));
+                    text.replace(u"@Seiten"_qs, QString::number(pages));
+                    text.replace(u"@Seite"_qs, QString::number(page));
                     line(text, p.bold, p.size, p.colour, p.x, p.y - p.size, p.width, p.trailing);
                 } else if constexpr (std::is_same_v<T, Piece::Rule>) {
                     canvas.line({p.from, p.y}, {p.to, p.y}, p.thickness, p.colour);
@@ -130,7 +130,7 @@ double topOf(const Piece& piece)
 
 QString pageNumberText(qsizetype page, qsizetype pages)
 {
-    return QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ") + QString::number(pages);
+    return u"Page "_qs + QString::number(page) + u" of "_qs + QString::number(pages);
 }
 
 Run layoutRun(const KelvasterPaper& paper, const Style& style, const PaperSource::Row& row,

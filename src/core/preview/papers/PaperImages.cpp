@@ -81,7 +81,7 @@ std::optional<QImage> assetImage(const QString& fileName, const PaperSource& sou
 {
     if (fileName.isEmpty() || !source.assets) return std::nullopt;
     const auto path =
-        PathSafety::resolveInside(*source.assets, fileName, QStringLiteral("The picture “%1”").arg(fileName));
+        PathSafety::resolveInside(*source.assets, fileName, u"The picture “%1”"_qs.arg(fileName));
     if (!path) return std::nullopt;
     const char* format = fileName.toLower().endsWith(u".png") ? "PNG" : "JPEG";
     QImage image(*path, format);

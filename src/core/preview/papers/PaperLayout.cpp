@@ -71,10 +71,9 @@ std::optional<QImage> blockPicture(const PaperBlock& block, const Scope& scope, 
         return assetImage(*chip.value, source);
     }
     case PaperImageSource::qr:
-        return codeImage(QStringLiteral("CIQRCodeGenerator"), plainText(block.text, scope, source), width);
+        return codeImage(u"CIQRCodeGenerator"_qs, plainText(block.text, scope, source), width);
     case PaperImageSource::barcode:
-        return codeImage(QStringLiteral("CICode128BarcodeGenerator"), plainText(block.text, scope, source),
-                         width);
+        return codeImage(u"CICode128BarcodeGenerator"_qs, plainText(block.text, scope, source), width);
     }
     return std::nullopt;
 }

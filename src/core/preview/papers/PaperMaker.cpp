@@ -119,7 +119,7 @@ bool isBlank(QStringView paragraph)
 QStringList wrapped(const QString& text, double width, double size)
 {
     QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u"\r\n"_qs, u"\n"_qs);
     const QFont font = PdfText::systemFace(size);
     QStringList lines;
     for (const QString& paragraph : normalised.split(u'\n')) {
@@ -167,7 +167,7 @@ std::optional<QByteArray> makePDF(const QString& title, const QString& subtitle,
             maker.room(20, title, subtitle);
             const double y0 = y;
             maker.draw(part.text, kLabel, margin, y0 - 10);
-            maker.draw(part.value.isEmpty() ? QStringLiteral("\u2014") : part.value, kValue, 226, y0 - 11);
+            maker.draw(part.value.isEmpty() ? u"\u2014"_qs : part.value, kValue, 226, y0 - 11);
             y = y0 - 22;
             break;
         }

@@ -73,7 +73,7 @@ void layoutTable(const PaperBlock& block, const PaperBlock& tableRow, const QLis
     double total = 0;
     const auto carried = [&] {
         Piece::Text label =
-            cellPiece(QStringLiteral("Carried forward"), {s.margin, 0.5 * W}, cursor.y, s.body, 0.35, false);
+            cellPiece(u"Carried forward"_qs, {s.margin, 0.5 * W}, cursor.y, s.body, 0.35, false);
         label.bold = true;
         place(cursor, {label});
         Piece::Text amount =

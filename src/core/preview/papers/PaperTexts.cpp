@@ -19,7 +19,7 @@ namespace {
 // The long date of the locale without its weekday ("December 13, 2026", "13. Dezember 2026").
 QString longDate(const QDate& date)
 {
-    static const QRegularExpression weekday(QStringLiteral("dddd[,.]?\\s*|[,.]?\\s*dddd"),
+    static const QRegularExpression weekday(u"dddd[,.]?\\s*|[,.]?\\s*dddd"_qs,
                                             QRegularExpression::UseUnicodePropertiesOption);
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::LongFormat);
@@ -115,7 +115,7 @@ QStringList wrap(const QString& text, double width, double size, bool serif)
 {
     const QFont font = PdfText::paperFace(serif, false, size);
     QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u"\r\n"_qs, u"\n"_qs);
     QStringList lines;
     for (const QString& paragraph : normalised.split(u'\n')) {
         if (paragraph.trimmed().isEmpty()) {
@@ -187,20 +187,20 @@ QList<std::pair<QString, QString>> taxLines(const PaperBlock& block, const Scope
     }
 
     QList<std::pair<QString, QString>> lines;
-    lines.append({block.label.isEmpty() ? QStringLiteral("Net") : block.label, amountText(source, net)});
+    lines.append({block.label.isEmpty() ? u"Net"_qs : block.label, amountText(source, net)});
     // The total is the sum of the amounts as printed, so that the printed lines add up to it.
     std::optional<qint64> totalCents = printedCents(net);
     double unrounded = net;
     for (const auto& [rate, base] : bases) {
         const double tax = rate * base / 100;
-        lines.append({Formula::numberText(rate) + QStringLiteral(" % of ") + amountText(source, base),
-                      amountText(source, tax)});
+        lines.append(
+            {Formula::numberText(rate) + u" % of "_qs + amountText(source, base), amountText(source, tax)});
         unrounded += tax;
         const std::optional<qint64> cents = printedCents(tax);
         totalCents = totalCents && cents ? std::optional<qint64>(*totalCents + *cents) : std::nullopt;
     }
     const double total = totalCents ? double(*totalCents) / 100 : unrounded;
-    lines.append({QStringLiteral("Total"), amountText(source, total)});
+    lines.append({u"Total"_qs, amountText(source, total)});
     return lines;
 }
 

@@ -122,7 +122,7 @@ std::optional<QByteArray> PdfCanvas::finish()
 
 QByteArray PdfCanvas::withoutDocumentInformation(QByteArray pdf)
 {
-    static const QRegularExpression infoEntry(QStringLiteral("/Info (\\d+) 0 R\\s*"),
+    static const QRegularExpression infoEntry(u"/Info (\\d+) 0 R\\s*"_qs,
                                               QRegularExpression::UseUnicodePropertiesOption);
     const qsizetype trailer = pdf.lastIndexOf("trailer");
     if (trailer < 0) return pdf;

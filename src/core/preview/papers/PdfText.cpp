@@ -71,8 +71,8 @@ QFont face(const QString& postScriptName, double size)
 QFont paperFace(bool serif, bool bold, double size)
 {
     static const QString names[2][2] = {
-        {QStringLiteral("Helvetica"), QStringLiteral("Helvetica-Bold")},
-        {QStringLiteral("Times-Roman"), QStringLiteral("Times-Bold")},
+        {u"Helvetica"_qs, u"Helvetica-Bold"_qs},
+        {u"Times-Roman"_qs, u"Times-Bold"_qs},
     };
     return face(names[serif ? 1 : 0][bold ? 1 : 0], size);
 }
@@ -80,7 +80,7 @@ QFont paperFace(bool serif, bool bold, double size)
 QFont systemFace(double size)
 {
     const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (font.family().isEmpty()) return face(QStringLiteral("Helvetica"), size);
+    if (font.family().isEmpty()) return face(u"Helvetica"_qs, size);
     return sized(font, size);
 }
 
