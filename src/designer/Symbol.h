@@ -1,0 +1,14 @@
+#pragma once
+
+// The designer names every symbol of its chrome by its system symbol name. Linux has no such
+// library, so each name is drawn as a close Unicode glyph; the name itself stays on the widget
+// (its "systemImage" property) for tests and the accessibility tree.
+
+#include <QString>
+
+namespace kv::Symbol {
+
+// The glyph drawn for a symbol name; a plain dot for a name without one.
+QString glyph(const QString& name);
+
+} // namespace kv::Symbol
