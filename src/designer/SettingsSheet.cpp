@@ -1,6 +1,6 @@
 #include "designer/SettingsSheet.h"
 
-#include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
 #include "designer/Hairline.h"
 #include "designer/InspectorRow.h"
@@ -61,7 +61,7 @@ protected:
 
 SettingsSheet::KeyStatus SettingsSheet::keyStatus(const QString& key)
 {
-    const QStringView trimmed = RichCells::trimmed(key);
+    const QStringView trimmed = trimBlanks(key);
     if (trimmed.isEmpty()) return {u"circle.dashed"_qs, u"No key yet"_qs, KeyStatus::Look::none};
     if (trimmed.startsWith(keyPrefix) && trimmed.size() > 20)
         return {u"checkmark.circle.fill"_qs, u"Looks right"_qs, KeyStatus::Look::good};
@@ -309,7 +309,7 @@ void SettingsSheet::storeAndShow()
 {
     const bool stored = m_settings.saveAPIKey(m_key).has_value();
     // A keychain that refuses keeps nothing, and the button says so.
-    m_saved = stored && !RichCells::trimmed(m_key).isEmpty();
+    m_saved = stored && !trimBlanks(m_key).isEmpty();
     refresh();
 }
 
