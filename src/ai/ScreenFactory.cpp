@@ -1,0 +1,217 @@
+#include "ai/ScreenFactory.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KSpacer.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+
+#include <QTextBoundaryFinder>
+
+namespace kv::ScreenFactory {
+
+namespace {
+
+bool isLetterOrNumber(QStringView grapheme)
+{
+    const char32_t first = grapheme.toUcs4().value(0);
+    switch (QChar::category(first)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ActionRulePtr step(ActionVerb verb, std::optional<QUuid> target = std::nullopt,
+                   std::optional<QString> table = std::nullopt, std::optional<QUuid> source = std::nullopt)
+{
+    auto rule = ActionRule::make(verb);
+    rule->targetObjectID = target;
+    rule->targetTable = table;
+    rule->sourceObjectID = source;
+    return rule;
+}
+
+std::shared_ptr<KNavigationBar> bar(const QString& name, const QString& title)
+{
+    auto navigationBar = std::make_shared<KNavigationBar>(name, title);
+    navigationBar->tintColor = QStringLiteral("007AFF");
+    navigationBar->showsBackButton = true;
+    return navigationBar;
+}
+
+std::shared_ptr<KScrollForm> form(const QString& name, QList<KelvasterObjectPtr> fields)
+{
+    auto scrollForm = std::make_shared<KScrollForm>(name);
+    scrollForm->spacing = 14;
+    scrollForm->fields = std::move(fields);
+    return scrollForm;
+}
+
+KScreenPtr screen(const QString& name, const QString& title, std::shared_ptr<KNavigationBar> navigationBar,
+                  std::shared_ptr<KScrollForm> scrollForm, bool showTabBar)
+{
+    auto made = std::make_shared<KScreen>(name, title, std::move(navigationBar), std::move(scrollForm));
+    made->showNavigationBar = true;
+    made->showTabBar = showTabBar;
+    made->folder.clear();
+    return made;
+}
+
+} // namespace
+
+QString identifier(const QString& text)
+{
+    QString result;
+    bool startsWord = true;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end != -1; end = graphemes.toNextBoundary()) {
+        const QString grapheme = text.mid(start, end - start);
+        start = end;
+        if (!isLetterOrNumber(grapheme)) {
+            startsWord = true;
+            continue;
+        }
+        result += startsWord ? grapheme.toUpper() : grapheme;
+        startsWord = false;
+    }
+    return result.isEmpty() ? QStringLiteral("Item") : result;
+}
+
+QString singular(const QString& tableName)
+{
+    const QString word = identifier(tableName);
+    if (word.endsWith(u"ies") && word.size() >= 4) return word.chopped(3) + u'y';
+    if (word.endsWith(u"ss") || word.endsWith(u"us")) return word;
+    if (word.endsWith(u's') && word.size() >= 2) return word.chopped(1);
+    return word;
+}
+
+KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table, const QString& suffix,
+                           bool isRequired)
+{
+    const DatabaseColumn* column = nullptr;
+    for (const auto& c : table.columns)
+        if (c.name == columnName) {
+            column = &c;
+            break;
+        }
+    const ColumnType type = column ? column->type : ColumnType::text;
+    switch (type) {
+    case ColumnType::date:
+    case ColumnType::time:
+    case ColumnType::timestamp: {
+        const auto mode = type == ColumnType::date   ? KDatePicker::Mode::date
+                          : type == ColumnType::time ? KDatePicker::Mode::time
+                                                     : KDatePicker::Mode::dateAndTime;
+        return std::make_shared<KDatePicker>(QStringLiteral("DatePicker") + suffix, columnName,
+                                             KDatePicker::defaultDate(), mode);
+    }
+    case ColumnType::image: {
+        auto image = std::make_shared<KImageView>(QStringLiteral("Image") + suffix, QStringLiteral("photo"),
+                                                  160, ImageShape::rounded);
+        image->symbolColor = QStringLiteral("8A8A8E");
+        image->backgroundColor = QStringLiteral("E9E9EB");
+        return image;
+    }
+    case ColumnType::boolean:
+        return std::make_shared<KSwitch>(QStringLiteral("Switch") + suffix, columnName, false);
+    default: {
+        auto field =
+            std::make_shared<KTextField>(QStringLiteral("TextField") + suffix, columnName, columnName);
+        field->isRequired = isRequired;
+        field->isSearch = false;
+        field->type = type;
+        field->scale = column ? column->scale : 2;
+        return field;
+    }
+    }
+}
+
+Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
+{
+    const QString n = wanted ? *wanted : singular(table.name);
+    const QStringList names = table.columnNames();
+    const QStringList headings = names.size() <= 3 ? names : names.mid(0, 3);
+    const QString firstName = names.isEmpty() ? QStringLiteral("Name") : names.first();
+
+    // The list screen.
+    auto list = std::make_shared<KListBox>(QStringLiteral("ListBox") + n + u's', table.name);
+    list->columnHeadings = headings;
+    list->rows.clear();
+    list->height = 380;
+    list->showsHeader = true;
+    list->columnWidths = headings.size() == 3 ? QList<double>{44, 32, 24} : QList<double>();
+    list->groupByColumn.reset();
+    list->sortsOnHeaderTap = true;
+    list->fillsHeight = true;
+    auto add = std::make_shared<KBarButton>(QStringLiteral("BarButtonAdd") + n, QStringLiteral("Add"));
+    add->icon = QStringLiteral("plus");
+    add->style = BarButtonStyle::done;
+    auto listBar = bar(QStringLiteral("NavigationBar") + n + u's', table.name);
+    listBar->rightButtons = {add};
+    auto listScreen = screen(QStringLiteral("Screen") + n + u's', table.name, listBar,
+                             form(QStringLiteral("ScrollForm") + n + u's', {list}), true);
+
+    // The detail screen.
+    QList<KelvasterObjectPtr> detailFields{
+        std::make_shared<KLabel>(QStringLiteral("Label") + n + QStringLiteral("Name"), firstName,
+                                 KLabel::Style::heading, ColumnType::text, 2)};
+    for (qsizetype i = 1; i < names.size(); ++i)
+        detailFields.append(control(names[i], table, n + identifier(names[i]), false));
+    auto detail =
+        screen(QStringLiteral("Screen") + n + QStringLiteral("Detail"), n,
+               bar(QStringLiteral("NavigationBar") + n + QStringLiteral("Detail"), n),
+               form(QStringLiteral("ScrollForm") + n + QStringLiteral("Detail"), detailFields), false);
+
+    // The new-record screen.
+    QList<KelvasterObjectPtr> newFields;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        newFields.append(control(names[i], table, QStringLiteral("New") + n + identifier(names[i]), i == 0));
+    auto save = std::make_shared<KButton>(QStringLiteral("ButtonSave") + n, QStringLiteral("Save ") + n,
+                                          ButtonStyle::filled);
+    auto cancel =
+        std::make_shared<KBarButton>(QStringLiteral("BarButtonCancel") + n, QStringLiteral("Cancel"));
+    cancel->icon.reset();
+    cancel->style = BarButtonStyle::plain;
+    auto newBar = bar(QStringLiteral("NavigationBarNew") + n, QStringLiteral("New ") + n);
+    newBar->leftButtons = {cancel};
+    newFields.append(std::make_shared<KSpacer>(QStringLiteral("SpacerNew") + n, 24));
+    newFields.append(save);
+    auto newRecord = screen(QStringLiteral("ScreenNew") + n, QStringLiteral("New ") + n, newBar,
+                            form(QStringLiteral("ScrollFormNew") + n, newFields), false);
+
+    // The handlers that lead from one screen to the next.
+    list->setHandler(EventHandler::make(
+        ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, list->id, std::nullopt, detail->id),
+                                     step(ActionVerb::openScreen, detail->id)}));
+    if (table.source.kind != TableSource::Kind::local)
+        listScreen->setHandler(EventHandler::make(ActionTrigger::opening,
+                                                  {step(ActionVerb::loadRecords, list->id, table.name)}));
+    list->setHandler(EventHandler::make(ActionTrigger::pulledToRefresh,
+                                        {step(ActionVerb::loadRecords, list->id, table.name)}));
+    add->setHandler(
+        EventHandler::make(ActionTrigger::tapped, {step(ActionVerb::presentModal, newRecord->id)}));
+    save->setHandler(EventHandler::make(ActionTrigger::tapped,
+                                        {step(ActionVerb::saveRecord, std::nullopt, table.name),
+                                         step(ActionVerb::loadRecords, list->id, table.name),
+                                         step(ActionVerb::clearForm), step(ActionVerb::dismissModal)}));
+    cancel->setHandler(EventHandler::make(ActionTrigger::tapped,
+                                          {step(ActionVerb::clearForm), step(ActionVerb::dismissModal)}));
+
+    return Result{{listScreen, detail, newRecord}, listScreen};
+}
+
+} // namespace kv::ScreenFactory

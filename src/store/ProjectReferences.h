@@ -1,0 +1,49 @@
+#pragma once
+
+// Everything in a project that names a table, a column or a screen, reached in one place so that
+// a rename or a removal follows every reference: the steps of every step list at every depth (the
+// app object's handlers included) and the bindings of controls and areas.
+
+#include "core/models/project/KelvasterProject.h"
+
+#include <functional>
+
+namespace kv::ProjectReferences {
+
+// Where a step runs: the screen and module whose variables are in its sight.
+struct StepContext
+{
+    std::optional<QUuid> screen;
+    std::optional<QUuid> module;
+};
+
+// Calls `visit` with every step of the project, nested steps included, each with its context:
+// the modules' steps (in the sight of the module and its home screen), the handlers of every
+// object of every screen (in the sight of that screen), then the app object's handlers (in the
+// sight of the start screen, else the first screen).
+void forEachStep(const KelvasterProject& project,
+                 const std::function<void(ActionRule& step, const StepContext& context)>& visit);
+
+// Every design object of the project: the app object, then every screen's objects in walk order.
+QList<KelvasterObjectPtr> allObjects(const KelvasterProject& project);
+
+// A table got a new name: steps, control bindings, picker option tables, area badges and
+// columns that point at the table follow it.
+void renameTable(KelvasterProject& project, const QString& oldName, const QString& newName);
+
+// A table is gone: controls, pickers and areas bound to it lose their binding.
+void forgetTable(KelvasterProject& project, const QString& name);
+
+// A column of a table got a new name: steps working on that table and the column fields of the
+// controls bound to it follow it.
+void renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
+                  const QString& newName);
+
+// A screen is gone (already removed from the project's screens): every step aimed at it loses
+// its target, tab items, area tabs and module home screens lose it, and the references to the
+// removed screen variables are forgotten wherever the variable's name led to one of them, seen
+// from where the step runs. `before` holds the project's variables as they were before the
+// screen's own were removed.
+void forgetScreen(KelvasterProject& project, const QUuid& screenID, const QList<ProjectVariable>& before);
+
+} // namespace kv::ProjectReferences

@@ -1,0 +1,591 @@
+#pragma once
+
+// The editor state of one project window: the project being edited, where it lives on disk, what
+// is selected and shown, the requests for further windows, the undo history, the clipboard, and
+// every command that changes the project. Each observable property announces itself through its
+// own signal, and only when its value really changes (a few, without equality, on every write).
+
+#include "core/authoring/CanvasTemplate.h"
+#include "core/models/behaviour/StepOwner.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
+#include "import/ModelImport.h"
+#include "import/TableImport.h"
+#include "platform/Clock.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FilePicker.h"
+#include "platform/Prompter.h"
+#include "storage/TableDataSource.h"
+#include "store/ActivityLog.h"
+#include "store/DesignerMode.h"
+#include "store/StoreLiveRun.h"
+#include "store/StorePreview.h"
+#include "store/WorkProgress.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+
+#include <atomic>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace kv {
+
+class KCalendar;
+class KCamera;
+class KCanvas;
+class KDocument;
+class KListBox;
+class KMap;
+class KModel;
+
+// The outside services a store uses. Anything left empty is treated as absent: no prompter
+// means the unsaved-changes question is answered Cancel, no picker means every panel is
+// cancelled, no preview plays nothing.
+struct ProjectStoreServices
+{
+    std::shared_ptr<Clock> clock = Clock::system();
+    std::shared_ptr<Prompter> prompter;
+    std::shared_ptr<FilePicker> filePicker;
+    std::shared_ptr<DesktopOpener> desktop;
+    std::shared_ptr<StorePreview> preview;
+    std::shared_ptr<StoreLiveRun> live;
+    std::shared_ptr<QSettings> settings; // the designer's settings; none: the user's own
+    QString samplesFolder;               // empty: the designer's samples folder
+};
+
+class ProjectStore final : public QObject
+{
+    Q_OBJECT
+public:
+    // --- Nested types
+
+    enum class SidebarTab { inspector, palette };
+    enum class ActiveSheet { app, newProject, settings, classes };
+    // How a tried step ended.
+    enum class TryOutcome { ran, skipped, refused };
+
+    // One object's handler for one trigger in one project window: what a wiring-board window shows.
+    struct FlowTarget
+    {
+        QUuid sessionID;
+        QUuid objectID;
+        ActionTrigger trigger = ActionTrigger::tapped;
+
+        // The object's id in upper case, a hyphen and the trigger's persisted name.
+        QString id() const;
+        bool operator==(const FlowTarget&) const = default;
+
+        QJsonObject encode() const;
+        static FlowTarget decode(JsonReader& reader);
+        static std::expected<FlowTarget, JsonError> fromJSON(const QByteArray& bytes);
+    };
+
+    // Where a step list lies inside its owner: the owner's own steps, or the then- or else-list of
+    // a step.
+    struct StepChain
+    {
+        std::optional<QUuid> parent; // none: the owner's own steps
+        bool isThen = true;
+
+        static StepChain top() { return {}; }
+        static StepChain inside(const QUuid& parent, bool isThen) { return {parent, isThen}; }
+        bool operator==(const StepChain&) const = default;
+    };
+
+    // Steps that wait for the person to declare the phone capability they need.
+    struct PermissionAsk
+    {
+        QUuid id = QUuid::createUuid();
+        AppCapability::Kind kind = AppCapability::Kind::camera;
+        QList<ActionRulePtr> rules;
+        StepOwner owner;
+        StepChain chain;
+        ActionRulePtr after;
+    };
+
+    // What is being dragged inside a project window, as one plain text.
+    struct DragPayload
+    {
+        struct Kind
+        {
+            ObjectKind kind;
+            bool operator==(const Kind&) const = default;
+        };
+        struct Object
+        {
+            QUuid id;
+            bool operator==(const Object&) const = default;
+        };
+        struct Verb
+        {
+            ActionVerb verb;
+            bool operator==(const Verb&) const = default;
+        };
+        struct Module
+        {
+            QUuid id;
+            bool operator==(const Module&) const = default;
+        };
+        struct Screen
+        {
+            QString name;
+            bool operator==(const Screen&) const = default;
+        };
+
+        std::variant<Kind, Object, Verb, Module, Screen> value;
+
+        QString text() const;
+        static std::optional<DragPayload> fromString(QStringView text);
+        bool operator==(const DragPayload&) const = default;
+    };
+
+    // A table import waiting in the import sheet.
+    struct PendingImport
+    {
+        QUuid id = QUuid::createUuid();
+        QString url;
+        TableImport::Reading reading;
+        QSet<QString> chosen;
+        QMap<QString, QString> names; // candidate name → the table name it gets
+    };
+
+    using Services = ProjectStoreServices;
+
+    // --- Making a store
+
+    // A store on the untitled project, as every new window starts.
+    explicit ProjectStore(Services services = {}, QObject* parent = nullptr);
+    ProjectStore(KelvasterProjectPtr project, std::optional<QString> documentURL, Services services = {},
+                 QObject* parent = nullptr);
+    ~ProjectStore() override;
+
+    static KelvasterProjectPtr untitledProject();
+
+    // --- Observable properties
+
+    const KelvasterProjectPtr& project() const { return m_project; }
+    void setProject(KelvasterProjectPtr project);
+    const std::optional<QString>& documentURL() const { return m_documentURL; }
+    void setDocumentURL(std::optional<QString> url);
+    const QUuid& currentScreenID() const { return m_currentScreenID; }
+    void setCurrentScreenID(QUuid id);
+    const std::optional<QUuid>& selectedObjectID() const { return m_selectedObjectID; }
+    void setSelectedObjectID(std::optional<QUuid> id);
+    std::optional<ActionTrigger> selectedTrigger() const { return m_selectedTrigger; }
+    void setSelectedTrigger(std::optional<ActionTrigger> trigger);
+    DeviceSize deviceSize() const { return m_deviceSize; }
+    void setDeviceSize(DeviceSize size);
+    std::optional<double> zoom() const { return m_zoom; }
+    void setZoom(std::optional<double> zoom);
+    DesignerMode mode() const { return m_mode; }
+    void setMode(DesignerMode mode);
+    const std::optional<FlowTarget>& flowTarget() const { return m_flowTarget; }
+    void setFlowTarget(std::optional<FlowTarget> target);
+    const std::optional<QUuid>& selectedStepID() const { return m_selectedStepID; }
+    void setSelectedStepID(std::optional<QUuid> id);
+    const QSet<QUuid>& selectedStepIDs() const { return m_selectedStepIDs; }
+    void setSelectedStepIDs(QSet<QUuid> ids);
+    const std::optional<QString>& selectedCableID() const { return m_selectedCableID; }
+    void setSelectedCableID(std::optional<QString> id);
+    std::optional<qint64> walkPosition() const { return m_walkPosition; }
+    void setWalkPosition(std::optional<qint64> position);
+    const std::optional<QUuid>& walkingStepID() const { return m_walkingStepID; }
+    void setWalkingStepID(std::optional<QUuid> id);
+    const ActionRulePtr& walkingInsideModule() const { return m_walkingInsideModule; }
+    void setWalkingInsideModule(ActionRulePtr step);
+    const std::optional<FlowTarget>& walkTarget() const { return m_walkTarget; }
+    void setWalkTarget(std::optional<FlowTarget> target);
+    bool wireShowsScreen() const { return m_wireShowsScreen; }
+    void setWireShowsScreen(bool shows);
+    const std::optional<PermissionAsk>& permissionAsk() const { return m_permissionAsk; }
+    void setPermissionAsk(std::optional<PermissionAsk> ask);
+    const QHash<QUuid, TestResult>& testResults() const { return m_testResults; }
+    void setTestResults(QHash<QUuid, TestResult> results);
+    const std::optional<QDateTime>& lastTestRun() const { return m_lastTestRun; }
+    void setLastTestRun(std::optional<QDateTime> when);
+    qint64 revision() const { return m_revision; }
+    void setRevision(qint64 revision);
+    const std::optional<QString>& statusMessage() const { return m_statusMessage; }
+    void setStatusMessage(std::optional<QString> message);
+    std::optional<ActiveSheet> activeSheet() const { return m_activeSheet; }
+    void setActiveSheet(std::optional<ActiveSheet> sheet);
+    bool isPlaceholder() const { return m_isPlaceholder; }
+    void setIsPlaceholder(bool placeholder);
+    bool isFinding() const { return m_isFinding; }
+    void setIsFinding(bool finding);
+    const QString& appSheetTab() const { return m_appSheetTab; }
+    void setAppSheetTab(QString tab);
+    bool wantsDataWindow() const { return m_wantsDataWindow; }
+    void setWantsDataWindow(bool wants);
+    bool wantsVariableWindow() const { return m_wantsVariableWindow; }
+    void setWantsVariableWindow(bool wants);
+    bool wantsModuleWindow() const { return m_wantsModuleWindow; }
+    void setWantsModuleWindow(bool wants);
+    bool wantsPaperWindow() const { return m_wantsPaperWindow; }
+    void setWantsPaperWindow(bool wants);
+    const std::optional<QUuid>& currentPaperID() const { return m_currentPaperID; }
+    void setCurrentPaperID(std::optional<QUuid> id);
+    SidebarTab sidebarTab() const { return m_sidebarTab; }
+    void setSidebarTab(SidebarTab tab);
+    const QSet<QUuid>& selectionIDs() const { return m_selectionIDs; }
+    void setSelectionIDs(QSet<QUuid> ids);
+    bool canPaste() const { return m_canPaste; }
+    void setCanPaste(bool can);
+    const std::optional<QUuid>& editingModuleID() const { return m_editingModuleID; }
+    void setEditingModuleID(std::optional<QUuid> id);
+    const QHash<QUuid, TryOutcome>& tryOutcomes() const { return m_tryOutcomes; }
+    void setTryOutcomes(QHash<QUuid, TryOutcome> outcomes);
+    qint64 problemsRevision() const { return m_problemsRevision; }
+    void setProblemsRevision(qint64 revision);
+    const std::optional<QString>& vidozoProgress() const { return m_vidozoProgress; }
+    void setVidozoProgress(std::optional<QString> progress);
+    const QSet<QUuid>& loadingTableIDs() const { return m_loadingTableIDs; }
+    void setLoadingTableIDs(QSet<QUuid> ids);
+    const std::optional<PendingImport>& pendingImport() const { return m_pendingImport; }
+    void setPendingImport(std::optional<PendingImport> pending);
+    const std::optional<WorkProgress>& work() const { return m_work; }
+    void setWork(std::optional<WorkProgress> work);
+    // Replaces the done count of the work shown; nothing while no work is shown.
+    void setWorkDone(qint64 done);
+    qint64 undoCount() const { return m_undoCount; }
+    void setUndoCount(qint64 count);
+    qint64 redoCount() const { return m_redoCount; }
+    void setRedoCount(qint64 count);
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    void setHasUnsavedChanges(bool unsaved);
+
+    bool isPreviewing() const { return m_mode == DesignerMode::preview; }
+    bool showsAppSheet() const { return m_activeSheet == ActiveSheet::app; }
+    // True shows the app sheet in place of any other; false closes whatever sheet is shown.
+    void setShowsAppSheet(bool shows);
+
+    // --- Constants and plain state
+
+    ActivityLog& log() const { return *m_log; }
+    const std::shared_ptr<StorePreview>& runtime() const { return m_services.preview; }
+    const std::shared_ptr<StoreLiveRun>& live() const { return m_services.live; }
+    const std::shared_ptr<Clock>& clock() const { return m_services.clock; }
+    const QList<QByteArray>& pasteboard() const { return m_pasteboard; }
+    const QList<QByteArray>& undoStack() const { return m_undoStack; }
+    const QList<QByteArray>& redoStack() const { return m_redoStack; }
+    const std::optional<QByteArray>& lastSnapshot() const { return m_lastSnapshot; }
+    const QDateTime& lastSnapshotTime() const { return m_lastSnapshotTime; }
+    bool isRestoring() const { return m_isRestoring; }
+    // Sets the restoring flag; recording does nothing while it is set.
+    void setIsRestoring(bool restoring) { m_isRestoring = restoring; }
+
+    // --- Change mark and undo history
+
+    void markChanged();
+    std::optional<QByteArray> makeSnapshot() const;
+    void recordSnapshot();
+    void resetHistory();
+    void restoreSnapshot(const QByteArray& snapshot);
+    void undo();
+    void redo();
+
+    // --- Step lists
+
+    // The top-level steps of a module, or of an object's handler for a trigger; empty when missing.
+    QList<ActionRulePtr> ownerSteps(const StepOwner& owner) const;
+    static QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
+    // The steps of every module, then of every handler of every object of every screen.
+    QList<ActionRulePtr> topLevelSteps() const;
+    // Every module, then every handler of every object of every screen.
+    QList<StepOwner> stepOwners() const;
+    QList<ActionRulePtr> flowSteps(const StepOwner& owner) const;
+
+    // --- Document commands
+
+    KScreenPtr currentScreen() const;
+    KScreenPtr addScreen();
+    KScreenPtr duplicateScreen(const KScreenPtr& screen);
+    KelvaModulePtr addModule(const std::optional<QString>& name = std::nullopt);
+    bool save();
+    bool saveAs();
+    bool showOpenPanel();
+    void revealInFinder();
+    void reloadSample(bool ask);
+    bool confirmDiscardingChanges(const QString& reason);
+    void showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger = std::nullopt);
+    std::optional<ActionTrigger> shownTrigger(const KelvasterObject& object) const;
+    static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
+    std::optional<QString> assetURL(const QString& fileName) const;
+    void chooseAppIcon();
+
+    // --- Opening projects
+
+    bool openProject(const QString& folder, bool remember);
+    void openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title);
+    std::optional<QString> recentProjectURL() const;
+    void rememberRecentProject(const QString& folder);
+    bool openRecentProject();
+    void markSaved();
+
+    // --- Selection (the canvas, the navigator, the find panel)
+
+    void select(const KelvasterObjectPtr& object);
+    bool isSelected(const KelvasterObject& object) const;
+    void toggleSelection(const KelvasterObjectPtr& object);
+    void selectObjectByID(const KelvasterObjectPtr& object, const KScreenPtr& screen);
+    void showScreen(const KScreenPtr& screen);
+    void followJump(const QString& screenName, const std::optional<QString>& objectName);
+
+    KelvasterObjectPtr selectedObject() const;
+    QList<KelvasterObjectPtr> selectedObjects() const;
+    KScreenPtr selectedObjectScreen() const;
+
+    // --- Objects and screens
+
+    KelvasterObjectPtr addObject(ObjectKind kind);
+    void bindNewCalendar(KCalendar& calendar);
+    void addDeviceSize(DeviceSize size);
+    bool renameColumn(const QString& oldName, const QString& newName, const QString& tableName);
+    void renameObject(const KelvasterObjectPtr& object, const QString& name);
+    void moveSelectedBarButton(qint64 offset);
+    void deleteScreen(const KScreenPtr& screen);
+    void addTabBar();
+    void addTabItem();
+    void addBarButton(bool right);
+
+    QString addScreenFolder(const std::optional<QString>& name = std::nullopt);
+    bool renameScreenFolder(const QString& oldName, const QString& newName);
+    void moveScreenFolder(const QString& name, qint64 offset);
+    void removeScreenFolder(const QString& name);
+    void moveScreenToFolder(const KScreenPtr& screen, const QString& folder);
+
+    // --- Clipboard and drops
+
+    void copySelection();
+    KelvasterObjectPtr paste();
+    KelvasterObjectPtr duplicateSelection();
+    void deleteSelection();
+    KelvasterObjectPtr pasteHandlers(const QByteArray& clipping, const KScreenPtr& screen,
+                                     const std::optional<QUuid>& anchor);
+    void drop(const DragPayload& payload, qint64 position);
+
+    // --- Sample data for rich controls
+
+    void makeAppointmentsTable(KCalendar& calendar);
+    void addCalendarColumns(const QString& tableName, KCalendar& calendar);
+    void addShapeColumns(const QString& tableName);
+    void addPartColumns(const QString& tableName);
+    void addPlaceColumns(const QString& tableName);
+    void addCaptureColumns(const QString& tableName);
+    void fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas = nullptr);
+    void makePlacesTable(KMap& map);
+    void declareCapability(AppCapability::Kind kind);
+    void bindTable(KListBox& list, const std::optional<QString>& tableName);
+    void ensureModelColumns(const QString& tableName);
+
+    // --- Tables
+
+    DatabaseTable addTable();
+    void deleteTable(const DatabaseTable& table);
+    bool renameTable(const QString& oldName, const QString& newName);
+    void updateTable(const DatabaseTable& table);
+    KScreenPtr buildScreens(const DatabaseTable& table);
+    void reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion = {});
+    void finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
+                           const DatabaseTable& table, std::function<void(bool)> completion);
+    void importDataFile(const DatabaseTable& table);
+    QString uniqueTableName(const QString& base) const;
+
+    // --- Table import
+
+    void chooseImportFile();
+    void prepareImport(const QString& url);
+    // The completion hears the names of the tables that arrived, empty when none did; it is called
+    // in every case, also when the import does not start or the window closed meanwhile.
+    void importChosenTables(const PendingImport& pending, std::function<void(QStringList)> completion = {});
+
+    // The result of importing one candidate, made away from the main thread.
+    struct ImportedTable
+    {
+        DatabaseTable table;
+        qint64 total = 0;   // rows the candidate holds in the file
+        qint64 written = 0; // rows written to a data file; 0 for a table kept in the project
+    };
+    void applyImport(const QList<ImportedTable>& tables, const QString& url, const QStringList& failures,
+                     const QMap<QString, qint64>& lineBreaks,
+                     const std::function<void(QStringList)>& completion);
+
+    // --- Asset imports
+
+    std::optional<QString> assetsFolder() const;
+    std::optional<QString> importImage();
+    std::optional<qint64> importParts(const std::shared_ptr<KModel>& model, const QString& folder);
+    static QStringList partFiles(const QString& folder);
+    static QList<ModelImport::Piece> readParts(const QStringList& files);
+    void applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
+                            const std::shared_ptr<KModel>& model, const QString& assets);
+    static QString ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
+                                DatabaseTable& table);
+    QString dayKeyFromToday(qint64 days) const;
+
+    void importModelFile(KModel& model);
+    void importDocument(KDocument& document);
+    void importMLModel(KCamera& camera);
+    void choosePartsFolder(const std::shared_ptr<KModel>& model);
+
+signals:
+    void projectChanged();
+    void documentURLChanged();
+    void currentScreenIDChanged();
+    void selectedObjectIDChanged();
+    void selectedTriggerChanged();
+    void deviceSizeChanged();
+    void zoomChanged();
+    void modeChanged();
+    void flowTargetChanged();
+    void selectedStepIDChanged();
+    void selectedStepIDsChanged();
+    void selectedCableIDChanged();
+    void walkPositionChanged();
+    void walkingStepIDChanged();
+    void walkingInsideModuleChanged();
+    void walkTargetChanged();
+    void wireShowsScreenChanged();
+    void permissionAskChanged();
+    void testResultsChanged();
+    void lastTestRunChanged();
+    void revisionChanged();
+    void statusMessageChanged();
+    void activeSheetChanged();
+    void isPlaceholderChanged();
+    void isFindingChanged();
+    void appSheetTabChanged();
+    void wantsDataWindowChanged();
+    void wantsVariableWindowChanged();
+    void wantsModuleWindowChanged();
+    void wantsPaperWindowChanged();
+    void currentPaperIDChanged();
+    void sidebarTabChanged();
+    void selectionIDsChanged();
+    void canPasteChanged();
+    void editingModuleIDChanged();
+    void tryOutcomesChanged();
+    void problemsRevisionChanged();
+    void vidozoProgressChanged();
+    void loadingTableIDsChanged();
+    void pendingImportChanged();
+    void workChanged();
+    void undoCountChanged();
+    void redoCountChanged();
+    void hasUnsavedChangesChanged();
+
+private:
+    template <class T> void assign(T& field, T value, void (ProjectStore::*changed)());
+
+    // The first screen of a project that opens first: its start screen, else its first screen,
+    // else a fresh id that names no screen.
+    static QUuid openingScreenID(const KelvasterProject& project);
+    // Counts a new revision without recording an undo step, for projects that arrive whole.
+    void countRevision();
+    // Starts a play of the project on the current screen once the caller has returned.
+    void startPlayLater();
+    // Makes the screen current and keeps the primary selection on it.
+    void makeCurrent(const KScreen& screen);
+    // The selection after a removal or paste: the new primary and multi-selection.
+    void selectPasted(const QList<KelvasterObjectPtr>& pasted);
+    QByteArray clipping(const KelvasterObject& object) const;
+    std::optional<QString> choose(const FilePicker::Request& request) const;
+    // Copies a picked file into a folder of the project; gives the stored name or the failure.
+    std::expected<QString, QString> copyIntoAssets(const QString& source);
+    bool saveInto(const QString& folder);
+
+    Services m_services;
+    ActivityLog* m_log = nullptr;
+    std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
+
+    KelvasterProjectPtr m_project;
+    std::optional<QString> m_documentURL;
+    QUuid m_currentScreenID;
+    std::optional<QUuid> m_selectedObjectID;
+    std::optional<ActionTrigger> m_selectedTrigger;
+    DeviceSize m_deviceSize = DeviceSize::iPhone16;
+    std::optional<double> m_zoom;
+    DesignerMode m_mode = DesignerMode::design;
+    std::optional<FlowTarget> m_flowTarget;
+    std::optional<QUuid> m_selectedStepID;
+    QSet<QUuid> m_selectedStepIDs;
+    std::optional<QString> m_selectedCableID;
+    std::optional<qint64> m_walkPosition;
+    std::optional<QUuid> m_walkingStepID;
+    ActionRulePtr m_walkingInsideModule;
+    std::optional<FlowTarget> m_walkTarget;
+    bool m_wireShowsScreen = false;
+    std::optional<PermissionAsk> m_permissionAsk;
+    QHash<QUuid, TestResult> m_testResults;
+    std::optional<QDateTime> m_lastTestRun;
+    qint64 m_revision = 0;
+    std::optional<QString> m_statusMessage;
+    std::optional<ActiveSheet> m_activeSheet;
+    bool m_isPlaceholder = false;
+    bool m_isFinding = false;
+    QString m_appSheetTab = QStringLiteral("App");
+    bool m_wantsDataWindow = false;
+    bool m_wantsVariableWindow = false;
+    bool m_wantsModuleWindow = false;
+    bool m_wantsPaperWindow = false;
+    std::optional<QUuid> m_currentPaperID;
+    SidebarTab m_sidebarTab = SidebarTab::inspector;
+    QSet<QUuid> m_selectionIDs;
+    QList<QByteArray> m_pasteboard;
+    bool m_canPaste = false;
+    std::optional<QUuid> m_editingModuleID;
+    QHash<QUuid, TryOutcome> m_tryOutcomes;
+    qint64 m_problemsRevision = -1;
+    std::optional<QString> m_vidozoProgress;
+    QSet<QUuid> m_loadingTableIDs;
+    std::optional<PendingImport> m_pendingImport;
+    std::optional<WorkProgress> m_work;
+    QList<QByteArray> m_undoStack;
+    QList<QByteArray> m_redoStack;
+    std::optional<QByteArray> m_lastSnapshot;
+    QDateTime m_lastSnapshotTime;
+    bool m_isRestoring = false;
+    qint64 m_undoCount = 0;
+    qint64 m_redoCount = 0;
+    bool m_hasUnsavedChanges = false;
+};
+
+size_t qHash(const ProjectStore::FlowTarget& target, size_t seed = 0);
+
+template <> struct EnumTable<ProjectStore::SidebarTab>
+{
+    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::SidebarTab>>({
+        {ProjectStore::SidebarTab::inspector, u"Inspector"},
+        {ProjectStore::SidebarTab::palette, u"Palette"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ProjectStore::SidebarTab>());
+
+template <> struct EnumTable<ProjectStore::ActiveSheet>
+{
+    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::ActiveSheet>>({
+        {ProjectStore::ActiveSheet::app, u"app"},
+        {ProjectStore::ActiveSheet::newProject, u"newProject"},
+        {ProjectStore::ActiveSheet::settings, u"settings"},
+        {ProjectStore::ActiveSheet::classes, u"classes"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ProjectStore::ActiveSheet>());
+
+template <> struct EnumTable<ProjectStore::TryOutcome>
+{
+    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::TryOutcome>>({
+        {ProjectStore::TryOutcome::ran, u"ran"},
+        {ProjectStore::TryOutcome::skipped, u"skipped"},
+        {ProjectStore::TryOutcome::refused, u"refused"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ProjectStore::TryOutcome>());
+
+} // namespace kv

@@ -1,0 +1,270 @@
+// Files that controls show travel with the project in its "assets" folder: pictures, 3D models,
+// documents, recognition models and whole folders of printed parts.
+#include "store/ProjectStore.h"
+
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KModel.h"
+#include "import/STLReader.h"
+#include "store/ImportedFile.h"
+
+#include <QCollator>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kv {
+
+namespace {
+
+const QStringList pictureTypes{u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"heic"_qs,
+                               u"gif"_qs, u"tif"_qs, u"tiff"_qs, u"pdf"_qs};
+const QStringList documentTypes{u"pdf"_qs,  u"html"_qs, u"htm"_qs,   u"md"_qs,      u"markdown"_qs, u"txt"_qs,
+                                u"rtf"_qs,  u"csv"_qs,  u"docx"_qs,  u"doc"_qs,     u"xlsx"_qs,     u"xls"_qs,
+                                u"pptx"_qs, u"ppt"_qs,  u"pages"_qs, u"numbers"_qs, u"key"_qs,      u"png"_qs,
+                                u"jpg"_qs,  u"jpeg"_qs, u"heic"_qs,  u"gif"_qs};
+
+FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList extensions)
+{
+    FilePicker::Request request;
+    request.mode = mode;
+    request.prompt = QStringLiteral("Import");
+    request.extensions = std::move(extensions);
+    return request;
+}
+
+QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::shared_ptr<KModel> model,
+                        QString assets)
+{
+    QFuture<QList<ModelImport::Piece>> reading = QtConcurrent::run(&ProjectStore::readParts, files);
+    QList<ModelImport::Piece> pieces = co_await reading;
+    if (store) store->applyImportedParts(std::move(pieces), files, model, assets);
+}
+
+} // namespace
+
+std::optional<QString> ProjectStore::assetsFolder() const
+{
+    if (!m_documentURL) return std::nullopt;
+    return QDir(*m_documentURL).filePath(QStringLiteral("assets"));
+}
+
+std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& source)
+{
+    const auto assets = assetsFolder();
+    if (!assets) return std::unexpected(QStringLiteral("The project has no folder yet."));
+    return ImportedFile::copyInto(source, *assets);
+}
+
+std::optional<QString> ProjectStore::importImage()
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then images have somewhere to live."));
+        return std::nullopt;
+    }
+    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes));
+    if (!picked) return std::nullopt;
+    auto stored = copyIntoAssets(*picked);
+    if (!stored) {
+        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        return std::nullopt;
+    }
+    setStatusMessage(QStringLiteral("Imported ") + *stored);
+    return *stored;
+}
+
+void ProjectStore::importModelFile(KModel& model)
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then a model has somewhere to live."));
+        return;
+    }
+    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}));
+    if (!picked) return;
+    auto stored = copyIntoAssets(*picked);
+    if (!stored) {
+        setStatusMessage(
+            QStringLiteral("Could not import %1: %2").arg(QFileInfo(*picked).fileName(), stored.error()));
+        return;
+    }
+    model.file = *stored;
+    markChanged();
+}
+
+void ProjectStore::importDocument(KDocument& document)
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then a document has somewhere to live."));
+        return;
+    }
+    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes));
+    if (!picked) return;
+    auto stored = copyIntoAssets(*picked);
+    if (!stored) {
+        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        return;
+    }
+    document.file = *stored;
+    document.source = KDocument::Source::file;
+    markChanged();
+    setStatusMessage(QStringLiteral("Imported ") + *stored);
+}
+
+void ProjectStore::importMLModel(KCamera& camera)
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then a model has somewhere to live."));
+        return;
+    }
+    const auto picked =
+        choose(importRequest(FilePicker::Request::Mode::openFileOrFolder, {u"mlmodel"_qs, u"mlpackage"_qs}));
+    if (!picked) return;
+    auto stored = copyIntoAssets(*picked);
+    if (!stored) {
+        setStatusMessage(QStringLiteral("Could not import the model: ") + stored.error());
+        return;
+    }
+    camera.modelFile = *stored;
+    if (!camera.looksFor.contains(KCamera::Detector::objects))
+        camera.looksFor.append(KCamera::Detector::objects);
+    markChanged();
+    setStatusMessage(QStringLiteral("Imported ") + *stored +
+                     QStringLiteral(" — the camera looks for what it knows now"));
+}
+
+void ProjectStore::choosePartsFolder(const std::shared_ptr<KModel>& model)
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then the parts have somewhere to live."));
+        return;
+    }
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFolder;
+    request.prompt = QStringLiteral("Import parts");
+    request.message = QStringLiteral("Pick the folder your printed parts are in.");
+    if (auto folder = choose(request)) importParts(model, *folder);
+}
+
+// --- Printed parts
+
+QStringList ProjectStore::partFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == u"stl" || suffix == u"usdz") files.append(path);
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(files.begin(), files.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+    });
+    return files;
+}
+
+QList<ModelImport::Piece> ProjectStore::readParts(const QStringList& files)
+{
+    QList<ModelImport::Piece> pieces;
+    for (const QString& path : files) {
+        const QFileInfo info(path);
+        ModelImport::Piece piece;
+        const QString fileName = info.fileName();
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        QString stem = dot > 0 ? fileName.left(dot) : fileName;
+        piece.name = stem.replace(u'_', u' ').trimmed();
+        piece.file = fileName;
+        if (info.suffix().toLower() == u"stl") {
+            QFile file(path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const ModelMesh mesh = STLReader::read(bytes);
+            piece.centre = mesh.origin;
+            piece.extent = mesh.extent;
+        }
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+std::optional<qint64> ProjectStore::importParts(const std::shared_ptr<KModel>& model, const QString& folder)
+{
+    const auto assets = assetsFolder();
+    if (!assets) {
+        setStatusMessage(QStringLiteral("Save the project first, then the parts have somewhere to live."));
+        return std::nullopt;
+    }
+    const QStringList files = partFiles(folder);
+    if (files.isEmpty()) {
+        setStatusMessage(
+            QStringLiteral("No .stl or .usdz files under %1.").arg(QFileInfo(folder).fileName()));
+        return std::nullopt;
+    }
+    setStatusMessage(QStringLiteral("Reading %1 parts…").arg(files.size()));
+    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(this), files, model, *assets);
+    Q_UNUSED(task);
+    return files.size();
+}
+
+void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
+                                      const std::shared_ptr<KModel>& model, const QString& assets)
+{
+    // Each part keeps its file's name unless a different file of that name is there already; the
+    // rows name the file as it is stored.
+    for (qsizetype i = 0; i < files.size() && i < pieces.size(); ++i) {
+        auto stored = ImportedFile::copyInto(files[i], assets);
+        if (!stored) {
+            setStatusMessage(QStringLiteral("Could not copy the parts: ") + stored.error());
+            return;
+        }
+        pieces[i].file = *stored;
+    }
+    QString tableName;
+    if (model->boundTable) {
+        tableName = *model->boundTable;
+    } else {
+        DatabaseTable table;
+        table.name = uniqueTableName(QStringLiteral("Parts"));
+        DatabaseColumn column;
+        column.name = QStringLiteral("Name");
+        table.columns = {column};
+        m_project->schema.tables.append(table);
+        model->boundTable = table.name;
+        tableName = table.name;
+    }
+    ensureModelColumns(tableName);
+    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    if (!table) return;
+    for (const auto& row : ModelImport::rows(pieces)) {
+        QStringList cells;
+        for (const auto& column : table->columns) {
+            QString cell;
+            for (auto it = row.begin(); it != row.end(); ++it)
+                if (it.key().compare(column.name, Qt::CaseInsensitive) == 0) {
+                    cell = it.value();
+                    break;
+                }
+            cells.append(cell);
+        }
+        table->sampleRows.append(cells);
+    }
+    const bool grid = ModelImport::isLaidOutForPrinting(pieces);
+    if (grid) model->startView = ModelView::top;
+    const auto unmeasured =
+        std::count_if(pieces.begin(), pieces.end(), [](const auto& p) { return !p.isMeasured(); });
+    QString message = QStringLiteral("%1 parts imported into %2").arg(pieces.size()).arg(tableName);
+    message +=
+        grid ? QStringLiteral(" — they were laid out for printing, so they are placed in a grid. Move one by "
+                              "editing X, Y and Z.")
+             : QStringLiteral(", in the places the files give them.");
+    if (unmeasured > 0)
+        message += QStringLiteral(" %1 could not be measured and sit in the middle.").arg(unmeasured);
+    setStatusMessage(message);
+    markChanged();
+}
+
+} // namespace kv

@@ -1,0 +1,268 @@
+// The window's own clipboard: copied controls travel as JSON with their handlers; pasting and
+// duplicating give them fresh ids, names and steps. Delete, and the drops on a screen's form.
+#include "store/ProjectStore.h"
+
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/values/JsonWriter.h"
+#include "storage/ProjectArchive.h"
+#include "store/StepCopies.h"
+
+namespace kv {
+
+namespace {
+
+// The kinds that Copy, Duplicate and a drop from the palette work with.
+bool isControl(ObjectKind kind)
+{
+    return (kind >= ObjectKind::label && kind <= ObjectKind::model) || kind == ObjectKind::settingsList ||
+           kind == ObjectKind::areaGrid;
+}
+
+struct Clipping
+{
+    KelvasterObjectPtr object;
+    QList<ProjectArchive::HandlerRecord> handlers;
+};
+
+std::optional<Clipping> decodeClipping(const QByteArray& bytes)
+{
+    auto decoded = JsonReader::decodeBytes(bytes, [](JsonReader& r) {
+        Clipping clipping;
+        if (!r.has(u"object") && r.ok()) r.fail(JsonError::Kind::missingKey, u"object");
+        if (auto object = r.optObject(u"object", KelvasterObjectFactory::decode)) clipping.object = *object;
+        clipping.handlers = r.objectList(u"handlers", ProjectArchive::HandlerRecord::decode);
+        return clipping;
+    });
+    if (!decoded || !decoded->object) return std::nullopt;
+    return *decoded;
+}
+
+} // namespace
+
+QByteArray ProjectStore::clipping(const KelvasterObject& object) const
+{
+    QJsonArray handlers;
+    for (const auto& h : object.handlers)
+        handlers.append(
+            ProjectArchive::HandlerRecord{object.id, h->trigger, h->steps, std::nullopt}.encode());
+    JsonWriter w;
+    w.set(u"object", object.encode());
+    w.set(u"handlers", handlers);
+    return jsonFileBytes(w.take());
+}
+
+KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KScreenPtr& screen,
+                                               const std::optional<QUuid>& anchor)
+{
+    auto clipping = decodeClipping(bytes);
+    if (!clipping || !screen) return nullptr;
+    auto object = clipping->object;
+    const QUuid copiedID = object->id;
+    object->id = QUuid::createUuid();
+    object->name = m_project->newObjectName(object->kind());
+    object->handlers.clear();
+    StepCopies copies;
+    for (const auto& record : clipping->handlers)
+        object->setHandler(EventHandler::make(record.trigger, copies.copy(record.steps)));
+    // A step that pointed at the copied control points at the pasted one, and a step that read
+    // another copied step's result reads its copy's.
+    copies.finish({{copiedID, object->id}});
+
+    auto& fields = screen->scrollForm->fields;
+    qsizetype at = fields.size();
+    if (anchor)
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i]->id == *anchor) {
+                at = i + 1;
+                break;
+            }
+    fields.insert(at, object);
+    setCurrentScreenID(screen->id);
+    setSelectedObjectID(object->id);
+    setStatusMessage(QStringLiteral("Pasted ") + object->name);
+    markChanged();
+    return object;
+}
+
+void ProjectStore::copySelection()
+{
+    QList<KelvasterObjectPtr> controls;
+    for (const auto& o : selectedObjects())
+        if (isControl(o->kind())) controls.append(o);
+    if (controls.isEmpty()) {
+        setStatusMessage(QStringLiteral("Only controls can be copied."));
+        return;
+    }
+    QList<QByteArray> clippings;
+    for (const auto& control : controls)
+        if (QByteArray bytes = clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
+    m_pasteboard = clippings;
+    setCanPaste(!m_pasteboard.isEmpty());
+    setStatusMessage(controls.size() == 1 ? QStringLiteral("Copied ") + controls.first()->name
+                                          : QStringLiteral("Copied %1 controls").arg(controls.size()));
+}
+
+void ProjectStore::selectPasted(const QList<KelvasterObjectPtr>& pasted)
+{
+    QSet<QUuid> ids;
+    for (const auto& o : pasted)
+        ids.insert(o->id);
+    setSelectionIDs(ids);
+    setSelectedObjectID(pasted.isEmpty() ? std::nullopt : std::optional(pasted.last()->id));
+}
+
+KelvasterObjectPtr ProjectStore::paste()
+{
+    auto screen = currentScreen();
+    if (m_pasteboard.isEmpty() || !screen) return nullptr;
+    std::optional<QUuid> anchor = m_selectedObjectID;
+    QList<KelvasterObjectPtr> pasted;
+    for (const auto& bytes : std::as_const(m_pasteboard))
+        if (auto object = pasteHandlers(bytes, screen, anchor)) {
+            pasted.append(object);
+            anchor = object->id;
+        }
+    selectPasted(pasted);
+    return pasted.isEmpty() ? nullptr : pasted.last();
+}
+
+KelvasterObjectPtr ProjectStore::duplicateSelection()
+{
+    QList<KelvasterObjectPtr> controls;
+    for (const auto& o : selectedObjects())
+        if (isControl(o->kind())) controls.append(o);
+    auto screen = currentScreen();
+    if (controls.isEmpty() || !screen) {
+        setStatusMessage(QStringLiteral("Only controls can be duplicated."));
+        return nullptr;
+    }
+    std::optional<QUuid> anchor = controls.last()->id;
+    QList<KelvasterObjectPtr> copies;
+    for (const auto& control : controls)
+        if (auto copy = pasteHandlers(clipping(*control), screen, anchor)) {
+            copies.append(copy);
+            anchor = copy->id;
+        }
+    selectPasted(copies);
+    return copies.isEmpty() ? nullptr : copies.last();
+}
+
+void ProjectStore::deleteSelection()
+{
+    const auto selected = selectedObjects();
+    if (selected.size() >= 2) {
+        auto screen = currentScreen();
+        if (!screen) return;
+        QSet<QUuid> ids;
+        for (const auto& o : selected)
+            ids.insert(o->id);
+        screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return ids.contains(f->id); });
+        setSelectionIDs({});
+        setSelectedObjectID(screen->id);
+        setStatusMessage(QStringLiteral("Removed %1 controls").arg(selected.size()));
+        markChanged();
+        return;
+    }
+    if (!m_selectedObjectID) return;
+    auto object = m_project->object(*m_selectedObjectID);
+    auto screen = selectedObjectScreen();
+    if (!object || !screen) return;
+    switch (object->kind()) {
+    case ObjectKind::screen:
+        deleteScreen(std::static_pointer_cast<KScreen>(object));
+        return;
+    case ObjectKind::navigationBar:
+    case ObjectKind::scrollForm:
+        setStatusMessage(object->kindName() +
+                         QStringLiteral(" is part of every screen and cannot be removed."));
+        return;
+    case ObjectKind::barButton: {
+        const auto same = [&](const auto& b) { return b->id == object->id; };
+        screen->navigationBar->leftButtons.removeIf(same);
+        screen->navigationBar->rightButtons.removeIf(same);
+        break;
+    }
+    case ObjectKind::tabBar:
+        screen->tabBar.reset();
+        screen->showTabBar = false;
+        break;
+    case ObjectKind::tabItem:
+        if (screen->tabBar)
+            screen->tabBar->items.removeIf([&](const auto& item) { return item->id == object->id; });
+        break;
+    default:
+        screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return f->id == object->id; });
+        break;
+    }
+    setSelectedObjectID(screen->id);
+    markChanged();
+}
+
+// --- Drags
+
+QString ProjectStore::DragPayload::text() const
+{
+    struct Writer
+    {
+        QString operator()(const Kind& k) const
+        {
+            return QStringLiteral("kelvaster.kind:") + rawText(k.kind);
+        }
+        QString operator()(const Object& o) const
+        {
+            return QStringLiteral("kelvaster.object:") + uuidText(o.id);
+        }
+        QString operator()(const Verb& v) const
+        {
+            return QStringLiteral("kelvaster.verb:") + rawText(v.verb);
+        }
+        QString operator()(const Module& m) const
+        {
+            return QStringLiteral("kelvaster.module:") + uuidText(m.id);
+        }
+        QString operator()(const Screen& s) const { return QStringLiteral("kelvaster.screen:") + s.name; }
+    };
+    return std::visit(Writer{}, value);
+}
+
+std::optional<ProjectStore::DragPayload> ProjectStore::DragPayload::fromString(QStringView text)
+{
+    const auto rest = [&](QStringView prefix) -> std::optional<QStringView> {
+        if (!text.startsWith(prefix, Qt::CaseSensitive)) return std::nullopt;
+        return text.mid(prefix.size());
+    };
+    if (auto r = rest(u"kelvaster.kind:"))
+        if (auto kind = enumFromRaw<ObjectKind>(*r)) return DragPayload{Kind{*kind}};
+    if (auto r = rest(u"kelvaster.object:"))
+        if (auto id = JsonReader::parseUuid(*r)) return DragPayload{Object{*id}};
+    if (auto r = rest(u"kelvaster.verb:"))
+        if (auto verb = enumFromRaw<ActionVerb>(*r)) return DragPayload{Verb{*verb}};
+    if (auto r = rest(u"kelvaster.module:"))
+        if (auto id = JsonReader::parseUuid(*r)) return DragPayload{Module{*id}};
+    if (auto r = rest(u"kelvaster.screen:")) return DragPayload{Screen{r->toString()}};
+    return std::nullopt;
+}
+
+void ProjectStore::drop(const DragPayload& payload, qint64 position)
+{
+    auto screen = currentScreen();
+    if (!screen) return;
+    auto& form = *screen->scrollForm;
+    if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
+        if (!isControl(kind->kind)) return;
+        auto object = KelvasterObjectFactory::makeNew(kind->kind, m_project->newObjectName(kind->kind));
+        form.insert(object, position);
+        setSelectedObjectID(object->id);
+        setSidebarTab(SidebarTab::inspector);
+        markChanged();
+    } else if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
+        form.move(object->id, position);
+        setSelectedObjectID(object->id);
+        markChanged();
+    } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
+               std::holds_alternative<DragPayload::Module>(payload.value)) {
+        setStatusMessage(QStringLiteral("Drop actions onto the Wire board."));
+    }
+}
+
+} // namespace kv

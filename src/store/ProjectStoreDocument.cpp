@@ -1,0 +1,339 @@
+// Commands on the document as a whole: new and copied screens, modules, saving, opening another
+// folder, the unsaved-changes guard and the rebuilt sample.
+#include "store/ProjectStore.h"
+
+#include "core/values/JsonWriter.h"
+#include "platform/PathSafety.h"
+#include "samples/SamplesOnDisk.h"
+#include "storage/ProjectIO.h"
+#include "store/RecentProject.h"
+#include "store/RemoteCommand.h"
+#include "store/StepCopies.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv {
+
+KScreenPtr ProjectStore::currentScreen() const
+{
+    if (auto screen = m_project->screen(m_currentScreenID)) return screen;
+    return m_project->screens.isEmpty() ? nullptr : m_project->screens.first();
+}
+
+KScreenPtr ProjectStore::addScreen()
+{
+    const qsizetype n = m_project->screens.size() + 1;
+    const QString title = QStringLiteral("Screen %1").arg(n);
+    auto bar = std::make_shared<KNavigationBar>(QStringLiteral("NavigationBar%1").arg(n), title);
+    auto form = std::make_shared<KScrollForm>(QStringLiteral("ScrollForm%1").arg(n));
+    auto screen = std::make_shared<KScreen>(m_project->newObjectName(ObjectKind::screen), title, bar, form);
+    m_project->screens.append(screen);
+    setCurrentScreenID(screen->id);
+    setSelectedObjectID(screen->id);
+    markChanged();
+    return screen;
+}
+
+KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
+{
+    const auto failed = [&] {
+        setStatusMessage(QStringLiteral("Could not duplicate %1.").arg(source->name));
+        return nullptr;
+    };
+    const QByteArray bytes = jsonFileBytes(source->encode());
+    auto decoded = JsonReader::decodeBytes(bytes, KScreen::decode);
+    if (!decoded || !*decoded) return failed();
+    auto copy = *decoded;
+
+    // The copy carries the handlers of the source's objects, as the clipboard carries a control's:
+    // fresh handler and step ids at every depth. Both walks meet the objects in the same order.
+    const auto sourceObjects = source->allObjects();
+    const auto copyObjects = copy->allObjects();
+    if (sourceObjects.size() != copyObjects.size()) return failed();
+    StepCopies copies;
+    for (qsizetype i = 0; i < sourceObjects.size(); ++i)
+        for (const auto& handler : sourceObjects[i]->handlers)
+            copyObjects[i]->setHandler(EventHandler::make(handler->trigger, copies.copy(handler->steps)));
+    copies.finish();
+    copy->renewObjectIDs();
+
+    copy->name = m_project->uniqueObjectName(source->name);
+    copy->title = source->title;
+    copy->tabBar.reset();
+    const qsizetype at = m_project->screens.indexOf(source);
+    if (at < 0)
+        m_project->screens.append(copy);
+    else
+        m_project->screens.insert(at + 1, copy);
+    setCurrentScreenID(copy->id);
+    if (m_selectedObjectID) setSelectedObjectID(copy->id);
+    markChanged();
+    return copy;
+}
+
+KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
+{
+    auto module = KelvaModule::make(m_project->uniqueModuleName(name.value_or(QStringLiteral("Module"))));
+    module->summary.clear();
+    module->icon = QStringLiteral("cube");
+    if (auto screen = currentScreen()) module->homeScreenID = screen->id;
+    module->schedule = ModuleSchedule::never();
+    m_project->modules.append(module);
+    setEditingModuleID(module->id);
+    markChanged();
+    return module;
+}
+
+bool ProjectStore::saveInto(const QString& folder)
+{
+    if (auto saved = ProjectIO::save(*m_project, folder); !saved) {
+        setStatusMessage(QStringLiteral("Could not save: ") + saved.error().sentence());
+        return false;
+    }
+    return true;
+}
+
+bool ProjectStore::save()
+{
+    setActiveSheet(std::nullopt);
+    if (!m_documentURL) return saveAs();
+    if (!saveInto(*m_documentURL)) return false;
+    setHasUnsavedChanges(false);
+    setStatusMessage(QStringLiteral("Saved ") + m_project->name);
+    return true;
+}
+
+namespace {
+
+// A folder a project may be written into: a new one, an empty one, or one that holds a project.
+// Writing into any other folder would replace its "screens", "modules" and "papers".
+std::optional<QString> refusedSaveTarget(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists()) return std::nullopt;
+    const QString shown = info.fileName();
+    if (!info.isDir()) return QStringLiteral("%1 is a file, not a folder.").arg(shown);
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("project.json")) ||
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty())
+        return std::nullopt;
+    return QStringLiteral("%1 already holds files that are not a project — choose a new or empty folder.")
+        .arg(shown);
+}
+
+} // namespace
+
+bool ProjectStore::saveAs()
+{
+    setActiveSheet(std::nullopt);
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::save;
+    request.prompt = QStringLiteral("Save");
+    request.proposedName = m_project->name + QStringLiteral(".kelvaster");
+    const auto folder = choose(request);
+    if (!folder) return false;
+    if (auto refused = refusedSaveTarget(*folder)) {
+        setStatusMessage(QStringLiteral("Could not save: ") + *refused);
+        return false;
+    }
+    if (auto saved = ProjectIO::saveProject(*m_project, *folder, m_documentURL); !saved) {
+        setStatusMessage(QStringLiteral("Could not save: ") + saved.error().sentence());
+        return false;
+    }
+    setDocumentURL(*folder);
+    rememberRecentProject(*folder);
+    setHasUnsavedChanges(false);
+    setStatusMessage(QStringLiteral("Saved ") + m_project->name);
+    return true;
+}
+
+bool ProjectStore::showOpenPanel()
+{
+    setActiveSheet(std::nullopt);
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFolder;
+    request.prompt = QStringLiteral("Open");
+    const auto folder = choose(request);
+    if (!folder) return false;
+    if (!confirmDiscardingChanges(QStringLiteral("Opening another project"))) return false;
+    return openProject(*folder, true);
+}
+
+void ProjectStore::revealInFinder()
+{
+    if (m_documentURL && m_services.desktop) m_services.desktop->reveal(*m_documentURL);
+}
+
+bool ProjectStore::confirmDiscardingChanges(const QString& reason)
+{
+    if (!m_hasUnsavedChanges) return true;
+    if (RemoteCommand::isRunning()) {
+        m_log->add(ActivityLog::Kind::info,
+                   reason + QStringLiteral(" discarded unsaved changes to ") + m_project->name +
+                       QStringLiteral(" — asked over the remote, which cannot answer a dialog."));
+        return true;
+    }
+    if (!m_services.prompter) return false;
+    Prompter::Question question;
+    question.message = QStringLiteral("Save changes to ") + m_project->name + u'?';
+    question.informativeText =
+        reason + QStringLiteral(" will discard everything you changed since the last save.");
+    question.buttons = {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
+    const auto answer = m_services.prompter->ask(question);
+    if (answer == 0) return save();
+    return answer == 1;
+}
+
+void ProjectStore::reloadSample(bool ask)
+{
+    if (ask && !confirmDiscardingChanges(QStringLiteral("Reloading the sample"))) return;
+    const QString samples =
+        m_services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : m_services.samplesFolder;
+    const QString folder = QDir(samples).filePath(QStringLiteral("Contacts.kelvaster"));
+    QDir(folder).removeRecursively();
+    auto opened = SamplesOnDisk().openSaved(folder);
+
+    setProject(opened.project);
+    resetHistory();
+    setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_project);
+    setCurrentScreenID(screen);
+    setSelectedObjectID(screen);
+    setSelectionIDs({});
+    if (m_services.preview) m_services.preview->setProjectURL(folder);
+    for (const QString& note : opened.notes)
+        m_log->add(ActivityLog::Kind::info, note);
+    m_log->add(ActivityLog::Kind::success, QStringLiteral("Sample project rebuilt"));
+    // The rebuilt sample is what is on disk: nothing to undo yet.
+    countRevision();
+    setHasUnsavedChanges(false);
+}
+
+std::optional<ActionTrigger> ProjectStore::shownTrigger(const KelvasterObject& object) const
+{
+    const auto offered = object.offeredTriggers();
+    if (m_selectedTrigger && offered.contains(*m_selectedTrigger)) return m_selectedTrigger;
+    if (offered.isEmpty()) return std::nullopt;
+    return offered.first();
+}
+
+void ProjectStore::showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger)
+{
+    select(object);
+    if (!object) return;
+    if (!trigger) trigger = shownTrigger(*object);
+    if (!trigger) return;
+    setSelectedTrigger(trigger);
+    setFlowTarget(FlowTarget{QUuid::createUuid(), object->id, *trigger});
+}
+
+QStringList ProjectStore::countPhrases(const QList<std::pair<qint64, QString>>& counts)
+{
+    QStringList phrases;
+    for (const auto& [count, text] : counts)
+        phrases.append(QString::number(count) + u' ' + text);
+    return phrases;
+}
+
+std::optional<QString> ProjectStore::assetURL(const QString& fileName) const
+{
+    const auto assets = assetsFolder();
+    if (fileName.isEmpty() || !assets) return std::nullopt;
+    auto path = PathSafety::resolveInside(*assets, fileName, QStringLiteral("The asset"));
+    if (!path || !QFileInfo::exists(*path)) return std::nullopt;
+    return *path;
+}
+
+void ProjectStore::chooseAppIcon()
+{
+    if (auto name = importImage()) {
+        m_project->appSettings.iconAsset = *name;
+        markChanged();
+    }
+}
+
+std::optional<QString> ProjectStore::choose(const FilePicker::Request& request) const
+{
+    if (!m_services.filePicker) return std::nullopt;
+    return m_services.filePicker->choose(request);
+}
+
+// --- Opening projects
+
+bool ProjectStore::openProject(const QString& folder, bool remember)
+{
+    auto loaded = ProjectIO::load(folder);
+    if (!loaded) {
+        setStatusMessage(QStringLiteral("Could not open: ") + loaded.error().sentence());
+        return false;
+    }
+    setProject(loaded->project);
+    resetHistory();
+    setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_project);
+    setCurrentScreenID(screen);
+    setSelectedObjectID(screen);
+    if (m_services.preview) m_services.preview->setProjectURL(m_documentURL);
+    startPlayLater();
+    setStatusMessage(QStringLiteral("Opened ") + m_project->name);
+    // Files that could not be read were set aside; the person hears which.
+    for (const QString& note : loaded->notes)
+        m_log->add(ActivityLog::Kind::failure, note);
+    // What was just read is what is on disk: nothing to undo yet.
+    countRevision();
+    setHasUnsavedChanges(false);
+    if (remember) rememberRecentProject(folder);
+    return true;
+}
+
+void ProjectStore::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
+{
+    setProject(std::move(project));
+    resetHistory();
+    setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_project);
+    setCurrentScreenID(screen);
+    setSelectedObjectID(screen);
+    setSelectionIDs({});
+    if (m_services.preview) m_services.preview->setProjectURL(m_documentURL);
+    setHasUnsavedChanges(false);
+    m_log->add(ActivityLog::Kind::success, QStringLiteral("Opened %1 — %2 screens, %3 tables, %4 areas")
+                                               .arg(title)
+                                               .arg(m_project->screens.size())
+                                               .arg(m_project->schema.tables.size())
+                                               .arg(m_project->areas.size()));
+    markChanged();
+}
+
+static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& services)
+{
+    return services.settings ? services.settings : std::make_shared<QSettings>();
+}
+
+std::optional<QString> ProjectStore::recentProjectURL() const
+{
+    return RecentProject(settingsOf(m_services)).existing();
+}
+
+void ProjectStore::rememberRecentProject(const QString& folder)
+{
+    RecentProject(settingsOf(m_services)).remember(folder);
+}
+
+bool ProjectStore::openRecentProject()
+{
+    RecentProject recent(settingsOf(m_services));
+    const auto folder = recent.stored();
+    if (!folder) return false;
+    if (openProject(*folder, false)) return true;
+    recent.forget();
+    return false;
+}
+
+void ProjectStore::markSaved()
+{
+    setHasUnsavedChanges(false);
+}
+
+} // namespace kv

@@ -1,0 +1,326 @@
+// Turning a data file into project tables: small tables live inside the project, big ones in a
+// data file beside it with sample rows in the project. The reading and copying run away from the
+// main thread; the project changes only on the main thread, once, at the end.
+#include "store/ProjectStore.h"
+
+#include "core/values/JsonWriter.h"
+#include "platform/PathSafety.h"
+#include "storage/KeychainItem.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <mutex>
+
+namespace kv {
+
+namespace {
+
+constexpr qint64 keptWhole = 2000;
+constexpr qint64 sampleRows = 300;
+constexpr qint64 progressMilliseconds = 100;
+
+const QStringList importExtensions{u"csv"_qs,    u"tsv"_qs,     u"txt"_qs, u"json"_qs,
+                                   u"sqlite"_qs, u"sqlite3"_qs, u"db"_qs,  u"xlsx"_qs};
+
+bool sameNameIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The base when nothing taken has it (letter case ignored), else the base followed directly by the
+// first free number from 2.
+QString freeName(const QString& base, const QStringList& taken)
+{
+    const auto isTaken = [&](const QString& name) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const QString& t) { return sameNameIgnoringCase(t, name); });
+    };
+    if (!isTaken(base)) return base;
+    for (int n = 2;; ++n)
+        if (const QString name = base + QString::number(n); !isTaken(name)) return name;
+}
+
+// A table name as a data file name: characters that cannot stand in one path component become "_".
+QString dataFileStem(const QString& tableName)
+{
+    QString stem = tableName;
+    for (QChar& c : stem)
+        if (c == u'/' || c == u'\\' || c.unicode() == 0 || c.category() == QChar::Other_Control) c = u'_';
+    if (stem.trimmed().isEmpty() || stem.startsWith(u'.')) stem.prepend(u"Imported");
+    return stem;
+}
+
+struct ImportJob
+{
+    QString url;
+    TableImport::Reading reading;
+    QList<TableImport::Candidate> candidates;
+    QStringList tableNames;
+    QStringList fileNames; // the data file of each big candidate; empty for the others
+    QString dataFolder;    // empty while the project has no folder
+};
+
+struct ImportOutcome
+{
+    QList<ProjectStore::ImportedTable> tables;
+    QStringList failures;
+    QMap<QString, qint64> lineBreaks;
+};
+
+// Hands the rows done so far to the store on the main thread, at most every 100 ms.
+class ProgressPost
+{
+public:
+    explicit ProgressPost(QPointer<ProjectStore> store) : m_store(std::move(store)) { m_since.start(); }
+
+    void operator()(qint64 done, bool always)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!always && m_since.elapsed() < progressMilliseconds) return;
+            m_since.restart();
+        }
+        QPointer<ProjectStore> store = m_store;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [store, done] {
+                if (store && store->work()) store->setWorkDone(done);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<ProjectStore> m_store;
+    std::mutex m_mutex;
+    QElapsedTimer m_since;
+};
+
+std::expected<ProjectStore::ImportedTable, QString>
+importOne(const ImportJob& job, qsizetype i, qint64& counter, ImportOutcome& outcome, ProgressPost& progress)
+{
+    const auto& candidate = job.candidates[i];
+    const QString& name = job.tableNames[i];
+    if (candidate.total <= keptWhole) {
+        auto rows = TableImport::readRows(job.url, candidate, job.reading, keptWhole);
+        if (!rows) return std::unexpected(rows.error().sentence());
+        counter += rows->size();
+        progress(counter, true);
+        return ProjectStore::ImportedTable{TableImport::makeTable(candidate, name, *rows), candidate.total,
+                                           0};
+    }
+    if (!QDir().mkpath(job.dataFolder))
+        return std::unexpected(QStringLiteral("The folder data could not be made."));
+    auto path = PathSafety::resolveInside(job.dataFolder, job.fileNames[i],
+                                          QStringLiteral("The data file of the table “%1”").arg(name));
+    if (!path) return std::unexpected(path.error().description());
+    qint64 flattened = 0;
+    const qint64 before = counter;
+    auto written = TableImport::writeCSV(job.url, candidate, job.reading, *path, &flattened,
+                                         [&](qint64 n) { progress(before + n, false); });
+    if (!written) return std::unexpected(written.error().sentence());
+    auto samples = TableImport::readRows(job.url, candidate, job.reading, sampleRows);
+    if (!samples) return std::unexpected(samples.error().sentence());
+    DatabaseTable table = TableImport::makeTable(candidate, name, *samples);
+    table.source = TableSource();
+    table.source.kind = TableSource::Kind::file;
+    table.source.fileName = job.fileNames[i];
+    // The copy is always comma-separated, whatever the imported file used.
+    table.source.delimiter = QStringLiteral(",");
+    table.source.knownRowCount = *written;
+    if (flattened > 0) outcome.lineBreaks.insert(name, flattened);
+    counter += *written;
+    progress(counter, true);
+    return ProjectStore::ImportedTable{table, candidate.total, *written};
+}
+
+ImportOutcome runImport(const ImportJob& job, const std::shared_ptr<ProgressPost>& progress)
+{
+    ImportOutcome outcome;
+    qint64 counter = 0;
+    for (qsizetype i = 0; i < job.candidates.size(); ++i) {
+        auto made = importOne(job, i, counter, outcome, *progress);
+        if (made)
+            outcome.tables.append(*made);
+        else
+            outcome.failures.append(job.candidates[i].name + QStringLiteral(": ") + made.error());
+    }
+    return outcome;
+}
+
+QCoro::Task<> importTask(QPointer<ProjectStore> store, ImportJob job,
+                         std::function<void(QStringList)> completion)
+{
+    auto progress = std::make_shared<ProgressPost>(store);
+    QFuture<ImportOutcome> running = QtConcurrent::run(runImport, job, progress);
+    const ImportOutcome outcome = co_await running;
+    if (!store) {
+        // The window closed meanwhile: nothing arrives, but nobody is left waiting.
+        if (completion) completion({});
+        co_return;
+    }
+    store->applyImport(outcome.tables, job.url, outcome.failures, outcome.lineBreaks, completion);
+}
+
+QString rowText(const DatabaseTable& table)
+{
+    const qint64 kept = table.sampleRows.size();
+    const qint64 known = table.source.knownRowCount;
+    return kept < known ? groupedCount(kept) + QStringLiteral(" of ") + groupedCount(known)
+                        : groupedCount(kept);
+}
+
+} // namespace
+
+void ProjectStore::chooseImportFile()
+{
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFile;
+    request.prompt = QStringLiteral("Look Inside");
+    request.message =
+        QStringLiteral("A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook.");
+    request.extensions = importExtensions;
+    if (auto picked = choose(request)) prepareImport(*picked);
+}
+
+void ProjectStore::prepareImport(const QString& url)
+{
+    auto reading = TableImport::read(url);
+    if (!reading) {
+        const QString sentence = reading.error().sentence();
+        setStatusMessage(sentence);
+        m_log->add(ActivityLog::Kind::info, QStringLiteral("Import: ") + sentence);
+        return;
+    }
+    PendingImport pending;
+    pending.url = url;
+    pending.reading = *reading;
+    // Proposed names are free among the project's tables and among the names proposed before them.
+    QStringList taken = m_project->schema.tableNames();
+    for (const auto& candidate : reading->candidates) {
+        const QString proposed = freeName(candidate.name, taken);
+        pending.names.insert(candidate.name, proposed);
+        taken.append(proposed);
+    }
+    if (reading->candidates.size() == 1) pending.chosen.insert(reading->candidates.first().name);
+    setPendingImport(pending);
+}
+
+void ProjectStore::importChosenTables(const PendingImport& pending,
+                                      std::function<void(QStringList)> completion)
+{
+    const auto notStarted = [&] {
+        if (completion) completion({});
+    };
+    ImportJob job;
+    job.url = pending.url;
+    job.reading = pending.reading;
+    for (const auto& candidate : pending.reading.candidates)
+        if (pending.chosen.contains(candidate.name)) job.candidates.append(candidate);
+    if (job.candidates.isEmpty()) return notStarted();
+    for (const auto& candidate : std::as_const(job.candidates))
+        if (candidate.total > keptWhole && !m_documentURL) {
+            setStatusMessage(QStringLiteral("Save the project first — ") + candidate.name +
+                             QStringLiteral(" is too big to live inside it."));
+            return notStarted();
+        }
+
+    // Two tables of one import never share a name, nor two data files a file.
+    QStringList batchNames;
+    QStringList usedFiles;
+    for (const auto& candidate : std::as_const(job.candidates)) {
+        const QString wanted = pending.names.value(candidate.name, candidate.name);
+        const QString name = freeName(wanted, batchNames);
+        batchNames.append(name);
+        job.tableNames.append(name);
+        QString file;
+        if (candidate.total > keptWhole) {
+            // A data file that another table reads stays that table's.
+            QStringList taken = usedFiles;
+            for (const auto& t : m_project->schema.tables)
+                if (t.source.kind == TableSource::Kind::file && !sameNameIgnoringCase(t.name, name))
+                    taken.append(t.source.fileName);
+            const QString stem = dataFileStem(name);
+            file = stem + QStringLiteral(".csv");
+            for (int n = 2; taken.contains(file, Qt::CaseInsensitive); ++n)
+                file = QStringLiteral("%1 %2.csv").arg(stem).arg(n);
+            usedFiles.append(file);
+        }
+        job.fileNames.append(file);
+    }
+    qint64 total = 0;
+    for (const auto& candidate : std::as_const(job.candidates))
+        total += candidate.total;
+    setWork(WorkProgress{QStringLiteral("Reading ") + pending.reading.fileName, 0, total});
+    if (m_documentURL) job.dataFolder = QDir(*m_documentURL).filePath(QStringLiteral("data"));
+    QCoro::Task<> task = importTask(QPointer<ProjectStore>(this), std::move(job), std::move(completion));
+    Q_UNUSED(task);
+}
+
+void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QString& url,
+                               const QStringList& failures, const QMap<QString, qint64>& lineBreaks,
+                               const std::function<void(QStringList)>& completion)
+{
+    setWork(std::nullopt);
+    const QString fileName = QFileInfo(url).fileName();
+    QStringList names;
+    for (const auto& item : imported) {
+        const DatabaseTable& table = item.table;
+        auto& tables = m_project->schema.tables;
+        auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
+            return sameNameIgnoringCase(t.name, table.name);
+        });
+        if (existing != tables.end()) {
+            DatabaseTable refreshed = table;
+            refreshed.name = existing->name;
+            for (auto& column : refreshed.columns)
+                for (const auto& old : existing->columns)
+                    if (sameNameIgnoringCase(old.name, column.name)) {
+                        column.name = old.name;
+                        column.type = old.type;
+                        column.scale = old.scale;
+                        if (column.pointsAt.isEmpty()) column.pointsAt = old.pointsAt;
+                        break;
+                    }
+            m_log->add(ActivityLog::Kind::info,
+                       QStringLiteral("Refreshed ") + existing->name + QStringLiteral(" from ") + fileName +
+                           QStringLiteral(" — ") + rowText(refreshed) +
+                           QStringLiteral(" rows. The columns keep the types this project gave them."));
+            *existing = refreshed;
+        } else {
+            tables.append(table);
+            QString line = QStringLiteral("Imported %1 — %2 columns, %3 rows")
+                               .arg(table.name)
+                               .arg(table.columns.size())
+                               .arg(rowText(table));
+            if (table.source.kind == TableSource::Kind::file)
+                line += QStringLiteral(" in data/") + table.source.fileName;
+            m_log->add(ActivityLog::Kind::info, line);
+        }
+        // Rows the data file could not take are said as such, never passed off as the whole.
+        if (item.written > 0 && item.written < item.total)
+            m_log->add(ActivityLog::Kind::info, table.name + QStringLiteral(": first ") +
+                                                    groupedCount(item.written) + QStringLiteral(" of ") +
+                                                    groupedCount(item.total) + QStringLiteral(" rows kept."));
+        names.append(table.name);
+    }
+    if (!names.isEmpty()) markChanged();
+    for (const QString& failure : failures)
+        m_log->add(ActivityLog::Kind::info, QStringLiteral("Import refused ") + failure);
+    for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
+        m_log->add(
+            ActivityLog::Kind::info,
+            it.key() + QStringLiteral(": ") + QString::number(it.value()) + QStringLiteral(" value") +
+                (it.value() == 1 ? QString() : QStringLiteral("s")) +
+                QStringLiteral(" had a line break in it, and it is a space now — a row here ends at the next "
+                               "newline, which is what lets a file this size be read on a phone."));
+    setStatusMessage(names.isEmpty() ? QStringLiteral("Nothing was imported.")
+                                     : QStringLiteral("Imported ") + names.join(QStringLiteral(", ")) + u'.');
+    if (completion) completion(names);
+}
+
+} // namespace kv

@@ -1,0 +1,216 @@
+// Table commands of the data sheet and the remote control: add, delete, rename, replace, build
+// screens, reload rows from the source, and give a table a data file.
+#include "store/ProjectStore.h"
+
+#include "ai/ScreenFactory.h"
+#include "core/models/objects/KListBox.h"
+#include "core/values/JsonWriter.h"
+#include "storage/KeychainItem.h"
+#include "store/ImportedFile.h"
+#include "store/ProjectReferences.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+constexpr qint64 reloadLimit = 20000;
+
+QString trimmedName(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+DatabaseColumn textColumn(const QString& name)
+{
+    DatabaseColumn column;
+    column.name = name;
+    column.type = ColumnType::text;
+    column.scale = 2;
+    return column;
+}
+
+} // namespace
+
+QString ProjectStore::uniqueTableName(const QString& base) const
+{
+    const auto taken = [&](const QString& name) {
+        const auto& tables = m_project->schema.tables;
+        return std::any_of(tables.begin(), tables.end(),
+                           [&](const DatabaseTable& t) { return t.name == name; });
+    };
+    if (!taken(base)) return base;
+    for (int n = 2;; ++n)
+        if (const QString name = QStringLiteral("%1 %2").arg(base).arg(n); !taken(name)) return name;
+}
+
+DatabaseTable ProjectStore::addTable()
+{
+    DatabaseTable table;
+    table.name = m_project->schema.newTableName();
+    table.columns = {textColumn(QStringLiteral("name")), textColumn(QStringLiteral("value"))};
+    m_project->schema.tables.append(table);
+    markChanged();
+    return table;
+}
+
+void ProjectStore::deleteTable(const DatabaseTable& table)
+{
+    m_project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
+    ProjectReferences::forgetTable(*m_project, table.name);
+    markChanged();
+}
+
+bool ProjectStore::renameTable(const QString& oldName, const QString& newName)
+{
+    const QString name = trimmedName(newName);
+    if (name.isEmpty() || name == oldName) return false;
+    if (m_project->schema.tableNamed(name)) {
+        setStatusMessage(QStringLiteral("There is already a table called ") + name + u'.');
+        return false;
+    }
+    DatabaseTable* table = m_project->schema.tableNamed(oldName);
+    if (!table) return false;
+    table->name = name;
+    ProjectReferences::renameTable(*m_project, oldName, name);
+    markChanged();
+    return true;
+}
+
+void ProjectStore::updateTable(const DatabaseTable& table)
+{
+    for (auto& t : m_project->schema.tables)
+        if (t.id == table.id) {
+            t = table;
+            markChanged();
+            return;
+        }
+}
+
+KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
+{
+    const auto made = ScreenFactory::make(table);
+    // Names are made free against the project and against the new screens named before them.
+    QSet<QString> taken;
+    for (const auto& s : m_project->screens)
+        for (const auto& o : s->allObjects())
+            taken.insert(o->name.normalized(QString::NormalizationForm_C));
+    const auto freeName = [&](const QString& wanted) {
+        QString name = wanted;
+        for (int n = 2; taken.contains(name.normalized(QString::NormalizationForm_C)); ++n)
+            name = wanted + QString::number(n);
+        taken.insert(name.normalized(QString::NormalizationForm_C));
+        return name;
+    };
+    for (const auto& screen : made.screens)
+        for (const auto& object : screen->allObjects())
+            object->name = freeName(object->name);
+    m_project->screens.append(made.screens);
+    setCurrentScreenID(made.list->id);
+    if (m_selectedObjectID && !made.list->object(*m_selectedObjectID)) setSelectedObjectID(made.list->id);
+    m_log->add(ActivityLog::Kind::success,
+               QStringLiteral("Built %1 screens for %2").arg(made.screens.size()).arg(table.name));
+    markChanged();
+    return made.list;
+}
+
+void ProjectStore::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
+{
+    if (table.source.kind == TableSource::Kind::local) {
+        setStatusMessage(table.name + QStringLiteral(" is a local table — type its rows here."));
+        if (completion) completion(false);
+        return;
+    }
+    auto loading = m_loadingTableIDs;
+    loading.insert(table.id);
+    setLoadingTableIDs(loading);
+    QPointer<ProjectStore> self(this);
+    loadTableRows(table, m_documentURL, 0, reloadLimit,
+                  [self, table, completion = std::move(completion)](TableRowsAnswer answer) {
+                      // A window closed meanwhile drops the answer.
+                      if (self) self->finishTableReload(answer, table, completion);
+                  });
+}
+
+void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
+                                     const DatabaseTable& started, std::function<void(bool)> completion)
+{
+    const auto done = [&](bool ok) {
+        if (completion) completion(ok);
+    };
+    auto loading = m_loadingTableIDs;
+    loading.remove(started.id);
+    setLoadingTableIDs(loading);
+    if (!answer) {
+        setStatusMessage(started.name + QStringLiteral(": ") + answer.error().description());
+        return done(false);
+    }
+    // The rows go into the table as it is now: a name, columns or source changed while they were
+    // loading stay as they were changed.
+    auto current = std::find_if(m_project->schema.tables.begin(), m_project->schema.tables.end(),
+                                [&](const DatabaseTable& t) { return t.id == started.id; });
+    if (current == m_project->schema.tables.end()) return done(false);
+    DatabaseTable table = *current;
+    table.sampleRows = answer->rows.mid(0, reloadLimit);
+    table.source.knownRowCount = answer->total;
+    table.source.lastLoaded = dateText(m_services.clock->now());
+    updateTable(table);
+    for (const auto& screen : m_project->screens)
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox) {
+                auto& list = static_cast<KListBox&>(*field);
+                if (list.boundTable == table.name) bindTable(list, table.name);
+            }
+    const qint64 kept = table.sampleRows.size();
+    const qint64 total = answer->total;
+    const QString count = kept < total ? groupedCount(kept) + QStringLiteral(" of ") + groupedCount(total)
+                                       : groupedCount(total);
+    setStatusMessage(QStringLiteral("Loaded ") + count + QStringLiteral(" rows into ") + table.name);
+    done(true);
+}
+
+void ProjectStore::importDataFile(const DatabaseTable& table)
+{
+    if (!m_documentURL) {
+        setStatusMessage(QStringLiteral("Save the project first, then data files have somewhere to live."));
+        return;
+    }
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFile;
+    request.prompt = QStringLiteral("Import");
+    request.extensions = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("txt")};
+    const auto picked = choose(request);
+    if (!picked) return;
+    const QString dataFolder = QDir(*m_documentURL).filePath(QStringLiteral("data"));
+    // A data file another table reads stays; this table's own older file is replaced.
+    const auto usedElsewhere = [&](const QString& existing) {
+        const QString name = QFileInfo(existing).fileName();
+        return std::any_of(m_project->schema.tables.begin(), m_project->schema.tables.end(),
+                           [&](const DatabaseTable& t) {
+                               return t.id != table.id && t.source.kind == TableSource::Kind::file &&
+                                      t.source.fileName == name;
+                           });
+    };
+    auto stored = ImportedFile::copyInto(*picked, dataFolder, usedElsewhere);
+    if (!stored) {
+        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        return;
+    }
+    DatabaseTable changed = table;
+    for (const auto& t : m_project->schema.tables)
+        if (t.id == table.id) changed = t;
+    changed.source.kind = TableSource::Kind::file;
+    changed.source.fileName = *stored;
+    updateTable(changed);
+    reloadTableRows(changed);
+}
+
+} // namespace kv

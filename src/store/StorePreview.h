@@ -1,0 +1,29 @@
+#pragma once
+
+// What a project window's store asks of the preview runtime that plays its design. The runtime
+// implements it; a store without one plays nothing.
+
+#include "core/models/project/KelvasterProject.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace kv {
+
+class StorePreview
+{
+public:
+    virtual ~StorePreview() = default;
+
+    // The folder the play reads the project's asset and data files from.
+    virtual std::optional<QString> projectURL() const = 0;
+    // Stores the folder, telling the runtime's watchers only when it differs.
+    virtual void setProjectURL(const std::optional<QString>& folder) = 0;
+    // Empties the play state and opens the screen, with its opening and appearing handlers run.
+    virtual QCoro::Task<> start(KelvasterProjectPtr project, QUuid screenID) = 0;
+    // Hands the runtime the process-wide on-device intelligence service and lets it dictate.
+    virtual void useDeviceIntelligence() = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,207 @@
+#include "store/StoreSupport.h"
+
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cstring>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct AssetFixture
+{
+    StoreFixture f;
+    QString project;
+    QString assets;
+
+    AssetFixture()
+    {
+        project = f.path(u"Shop.kelvaster"_qs);
+        assets = project + u"/assets"_qs;
+        QDir().mkpath(project);
+        f.store->setDocumentURL(project);
+    }
+
+    QString outside(const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(f.path(name)).path());
+        writeFile(f.path(name), bytes);
+        return f.path(name);
+    }
+};
+
+// A binary STL file of one triangle with corners at the given box's corners.
+QByteArray binarySTL(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    QByteArray bytes(84 + 50, '\0');
+    const quint32 count = 1;
+    std::memcpy(bytes.data() + 80, &count, 4);
+    const float corners[9] = {x0, y0, z0, x1, y0, z0, x1, y1, z1};
+    std::memcpy(bytes.data() + 84 + 12, corners, sizeof corners);
+    return bytes;
+}
+
+QStringList fileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const auto& p : paths)
+        names.append(QFileInfo(p).fileName());
+    return names;
+}
+
+} // namespace
+
+TEST(AssetImportTest, ImportsNeedASavedProject)
+{
+    StoreFixture f;
+    KModel model(u"Model1"_qs);
+    KDocument document(u"Document1"_qs);
+    KCamera camera(u"Camera1"_qs);
+    auto parts = std::make_shared<KModel>(u"Model2"_qs);
+    f.store->importImage();
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then images have somewhere to live.");
+    f.store->importModelFile(model);
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then a model has somewhere to live.");
+    f.store->importDocument(document);
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then a document has somewhere to live.");
+    f.store->importMLModel(camera);
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then a model has somewhere to live.");
+    f.store->choosePartsFolder(parts);
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then the parts have somewhere to live.");
+    EXPECT_FALSE(f.store->importParts(parts, f.path(u"parts"_qs)));
+    EXPECT_TRUE(f.picker->requests.isEmpty());
+    EXPECT_FALSE(f.store->assetsFolder());
+}
+
+TEST(AssetImportTest, ASameNamedPictureNeverReplacesAnotherOne)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    x.f.picker->answers = {x.outside(u"a/logo.png"_qs, "first"), x.outside(u"b/logo.png"_qs, "second"),
+                           x.outside(u"a/logo.png"_qs, "first"), std::nullopt};
+    EXPECT_EQ(store.importImage(), "logo.png");
+    EXPECT_EQ(store.statusMessage(), "Imported logo.png");
+    EXPECT_EQ(x.f.picker->requests.first().prompt, "Import");
+    EXPECT_EQ(store.importImage(), "logo 2.png");
+    EXPECT_EQ(readFile(x.assets + u"/logo.png"_qs), "first");
+    EXPECT_EQ(readFile(x.assets + u"/logo 2.png"_qs), "second");
+    EXPECT_EQ(store.importImage(), "logo.png") << "the same picture again is the one already there";
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files).size(), 2);
+
+    store.setStatusMessage(std::nullopt);
+    EXPECT_FALSE(store.importImage());
+    EXPECT_FALSE(store.statusMessage()) << "a cancelled panel says nothing";
+}
+
+TEST(AssetImportTest, AFilePickedFromTheAssetsFolderIsNotLost)
+{
+    AssetFixture x;
+    QDir().mkpath(x.assets);
+    writeFile(x.assets + u"/Robot.usdz"_qs, "robot");
+    KModel model(u"Model1"_qs);
+    x.f.picker->answers = {x.assets + u"/Robot.usdz"_qs};
+    x.f.store->importModelFile(model);
+    EXPECT_EQ(model.file, "Robot.usdz");
+    EXPECT_EQ(readFile(x.assets + u"/Robot.usdz"_qs), "robot");
+    EXPECT_EQ(x.f.store->undoCount(), 1);
+}
+
+TEST(AssetImportTest, DocumentsAndRecognitionModels)
+{
+    AssetFixture x;
+    KDocument document(u"Document1"_qs, KDocument::Source::web, QString(), u"https://example.com"_qs);
+    x.f.picker->answers = {x.outside(u"Manual.pdf"_qs, "%PDF")};
+    x.f.store->importDocument(document);
+    EXPECT_EQ(document.file, "Manual.pdf");
+    EXPECT_EQ(document.source, KDocument::Source::file);
+    EXPECT_EQ(x.f.store->statusMessage(), "Imported Manual.pdf");
+
+    KCamera camera(u"Camera1"_qs);
+    camera.looksFor = {KCamera::Detector::barcodes};
+    const QString package = x.f.path(u"Fruit.mlpackage"_qs);
+    QDir().mkpath(package + u"/Data"_qs);
+    writeFile(package + u"/Data/weights.bin"_qs, "weights");
+    x.f.picker->answers = {package, package};
+    x.f.store->importMLModel(camera);
+    EXPECT_EQ(camera.modelFile, "Fruit.mlpackage");
+    EXPECT_EQ(camera.looksFor,
+              (QList<KCamera::Detector>{KCamera::Detector::barcodes, KCamera::Detector::objects}));
+    EXPECT_EQ(readFile(x.assets + u"/Fruit.mlpackage/Data/weights.bin"_qs), "weights");
+    EXPECT_EQ(x.f.store->statusMessage(),
+              "Imported Fruit.mlpackage — the camera looks for what it knows now");
+    EXPECT_EQ(x.f.picker->requests.last().mode, FilePicker::Request::Mode::openFileOrFolder);
+}
+
+TEST(AssetImportTest, PartFilesAreFoundInFinderOrder)
+{
+    AssetFixture x;
+    x.outside(u"parts/sub/bracket_left.STL"_qs, "solid a\nendsolid a\n");
+    x.outside(u"parts/Base.stl"_qs, "solid b\nendsolid b\n");
+    x.outside(u"parts/lid.usdz"_qs, "usdz");
+    x.outside(u"parts/part10.stl"_qs, "x");
+    x.outside(u"parts/part9.stl"_qs, "x");
+    x.outside(u"parts/readme.txt"_qs, "x");
+    const auto files = ProjectStore::partFiles(x.f.path(u"parts"_qs));
+    EXPECT_EQ(fileNames(files),
+              (QStringList{"Base.stl", "bracket_left.STL", "lid.usdz", "part9.stl", "part10.stl"}));
+    const auto pieces = ProjectStore::readParts(files.mid(0, 3));
+    EXPECT_EQ(pieces[1].name, "bracket left");
+    EXPECT_EQ(pieces[2].name, "lid");
+    EXPECT_FALSE(pieces[2].isMeasured());
+}
+
+TEST(AssetImportTest, PartsLaidOutForPrintingGoIntoANewTableInAGrid)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    store.project()->schema.tables = {makeTable(u"Parts"_qs, {})};
+    x.outside(u"parts/a.stl"_qs, binarySTL(0, 0, 0, 10, 10, 5));
+    x.outside(u"parts/b.stl"_qs, binarySTL(20, 0, 0, 30, 10, 5));
+    x.outside(u"parts/c.stl"_qs, binarySTL(40, 0, 0, 50, 10, 5));
+    x.outside(u"parts/d.usdz"_qs, "usdz");
+    auto model = std::make_shared<KModel>(u"Model1"_qs);
+    EXPECT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), 4);
+    EXPECT_EQ(store.statusMessage(), "Reading 4 parts…");
+    ASSERT_TRUE(spinUntil([&] { return store.statusMessage() != u"Reading 4 parts…"_qs; }));
+    EXPECT_EQ(store.statusMessage(),
+              "4 parts imported into Parts 2 — they were laid out for printing, so they are "
+              "placed in a grid. Move one by editing X, Y and Z. 1 could not be measured and "
+              "sit in the middle.");
+    EXPECT_EQ(model->boundTable, "Parts 2");
+    EXPECT_EQ(model->startView, ModelView::top);
+    const auto table = *store.project()->schema.table(u"Parts 2"_qs);
+    EXPECT_EQ(table.columns.size(), 15);
+    ASSERT_EQ(table.sampleRows.size(), 4);
+    EXPECT_EQ(table.sampleRows[0][0], "a");
+    EXPECT_EQ(table.sampleRows[0][1], "a.stl");
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files), (QStringList{"a.stl", "b.stl", "c.stl", "d.usdz"}));
+
+    // The same folder again appends a second set of rows and copies nothing new.
+    store.importParts(model, x.f.path(u"parts"_qs));
+    ASSERT_TRUE(
+        spinUntil([&] { return store.project()->schema.table(u"Parts 2"_qs)->sampleRows.size() == 8; }));
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files).size(), 4);
+}
+
+TEST(AssetImportTest, TwoPartsStayWhereTheFilesPutThem)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    x.outside(u"parts/a.stl"_qs, binarySTL(0, 0, 0, 10, 10, 5));
+    x.outside(u"parts/b.stl"_qs, binarySTL(20, 0, 0, 30, 10, 5));
+    auto model = std::make_shared<KModel>(u"Model1"_qs);
+    store.importParts(model, x.f.path(u"parts"_qs));
+    ASSERT_TRUE(spinUntil([&] { return store.statusMessage() != u"Reading 2 parts…"_qs; }));
+    EXPECT_EQ(store.statusMessage(), "2 parts imported into Parts, in the places the files give them.");
+    EXPECT_EQ(model->startView, ModelView::iso);
+
+    EXPECT_FALSE(store.importParts(model, x.f.path(u"nothing"_qs)));
+    EXPECT_EQ(store.statusMessage(), "No .stl or .usdz files under nothing.");
+}

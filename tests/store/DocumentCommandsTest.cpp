@@ -1,0 +1,314 @@
+#include "store/StoreSupport.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KTextField.h"
+#include "storage/ProjectIO.h"
+#include "store/RemoteCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace kv;
+using namespace kv::test;
+
+TEST(DocumentCommandsTest, NewScreensAreNumberedAndSelected)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    store.addScreen();
+    auto third = store.addScreen();
+    EXPECT_EQ(third->title, "Screen 3");
+    EXPECT_EQ(third->navigationBar->name, "NavigationBar3");
+    EXPECT_EQ(third->navigationBar->title, "Screen 3");
+    EXPECT_EQ(third->scrollForm->name, "ScrollForm3");
+    EXPECT_EQ(third->name, "Screen3");
+    EXPECT_EQ(store.currentScreenID(), third->id);
+    EXPECT_EQ(store.selectedObjectID(), third->id);
+    EXPECT_EQ(store.project()->screens.size(), 3);
+}
+
+TEST(DocumentCommandsTest, ACopiedScreenCarriesItsHandlersWithFreshIdsAndInnerReferences)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    auto orders = store.project()->screens.first();
+    orders->name = QStringLiteral("Orders");
+    orders->tabBar =
+        std::make_shared<KTabBar>(QStringLiteral("TabBar1"), 0, QList<std::shared_ptr<KTabItem>>{});
+    orders->showTabBar = true;
+    auto field = std::make_shared<KTextField>(QStringLiteral("Customer"), QStringLiteral("Name"));
+    auto button = std::make_shared<KButton>(QStringLiteral("Save"), QStringLiteral("Save"));
+    orders->scrollForm->fields = {field, button};
+    auto first = ActionRule::make(ActionVerb::calculate);
+    auto inner = ActionRule::make(ActionVerb::setText);
+    inner->targetObjectID = field->id;
+    ValueRef ref;
+    ref.stepID = first->id;
+    inner->valueRef = ref;
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->thenSteps = {inner};
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, {first, branch}));
+    store.select(button);
+
+    auto copy = store.duplicateScreen(orders);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name, "Orders2");
+    EXPECT_EQ(store.project()->screens.indexOf(copy), 1);
+    EXPECT_FALSE(copy->tabBar);
+    EXPECT_TRUE(copy->showTabBar);
+    EXPECT_EQ(store.currentScreenID(), copy->id);
+    EXPECT_EQ(store.selectedObjectID(), copy->id);
+
+    auto copiedField = copy->scrollForm->fields[0];
+    auto copiedButton = copy->scrollForm->fields[1];
+    EXPECT_NE(copiedField->id, field->id);
+    ASSERT_EQ(copiedButton->handlers.size(), 1);
+    const auto steps = flattenSteps(copiedButton->handlers.first()->steps);
+    ASSERT_EQ(steps.size(), 3);
+    EXPECT_NE(steps[0]->id, first->id);
+    EXPECT_NE(steps[2]->id, inner->id);
+    EXPECT_EQ(steps[2]->targetObjectID, copiedField->id);
+    EXPECT_EQ(steps[2]->valueRef->stepID, steps[0]->id) << "a copied step reads the copy, not the original";
+    EXPECT_EQ(inner->valueRef->stepID, first->id) << "the source is untouched";
+    EXPECT_NE(copiedButton->handlers.first()->id, button->handlers.first()->id);
+
+    // A name taken by the first copy makes the next copy Orders3.
+    EXPECT_EQ(store.duplicateScreen(orders)->name, "Orders3");
+}
+
+TEST(DocumentCommandsTest, CopyingAScreenWithNothingSelectedSelectsNothing)
+{
+    StoreFixture f;
+    f.store->select(nullptr);
+    f.store->duplicateScreen(f.store->project()->screens.first());
+    EXPECT_FALSE(f.store->selectedObjectID());
+}
+
+TEST(DocumentCommandsTest, ModulesGetFreeNames)
+{
+    StoreFixture f;
+    auto first = f.store->addModule();
+    auto second = f.store->addModule();
+    EXPECT_EQ(first->name, "Module");
+    EXPECT_EQ(second->name, "Module2");
+    EXPECT_EQ(second->icon, "cube");
+    EXPECT_EQ(second->homeScreenID, f.store->currentScreen()->id);
+    EXPECT_EQ(f.store->editingModuleID(), second->id);
+}
+
+TEST(DocumentCommandsTest, TheUnsavedChangesGuard)
+{
+    struct Case
+    {
+        std::optional<qsizetype> answer;
+        bool goesOn;
+    };
+    for (const auto& [answer, goesOn] : {Case{1, true}, Case{2, false}, Case{std::nullopt, false}}) {
+        StoreFixture f;
+        f.store->markChanged();
+        f.prompter->answers.push_back(answer);
+        EXPECT_EQ(f.store->confirmDiscardingChanges(QStringLiteral("Opening another project")), goesOn);
+        ASSERT_EQ(f.prompter->asked.size(), 1);
+        EXPECT_EQ(f.prompter->asked.first().message, "Save changes to Untitled?");
+        EXPECT_EQ(f.prompter->asked.first().informativeText,
+                  "Opening another project will discard everything you changed since the last save.");
+        EXPECT_EQ(f.prompter->asked.first().buttons, (QStringList{"Save", "Discard", "Cancel"}));
+    }
+
+    StoreFixture saved;
+    EXPECT_TRUE(saved.store->confirmDiscardingChanges(QStringLiteral("Quitting")));
+    EXPECT_TRUE(saved.prompter->asked.isEmpty());
+}
+
+TEST(DocumentCommandsTest, SaveInTheGuardThatFailsHoldsTheCaller)
+{
+    StoreFixture f;
+    f.store->markChanged();
+    f.prompter->answers.push_back(0);          // Save
+    f.picker->answers.push_back(std::nullopt); // the save panel is cancelled
+    EXPECT_FALSE(f.store->confirmDiscardingChanges(QStringLiteral("Quitting")));
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+}
+
+TEST(DocumentCommandsTest, OnlyARunningRemoteCommandDiscardsWithoutAsking)
+{
+    StoreFixture f;
+    f.store->markChanged();
+    {
+        RemoteCommand::Running running;
+        EXPECT_TRUE(f.store->confirmDiscardingChanges(QStringLiteral("Opening the example")));
+    }
+    EXPECT_TRUE(f.prompter->asked.isEmpty());
+    EXPECT_EQ(
+        logMessages(*f.store).first(),
+        "Opening the example discarded unsaved changes to Untitled — asked over the remote, which cannot "
+        "answer a dialog.");
+    EXPECT_FALSE(RemoteCommand::isRunning());
+    EXPECT_FALSE(f.store->confirmDiscardingChanges(QStringLiteral("Quitting")))
+        << "no remote command any more";
+    EXPECT_EQ(f.prompter->asked.size(), 1);
+}
+
+TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    store.markChanged();
+    const QString folder = f.path(QStringLiteral("Mine.kelvaster"));
+    f.picker->answers.push_back(folder);
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(f.picker->requests.first().mode, FilePicker::Request::Mode::save);
+    EXPECT_EQ(f.picker->requests.first().proposedName, "Untitled.kelvaster");
+    EXPECT_EQ(f.picker->requests.first().prompt, "Save");
+    EXPECT_EQ(store.documentURL(), folder);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.statusMessage(), "Saved Untitled");
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/project.json")));
+    EXPECT_EQ(store.recentProjectURL(), QFileInfo(folder).absoluteFilePath());
+
+    // Save writes into the known folder without asking.
+    store.markChanged();
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(f.picker->requests.size(), 1);
+}
+
+TEST(DocumentCommandsTest, SaveAsRefusesAFolderThatHoldsSomethingElse)
+{
+    StoreFixture f;
+    const QString folder = f.path(QStringLiteral("Documents"));
+    QDir().mkpath(folder + QStringLiteral("/screens"));
+    writeFile(folder + QStringLiteral("/screens/letter.txt"), "Dear Sir");
+    f.store->markChanged();
+    f.picker->answers.push_back(folder);
+    EXPECT_FALSE(f.store->saveAs());
+    EXPECT_EQ(f.store->statusMessage(), "Could not save: Documents already holds files that are not a "
+                                        "project — choose a new or empty folder.");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/screens/letter.txt")), "Dear Sir");
+    EXPECT_FALSE(f.store->documentURL());
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+
+    // An empty folder and a project folder are fine.
+    const QString empty = f.path(QStringLiteral("Empty"));
+    QDir().mkpath(empty);
+    f.picker->answers.push_back(empty);
+    EXPECT_TRUE(f.store->saveAs());
+    f.picker->answers.push_back(empty);
+    EXPECT_TRUE(f.store->saveAs());
+}
+
+TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
+{
+    StoreFixture source;
+    source.store->addScreen();
+    const QString folder = source.path(QStringLiteral("Two.kelvaster"));
+    ASSERT_TRUE(ProjectIO::save(*source.store->project(), folder));
+
+    StoreFixture f;
+    f.store->markChanged();
+    f.picker->answers.push_back(folder);
+    f.prompter->answers.push_back(1); // Discard
+    const qint64 revision = f.store->revision();
+    EXPECT_TRUE(f.store->showOpenPanel());
+    EXPECT_EQ(f.prompter->asked.first().informativeText,
+              "Opening another project will discard everything you changed since the last save.");
+    EXPECT_EQ(f.store->documentURL(), folder);
+    EXPECT_EQ(f.store->statusMessage(), "Opened Untitled");
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.store->undoCount(), 0) << "Undo has nothing to go back to in a just-opened project";
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    EXPECT_EQ(f.store->currentScreenID(), f.store->project()->screens.first()->id);
+    EXPECT_EQ(f.store->selectedObjectID(), f.store->currentScreenID());
+    EXPECT_EQ(f.preview->folder, folder);
+    EXPECT_EQ(f.store->recentProjectURL(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_TRUE(spinUntil([&] { return !f.preview->starts.isEmpty(); }));
+
+    f.store->project()->name = QStringLiteral("Changed");
+    f.store->markChanged();
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->name, "Untitled");
+}
+
+TEST(DocumentCommandsTest, AFolderThatIsNoProjectLeavesEverything)
+{
+    StoreFixture f;
+    const auto before = f.store->project();
+    EXPECT_FALSE(f.store->openProject(f.path(QStringLiteral("Nothing")), true));
+    EXPECT_TRUE(f.store->statusMessage()->startsWith("Could not open: "));
+    EXPECT_EQ(f.store->project(), before);
+    EXPECT_FALSE(f.store->recentProjectURL());
+}
+
+TEST(DocumentCommandsTest, TheRecentProjectIsForgottenWhenItNoLongerOpens)
+{
+    StoreFixture f;
+    const QString folder = f.path(QStringLiteral("Gone.kelvaster"));
+    ASSERT_TRUE(ProjectIO::save(*f.store->project(), folder));
+    f.store->rememberRecentProject(folder);
+    EXPECT_TRUE(f.store->openRecentProject());
+    QDir(folder).removeRecursively();
+    EXPECT_FALSE(f.store->recentProjectURL());
+    EXPECT_FALSE(f.store->openRecentProject());
+    EXPECT_FALSE(f.store->openRecentProject()) << "the entry is gone";
+}
+
+TEST(DocumentCommandsTest, TheRebuiltSampleIsSavedWithNothingToUndo)
+{
+    StoreFixture f;
+    f.store->reloadSample(false);
+    EXPECT_EQ(logMessages(*f.store).first(), "Sample project rebuilt");
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.store->undoCount(), 0);
+    EXPECT_EQ(f.store->documentURL(), f.path(QStringLiteral("Samples/Contacts.kelvaster")));
+    EXPECT_EQ(f.preview->folder, f.store->documentURL());
+    EXPECT_GT(f.store->project()->screens.size(), 1);
+    EXPECT_EQ(f.store->currentScreenID(), *f.store->project()->startScreenID);
+}
+
+TEST(DocumentCommandsTest, ABuiltProjectIsAdoptedWithASummary)
+{
+    StoreFixture f;
+    KelvasterProject::Parts parts;
+    for (int i = 0; i < 4; ++i)
+        parts.screens.append(KScreen::make(QStringLiteral("S%1").arg(i), QString()));
+    parts.startScreenID = parts.screens[2]->id;
+    parts.schema.tables = {makeTable("A", {"x"}), makeTable("B", {"x"}), makeTable("C", {"x"})};
+    f.store->openBuiltProject(KelvasterProject::make("Book", "com.example.book", parts),
+                              f.path("Book.kelvaster"), QStringLiteral("Address Book"));
+    EXPECT_EQ(logMessages(*f.store).first(), "Opened Address Book — 4 screens, 3 tables, 0 areas");
+    EXPECT_EQ(f.store->currentScreenID(), parts.screens[2]->id);
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.store->undoCount(), 1);
+    EXPECT_TRUE(f.preview->starts.isEmpty());
+}
+
+TEST(DocumentCommandsTest, ShownTriggerAndFlow)
+{
+    StoreFixture f;
+    auto button = f.store->addObject(ObjectKind::button);
+    f.store->setSelectedTrigger(ActionTrigger::pageChanged);
+    EXPECT_EQ(f.store->shownTrigger(*button), ActionTrigger::tapped);
+    f.store->showFlow(button);
+    ASSERT_TRUE(f.store->flowTarget());
+    EXPECT_EQ(f.store->flowTarget()->objectID, button->id);
+    EXPECT_EQ(f.store->flowTarget()->trigger, ActionTrigger::tapped);
+    EXPECT_EQ(f.store->selectedTrigger(), ActionTrigger::tapped);
+    EXPECT_EQ(ProjectStore::countPhrases({{3, QStringLiteral("ran")}, {1, QStringLiteral("skipped")}}),
+              (QStringList{"3 ran", "1 skipped"}));
+}
+
+TEST(DocumentCommandsTest, AssetLookUpsNeedASavedProject)
+{
+    StoreFixture f;
+    EXPECT_FALSE(f.store->assetURL(QStringLiteral("logo.png")));
+    f.store->setDocumentURL(f.path(QStringLiteral("P.kelvaster")));
+    QDir().mkpath(f.path(QStringLiteral("P.kelvaster/assets")));
+    writeFile(f.path(QStringLiteral("P.kelvaster/assets/logo.png")), "png");
+    EXPECT_EQ(f.store->assetURL(QStringLiteral("logo.png")),
+              f.path(QStringLiteral("P.kelvaster/assets/logo.png")));
+    EXPECT_FALSE(f.store->assetURL(QString()));
+    EXPECT_FALSE(f.store->assetURL(QStringLiteral("../settings.ini")));
+    f.store->revealInFinder();
+    EXPECT_EQ(f.desktop->revealed, QStringList{f.path(QStringLiteral("P.kelvaster"))});
+}

@@ -1,0 +1,174 @@
+#include "store/StoreSupport.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KListBox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace kv::test {
+
+std::optional<qsizetype> ScriptedPrompter::ask(const Question& question)
+{
+    asked.append(question);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPicker::choose(const Request& request)
+{
+    requests.append(request);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+QCoro::Task<> RecordingPreview::start(KelvasterProjectPtr project, QUuid screenID)
+{
+    starts.append({project, screenID});
+    co_return;
+}
+
+StoreFixture::StoreFixture(KelvasterProjectPtr project, std::optional<QString> folder)
+    : clock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc())))
+{
+    if (project)
+        store = std::make_unique<ProjectStore>(project, folder, services());
+    else
+        store = std::make_unique<ProjectStore>(services());
+}
+
+ProjectStore::Services StoreFixture::services()
+{
+    ProjectStore::Services s;
+    s.clock = clock;
+    s.prompter = prompter;
+    s.filePicker = picker;
+    s.desktop = desktop;
+    s.preview = preview;
+    s.live = live;
+    s.settings =
+        std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    s.samplesFolder = dir.filePath(QStringLiteral("Samples"));
+    return s;
+}
+
+bool spinUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QStringList logMessages(const ProjectStore& store)
+{
+    QStringList messages;
+    for (const auto& entry : store.log().entries())
+        messages.append(entry.message);
+    return messages;
+}
+
+DatabaseTable makeTable(const QString& name, const QStringList& columns, QList<QStringList> rows)
+{
+    DatabaseTable table;
+    table.name = name;
+    for (const auto& c : columns) {
+        DatabaseColumn column;
+        column.name = c;
+        table.columns.append(column);
+    }
+    table.sampleRows = std::move(rows);
+    return table;
+}
+
+namespace {
+
+// A branch whose then-list holds a loop whose then-list holds `deep`.
+ActionRulePtr nest(const ActionRulePtr& deep)
+{
+    auto loop = ActionRule::make(ActionVerb::forEachRow);
+    loop->targetTable = QStringLiteral("Orders");
+    loop->thenSteps = {deep};
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->thenSteps = {loop};
+    return branch;
+}
+
+// A step that names the Orders table and its Customer column, aims at a screen and reads and tests
+// the variable "Filter".
+ActionRulePtr deepStep(const QUuid& target)
+{
+    auto step = ActionRule::make(ActionVerb::saveRecord);
+    step->targetTable = QStringLiteral("Orders");
+    step->columnName = QStringLiteral("Customer");
+    step->targetObjectID = target;
+    ValueRef ref;
+    ref.variableName = QStringLiteral("Filter");
+    step->valueRef = ref;
+    step->condition = std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isNotEmpty,
+                                                        QString(), std::nullopt, QStringLiteral("Filter"));
+    return step;
+}
+
+} // namespace
+
+NestedFixture::NestedFixture()
+{
+    orders = KScreen::make(QStringLiteral("Orders"), QStringLiteral("Orders"));
+    detail = KScreen::make(QStringLiteral("Detail"), QStringLiteral("Detail"));
+    detail->navigationBar->name = QStringLiteral("NavigationBarDetail");
+    detail->scrollForm->name = QStringLiteral("ScrollFormDetail");
+    auto list = std::make_shared<KListBox>(QStringLiteral("ListOrders"), QStringLiteral("Orders"));
+    list->columnHeadings = {QStringLiteral("Customer"), QStringLiteral("Total")};
+    auto chart = std::make_shared<KChart>(QStringLiteral("ChartOrders"), QStringLiteral("Orders"),
+                                          QStringLiteral("Customer"), QStringLiteral("Total"));
+    button = std::make_shared<KButton>(QStringLiteral("ButtonSave"), QStringLiteral("Save"));
+    buttonDeep = deepStep(detail->id);
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, {nest(buttonDeep)}));
+    orders->scrollForm->fields = {list, chart, button};
+
+    KelvasterProject::Parts parts;
+    parts.screens = {orders, detail};
+    parts.schema.tables = {
+        makeTable(QStringLiteral("Orders"), {QStringLiteral("Customer"), QStringLiteral("Total")}),
+        makeTable(QStringLiteral("Items"), {QStringLiteral("Name")})};
+    ProjectVariable filter;
+    filter.name = QStringLiteral("Filter");
+    filter.scope = ProjectVariable::Scope::screen(detail->id);
+    parts.variables = {filter};
+    project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+
+    auto module = KelvaModule::make(QStringLiteral("Refresh"));
+    module->homeScreenID = detail->id;
+    moduleDeep = deepStep(detail->id);
+    module->steps = {nest(moduleDeep)};
+    project->modules = {module};
+
+    appDeep = deepStep(detail->id);
+    project->app->setHandler(EventHandler::make(ActionTrigger::launched, {nest(appDeep)}));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace kv::test

@@ -1,0 +1,247 @@
+#include "store/StoreSupport.h"
+
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KPicker.h"
+#include "storage/ProjectIO.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace kv;
+using namespace kv::test;
+
+TEST(TableCommandsTest, NewTablesAreNumberedFromTheCountUp)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    auto first = store.addTable();
+    EXPECT_EQ(first.name, "Table1");
+    EXPECT_EQ(first.columnNames(), (QStringList{"name", "value"}));
+    EXPECT_EQ(first.columns[1].type, ColumnType::text);
+    EXPECT_EQ(first.source.kind, TableSource::Kind::local);
+    store.project()->schema.tables.last().name = QStringLiteral("Table3");
+    store.project()->schema.tables.append(makeTable(QStringLiteral("Table1"), {}));
+    EXPECT_EQ(store.addTable().name, "Table4");
+}
+
+TEST(TableCommandsTest, RenamingATableFollowsEveryReference)
+{
+    NestedFixture n;
+    auto picker = std::make_shared<KPicker>(QStringLiteral("Pick"));
+    picker->optionsTable = QStringLiteral("Orders");
+    picker->optionsColumn = QStringLiteral("Customer");
+    auto map = std::make_shared<KMap>(QStringLiteral("Where"), QStringLiteral("Orders"));
+    n.detail->scrollForm->fields = {picker, map};
+    auto area = AppArea::fresh(QStringLiteral("Sales"), {});
+    area->badgeTable = QStringLiteral("Orders");
+    n.project->areas = {area};
+    n.project->schema.tables[1].columns[0].pointsAt = QStringLiteral("Orders");
+
+    StoreFixture f(n.project);
+    auto& store = *f.store;
+    EXPECT_FALSE(store.renameTable(u"Orders"_qs, u" Items "_qs));
+    EXPECT_EQ(store.statusMessage(), "There is already a table called Items.");
+    EXPECT_FALSE(store.renameTable(u"Orders"_qs, u"  Orders  "_qs));
+    EXPECT_FALSE(store.renameTable(u"Nothing"_qs, u"Else"_qs));
+
+    EXPECT_TRUE(store.renameTable(u"Orders"_qs, u"Sales"_qs));
+    EXPECT_EQ(store.project()->schema.tableNames(), (QStringList{"Sales", "Items"}));
+    for (const auto& step : {n.buttonDeep, n.moduleDeep, n.appDeep})
+        EXPECT_EQ(step->targetTable, "Sales") << "three levels deep, in every owner";
+    EXPECT_EQ(static_cast<KListBox&>(*n.orders->scrollForm->fields[0]).boundTable, "Sales");
+    EXPECT_EQ(static_cast<KChart&>(*n.orders->scrollForm->fields[1]).boundTable, "Sales");
+    EXPECT_EQ(picker->optionsTable, "Sales");
+    EXPECT_EQ(map->boundTable, "Sales");
+    EXPECT_EQ(area->badgeTable, "Sales");
+    EXPECT_EQ(store.project()->schema.tables[1].columns[0].pointsAt, "Sales");
+}
+
+TEST(TableCommandsTest, DeletingATableUnbindsEveryControl)
+{
+    NestedFixture n;
+    auto picker = std::make_shared<KPicker>(QStringLiteral("Pick"));
+    picker->optionsTable = QStringLiteral("Orders");
+    picker->optionsColumn = QStringLiteral("Customer");
+    n.detail->scrollForm->fields = {picker};
+    StoreFixture f(n.project);
+    f.store->deleteTable(*f.store->project()->schema.table(u"Orders"_qs));
+    EXPECT_EQ(f.store->project()->schema.tableNames(), QStringList{"Items"});
+    EXPECT_FALSE(static_cast<KListBox&>(*n.orders->scrollForm->fields[0]).boundTable);
+    EXPECT_FALSE(static_cast<KChart&>(*n.orders->scrollForm->fields[1]).boundTable);
+    EXPECT_FALSE(picker->optionsTable);
+    EXPECT_FALSE(picker->optionsColumn);
+    EXPECT_EQ(n.buttonDeep->targetTable, "Orders") << "steps keep their table name for the checks to find";
+}
+
+TEST(TableCommandsTest, UpdatingReplacesByIdOrDoesNothing)
+{
+    StoreFixture f;
+    auto table = f.store->addTable();
+    table.name = QStringLiteral("Renamed");
+    const qint64 revision = f.store->revision();
+    f.store->updateTable(table);
+    EXPECT_EQ(f.store->project()->schema.tables.first().name, "Renamed");
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    f.store->updateTable(makeTable(QStringLiteral("Stranger"), {}));
+    EXPECT_EQ(f.store->revision(), revision + 1);
+}
+
+TEST(TableCommandsTest, BuiltScreensGetFreeNamesAndTheListBecomesCurrent)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    const auto orders =
+        makeTable(QStringLiteral("Orders"), {QStringLiteral("Customer"), QStringLiteral("Total")});
+    store.project()->schema.tables = {orders};
+    auto label = store.addObject(ObjectKind::label);
+    auto first = store.buildScreens(orders);
+    EXPECT_EQ(first->name, "ScreenOrders");
+    EXPECT_EQ(store.currentScreenID(), first->id);
+    EXPECT_EQ(store.selectedObjectID(), first->id) << "the label on another screen is no longer selected";
+    EXPECT_EQ(logMessages(store).first(), "Built 3 screens for Orders");
+
+    auto second = store.buildScreens(orders);
+    EXPECT_EQ(second->name, "ScreenOrders2");
+    EXPECT_EQ(second->scrollForm->fields.first()->name, "ListBoxOrders2");
+    EXPECT_EQ(store.project()->screens[6]->name, "ScreenNewOrder2");
+    EXPECT_EQ(store.project()->screens.size(), 7);
+    Q_UNUSED(label);
+}
+
+TEST(TableCommandsTest, ALocalTableHasNothingToReload)
+{
+    StoreFixture f;
+    auto table = f.store->addTable();
+    std::optional<bool> answered;
+    f.store->reloadTableRows(table, [&](bool ok) { answered = ok; });
+    EXPECT_EQ(answered, false);
+    EXPECT_EQ(f.store->statusMessage(), "Table1 is a local table — type its rows here.");
+    EXPECT_TRUE(f.store->loadingTableIDs().isEmpty());
+}
+
+namespace {
+
+// A saved project whose table Big reads data/big.csv of `rows` rows.
+struct FileTableFixture
+{
+    StoreFixture f;
+    QString folder;
+    DatabaseTable big;
+
+    explicit FileTableFixture(int rows)
+    {
+        folder = f.path(QStringLiteral("P.kelvaster"));
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        QByteArray csv = "Name,Amount\n";
+        for (int i = 0; i < rows; ++i)
+            csv += "Row " + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+        writeFile(folder + QStringLiteral("/data/big.csv"), csv);
+        big = makeTable(QStringLiteral("Big"), {QStringLiteral("Name"), QStringLiteral("Amount")});
+        big.source.kind = TableSource::Kind::file;
+        big.source.fileName = QStringLiteral("big.csv");
+        f.store->project()->schema.tables = {big};
+        f.store->setDocumentURL(folder);
+    }
+};
+
+} // namespace
+
+TEST(TableCommandsTest, AReloadKeepsTwentyThousandRowsAndSaysSo)
+{
+    FileTableFixture x(25000);
+    auto& store = *x.f.store;
+    auto list = std::make_shared<KListBox>(QStringLiteral("List"), QStringLiteral("Big"));
+    store.currentScreen()->scrollForm->fields = {list};
+    std::optional<bool> answered;
+    store.reloadTableRows(x.big, [&](bool ok) { answered = ok; });
+    EXPECT_TRUE(store.loadingTableIDs().contains(x.big.id));
+    ASSERT_TRUE(spinUntil([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(store.loadingTableIDs().isEmpty());
+    const auto table = *store.project()->schema.table(u"Big"_qs);
+    EXPECT_EQ(table.sampleRows.size(), 20000);
+    EXPECT_EQ(table.source.knownRowCount, 25000);
+    EXPECT_EQ(table.source.lastLoaded, "2026-03-02T09:00:00Z");
+    EXPECT_EQ(store.statusMessage(), "Loaded 20,000 of 25,000 rows into Big");
+    EXPECT_EQ(list->columnHeadings, (QStringList{"Name", "Amount"}));
+}
+
+TEST(TableCommandsTest, EditsMadeWhileRowsLoadAreKept)
+{
+    FileTableFixture x(3);
+    auto& store = *x.f.store;
+    std::optional<bool> answered;
+    store.reloadTableRows(x.big, [&](bool ok) { answered = ok; });
+    // While the rows load the person renames the table and adds a column.
+    ASSERT_TRUE(store.renameTable(u"Big"_qs, u"Ledger"_qs));
+    auto edited = store.project()->schema.tables.first();
+    edited.columns.append(makeTable({}, {QStringLiteral("Note")}).columns.first());
+    store.updateTable(edited);
+    ASSERT_TRUE(spinUntil([&] { return answered.has_value(); }));
+    const auto table = store.project()->schema.tables.first();
+    EXPECT_EQ(table.name, "Ledger");
+    EXPECT_EQ(table.columnNames(), (QStringList{"Name", "Amount", "Note"}));
+    EXPECT_EQ(table.sampleRows.size(), 3);
+    EXPECT_EQ(store.statusMessage(), "Loaded 3 rows into Ledger");
+}
+
+TEST(TableCommandsTest, AFailedReloadKeepsTheRows)
+{
+    FileTableFixture x(3);
+    auto& store = *x.f.store;
+    store.project()->schema.tables.first().source.fileName = QStringLiteral("missing.csv");
+    store.project()->schema.tables.first().sampleRows = {{u"kept"_qs, u"1"_qs}};
+    std::optional<bool> answered;
+    store.reloadTableRows(store.project()->schema.tables.first(), [&](bool ok) { answered = ok; });
+    ASSERT_TRUE(spinUntil([&] { return answered.has_value(); }));
+    EXPECT_FALSE(*answered);
+    EXPECT_TRUE(store.statusMessage()->startsWith("Big: "));
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows.size(), 1);
+}
+
+TEST(TableCommandsTest, ADataFileAlreadyInTheProjectIsNotLost)
+{
+    FileTableFixture x(3);
+    auto& store = *x.f.store;
+    const QString inside = x.folder + QStringLiteral("/data/big.csv");
+    const QByteArray before = readFile(inside);
+    x.f.picker->answers.push_back(inside);
+    store.importDataFile(x.big);
+    EXPECT_EQ(readFile(inside), before);
+    EXPECT_EQ(store.project()->schema.tables.first().source.fileName, "big.csv");
+}
+
+TEST(TableCommandsTest, ADataFileOfAnotherTableStaysThatTables)
+{
+    FileTableFixture x(3);
+    auto& store = *x.f.store;
+    auto other = makeTable(QStringLiteral("Other"), {QStringLiteral("Name")});
+    store.project()->schema.tables.append(other);
+    const QString outside = x.f.path(QStringLiteral("big.csv"));
+    writeFile(outside, "Name\nNew\n");
+    x.f.picker->answers.push_back(outside);
+    store.importDataFile(other);
+    EXPECT_EQ(store.project()->schema.tables[1].source.kind, TableSource::Kind::file);
+    EXPECT_EQ(store.project()->schema.tables[1].source.fileName, "big 2.csv");
+    EXPECT_EQ(readFile(x.folder + QStringLiteral("/data/big 2.csv")), "Name\nNew\n");
+    EXPECT_TRUE(readFile(x.folder + QStringLiteral("/data/big.csv")).startsWith("Name,Amount\nRow 0"));
+
+    // The table's own file is replaced.
+    writeFile(outside, "Name\nNewer\n");
+    x.f.picker->answers.push_back(outside);
+    store.importDataFile(store.project()->schema.tables[1]);
+    EXPECT_EQ(readFile(x.folder + QStringLiteral("/data/big 2.csv")), "Name\nNewer\n");
+    EXPECT_TRUE(readFile(x.folder + QStringLiteral("/data/big.csv")).startsWith("Name,Amount\nRow 0"));
+}
+
+TEST(TableCommandsTest, AnUnsavedProjectHasNoDataFolder)
+{
+    StoreFixture f;
+    f.store->importDataFile(f.store->addTable());
+    EXPECT_EQ(f.store->statusMessage(), "Save the project first, then data files have somewhere to live.");
+    EXPECT_TRUE(f.picker->requests.isEmpty());
+}

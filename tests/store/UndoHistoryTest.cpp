@@ -1,0 +1,186 @@
+#include "store/StoreSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A change a person would see: the project's name.
+void rename(StoreFixture& f, const QString& name)
+{
+    f.store->project()->name = name;
+    f.store->markChanged();
+}
+
+QString name(const StoreFixture& f)
+{
+    return f.store->project()->name;
+}
+
+} // namespace
+
+TEST(UndoHistoryTest, ChangesWithinSevenTenthsOfASecondFold)
+{
+    struct Case
+    {
+        qint64 gap;
+        qint64 steps;
+    };
+    for (const auto& [gap, steps] : {Case{700, 2}, Case{710, 3}, Case{300, 2}, Case{1000, 3}}) {
+        StoreFixture f;
+        rename(f, QStringLiteral("A")); // the first change after the reset always pushes
+        f.wait(5000);
+        rename(f, QStringLiteral("B"));
+        f.wait(gap);
+        rename(f, QStringLiteral("C"));
+        EXPECT_EQ(f.store->undoCount(), steps) << gap << " ms";
+    }
+}
+
+TEST(UndoHistoryTest, ARunOfQuickChangesIsOneStepHoweverLongItLasts)
+{
+    StoreFixture f;
+    rename(f, QStringLiteral("first"));
+    f.wait(2000);
+    for (int i = 0; i < 11; ++i) {
+        rename(f, QStringLiteral("run %1").arg(i));
+        f.wait(300);
+    }
+    EXPECT_EQ(f.store->undoCount(), 2);
+    f.store->undo();
+    EXPECT_EQ(name(f), "first");
+    f.store->undo();
+    EXPECT_EQ(name(f), "Untitled");
+    EXPECT_EQ(f.store->undoCount(), 0);
+}
+
+TEST(UndoHistoryTest, TheFirstChangeAfterAResetPushesAtOnce)
+{
+    StoreFixture f;
+    rename(f, QStringLiteral("changed"));
+    EXPECT_EQ(f.store->undoCount(), 1);
+    f.store->undo();
+    EXPECT_EQ(name(f), "Untitled");
+    EXPECT_EQ(f.store->statusMessage(), "Undo");
+}
+
+TEST(UndoHistoryTest, SixtyStepsAreKept)
+{
+    StoreFixture f;
+    for (int i = 1; i <= 61; ++i) {
+        rename(f, QStringLiteral("v%1").arg(i));
+        f.wait(800);
+    }
+    EXPECT_EQ(f.store->undoCount(), 60);
+    EXPECT_EQ(f.store->undoStack().size(), 60);
+    while (f.store->undoCount() > 0)
+        f.store->undo();
+    EXPECT_EQ(name(f), "v1") << "the state before the first change is gone";
+}
+
+TEST(UndoHistoryTest, UndoAndRedoBringBackScreenAndSelection)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    auto second = store.addScreen();
+    f.wait(1000);
+    auto label = store.addObject(ObjectKind::label);
+    ASSERT_TRUE(label);
+    f.wait(1000);
+    store.showScreen(store.project()->screens.first());
+    store.select(store.project()->screens.first());
+    rename(f, QStringLiteral("renamed"));
+
+    const qint64 revision = store.revision();
+    store.markSaved();
+    store.undo();
+    EXPECT_EQ(name(f), "Untitled");
+    EXPECT_EQ(store.currentScreenID(), second->id);
+    EXPECT_EQ(store.selectedObjectID(), label->id);
+    EXPECT_EQ(store.revision(), revision + 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.redoCount(), 1);
+
+    store.redo();
+    EXPECT_EQ(name(f), "renamed");
+    EXPECT_EQ(store.currentScreenID(), store.project()->screens.first()->id);
+    EXPECT_EQ(store.statusMessage(), "Redo");
+    EXPECT_EQ(store.redoCount(), 0);
+}
+
+TEST(UndoHistoryTest, AQuickChangeAfterAnUndoIsAStepOfItsOwn)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    rename(f, QStringLiteral("A"));
+    f.wait(1000);
+    rename(f, QStringLiteral("B"));
+    f.wait(1000);
+    store.undo();
+    ASSERT_EQ(name(f), "A");
+    ASSERT_EQ(store.redoCount(), 1);
+
+    f.wait(200);
+    rename(f, QStringLiteral("C"));
+    EXPECT_EQ(store.redoCount(), 0) << "redoing B on top of C would be a lie";
+    store.undo();
+    EXPECT_EQ(name(f), "A") << "the restored state is a step of its own";
+}
+
+TEST(UndoHistoryTest, EmptyStacksChangeNothing)
+{
+    StoreFixture f;
+    QSignalSpy revision(f.store.get(), &ProjectStore::revisionChanged);
+    f.store->undo();
+    f.store->redo();
+    EXPECT_EQ(revision.count(), 0);
+    EXPECT_FALSE(f.store->statusMessage());
+}
+
+TEST(UndoHistoryTest, TheChangeMarkClearsTriesCountsAndPushesToTheLiveRun)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    QSignalSpy outcomes(&store, &ProjectStore::tryOutcomesChanged);
+    QSignalSpy unsaved(&store, &ProjectStore::hasUnsavedChangesChanged);
+    store.markChanged();
+    EXPECT_EQ(outcomes.count(), 0) << "already empty";
+    store.setTryOutcomes({{QUuid::createUuid(), ProjectStore::TryOutcome::ran}});
+    store.markChanged();
+    EXPECT_TRUE(store.tryOutcomes().isEmpty());
+    EXPECT_EQ(outcomes.count(), 2);
+    EXPECT_EQ(unsaved.count(), 1);
+    EXPECT_EQ(store.revision(), 2);
+    EXPECT_EQ(f.live->revisions, (QList<qint64>{1, 2}));
+}
+
+TEST(UndoHistoryTest, UndoInPreviewStartsAFreshPlayOnTheRestoredScreen)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    store.addScreen();
+    f.wait(1000);
+    store.setMode(DesignerMode::preview);
+    store.undo();
+    EXPECT_TRUE(spinUntil([&] { return !f.preview->starts.isEmpty(); }));
+    ASSERT_EQ(f.preview->starts.size(), 1);
+    EXPECT_EQ(f.preview->starts.first().first, store.project());
+    EXPECT_EQ(f.preview->starts.first().second, store.project()->screens.first()->id);
+}
+
+TEST(UndoHistoryTest, RecordingWhileRestoringDoesNothing)
+{
+    StoreFixture f;
+    rename(f, QStringLiteral("A"));
+    const auto before = f.store->lastSnapshot();
+    f.store->setIsRestoring(true);
+    f.wait(5000);
+    f.store->project()->name = QStringLiteral("B");
+    f.store->recordSnapshot();
+    EXPECT_EQ(f.store->lastSnapshot(), before);
+    EXPECT_EQ(f.store->undoCount(), 1);
+}
