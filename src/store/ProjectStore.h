@@ -145,6 +145,16 @@ public:
         bool operator==(const DragPayload&) const = default;
     };
 
+    // One state of the project for undo: the archive of the project with the current screen and
+    // the selected object as JSON, the tables' rows kept beside it. Rows are values that copy on
+    // write, so the snapshots of a project whose big table did not change all share its rows.
+    struct Snapshot
+    {
+        QByteArray archive;             // the archive's JSON, its tables without their rows
+        QList<QList<QStringList>> rows; // each table's rows, in the schema's order
+        bool operator==(const Snapshot&) const = default;
+    };
+
     // A table import waiting in the import sheet.
     struct PendingImport
     {
@@ -272,9 +282,9 @@ public:
     const std::shared_ptr<StoreLiveRun>& live() const { return m_services.live; }
     const std::shared_ptr<Clock>& clock() const { return m_services.clock; }
     const QList<QByteArray>& pasteboard() const { return m_pasteboard; }
-    const QList<QByteArray>& undoStack() const { return m_undoStack; }
-    const QList<QByteArray>& redoStack() const { return m_redoStack; }
-    const std::optional<QByteArray>& lastSnapshot() const { return m_lastSnapshot; }
+    const QList<Snapshot>& undoStack() const { return m_undoStack; }
+    const QList<Snapshot>& redoStack() const { return m_redoStack; }
+    const std::optional<Snapshot>& lastSnapshot() const { return m_lastSnapshot; }
     const QDateTime& lastSnapshotTime() const { return m_lastSnapshotTime; }
     bool isRestoring() const { return m_isRestoring; }
     // Sets the restoring flag; recording does nothing while it is set.
@@ -283,10 +293,10 @@ public:
     // --- Change mark and undo history
 
     void markChanged();
-    std::optional<QByteArray> makeSnapshot() const;
+    std::optional<Snapshot> makeSnapshot() const;
     void recordSnapshot();
     void resetHistory();
-    void restoreSnapshot(const QByteArray& snapshot);
+    void restoreSnapshot(const Snapshot& snapshot);
     void undo();
     void redo();
 
@@ -546,9 +556,9 @@ private:
     QSet<QUuid> m_loadingTableIDs;
     std::optional<PendingImport> m_pendingImport;
     std::optional<WorkProgress> m_work;
-    QList<QByteArray> m_undoStack;
-    QList<QByteArray> m_redoStack;
-    std::optional<QByteArray> m_lastSnapshot;
+    QList<Snapshot> m_undoStack;
+    QList<Snapshot> m_redoStack;
+    std::optional<Snapshot> m_lastSnapshot;
     QDateTime m_lastSnapshotTime;
     bool m_isRestoring = false;
     qint64 m_undoCount = 0;

@@ -34,11 +34,19 @@ void ProjectStore::countRevision()
     if (m_services.live) m_services.live->pushIfChanged(m_revision);
 }
 
-std::optional<QByteArray> ProjectStore::makeSnapshot() const
+std::optional<ProjectStore::Snapshot> ProjectStore::makeSnapshot() const
 {
-    QByteArray bytes = ProjectArchive::make(*m_project, m_currentScreenID, m_selectedObjectID).snapshot();
-    if (bytes.isEmpty()) return std::nullopt;
-    return bytes;
+    ProjectArchive archive = ProjectArchive::make(*m_project, m_currentScreenID, m_selectedObjectID);
+    Snapshot snapshot;
+    // Encoding twenty thousand rows on every keystroke would take far longer than a frame; the rows
+    // are kept as they are, shared with the project until either changes them.
+    for (auto& table : archive.schema.tables) {
+        snapshot.rows.append(table.sampleRows);
+        table.sampleRows.clear();
+    }
+    snapshot.archive = archive.snapshot();
+    if (snapshot.archive.isEmpty()) return std::nullopt;
+    return snapshot;
 }
 
 void ProjectStore::recordSnapshot()
@@ -70,10 +78,12 @@ void ProjectStore::resetHistory()
     m_lastSnapshotTime = distantPast();
 }
 
-void ProjectStore::restoreSnapshot(const QByteArray& snapshot)
+void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 {
-    auto archive = ProjectArchive::fromSnapshot(snapshot);
-    if (!archive) return;
+    auto archive = ProjectArchive::fromSnapshot(snapshot.archive);
+    if (!archive || archive->schema.tables.size() != snapshot.rows.size()) return;
+    for (qsizetype i = 0; i < snapshot.rows.size(); ++i)
+        archive->schema.tables[i].sampleRows = snapshot.rows[i];
     m_isRestoring = true;
     setProject(archive->restore());
     if (archive->currentScreenID)
@@ -100,7 +110,7 @@ void ProjectStore::restoreSnapshot(const QByteArray& snapshot)
 void ProjectStore::undo()
 {
     if (m_undoStack.isEmpty()) return;
-    const QByteArray taken = m_undoStack.takeLast();
+    const Snapshot taken = m_undoStack.takeLast();
     if (auto now = makeSnapshot()) m_redoStack.append(*now);
     restoreSnapshot(taken);
     setStatusMessage(QStringLiteral("Undo"));
@@ -109,7 +119,7 @@ void ProjectStore::undo()
 void ProjectStore::redo()
 {
     if (m_redoStack.isEmpty()) return;
-    const QByteArray taken = m_redoStack.takeLast();
+    const Snapshot taken = m_redoStack.takeLast();
     if (auto now = makeSnapshot()) m_undoStack.append(*now);
     restoreSnapshot(taken);
     setStatusMessage(QStringLiteral("Redo"));

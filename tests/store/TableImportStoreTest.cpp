@@ -256,3 +256,16 @@ TEST(TableImportStoreTest, ACutDataFileIsNeverReportedAsTheWhole)
                            "Imported Sheet1 — 2 columns, 300 of 20,000 rows in data/Sheet1.csv"}));
     EXPECT_EQ(arrived, QStringList{"Sheet1"});
 }
+
+TEST(TableImportStoreTest, AWindowClosedDuringTheCopyStillAnswersAndKeepsTheFile)
+{
+    ImportFixture x;
+    x.f.store->prepareImport(x.file(u"orders.csv"_qs, ordersCSV(3000)));
+    const auto pending = *x.f.store->pendingImport();
+    std::optional<QStringList> arrived;
+    x.f.store->importChosenTables(pending, [&](QStringList names) { arrived = names; });
+    x.f.store.reset();
+    ASSERT_TRUE(spinUntil([&] { return arrived.has_value(); }));
+    EXPECT_TRUE(arrived->isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(x.folder + u"/data/Orders.csv"_qs));
+}

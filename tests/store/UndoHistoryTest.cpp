@@ -184,3 +184,25 @@ TEST(UndoHistoryTest, RecordingWhileRestoringDoesNothing)
     EXPECT_EQ(f.store->lastSnapshot(), before);
     EXPECT_EQ(f.store->undoCount(), 1);
 }
+
+TEST(UndoHistoryTest, EditedRowsComeBackWithTheirTable)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    store.project()->schema.tables = {makeTable(u"Orders"_qs, {u"Customer"_qs}, {{u"Ada"_qs}, {u"Bo"_qs}})};
+    store.markChanged();
+    f.wait(1000);
+    store.project()->schema.tables.first().sampleRows[1][0] = QStringLiteral("Cy");
+    store.markChanged();
+    f.wait(1000);
+    store.project()->schema.tables.first().sampleRows.append({u"Di"_qs});
+    store.markChanged();
+
+    store.undo();
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Cy"}}));
+    store.undo();
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Bo"}}));
+    store.redo();
+    store.redo();
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Cy"}, {"Di"}}));
+}

@@ -1,0 +1,131 @@
+// How long one change mark takes on the contacts demo whose contacts table holds 20,000 rows, and
+// how much memory sixty undo steps of it keep. A change mark records one undo snapshot of the
+// whole project; a person typing makes one every keystroke, so it has to fit in a frame (16 ms).
+
+#include "samples/SampleProject.h"
+#include "store/ProjectStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSet>
+
+using namespace kv;
+
+namespace {
+
+KelvasterProjectPtr demoWithBigTable()
+{
+    auto project = SampleProject::build(QDate(2026, 3, 2));
+    DatabaseTable& contacts = project->schema.tables.first();
+    const auto seed = contacts.sampleRows;
+    contacts.sampleRows.clear();
+    for (int i = 0; contacts.sampleRows.size() < 20000; ++i) {
+        QStringList row = seed[i % seed.size()];
+        if (!row.isEmpty()) row[0] = row[0] + u' ' + QString::number(i);
+        contacts.sampleRows.append(row);
+    }
+    return project;
+}
+
+// The memory the undo stack holds: each snapshot's JSON, and the rows, counted once however many
+// snapshots share them.
+qint64 keptBytes(const ProjectStore& store)
+{
+    QSet<const void*> lists;
+    QSet<const void*> rows;
+    qint64 bytes = 0;
+    for (const auto& snapshot : store.undoStack()) {
+        bytes += snapshot.archive.size();
+        for (const auto& table : snapshot.rows) {
+            if (lists.contains(table.constData())) continue;
+            lists.insert(table.constData());
+            bytes += table.size() * qint64(sizeof(QStringList));
+            for (const auto& row : table) {
+                if (rows.contains(row.constData())) continue;
+                rows.insert(row.constData());
+                for (const auto& cell : row)
+                    bytes += qint64(sizeof(QString)) + cell.size() * 2;
+            }
+        }
+    }
+    return bytes;
+}
+
+// Every change lands in its own undo step, as a person making separate edits would.
+void MarkChanged20000Rows(benchmark::State& state)
+{
+    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
+    ProjectStoreServices services;
+    services.clock = clock;
+    ProjectStore store(demoWithBigTable(), std::nullopt, services);
+    int n = 0;
+    for (auto _ : state) {
+        store.project()->name = QStringLiteral("Contacts %1").arg(++n);
+        store.markChanged();
+        clock->advance(1000);
+    }
+    state.counters["undo_steps"] = double(store.undoCount());
+    state.counters["kept_MB"] = double(keptBytes(store)) / 1e6;
+}
+BENCHMARK(MarkChanged20000Rows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(80)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// Every change is an edit of one cell of the big table, each its own undo step.
+void MarkChangedEditingTheBigTable(benchmark::State& state)
+{
+    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
+    ProjectStoreServices services;
+    services.clock = clock;
+    ProjectStore store(demoWithBigTable(), std::nullopt, services);
+    int n = 0;
+    for (auto _ : state) {
+        auto& rows = store.project()->schema.tables.first().sampleRows;
+        rows[n % rows.size()][0] = QStringLiteral("Edited %1").arg(n);
+        ++n;
+        store.markChanged();
+        clock->advance(1000);
+    }
+    state.counters["undo_steps"] = double(store.undoCount());
+    state.counters["kept_MB"] = double(keptBytes(store)) / 1e6;
+}
+BENCHMARK(MarkChangedEditingTheBigTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(80)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// Typing: every change within 0.7 s of the one before folds into one step.
+void MarkChangedWhileTyping(benchmark::State& state)
+{
+    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
+    ProjectStoreServices services;
+    services.clock = clock;
+    ProjectStore store(demoWithBigTable(), std::nullopt, services);
+    int n = 0;
+    for (auto _ : state) {
+        store.project()->name = QStringLiteral("Contacts %1").arg(++n);
+        store.markChanged();
+        clock->advance(150);
+    }
+    state.counters["undo_steps"] = double(store.undoCount());
+}
+BENCHMARK(MarkChangedWhileTyping)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
