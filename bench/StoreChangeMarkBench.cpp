@@ -61,7 +61,7 @@ void MarkChanged20000Rows(benchmark::State& state)
     ProjectStore store(demoWithBigTable(), std::nullopt, services);
     int n = 0;
     for (auto _ : state) {
-        store.project()->name = QStringLiteral("Contacts %1").arg(++n);
+        store.project()->name = u"Contacts %1"_qs.arg(++n);
         store.markChanged();
         clock->advance(1000);
     }
@@ -84,7 +84,7 @@ void MarkChangedEditingTheBigTable(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         auto& rows = store.project()->schema.tables.first().sampleRows;
-        rows[n % rows.size()][0] = QStringLiteral("Edited %1").arg(n);
+        rows[n % rows.size()][0] = u"Edited %1"_qs.arg(n);
         ++n;
         store.markChanged();
         clock->advance(1000);
@@ -107,7 +107,7 @@ void MarkChangedWhileTyping(benchmark::State& state)
     ProjectStore store(demoWithBigTable(), std::nullopt, services);
     int n = 0;
     for (auto _ : state) {
-        store.project()->name = QStringLiteral("Contacts %1").arg(++n);
+        store.project()->name = u"Contacts %1"_qs.arg(++n);
         store.markChanged();
         clock->advance(150);
     }

@@ -53,8 +53,8 @@ long peakKilobytes()
 void ImportMillionRowsThroughTheStore(benchmark::State& state)
 {
     QTemporaryDir folder;
-    const QString source = generatedCsv(folder.filePath(QStringLiteral("orders.csv")));
-    const QString project = folder.filePath(QStringLiteral("Shop.kelvaster"));
+    const QString source = generatedCsv(folder.filePath(u"orders.csv"_qs));
+    const QString project = folder.filePath(u"Shop.kelvaster"_qs);
     QDir().mkpath(project);
     const long before = peakKilobytes();
     qint64 reports = 0;

@@ -46,7 +46,7 @@ ActionRulePtr step(ActionVerb verb, std::optional<QUuid> target = std::nullopt,
 std::shared_ptr<KNavigationBar> bar(const QString& name, const QString& title)
 {
     auto navigationBar = std::make_shared<KNavigationBar>(name, title);
-    navigationBar->tintColor = QStringLiteral("007AFF");
+    navigationBar->tintColor = u"007AFF"_qs;
     navigationBar->showsBackButton = true;
     return navigationBar;
 }
@@ -87,7 +87,7 @@ QString identifier(const QString& text)
         result += startsWord ? grapheme.toUpper() : grapheme;
         startsWord = false;
     }
-    return result.isEmpty() ? QStringLiteral("Item") : result;
+    return result.isEmpty() ? u"Item"_qs : result;
 }
 
 QString singular(const QString& tableName)
@@ -116,21 +116,20 @@ KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table
         const auto mode = type == ColumnType::date   ? KDatePicker::Mode::date
                           : type == ColumnType::time ? KDatePicker::Mode::time
                                                      : KDatePicker::Mode::dateAndTime;
-        return std::make_shared<KDatePicker>(QStringLiteral("DatePicker") + suffix, columnName,
+        return std::make_shared<KDatePicker>(u"DatePicker"_qs + suffix, columnName,
                                              KDatePicker::defaultDate(), mode);
     }
     case ColumnType::image: {
-        auto image = std::make_shared<KImageView>(QStringLiteral("Image") + suffix, QStringLiteral("photo"),
-                                                  160, ImageShape::rounded);
-        image->symbolColor = QStringLiteral("8A8A8E");
-        image->backgroundColor = QStringLiteral("E9E9EB");
+        auto image =
+            std::make_shared<KImageView>(u"Image"_qs + suffix, u"photo"_qs, 160, ImageShape::rounded);
+        image->symbolColor = u"8A8A8E"_qs;
+        image->backgroundColor = u"E9E9EB"_qs;
         return image;
     }
     case ColumnType::boolean:
-        return std::make_shared<KSwitch>(QStringLiteral("Switch") + suffix, columnName, false);
+        return std::make_shared<KSwitch>(u"Switch"_qs + suffix, columnName, false);
     default: {
-        auto field =
-            std::make_shared<KTextField>(QStringLiteral("TextField") + suffix, columnName, columnName);
+        auto field = std::make_shared<KTextField>(u"TextField"_qs + suffix, columnName, columnName);
         field->isRequired = isRequired;
         field->isSearch = false;
         field->type = type;
@@ -145,10 +144,10 @@ Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
     const QString n = wanted ? *wanted : singular(table.name);
     const QStringList names = table.columnNames();
     const QStringList headings = names.size() <= 3 ? names : names.mid(0, 3);
-    const QString firstName = names.isEmpty() ? QStringLiteral("Name") : names.first();
+    const QString firstName = names.isEmpty() ? u"Name"_qs : names.first();
 
     // The list screen.
-    auto list = std::make_shared<KListBox>(QStringLiteral("ListBox") + n + u's', table.name);
+    auto list = std::make_shared<KListBox>(u"ListBox"_qs + n + u's', table.name);
     list->columnHeadings = headings;
     list->rows.clear();
     list->height = 380;
@@ -157,41 +156,36 @@ Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
     list->groupByColumn.reset();
     list->sortsOnHeaderTap = true;
     list->fillsHeight = true;
-    auto add = std::make_shared<KBarButton>(QStringLiteral("BarButtonAdd") + n, QStringLiteral("Add"));
-    add->icon = QStringLiteral("plus");
+    auto add = std::make_shared<KBarButton>(u"BarButtonAdd"_qs + n, u"Add"_qs);
+    add->icon = u"plus"_qs;
     add->style = BarButtonStyle::done;
-    auto listBar = bar(QStringLiteral("NavigationBar") + n + u's', table.name);
+    auto listBar = bar(u"NavigationBar"_qs + n + u's', table.name);
     listBar->rightButtons = {add};
-    auto listScreen = screen(QStringLiteral("Screen") + n + u's', table.name, listBar,
-                             form(QStringLiteral("ScrollForm") + n + u's', {list}), true);
+    auto listScreen =
+        screen(u"Screen"_qs + n + u's', table.name, listBar, form(u"ScrollForm"_qs + n + u's', {list}), true);
 
     // The detail screen.
-    QList<KelvasterObjectPtr> detailFields{
-        std::make_shared<KLabel>(QStringLiteral("Label") + n + QStringLiteral("Name"), firstName,
-                                 KLabel::Style::heading, ColumnType::text, 2)};
+    QList<KelvasterObjectPtr> detailFields{std::make_shared<KLabel>(
+        u"Label"_qs + n + u"Name"_qs, firstName, KLabel::Style::heading, ColumnType::text, 2)};
     for (qsizetype i = 1; i < names.size(); ++i)
         detailFields.append(control(names[i], table, n + identifier(names[i]), false));
-    auto detail =
-        screen(QStringLiteral("Screen") + n + QStringLiteral("Detail"), n,
-               bar(QStringLiteral("NavigationBar") + n + QStringLiteral("Detail"), n),
-               form(QStringLiteral("ScrollForm") + n + QStringLiteral("Detail"), detailFields), false);
+    auto detail = screen(u"Screen"_qs + n + u"Detail"_qs, n, bar(u"NavigationBar"_qs + n + u"Detail"_qs, n),
+                         form(u"ScrollForm"_qs + n + u"Detail"_qs, detailFields), false);
 
     // The new-record screen.
     QList<KelvasterObjectPtr> newFields;
     for (qsizetype i = 0; i < names.size(); ++i)
-        newFields.append(control(names[i], table, QStringLiteral("New") + n + identifier(names[i]), i == 0));
-    auto save = std::make_shared<KButton>(QStringLiteral("ButtonSave") + n, QStringLiteral("Save ") + n,
-                                          ButtonStyle::filled);
-    auto cancel =
-        std::make_shared<KBarButton>(QStringLiteral("BarButtonCancel") + n, QStringLiteral("Cancel"));
+        newFields.append(control(names[i], table, u"New"_qs + n + identifier(names[i]), i == 0));
+    auto save = std::make_shared<KButton>(u"ButtonSave"_qs + n, u"Save "_qs + n, ButtonStyle::filled);
+    auto cancel = std::make_shared<KBarButton>(u"BarButtonCancel"_qs + n, u"Cancel"_qs);
     cancel->icon.reset();
     cancel->style = BarButtonStyle::plain;
-    auto newBar = bar(QStringLiteral("NavigationBarNew") + n, QStringLiteral("New ") + n);
+    auto newBar = bar(u"NavigationBarNew"_qs + n, u"New "_qs + n);
     newBar->leftButtons = {cancel};
-    newFields.append(std::make_shared<KSpacer>(QStringLiteral("SpacerNew") + n, 24));
+    newFields.append(std::make_shared<KSpacer>(u"SpacerNew"_qs + n, 24));
     newFields.append(save);
-    auto newRecord = screen(QStringLiteral("ScreenNew") + n, QStringLiteral("New ") + n, newBar,
-                            form(QStringLiteral("ScrollFormNew") + n, newFields), false);
+    auto newRecord =
+        screen(u"ScreenNew"_qs + n, u"New "_qs + n, newBar, form(u"ScrollFormNew"_qs + n, newFields), false);
 
     // The handlers that lead from one screen to the next.
     list->setHandler(EventHandler::make(

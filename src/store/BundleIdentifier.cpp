@@ -27,7 +27,7 @@ QString bundleIdentifierFor(const QString& name)
     // Decomposed, an accented letter is its base letter followed by marks, which are dropped.
     for (const QChar c : spelled.normalized(QString::NormalizationForm_KD))
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) kept += c;
-    return QStringLiteral("com.example.") + (kept.isEmpty() ? QStringLiteral("app") : kept);
+    return u"com.example."_qs + (kept.isEmpty() ? u"app"_qs : kept);
 }
 
 } // namespace kv

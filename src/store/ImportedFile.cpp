@@ -30,9 +30,8 @@ std::expected<void, QString> copyAndSwap(const QString& source, const QString& d
 {
     namespace fs = std::filesystem;
     const QFileInfo target(destination);
-    const QString temporary =
-        target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".importing-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString temporary = target.dir().filePath(u"."_qs + target.fileName() + u".importing-"_qs +
+                                                    QUuid::createUuid().toString(QUuid::WithoutBraces));
     std::error_code error;
     const fs::path from = QFile::encodeName(source).toStdString();
     const fs::path to = QFile::encodeName(temporary).toStdString();
@@ -69,8 +68,8 @@ bool keepAll(const QString&)
 QString numberedName(const QString& name, int n)
 {
     const qsizetype dot = name.indexOf(u'.', 1);
-    if (dot < 0) return QStringLiteral("%1 %2").arg(name).arg(n);
-    return QStringLiteral("%1 %2%3").arg(name.left(dot)).arg(n).arg(name.mid(dot));
+    if (dot < 0) return u"%1 %2"_qs.arg(name).arg(n);
+    return u"%1 %2%3"_qs.arg(name.left(dot)).arg(n).arg(name.mid(dot));
 }
 
 bool sameContent(const QString& a, const QString& b)
@@ -90,17 +89,14 @@ std::expected<QString, QString> copyInto(const QString& source, const QString& f
                                          const MustKeep& mustKeep)
 {
     const QString original = QFileInfo(source).fileName();
-    auto name = PathSafety::component(original, QStringLiteral("The file “%1”").arg(original));
+    auto name = PathSafety::component(original, u"The file “%1”"_qs.arg(original));
     if (!name) return std::unexpected(name.error().description());
-    if (!QFileInfo::exists(source))
-        return std::unexpected(QStringLiteral("The file “%1” does not exist.").arg(original));
+    if (!QFileInfo::exists(source)) return std::unexpected(u"The file “%1” does not exist."_qs.arg(original));
     if (!QDir().mkpath(folder))
-        return std::unexpected(
-            QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(folder).fileName()));
+        return std::unexpected(u"The folder %1 could not be made."_qs.arg(QFileInfo(folder).fileName()));
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? *name : numberedName(*name, n);
-        auto destination =
-            PathSafety::resolveInside(folder, candidate, QStringLiteral("The file “%1”").arg(candidate));
+        auto destination = PathSafety::resolveInside(folder, candidate, u"The file “%1”"_qs.arg(candidate));
         if (!destination) return std::unexpected(destination.error().description());
         // A file picked from inside the folder is the destination itself: it is used as it is.
         if (isSameItem(source, *destination)) return candidate;

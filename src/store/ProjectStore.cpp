@@ -1,6 +1,8 @@
 #include "store/ProjectStore.h"
 
+#include "core/preview/PostTask.h"
 #include "core/values/JsonWriter.h"
+#include "store/RuntimePreview.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -46,14 +48,13 @@ size_t qHash(const ProjectStore::FlowTarget& target, size_t seed)
 
 KelvasterProjectPtr ProjectStore::untitledProject()
 {
-    auto screen = KScreen::make(QStringLiteral("Screen1"), QStringLiteral("Untitled"));
-    screen->navigationBar->name = QStringLiteral("NavigationBar1");
-    screen->scrollForm->name = QStringLiteral("ScrollForm1");
+    auto screen = KScreen::make(u"Screen1"_qs, u"Untitled"_qs);
+    screen->navigationBar->name = u"NavigationBar1"_qs;
+    screen->scrollForm->name = u"ScrollForm1"_qs;
     KelvasterProject::Parts parts;
     parts.screens = {screen};
     parts.startScreenID = screen->id;
-    auto project =
-        KelvasterProject::make(QStringLiteral("Untitled"), QStringLiteral("com.example.untitled"), parts);
+    auto project = KelvasterProject::make(u"Untitled"_qs, u"com.example.untitled"_qs, parts);
     project->app->isVisible = false;
     return project;
 }
@@ -78,15 +79,11 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
     else
         m_currentScreenID = QUuid::createUuid();
     m_selectedObjectID = m_currentScreenID;
-    if (m_services.preview) m_services.preview->useDeviceIntelligence();
+    if (!m_services.preview) m_services.preview = std::make_shared<RuntimePreview>();
     resetHistory();
 }
 
-ProjectStore::~ProjectStore()
-{
-    // Background work that outlives the window finds this and drops its result.
-    m_closed->store(true);
-}
+ProjectStore::~ProjectStore() = default;
 
 QUuid ProjectStore::openingScreenID(const KelvasterProject& project)
 {
@@ -97,9 +94,8 @@ QUuid ProjectStore::openingScreenID(const KelvasterProject& project)
 
 void ProjectStore::startPlayLater()
 {
-    if (!m_services.preview) return;
     // The play starts on whatever screen is current when it runs, after the caller has returned.
-    QTimer::singleShot(0, this, [this] {
+    postTask(this, [this] {
         QCoro::Task<> play = m_services.preview->start(m_project, m_currentScreenID);
         Q_UNUSED(play);
     });
@@ -264,7 +260,7 @@ void ProjectStore::setEditingModuleID(std::optional<QUuid> id)
 {
     assign(m_editingModuleID, id, &ProjectStore::editingModuleIDChanged);
 }
-void ProjectStore::setTryOutcomes(QHash<QUuid, TryOutcome> outcomes)
+void ProjectStore::setTryOutcomes(QHash<QUuid, StepTrace::Outcome> outcomes)
 {
     assign(m_tryOutcomes, std::move(outcomes), &ProjectStore::tryOutcomesChanged);
 }

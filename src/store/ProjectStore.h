@@ -9,6 +9,8 @@
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/TestResult.h"
+#include "core/preview/StepTrace.h"
+#include "core/preview/WorkProgress.h"
 #include "import/ModelImport.h"
 #include "import/TableImport.h"
 #include "platform/Clock.h"
@@ -20,14 +22,11 @@
 #include "store/DesignerMode.h"
 #include "store/StoreLiveRun.h"
 #include "store/StorePreview.h"
-#include "store/WorkProgress.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
-
-#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -46,7 +45,7 @@ class KModel;
 
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
-// cancelled, no preview plays nothing.
+// cancelled. Without a preview the store makes its own runtime.
 struct ProjectStoreServices
 {
     std::shared_ptr<Clock> clock = Clock::system();
@@ -67,8 +66,6 @@ public:
 
     enum class SidebarTab { inspector, palette };
     enum class ActiveSheet { app, newProject, settings, classes };
-    // How a tried step ended.
-    enum class TryOutcome { ran, skipped, refused };
 
     // One object's handler for one trigger in one project window: what a wiring-board window shows.
     struct FlowTarget
@@ -249,8 +246,8 @@ public:
     void setCanPaste(bool can);
     const std::optional<QUuid>& editingModuleID() const { return m_editingModuleID; }
     void setEditingModuleID(std::optional<QUuid> id);
-    const QHash<QUuid, TryOutcome>& tryOutcomes() const { return m_tryOutcomes; }
-    void setTryOutcomes(QHash<QUuid, TryOutcome> outcomes);
+    const QHash<QUuid, StepTrace::Outcome>& tryOutcomes() const { return m_tryOutcomes; }
+    void setTryOutcomes(QHash<QUuid, StepTrace::Outcome> outcomes);
     qint64 problemsRevision() const { return m_problemsRevision; }
     void setProblemsRevision(qint64 revision);
     const std::optional<QString>& vidozoProgress() const { return m_vidozoProgress; }
@@ -512,7 +509,6 @@ private:
 
     Services m_services;
     ActivityLog* m_log = nullptr;
-    std::shared_ptr<std::atomic_bool> m_closed = std::make_shared<std::atomic_bool>(false);
 
     KelvasterProjectPtr m_project;
     std::optional<QString> m_documentURL;
@@ -539,7 +535,7 @@ private:
     std::optional<ActiveSheet> m_activeSheet;
     bool m_isPlaceholder = false;
     bool m_isFinding = false;
-    QString m_appSheetTab = QStringLiteral("App");
+    QString m_appSheetTab = u"App"_qs;
     bool m_wantsDataWindow = false;
     bool m_wantsVariableWindow = false;
     bool m_wantsModuleWindow = false;
@@ -550,7 +546,7 @@ private:
     QList<QByteArray> m_pasteboard;
     bool m_canPaste = false;
     std::optional<QUuid> m_editingModuleID;
-    QHash<QUuid, TryOutcome> m_tryOutcomes;
+    QHash<QUuid, StepTrace::Outcome> m_tryOutcomes;
     qint64 m_problemsRevision = -1;
     std::optional<QString> m_vidozoProgress;
     QSet<QUuid> m_loadingTableIDs;
@@ -587,15 +583,5 @@ template <> struct EnumTable<ProjectStore::ActiveSheet>
     });
 };
 static_assert(tableIsInDeclarationOrder<ProjectStore::ActiveSheet>());
-
-template <> struct EnumTable<ProjectStore::TryOutcome>
-{
-    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::TryOutcome>>({
-        {ProjectStore::TryOutcome::ran, u"ran"},
-        {ProjectStore::TryOutcome::skipped, u"skipped"},
-        {ProjectStore::TryOutcome::refused, u"refused"},
-    });
-};
-static_assert(tableIsInDeclarationOrder<ProjectStore::TryOutcome>());
 
 } // namespace kv

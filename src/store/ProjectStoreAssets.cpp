@@ -31,7 +31,7 @@ FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList ex
 {
     FilePicker::Request request;
     request.mode = mode;
-    request.prompt = QStringLiteral("Import");
+    request.prompt = u"Import"_qs;
     request.extensions = std::move(extensions);
     return request;
 }
@@ -49,45 +49,44 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
 std::optional<QString> ProjectStore::assetsFolder() const
 {
     if (!m_documentURL) return std::nullopt;
-    return QDir(*m_documentURL).filePath(QStringLiteral("assets"));
+    return QDir(*m_documentURL).filePath(u"assets"_qs);
 }
 
 std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& source)
 {
     const auto assets = assetsFolder();
-    if (!assets) return std::unexpected(QStringLiteral("The project has no folder yet."));
+    if (!assets) return std::unexpected(u"The project has no folder yet."_qs);
     return ImportedFile::copyInto(source, *assets);
 }
 
 std::optional<QString> ProjectStore::importImage()
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then images have somewhere to live."));
+        setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
         return std::nullopt;
     }
     const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes));
     if (!picked) return std::nullopt;
     auto stored = copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        setStatusMessage(u"Could not import: "_qs + stored.error());
         return std::nullopt;
     }
-    setStatusMessage(QStringLiteral("Imported ") + *stored);
+    setStatusMessage(u"Imported "_qs + *stored);
     return *stored;
 }
 
 void ProjectStore::importModelFile(KModel& model)
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then a model has somewhere to live."));
+        setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
     const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}));
     if (!picked) return;
     auto stored = copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(
-            QStringLiteral("Could not import %1: %2").arg(QFileInfo(*picked).fileName(), stored.error()));
+        setStatusMessage(u"Could not import %1: %2"_qs.arg(QFileInfo(*picked).fileName(), stored.error()));
         return;
     }
     model.file = *stored;
@@ -97,26 +96,26 @@ void ProjectStore::importModelFile(KModel& model)
 void ProjectStore::importDocument(KDocument& document)
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then a document has somewhere to live."));
+        setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
         return;
     }
     const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes));
     if (!picked) return;
     auto stored = copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
     document.file = *stored;
     document.source = KDocument::Source::file;
     markChanged();
-    setStatusMessage(QStringLiteral("Imported ") + *stored);
+    setStatusMessage(u"Imported "_qs + *stored);
 }
 
 void ProjectStore::importMLModel(KCamera& camera)
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then a model has somewhere to live."));
+        setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
     const auto picked =
@@ -124,27 +123,26 @@ void ProjectStore::importMLModel(KCamera& camera)
     if (!picked) return;
     auto stored = copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(QStringLiteral("Could not import the model: ") + stored.error());
+        setStatusMessage(u"Could not import the model: "_qs + stored.error());
         return;
     }
     camera.modelFile = *stored;
     if (!camera.looksFor.contains(KCamera::Detector::objects))
         camera.looksFor.append(KCamera::Detector::objects);
     markChanged();
-    setStatusMessage(QStringLiteral("Imported ") + *stored +
-                     QStringLiteral(" — the camera looks for what it knows now"));
+    setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs);
 }
 
 void ProjectStore::choosePartsFolder(const std::shared_ptr<KModel>& model)
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then the parts have somewhere to live."));
+        setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return;
     }
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
-    request.prompt = QStringLiteral("Import parts");
-    request.message = QStringLiteral("Pick the folder your printed parts are in.");
+    request.prompt = u"Import parts"_qs;
+    request.message = u"Pick the folder your printed parts are in."_qs;
     if (auto folder = choose(request)) importParts(model, *folder);
 }
 
@@ -195,16 +193,15 @@ std::optional<qint64> ProjectStore::importParts(const std::shared_ptr<KModel>& m
 {
     const auto assets = assetsFolder();
     if (!assets) {
-        setStatusMessage(QStringLiteral("Save the project first, then the parts have somewhere to live."));
+        setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return std::nullopt;
     }
     const QStringList files = partFiles(folder);
     if (files.isEmpty()) {
-        setStatusMessage(
-            QStringLiteral("No .stl or .usdz files under %1.").arg(QFileInfo(folder).fileName()));
+        setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
         return std::nullopt;
     }
-    setStatusMessage(QStringLiteral("Reading %1 parts…").arg(files.size()));
+    setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()));
     QCoro::Task<> task = partsTask(QPointer<ProjectStore>(this), files, model, *assets);
     Q_UNUSED(task);
     return files.size();
@@ -218,7 +215,7 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
     for (qsizetype i = 0; i < files.size() && i < pieces.size(); ++i) {
         auto stored = ImportedFile::copyInto(files[i], assets);
         if (!stored) {
-            setStatusMessage(QStringLiteral("Could not copy the parts: ") + stored.error());
+            setStatusMessage(u"Could not copy the parts: "_qs + stored.error());
             return;
         }
         pieces[i].file = *stored;
@@ -228,9 +225,9 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
         tableName = *model->boundTable;
     } else {
         DatabaseTable table;
-        table.name = uniqueTableName(QStringLiteral("Parts"));
+        table.name = uniqueTableName(u"Parts"_qs);
         DatabaseColumn column;
-        column.name = QStringLiteral("Name");
+        column.name = u"Name"_qs;
         table.columns = {column};
         m_project->schema.tables.append(table);
         model->boundTable = table.name;
@@ -256,13 +253,11 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
     if (grid) model->startView = ModelView::top;
     const auto unmeasured =
         std::count_if(pieces.begin(), pieces.end(), [](const auto& p) { return !p.isMeasured(); });
-    QString message = QStringLiteral("%1 parts imported into %2").arg(pieces.size()).arg(tableName);
-    message +=
-        grid ? QStringLiteral(" — they were laid out for printing, so they are placed in a grid. Move one by "
-                              "editing X, Y and Z.")
-             : QStringLiteral(", in the places the files give them.");
-    if (unmeasured > 0)
-        message += QStringLiteral(" %1 could not be measured and sit in the middle.").arg(unmeasured);
+    QString message = u"%1 parts imported into %2"_qs.arg(pieces.size()).arg(tableName);
+    message += grid ? u" — they were laid out for printing, so they are placed in a grid. Move one by "
+                      "editing X, Y and Z."_qs
+                    : u", in the places the files give them."_qs;
+    if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
     setStatusMessage(message);
     markChanged();
 }

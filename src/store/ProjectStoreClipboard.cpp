@@ -79,7 +79,7 @@ KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KS
     fields.insert(at, object);
     setCurrentScreenID(screen->id);
     setSelectedObjectID(object->id);
-    setStatusMessage(QStringLiteral("Pasted ") + object->name);
+    setStatusMessage(u"Pasted "_qs + object->name);
     markChanged();
     return object;
 }
@@ -90,7 +90,7 @@ void ProjectStore::copySelection()
     for (const auto& o : selectedObjects())
         if (isControl(o->kind())) controls.append(o);
     if (controls.isEmpty()) {
-        setStatusMessage(QStringLiteral("Only controls can be copied."));
+        setStatusMessage(u"Only controls can be copied."_qs);
         return;
     }
     QList<QByteArray> clippings;
@@ -98,8 +98,8 @@ void ProjectStore::copySelection()
         if (QByteArray bytes = clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
     m_pasteboard = clippings;
     setCanPaste(!m_pasteboard.isEmpty());
-    setStatusMessage(controls.size() == 1 ? QStringLiteral("Copied ") + controls.first()->name
-                                          : QStringLiteral("Copied %1 controls").arg(controls.size()));
+    setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
+                                          : u"Copied %1 controls"_qs.arg(controls.size()));
 }
 
 void ProjectStore::selectPasted(const QList<KelvasterObjectPtr>& pasted)
@@ -133,7 +133,7 @@ KelvasterObjectPtr ProjectStore::duplicateSelection()
         if (isControl(o->kind())) controls.append(o);
     auto screen = currentScreen();
     if (controls.isEmpty() || !screen) {
-        setStatusMessage(QStringLiteral("Only controls can be duplicated."));
+        setStatusMessage(u"Only controls can be duplicated."_qs);
         return nullptr;
     }
     std::optional<QUuid> anchor = controls.last()->id;
@@ -159,7 +159,7 @@ void ProjectStore::deleteSelection()
         screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return ids.contains(f->id); });
         setSelectionIDs({});
         setSelectedObjectID(screen->id);
-        setStatusMessage(QStringLiteral("Removed %1 controls").arg(selected.size()));
+        setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()));
         markChanged();
         return;
     }
@@ -173,8 +173,7 @@ void ProjectStore::deleteSelection()
         return;
     case ObjectKind::navigationBar:
     case ObjectKind::scrollForm:
-        setStatusMessage(object->kindName() +
-                         QStringLiteral(" is part of every screen and cannot be removed."));
+        setStatusMessage(object->kindName() + u" is part of every screen and cannot be removed."_qs);
         return;
     case ObjectKind::barButton: {
         const auto same = [&](const auto& b) { return b->id == object->id; };
@@ -204,23 +203,11 @@ QString ProjectStore::DragPayload::text() const
 {
     struct Writer
     {
-        QString operator()(const Kind& k) const
-        {
-            return QStringLiteral("kelvaster.kind:") + rawText(k.kind);
-        }
-        QString operator()(const Object& o) const
-        {
-            return QStringLiteral("kelvaster.object:") + uuidText(o.id);
-        }
-        QString operator()(const Verb& v) const
-        {
-            return QStringLiteral("kelvaster.verb:") + rawText(v.verb);
-        }
-        QString operator()(const Module& m) const
-        {
-            return QStringLiteral("kelvaster.module:") + uuidText(m.id);
-        }
-        QString operator()(const Screen& s) const { return QStringLiteral("kelvaster.screen:") + s.name; }
+        QString operator()(const Kind& k) const { return u"kelvaster.kind:"_qs + rawText(k.kind); }
+        QString operator()(const Object& o) const { return u"kelvaster.object:"_qs + uuidText(o.id); }
+        QString operator()(const Verb& v) const { return u"kelvaster.verb:"_qs + rawText(v.verb); }
+        QString operator()(const Module& m) const { return u"kelvaster.module:"_qs + uuidText(m.id); }
+        QString operator()(const Screen& s) const { return u"kelvaster.screen:"_qs + s.name; }
     };
     return std::visit(Writer{}, value);
 }
@@ -261,7 +248,7 @@ void ProjectStore::drop(const DragPayload& payload, qint64 position)
         markChanged();
     } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
                std::holds_alternative<DragPayload::Module>(payload.value)) {
-        setStatusMessage(QStringLiteral("Drop actions onto the Wire board."));
+        setStatusMessage(u"Drop actions onto the Wire board."_qs);
     }
 }
 

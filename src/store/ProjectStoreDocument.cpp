@@ -24,9 +24,9 @@ KScreenPtr ProjectStore::currentScreen() const
 KScreenPtr ProjectStore::addScreen()
 {
     const qsizetype n = m_project->screens.size() + 1;
-    const QString title = QStringLiteral("Screen %1").arg(n);
-    auto bar = std::make_shared<KNavigationBar>(QStringLiteral("NavigationBar%1").arg(n), title);
-    auto form = std::make_shared<KScrollForm>(QStringLiteral("ScrollForm%1").arg(n));
+    const QString title = u"Screen %1"_qs.arg(n);
+    auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
+    auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
     auto screen = std::make_shared<KScreen>(m_project->newObjectName(ObjectKind::screen), title, bar, form);
     m_project->screens.append(screen);
     setCurrentScreenID(screen->id);
@@ -38,7 +38,7 @@ KScreenPtr ProjectStore::addScreen()
 KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
 {
     const auto failed = [&] {
-        setStatusMessage(QStringLiteral("Could not duplicate %1.").arg(source->name));
+        setStatusMessage(u"Could not duplicate %1."_qs.arg(source->name));
         return nullptr;
     };
     const QByteArray bytes = jsonFileBytes(source->encode());
@@ -74,9 +74,9 @@ KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
 
 KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
 {
-    auto module = KelvaModule::make(m_project->uniqueModuleName(name.value_or(QStringLiteral("Module"))));
+    auto module = KelvaModule::make(m_project->uniqueModuleName(name.value_or(u"Module"_qs)));
     module->summary.clear();
-    module->icon = QStringLiteral("cube");
+    module->icon = u"cube"_qs;
     if (auto screen = currentScreen()) module->homeScreenID = screen->id;
     module->schedule = ModuleSchedule::never();
     m_project->modules.append(module);
@@ -88,7 +88,7 @@ KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
 bool ProjectStore::saveInto(const QString& folder)
 {
     if (auto saved = ProjectIO::save(*m_project, folder); !saved) {
-        setStatusMessage(QStringLiteral("Could not save: ") + saved.error().sentence());
+        setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     return true;
@@ -100,7 +100,7 @@ bool ProjectStore::save()
     if (!m_documentURL) return saveAs();
     if (!saveInto(*m_documentURL)) return false;
     setHasUnsavedChanges(false);
-    setStatusMessage(QStringLiteral("Saved ") + m_project->name);
+    setStatusMessage(u"Saved "_qs + m_project->name);
     return true;
 }
 
@@ -113,13 +113,12 @@ std::optional<QString> refusedSaveTarget(const QString& folder)
     const QFileInfo info(folder);
     if (!info.exists()) return std::nullopt;
     const QString shown = info.fileName();
-    if (!info.isDir()) return QStringLiteral("%1 is a file, not a folder.").arg(shown);
+    if (!info.isDir()) return u"%1 is a file, not a folder."_qs.arg(shown);
     const QDir dir(folder);
-    if (dir.exists(QStringLiteral("project.json")) ||
+    if (dir.exists(u"project.json"_qs) ||
         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty())
         return std::nullopt;
-    return QStringLiteral("%1 already holds files that are not a project — choose a new or empty folder.")
-        .arg(shown);
+    return u"%1 already holds files that are not a project — choose a new or empty folder."_qs.arg(shown);
 }
 
 } // namespace
@@ -129,22 +128,22 @@ bool ProjectStore::saveAs()
     setActiveSheet(std::nullopt);
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::save;
-    request.prompt = QStringLiteral("Save");
-    request.proposedName = m_project->name + QStringLiteral(".kelvaster");
+    request.prompt = u"Save"_qs;
+    request.proposedName = m_project->name + u".kelvaster"_qs;
     const auto folder = choose(request);
     if (!folder) return false;
     if (auto refused = refusedSaveTarget(*folder)) {
-        setStatusMessage(QStringLiteral("Could not save: ") + *refused);
+        setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
     if (auto saved = ProjectIO::saveProject(*m_project, *folder, m_documentURL); !saved) {
-        setStatusMessage(QStringLiteral("Could not save: ") + saved.error().sentence());
+        setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     setDocumentURL(*folder);
     rememberRecentProject(*folder);
     setHasUnsavedChanges(false);
-    setStatusMessage(QStringLiteral("Saved ") + m_project->name);
+    setStatusMessage(u"Saved "_qs + m_project->name);
     return true;
 }
 
@@ -153,10 +152,10 @@ bool ProjectStore::showOpenPanel()
     setActiveSheet(std::nullopt);
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
-    request.prompt = QStringLiteral("Open");
+    request.prompt = u"Open"_qs;
     const auto folder = choose(request);
     if (!folder) return false;
-    if (!confirmDiscardingChanges(QStringLiteral("Opening another project"))) return false;
+    if (!confirmDiscardingChanges(u"Opening another project"_qs)) return false;
     return openProject(*folder, true);
 }
 
@@ -170,16 +169,15 @@ bool ProjectStore::confirmDiscardingChanges(const QString& reason)
     if (!m_hasUnsavedChanges) return true;
     if (RemoteCommand::isRunning()) {
         m_log->add(ActivityLog::Kind::info,
-                   reason + QStringLiteral(" discarded unsaved changes to ") + m_project->name +
-                       QStringLiteral(" — asked over the remote, which cannot answer a dialog."));
+                   reason + u" discarded unsaved changes to "_qs + m_project->name +
+                       u" — asked over the remote, which cannot answer a dialog."_qs);
         return true;
     }
     if (!m_services.prompter) return false;
     Prompter::Question question;
-    question.message = QStringLiteral("Save changes to ") + m_project->name + u'?';
-    question.informativeText =
-        reason + QStringLiteral(" will discard everything you changed since the last save.");
-    question.buttons = {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
+    question.message = u"Save changes to "_qs + m_project->name + u'?';
+    question.informativeText = reason + u" will discard everything you changed since the last save."_qs;
+    question.buttons = {u"Save"_qs, u"Discard"_qs, u"Cancel"_qs};
     const auto answer = m_services.prompter->ask(question);
     if (answer == 0) return save();
     return answer == 1;
@@ -187,10 +185,10 @@ bool ProjectStore::confirmDiscardingChanges(const QString& reason)
 
 void ProjectStore::reloadSample(bool ask)
 {
-    if (ask && !confirmDiscardingChanges(QStringLiteral("Reloading the sample"))) return;
+    if (ask && !confirmDiscardingChanges(u"Reloading the sample"_qs)) return;
     const QString samples =
         m_services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : m_services.samplesFolder;
-    const QString folder = QDir(samples).filePath(QStringLiteral("Contacts.kelvaster"));
+    const QString folder = QDir(samples).filePath(u"Contacts.kelvaster"_qs);
     QDir(folder).removeRecursively();
     auto opened = SamplesOnDisk().openSaved(folder);
 
@@ -201,10 +199,10 @@ void ProjectStore::reloadSample(bool ask)
     setCurrentScreenID(screen);
     setSelectedObjectID(screen);
     setSelectionIDs({});
-    if (m_services.preview) m_services.preview->setProjectURL(folder);
+    m_services.preview->setProjectURL(folder);
     for (const QString& note : opened.notes)
         m_log->add(ActivityLog::Kind::info, note);
-    m_log->add(ActivityLog::Kind::success, QStringLiteral("Sample project rebuilt"));
+    m_log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
     // The rebuilt sample is what is on disk: nothing to undo yet.
     countRevision();
     setHasUnsavedChanges(false);
@@ -240,7 +238,7 @@ std::optional<QString> ProjectStore::assetURL(const QString& fileName) const
 {
     const auto assets = assetsFolder();
     if (fileName.isEmpty() || !assets) return std::nullopt;
-    auto path = PathSafety::resolveInside(*assets, fileName, QStringLiteral("The asset"));
+    auto path = PathSafety::resolveInside(*assets, fileName, u"The asset"_qs);
     if (!path || !QFileInfo::exists(*path)) return std::nullopt;
     return *path;
 }
@@ -265,7 +263,7 @@ bool ProjectStore::openProject(const QString& folder, bool remember)
 {
     auto loaded = ProjectIO::load(folder);
     if (!loaded) {
-        setStatusMessage(QStringLiteral("Could not open: ") + loaded.error().sentence());
+        setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
         return false;
     }
     setProject(loaded->project);
@@ -274,9 +272,9 @@ bool ProjectStore::openProject(const QString& folder, bool remember)
     const QUuid screen = openingScreenID(*m_project);
     setCurrentScreenID(screen);
     setSelectedObjectID(screen);
-    if (m_services.preview) m_services.preview->setProjectURL(m_documentURL);
+    m_services.preview->setProjectURL(m_documentURL);
     startPlayLater();
-    setStatusMessage(QStringLiteral("Opened ") + m_project->name);
+    setStatusMessage(u"Opened "_qs + m_project->name);
     // Files that could not be read were set aside; the person hears which.
     for (const QString& note : loaded->notes)
         m_log->add(ActivityLog::Kind::failure, note);
@@ -296,10 +294,9 @@ void ProjectStore::openBuiltProject(KelvasterProjectPtr project, const QString& 
     setCurrentScreenID(screen);
     setSelectedObjectID(screen);
     setSelectionIDs({});
-    if (m_services.preview) m_services.preview->setProjectURL(m_documentURL);
+    m_services.preview->setProjectURL(m_documentURL);
     setHasUnsavedChanges(false);
-    m_log->add(ActivityLog::Kind::success, QStringLiteral("Opened %1 — %2 screens, %3 tables, %4 areas")
-                                               .arg(title)
+    m_log->add(ActivityLog::Kind::success, u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
                                                .arg(m_project->screens.size())
                                                .arg(m_project->schema.tables.size())
                                                .arg(m_project->areas.size()));

@@ -91,7 +91,7 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
     else if (!m_project->screens.isEmpty())
         setCurrentScreenID(m_project->screens.first()->id);
     setSelectedObjectID(archive->selectedObjectID);
-    if (m_mode == DesignerMode::preview && m_services.preview) {
+    if (m_mode == DesignerMode::preview) {
         m_services.preview->setProjectURL(m_documentURL);
         startPlayLater();
     }
@@ -113,7 +113,7 @@ void ProjectStore::undo()
     const Snapshot taken = m_undoStack.takeLast();
     if (auto now = makeSnapshot()) m_redoStack.append(*now);
     restoreSnapshot(taken);
-    setStatusMessage(QStringLiteral("Undo"));
+    setStatusMessage(u"Undo"_qs);
 }
 
 void ProjectStore::redo()
@@ -122,7 +122,7 @@ void ProjectStore::redo()
     const Snapshot taken = m_redoStack.takeLast();
     if (auto now = makeSnapshot()) m_undoStack.append(*now);
     restoreSnapshot(taken);
-    setStatusMessage(QStringLiteral("Redo"));
+    setStatusMessage(u"Redo"_qs);
 }
 
 } // namespace kv

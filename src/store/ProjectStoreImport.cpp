@@ -113,10 +113,9 @@ importOne(const ImportJob& job, qsizetype i, qint64& counter, ImportOutcome& out
         return ProjectStore::ImportedTable{TableImport::makeTable(candidate, name, *rows), candidate.total,
                                            0};
     }
-    if (!QDir().mkpath(job.dataFolder))
-        return std::unexpected(QStringLiteral("The folder data could not be made."));
+    if (!QDir().mkpath(job.dataFolder)) return std::unexpected(u"The folder data could not be made."_qs);
     auto path = PathSafety::resolveInside(job.dataFolder, job.fileNames[i],
-                                          QStringLiteral("The data file of the table “%1”").arg(name));
+                                          u"The data file of the table “%1”"_qs.arg(name));
     if (!path) return std::unexpected(path.error().description());
     qint64 flattened = 0;
     const qint64 before = counter;
@@ -130,7 +129,7 @@ importOne(const ImportJob& job, qsizetype i, qint64& counter, ImportOutcome& out
     table.source.kind = TableSource::Kind::file;
     table.source.fileName = job.fileNames[i];
     // The copy is always comma-separated, whatever the imported file used.
-    table.source.delimiter = QStringLiteral(",");
+    table.source.delimiter = u","_qs;
     table.source.knownRowCount = *written;
     if (flattened > 0) outcome.lineBreaks.insert(name, flattened);
     counter += *written;
@@ -147,7 +146,7 @@ ImportOutcome runImport(const ImportJob& job, const std::shared_ptr<ProgressPost
         if (made)
             outcome.tables.append(*made);
         else
-            outcome.failures.append(job.candidates[i].name + QStringLiteral(": ") + made.error());
+            outcome.failures.append(job.candidates[i].name + u": "_qs + made.error());
     }
     return outcome;
 }
@@ -170,8 +169,7 @@ QString rowText(const DatabaseTable& table)
 {
     const qint64 kept = table.sampleRows.size();
     const qint64 known = table.source.knownRowCount;
-    return kept < known ? groupedCount(kept) + QStringLiteral(" of ") + groupedCount(known)
-                        : groupedCount(kept);
+    return kept < known ? groupedCount(kept) + u" of "_qs + groupedCount(known) : groupedCount(kept);
 }
 
 } // namespace
@@ -180,9 +178,8 @@ void ProjectStore::chooseImportFile()
 {
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
-    request.prompt = QStringLiteral("Look Inside");
-    request.message =
-        QStringLiteral("A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook.");
+    request.prompt = u"Look Inside"_qs;
+    request.message = u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook."_qs;
     request.extensions = importExtensions;
     if (auto picked = choose(request)) prepareImport(*picked);
 }
@@ -193,7 +190,7 @@ void ProjectStore::prepareImport(const QString& url)
     if (!reading) {
         const QString sentence = reading.error().sentence();
         setStatusMessage(sentence);
-        m_log->add(ActivityLog::Kind::info, QStringLiteral("Import: ") + sentence);
+        m_log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
         return;
     }
     PendingImport pending;
@@ -224,8 +221,8 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
     if (job.candidates.isEmpty()) return notStarted();
     for (const auto& candidate : std::as_const(job.candidates))
         if (candidate.total > keptWhole && !m_documentURL) {
-            setStatusMessage(QStringLiteral("Save the project first — ") + candidate.name +
-                             QStringLiteral(" is too big to live inside it."));
+            setStatusMessage(u"Save the project first — "_qs + candidate.name +
+                             u" is too big to live inside it."_qs);
             return notStarted();
         }
 
@@ -245,9 +242,9 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
                 if (t.source.kind == TableSource::Kind::file && !sameNameIgnoringCase(t.name, name))
                     taken.append(t.source.fileName);
             const QString stem = dataFileStem(name);
-            file = stem + QStringLiteral(".csv");
+            file = stem + u".csv"_qs;
             for (int n = 2; taken.contains(file, Qt::CaseInsensitive); ++n)
-                file = QStringLiteral("%1 %2.csv").arg(stem).arg(n);
+                file = u"%1 %2.csv"_qs.arg(stem).arg(n);
             usedFiles.append(file);
         }
         job.fileNames.append(file);
@@ -255,8 +252,8 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
     qint64 total = 0;
     for (const auto& candidate : std::as_const(job.candidates))
         total += candidate.total;
-    setWork(WorkProgress{QStringLiteral("Reading ") + pending.reading.fileName, 0, total});
-    if (m_documentURL) job.dataFolder = QDir(*m_documentURL).filePath(QStringLiteral("data"));
+    setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
+    if (m_documentURL) job.dataFolder = QDir(*m_documentURL).filePath(u"data"_qs);
     QCoro::Task<> task = importTask(QPointer<ProjectStore>(this), std::move(job), std::move(completion));
     Q_UNUSED(task);
 }
@@ -287,39 +284,36 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
                         break;
                     }
             m_log->add(ActivityLog::Kind::info,
-                       QStringLiteral("Refreshed ") + existing->name + QStringLiteral(" from ") + fileName +
-                           QStringLiteral(" — ") + rowText(refreshed) +
-                           QStringLiteral(" rows. The columns keep the types this project gave them."));
+                       u"Refreshed "_qs + existing->name + u" from "_qs + fileName + u" — "_qs +
+                           rowText(refreshed) +
+                           u" rows. The columns keep the types this project gave them."_qs);
             *existing = refreshed;
         } else {
             tables.append(table);
-            QString line = QStringLiteral("Imported %1 — %2 columns, %3 rows")
-                               .arg(table.name)
+            QString line = u"Imported %1 — %2 columns, %3 rows"_qs.arg(table.name)
                                .arg(table.columns.size())
                                .arg(rowText(table));
-            if (table.source.kind == TableSource::Kind::file)
-                line += QStringLiteral(" in data/") + table.source.fileName;
+            if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
             m_log->add(ActivityLog::Kind::info, line);
         }
         // Rows the data file could not take are said as such, never passed off as the whole.
         if (item.written > 0 && item.written < item.total)
-            m_log->add(ActivityLog::Kind::info, table.name + QStringLiteral(": first ") +
-                                                    groupedCount(item.written) + QStringLiteral(" of ") +
-                                                    groupedCount(item.total) + QStringLiteral(" rows kept."));
+            m_log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
+                                                    u" of "_qs + groupedCount(item.total) +
+                                                    u" rows kept."_qs);
         names.append(table.name);
     }
     if (!names.isEmpty()) markChanged();
     for (const QString& failure : failures)
-        m_log->add(ActivityLog::Kind::info, QStringLiteral("Import refused ") + failure);
+        m_log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
-        m_log->add(
-            ActivityLog::Kind::info,
-            it.key() + QStringLiteral(": ") + QString::number(it.value()) + QStringLiteral(" value") +
-                (it.value() == 1 ? QString() : QStringLiteral("s")) +
-                QStringLiteral(" had a line break in it, and it is a space now — a row here ends at the next "
-                               "newline, which is what lets a file this size be read on a phone."));
-    setStatusMessage(names.isEmpty() ? QStringLiteral("Nothing was imported.")
-                                     : QStringLiteral("Imported ") + names.join(QStringLiteral(", ")) + u'.');
+        m_log->add(ActivityLog::Kind::info,
+                   it.key() + u": "_qs + QString::number(it.value()) + u" value"_qs +
+                       (it.value() == 1 ? QString() : u"s"_qs) +
+                       u" had a line break in it, and it is a space now — a row here ends at the next "
+                       "newline, which is what lets a file this size be read on a phone."_qs);
+    setStatusMessage(names.isEmpty() ? u"Nothing was imported."_qs
+                                     : u"Imported "_qs + names.join(u", "_qs) + u'.');
     if (completion) completion(names);
 }
 

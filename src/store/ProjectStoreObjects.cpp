@@ -106,7 +106,7 @@ bool ProjectStore::renameColumn(const QString& oldName, const QString& newName, 
     DatabaseTable* table = m_project->schema.tableNamed(tableName);
     if (!table) return false;
     if (table->columnNames().contains(name)) {
-        setStatusMessage(tableName + QStringLiteral(" already has a column called ") + name + u'.');
+        setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
         return false;
     }
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
@@ -148,7 +148,7 @@ void ProjectStore::deleteScreen(const KScreenPtr& screen)
 {
     if (!screen) return;
     if (m_project->screens.size() < 2) {
-        setStatusMessage(QStringLiteral("An app needs at least one screen."));
+        setStatusMessage(u"An app needs at least one screen."_qs);
         return;
     }
     const QUuid id = screen->id;
@@ -163,7 +163,7 @@ void ProjectStore::deleteScreen(const KScreenPtr& screen)
         setCurrentScreenID(m_project->startScreenID.value_or(m_project->screens.first()->id));
     if (!m_selectedObjectID || *m_selectedObjectID == id || !m_project->object(*m_selectedObjectID))
         setSelectedObjectID(m_currentScreenID);
-    setStatusMessage(QStringLiteral("Removed ") + screen->name);
+    setStatusMessage(u"Removed "_qs + screen->name);
     markChanged();
 }
 
@@ -173,8 +173,8 @@ void ProjectStore::addTabBar()
     if (!screen || screen->tabBar) return;
     const QString barName = m_project->newObjectName(ObjectKind::tabBar);
     const QString itemName = m_project->newObjectName(ObjectKind::tabItem);
-    auto item = std::make_shared<KTabItem>(itemName, QStringLiteral("First"));
-    item->icon = QStringLiteral("square");
+    auto item = std::make_shared<KTabItem>(itemName, u"First"_qs);
+    item->icon = u"square"_qs;
     auto bar = std::make_shared<KTabBar>(barName, 0, QList<std::shared_ptr<KTabItem>>{item});
     screen->tabBar = bar;
     screen->showTabBar = true;
@@ -188,8 +188,8 @@ void ProjectStore::addTabItem()
     auto screen = currentScreen();
     if (!screen || !screen->tabBar) return;
     auto item = std::make_shared<KTabItem>(m_project->newObjectName(ObjectKind::tabItem),
-                                           QStringLiteral("Tab %1").arg(screen->tabBar->items.size() + 1));
-    item->icon = QStringLiteral("square");
+                                           u"Tab %1"_qs.arg(screen->tabBar->items.size() + 1));
+    item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
     setSelectedObjectID(item->id);
     markChanged();
@@ -199,8 +199,7 @@ void ProjectStore::addBarButton(bool right)
 {
     auto screen = currentScreen();
     if (!screen) return;
-    auto button = std::make_shared<KBarButton>(m_project->newObjectName(ObjectKind::barButton),
-                                               QStringLiteral("Button"));
+    auto button = std::make_shared<KBarButton>(m_project->newObjectName(ObjectKind::barButton), u"Button"_qs);
     button->icon.reset();
     button->style = BarButtonStyle::plain;
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
@@ -216,9 +215,9 @@ QString ProjectStore::addScreenFolder(const std::optional<QString>& wanted)
     auto& folders = m_project->screenFolders;
     QString name = wanted ? wanted->trimmed() : QString();
     if (name.isEmpty()) {
-        name = QStringLiteral("Group");
+        name = u"Group"_qs;
         for (int n = 2; folders.contains(name); ++n)
-            name = QStringLiteral("Group%1").arg(n);
+            name = u"Group%1"_qs.arg(n);
     }
     if (!folders.contains(name)) {
         folders.append(name);

@@ -80,7 +80,7 @@ QString ProjectStore::dayKeyFromToday(qint64 days) const
 {
     QDate day = m_services.clock->today().addDays(days);
     if (!day.isValid()) day = m_services.clock->today();
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return day.toString(u"yyyy-MM-dd"_qs);
 }
 
 QString ProjectStore::ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
@@ -96,7 +96,7 @@ QString ProjectStore::ensureColumn(const QString& wanted, const QString& fallbac
 void ProjectStore::makeAppointmentsTable(KCalendar& calendar)
 {
     DatabaseTable table;
-    table.name = freeTableName(m_project->schema, QStringLiteral("Appointments"));
+    table.name = freeTableName(m_project->schema, u"Appointments"_qs);
     table.columns = {makeColumn(u"Date"_qs, ColumnType::date), makeColumn(u"Time"_qs, ColumnType::time),
                      makeColumn(u"Subject"_qs, ColumnType::text), makeColumn(u"Where"_qs, ColumnType::text)};
     table.sampleRows = {{dayKeyFromToday(0), u"09:30:00"_qs, u"Standup"_qs, u"Room 2"_qs},
@@ -109,14 +109,13 @@ void ProjectStore::makeAppointmentsTable(KCalendar& calendar)
     calendar.titleColumn = u"Subject"_qs;
     calendar.subtitleColumn = u"Where"_qs;
     markChanged();
-    m_log->add(ActivityLog::Kind::success,
-               QStringLiteral("Made the %1 table for %2").arg(table.name, calendar.name));
+    m_log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
 }
 
 void ProjectStore::makePlacesTable(KMap& map)
 {
     DatabaseTable table;
-    table.name = freeTableName(m_project->schema, QStringLiteral("Places"));
+    table.name = freeTableName(m_project->schema, u"Places"_qs);
     table.columns = {makeColumn(u"Name"_qs, ColumnType::text), makeColumn(u"Address"_qs, ColumnType::text),
                      makeColumn(u"Latitude"_qs, ColumnType::decimal, coordinateScale),
                      makeColumn(u"Longitude"_qs, ColumnType::decimal, coordinateScale),
@@ -130,8 +129,7 @@ void ProjectStore::makePlacesTable(KMap& map)
     map.titleColumn = u"Name"_qs;
     map.colorColumn = u"Color"_qs;
     markChanged();
-    m_log->add(ActivityLog::Kind::success,
-               QStringLiteral("Made the %1 table for %2").arg(table.name, map.name));
+    m_log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
 }
 
 void ProjectStore::addCalendarColumns(const QString& tableName, KCalendar& calendar)
@@ -207,8 +205,7 @@ void ProjectStore::fillFromTemplate(CanvasTemplate which, const QString& tableNa
     if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
     const QString name = table->name;
     markChanged();
-    m_log->add(ActivityLog::Kind::success,
-               QStringLiteral("Filled %1 from the %2 template").arg(name, rawText(which)));
+    m_log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
 }
 
 void ProjectStore::declareCapability(AppCapability::Kind kind)
@@ -220,7 +217,7 @@ void ProjectStore::declareCapability(AppCapability::Kind kind)
     capability.usageDescription.clear();
     m_project->capabilities.append(capability);
     markChanged();
-    m_log->add(ActivityLog::Kind::success, QStringLiteral("Declared %1 access").arg(rawText(kind)));
+    m_log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
 }
 
 void ProjectStore::bindTable(KListBox& list, const std::optional<QString>& tableName)

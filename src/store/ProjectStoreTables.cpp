@@ -49,14 +49,14 @@ QString ProjectStore::uniqueTableName(const QString& base) const
     };
     if (!taken(base)) return base;
     for (int n = 2;; ++n)
-        if (const QString name = QStringLiteral("%1 %2").arg(base).arg(n); !taken(name)) return name;
+        if (const QString name = u"%1 %2"_qs.arg(base).arg(n); !taken(name)) return name;
 }
 
 DatabaseTable ProjectStore::addTable()
 {
     DatabaseTable table;
     table.name = m_project->schema.newTableName();
-    table.columns = {textColumn(QStringLiteral("name")), textColumn(QStringLiteral("value"))};
+    table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
     m_project->schema.tables.append(table);
     markChanged();
     return table;
@@ -74,7 +74,7 @@ bool ProjectStore::renameTable(const QString& oldName, const QString& newName)
     const QString name = trimmedName(newName);
     if (name.isEmpty() || name == oldName) return false;
     if (m_project->schema.tableNamed(name)) {
-        setStatusMessage(QStringLiteral("There is already a table called ") + name + u'.');
+        setStatusMessage(u"There is already a table called "_qs + name + u'.');
         return false;
     }
     DatabaseTable* table = m_project->schema.tableNamed(oldName);
@@ -117,7 +117,7 @@ KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
     setCurrentScreenID(made.list->id);
     if (m_selectedObjectID && !made.list->object(*m_selectedObjectID)) setSelectedObjectID(made.list->id);
     m_log->add(ActivityLog::Kind::success,
-               QStringLiteral("Built %1 screens for %2").arg(made.screens.size()).arg(table.name));
+               u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
     markChanged();
     return made.list;
 }
@@ -125,7 +125,7 @@ KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
 void ProjectStore::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
 {
     if (table.source.kind == TableSource::Kind::local) {
-        setStatusMessage(table.name + QStringLiteral(" is a local table — type its rows here."));
+        setStatusMessage(table.name + u" is a local table — type its rows here."_qs);
         if (completion) completion(false);
         return;
     }
@@ -150,7 +150,7 @@ void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSou
     loading.remove(started.id);
     setLoadingTableIDs(loading);
     if (!answer) {
-        setStatusMessage(started.name + QStringLiteral(": ") + answer.error().description());
+        setStatusMessage(started.name + u": "_qs + answer.error().description());
         return done(false);
     }
     // The rows go into the table as it is now: a name, columns or source changed while they were
@@ -171,25 +171,25 @@ void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSou
             }
     const qint64 kept = table.sampleRows.size();
     const qint64 total = answer->total;
-    const QString count = kept < total ? groupedCount(kept) + QStringLiteral(" of ") + groupedCount(total)
-                                       : groupedCount(total);
-    setStatusMessage(QStringLiteral("Loaded ") + count + QStringLiteral(" rows into ") + table.name);
+    const QString count =
+        kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
+    setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name);
     done(true);
 }
 
 void ProjectStore::importDataFile(const DatabaseTable& table)
 {
     if (!m_documentURL) {
-        setStatusMessage(QStringLiteral("Save the project first, then data files have somewhere to live."));
+        setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
         return;
     }
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
-    request.prompt = QStringLiteral("Import");
-    request.extensions = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("txt")};
+    request.prompt = u"Import"_qs;
+    request.extensions = {u"csv"_qs, u"json"_qs, u"txt"_qs};
     const auto picked = choose(request);
     if (!picked) return;
-    const QString dataFolder = QDir(*m_documentURL).filePath(QStringLiteral("data"));
+    const QString dataFolder = QDir(*m_documentURL).filePath(u"data"_qs);
     // A data file another table reads stays; this table's own older file is replaced.
     const auto usedElsewhere = [&](const QString& existing) {
         const QString name = QFileInfo(existing).fileName();
@@ -201,7 +201,7 @@ void ProjectStore::importDataFile(const DatabaseTable& table)
     };
     auto stored = ImportedFile::copyInto(*picked, dataFolder, usedElsewhere);
     if (!stored) {
-        setStatusMessage(QStringLiteral("Could not import: ") + stored.error());
+        setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
     DatabaseTable changed = table;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a project window's store asks of the preview runtime that plays its design. The runtime
-// implements it; a store without one plays nothing.
+// What a project window's store asks of the preview runtime that plays its design: the runtime
+// itself (RuntimePreview), or a double in tests.
 
 #include "core/models/project/KelvasterProject.h"
 
@@ -22,8 +22,6 @@ public:
     virtual void setProjectURL(const std::optional<QString>& folder) = 0;
     // Empties the play state and opens the screen, with its opening and appearing handlers run.
     virtual QCoro::Task<> start(KelvasterProjectPtr project, QUuid screenID) = 0;
-    // Hands the runtime the process-wide on-device intelligence service and lets it dictate.
-    virtual void useDeviceIntelligence() = 0;
 };
 
 } // namespace kv

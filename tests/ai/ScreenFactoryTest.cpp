@@ -43,10 +43,10 @@ QStringList steps(const KelvasterObject& object, ActionTrigger trigger, const QL
     const auto handler = object.handler(trigger);
     if (!handler) return out;
     const auto nameOf = [&](const std::optional<QUuid>& id) {
-        if (!id) return QStringLiteral("-");
+        if (!id) return u"-"_qs;
         for (const auto& s : screens)
             if (auto o = s->object(*id)) return o->name;
-        return QStringLiteral("?");
+        return u"?"_qs;
     };
     for (const auto& step : handler->steps)
         out.append(rawText(step->verb) + u' ' + nameOf(step->targetObjectID) + u' ' +

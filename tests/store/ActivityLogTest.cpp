@@ -24,7 +24,7 @@ TEST(ActivityLogTest, NewestFirstAndTheOldestGoBeyondTwoHundred)
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::utc())));
     QSignalSpy changed(&log, &ActivityLog::entriesChanged);
     for (int i = 1; i <= 201; ++i)
-        log.add(ActivityLog::Kind::info, QStringLiteral("entry %1").arg(i));
+        log.add(ActivityLog::Kind::info, u"entry %1"_qs.arg(i));
     ASSERT_EQ(log.entries().size(), 200);
     EXPECT_EQ(log.entries().first().message, "entry 201");
     EXPECT_EQ(log.entries().last().message, "entry 2");
@@ -34,7 +34,7 @@ TEST(ActivityLogTest, NewestFirstAndTheOldestGoBeyondTwoHundred)
     EXPECT_GE(changed.count(), 201);
 
     log.clear();
-    log.add(ActivityLog::Kind::success, QStringLiteral("only"));
+    log.add(ActivityLog::Kind::success, u"only"_qs);
     EXPECT_EQ(messages(log), QStringList{"only"});
 }
 
@@ -53,9 +53,9 @@ TEST(ActivityLogTest, DurationTexts)
 
 TEST(ActivityLogTest, JumpsWithAndWithoutAnObjectDiffer)
 {
-    const ActivityLog::Jump screenOnly{QStringLiteral("Orders"), std::nullopt};
-    const ActivityLog::Jump withObject{QStringLiteral("Orders"), QStringLiteral("ListOrders")};
+    const ActivityLog::Jump screenOnly{u"Orders"_qs, std::nullopt};
+    const ActivityLog::Jump withObject{u"Orders"_qs, u"ListOrders"_qs};
     EXPECT_NE(screenOnly, withObject);
-    EXPECT_EQ(withObject, (ActivityLog::Jump{QStringLiteral("Orders"), QStringLiteral("ListOrders")}));
-    EXPECT_NE(qHash(screenOnly), qHash(ActivityLog::Jump{QStringLiteral("Orders"), QString()}));
+    EXPECT_EQ(withObject, (ActivityLog::Jump{u"Orders"_qs, u"ListOrders"_qs}));
+    EXPECT_NE(qHash(screenOnly), qHash(ActivityLog::Jump{u"Orders"_qs, QString()}));
 }

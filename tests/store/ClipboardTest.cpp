@@ -31,9 +31,9 @@ struct FormFixture
     FormFixture()
     {
         screen = f.store->currentScreen();
-        title = std::make_shared<KLabel>(QStringLiteral("Title"), QStringLiteral("Orders"));
-        customer = std::make_shared<KTextField>(QStringLiteral("Customer"), QStringLiteral("Name"));
-        save = std::make_shared<KButton>(QStringLiteral("Save"), QStringLiteral("Save"));
+        title = std::make_shared<KLabel>(u"Title"_qs, u"Orders"_qs);
+        customer = std::make_shared<KTextField>(u"Customer"_qs, u"Name"_qs);
+        save = std::make_shared<KButton>(u"Save"_qs, u"Save"_qs);
         compute = ActionRule::make(ActionVerb::calculate);
         write = ActionRule::make(ActionVerb::setText);
         write->targetObjectID = customer->id;

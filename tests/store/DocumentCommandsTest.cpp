@@ -5,6 +5,7 @@
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
+#include "store/RuntimePreview.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,11 @@ TEST(DocumentCommandsTest, ACopiedScreenCarriesItsHandlersWithFreshIdsAndInnerRe
     StoreFixture f;
     auto& store = *f.store;
     auto orders = store.project()->screens.first();
-    orders->name = QStringLiteral("Orders");
-    orders->tabBar =
-        std::make_shared<KTabBar>(QStringLiteral("TabBar1"), 0, QList<std::shared_ptr<KTabItem>>{});
+    orders->name = u"Orders"_qs;
+    orders->tabBar = std::make_shared<KTabBar>(u"TabBar1"_qs, 0, QList<std::shared_ptr<KTabItem>>{});
     orders->showTabBar = true;
-    auto field = std::make_shared<KTextField>(QStringLiteral("Customer"), QStringLiteral("Name"));
-    auto button = std::make_shared<KButton>(QStringLiteral("Save"), QStringLiteral("Save"));
+    auto field = std::make_shared<KTextField>(u"Customer"_qs, u"Name"_qs);
+    auto button = std::make_shared<KButton>(u"Save"_qs, u"Save"_qs);
     orders->scrollForm->fields = {field, button};
     auto first = ActionRule::make(ActionVerb::calculate);
     auto inner = ActionRule::make(ActionVerb::setText);
@@ -109,7 +109,7 @@ TEST(DocumentCommandsTest, TheUnsavedChangesGuard)
         StoreFixture f;
         f.store->markChanged();
         f.prompter->answers.push_back(answer);
-        EXPECT_EQ(f.store->confirmDiscardingChanges(QStringLiteral("Opening another project")), goesOn);
+        EXPECT_EQ(f.store->confirmDiscardingChanges(u"Opening another project"_qs), goesOn);
         ASSERT_EQ(f.prompter->asked.size(), 1);
         EXPECT_EQ(f.prompter->asked.first().message, "Save changes to Untitled?");
         EXPECT_EQ(f.prompter->asked.first().informativeText,
@@ -118,7 +118,7 @@ TEST(DocumentCommandsTest, TheUnsavedChangesGuard)
     }
 
     StoreFixture saved;
-    EXPECT_TRUE(saved.store->confirmDiscardingChanges(QStringLiteral("Quitting")));
+    EXPECT_TRUE(saved.store->confirmDiscardingChanges(u"Quitting"_qs));
     EXPECT_TRUE(saved.prompter->asked.isEmpty());
 }
 
@@ -128,7 +128,7 @@ TEST(DocumentCommandsTest, SaveInTheGuardThatFailsHoldsTheCaller)
     f.store->markChanged();
     f.prompter->answers.push_back(0);          // Save
     f.picker->answers.push_back(std::nullopt); // the save panel is cancelled
-    EXPECT_FALSE(f.store->confirmDiscardingChanges(QStringLiteral("Quitting")));
+    EXPECT_FALSE(f.store->confirmDiscardingChanges(u"Quitting"_qs));
     EXPECT_TRUE(f.store->hasUnsavedChanges());
 }
 
@@ -138,7 +138,7 @@ TEST(DocumentCommandsTest, OnlyARunningRemoteCommandDiscardsWithoutAsking)
     f.store->markChanged();
     {
         RemoteCommand::Running running;
-        EXPECT_TRUE(f.store->confirmDiscardingChanges(QStringLiteral("Opening the example")));
+        EXPECT_TRUE(f.store->confirmDiscardingChanges(u"Opening the example"_qs));
     }
     EXPECT_TRUE(f.prompter->asked.isEmpty());
     EXPECT_EQ(
@@ -146,8 +146,7 @@ TEST(DocumentCommandsTest, OnlyARunningRemoteCommandDiscardsWithoutAsking)
         "Opening the example discarded unsaved changes to Untitled — asked over the remote, which cannot "
         "answer a dialog.");
     EXPECT_FALSE(RemoteCommand::isRunning());
-    EXPECT_FALSE(f.store->confirmDiscardingChanges(QStringLiteral("Quitting")))
-        << "no remote command any more";
+    EXPECT_FALSE(f.store->confirmDiscardingChanges(u"Quitting"_qs)) << "no remote command any more";
     EXPECT_EQ(f.prompter->asked.size(), 1);
 }
 
@@ -156,7 +155,7 @@ TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
     StoreFixture f;
     auto& store = *f.store;
     store.markChanged();
-    const QString folder = f.path(QStringLiteral("Mine.kelvaster"));
+    const QString folder = f.path(u"Mine.kelvaster"_qs);
     f.picker->answers.push_back(folder);
     EXPECT_TRUE(store.save());
     EXPECT_EQ(f.picker->requests.first().mode, FilePicker::Request::Mode::save);
@@ -165,7 +164,7 @@ TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
     EXPECT_EQ(store.documentURL(), folder);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(store.statusMessage(), "Saved Untitled");
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/project.json")));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/project.json"_qs));
     EXPECT_EQ(store.recentProjectURL(), QFileInfo(folder).absoluteFilePath());
 
     // Save writes into the known folder without asking.
@@ -177,20 +176,20 @@ TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
 TEST(DocumentCommandsTest, SaveAsRefusesAFolderThatHoldsSomethingElse)
 {
     StoreFixture f;
-    const QString folder = f.path(QStringLiteral("Documents"));
-    QDir().mkpath(folder + QStringLiteral("/screens"));
-    writeFile(folder + QStringLiteral("/screens/letter.txt"), "Dear Sir");
+    const QString folder = f.path(u"Documents"_qs);
+    QDir().mkpath(folder + u"/screens"_qs);
+    writeFile(folder + u"/screens/letter.txt"_qs, "Dear Sir");
     f.store->markChanged();
     f.picker->answers.push_back(folder);
     EXPECT_FALSE(f.store->saveAs());
     EXPECT_EQ(f.store->statusMessage(), "Could not save: Documents already holds files that are not a "
                                         "project — choose a new or empty folder.");
-    EXPECT_EQ(readFile(folder + QStringLiteral("/screens/letter.txt")), "Dear Sir");
+    EXPECT_EQ(readFile(folder + u"/screens/letter.txt"_qs), "Dear Sir");
     EXPECT_FALSE(f.store->documentURL());
     EXPECT_TRUE(f.store->hasUnsavedChanges());
 
     // An empty folder and a project folder are fine.
-    const QString empty = f.path(QStringLiteral("Empty"));
+    const QString empty = f.path(u"Empty"_qs);
     QDir().mkpath(empty);
     f.picker->answers.push_back(empty);
     EXPECT_TRUE(f.store->saveAs());
@@ -202,7 +201,7 @@ TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
 {
     StoreFixture source;
     source.store->addScreen();
-    const QString folder = source.path(QStringLiteral("Two.kelvaster"));
+    const QString folder = source.path(u"Two.kelvaster"_qs);
     ASSERT_TRUE(ProjectIO::save(*source.store->project(), folder));
 
     StoreFixture f;
@@ -224,7 +223,7 @@ TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
     EXPECT_EQ(f.store->recentProjectURL(), QFileInfo(folder).absoluteFilePath());
     EXPECT_TRUE(spinUntil([&] { return !f.preview->starts.isEmpty(); }));
 
-    f.store->project()->name = QStringLiteral("Changed");
+    f.store->project()->name = u"Changed"_qs;
     f.store->markChanged();
     f.store->undo();
     EXPECT_EQ(f.store->project()->name, "Untitled");
@@ -234,7 +233,7 @@ TEST(DocumentCommandsTest, AFolderThatIsNoProjectLeavesEverything)
 {
     StoreFixture f;
     const auto before = f.store->project();
-    EXPECT_FALSE(f.store->openProject(f.path(QStringLiteral("Nothing")), true));
+    EXPECT_FALSE(f.store->openProject(f.path(u"Nothing"_qs), true));
     EXPECT_TRUE(f.store->statusMessage()->startsWith("Could not open: "));
     EXPECT_EQ(f.store->project(), before);
     EXPECT_FALSE(f.store->recentProjectURL());
@@ -243,7 +242,7 @@ TEST(DocumentCommandsTest, AFolderThatIsNoProjectLeavesEverything)
 TEST(DocumentCommandsTest, TheRecentProjectIsForgottenWhenItNoLongerOpens)
 {
     StoreFixture f;
-    const QString folder = f.path(QStringLiteral("Gone.kelvaster"));
+    const QString folder = f.path(u"Gone.kelvaster"_qs);
     ASSERT_TRUE(ProjectIO::save(*f.store->project(), folder));
     f.store->rememberRecentProject(folder);
     EXPECT_TRUE(f.store->openRecentProject());
@@ -260,7 +259,7 @@ TEST(DocumentCommandsTest, TheRebuiltSampleIsSavedWithNothingToUndo)
     EXPECT_EQ(logMessages(*f.store).first(), "Sample project rebuilt");
     EXPECT_FALSE(f.store->hasUnsavedChanges());
     EXPECT_EQ(f.store->undoCount(), 0);
-    EXPECT_EQ(f.store->documentURL(), f.path(QStringLiteral("Samples/Contacts.kelvaster")));
+    EXPECT_EQ(f.store->documentURL(), f.path(u"Samples/Contacts.kelvaster"_qs));
     EXPECT_EQ(f.preview->folder, f.store->documentURL());
     EXPECT_GT(f.store->project()->screens.size(), 1);
     EXPECT_EQ(f.store->currentScreenID(), *f.store->project()->startScreenID);
@@ -271,11 +270,11 @@ TEST(DocumentCommandsTest, ABuiltProjectIsAdoptedWithASummary)
     StoreFixture f;
     KelvasterProject::Parts parts;
     for (int i = 0; i < 4; ++i)
-        parts.screens.append(KScreen::make(QStringLiteral("S%1").arg(i), QString()));
+        parts.screens.append(KScreen::make(u"S%1"_qs.arg(i), QString()));
     parts.startScreenID = parts.screens[2]->id;
     parts.schema.tables = {makeTable("A", {"x"}), makeTable("B", {"x"}), makeTable("C", {"x"})};
     f.store->openBuiltProject(KelvasterProject::make("Book", "com.example.book", parts),
-                              f.path("Book.kelvaster"), QStringLiteral("Address Book"));
+                              f.path("Book.kelvaster"), u"Address Book"_qs);
     EXPECT_EQ(logMessages(*f.store).first(), "Opened Address Book — 4 screens, 3 tables, 0 areas");
     EXPECT_EQ(f.store->currentScreenID(), parts.screens[2]->id);
     EXPECT_TRUE(f.store->hasUnsavedChanges());
@@ -294,21 +293,36 @@ TEST(DocumentCommandsTest, ShownTriggerAndFlow)
     EXPECT_EQ(f.store->flowTarget()->objectID, button->id);
     EXPECT_EQ(f.store->flowTarget()->trigger, ActionTrigger::tapped);
     EXPECT_EQ(f.store->selectedTrigger(), ActionTrigger::tapped);
-    EXPECT_EQ(ProjectStore::countPhrases({{3, QStringLiteral("ran")}, {1, QStringLiteral("skipped")}}),
+    EXPECT_EQ(ProjectStore::countPhrases({{3, u"ran"_qs}, {1, u"skipped"_qs}}),
               (QStringList{"3 ran", "1 skipped"}));
 }
 
 TEST(DocumentCommandsTest, AssetLookUpsNeedASavedProject)
 {
     StoreFixture f;
-    EXPECT_FALSE(f.store->assetURL(QStringLiteral("logo.png")));
-    f.store->setDocumentURL(f.path(QStringLiteral("P.kelvaster")));
-    QDir().mkpath(f.path(QStringLiteral("P.kelvaster/assets")));
-    writeFile(f.path(QStringLiteral("P.kelvaster/assets/logo.png")), "png");
-    EXPECT_EQ(f.store->assetURL(QStringLiteral("logo.png")),
-              f.path(QStringLiteral("P.kelvaster/assets/logo.png")));
+    EXPECT_FALSE(f.store->assetURL(u"logo.png"_qs));
+    f.store->setDocumentURL(f.path(u"P.kelvaster"_qs));
+    QDir().mkpath(f.path(u"P.kelvaster/assets"_qs));
+    writeFile(f.path(u"P.kelvaster/assets/logo.png"_qs), "png");
+    EXPECT_EQ(f.store->assetURL(u"logo.png"_qs), f.path(u"P.kelvaster/assets/logo.png"_qs));
     EXPECT_FALSE(f.store->assetURL(QString()));
-    EXPECT_FALSE(f.store->assetURL(QStringLiteral("../settings.ini")));
+    EXPECT_FALSE(f.store->assetURL(u"../settings.ini"_qs));
     f.store->revealInFinder();
-    EXPECT_EQ(f.desktop->revealed, QStringList{f.path(QStringLiteral("P.kelvaster"))});
+    EXPECT_EQ(f.desktop->revealed, QStringList{f.path(u"P.kelvaster"_qs)});
+}
+
+TEST(DocumentCommandsTest, AStoreOfItsOwnPlaysInThePreviewRuntime)
+{
+    StoreFixture source;
+    const QString folder = source.path(u"Play.kelvaster"_qs);
+    ASSERT_TRUE(ProjectIO::save(*source.store->project(), folder));
+    auto services = source.services();
+    services.preview.reset();
+    ProjectStore store(services);
+    ASSERT_TRUE(store.openProject(folder, false));
+    auto runtime = std::dynamic_pointer_cast<RuntimePreview>(store.runtime());
+    ASSERT_TRUE(runtime);
+    EXPECT_EQ(runtime->runtime()->projectURL(), folder);
+    EXPECT_TRUE(spinUntil([&] { return !runtime->runtime()->navigationStack().isEmpty(); }));
+    EXPECT_EQ(runtime->runtime()->navigationStack(), QList<QUuid>{store.currentScreenID()});
 }

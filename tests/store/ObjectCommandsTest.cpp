@@ -30,7 +30,7 @@ TEST(ObjectCommandsTest, SelectingAFormSelectsItsScreenAndAStrangerFormNothing)
     store.select(screen->scrollForm);
     EXPECT_EQ(store.selectedObjectID(), screen->id);
     EXPECT_EQ(store.selectionIDs(), QSet<QUuid>{screen->id});
-    store.select(std::make_shared<KScrollForm>(QStringLiteral("Loose")));
+    store.select(std::make_shared<KScrollForm>(u"Loose"_qs));
     EXPECT_FALSE(store.selectedObjectID());
     EXPECT_TRUE(store.selectionIDs().isEmpty());
 }
@@ -132,27 +132,27 @@ TEST(ObjectCommandsTest, ScreenFolders)
     auto& store = *f.store;
     EXPECT_EQ(store.addScreenFolder(), "Group");
     EXPECT_EQ(store.addScreenFolder(), "Group2");
-    EXPECT_EQ(store.addScreenFolder(QStringLiteral("  Sales  ")), "Sales");
-    EXPECT_EQ(store.addScreenFolder(QStringLiteral("Sales")), "Sales");
+    EXPECT_EQ(store.addScreenFolder(u"  Sales  "_qs), "Sales");
+    EXPECT_EQ(store.addScreenFolder(u"Sales"_qs), "Sales");
     EXPECT_EQ(store.project()->screenFolders, (QStringList{"Group", "Group2", "Sales"}));
 
     auto screen = store.currentScreen();
-    store.moveScreenToFolder(screen, QStringLiteral("Sales"));
+    store.moveScreenToFolder(screen, u"Sales"_qs);
     EXPECT_EQ(screen->folder, "Sales");
-    EXPECT_TRUE(store.renameScreenFolder(QStringLiteral("Sales"), QStringLiteral("Shop")));
+    EXPECT_TRUE(store.renameScreenFolder(u"Sales"_qs, u"Shop"_qs));
     EXPECT_EQ(screen->folder, "Shop");
-    EXPECT_FALSE(store.renameScreenFolder(QStringLiteral("Shop"), QStringLiteral("Group")));
-    EXPECT_FALSE(store.renameScreenFolder(QStringLiteral("Shop"), QStringLiteral("  ")));
+    EXPECT_FALSE(store.renameScreenFolder(u"Shop"_qs, u"Group"_qs));
+    EXPECT_FALSE(store.renameScreenFolder(u"Shop"_qs, u"  "_qs));
 
-    store.moveScreenFolder(QStringLiteral("Group"), -1);
-    store.moveScreenFolder(QStringLiteral("Shop"), 1);
+    store.moveScreenFolder(u"Group"_qs, -1);
+    store.moveScreenFolder(u"Shop"_qs, 1);
     EXPECT_EQ(store.project()->screenFolders, (QStringList{"Group", "Group2", "Shop"}));
-    store.moveScreenFolder(QStringLiteral("Group"), 1);
+    store.moveScreenFolder(u"Group"_qs, 1);
     EXPECT_EQ(store.project()->screenFolders, (QStringList{"Group2", "Group", "Shop"}));
 
-    store.removeScreenFolder(QStringLiteral("Shop"));
+    store.removeScreenFolder(u"Shop"_qs);
     EXPECT_EQ(screen->folder, "");
-    store.moveScreenToFolder(screen, QStringLiteral("Nowhere"));
+    store.moveScreenToFolder(screen, u"Nowhere"_qs);
     EXPECT_EQ(screen->folder, "");
 }
 
@@ -161,9 +161,9 @@ TEST(ObjectCommandsTest, RenamingAColumnFollowsEveryReference)
     NestedFixture n;
     StoreFixture f(n.project);
     auto& store = *f.store;
-    auto calendar = std::make_shared<KCalendar>(QStringLiteral("Dates"), QStringLiteral("Orders"));
-    calendar->endTimeColumn = QStringLiteral("Customer");
-    calendar->titleColumn = QStringLiteral("Customer");
+    auto calendar = std::make_shared<KCalendar>(u"Dates"_qs, u"Orders"_qs);
+    calendar->endTimeColumn = u"Customer"_qs;
+    calendar->titleColumn = u"Customer"_qs;
     n.orders->scrollForm->fields.append(calendar);
 
     EXPECT_FALSE(store.renameColumn(u"Customer"_qs, u"Total"_qs, u"Orders"_qs));
@@ -198,18 +198,17 @@ TEST(ObjectCommandsTest, DeletingAScreenForgetsItEverywhereAndOnlyItsOwnVariable
 {
     NestedFixture n;
     ProjectVariable appCount;
-    appCount.name = QStringLiteral("Count");
+    appCount.name = u"Count"_qs;
     n.project->variables.append(appCount);
     auto setCount = ActionRule::make(ActionVerb::setVariable);
-    setCount->columnName = QStringLiteral("Count");
+    setCount->columnName = u"Count"_qs;
     auto setFilter = ActionRule::make(ActionVerb::setVariable);
-    setFilter->columnName = QStringLiteral("Filter");
+    setFilter->columnName = u"Filter"_qs;
     n.project->modules.first()->steps.first()->thenSteps.append({setCount, setFilter});
-    auto tab = std::make_shared<KTabItem>(QStringLiteral("TabDetail"), QStringLiteral("Detail"));
+    auto tab = std::make_shared<KTabItem>(u"TabDetail"_qs, u"Detail"_qs);
     tab->linkedScreenID = n.detail->id;
-    n.orders->tabBar =
-        std::make_shared<KTabBar>(QStringLiteral("TabBar1"), 0, QList<std::shared_ptr<KTabItem>>{tab});
-    auto area = AppArea::fresh(QStringLiteral("Sales"), {});
+    n.orders->tabBar = std::make_shared<KTabBar>(u"TabBar1"_qs, 0, QList<std::shared_ptr<KTabItem>>{tab});
+    auto area = AppArea::fresh(u"Sales"_qs, {});
     auto areaTab = AreaTab::fresh();
     areaTab.screenID = n.detail->id;
     area->tabs = {areaTab};
@@ -248,7 +247,7 @@ TEST(ObjectCommandsTest, AnAppVariableOfTheSameNameKeepsItsReferences)
 {
     NestedFixture n;
     ProjectVariable appFilter;
-    appFilter.name = QStringLiteral("Filter");
+    appFilter.name = u"Filter"_qs;
     n.project->variables.append(appFilter);
     StoreFixture f(n.project);
     f.store->deleteScreen(n.detail);
@@ -276,9 +275,9 @@ TEST(ObjectCommandsTest, NamesTabsAndBarButtons)
     StoreFixture f;
     auto& store = *f.store;
     auto label = store.addObject(ObjectKind::label);
-    store.renameObject(label, QStringLiteral("  Title  "));
+    store.renameObject(label, u"  Title  "_qs);
     EXPECT_EQ(label->name, "Title");
-    store.renameObject(label, QStringLiteral("   "));
+    store.renameObject(label, u"   "_qs);
     EXPECT_EQ(label->name, "Title");
 
     store.addTabBar();
@@ -315,9 +314,9 @@ TEST(ObjectCommandsTest, JumpsAndTheFindPanel)
     auto& store = *f.store;
     auto label = store.addObject(ObjectKind::label);
     auto other = store.addScreen();
-    store.followJump(QStringLiteral("Nowhere"), std::nullopt);
+    store.followJump(u"Nowhere"_qs, std::nullopt);
     EXPECT_EQ(store.currentScreenID(), other->id);
-    store.followJump(QStringLiteral("Screen1"), QStringLiteral("Label1"));
+    store.followJump(u"Screen1"_qs, u"Label1"_qs);
     EXPECT_EQ(store.currentScreenID(), store.project()->screens.first()->id);
     EXPECT_EQ(store.selectedObjectID(), label->id);
 

@@ -48,12 +48,11 @@ TEST(ProjectStoreStateTest, AnUntitledStoreStartsOnItsOneScreen)
     EXPECT_EQ(store.undoCount(), 0);
     EXPECT_TRUE(store.lastSnapshot());
     EXPECT_FALSE(store.hasUnsavedChanges());
-    EXPECT_EQ(f.preview->intelligenceCalls, 1);
 }
 
 TEST(ProjectStoreStateTest, TheCurrentScreenOfAProjectWithoutScreensOrWithAStaleStartScreen)
 {
-    StoreFixture empty(KelvasterProject::make(QStringLiteral("Empty"), QStringLiteral("com.example.empty")));
+    StoreFixture empty(KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs));
     EXPECT_TRUE(empty.store->project()->screens.isEmpty());
     EXPECT_FALSE(empty.store->currentScreenID().isNull());
     EXPECT_EQ(empty.store->selectedObjectID(), empty.store->currentScreenID());
@@ -61,9 +60,9 @@ TEST(ProjectStoreStateTest, TheCurrentScreenOfAProjectWithoutScreensOrWithAStale
 
     const QUuid stale = QUuid::createUuid();
     KelvasterProject::Parts parts;
-    parts.screens = {KScreen::make(QStringLiteral("A"), QStringLiteral("A"))};
+    parts.screens = {KScreen::make(u"A"_qs, u"A"_qs)};
     parts.startScreenID = stale;
-    StoreFixture f(KelvasterProject::make(QStringLiteral("P"), QStringLiteral("com.example.p"), parts));
+    StoreFixture f(KelvasterProject::make(u"P"_qs, u"com.example.p"_qs, parts));
     EXPECT_EQ(f.store->currentScreenID(), stale);
     EXPECT_EQ(f.store->currentScreen(), parts.screens.first());
 }
@@ -109,10 +108,10 @@ TEST(ProjectStoreStateTest, WritesAnnounceOnlyChangedValues)
     store.setWalkingInsideModule(nullptr);
     EXPECT_EQ(walking.count(), 1);
 
-    store.setTryOutcomes({{a, ProjectStore::TryOutcome::ran}});
-    store.setTryOutcomes({{a, ProjectStore::TryOutcome::ran}});
+    store.setTryOutcomes({{a, StepTrace::Outcome::ran}});
+    store.setTryOutcomes({{a, StepTrace::Outcome::ran}});
     EXPECT_EQ(outcomes.count(), 1);
-    store.setTryOutcomes({{a, ProjectStore::TryOutcome::skipped}});
+    store.setTryOutcomes({{a, StepTrace::Outcome::skipped}});
     EXPECT_EQ(outcomes.count(), 2);
 }
 
@@ -140,7 +139,7 @@ TEST(ProjectStoreStateTest, AssigningTheProjectEndsThePlaceholder)
 
 TEST(ProjectStoreStateTest, FlowTargetsByIdentityTextEqualityAndJSON)
 {
-    const QUuid object = QUuid::fromString(QStringLiteral("{6f1c1a52-0c8e-4b47-9a55-12ab34cd56ef}"));
+    const QUuid object = QUuid::fromString(u"{6f1c1a52-0c8e-4b47-9a55-12ab34cd56ef}"_qs);
     const ProjectStore::FlowTarget one{QUuid::createUuid(), object, ActionTrigger::tapped};
     const ProjectStore::FlowTarget other{QUuid::createUuid(), object, ActionTrigger::tapped};
     EXPECT_EQ(one.id(), "6F1C1A52-0C8E-4B47-9A55-12AB34CD56EF-Tapped");

@@ -16,7 +16,7 @@ TEST(SampleDataTest, AppointmentsForACalendar)
     auto& store = *f.store;
     store.project()->schema.tables = {makeTable(u"Appointments"_qs, {}), makeTable(u"Appointments2"_qs, {}),
                                       makeTable(u"appointments3"_qs, {})};
-    KCalendar calendar(QStringLiteral("Diary"));
+    KCalendar calendar(u"Diary"_qs);
     store.makeAppointmentsTable(calendar);
     const auto table = store.project()->schema.tables.last();
     EXPECT_EQ(table.name, "Appointments3");
@@ -33,7 +33,7 @@ TEST(SampleDataTest, PlacesKeepCoordinatesToSixDecimals)
 {
     StoreFixture f;
     auto& store = *f.store;
-    KMap map(QStringLiteral("Shops"));
+    KMap map(u"Shops"_qs);
     store.makePlacesTable(map);
     const auto table = store.project()->schema.tables.last();
     EXPECT_EQ(table.name, "Places");
@@ -58,8 +58,8 @@ TEST(SampleDataTest, CalendarColumnsReuseWhatTheTableHas)
     StoreFixture f;
     auto& store = *f.store;
     store.project()->schema.tables = {makeTable(u"Visits"_qs, {u"date"_qs}, {{u"2026-01-01"_qs}})};
-    KCalendar calendar(QStringLiteral("Diary"));
-    calendar.titleColumn = QStringLiteral("Customer");
+    KCalendar calendar(u"Diary"_qs);
+    calendar.titleColumn = u"Customer"_qs;
     store.addCalendarColumns(u"Visits"_qs, calendar);
     const auto table = store.project()->schema.tables.first();
     EXPECT_EQ(table.columnNames(), (QStringList{"date", "Time", "Customer", "Where"}));
@@ -92,7 +92,7 @@ TEST(SampleDataTest, TemplatesAppendTheirRows)
     StoreFixture f;
     auto& store = *f.store;
     store.project()->schema.tables = {makeTable(u"Board"_qs, {})};
-    KCanvas canvas(QStringLiteral("Canvas1"));
+    KCanvas canvas(u"Canvas1"_qs);
     store.fillFromTemplate(CanvasTemplate::whiteboard, u"Board"_qs, &canvas);
     const qsizetype once = store.project()->schema.tables.first().sampleRows.size();
     EXPECT_GT(once, 0);
@@ -117,7 +117,7 @@ TEST(SampleDataTest, BindingAListBox)
     auto& store = *f.store;
     store.project()->schema.tables = {makeTable(u"Orders"_qs, {u"A"_qs, u"B"_qs, u"C"_qs}),
                                       makeTable(u"Empty"_qs, {})};
-    KListBox list(QStringLiteral("List"));
+    KListBox list(u"List"_qs);
     list.rows = {{u"1"_qs}, {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs}};
     store.bindTable(list, u"Orders"_qs);
     EXPECT_EQ(list.columnHeadings, (QStringList{"A", "B", "C"}));

@@ -53,9 +53,8 @@ ProjectStore::Services StoreFixture::services()
     s.desktop = desktop;
     s.preview = preview;
     s.live = live;
-    s.settings =
-        std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    s.samplesFolder = dir.filePath(QStringLiteral("Samples"));
+    s.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    s.samplesFolder = dir.filePath(u"Samples"_qs);
     return s;
 }
 
@@ -98,7 +97,7 @@ namespace {
 ActionRulePtr nest(const ActionRulePtr& deep)
 {
     auto loop = ActionRule::make(ActionVerb::forEachRow);
-    loop->targetTable = QStringLiteral("Orders");
+    loop->targetTable = u"Orders"_qs;
     loop->thenSteps = {deep};
     auto branch = ActionRule::make(ActionVerb::branch);
     branch->thenSteps = {loop};
@@ -110,14 +109,14 @@ ActionRulePtr nest(const ActionRulePtr& deep)
 ActionRulePtr deepStep(const QUuid& target)
 {
     auto step = ActionRule::make(ActionVerb::saveRecord);
-    step->targetTable = QStringLiteral("Orders");
-    step->columnName = QStringLiteral("Customer");
+    step->targetTable = u"Orders"_qs;
+    step->columnName = u"Customer"_qs;
     step->targetObjectID = target;
     ValueRef ref;
-    ref.variableName = QStringLiteral("Filter");
+    ref.variableName = u"Filter"_qs;
     step->valueRef = ref;
     step->condition = std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isNotEmpty,
-                                                        QString(), std::nullopt, QStringLiteral("Filter"));
+                                                        QString(), std::nullopt, u"Filter"_qs);
     return step;
 }
 
@@ -125,31 +124,29 @@ ActionRulePtr deepStep(const QUuid& target)
 
 NestedFixture::NestedFixture()
 {
-    orders = KScreen::make(QStringLiteral("Orders"), QStringLiteral("Orders"));
-    detail = KScreen::make(QStringLiteral("Detail"), QStringLiteral("Detail"));
-    detail->navigationBar->name = QStringLiteral("NavigationBarDetail");
-    detail->scrollForm->name = QStringLiteral("ScrollFormDetail");
-    auto list = std::make_shared<KListBox>(QStringLiteral("ListOrders"), QStringLiteral("Orders"));
-    list->columnHeadings = {QStringLiteral("Customer"), QStringLiteral("Total")};
-    auto chart = std::make_shared<KChart>(QStringLiteral("ChartOrders"), QStringLiteral("Orders"),
-                                          QStringLiteral("Customer"), QStringLiteral("Total"));
-    button = std::make_shared<KButton>(QStringLiteral("ButtonSave"), QStringLiteral("Save"));
+    orders = KScreen::make(u"Orders"_qs, u"Orders"_qs);
+    detail = KScreen::make(u"Detail"_qs, u"Detail"_qs);
+    detail->navigationBar->name = u"NavigationBarDetail"_qs;
+    detail->scrollForm->name = u"ScrollFormDetail"_qs;
+    auto list = std::make_shared<KListBox>(u"ListOrders"_qs, u"Orders"_qs);
+    list->columnHeadings = {u"Customer"_qs, u"Total"_qs};
+    auto chart = std::make_shared<KChart>(u"ChartOrders"_qs, u"Orders"_qs, u"Customer"_qs, u"Total"_qs);
+    button = std::make_shared<KButton>(u"ButtonSave"_qs, u"Save"_qs);
     buttonDeep = deepStep(detail->id);
     button->setHandler(EventHandler::make(ActionTrigger::tapped, {nest(buttonDeep)}));
     orders->scrollForm->fields = {list, chart, button};
 
     KelvasterProject::Parts parts;
     parts.screens = {orders, detail};
-    parts.schema.tables = {
-        makeTable(QStringLiteral("Orders"), {QStringLiteral("Customer"), QStringLiteral("Total")}),
-        makeTable(QStringLiteral("Items"), {QStringLiteral("Name")})};
+    parts.schema.tables = {makeTable(u"Orders"_qs, {u"Customer"_qs, u"Total"_qs}),
+                           makeTable(u"Items"_qs, {u"Name"_qs})};
     ProjectVariable filter;
-    filter.name = QStringLiteral("Filter");
+    filter.name = u"Filter"_qs;
     filter.scope = ProjectVariable::Scope::screen(detail->id);
     parts.variables = {filter};
-    project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
 
-    auto module = KelvaModule::make(QStringLiteral("Refresh"));
+    auto module = KelvaModule::make(u"Refresh"_qs);
     module->homeScreenID = detail->id;
     moduleDeep = deepStep(detail->id);
     module->steps = {nest(moduleDeep)};

@@ -35,12 +35,10 @@ class RecordingPreview final : public StorePreview
 public:
     std::optional<QString> folder;
     QList<std::pair<KelvasterProjectPtr, QUuid>> starts;
-    int intelligenceCalls = 0;
 
     std::optional<QString> projectURL() const override { return folder; }
     void setProjectURL(const std::optional<QString>& f) override { folder = f; }
     QCoro::Task<> start(KelvasterProjectPtr project, QUuid screenID) override;
-    void useDeviceIntelligence() override { ++intelligenceCalls; }
 };
 
 class RecordingLiveRun final : public StoreLiveRun

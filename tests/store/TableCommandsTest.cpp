@@ -23,23 +23,23 @@ TEST(TableCommandsTest, NewTablesAreNumberedFromTheCountUp)
     EXPECT_EQ(first.columnNames(), (QStringList{"name", "value"}));
     EXPECT_EQ(first.columns[1].type, ColumnType::text);
     EXPECT_EQ(first.source.kind, TableSource::Kind::local);
-    store.project()->schema.tables.last().name = QStringLiteral("Table3");
-    store.project()->schema.tables.append(makeTable(QStringLiteral("Table1"), {}));
+    store.project()->schema.tables.last().name = u"Table3"_qs;
+    store.project()->schema.tables.append(makeTable(u"Table1"_qs, {}));
     EXPECT_EQ(store.addTable().name, "Table4");
 }
 
 TEST(TableCommandsTest, RenamingATableFollowsEveryReference)
 {
     NestedFixture n;
-    auto picker = std::make_shared<KPicker>(QStringLiteral("Pick"));
-    picker->optionsTable = QStringLiteral("Orders");
-    picker->optionsColumn = QStringLiteral("Customer");
-    auto map = std::make_shared<KMap>(QStringLiteral("Where"), QStringLiteral("Orders"));
+    auto picker = std::make_shared<KPicker>(u"Pick"_qs);
+    picker->optionsTable = u"Orders"_qs;
+    picker->optionsColumn = u"Customer"_qs;
+    auto map = std::make_shared<KMap>(u"Where"_qs, u"Orders"_qs);
     n.detail->scrollForm->fields = {picker, map};
-    auto area = AppArea::fresh(QStringLiteral("Sales"), {});
-    area->badgeTable = QStringLiteral("Orders");
+    auto area = AppArea::fresh(u"Sales"_qs, {});
+    area->badgeTable = u"Orders"_qs;
     n.project->areas = {area};
-    n.project->schema.tables[1].columns[0].pointsAt = QStringLiteral("Orders");
+    n.project->schema.tables[1].columns[0].pointsAt = u"Orders"_qs;
 
     StoreFixture f(n.project);
     auto& store = *f.store;
@@ -63,9 +63,9 @@ TEST(TableCommandsTest, RenamingATableFollowsEveryReference)
 TEST(TableCommandsTest, DeletingATableUnbindsEveryControl)
 {
     NestedFixture n;
-    auto picker = std::make_shared<KPicker>(QStringLiteral("Pick"));
-    picker->optionsTable = QStringLiteral("Orders");
-    picker->optionsColumn = QStringLiteral("Customer");
+    auto picker = std::make_shared<KPicker>(u"Pick"_qs);
+    picker->optionsTable = u"Orders"_qs;
+    picker->optionsColumn = u"Customer"_qs;
     n.detail->scrollForm->fields = {picker};
     StoreFixture f(n.project);
     f.store->deleteTable(*f.store->project()->schema.table(u"Orders"_qs));
@@ -81,12 +81,12 @@ TEST(TableCommandsTest, UpdatingReplacesByIdOrDoesNothing)
 {
     StoreFixture f;
     auto table = f.store->addTable();
-    table.name = QStringLiteral("Renamed");
+    table.name = u"Renamed"_qs;
     const qint64 revision = f.store->revision();
     f.store->updateTable(table);
     EXPECT_EQ(f.store->project()->schema.tables.first().name, "Renamed");
     EXPECT_EQ(f.store->revision(), revision + 1);
-    f.store->updateTable(makeTable(QStringLiteral("Stranger"), {}));
+    f.store->updateTable(makeTable(u"Stranger"_qs, {}));
     EXPECT_EQ(f.store->revision(), revision + 1);
 }
 
@@ -94,8 +94,7 @@ TEST(TableCommandsTest, BuiltScreensGetFreeNamesAndTheListBecomesCurrent)
 {
     StoreFixture f;
     auto& store = *f.store;
-    const auto orders =
-        makeTable(QStringLiteral("Orders"), {QStringLiteral("Customer"), QStringLiteral("Total")});
+    const auto orders = makeTable(u"Orders"_qs, {u"Customer"_qs, u"Total"_qs});
     store.project()->schema.tables = {orders};
     auto label = store.addObject(ObjectKind::label);
     auto first = store.buildScreens(orders);
@@ -134,15 +133,15 @@ struct FileTableFixture
 
     explicit FileTableFixture(int rows)
     {
-        folder = f.path(QStringLiteral("P.kelvaster"));
-        QDir().mkpath(folder + QStringLiteral("/data"));
+        folder = f.path(u"P.kelvaster"_qs);
+        QDir().mkpath(folder + u"/data"_qs);
         QByteArray csv = "Name,Amount\n";
         for (int i = 0; i < rows; ++i)
             csv += "Row " + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
-        writeFile(folder + QStringLiteral("/data/big.csv"), csv);
-        big = makeTable(QStringLiteral("Big"), {QStringLiteral("Name"), QStringLiteral("Amount")});
+        writeFile(folder + u"/data/big.csv"_qs, csv);
+        big = makeTable(u"Big"_qs, {u"Name"_qs, u"Amount"_qs});
         big.source.kind = TableSource::Kind::file;
-        big.source.fileName = QStringLiteral("big.csv");
+        big.source.fileName = u"big.csv"_qs;
         f.store->project()->schema.tables = {big};
         f.store->setDocumentURL(folder);
     }
@@ -154,7 +153,7 @@ TEST(TableCommandsTest, AReloadKeepsTwentyThousandRowsAndSaysSo)
 {
     FileTableFixture x(25000);
     auto& store = *x.f.store;
-    auto list = std::make_shared<KListBox>(QStringLiteral("List"), QStringLiteral("Big"));
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"Big"_qs);
     store.currentScreen()->scrollForm->fields = {list};
     std::optional<bool> answered;
     store.reloadTableRows(x.big, [&](bool ok) { answered = ok; });
@@ -179,7 +178,7 @@ TEST(TableCommandsTest, EditsMadeWhileRowsLoadAreKept)
     // While the rows load the person renames the table and adds a column.
     ASSERT_TRUE(store.renameTable(u"Big"_qs, u"Ledger"_qs));
     auto edited = store.project()->schema.tables.first();
-    edited.columns.append(makeTable({}, {QStringLiteral("Note")}).columns.first());
+    edited.columns.append(makeTable({}, {u"Note"_qs}).columns.first());
     store.updateTable(edited);
     ASSERT_TRUE(spinUntil([&] { return answered.has_value(); }));
     const auto table = store.project()->schema.tables.first();
@@ -193,7 +192,7 @@ TEST(TableCommandsTest, AFailedReloadKeepsTheRows)
 {
     FileTableFixture x(3);
     auto& store = *x.f.store;
-    store.project()->schema.tables.first().source.fileName = QStringLiteral("missing.csv");
+    store.project()->schema.tables.first().source.fileName = u"missing.csv"_qs;
     store.project()->schema.tables.first().sampleRows = {{u"kept"_qs, u"1"_qs}};
     std::optional<bool> answered;
     store.reloadTableRows(store.project()->schema.tables.first(), [&](bool ok) { answered = ok; });
@@ -207,7 +206,7 @@ TEST(TableCommandsTest, ADataFileAlreadyInTheProjectIsNotLost)
 {
     FileTableFixture x(3);
     auto& store = *x.f.store;
-    const QString inside = x.folder + QStringLiteral("/data/big.csv");
+    const QString inside = x.folder + u"/data/big.csv"_qs;
     const QByteArray before = readFile(inside);
     x.f.picker->answers.push_back(inside);
     store.importDataFile(x.big);
@@ -219,23 +218,23 @@ TEST(TableCommandsTest, ADataFileOfAnotherTableStaysThatTables)
 {
     FileTableFixture x(3);
     auto& store = *x.f.store;
-    auto other = makeTable(QStringLiteral("Other"), {QStringLiteral("Name")});
+    auto other = makeTable(u"Other"_qs, {u"Name"_qs});
     store.project()->schema.tables.append(other);
-    const QString outside = x.f.path(QStringLiteral("big.csv"));
+    const QString outside = x.f.path(u"big.csv"_qs);
     writeFile(outside, "Name\nNew\n");
     x.f.picker->answers.push_back(outside);
     store.importDataFile(other);
     EXPECT_EQ(store.project()->schema.tables[1].source.kind, TableSource::Kind::file);
     EXPECT_EQ(store.project()->schema.tables[1].source.fileName, "big 2.csv");
-    EXPECT_EQ(readFile(x.folder + QStringLiteral("/data/big 2.csv")), "Name\nNew\n");
-    EXPECT_TRUE(readFile(x.folder + QStringLiteral("/data/big.csv")).startsWith("Name,Amount\nRow 0"));
+    EXPECT_EQ(readFile(x.folder + u"/data/big 2.csv"_qs), "Name\nNew\n");
+    EXPECT_TRUE(readFile(x.folder + u"/data/big.csv"_qs).startsWith("Name,Amount\nRow 0"));
 
     // The table's own file is replaced.
     writeFile(outside, "Name\nNewer\n");
     x.f.picker->answers.push_back(outside);
     store.importDataFile(store.project()->schema.tables[1]);
-    EXPECT_EQ(readFile(x.folder + QStringLiteral("/data/big 2.csv")), "Name\nNewer\n");
-    EXPECT_TRUE(readFile(x.folder + QStringLiteral("/data/big.csv")).startsWith("Name,Amount\nRow 0"));
+    EXPECT_EQ(readFile(x.folder + u"/data/big 2.csv"_qs), "Name\nNewer\n");
+    EXPECT_TRUE(readFile(x.folder + u"/data/big.csv"_qs).startsWith("Name,Amount\nRow 0"));
 }
 
 TEST(TableCommandsTest, AnUnsavedProjectHasNoDataFolder)

@@ -33,7 +33,7 @@ struct ImportFixture
 
     ImportFixture(bool saved = true)
     {
-        folder = f.path(QStringLiteral("Shop.kelvaster"));
+        folder = f.path(u"Shop.kelvaster"_qs);
         if (saved) {
             QDir().mkpath(folder);
             f.store->setDocumentURL(folder);

@@ -32,11 +32,11 @@ TEST(UndoHistoryTest, ChangesWithinSevenTenthsOfASecondFold)
     };
     for (const auto& [gap, steps] : {Case{700, 2}, Case{710, 3}, Case{300, 2}, Case{1000, 3}}) {
         StoreFixture f;
-        rename(f, QStringLiteral("A")); // the first change after the reset always pushes
+        rename(f, u"A"_qs); // the first change after the reset always pushes
         f.wait(5000);
-        rename(f, QStringLiteral("B"));
+        rename(f, u"B"_qs);
         f.wait(gap);
-        rename(f, QStringLiteral("C"));
+        rename(f, u"C"_qs);
         EXPECT_EQ(f.store->undoCount(), steps) << gap << " ms";
     }
 }
@@ -44,10 +44,10 @@ TEST(UndoHistoryTest, ChangesWithinSevenTenthsOfASecondFold)
 TEST(UndoHistoryTest, ARunOfQuickChangesIsOneStepHoweverLongItLasts)
 {
     StoreFixture f;
-    rename(f, QStringLiteral("first"));
+    rename(f, u"first"_qs);
     f.wait(2000);
     for (int i = 0; i < 11; ++i) {
-        rename(f, QStringLiteral("run %1").arg(i));
+        rename(f, u"run %1"_qs.arg(i));
         f.wait(300);
     }
     EXPECT_EQ(f.store->undoCount(), 2);
@@ -61,7 +61,7 @@ TEST(UndoHistoryTest, ARunOfQuickChangesIsOneStepHoweverLongItLasts)
 TEST(UndoHistoryTest, TheFirstChangeAfterAResetPushesAtOnce)
 {
     StoreFixture f;
-    rename(f, QStringLiteral("changed"));
+    rename(f, u"changed"_qs);
     EXPECT_EQ(f.store->undoCount(), 1);
     f.store->undo();
     EXPECT_EQ(name(f), "Untitled");
@@ -72,7 +72,7 @@ TEST(UndoHistoryTest, SixtyStepsAreKept)
 {
     StoreFixture f;
     for (int i = 1; i <= 61; ++i) {
-        rename(f, QStringLiteral("v%1").arg(i));
+        rename(f, u"v%1"_qs.arg(i));
         f.wait(800);
     }
     EXPECT_EQ(f.store->undoCount(), 60);
@@ -93,7 +93,7 @@ TEST(UndoHistoryTest, UndoAndRedoBringBackScreenAndSelection)
     f.wait(1000);
     store.showScreen(store.project()->screens.first());
     store.select(store.project()->screens.first());
-    rename(f, QStringLiteral("renamed"));
+    rename(f, u"renamed"_qs);
 
     const qint64 revision = store.revision();
     store.markSaved();
@@ -116,16 +116,16 @@ TEST(UndoHistoryTest, AQuickChangeAfterAnUndoIsAStepOfItsOwn)
 {
     StoreFixture f;
     auto& store = *f.store;
-    rename(f, QStringLiteral("A"));
+    rename(f, u"A"_qs);
     f.wait(1000);
-    rename(f, QStringLiteral("B"));
+    rename(f, u"B"_qs);
     f.wait(1000);
     store.undo();
     ASSERT_EQ(name(f), "A");
     ASSERT_EQ(store.redoCount(), 1);
 
     f.wait(200);
-    rename(f, QStringLiteral("C"));
+    rename(f, u"C"_qs);
     EXPECT_EQ(store.redoCount(), 0) << "redoing B on top of C would be a lie";
     store.undo();
     EXPECT_EQ(name(f), "A") << "the restored state is a step of its own";
@@ -149,7 +149,7 @@ TEST(UndoHistoryTest, TheChangeMarkClearsTriesCountsAndPushesToTheLiveRun)
     QSignalSpy unsaved(&store, &ProjectStore::hasUnsavedChangesChanged);
     store.markChanged();
     EXPECT_EQ(outcomes.count(), 0) << "already empty";
-    store.setTryOutcomes({{QUuid::createUuid(), ProjectStore::TryOutcome::ran}});
+    store.setTryOutcomes({{QUuid::createUuid(), StepTrace::Outcome::ran}});
     store.markChanged();
     EXPECT_TRUE(store.tryOutcomes().isEmpty());
     EXPECT_EQ(outcomes.count(), 2);
@@ -175,11 +175,11 @@ TEST(UndoHistoryTest, UndoInPreviewStartsAFreshPlayOnTheRestoredScreen)
 TEST(UndoHistoryTest, RecordingWhileRestoringDoesNothing)
 {
     StoreFixture f;
-    rename(f, QStringLiteral("A"));
+    rename(f, u"A"_qs);
     const auto before = f.store->lastSnapshot();
     f.store->setIsRestoring(true);
     f.wait(5000);
-    f.store->project()->name = QStringLiteral("B");
+    f.store->project()->name = u"B"_qs;
     f.store->recordSnapshot();
     EXPECT_EQ(f.store->lastSnapshot(), before);
     EXPECT_EQ(f.store->undoCount(), 1);
@@ -192,7 +192,7 @@ TEST(UndoHistoryTest, EditedRowsComeBackWithTheirTable)
     store.project()->schema.tables = {makeTable(u"Orders"_qs, {u"Customer"_qs}, {{u"Ada"_qs}, {u"Bo"_qs}})};
     store.markChanged();
     f.wait(1000);
-    store.project()->schema.tables.first().sampleRows[1][0] = QStringLiteral("Cy");
+    store.project()->schema.tables.first().sampleRows[1][0] = u"Cy"_qs;
     store.markChanged();
     f.wait(1000);
     store.project()->schema.tables.first().sampleRows.append({u"Di"_qs});
@@ -204,5 +204,6 @@ TEST(UndoHistoryTest, EditedRowsComeBackWithTheirTable)
     EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Bo"}}));
     store.redo();
     store.redo();
-    EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Cy"}, {"Di"}}));
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows,
+              (QList<QStringList>{{"Ada"}, {"Cy"}, {"Di"}}));
 }
