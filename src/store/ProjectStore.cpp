@@ -276,6 +276,12 @@ void ProjectStore::setLoadingTableIDs(QSet<QUuid> ids)
 {
     assign(m_loadingTableIDs, std::move(ids), &ProjectStore::loadingTableIDsChanged);
 }
+void ProjectStore::setProblems(QList<ExportProblem> problems)
+{
+    // Problems carry fresh ids on every check, so a list is never the same as the one before.
+    m_problems = std::move(problems);
+    emit problemsChanged();
+}
 void ProjectStore::setPendingImport(std::optional<PendingImport> pending)
 {
     m_pendingImport = std::move(pending);

@@ -5,6 +5,7 @@
 // every command that changes the project. Each observable property announces itself through its
 // own signal, and only when its value really changes (a few, without equality, on every write).
 
+#include "analysis/ExportProblem.h"
 #include "core/authoring/CanvasTemplate.h"
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/project/KelvasterProject.h"
@@ -248,6 +249,8 @@ public:
     void setEditingModuleID(std::optional<QUuid> id);
     const QHash<QUuid, StepTrace::Outcome>& tryOutcomes() const { return m_tryOutcomes; }
     void setTryOutcomes(QHash<QUuid, StepTrace::Outcome> outcomes);
+    const QList<ExportProblem>& problems() const { return m_problems; }
+    void setProblems(QList<ExportProblem> problems);
     qint64 problemsRevision() const { return m_problemsRevision; }
     void setProblemsRevision(qint64 revision);
     const std::optional<QString>& vidozoProgress() const { return m_vidozoProgress; }
@@ -478,6 +481,7 @@ signals:
     void canPasteChanged();
     void editingModuleIDChanged();
     void tryOutcomesChanged();
+    void problemsChanged();
     void problemsRevisionChanged();
     void vidozoProgressChanged();
     void loadingTableIDsChanged();
@@ -547,6 +551,7 @@ private:
     bool m_canPaste = false;
     std::optional<QUuid> m_editingModuleID;
     QHash<QUuid, StepTrace::Outcome> m_tryOutcomes;
+    QList<ExportProblem> m_problems;
     qint64 m_problemsRevision = -1;
     std::optional<QString> m_vidozoProgress;
     QSet<QUuid> m_loadingTableIDs;

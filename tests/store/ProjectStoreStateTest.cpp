@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -78,6 +79,7 @@ TEST(ProjectStoreStateTest, WritesAnnounceOnlyChangedValues)
     QSignalSpy pending(&store, &ProjectStore::pendingImportChanged);
     QSignalSpy walking(&store, &ProjectStore::walkingInsideModuleChanged);
     QSignalSpy outcomes(&store, &ProjectStore::tryOutcomesChanged);
+    QSignalSpy problems(&store, &ProjectStore::problemsChanged);
 
     store.setMode(DesignerMode::design);
     EXPECT_EQ(mode.count(), 0);
@@ -107,6 +109,11 @@ TEST(ProjectStoreStateTest, WritesAnnounceOnlyChangedValues)
     EXPECT_EQ(pending.count(), 2);
     store.setWalkingInsideModule(nullptr);
     EXPECT_EQ(walking.count(), 1);
+    const QList<ExportProblem> found{ExportProblem::make(u"Screen1"_qs, u"Needs a title."_qs)};
+    store.setProblems(found);
+    store.setProblems(store.problems());
+    EXPECT_EQ(problems.count(), 2);
+    EXPECT_EQ(store.problems(), found);
 
     store.setTryOutcomes({{a, StepTrace::Outcome::ran}});
     store.setTryOutcomes({{a, StepTrace::Outcome::ran}});
