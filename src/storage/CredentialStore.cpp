@@ -111,8 +111,9 @@ std::expected<std::optional<QString>, KeychainFailure> QtKeychainCredentialStore
     return text;
 }
 
-std::expected<void, KeychainFailure> QtKeychainCredentialStore::add(const QString& account,
-                                                                    const QString& secret)
+// The keychain replaces an item of the same account in the same step.
+std::expected<void, KeychainFailure> QtKeychainCredentialStore::write(const QString& account,
+                                                                      const QString& secret)
 {
     QKeychain::WritePasswordJob job(serviceName());
     job.setKey(account);
@@ -133,19 +134,25 @@ std::expected<void, KeychainFailure> QtKeychainCredentialStore::remove(const QSt
     return {};
 }
 
+bool MemoryCredentialStore::refuses(KeychainFailure::Operation operation) const
+{
+    return m_refusal && (!m_refusedOperation || *m_refusedOperation == operation);
+}
+
 std::expected<std::optional<QString>, KeychainFailure> MemoryCredentialStore::read(const QString& account)
 {
     ++m_calls;
-    if (m_refusal)
+    if (refuses(KeychainFailure::Operation::read))
         return std::unexpected(memoryFailure(KeychainFailure::Operation::read, *m_refusal, account));
     if (!m_items.contains(account)) return std::nullopt;
     return m_items.value(account);
 }
 
-std::expected<void, KeychainFailure> MemoryCredentialStore::add(const QString& account, const QString& secret)
+std::expected<void, KeychainFailure> MemoryCredentialStore::write(const QString& account,
+                                                                  const QString& secret)
 {
     ++m_calls;
-    if (m_refusal)
+    if (refuses(KeychainFailure::Operation::save))
         return std::unexpected(memoryFailure(KeychainFailure::Operation::save, *m_refusal, account));
     m_items.insert(account, secret);
     return {};
@@ -154,7 +161,7 @@ std::expected<void, KeychainFailure> MemoryCredentialStore::add(const QString& a
 std::expected<void, KeychainFailure> MemoryCredentialStore::remove(const QString& account)
 {
     ++m_calls;
-    if (m_refusal)
+    if (refuses(KeychainFailure::Operation::remove))
         return std::unexpected(memoryFailure(KeychainFailure::Operation::remove, *m_refusal, account));
     m_items.remove(account);
     return {};

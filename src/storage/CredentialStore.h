@@ -37,8 +37,9 @@ public:
 
     // The secret stored under the account, none when there is none.
     virtual std::expected<std::optional<QString>, KeychainFailure> read(const QString& account) = 0;
-    // Adds the secret under the account; the account must hold none.
-    virtual std::expected<void, KeychainFailure> add(const QString& account, const QString& secret) = 0;
+    // Stores the secret under the account, replacing the one it held in the same step: when this
+    // fails, the account keeps what it held.
+    virtual std::expected<void, KeychainFailure> write(const QString& account, const QString& secret) = 0;
     // Removes the account's secret; removing an account without one is no failure.
     virtual std::expected<void, KeychainFailure> remove(const QString& account) = 0;
 
@@ -55,7 +56,7 @@ public:
     static QString serviceName();
 
     std::expected<std::optional<QString>, KeychainFailure> read(const QString& account) override;
-    std::expected<void, KeychainFailure> add(const QString& account, const QString& secret) override;
+    std::expected<void, KeychainFailure> write(const QString& account, const QString& secret) override;
     std::expected<void, KeychainFailure> remove(const QString& account) override;
 };
 
@@ -64,18 +65,27 @@ class MemoryCredentialStore final : public CredentialStore
 {
 public:
     std::expected<std::optional<QString>, KeychainFailure> read(const QString& account) override;
-    std::expected<void, KeychainFailure> add(const QString& account, const QString& secret) override;
+    std::expected<void, KeychainFailure> write(const QString& account, const QString& secret) override;
     std::expected<void, KeychainFailure> remove(const QString& account) override;
 
-    // From now on every call fails with this kind (none: calls work again).
-    void setRefusal(std::optional<KeychainFailure::Kind> kind) { m_refusal = kind; }
+    // From now on every call, or every call of the one operation given, fails with this kind (none:
+    // calls work again).
+    void setRefusal(std::optional<KeychainFailure::Kind> kind,
+                    std::optional<KeychainFailure::Operation> only = std::nullopt)
+    {
+        m_refusal = kind;
+        m_refusedOperation = only;
+    }
 
     const QHash<QString, QString>& items() const { return m_items; }
     int calls() const { return m_calls; }
 
 private:
+    bool refuses(KeychainFailure::Operation operation) const;
+
     QHash<QString, QString> m_items;
     std::optional<KeychainFailure::Kind> m_refusal;
+    std::optional<KeychainFailure::Operation> m_refusedOperation;
     int m_calls = 0;
 };
 

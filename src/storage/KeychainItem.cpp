@@ -40,9 +40,9 @@ std::expected<void, KeychainFailure> KeychainItem::save(const QString& value,
                                                         const KeychainAccount& account) const
 {
     if (account.isEmpty()) return {};
-    if (auto removed = remove(account); !removed) return removed;
-    if (value.isEmpty()) return {};
-    return m_store->add(account.name(), value);
+    if (value.isEmpty()) return remove(account);
+    // Replaced in one step: removing first would lose the old secret whenever the new one is refused.
+    return m_store->write(account.name(), value);
 }
 
 std::expected<void, KeychainFailure> KeychainItem::remove(const KeychainAccount& account) const

@@ -159,8 +159,8 @@ TEST(DesignerSettings, TheAIKeyLivesInTheKeychainWithoutSurroundingWhiteSpace)
     EXPECT_FALSE(s->hasAPIKey());
     const auto refused = s->saveAPIKey(QStringLiteral("sk-ant-789"));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().sentence,
-              QStringLiteral(
-                  "The secret for “anthropic.apiKey” could not be removed: the keychain refused access."));
+    EXPECT_EQ(
+        refused.error().sentence,
+        QStringLiteral("The secret for “anthropic.apiKey” could not be saved: the keychain refused access."));
     EXPECT_FALSE(refused.error().sentence.contains(QStringLiteral("sk-ant")));
 }

@@ -125,7 +125,7 @@ TEST(KeychainItem, RefusalsAreToldInSentencesWithoutTheSecret)
             k.item.save(QStringLiteral("sk-new-secret"), KeychainAccount::writeBack(QStringLiteral("crm")));
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.error().sentence,
-                  QStringLiteral("The secret for “writeback:crm” could not be removed: ") +
+                  QStringLiteral("The secret for “writeback:crm” could not be saved: ") +
                       QString::fromUtf8(c.reason));
         const auto removed = k.item.remove(KeychainAccount::aiKey());
         ASSERT_FALSE(removed);
@@ -136,6 +136,20 @@ TEST(KeychainItem, RefusalsAreToldInSentencesWithoutTheSecret)
     k.store->setRefusal(std::nullopt);
     EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()),
               std::optional<QString>(QStringLiteral("sk-very-secret")));
+}
+
+// Only the new secret is refused: the one stored before stays.
+TEST(KeychainItem, ARefusedSaveKeepsTheSecretStoredBefore)
+{
+    Keychain k;
+    ASSERT_TRUE(k.item.save(u"sk-old"_qs, KeychainAccount::aiKey()));
+    k.store->setRefusal(KeychainFailure::Kind::failed, KeychainFailure::Operation::save);
+    const auto saved = k.item.save(u"sk-new"_qs, KeychainAccount::aiKey());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().sentence,
+              u"The secret for “anthropic.apiKey” could not be saved: the keychain reported an error."_qs);
+    k.store->setRefusal(std::nullopt);
+    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()), std::optional<QString>(u"sk-old"_qs));
 }
 
 TEST(KeychainItem, GroupedCountFollowsTheLocale)
