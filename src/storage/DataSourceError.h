@@ -3,6 +3,8 @@
 // Why a table's rows could not be loaded from its file or web source, with the sentence shown to
 // the person.
 
+#include "core/values/ShownAddress.h"
+
 #include <QString>
 
 namespace kv {
@@ -11,7 +13,7 @@ struct DataSourceError
 {
     enum class Kind {
         missingFile, // text: the data file's name
-        badURL,      // text: the URL text as entered
+        badURL,      // text: the URL text as entered, its secrets masked
         http,        // status: the HTTP status code
         unreadable,  // text: what was wrong
         noSource,
@@ -27,7 +29,7 @@ struct DataSourceError
     {
         return {Kind::missingFile, std::move(fileName), 0};
     }
-    static DataSourceError badURL(QString url) { return {Kind::badURL, std::move(url), 0}; }
+    static DataSourceError badURL(const QString& url) { return {Kind::badURL, shownAddress(url), 0}; }
     static DataSourceError http(int status) { return {Kind::http, {}, status}; }
     static DataSourceError unreadable(QString what) { return {Kind::unreadable, std::move(what), 0}; }
     static DataSourceError noSource() { return {Kind::noSource, {}, 0}; }

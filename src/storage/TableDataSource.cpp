@@ -147,8 +147,14 @@ void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
             return deliver(completion, std::unexpected(DataSourceError::http(status.toInt())));
-        if (reply->error() != QNetworkReply::NoError)
-            return deliver(completion, std::unexpected(DataSourceError::system(reply->errorString())));
+        if (reply->error() != QNetworkReply::NoError) {
+            // The network's own words may repeat the address, keys and passwords included.
+            QString words = reply->errorString();
+            for (const QString& written :
+                 {reply->url().toString(), reply->url().toString(QUrl::FullyEncoded), table.source.url})
+                if (!written.isEmpty()) words.replace(written, shownAddress(written));
+            return deliver(completion, std::unexpected(DataSourceError::system(words)));
+        }
         const QByteArray body = reply->readAll();
         if (body.isEmpty()) return deliver(completion, std::unexpected(DataSourceError::emptyPayload()));
         deliver(completion, TableDataSource::pageFromPayload(body, table, offset, limit));

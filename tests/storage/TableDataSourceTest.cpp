@@ -351,6 +351,19 @@ TEST(TableDataSource, WebUrlsThatAreRefused)
         EXPECT_EQ(loaded.answer.error().description(),
                   QString::fromUtf8(url) + QStringLiteral(" is not a valid URL."));
     }
+    // Keys and passwords in a refused address are not repeated in the sentence.
+    const std::pair<const char*, const char*> secrets[] = {
+        {"htp://me:hunter2@example.com/rows?api_key=abc123&page=2",
+         "htp://•••@example.com/rows?api_key=•••&page=••• is not a valid URL."},
+        {"example?token=s3cr3t&", "example?token=•••& is not a valid URL."},
+        {"ftp://127.0.0.1/rows?s3cr3t#access_token=xyz",
+         "ftp://127.0.0.1/rows?•••#access_token=••• is not a valid URL."},
+    };
+    for (const auto& [url, sentence] : secrets) {
+        const Loaded loaded = load(webTable(QString::fromUtf8(url)), std::nullopt, 0, 10, &network);
+        ASSERT_FALSE(loaded.answer.has_value()) << url;
+        EXPECT_EQ(loaded.answer.error().description(), QString::fromUtf8(sentence));
+    }
     const Loaded smuggled = load(webTable(QStringLiteral("http://127.0.0.1:1/x"), "GET /a HTTP/1.1\r\nX:"),
                                  std::nullopt, 0, 10, &network);
     ASSERT_FALSE(smuggled.answer.has_value());

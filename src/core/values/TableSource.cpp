@@ -1,6 +1,7 @@
 #include "core/values/TableSource.h"
 
 #include "core/values/JsonWriter.h"
+#include "core/values/ShownAddress.h"
 
 #include <QHash>
 
@@ -25,7 +26,8 @@ QString TableSource::summary() const
     case Kind::file:
         return fileName.isEmpty() ? QStringLiteral("No file chosen") : QStringLiteral("data/") + fileName;
     case Kind::web:
-        return url.isEmpty() ? QStringLiteral("No URL yet") : url;
+        // Addresses may carry keys and passwords; the summary is shown and logged.
+        return url.isEmpty() ? QStringLiteral("No URL yet") : shownAddress(url);
     case Kind::cloud:
         return recordType.isEmpty() ? QStringLiteral("iCloud") : QStringLiteral("iCloud · ") + recordType;
     }

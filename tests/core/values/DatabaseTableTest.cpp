@@ -247,6 +247,11 @@ TEST(TableSource, SummaryAndSecrets)
         {TableSource::Kind::file, u" "_qs, u"data/ "_qs},
         {TableSource::Kind::web, u"https://example.com/rows"_qs, u"https://example.com/rows"_qs},
         {TableSource::Kind::web, QString(), u"No URL yet"_qs},
+        // Keys and passwords of an address are never shown.
+        {TableSource::Kind::web, u"https://me:pw@example.com/rows?api_key=abc&page=2"_qs,
+         u"https://•••@example.com/rows?api_key=•••&page=•••"_qs},
+        {TableSource::Kind::web, u"https://example.com/rows#token=abc"_qs,
+         u"https://example.com/rows#token=•••"_qs},
         {TableSource::Kind::cloud, u"Order"_qs, u"iCloud · Order"_qs},
         {TableSource::Kind::cloud, QString(), u"iCloud"_qs},
     };
