@@ -82,6 +82,21 @@ void SaveAndOpen200Screens(benchmark::State& state)
 }
 BENCHMARK(SaveAndOpen200Screens)->Unit(benchmark::kMillisecond);
 
+// The save alone, over the previous save of the same project: wall time well above CPU time is
+// time spent waiting for the disk.
+void Save200Screens(benchmark::State& state)
+{
+    auto project = bigProject(200);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Big.kelvaster"));
+    if (!ProjectIO::save(*project, folder))
+        state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!ProjectIO::save(*project, folder))
+            state.SkipWithError("save failed");
+}
+BENCHMARK(Save200Screens)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void UndoSnapshotOf2MegabyteProject(benchmark::State& state)
 {
     auto project = bigProject(200);

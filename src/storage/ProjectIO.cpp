@@ -4,125 +4,58 @@
 #include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
+#include "storage/FolderEntries.h"
+#include "storage/SaveSwap.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv {
 
 namespace {
 
 constexpr int kStoredRowCap = 300;
-const QString kStagingPrefix = QStringLiteral(".kelvaster-saving-");
-const QString kDamagedSuffix = QStringLiteral(".damaged");
-// What a save replaces, in the order it swaps them in; the manifest last.
-const QStringList kSavedItems = {QStringLiteral("data/schema.json"), QStringLiteral("tests.json"),
-                                 QStringLiteral("modules"),          QStringLiteral("papers"),
-                                 QStringLiteral("screens"),          QStringLiteral("project.json")};
+const QString kDamagedSuffix = u".damaged"_qs;
 
-ProjectIOError fileError(const QString& sentence)
+QString folderName(const QString& folder)
 {
-    return {ProjectIOError::Kind::fileSystem, sentence};
+    return QFileInfo(QDir::cleanPath(folder)).fileName();
 }
 
-std::expected<void, ProjectIOError> writeFile(const QString& path, const QByteArray& bytes)
+// A save's failure names the project, never the staging folder, and says why.
+ProjectIOError saveFailure(const QString& project, const FolderEntries::Failure& failure)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(fileError(QStringLiteral("Could not write %1: %2.").arg(path, file.errorString())));
-    return {};
+    return {ProjectIOError::Kind::fileSystem, u"Could not save %1: %2."_qs.arg(project, failure.reason())};
 }
 
-std::expected<void, ProjectIOError> makeFolder(const QString& path)
+ProjectIOError unfinishedSwap(const QString& opening, const QString& project,
+                              const FolderEntries::Failure& failure)
 {
-    if (!QDir().mkpath(path))
-        return std::unexpected(fileError(QStringLiteral("Could not make the folder %1.").arg(path)));
-    return {};
+    const QString why = failure.detail.isEmpty()
+                            ? u"an interrupted save could not be finished (%1)"_qs.arg(failure.reason())
+                            : failure.detail;
+    return {ProjectIOError::Kind::fileSystem, u"Could not %1 %2: %3."_qs.arg(opening, project, why)};
 }
 
-bool removeItem(const QString& path)
+// The note for an entry that was not read because it is a link or lies behind one.
+QString linkNote(const QString& shown)
 {
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    return u"%1 was not read: links inside a project folder are never followed. It was left as it is."_qs.arg(
+        shown);
 }
 
-bool copyItem(const QString& from, const QString& to)
+// Moves a file that could not be read out of the way of later saves, keeping it for the person; an
+// earlier one set aside under the same name is kept too.
+QString setAside(const QString& folder, const QString& relative, const QString& shown, const QString& reason)
 {
-    QFileInfo info(from);
-    if (info.isSymLink())
-        return false; // never follow a link out of the project
-    if (!info.isDir())
-        return QFile::copy(from, to);
-    if (!QDir().mkpath(to))
-        return false;
-    const QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (!copyItem(entry.filePath(), QDir(to).filePath(entry.fileName())))
-            return false;
-    return true;
-}
-
-QByteArray readBytes(const QString& path, bool* ok)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *ok = false;
-        return {};
-    }
-    *ok = true;
-    return file.readAll();
-}
-
-// Moves a file that could not be read out of the way of later saves, keeping it for the person.
-QString setAside(const QString& path, const QString& shown, const QString& reason)
-{
-    const QString aside = path + kDamagedSuffix;
-    removeItem(aside);
-    if (QFile::rename(path, aside))
-        return QStringLiteral("%1 could not be read (%2); it was kept as %3.")
-            .arg(shown, reason, QFileInfo(aside).fileName());
-    return QStringLiteral("%1 could not be read (%2) and was left out.").arg(shown, reason);
-}
-
-// Copies the files set aside as damaged in an old folder into its replacement, so a save keeps them.
-bool carryDamaged(const QString& oldFolder, const QString& newFolder)
-{
-    if (!QFileInfo(oldFolder).isDir())
-        return true;
-    QDirIterator it(oldFolder, {QStringLiteral("*") + kDamagedSuffix}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(oldFolder).relativeFilePath(path);
-        const QString target = QDir(newFolder).filePath(relative);
-        if (!QDir().mkpath(QFileInfo(target).path()) || (!QFile::exists(target) && !QFile::copy(path, target)))
-            return false;
-    }
-    return true;
-}
-
-// A crash in the middle of swapping leaves the previous items in the staging folder: put back
-// whatever is missing, then drop the staging folder.
-void recoverInterruptedSave(const QString& folder)
-{
-    const QDir dir(folder);
-    for (const QString& staging : dir.entryList({kStagingPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
-        const QString previous = dir.filePath(staging + QStringLiteral("/previous"));
-        for (const QString& item : kSavedItems) {
-            const QString kept = QDir(previous).filePath(QString(item).replace(u'/', u'_'));
-            const QString live = dir.filePath(item);
-            if (QFileInfo::exists(kept) && !QFileInfo::exists(live))
-                QFile::rename(kept, live);
-        }
-        QDir(dir.filePath(staging)).removeRecursively();
-    }
+    const QString path = folder + u'/' + relative;
+    QString aside = path + kDamagedSuffix;
+    for (int n = 2; FolderEntries::kindOf(aside) != FolderEntries::Kind::missing; ++n)
+        aside = path + u'-' + QString::number(n) + kDamagedSuffix;
+    if (FolderEntries::move(path, aside))
+        return u"%1 could not be read (%2); it was kept as %3."_qs.arg(shown, reason,
+                                                                       QFileInfo(aside).fileName());
+    return u"%1 could not be read (%2) and was left out."_qs.arg(shown, reason);
 }
 
 std::expected<void, ProjectIOError> refuseClash(const QString& sentence)
@@ -134,7 +67,8 @@ std::expected<void, ProjectIOError> checkComponent(const QString& name, const QS
 {
     auto component = PathSafety::component(name, what);
     if (!component)
-        return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, component.error().description()});
+        return std::unexpected(
+            ProjectIOError{ProjectIOError::Kind::badName, component.error().description()});
     return {};
 }
 
@@ -142,6 +76,25 @@ bool hasStoredHandlers(const KelvasterObject& object)
 {
     return std::any_of(object.handlers.begin(), object.handlers.end(),
                        [](const EventHandlerPtr& h) { return !h->steps.isEmpty() || !h->notes.isEmpty(); });
+}
+
+// The handler files of a screen: file name and contents.
+QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    for (const auto& o : screen.allObjects()) {
+        if (o->handlers.isEmpty()) continue;
+        QList<EventHandlerPtr> sorted = o->handlers;
+        ProjectIO::sortHandlers(sorted);
+        QJsonArray records;
+        for (const auto& h : sorted)
+            if (!h->steps.isEmpty() || !h->notes.isEmpty())
+                records.append(ProjectIO::HandlerRecord::from(*h).encode());
+        if (records.isEmpty()) continue;
+        files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs,
+                      jsonFileBytes(QJsonObject{{u"handlers"_qs, records}})});
+    }
+    return files;
 }
 
 } // namespace
@@ -162,8 +115,7 @@ ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
 {
     HandlerRecord record;
     record.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
-    if (!r.has(u"steps") && r.ok())
-        r.fail(JsonError::Kind::missingKey, u"steps");
+    if (!r.has(u"steps") && r.ok()) r.fail(JsonError::Kind::missingKey, u"steps");
     record.steps = ActionRule::decodeList(r, u"steps");
     record.notes = r.objectList(u"notes", HandlerNote::decode);
     return record;
@@ -174,8 +126,7 @@ QJsonObject ProjectIO::HandlerRecord::encode() const
     JsonWriter w;
     w.set(u"trigger", trigger);
     w.set(u"steps", ActionRule::encodeList(steps));
-    if (!notes.isEmpty())
-        w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
+    if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }
 
@@ -210,8 +161,7 @@ ProjectIO::Manifest ProjectIO::Manifest::from(const KelvasterProject& project)
     m.areas = project.areas;
     for (const auto& h : project.app->handlers)
         m.appHandlers.append(HandlerRecord::from(*h));
-    if (auto start = project.screen(project.startScreenID))
-        m.startScreen = start->name;
+    if (auto start = project.screen(project.startScreenID)) m.startScreen = start->name;
     m.appID = project.app->id;
     m.appIsVisible = project.app->isVisible;
     m.appIsEnabled = project.app->isEnabled;
@@ -227,13 +177,11 @@ ProjectIO::Manifest ProjectIO::Manifest::decode(JsonReader& r)
     if (!r.has(u"supportedDeviceSizes") && r.ok())
         r.fail(JsonError::Kind::missingKey, u"supportedDeviceSizes");
     m.supportedDeviceSizes = r.enumList<DeviceSize>(u"supportedDeviceSizes");
-    if (auto settings = r.optObject(u"appSettings", AppSettings::decode))
-        m.appSettings = *settings;
+    if (auto settings = r.optObject(u"appSettings", AppSettings::decode)) m.appSettings = *settings;
     m.preferences = r.objectList(u"preferences", AppPreference::decode);
     m.variables = r.objectList(u"variables", ProjectVariable::decode);
     m.capabilities = r.objectList(u"capabilities", AppCapability::decode);
-    if (!r.has(u"screenOrder") && r.ok())
-        r.fail(JsonError::Kind::missingKey, u"screenOrder");
+    if (!r.has(u"screenOrder") && r.ok()) r.fail(JsonError::Kind::missingKey, u"screenOrder");
     m.screenOrder = r.stringList(u"screenOrder");
     m.moduleOrder = r.optStringList(u"moduleOrder");
     m.screenFolders = r.stringList(u"screenFolders");
@@ -259,12 +207,9 @@ QJsonObject ProjectIO::Manifest::encode() const
     if (!capabilities.isEmpty())
         w.setList(u"capabilities", capabilities, [](const AppCapability& c) { return c.encode(); });
     w.set(u"screenOrder", screenOrder);
-    if (moduleOrder)
-        w.set(u"moduleOrder", *moduleOrder);
-    if (!screenFolders.isEmpty())
-        w.set(u"screenFolders", screenFolders);
-    if (!areas.isEmpty())
-        w.setList(u"areas", areas, [](const AppAreaPtr& a) { return a->encode(); });
+    if (moduleOrder) w.set(u"moduleOrder", *moduleOrder);
+    if (!screenFolders.isEmpty()) w.set(u"screenFolders", screenFolders);
+    if (!areas.isEmpty()) w.setList(u"areas", areas, [](const AppAreaPtr& a) { return a->encode(); });
     if (!appHandlers.isEmpty())
         w.setList(u"appHandlers", appHandlers, [](const HandlerRecord& h) { return h.encode(); });
     w.setIfPresent(u"startScreen", startScreen);
@@ -279,8 +224,7 @@ QJsonObject ProjectIO::Manifest::encode() const
 
 QString ProjectIO::handlerFileName(const QString& objectName)
 {
-    if (objectName.isEmpty())
-        return QStringLiteral("object");
+    if (objectName.isEmpty()) return QStringLiteral("object");
     // The full lower-case mapping of the first character, which may be more than one code unit.
     const qsizetype firstLength = objectName.at(0).isHighSurrogate() && objectName.size() > 1 ? 2 : 1;
     return objectName.left(firstLength).toLower() + objectName.mid(firstLength);
@@ -288,54 +232,56 @@ QString ProjectIO::handlerFileName(const QString& objectName)
 
 void ProjectIO::sortHandlers(QList<EventHandlerPtr>& handlers)
 {
-    std::stable_sort(handlers.begin(), handlers.end(), [](const EventHandlerPtr& a, const EventHandlerPtr& b) {
-        return static_cast<int>(a->trigger) < static_cast<int>(b->trigger);
-    });
+    std::stable_sort(handlers.begin(), handlers.end(),
+                     [](const EventHandlerPtr& a, const EventHandlerPtr& b) {
+                         return static_cast<int>(a->trigger) < static_cast<int>(b->trigger);
+                     });
 }
 
 std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject& project)
 {
     QHash<QString, QString> screens;
     for (const auto& s : project.screens) {
-        if (auto ok = checkComponent(s->name, QStringLiteral("The screen “%1”").arg(s->name)); !ok)
-            return ok;
+        if (auto ok = checkComponent(s->name, QStringLiteral("The screen “%1”").arg(s->name)); !ok) return ok;
         if (screens.contains(nfc(s->name)))
-            return refuseClash(QStringLiteral("Two screens are called “%1”. Give each screen its own name before saving.")
-                                   .arg(s->name));
+            return refuseClash(
+                QStringLiteral("Two screens are called “%1”. Give each screen its own name before saving.")
+                    .arg(s->name));
         screens.insert(nfc(s->name), s->name);
 
         QHash<QString, QString> handlerFiles;
         for (const auto& o : s->allObjects()) {
-            if (!hasStoredHandlers(*o))
-                continue;
+            if (!hasStoredHandlers(*o)) continue;
             const QString file = handlerFileName(o->name);
-            if (auto ok = checkComponent(file + QStringLiteral(".action.json"),
-                                         QStringLiteral("The object “%1” on the screen “%2”").arg(o->name, s->name));
+            if (auto ok = checkComponent(
+                    file + QStringLiteral(".action.json"),
+                    QStringLiteral("The object “%1” on the screen “%2”").arg(o->name, s->name));
                 !ok)
                 return ok;
             if (handlerFiles.contains(nfc(file)))
-                return refuseClash(QStringLiteral("On the screen “%1”, the objects “%2” and “%3” would keep their steps in "
-                                                  "one file. Rename one of them before saving.")
-                                       .arg(s->name, handlerFiles.value(nfc(file)), o->name));
+                return refuseClash(
+                    QStringLiteral("On the screen “%1”, the objects “%2” and “%3” would keep their steps in "
+                                   "one file. Rename one of them before saving.")
+                        .arg(s->name, handlerFiles.value(nfc(file)), o->name));
             handlerFiles.insert(nfc(file), o->name);
         }
     }
     QSet<QString> modules;
     for (const auto& m : project.modules) {
-        if (auto ok = checkComponent(m->name, QStringLiteral("The module “%1”").arg(m->name)); !ok)
-            return ok;
+        if (auto ok = checkComponent(m->name, QStringLiteral("The module “%1”").arg(m->name)); !ok) return ok;
         if (modules.contains(nfc(m->name)))
-            return refuseClash(QStringLiteral("Two modules are called “%1”. Give each module its own name before saving.")
-                                   .arg(m->name));
+            return refuseClash(
+                QStringLiteral("Two modules are called “%1”. Give each module its own name before saving.")
+                    .arg(m->name));
         modules.insert(nfc(m->name));
     }
     QSet<QString> papers;
     for (const auto& p : project.papers) {
-        if (auto ok = checkComponent(p->name, QStringLiteral("The paper “%1”").arg(p->name)); !ok)
-            return ok;
+        if (auto ok = checkComponent(p->name, QStringLiteral("The paper “%1”").arg(p->name)); !ok) return ok;
         if (papers.contains(nfc(p->name)))
-            return refuseClash(QStringLiteral("Two papers are called “%1”. Give each paper its own name before saving.")
-                                   .arg(p->name));
+            return refuseClash(
+                QStringLiteral("Two papers are called “%1”. Give each paper its own name before saving.")
+                    .arg(p->name));
         papers.insert(nfc(p->name));
     }
     return {};
@@ -355,193 +301,204 @@ QJsonObject ProjectIO::storedSchema(const DatabaseSchema& schema)
 
 // MARK: saving
 
-std::expected<void, ProjectIOError> ProjectIO::writeHandlers(const KScreen& screen, const QString& screenFolder)
+std::expected<void, ProjectIOError> ProjectIO::writeHandlers(const KScreen& screen,
+                                                             const QString& screenFolder)
 {
-    for (const auto& o : screen.allObjects()) {
-        if (o->handlers.isEmpty())
-            continue;
-        QList<EventHandlerPtr> sorted = o->handlers;
-        sortHandlers(sorted);
-        QJsonArray records;
-        for (const auto& h : sorted)
-            if (!h->steps.isEmpty() || !h->notes.isEmpty())
-                records.append(HandlerRecord::from(*h).encode());
-        if (records.isEmpty())
-            continue;
-        const QString path =
-            QDir(screenFolder).filePath(handlerFileName(o->name) + QStringLiteral(".action.json"));
-        if (auto ok = writeFile(path, jsonFileBytes(QJsonObject{{QStringLiteral("handlers"), records}})); !ok)
-            return ok;
-    }
+    for (const auto& [file, bytes] : handlerFiles(screen))
+        if (auto ok = FolderEntries::replaceDurably(QDir(screenFolder).filePath(file), bytes); !ok)
+            return std::unexpected(
+                ProjectIOError{ProjectIOError::Kind::fileSystem,
+                               u"Could not write %1: %2."_qs.arg(file, ok.error().reason())});
     return {};
 }
 
-static std::expected<void, ProjectIOError> writeStaged(const KelvasterProject& project, const QString& folder,
-                                                       const QString& staging)
+namespace {
+
+FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& swap)
 {
-    const QDir stage(staging);
-    if (auto ok = makeFolder(stage.filePath(QStringLiteral("data"))); !ok)
-        return ok;
-    if (auto ok = writeFile(stage.filePath(QStringLiteral("project.json")),
-                            jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
+    if (auto ok = swap.write(u"project.json"_qs, jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
         !ok)
         return ok;
-    if (auto ok = writeFile(stage.filePath(QStringLiteral("data/schema.json")),
-                            jsonFileBytes(ProjectIO::storedSchema(project.schema)));
+    if (auto ok = swap.write(u"data/schema.json"_qs, jsonFileBytes(ProjectIO::storedSchema(project.schema)));
         !ok)
         return ok;
     if (!project.tests.isEmpty()) {
         QJsonArray tests;
         for (const auto& t : project.tests)
             tests.append(t.encode());
-        if (auto ok = writeFile(stage.filePath(QStringLiteral("tests.json")),
-                                QJsonDocument(tests).toJson(QJsonDocument::Indented));
+        if (auto ok = swap.write(u"tests.json"_qs, QJsonDocument(tests).toJson(QJsonDocument::Indented)); !ok)
+            return ok;
+    }
+    for (const auto& m : project.modules)
+        if (auto ok = swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode()));
             !ok)
             return ok;
-    }
-    if (!project.modules.isEmpty()) {
-        if (auto ok = makeFolder(stage.filePath(QStringLiteral("modules"))); !ok)
+    for (const auto& p : project.papers)
+        if (auto ok = swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode()));
+            !ok)
             return ok;
-        for (const auto& m : project.modules)
-            if (auto ok = writeFile(stage.filePath(QStringLiteral("modules/") + m->name + QStringLiteral(".module.json")),
-                                    jsonFileBytes(m->encode()));
-                !ok)
-                return ok;
-    }
-    if (!project.papers.isEmpty()) {
-        if (auto ok = makeFolder(stage.filePath(QStringLiteral("papers"))); !ok)
-            return ok;
-        for (const auto& p : project.papers)
-            if (auto ok = writeFile(stage.filePath(QStringLiteral("papers/") + p->name + QStringLiteral(".paper.json")),
-                                    jsonFileBytes(p->encode()));
-                !ok)
-                return ok;
-    }
-    if (auto ok = makeFolder(stage.filePath(QStringLiteral("screens"))); !ok)
-        return ok;
+    if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
     for (const auto& s : project.screens) {
-        const QString screenFolder = stage.filePath(QStringLiteral("screens/") + s->name);
-        if (auto ok = makeFolder(screenFolder); !ok)
+        const QString screenFolder = u"screens/"_qs + s->name;
+        if (auto ok = swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())); !ok)
             return ok;
-        if (auto ok = writeFile(QDir(screenFolder).filePath(QStringLiteral("screen.json")), jsonFileBytes(s->encode()));
-            !ok)
-            return ok;
-        if (auto ok = ProjectIO::writeHandlers(*s, screenFolder); !ok)
-            return ok;
+        for (const auto& [file, bytes] : handlerFiles(*s))
+            if (auto ok = swap.write(screenFolder + u'/' + file, bytes); !ok) return ok;
     }
-    // Files set aside as damaged stay with the project until the person deals with them.
-    const QDir live(folder);
-    for (const QString& item : {QStringLiteral("modules"), QStringLiteral("papers"), QStringLiteral("screens")})
-        if (!carryDamaged(live.filePath(item), stage.filePath(item)))
-            return std::unexpected(fileError(QStringLiteral("Could not keep the damaged files of %1.").arg(item)));
     return {};
 }
 
-// Swaps the staged items in; on any failure puts every swapped item back.
-static std::expected<void, ProjectIOError> swapIn(const QString& folder, const QString& staging)
+// Carries an entry over as it is, under a name of its own when the new project uses its name.
+FolderEntries::Result<> keep(SaveSwap& swap, const QString& relative)
 {
-    const QDir live(folder);
-    const QDir stage(staging);
-    const QString previous = stage.filePath(QStringLiteral("previous"));
-    if (auto ok = makeFolder(previous); !ok)
-        return ok;
-    struct Swapped {
-        QString live;
-        QString kept; // empty when nothing was there before
+    QString to = relative;
+    while (swap.holds(to))
+        to += kDamagedSuffix;
+    return swap.carry(relative, to);
+}
+
+// What of the folder outlives the save although the project in memory does not hold it: files set
+// aside as damaged, links (which were never read), and screens whose screen.json cannot be read.
+FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
+{
+    using FolderEntries::Kind;
+    const auto kept = [](const QString& name, Kind kind) {
+        return kind == Kind::link || name.endsWith(kDamagedSuffix);
     };
-    QList<Swapped> done;
-    const auto rollBack = [&] {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            removeItem(it->live);
-            if (!it->kept.isEmpty())
-                QFile::rename(it->kept, it->live);
+    for (const QString& item : {u"modules"_qs, u"papers"_qs}) {
+        if (FolderEntries::kindOf(folder + u'/' + item) != Kind::folder) continue;
+        auto names = FolderEntries::list(folder + u'/' + item);
+        if (!names) return std::unexpected(names.error());
+        for (const QString& name : *names)
+            if (const QString relative = item + u'/' + name;
+                kept(name, FolderEntries::kindOf(folder + u'/' + relative)))
+                if (auto ok = keep(swap, relative); !ok) return ok;
+    }
+    if (FolderEntries::kindOf(folder + u"/screens"_qs) != Kind::folder) return {};
+    auto screens = FolderEntries::list(folder + u"/screens"_qs);
+    if (!screens) return std::unexpected(screens.error());
+    for (const QString& name : *screens) {
+        const QString relative = u"screens/"_qs + name;
+        const Kind kind = FolderEntries::kindOf(folder + u'/' + relative);
+        const bool unreadable =
+            kind == Kind::folder && !FolderEntries::read(folder, relative + u"/screen.json"_qs);
+        if (kept(name, kind) || unreadable) {
+            if (auto ok = keep(swap, relative); !ok) return ok;
+            continue;
         }
-    };
-    for (const QString& item : kSavedItems) {
-        const QString livePath = live.filePath(item);
-        const QString stagedPath = stage.filePath(item);
-        Swapped swap{livePath, QString()};
-        if (QFileInfo::exists(livePath)) {
-            swap.kept = QDir(previous).filePath(QString(item).replace(u'/', u'_'));
-            if (!QFile::rename(livePath, swap.kept)) {
-                rollBack();
-                return std::unexpected(fileError(QStringLiteral("Could not replace %1.").arg(livePath)));
-            }
-        }
-        done.append(swap);
-        if (QFileInfo::exists(stagedPath) && !QFile::rename(stagedPath, livePath)) {
-            rollBack();
-            return std::unexpected(fileError(QStringLiteral("Could not write %1.").arg(livePath)));
-        }
+        if (kind != Kind::folder) continue;
+        auto inner = FolderEntries::list(folder + u'/' + relative);
+        if (!inner) return std::unexpected(inner.error());
+        for (const QString& entry : *inner)
+            if (kept(entry, FolderEntries::kindOf(folder + u'/' + relative + u'/' + entry)))
+                if (auto ok = keep(swap, relative + u'/' + entry); !ok) return ok;
     }
     return {};
 }
+
+} // namespace
 
 std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& project, const QString& folder)
 {
-    if (auto ok = checkNames(project); !ok)
-        return ok;
-    if (auto ok = makeFolder(folder); !ok)
-        return ok;
-    if (auto ok = makeFolder(QDir(folder).filePath(QStringLiteral("data"))); !ok)
-        return ok;
-    recoverInterruptedSave(folder);
-    const QString staging = QDir(folder).filePath(kStagingPrefix + uuidText(QUuid::createUuid()));
-    if (auto ok = makeFolder(staging); !ok)
-        return ok;
-    auto written = writeStaged(project, folder, staging);
-    if (written)
-        written = swapIn(folder, staging);
-    QDir(staging).removeRecursively();
-    return written;
+    if (auto ok = checkNames(project); !ok) return ok;
+    const QString name = project.name.isEmpty() ? folderName(folder) : project.name;
+    if (auto ok = FolderEntries::makeFolderPath(folder); !ok)
+        return std::unexpected(saveFailure(name, ok.error()));
+    // A save neither follows nor replaces a link where one of its items belongs.
+    for (const QString& item : QStringList{u"data"_qs} + SaveSwap::items())
+        if (FolderEntries::kindOf(QDir(folder).filePath(item)) == FolderEntries::Kind::link)
+            return std::unexpected(ProjectIOError{
+                ProjectIOError::Kind::link,
+                u"Could not save %1: “%2” in its folder is a link, which a save neither follows nor replaces."_qs
+                    .arg(name, item)});
+    if (auto ok = SaveSwap::recover(folder); !ok)
+        return std::unexpected(unfinishedSwap(u"save"_qs, name, ok.error()));
+    if (auto ok = FolderEntries::makeFolder(QDir(folder).filePath(u"data"_qs)); !ok)
+        return std::unexpected(saveFailure(name, ok.error()));
+
+    SaveSwap swap(folder);
+    FolderEntries::Result<> done = swap.begin();
+    if (done) done = writeStaged(project, swap);
+    if (done) done = carryKept(folder, swap);
+    if (done) done = swap.commit();
+    if (!done) return std::unexpected(saveFailure(name, done.error()));
+    return {};
 }
 
-std::expected<void, ProjectIOError> ProjectIO::saveProject(const KelvasterProject& project, const QString& folder,
+std::expected<void, ProjectIOError> ProjectIO::saveProject(const KelvasterProject& project,
+                                                           const QString& folder,
                                                            const std::optional<QString>& previousFolder)
 {
-    if (auto ok = save(project, folder); !ok)
-        return ok;
-    if (!previousFolder)
-        return {};
+    if (auto ok = save(project, folder); !ok) return ok;
+    if (!previousFolder) return {};
     const QString from = QFileInfo(QDir::cleanPath(*previousFolder)).absoluteFilePath();
     const QString to = QFileInfo(QDir::cleanPath(folder)).absoluteFilePath();
     const QString fromCanonical = QFileInfo(from).canonicalFilePath();
     const QString toCanonical = QFileInfo(to).canonicalFilePath();
-    if (from == to || (!fromCanonical.isEmpty() && fromCanonical == toCanonical))
-        return {};
+    if (from == to || (!fromCanonical.isEmpty() && fromCanonical == toCanonical)) return {};
     return copyAssets(*previousFolder, folder, project);
 }
 
-std::expected<void, ProjectIOError> ProjectIO::copyAssets(const QString& previousFolder, const QString& destination,
+namespace {
+
+ProjectIOError copyFailure(const QString& name, const QString& source, const FolderEntries::Failure& failure)
+{
+    const QString why = FolderEntries::kindOf(source) == FolderEntries::Kind::link
+                            ? u"it is a link, and links are never copied"_qs
+                            : failure.reason();
+    return {ProjectIOError::Kind::fileSystem, u"Could not copy %1: %2."_qs.arg(name, why)};
+}
+
+} // namespace
+
+std::expected<void, ProjectIOError> ProjectIO::copyAssets(const QString& previousFolder,
+                                                          const QString& destination,
                                                           const KelvasterProject& project)
 {
+    using FolderEntries::Kind;
     const QDir from(previousFolder);
     const QDir to(destination);
-    const QString assets = from.filePath(QStringLiteral("assets"));
-    if (QFileInfo(assets).isDir()) {
-        const QString targetAssets = to.filePath(QStringLiteral("assets"));
-        if (auto ok = makeFolder(targetAssets); !ok)
-            return ok;
-        for (const QString& entry : QDir(assets).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const QString assets = from.filePath(u"assets"_qs);
+    const Kind assetsKind = FolderEntries::kindOf(assets);
+    if (assetsKind == Kind::link) return std::unexpected(copyFailure(u"assets"_qs, assets, {}));
+    if (assetsKind == Kind::folder) {
+        const QString targetAssets = to.filePath(u"assets"_qs);
+        if (auto ok = FolderEntries::makeFolder(targetAssets); !ok)
+            return std::unexpected(copyFailure(u"assets"_qs, targetAssets, ok.error()));
+        for (const QString& entry : FolderEntries::list(assets).value_or(QStringList())) {
             const QString target = QDir(targetAssets).filePath(entry);
-            if (!removeItem(target))
-                return std::unexpected(fileError(QStringLiteral("Could not replace %1.").arg(target)));
-            if (!copyItem(QDir(assets).filePath(entry), target))
-                return std::unexpected(fileError(QStringLiteral("Could not copy %1.").arg(entry)));
+            if (auto ok = FolderEntries::removeTree(target); !ok)
+                return std::unexpected(
+                    ProjectIOError{ProjectIOError::Kind::fileSystem,
+                                   u"Could not replace %1: %2."_qs.arg(entry, ok.error().reason())});
+            const QString source = QDir(assets).filePath(entry);
+            if (auto ok = FolderEntries::copyTree(source, target); !ok)
+                return std::unexpected(copyFailure(entry, source, ok.error()));
         }
     }
     for (const auto& table : project.schema.tables) {
-        if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty())
-            continue;
-        const QString what = QStringLiteral("The data file of the table “%1”").arg(table.name);
-        auto source = PathSafety::resolveInside(from.filePath(QStringLiteral("data")), table.source.fileName, what);
-        auto target = PathSafety::resolveInside(to.filePath(QStringLiteral("data")), table.source.fileName, what);
+        if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty()) continue;
+        const QString what = u"The data file of the table “%1”"_qs.arg(table.name);
+        auto source = PathSafety::resolveInside(from.filePath(u"data"_qs), table.source.fileName, what);
+        auto target = PathSafety::resolveInside(to.filePath(u"data"_qs), table.source.fileName, what);
         if (!source || !target)
-            return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName, (!source ? source : target).error().description()});
-        if (!QFileInfo::exists(*source))
-            continue;
-        if (!removeItem(*target) || !QDir().mkpath(QFileInfo(*target).path()) || !QFile::copy(*source, *target))
-            return std::unexpected(fileError(QStringLiteral("Could not copy %1.").arg(table.source.fileName)));
+            return std::unexpected(ProjectIOError{ProjectIOError::Kind::badName,
+                                                  (!source ? source : target).error().description()});
+        const QString relative = u"data/"_qs + table.source.fileName;
+        if (!FolderEntries::noLinkOnTheWay(from.path(), relative) ||
+            !FolderEntries::noLinkOnTheWay(to.path(), relative))
+            return std::unexpected(ProjectIOError{
+                ProjectIOError::Kind::link,
+                u"Could not copy %1: a folder on its way is a link, and links are never followed."_qs.arg(
+                    table.source.fileName)});
+        if (FolderEntries::kindOf(*source) == Kind::missing) continue;
+        if (auto ok = FolderEntries::removeTree(*target); !ok)
+            return std::unexpected(ProjectIOError{
+                ProjectIOError::Kind::fileSystem,
+                u"Could not replace %1: %2."_qs.arg(table.source.fileName, ok.error().reason())});
+        FolderEntries::Result<> copied = FolderEntries::makeFolderPath(QFileInfo(*target).path());
+        if (copied) copied = FolderEntries::copyTree(*source, *target);
+        if (!copied) return std::unexpected(copyFailure(table.source.fileName, *source, copied.error()));
     }
     return {};
 }
@@ -550,37 +507,40 @@ std::expected<void, ProjectIOError> ProjectIO::copyAssets(const QString& previou
 
 void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder, QStringList* notes)
 {
+    const auto note = [&](const QString& text) {
+        if (notes) notes->append(text);
+    };
     for (const auto& o : screen.allObjects()) {
         QList<EventHandlerPtr> handlers;
-        const QString fileName = handlerFileName(o->name) + QStringLiteral(".action.json");
-        const QString path = QDir(screenFolder).filePath(fileName);
-        bool readable = false;
-        const QByteArray bytes =
-            PathSafety::isSingleComponent(fileName) ? readBytes(path, &readable) : QByteArray();
-        if (readable) {
-            auto present = JsonReader::decodeBytes(bytes, [](JsonReader& r) {
-                if (!r.has(u"handlers") && r.ok())
-                    r.fail(JsonError::Kind::missingKey, u"handlers");
+        const QString fileName = handlerFileName(o->name) + u".action.json"_qs;
+        const QString shown = u"The steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name);
+        auto bytes =
+            PathSafety::isSingleComponent(fileName)
+                ? FolderEntries::read(screenFolder, fileName)
+                : FolderEntries::Result<QByteArray>(std::unexpected(FolderEntries::Failure{ENOENT, {}}));
+        if (!bytes) {
+            if (bytes.error().isLink())
+                note(linkNote(
+                    u"The file with the steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name)));
+            else if (!bytes.error().isMissing())
+                note(setAside(screenFolder, fileName, shown, bytes.error().reason()));
+        } else {
+            auto present = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
+                if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
                 return r.objectList(u"handlers", HandlerRecord::decode);
             });
             if (present) {
                 for (const auto& record : *present)
                     handlers.append(record.toHandler());
             } else {
-                auto legacy = JsonReader::decodeBytes(bytes, [](JsonReader& r) {
-                    if (!r.has(u"handlers") && r.ok())
-                        r.fail(JsonError::Kind::missingKey, u"handlers");
+                auto legacy = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
+                    if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
                     return r.objectList(u"handlers", LegacyHandlerRecord::decode);
                 });
-                if (legacy) {
+                if (legacy)
                     handlers = *legacy;
-                } else {
-                    const QString note = setAside(path, QStringLiteral("The steps of “%1” on the screen “%2”")
-                                                            .arg(o->name, screen.name),
-                                                  present.error().sentence());
-                    if (notes)
-                        notes->append(note);
-                }
+                else
+                    note(setAside(screenFolder, fileName, shown, present.error().sentence()));
             }
         }
         sortHandlers(handlers);
@@ -590,91 +550,124 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
 
 std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QString& folder)
 {
-    const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(QStringLiteral("project.json"))))
-        return std::unexpected(ProjectIOError::notAProjectFolder(folder));
-    recoverInterruptedSave(folder);
+    using FolderEntries::Kind;
+    const QString name = folderName(folder);
+    if (!QFileInfo(folder).isDir()) return std::unexpected(ProjectIOError::notAProjectFolder(folder));
+    // A crash in the middle of a save is dealt with first: until then the folder may hold neither project.
+    if (auto ok = SaveSwap::recover(folder); !ok)
+        return std::unexpected(unfinishedSwap(u"open"_qs, name, ok.error()));
 
     LoadResult result;
-    bool readable = false;
-    const QByteArray manifestBytes = readBytes(dir.filePath(QStringLiteral("project.json")), &readable);
-    if (!readable)
-        return std::unexpected(fileError(QStringLiteral("Could not read project.json in %1.").arg(folder)));
-    auto manifest = JsonReader::decodeBytes(manifestBytes, Manifest::decode);
+    auto manifestBytes = FolderEntries::read(folder, u"project.json"_qs);
+    if (!manifestBytes) {
+        const FolderEntries::Failure& failure = manifestBytes.error();
+        if (failure.isMissing()) return std::unexpected(ProjectIOError::notAProjectFolder(folder));
+        if (failure.isLink())
+            return std::unexpected(ProjectIOError{
+                ProjectIOError::Kind::link,
+                u"project.json in %1 is a link, and a project is never read through one."_qs.arg(name)});
+        return std::unexpected(
+            ProjectIOError{ProjectIOError::Kind::fileSystem,
+                           u"Could not read project.json in %1: %2."_qs.arg(name, failure.reason())});
+    }
+    auto manifest = JsonReader::decodeBytes(*manifestBytes, Manifest::decode);
     if (!manifest)
-        return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                              QStringLiteral("project.json is damaged: %1").arg(manifest.error().sentence())});
+        return std::unexpected(
+            ProjectIOError{ProjectIOError::Kind::damaged,
+                           u"project.json is damaged: %1"_qs.arg(manifest.error().sentence())});
 
     // Screens, in the manifest's order.
     QList<KScreenPtr> screens;
     QStringList screenFolders; // the folder each screen was read from
-    for (const QString& name : manifest->screenOrder) {
-        if (!PathSafety::isSingleComponent(name)) {
-            result.notes.append(QStringLiteral("The screen “%1” has a name that cannot be a folder and was left out.").arg(name));
+    const bool screensLinked = FolderEntries::kindOf(folder + u"/screens"_qs) == Kind::link;
+    if (screensLinked) result.notes.append(linkNote(u"The folder “screens”"_qs));
+    for (const QString& screenName : manifest->screenOrder) {
+        if (!PathSafety::isSingleComponent(screenName)) {
+            result.notes.append(
+                u"The screen “%1” has a name that cannot be a folder and was left out."_qs.arg(screenName));
             continue;
         }
-        const QString path = dir.filePath(QStringLiteral("screens/") + name + QStringLiteral("/screen.json"));
-        const QByteArray bytes = readBytes(path, &readable);
-        if (!readable) {
-            result.notes.append(QStringLiteral("The screen “%1” has no readable screen.json and was left out.").arg(name));
+        if (screensLinked) continue;
+        const QString relative = u"screens/"_qs + screenName;
+        auto bytes = FolderEntries::read(folder, relative + u"/screen.json"_qs);
+        if (!bytes) {
+            // Left as it is on disk: later saves keep it.
+            result.notes.append(
+                bytes.error().isLink()
+                    ? linkNote(u"The screen “%1”"_qs.arg(screenName))
+                    : u"The screen “%1” has no readable screen.json and was left out."_qs.arg(screenName));
             continue;
         }
-        auto screen = JsonReader::decodeBytes(bytes, KScreen::decode);
+        auto screen = JsonReader::decodeBytes(*bytes, KScreen::decode);
         if (!screen)
             return std::unexpected(ProjectIOError{
                 ProjectIOError::Kind::damaged,
-                QStringLiteral("The screen “%1” is damaged: %2").arg(name, screen.error().sentence())});
+                u"The screen “%1” is damaged: %2"_qs.arg(screenName, screen.error().sentence())});
         screens.append(*screen);
-        screenFolders.append(dir.filePath(QStringLiteral("screens/") + name));
+        screenFolders.append(folder + u'/' + relative);
     }
 
     // Tables.
     DatabaseSchema schema;
-    const QString schemaPath = dir.filePath(QStringLiteral("data/schema.json"));
-    const QByteArray schemaBytes = readBytes(schemaPath, &readable);
-    if (readable) {
-        if (auto decoded = JsonReader::decodeBytes(schemaBytes, DatabaseSchema::decode))
+    const QString schemaShown = u"The tables (data/schema.json)"_qs;
+    if (auto bytes = FolderEntries::read(folder, u"data/schema.json"_qs)) {
+        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode))
             schema = *decoded;
         else
-            result.notes.append(setAside(schemaPath, QStringLiteral("The tables (data/schema.json)"), decoded.error().sentence()));
+            result.notes.append(
+                setAside(folder, u"data/schema.json"_qs, schemaShown, decoded.error().sentence()));
+    } else if (bytes.error().isLink()) {
+        result.notes.append(linkNote(u"The table file data/schema.json"_qs));
+    } else if (!bytes.error().isMissing()) {
+        result.notes.append(setAside(folder, u"data/schema.json"_qs, schemaShown, bytes.error().reason()));
     }
 
     // Modules and papers: every file of their folder in code-point order.
     const auto readFolder = [&](const QString& sub, const QString& suffix, auto decode, const QString& what) {
         using Item = typename decltype(JsonReader::decodeBytes(QByteArray(), decode))::value_type;
         QList<Item> items;
-        QStringList names = QDir(dir.filePath(sub)).entryList(QDir::Files | QDir::Hidden);
-        std::sort(names.begin(), names.end());
-        for (const QString& file : names) {
-            if (!file.endsWith(suffix))
+        const Kind kind = FolderEntries::kindOf(folder + u'/' + sub);
+        if (kind == Kind::link) result.notes.append(linkNote(u"The folder “%1”"_qs.arg(sub)));
+        if (kind != Kind::folder) return items;
+        auto names = FolderEntries::list(folder + u'/' + sub);
+        if (!names) {
+            result.notes.append(u"The folder “%1” could not be read (%2) and was left out."_qs.arg(
+                sub, names.error().reason()));
+            return items;
+        }
+        for (const QString& file : *names) {
+            if (!file.endsWith(suffix)) continue;
+            const QString relative = sub + u'/' + file;
+            auto bytes = FolderEntries::read(folder, relative);
+            if (!bytes) {
+                if (bytes.error().isLink())
+                    result.notes.append(linkNote(what.arg(file)));
+                else if (!bytes.error().isMissing())
+                    result.notes.append(setAside(folder, relative, what.arg(file), bytes.error().reason()));
                 continue;
-            const QString path = dir.filePath(sub + u'/' + file);
-            const QByteArray bytes = readBytes(path, &readable);
-            auto decoded = readable ? JsonReader::decodeBytes(bytes, decode)
-                                    : std::unexpected(JsonError{JsonError::Kind::notJson, QString(),
-                                                                QStringLiteral("it cannot be read")});
-            if (decoded)
+            }
+            if (auto decoded = JsonReader::decodeBytes(*bytes, decode))
                 items.append(*decoded);
             else
-                result.notes.append(setAside(path, what.arg(file), decoded.error().sentence()));
+                result.notes.append(setAside(folder, relative, what.arg(file), decoded.error().sentence()));
         }
         return items;
     };
     QList<KelvaModulePtr> modules =
-        readFolder(QStringLiteral("modules"), QStringLiteral(".module.json"), KelvaModule::decode,
-                   QStringLiteral("The module file “%1”"));
+        readFolder(u"modules"_qs, u".module.json"_qs, KelvaModule::decode, u"The module file “%1”"_qs);
     if (manifest->moduleOrder) {
         const QStringList& order = *manifest->moduleOrder;
-        std::stable_sort(modules.begin(), modules.end(), [&](const KelvaModulePtr& a, const KelvaModulePtr& b) {
-            const auto rank = [&](const KelvaModulePtr& m) {
-                const qsizetype i = order.indexOf(m->name);
-                return i < 0 ? order.size() : i;
-            };
-            return rank(a) < rank(b);
-        });
+        std::stable_sort(modules.begin(), modules.end(),
+                         [&](const KelvaModulePtr& a, const KelvaModulePtr& b) {
+                             const auto rank = [&](const KelvaModulePtr& m) {
+                                 const qsizetype i = order.indexOf(m->name);
+                                 return i < 0 ? order.size() : i;
+                             };
+                             return rank(a) < rank(b);
+                         });
     }
-    QList<KelvasterPaperPtr> papers = readFolder(QStringLiteral("papers"), QStringLiteral(".paper.json"),
-                                                 KelvasterPaper::decode, QStringLiteral("The paper file “%1”"));
+    QList<KelvasterPaperPtr> papers =
+        readFolder(u"papers"_qs, u".paper.json"_qs, KelvasterPaper::decode, u"The paper file “%1”"_qs);
 
     KelvasterProject::Parts parts;
     parts.appSettings = manifest->appSettings;
@@ -689,29 +682,33 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     parts.screenFolders = manifest->screenFolders;
     parts.papers = papers;
     auto project = KelvasterProject::make(manifest->name, manifest->bundleIdentifier, parts);
-    if (manifest->appID)
-        project->app->id = *manifest->appID;
+    if (manifest->appID) project->app->id = *manifest->appID;
     project->app->isVisible = manifest->appIsVisible;
     project->app->isEnabled = manifest->appIsEnabled;
     project->app->fillsHeight = manifest->appFillsHeight;
     for (const auto& record : manifest->appHandlers)
         project->app->setHandler(record.toHandler());
 
-    const QString testsPath = dir.filePath(QStringLiteral("tests.json"));
-    const QByteArray testsBytes = readBytes(testsPath, &readable);
-    if (readable) {
+    if (auto testsBytes = FolderEntries::read(folder, u"tests.json"_qs)) {
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(testsBytes, &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(*testsBytes, &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isArray())
             return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                                  QStringLiteral("tests.json is damaged: it is not a list of tests.")});
-        auto tests = JsonReader::decode(QJsonObject{{QStringLiteral("tests"), document.array()}}, [](JsonReader& r) {
+                                                  u"tests.json is damaged: it is not a list of tests."_qs});
+        auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [](JsonReader& r) {
             return r.objectList(u"tests", [](JsonReader& t) { return AppTest::decode(t); });
         });
         if (!tests)
-            return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                                  QStringLiteral("tests.json is damaged: %1").arg(tests.error().sentence())});
+            return std::unexpected(
+                ProjectIOError{ProjectIOError::Kind::damaged,
+                               u"tests.json is damaged: %1"_qs.arg(tests.error().sentence())});
         project->tests = *tests;
+    } else if (testsBytes.error().isLink()) {
+        result.notes.append(linkNote(u"The test file tests.json"_qs));
+    } else if (!testsBytes.error().isMissing()) {
+        // Kept aside: a later save without tests would otherwise remove the only copy.
+        result.notes.append(
+            setAside(folder, u"tests.json"_qs, u"The tests (tests.json)"_qs, testsBytes.error().reason()));
     }
 
     project->startScreenID = screens.isEmpty() ? std::nullopt : std::optional<QUuid>(screens.first()->id);

@@ -12,10 +12,12 @@ namespace kv {
 // "screens/<name>/screen.json" with one "<object>.action.json" per object that has handlers, and
 // "assets" (imported files). A save never touches "assets" or the data files.
 //
-// A save is all or nothing: the new contents are written beside the old ones and swapped in only
-// when everything is written, so a failure or a crash leaves the previous project readable. A
-// file that cannot be read on opening is never deleted: it is renamed with ".damaged" and kept
-// through later saves, and the load result says so.
+// A save is all or nothing at every instant (SaveSwap): a failure, a crash or a power cut leaves
+// exactly the previous project or exactly the saved one, and a failure says why. Nothing inside the
+// folder is followed when it is a link; a link where a file or folder belongs is reported and left
+// as it is. A file that cannot be read on opening is never deleted: it is renamed with ".damaged",
+// kept through later saves, and the load result says so; a screen whose screen.json cannot be read
+// is kept as it is.
 class ProjectIO {
 public:
     // One handler as stored in a handler file or in the manifest's app handlers.

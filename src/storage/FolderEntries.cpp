@@ -1,0 +1,412 @@
+#include "storage/FolderEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kv::FolderEntries {
+
+namespace {
+
+// Closes its descriptor when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    explicit operator bool() const { return m_fd >= 0; }
+    // Closes now and tells whether the close reported an error (which can be a lost write).
+    int close()
+    {
+        const int result = ::close(std::exchange(m_fd, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+std::unexpected<Failure> failed(int error)
+{
+    return std::unexpected(Failure{error, {}});
+}
+
+std::unexpected<Failure> failedNow()
+{
+    return failed(errno);
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes all of `bytes`, retrying short writes; 0 or the error.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Makes the file, writes it whole, syncs it when asked, closes it; removes it again on any failure.
+Result<> writeFile(const QString& path, const QByteArray& bytes, bool sync)
+{
+    const QByteArray name = native(path);
+    Descriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd) return failedNow();
+    int error = writeAll(fd.get(), bytes);
+    if (!error && sync && ::fsync(fd.get()) != 0) error = errno;
+    const int closing = fd.close();
+    if (!error) error = closing;
+    if (error) {
+        ::unlink(name.constData());
+        return failed(error);
+    }
+    return {};
+}
+
+Result<> syncPath(const QString& path, int flags)
+{
+    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | flags));
+    if (!fd) return failedNow();
+    if (::fsync(fd.get()) != 0) return failedNow();
+    return {};
+}
+
+} // namespace
+
+QString Failure::reason() const
+{
+    if (!detail.isEmpty()) return detail;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return u"the disk is full"_qs;
+    case EFBIG:
+        return u"a file would be larger than this system allows"_qs;
+    case EACCES:
+    case EPERM:
+        return u"permission was denied"_qs;
+    case EROFS:
+        return u"the disk is read-only"_qs;
+    case EIO:
+        return u"the disk reported an error"_qs;
+    case ENAMETOOLONG:
+        return u"a name is too long for the disk"_qs;
+    case ELOOP:
+        return u"a link stands where a file or folder belongs, and links are never followed"_qs;
+    case ENOTDIR:
+        return u"a file stands where a folder belongs"_qs;
+    case EISDIR:
+        return u"a folder stands where a file belongs"_qs;
+    case EINVAL:
+        return u"something other than a file or folder stands where one belongs"_qs;
+    case EEXIST:
+    case ENOTEMPTY:
+        return u"something of the same name is in the way"_qs;
+    case ENOENT:
+        return u"a file or folder is missing"_qs;
+    case EMFILE:
+    case ENFILE:
+        return u"too many files are open"_qs;
+    case EBUSY:
+        return u"a file or folder is in use"_qs;
+    default:
+        break;
+    }
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
+bool Failure::isLink() const
+{
+    return error == ELOOP;
+}
+
+bool Failure::isMissing() const
+{
+    return error == ENOENT;
+}
+
+Kind kindOf(const QString& path)
+{
+    struct stat info;
+    if (::lstat(native(path).constData(), &info) != 0) return Kind::missing;
+    if (S_ISLNK(info.st_mode)) return Kind::link;
+    if (S_ISDIR(info.st_mode)) return Kind::folder;
+    if (S_ISREG(info.st_mode)) return Kind::file;
+    return Kind::other;
+}
+
+Result<QByteArray> read(const QString& folder, const QString& relative)
+{
+    // The project folder itself may be reached through a link: it is the person's own choice.
+    Descriptor dir(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return failedNow();
+    const QStringList pieces = relative.split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return failed(EISDIR);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray piece = native(pieces[i]);
+        const bool last = i + 1 == pieces.size();
+        struct stat info;
+        if (::fstatat(dir.get(), piece.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return failedNow();
+        if (S_ISLNK(info.st_mode)) return failed(ELOOP);
+        if (!last) {
+            if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
+            Descriptor next(
+                ::openat(dir.get(), piece.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!next) return failedNow();
+            dir = std::move(next);
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+        // A pipe or a device must not make reading wait for ever.
+        if (!S_ISREG(info.st_mode)) return failed(EINVAL);
+        Descriptor file(
+            ::openat(dir.get(), piece.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file) return failedNow();
+        if (::fstat(file.get(), &info) != 0) return failedNow();
+        if (!S_ISREG(info.st_mode)) return failed(EINVAL);
+        QByteArray bytes;
+        bytes.reserve(qsizetype(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return failedNow();
+            }
+            if (got == 0) break;
+            bytes.append(buffer, got);
+        }
+        return bytes;
+    }
+    return failed(ENOENT);
+}
+
+Result<QStringList> list(const QString& folder)
+{
+    Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return failedNow();
+    DIR* dir = ::fdopendir(fd.get());
+    if (!dir) return failedNow();
+    fd.release(); // the stream owns it now
+    QStringList names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(QFile::decodeName(name));
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error) return failed(error);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<> makeFolder(const QString& path)
+{
+    if (::mkdir(native(path).constData(), 0777) == 0) return {};
+    const int error = errno;
+    if (error == EEXIST) {
+        switch (kindOf(path)) {
+        case Kind::folder:
+            return {};
+        case Kind::link:
+            return failed(ELOOP);
+        default:
+            return failed(ENOTDIR);
+        }
+    }
+    return failed(error);
+}
+
+Result<> makeFolderPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString built;
+    for (const QString& piece : clean.split(u'/', Qt::SkipEmptyParts)) {
+        built += u'/' + piece;
+        struct stat info;
+        // The folders on the way to the project are the person's: following their links is fine.
+        if (::stat(native(built).constData(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
+            continue;
+        }
+        if (::mkdir(native(built).constData(), 0777) != 0 && errno != EEXIST) return failedNow();
+    }
+    return {};
+}
+
+Result<> writeNew(const QString& path, const QByteArray& bytes)
+{
+    return writeFile(path, bytes, false);
+}
+
+Result<> replaceDurably(const QString& path, const QByteArray& bytes)
+{
+    const QString part = path + u".part"_qs;
+    if (::unlink(native(part).constData()) != 0 && errno != ENOENT) return failedNow();
+    if (auto ok = writeFile(part, bytes, true); !ok) return ok;
+    if (::rename(native(part).constData(), native(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(native(part).constData());
+        return failed(error);
+    }
+    return syncFolder(QFileInfo(path).path());
+}
+
+Result<> syncFolder(const QString& path)
+{
+    return syncPath(path, O_DIRECTORY);
+}
+
+Result<> syncDisk(const QString& path)
+{
+    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return failedNow();
+    if (::syncfs(fd.get()) != 0) return failedNow();
+    return {};
+}
+
+Result<> move(const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS) return failedNow();
+    // A file system without the no-replace rename: look first, then rename.
+    if (kindOf(to) != Kind::missing) return failed(EEXIST);
+    if (::rename(source.constData(), target.constData()) != 0) return failedNow();
+    return {};
+}
+
+Result<> removeTree(const QString& path)
+{
+    const Kind kind = kindOf(path);
+    if (kind == Kind::missing) return {};
+    if (kind == Kind::folder) {
+        auto names = list(path);
+        if (!names) return std::unexpected(names.error());
+        for (const QString& name : *names)
+            if (auto ok = removeTree(path + u'/' + name); !ok) return ok;
+        if (::rmdir(native(path).constData()) != 0) return failedNow();
+        return {};
+    }
+    if (::unlink(native(path).constData()) != 0 && errno != ENOENT) return failedNow();
+    return {};
+}
+
+Result<> copyTree(const QString& from, const QString& to)
+{
+    switch (kindOf(from)) {
+    case Kind::missing:
+        return failed(ENOENT);
+    case Kind::link:
+        return failed(ELOOP);
+    case Kind::other:
+        return failed(EINVAL);
+    case Kind::folder: {
+        if (auto ok = makeFolder(to); !ok) return ok;
+        auto names = list(from);
+        if (!names) return std::unexpected(names.error());
+        for (const QString& name : *names)
+            if (auto ok = copyTree(from + u'/' + name, to + u'/' + name); !ok) return ok;
+        return {};
+    }
+    case Kind::file:
+        break;
+    }
+    // Read through a descriptor that was checked to be an ordinary file, in pieces: assets can be big.
+    Descriptor source(::open(native(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!source) return failedNow();
+    struct stat info;
+    if (::fstat(source.get(), &info) != 0) return failedNow();
+    if (!S_ISREG(info.st_mode)) return failed(EINVAL);
+    const QString part =
+        QFileInfo(to).path() + u"/.kelvaster-copy-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray partName = native(part);
+    Descriptor target(
+        ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!target) return failedNow();
+    int error = 0;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer.data(), size_t(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        if ((error = writeAll(target.get(), QByteArray::fromRawData(buffer.constData(), got)))) break;
+    }
+    const int closing = target.close();
+    if (!error) error = closing;
+    if (!error) {
+        if (auto moved = move(part, to); !moved) error = moved.error().error;
+    }
+    if (error) {
+        ::unlink(partName.constData());
+        return failed(error);
+    }
+    return {};
+}
+
+bool noLinkOnTheWay(const QString& folder, const QString& relative)
+{
+    const QStringList pieces = relative.split(u'/', Qt::SkipEmptyParts);
+    QString path = folder;
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        path += u'/' + pieces[i];
+        switch (kindOf(path)) {
+        case Kind::folder:
+            break;
+        case Kind::missing:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kv::FolderEntries

@@ -1,0 +1,66 @@
+#pragma once
+
+// The few file-system operations a project folder needs, done on the entries themselves: nothing
+// here follows a symbolic link, every write and close is checked, and every failure keeps the
+// system's reason so that the person can be told why.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+
+namespace kv::FolderEntries {
+
+// Why an operation on the disk failed.
+struct Failure
+{
+    int error = 0;  // the system's error number
+    QString detail; // when set, the reason itself (for failures that are not the system's)
+    // The reason as the end of a sentence for the person, without a full stop: "the disk is full".
+    QString reason() const;
+    bool isLink() const;
+    bool isMissing() const;
+};
+
+template <typename T = void> using Result = std::expected<T, Failure>;
+
+// What stands at a path, the entry itself: a link is reported as a link, never as what it names.
+enum class Kind { missing, file, folder, link, other };
+Kind kindOf(const QString& path);
+
+// The bytes of the file `relative` ("screens/Home/screen.json") below `folder`, opened one folder at
+// a time without following a link on the way or at the end (a link anywhere fails as a link).
+Result<QByteArray> read(const QString& folder, const QString& relative);
+
+// The names in a folder that is not a link, sorted by code point; "." and ".." left out.
+Result<QStringList> list(const QString& folder);
+
+// Makes one folder; an existing folder (not a link) counts as made.
+Result<> makeFolder(const QString& path);
+// Makes a folder with its missing parents.
+Result<> makeFolderPath(const QString& path);
+
+// Makes a new file holding `bytes`, never over an existing entry or through a link.
+Result<> writeNew(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to a new file beside `path`, syncs it and renames it over `path`.
+Result<> replaceDurably(const QString& path, const QByteArray& bytes);
+
+// Puts the entries of a folder on the disk.
+Result<> syncFolder(const QString& path);
+// Puts everything written to the disk that holds `path` on it, files and folders, with one request.
+Result<> syncDisk(const QString& path);
+
+// Renames an entry (a link is moved as the link); never replaces an entry at `to`.
+Result<> move(const QString& from, const QString& to);
+// Removes an entry; a folder with everything in it, links removed, never followed. A missing entry
+// counts as removed.
+Result<> removeTree(const QString& path);
+// Copies a file or a folder with everything in it; each file is written under a temporary name and
+// renamed into place. A link anywhere fails as a link.
+Result<> copyTree(const QString& from, const QString& to);
+
+// Whether every piece of `relative` but the last is a real folder below `folder` (or missing).
+bool noLinkOnTheWay(const QString& folder, const QString& relative);
+
+} // namespace kv::FolderEntries

@@ -1,0 +1,312 @@
+// A save of version B over version A, stopped, failed or killed at any point, must leave a folder
+// that opens as exactly A or exactly B, whole, with everything kept beside them still there.
+#include "storage/ProjectFolderSupport.h"
+#include "storage/ProjectIO.h"
+#include "storage/SaveSwap.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// The folder of each version, saved undisturbed, with the entries a save must keep.
+struct Versions
+{
+    KelvasterProjectPtr a = shopVersionA();
+    KelvasterProjectPtr b = shopVersionB();
+    QTemporaryDir saved;
+    FolderState stateA;
+    FolderState stateB;
+
+    Versions()
+    {
+        // Version A as a person's folder holds it: saved again after files were set aside in it.
+        const QString folder = saved.filePath(u"A.kelvaster"_qs);
+        EXPECT_TRUE(ProjectIO::save(*a, folder));
+        addKeptEntries(folder);
+        EXPECT_TRUE(ProjectIO::save(*a, folder));
+        stateA = folderState(folder);
+        const QString next = saved.filePath(u"B.kelvaster"_qs);
+        prepare(next);
+        EXPECT_TRUE(ProjectIO::save(*b, next));
+        stateB = folderState(next);
+    }
+
+    // A folder holding version A.
+    void prepare(const QString& folder) const
+    {
+        ASSERT_TRUE(copyFolder(saved.filePath(u"A.kelvaster"_qs), folder));
+    }
+
+    // Opens the folder and tells which version it holds: 'A', 'B', or '?' for anything else.
+    char opened(const QString& folder) const
+    {
+        auto loaded = ProjectIO::load(folder);
+        EXPECT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+        if (!loaded) return '?';
+        EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
+        const FolderState state = folderState(folder);
+        if (state == stateA && loaded->project->screens.size() == 2) return 'A';
+        if (state == stateB && loaded->project->screens.size() == 3) return 'B';
+        return '?';
+    }
+};
+
+const Versions& versions()
+{
+    static const Versions v;
+    return v;
+}
+
+// The entries of one saved item.
+FolderState itemState(const FolderState& state, const QString& item)
+{
+    FolderState inside;
+    for (auto it = state.begin(); it != state.end(); ++it)
+        if (it.key() == item || it.key().startsWith(item + u'/')) inside.insert(it.key(), it.value());
+    return inside;
+}
+
+struct SeamReset
+{
+    ~SeamReset() { SaveSwap::setStepSeam(nullptr); }
+};
+
+} // namespace
+
+TEST(ProjectSaveCrash, TheVersionsDifferInEveryItemAndKeepWhatIsBesideThem)
+{
+    const Versions& v = versions();
+    for (const char* kept : {"modules/Old.module.json.damaged", "screens/Home/old.action.json.damaged",
+                             "screens/Lost/saveButton.action.json", "assets/logo.txt", "data/orders.csv"}) {
+        EXPECT_EQ(v.stateA.value(QString::fromUtf8(kept)), v.stateB.value(QString::fromUtf8(kept))) << kept;
+        EXPECT_TRUE(v.stateB.contains(QString::fromUtf8(kept))) << kept;
+    }
+    for (const QString& item : SaveSwap::items())
+        EXPECT_NE(itemState(v.stateA, item), itemState(v.stateB, item)) << item.toStdString();
+    EXPECT_TRUE(v.stateA.contains(u"tests.json"_qs));
+    EXPECT_FALSE(v.stateB.contains(u"tests.json"_qs));
+    EXPECT_FALSE(v.stateB.contains(u"screens/Details"_qs));
+    EXPECT_FALSE(v.stateB.contains(u"modules/Greet.module.json"_qs));
+}
+
+// The seam stops the save before each of its steps in turn, as a crash would; a second crash in the
+// middle of the next open's recovery changes nothing either.
+TEST(ProjectSaveCrash, StoppedBeforeEveryStepOpensAsExactlyTheOldOrTheNewProject)
+{
+    const Versions& v = versions();
+    SeamReset reset;
+    QString seen;
+    for (int stopAt = 1;; ++stopAt) {
+        for (int recoveryStop : {0, 1}) {
+            QTemporaryDir dir;
+            const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+            v.prepare(folder);
+            int steps = 0;
+            SaveSwap::setStepSeam([&](int step) {
+                steps = step;
+                return step == stopAt ? SaveSwap::StepAnswer{SaveSwap::StepAnswer::Action::stop}
+                                      : SaveSwap::StepAnswer{};
+            });
+            const bool saved = ProjectIO::save(*v.b, folder).has_value();
+            if (steps < stopAt) {
+                // The save ran to its end without meeting the stop.
+                ASSERT_TRUE(saved);
+                SaveSwap::setStepSeam(nullptr);
+                EXPECT_EQ(v.opened(folder), 'B');
+                EXPECT_GT(stopAt, 20) << "too few steps to tell anything";
+                // Before the record the old project stays; from the record on the save counts as made.
+                EXPECT_TRUE(QRegularExpression(u"^A+B+$"_qs).match(seen).hasMatch()) << seen.toStdString();
+                return;
+            }
+            EXPECT_FALSE(saved);
+            if (recoveryStop) {
+                SaveSwap::setStepSeam([](int step) {
+                    return step == 1 ? SaveSwap::StepAnswer{SaveSwap::StepAnswer::Action::stop}
+                                     : SaveSwap::StepAnswer{};
+                });
+                (void)ProjectIO::load(folder);
+            }
+            SaveSwap::setStepSeam(nullptr);
+            const char version = v.opened(folder);
+            EXPECT_NE(version, '?') << "stopped before step " << stopAt;
+            if (!recoveryStop) seen.append(QChar::fromLatin1(version));
+        }
+    }
+}
+
+// Each step in turn fails as the disk would when full: the save says so, naming the project, and the
+// folder is exactly as it was; a failure after the swap is on the disk only leaves tidying to the next open.
+TEST(ProjectSaveCrash, AStepThatFailsLeavesTheOldProjectAndSaysWhy)
+{
+    const Versions& v = versions();
+    SeamReset reset;
+    int failures = 0;
+    for (int failAt = 1;; ++failAt) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+        v.prepare(folder);
+        int steps = 0;
+        SaveSwap::setStepSeam([&](int step) {
+            steps = std::max(steps, step);
+            return step == failAt ? SaveSwap::StepAnswer{SaveSwap::StepAnswer::Action::fail, ENOSPC}
+                                  : SaveSwap::StepAnswer{};
+        });
+        auto saved = ProjectIO::save(*v.b, folder);
+        SaveSwap::setStepSeam(nullptr);
+        if (steps < failAt) {
+            EXPECT_GT(failures, 20);
+            return;
+        }
+        if (saved) {
+            EXPECT_EQ(v.opened(folder), 'B') << "failed at step " << failAt;
+            continue;
+        }
+        ++failures;
+        EXPECT_EQ(saved.error().sentence(), u"Could not save Shop: the disk is full."_qs);
+        EXPECT_EQ(folderState(folder), v.stateA) << "failed at step " << failAt;
+        EXPECT_EQ(v.opened(folder), 'A');
+    }
+}
+
+// A child process saves B over A and is killed at a random moment shortly after a random step of
+// the save has begun (the seam only tells the parent where the save is; it stops nothing).
+TEST(ProjectSaveCrash, KilledAtRandomOpensAsExactlyTheOldOrTheNewProject)
+{
+    const Versions& v = versions();
+    SeamReset reset;
+    int stepCount = 0;
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+        v.prepare(folder);
+        SaveSwap::setStepSeam([&](int step) {
+            stepCount = step;
+            return SaveSwap::StepAnswer{};
+        });
+        ASSERT_TRUE(ProjectIO::save(*v.b, folder));
+        SaveSwap::setStepSeam(nullptr);
+    }
+    std::mt19937 random(20260313);
+    QString seen;
+    for (int trial = 0; trial < 24; ++trial) {
+        const int signalAt = std::uniform_int_distribution<int>(1, stepCount)(random);
+        const auto delay = useconds_t(std::uniform_int_distribution<int>(0, 3000)(random));
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+        v.prepare(folder);
+        int reached[2];
+        ASSERT_EQ(::pipe(reached), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(reached[0]);
+            SaveSwap::setStepSeam([&](int step) {
+                if (step == signalAt) (void)!::write(reached[1], "s", 1);
+                return SaveSwap::StepAnswer{};
+            });
+            (void)ProjectIO::save(*v.b, folder);
+            for (;;)
+                ::pause();
+        }
+        ::close(reached[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(reached[0], &byte, 1), 1);
+        ::close(reached[0]);
+        ::usleep(delay);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const char version = v.opened(folder);
+        EXPECT_NE(version, '?') << "trial " << trial << ": killed " << delay << " µs after step " << signalAt;
+        seen.append(QChar::fromLatin1(version));
+    }
+    EXPECT_TRUE(seen.contains(u'A') && seen.contains(u'B')) << seen.toStdString();
+}
+
+// A child process whose files may not grow past a limit (the signal that would end it ignored, so
+// that writes fail as they do on a full disk) saves B over A.
+TEST(ProjectSaveCrash, AFileSizeLimitFailsTheSaveWithASentenceAndKeepsTheOldProject)
+{
+    const Versions& v = versions();
+    for (rlim_t limit : {rlim_t(0), rlim_t(512), rlim_t(16384)}) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+        v.prepare(folder);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            auto saved = ProjectIO::save(*v.b, folder);
+            const QByteArray sentence = saved ? QByteArray("saved") : saved.error().sentence().toUtf8();
+            (void)!::write(pipe[1], sentence.constData(), size_t(sentence.size()));
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        QByteArray told;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            told.append(buffer, got);
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(QString::fromUtf8(told),
+                  u"Could not save Shop: a file would be larger than this system allows."_qs)
+            << "limit " << limit;
+        EXPECT_EQ(folderState(folder), v.stateA) << "limit " << limit;
+        EXPECT_EQ(v.opened(folder), 'A');
+    }
+}
+
+// A record is followed only while every path it names is a saved item and leads through no link.
+TEST(ProjectSaveCrash, ARecordThatLeadsElsewhereIsNotFollowed)
+{
+    const Versions& v = versions();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+    const QString outside = dir.filePath(u"outside"_qs);
+    writeFile(outside + u"/keep.txt"_qs, "outside");
+    v.prepare(folder);
+    const QString staging = folder + u"/.kelvaster-saving-1"_qs;
+    QDir().mkpath(staging + u"/old/screens"_qs);
+    QFile::link(outside, staging + u"/old/screens/Away"_qs);
+    const QByteArray records[] = {
+        R"({"direction":"back","items":[{"path":"../outside","new":false}],"carried":[]})",
+        R"({"direction":"forward","items":[{"path":"screens","new":true}],
+            "carried":[{"from":"screens/Away/keep.txt","to":"screens/keep.txt"}]})",
+        "{ not a record",
+    };
+    const FolderState before = folderState(folder);
+    const FolderState outsideBefore = folderState(outside);
+    for (const QByteArray& record : records) {
+        writeFile(staging + u"/swap.json"_qs, record);
+        auto loaded = ProjectIO::load(folder);
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().sentence(),
+                  u"Could not open Shop.kelvaster: an interrupted save left a record in its hidden folder "
+                  "“.kelvaster-saving-1” that cannot be followed."_qs);
+        EXPECT_FALSE(ProjectIO::save(*v.b, folder).has_value());
+        QFile::remove(staging + u"/swap.json"_qs);
+        FolderState now = folderState(folder);
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(folderState(outside), outsideBefore);
+    }
+}
