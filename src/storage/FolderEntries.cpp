@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -223,20 +224,24 @@ Result<QStringList> list(const QString& folder)
 {
     Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return failedNow();
-    DIR* dir = ::fdopendir(fd.get());
-    if (!dir) return failedNow();
-    fd.release(); // the stream owns it now
     QStringList names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names.append(QFile::decodeName(name));
-        errno = 0;
+    // Read straight into a buffer of our own: a directory stream would allocate one per listing.
+    alignas(8) char buffer[8192];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failedNow();
+        }
+        if (got == 0) break;
+        for (long offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                names.append(QFile::decodeName(name));
+            offset += entry->d_reclen;
+        }
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error) return failed(error);
     std::sort(names.begin(), names.end());
     return names;
 }
