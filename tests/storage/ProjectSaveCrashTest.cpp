@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -235,6 +236,49 @@ TEST(ProjectSaveCrash, KilledAtRandomOpensAsExactlyTheOldOrTheNewProject)
         seen.append(QChar::fromLatin1(version));
     }
     EXPECT_TRUE(seen.contains(u'A') && seen.contains(u'B')) << seen.toStdString();
+}
+
+// A child process saving B over A is killed just before each step of the save in turn: no code of
+// the save runs after that moment.
+TEST(ProjectSaveCrash, KilledBeforeEveryStepOpensAsExactlyTheOldOrTheNewProject)
+{
+    const Versions& v = versions();
+    SeamReset reset;
+    // Runs `work` in a child that kills itself before step `at`; true when it was killed.
+    const auto killedAt = [](int at, const std::function<void()>& work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SaveSwap::setStepSeam([at](int step) {
+                if (step == at) ::kill(::getpid(), SIGKILL);
+                return SaveSwap::StepAnswer{};
+            });
+            work();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    QString seen;
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+        v.prepare(folder);
+        if (!killedAt(killAt, [&] { (void)ProjectIO::save(*v.b, folder); })) {
+            // The save ran to its end before the step was reached.
+            EXPECT_EQ(v.opened(folder), 'B');
+            EXPECT_GT(killAt, 20) << "too few steps to tell anything";
+            break;
+        }
+        // Now and then the next open is killed early in its recovery too (a fork is slow under the
+        // sanitizers; the in-process stops cover every step of a recovery).
+        if (killAt % 4 == 0) (void)killedAt(killAt / 4 % 3 + 1, [&] { (void)ProjectIO::load(folder); });
+        const char version = v.opened(folder);
+        EXPECT_NE(version, '?') << "killed before step " << killAt;
+        seen.append(QChar::fromLatin1(version));
+    }
+    // Before the record the old project stays; from the record on the save counts as made.
+    EXPECT_TRUE(QRegularExpression(u"^A+B+$"_qs).match(seen).hasMatch()) << seen.toStdString();
 }
 
 // A child process whose files may not grow past a limit (the signal that would end it ignored, so
