@@ -1,75 +1,81 @@
-// Importing a generated CSV of one million rows (~100 MB) into a data file: the reading of the
-// candidate from the file's head, then the streamed copy. Prints throughput and peak memory.
+// Importing a generated CSV of one million orders (about 110 MB, quoted notes with commas, non-ASCII
+// cities): the reading of the candidate, then the streamed copy into a data file, timed in turns
+// against the sqlite3 shell's .import of the same file. Prints both, their ratio and memory.
+
+#include "OrdersFile.h"
+#include "ToolRace.h"
 
 #include "import/TableImport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+using namespace kv::bench;
 
 namespace {
 
-QString generatedCsv(const QTemporaryDir& folder)
-{
-    const QString path = folder.filePath(QStringLiteral("orders.csv"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    QByteArray chunk;
-    chunk += "Id,Customer,Placed,Amount,Note,Done\n";
-    for (int i = 0; i < 1'000'000; ++i) {
-        chunk += QByteArray::number(i) + ",Customer number " + QByteArray::number(i % 5000) + ",2024-" +
-                 QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" +
-                 QByteArray::number(1 + i % 28).rightJustified(2, '0') + "," + QByteArray::number(i % 10000) +
-                 "." + QByteArray::number(i % 100).rightJustified(2, '0') +
-                 ",\"a note, with a comma and some words to make the row longer\"," + (i % 2 ? "yes" : "no") +
-                 "\n";
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    return path;
-}
+QString g_source;
+QString g_destination;
 
-long peakKilobytes()
+bool importOnce()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    const auto reading = kv::TableImport::read(g_source);
+    if (!reading) {
+        std::fprintf(stderr, "%s\n", reading.error().sentence().toUtf8().constData());
+        return false;
+    }
+    const auto written =
+        kv::TableImport::writeCSV(g_source, reading->candidates.first(), *reading, g_destination);
+    if (!written) {
+        std::fprintf(stderr, "%s\n", written.error().sentence().toUtf8().constData());
+        return false;
+    }
+    return true;
 }
 
 void importCsv(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString source = generatedCsv(folder);
-    const double megabytes = double(QFileInfo(source).size()) / 1e6;
-    const long before = peakKilobytes();
-    for (auto _ : state) {
-        const auto reading = kv::TableImport::read(source);
-        if (!reading) {
-            state.SkipWithError(reading.error().sentence().toUtf8().constData());
-            return;
-        }
-        const auto written = kv::TableImport::writeCSV(source, reading->candidates.first(), *reading,
-                                                       folder.filePath(QStringLiteral("data.csv")));
-        if (!written) {
-            state.SkipWithError(written.error().sentence().toUtf8().constData());
-            return;
-        }
-        benchmark::DoNotOptimize(*written);
-    }
-    state.counters["MB"] = megabytes;
+    const double megabytes = double(QFileInfo(g_source).size()) / 1e6;
+    for (auto _ : state)
+        if (!importOnce()) state.SkipWithError("the import failed");
     state.counters["MB_per_s"] =
         benchmark::Counter(megabytes * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_growth_MB"] = double(peakKilobytes() - before) / 1024.0;
 }
+
+BENCHMARK(importCsv)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK(importCsv)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid()) return 1;
+    g_source = folder.filePath(QStringLiteral("orders.csv"));
+    g_destination = folder.filePath(QStringLiteral("data.csv"));
+    if (!writeOrdersCsv(g_source)) return 1;
+    std::printf("source: %lld bytes\n", static_cast<long long>(QFileInfo(g_source).size()));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const long growth = memoryGrowthKiB([] { (void)importOnce(); });
+    const QString database = folder.filePath(QStringLiteral("orders.db"));
+    const auto result = race(
+        5, [] { (void)importOnce(); },
+        [&] {
+            QFile::remove(database);
+            return pipelineSeconds({{QStringLiteral("sqlite3"),
+                                     {database, QStringLiteral(".import --csv %1 orders").arg(g_source)}}});
+        });
+    printHeader();
+    printRow("CSV import vs sqlite3 .import", result, "<= 0.5", result.ratio() <= 0.5);
+    std::printf("memory growth of one import: %ld KiB; data file %lld bytes\n", growth,
+                static_cast<long long>(QFileInfo(g_destination).size()));
+    return 0;
+}

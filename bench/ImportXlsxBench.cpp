@@ -1,64 +1,104 @@
-// Reading a generated workbook of 100,000 rows: the candidates, then every row again.
+// Reading a generated workbook of 100,000 rows by 10 columns: the candidates, then every row again,
+// timed in turns against a JavaScript spreadsheet library (SheetJS's "xlsx" package under node)
+// turning the sheet into CSV. Prints both, their ratio and memory.
+//
+// The library is looked for in the folder KV_BENCH_NODE_MODULES names, else in
+// build/bench-node/node_modules (npm install --prefix build/bench-node xlsx).
+
+#include "OrdersFile.h"
+#include "ToolRace.h"
 
 #include "import/TableImport.h"
-#include "support/ZipWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace kv::bench;
 
 namespace {
 
-QString generatedWorkbook(const QTemporaryDir& folder)
+QString g_source;
+
+bool readOnce(qint64* rowCount = nullptr)
 {
-    QByteArray sheet = "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
-                       "<c t=\"s\"><v>2</v></c><c t=\"s\"><v>3</v></c></row>";
-    for (int i = 0; i < 100'000; ++i)
-        sheet += "<row r=\"" + QByteArray::number(i + 2) + "\"><c><v>" + QByteArray::number(i) +
-                 "</v></c><c t=\"inlineStr\"><is><t>Customer " + QByteArray::number(i % 5000) +
-                 "</t></is></c><c s=\"1\"><v>" + QByteArray::number(44927 + i % 365) + "</v></c><c><v>" +
-                 QByteArray::number(i / 100.0, 'f', 2) + "</v></c></row>";
-    sheet += "</sheetData></worksheet>";
-    const QByteArray bytes = kv::test::makeZip({
-        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Orders\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-        {"xl/sharedStrings.xml", "<sst><si><t>Id</t></si><si><t>Customer</t></si><si><t>Placed</t></si>"
-                                 "<si><t>Amount</t></si></sst>"},
-        {"xl/styles.xml",
-         "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
-    });
-    const QString path = folder.filePath(QStringLiteral("orders.xlsx"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-    return path;
+    const auto reading = kv::TableImport::read(g_source);
+    if (!reading) {
+        std::fprintf(stderr, "%s\n", reading.error().sentence().toUtf8().constData());
+        return false;
+    }
+    const auto rows =
+        kv::TableImport::readRows(g_source, reading->candidates.first(), *reading, kv::TableImport::allRows);
+    if (!rows) {
+        std::fprintf(stderr, "%s\n", rows.error().sentence().toUtf8().constData());
+        return false;
+    }
+    if (rowCount) *rowCount = rows->size();
+    return true;
 }
 
 void readWorkbook(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString source = generatedWorkbook(folder);
-    for (auto _ : state) {
-        const auto reading = kv::TableImport::read(source);
-        if (!reading) {
-            state.SkipWithError(reading.error().sentence().toUtf8().constData());
-            return;
-        }
-        const auto rows = kv::TableImport::readRows(source, reading->candidates.first(), *reading,
-                                                    kv::TableImport::allRows);
-        if (!rows) {
-            state.SkipWithError(rows.error().sentence().toUtf8().constData());
-            return;
-        }
-        state.counters["rows"] = double(rows->size());
-        state.counters["total"] = double(reading->candidates.first().total);
-    }
+    for (auto _ : state)
+        if (!readOnce()) state.SkipWithError("the reading failed");
+}
+
+BENCHMARK(readWorkbook)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString nodeModules()
+{
+    const QString named = qEnvironmentVariable("KV_BENCH_NODE_MODULES");
+    if (!named.isEmpty()) return named;
+    QDir dir(QCoreApplication::applicationDirPath());
+    // build/<kind>/bench → build/bench-node/node_modules
+    return QDir::cleanPath(dir.filePath(QStringLiteral("../../bench-node/node_modules")));
 }
 
 } // namespace
 
-BENCHMARK(readWorkbook)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid()) return 1;
+    g_source = folder.filePath(QStringLiteral("orders.xlsx"));
+    if (!writeOrdersWorkbook(g_source)) return 1;
+    std::printf("workbook: %lld bytes\n", static_cast<long long>(QFileInfo(g_source).size()));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    qint64 rows = 0;
+    readOnce(&rows);
+    const long growth = memoryGrowthKiB([] { (void)readOnce(); });
+    const QString modules = nodeModules();
+    const QString script = folder.filePath(QStringLiteral("tocsv.js"));
+    {
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        file.write(
+            "const XLSX = require(process.argv[2] + '/xlsx');\n"
+            "const book = XLSX.readFile(process.argv[3]);\n"
+            "let size = 0;\n"
+            "for (const name of book.SheetNames) size += XLSX.utils.sheet_to_csv(book.Sheets[name]).length;\n"
+            "process.stdout.write(String(size));\n");
+    }
+    const bool haveLibrary = QFileInfo::exists(modules + QStringLiteral("/xlsx"));
+    const auto result = race(
+        5, [] { (void)readOnce(); },
+        [&] {
+            if (!haveLibrary) return -1.0;
+            return pipelineSeconds({{QStringLiteral("node"), {script, modules, g_source}}});
+        });
+    printHeader();
+    printRow("workbook read vs xlsx (node) sheet to CSV", result, "<= 0.2, < 150 MB",
+             result.ratio() <= 0.2 && growth < 150 * 1024);
+    std::printf("rows read again: %lld; memory growth of one reading: %ld KiB\n",
+                static_cast<long long>(rows), growth);
+    return 0;
+}

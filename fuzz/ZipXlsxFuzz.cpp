@@ -28,8 +28,11 @@ void readAll(const QByteArray& bytes)
             (void)kv::ZipReader::extract(entry, bytes);
     const auto workbook = kv::XlsxReader::open(bytes);
     if (!workbook) return;
-    for (const auto& sheet : workbook->sheets)
+    for (const auto& sheet : workbook->sheets) {
         (void)kv::XlsxReader::rows(sheet.path, *workbook, 301);
+        qint64 streamed = 0;
+        (void)kv::XlsxReader::forEachRow(sheet.path, *workbook, [&](const QStringList&) { return ++streamed < 5000; });
+    }
 }
 
 } // namespace

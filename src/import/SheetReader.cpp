@@ -6,60 +6,225 @@
 
 namespace kv::XlsxReader {
 
-SheetReader::SheetReader(const Workbook& workbook, qint64 limit)
+SheetReader::SheetReader(const Workbook& workbook, qint64 limit, std::function<bool(const QStringList&)> each)
     : m_strings(workbook.strings), m_momentStyles(workbook.momentStyles), m_date1904(workbook.date1904),
-      m_limit(limit)
+      m_limit(limit), m_each(std::move(each))
 {
+    m_reader.setNamespaceProcessing(false);
 }
 
-void SheetReader::read(QByteArrayView xml)
+bool SheetReader::feed(QByteArrayView piece)
 {
-    QXmlStreamReader reader(xml.toByteArray());
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::Invalid) break;
-        if (token == QXmlStreamReader::StartElement) {
-            const auto name = reader.qualifiedName();
-            if (name == u"row") {
-                finishRow();
-                m_row.clear();
-                m_hasRow = true;
-            } else if (name == u"c") {
-                startCell(reader.attributes());
-            } else if (name == u"v" || name == u"t") {
-                if (!m_value) m_value = QString();
-                m_isCollecting = true;
-            } else if (name == u"f") {
-                m_hasFormula = true;
-            }
-        } else if (token == QXmlStreamReader::Characters) {
-            if (m_isCollecting && m_value) m_value->append(reader.text());
-        } else if (token == QXmlStreamReader::EndElement) {
-            const auto name = reader.qualifiedName();
-            if (name == u"v" || name == u"t") {
-                m_isCollecting = false;
-            } else if (name == u"c") {
-                endCell();
-            } else if (name == u"row") {
-                finishRow();
-            } else if (name == u"sheetData") {
-                finishRow();
-                break;
-            }
-        }
+    if (m_over) return false;
+    if (!m_started) {
+        m_started = true;
+        if (!m_careful && XmlScanner::readsDocument(piece))
+            m_scanner = std::make_unique<XmlScanner>(static_cast<XmlScanner::Events&>(*this), maxXmlDepth,
+                                                     4 * maxCellLength + 4096);
     }
+    if (m_scanner) {
+        m_over = !m_scanner->feed(piece);
+        // A text run the scanner would not hold is a cell too long when it is being collected.
+        if (m_over && m_isCollecting && m_scanner->overflowed()) m_tooLong = true;
+        return !m_over;
+    }
+    m_reader.addData(piece.toByteArray());
+    m_over = !readTokens();
+    return !m_over;
+}
+
+void SheetReader::finish()
+{
+    // Whatever the sheet left open ends here, as when its XML breaks off.
+    m_over = true;
     finishRow();
 }
 
-void SheetReader::startCell(const QXmlStreamAttributes& attributes)
+SheetReader::Element SheetReader::elementOf(QByteArrayView name)
 {
-    m_column = XlsxReader::columnIndex(attributes.value(QLatin1String("r"))).value_or(m_row.size());
-    m_kind = attributes.hasAttribute(QLatin1String("t")) ? attributes.value(QLatin1String("t")).toString()
-                                                         : QStringLiteral("n");
-    m_style = attributes.hasAttribute(QLatin1String("s"))
-                  ? CellNumber::readInteger(attributes.value(QLatin1String("s")))
-                  : std::nullopt;
+    if (name == "row") return Element::row;
+    if (name == "c") return Element::cell;
+    if (name == "v") return Element::value;
+    if (name == "t") return Element::text;
+    if (name == "f") return Element::formula;
+    if (name == "sheetData") return Element::sheetData;
+    return Element::other;
+}
+
+SheetReader::Element SheetReader::elementOf(QStringView name)
+{
+    if (name == u"row") return Element::row;
+    if (name == u"c") return Element::cell;
+    if (name == u"v") return Element::value;
+    if (name == u"t") return Element::text;
+    if (name == u"f") return Element::formula;
+    if (name == u"sheetData") return Element::sheetData;
+    return Element::other;
+}
+
+namespace {
+
+// An attribute's value as UTF-16, on the stack for the short values cells carry.
+class Utf16
+{
+public:
+    explicit Utf16(QByteArrayView utf8)
+    {
+        if (utf8.size() <= qsizetype(std::size(m_small))) {
+            bool ascii = true;
+            for (qsizetype i = 0; i < utf8.size(); ++i) {
+                if (static_cast<unsigned char>(utf8[i]) >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+                m_small[i] = char16_t(utf8[i]);
+            }
+            if (ascii) {
+                m_view = QStringView(m_small, utf8.size());
+                return;
+            }
+        }
+        m_heap = QString::fromUtf8(utf8);
+        m_view = m_heap;
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    char16_t m_small[24];
+    QString m_heap;
+    QStringView m_view;
+};
+
+} // namespace
+
+bool SheetReader::start(QByteArrayView name, const std::vector<XmlScanner::Attribute>& attributes)
+{
+    const Element element = elementOf(name);
+    if (element != Element::cell) return onStart(element, {}, false, {}, false, {}, false);
+    QByteArrayView r, t, s;
+    bool hasR = false, hasT = false, hasS = false;
+    for (const auto& attribute : attributes) {
+        if (attribute.name == "r") {
+            r = attribute.value;
+            hasR = true;
+        } else if (attribute.name == "t") {
+            t = attribute.value;
+            hasT = true;
+        } else if (attribute.name == "s") {
+            s = attribute.value;
+            hasS = true;
+        }
+    }
+    const Utf16 r16(r), t16(t), s16(s);
+    return onStart(element, r16.view(), hasR, t16.view(), hasT, s16.view(), hasS);
+}
+
+bool SheetReader::text(QByteArrayView utf8)
+{
+    if (!m_isCollecting || !m_value) return true;
+    return onText(QString::fromUtf8(utf8));
+}
+
+bool SheetReader::end(QByteArrayView name)
+{
+    return onEnd(elementOf(name));
+}
+
+// Reads the tokens the data fed so far holds; false once the reading is over.
+bool SheetReader::readTokens()
+{
+    while (true) {
+        const auto token = m_reader.readNext();
+        if (token == QXmlStreamReader::Invalid)
+            return m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        if (token == QXmlStreamReader::EndDocument) return false;
+        bool goOn = true;
+        if (token == QXmlStreamReader::StartElement) {
+            if (++m_depth > maxXmlDepth) return false;
+            const Element element = elementOf(m_reader.qualifiedName());
+            if (element == Element::cell) {
+                const auto attributes = m_reader.attributes();
+                goOn =
+                    onStart(element, attributes.value(QLatin1String("r")),
+                            attributes.hasAttribute(QLatin1String("r")), attributes.value(QLatin1String("t")),
+                            attributes.hasAttribute(QLatin1String("t")), attributes.value(QLatin1String("s")),
+                            attributes.hasAttribute(QLatin1String("s")));
+            } else {
+                goOn = onStart(element, {}, false, {}, false, {}, false);
+            }
+        } else if (token == QXmlStreamReader::Characters) {
+            if (m_isCollecting && m_value) goOn = onText(m_reader.text());
+        } else if (token == QXmlStreamReader::EndElement) {
+            --m_depth;
+            goOn = onEnd(elementOf(m_reader.qualifiedName()));
+        }
+        if (!goOn || m_over) return false;
+    }
+}
+
+bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView t, bool hasT, QStringView s,
+                          bool hasS)
+{
+    switch (element) {
+    case Element::row:
+        finishRow();
+        m_row.clear();
+        m_hasRow = true;
+        break;
+    case Element::cell:
+        startCell(r, hasR, t, hasT, s, hasS);
+        break;
+    case Element::value:
+    case Element::text:
+        if (!m_value) m_value = QString();
+        m_isCollecting = true;
+        break;
+    case Element::formula:
+        m_hasFormula = true;
+        break;
+    default:
+        break;
+    }
+    return !m_over;
+}
+
+bool SheetReader::onText(QStringView text)
+{
+    m_value->append(text);
+    if (m_value->size() > maxCellLength) {
+        m_tooLong = true;
+        return false;
+    }
+    return true;
+}
+
+bool SheetReader::onEnd(Element element)
+{
+    switch (element) {
+    case Element::value:
+    case Element::text:
+        m_isCollecting = false;
+        break;
+    case Element::cell:
+        endCell();
+        break;
+    case Element::row:
+        finishRow();
+        break;
+    case Element::sheetData:
+        finishRow();
+        return false;
+    default:
+        break;
+    }
+    return !m_over;
+}
+
+void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS)
+{
+    m_column = (hasR ? columnIndex(r) : std::nullopt).value_or(m_row.size());
+    m_kind = hasT ? t.toString() : QStringLiteral("n");
+    m_style = hasS ? CellNumber::readInteger(s) : std::nullopt;
     m_value.reset();
     m_hasFormula = false;
 }
@@ -81,7 +246,11 @@ void SheetReader::finishRow()
     const bool holdsText = std::ranges::any_of(m_row, [](const QString& text) { return !text.isEmpty(); });
     if (holdsText) {
         ++m_rowCount;
-        if (m_rows.size() < m_limit) m_rows.append(m_row);
+        if (m_each) {
+            if (!m_each(m_row)) m_over = true;
+        } else if (m_rows.size() < m_limit) {
+            m_rows.append(m_row);
+        }
     }
     m_row.clear();
 }
@@ -101,9 +270,9 @@ QString SheetReader::cellText() const
         const auto moment = m_momentStyles.constFind(*m_style);
         if (moment != m_momentStyles.cend())
             if (const auto number = CellNumber::read(value))
-                if (auto text = XlsxReader::momentText(*moment, *number, m_date1904)) return *text;
+                if (auto text = momentText(*moment, *number, m_date1904)) return *text;
     }
-    return XlsxReader::numberText(value);
+    return numberText(value);
 }
 
 SheetRows SheetReader::take()
@@ -117,17 +286,37 @@ SheetRows SheetReader::take()
     return {std::move(m_rows), m_rowCount, m_formulasWithoutValues};
 }
 
-std::expected<SheetRows, ZipReader::Failure> rows(const QString& path, const Workbook& workbook, qint64 limit)
+namespace {
+
+// Feeds the sheet's member to the reader a piece at a time.
+std::expected<void, Failure> readSheet(const QString& path, const Workbook& workbook, SheetReader& reader)
 {
     const auto entries = ZipReader::entries(workbook.data);
-    if (!entries) return std::unexpected(entries.error());
+    if (!entries) return std::unexpected(Failure::fromZip(entries.error()));
     const auto entry = std::ranges::find(*entries, path, &ZipReader::Entry::name);
-    if (entry == entries->end()) return SheetRows{};
-    const auto xml = ZipReader::extract(*entry, workbook.data);
-    if (!xml) return std::unexpected(xml.error());
+    if (entry == entries->end()) return {};
+    const auto done = ZipReader::extractInPieces(*entry, workbook.data,
+                                                 [&](QByteArrayView piece) { return reader.feed(piece); });
+    if (reader.metTooLongCell()) return std::unexpected(Failure::cellTooLong());
+    if (!done) return std::unexpected(Failure::fromZip(done.error()));
+    reader.finish();
+    return {};
+}
+
+} // namespace
+
+std::expected<SheetRows, Failure> rows(const QString& path, const Workbook& workbook, qint64 limit)
+{
     SheetReader reader(workbook, limit);
-    reader.read(*xml);
+    if (auto read = readSheet(path, workbook, reader); !read) return std::unexpected(read.error());
     return reader.take();
+}
+
+std::expected<void, Failure> forEachRow(const QString& path, const Workbook& workbook,
+                                        const std::function<bool(const QStringList& row)>& each)
+{
+    SheetReader reader(workbook, 0, each);
+    return readSheet(path, workbook, reader);
 }
 
 } // namespace kv::XlsxReader

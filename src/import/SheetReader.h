@@ -1,30 +1,60 @@
 #pragma once
 
-// Reads the cells of one worksheet part into rows of texts, walking the XML as a stream of events.
+// Reads the cells of one worksheet part into rows of texts, walking the XML as a stream of events
+// fed a piece at a time, so that a sheet is never held whole.
 
 #include "import/XlsxReader.h"
+#include "import/XmlScanner.h"
 
 #include <QByteArrayView>
+#include <QXmlStreamReader>
 
-class QXmlStreamAttributes;
+#include <functional>
+#include <memory>
 
 namespace kv::XlsxReader {
 
-// The reader of one sheet, used by rows(); a class of its own because it keeps the state of
-// a streamed walk.
-class SheetReader
+// The reader of one sheet, used by rows() and forEachRow(); a class of its own because it keeps the
+// state of a streamed walk.
+class SheetReader final : private XmlScanner::Events
 {
 public:
-    SheetReader(const Workbook& workbook, qint64 limit);
+    // Keeps the first `limit` rows, counting the rest. With `each`, hands every row that holds a
+    // text to it instead (unpadded), until it answers false.
+    SheetReader(const Workbook& workbook, qint64 limit,
+                std::function<bool(const QStringList& row)> each = {});
 
-    // Reads the sheet data; malformed XML ends the reading with the rows read so far.
-    void read(QByteArrayView xml);
+    // Reads the next piece of the sheet; false once the reading is over: the sheet data ended,
+    // the XML broke off or nested too deep, a cell was too long, or `each` had enough. A sheet in
+    // UTF-8 is read by the XmlScanner, any other by the platform's XML reader (`careful` forces
+    // that one, for comparing the two).
+    bool feed(QByteArrayView piece);
+    void readCarefully() { m_careful = true; }
+    // The sheet's bytes ended.
+    void finish();
+
+    // A cell too long for any table was met; the rows are not to be used.
+    bool metTooLongCell() const { return m_tooLong; }
 
     // The rows collected, padded to one width, with the counts of the sheet.
     SheetRows take();
 
 private:
-    void startCell(const QXmlStreamAttributes& attributes);
+    enum class Element { row, cell, value, text, formula, sheetData, other };
+    static Element elementOf(QByteArrayView name);
+    static Element elementOf(QStringView name);
+
+    // The two readers' events, and what both do with them.
+    bool start(QByteArrayView name, const std::vector<XmlScanner::Attribute>& attributes) override;
+    bool text(QByteArrayView utf8) override;
+    bool end(QByteArrayView name) override;
+    bool readTokens();
+    bool onStart(Element element, QStringView r, bool hasR, QStringView t, bool hasT, QStringView s,
+                 bool hasS);
+    bool onText(QStringView text);
+    bool onEnd(Element element);
+
+    void startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS);
     void endCell();
     void finishRow();
     QString cellText() const;
@@ -33,6 +63,15 @@ private:
     const QHash<qint64, Moment>& m_momentStyles;
     bool m_date1904 = false;
     qint64 m_limit = 0;
+    std::function<bool(const QStringList&)> m_each;
+
+    bool m_careful = false;
+    bool m_started = false;
+    std::unique_ptr<XmlScanner> m_scanner;
+    QXmlStreamReader m_reader;
+    int m_depth = 0;
+    bool m_over = false;
+    bool m_tooLong = false;
 
     QList<QStringList> m_rows;
     qint64 m_rowCount = 0;

@@ -2,7 +2,11 @@
 
 #include "import/CellNumber.h"
 
+#include "platform/Clock.h"
+
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace kv::SqliteReader {
 
@@ -32,6 +36,52 @@ QString cellText(sqlite3_stmt* statement, int column)
     }
 }
 
+// How many virtual-machine steps pass between two looks at the watch.
+constexpr int stepsBetweenLooks = 10'000;
+
+// Watches one running statement from SQLite's progress handler.
+class Watch
+{
+public:
+    Watch(sqlite3* db, const Budget& budget) : m_db(db), m_budget(budget)
+    {
+        restart();
+        sqlite3_progress_handler(m_db, stepsBetweenLooks, &Watch::look, this);
+    }
+    ~Watch() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // A row came back: the statement is making progress.
+    void restart() { m_deadline = now() + m_budget.withoutRow; }
+
+    // Why the statement was stopped, if it was.
+    std::optional<Failure::Kind> verdict() const { return m_verdict; }
+
+private:
+    std::chrono::milliseconds now() const
+    {
+        if (m_budget.clock) return std::chrono::milliseconds(m_budget.clock->now().toMSecsSinceEpoch());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+
+    static int look(void* context)
+    {
+        auto* watch = static_cast<Watch*>(context);
+        if (watch->m_budget.cancelled && watch->m_budget.cancelled->load(std::memory_order_relaxed))
+            watch->m_verdict = Failure::Kind::cancelled;
+        else if (watch->now() > watch->m_deadline)
+            watch->m_verdict = Failure::Kind::tooLong;
+        return watch->m_verdict ? 1 : 0;
+    }
+
+    sqlite3* m_db;
+    const Budget& m_budget;
+    std::chrono::milliseconds m_deadline{};
+    std::optional<Failure::Kind> m_verdict;
+};
+
 } // namespace
 
 QString Failure::sentence() const
@@ -41,6 +91,13 @@ QString Failure::sentence() const
         return QStringLiteral("That database would not open: %1").arg(text);
     case Kind::failed:
         return QStringLiteral("The database refused: %1").arg(text);
+    case Kind::tooLong:
+        return u"Reading “%1” took too long and was stopped."_qs.arg(text);
+    case Kind::cancelled:
+        return u"Reading “%1” was cancelled."_qs.arg(text);
+    case Kind::cellTooLong:
+        return u"A cell of “%1” is longer than a million characters; a table like that is not read here."_qs
+            .arg(text);
     }
     return {};
 }
@@ -71,7 +128,8 @@ std::expected<Connection, Failure> open(const QString& path)
 }
 
 std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* db,
-                                        const std::function<bool(const QStringList&)>& each)
+                                        const std::function<bool(const QStringList&)>& each,
+                                        const Budget& budget, const QString& subject)
 {
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(db, statementText.toUtf8().constData(), -1, &raw, nullptr);
@@ -80,26 +138,39 @@ std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* d
         return std::unexpected(Failure{Failure::Kind::failed, message(db)});
     int step = SQLITE_OK;
     QStringList row;
+    Watch watch(db, budget);
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        watch.restart();
         const int columns = sqlite3_column_count(statement.get());
         row.clear();
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
+        for (int i = 0; i < columns; ++i) {
+            if (sqlite3_column_type(statement.get(), i) == SQLITE_TEXT &&
+                sqlite3_column_bytes(statement.get(), i) > maxCellBytes)
+                return std::unexpected(
+                    Failure{Failure::Kind::cellTooLong, subject.isEmpty() ? u"the database"_qs : subject});
             row.append(cellText(statement.get(), i));
+        }
         if (!each(row)) return {};
     }
+    if (const auto stopped = watch.verdict())
+        return std::unexpected(Failure{*stopped, subject.isEmpty() ? u"the database"_qs : subject});
     // A step that fails part-way is a failure, not the end of the results.
     if (step != SQLITE_DONE) return std::unexpected(Failure{Failure::Kind::failed, message(db)});
     return {};
 }
 
-std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlite3* db)
+std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlite3* db, const Budget& budget,
+                                                 const QString& subject)
 {
     QList<QStringList> rows;
-    auto done = forEachRow(statement, db, [&](const QStringList& row) {
-        rows.append(row);
-        return true;
-    });
+    auto done = forEachRow(
+        statement, db,
+        [&](const QStringList& row) {
+            rows.append(row);
+            return true;
+        },
+        budget, subject);
     if (!done) return std::unexpected(done.error());
     return rows;
 }
@@ -111,14 +182,39 @@ QString quoted(const QString& name)
     return u'"' + escaped + u'"';
 }
 
-std::expected<QList<Table>, Failure> tables(const QString& path)
+std::expected<Connection, Failure> openBytes(QByteArrayView bytes)
+{
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE, nullptr);
+    Connection db(handle);
+    if (result != SQLITE_OK || !db)
+        return std::unexpected(Failure{Failure::Kind::cannotOpen,
+                                       db ? message(db.get()) : QStringLiteral("error %1").arg(result)});
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    const auto size = sqlite3_int64(bytes.size());
+    auto* copy =
+        static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    if (!copy) return std::unexpected(Failure{Failure::Kind::cannotOpen, QStringLiteral("out of memory")});
+    std::memcpy(copy, bytes.data(), size_t(size));
+    if (sqlite3_deserialize(db.get(), "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+        return std::unexpected(Failure{Failure::Kind::cannotOpen, message(db.get())});
+    return db;
+}
+
+std::expected<QList<Table>, Failure> tables(const QString& path, const Budget& budget)
 {
     auto db = open(path);
     if (!db) return std::unexpected(db.error());
+    return tables(db->get(), budget);
+}
+
+std::expected<QList<Table>, Failure> tables(sqlite3* connection, const Budget& budget)
+{
     const auto entries =
         query(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
                              "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-              db->get());
+              connection, budget);
     if (!entries) return std::unexpected(entries.error());
     QList<Table> list;
     for (const auto& entry : *entries) {
@@ -126,7 +222,8 @@ std::expected<QList<Table>, Failure> tables(const QString& path)
         Table table;
         table.name = entry.first();
         table.isView = entry.size() > 1 && entry.at(1) == u"view";
-        const auto info = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)), db->get());
+        const auto info = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)), connection,
+                                budget, table.name);
         if (!info) return std::unexpected(info.error());
         for (const auto& column : *info) {
             if (column.size() < 3) continue;
@@ -136,15 +233,15 @@ std::expected<QList<Table>, Failure> tables(const QString& path)
         if (table.columnNames.isEmpty()) continue;
         for (qsizetype i = 0; i < table.columnNames.size(); ++i)
             table.references.append(QString());
-        if (const auto keys =
-                query(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoted(table.name)), db->get()))
+        if (const auto keys = query(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoted(table.name)),
+                                    connection, budget, table.name))
             for (const auto& key : *keys) {
                 if (key.size() < 4) continue;
                 const qsizetype at = table.columnNames.indexOf(key.at(3));
                 if (at >= 0) table.references[at] = key.at(2);
             }
-        const auto count =
-            query(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table.name)), db->get());
+        const auto count = query(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table.name)),
+                                 connection, budget, table.name);
         if (!count) return std::unexpected(count.error());
         if (!count->isEmpty() && !count->first().isEmpty())
             table.rowCount = CellNumber::readInteger(count->first().first()).value_or(0);

@@ -3,6 +3,7 @@
 
 #include "core/values/CellText.h"
 #include "core/values/CsvText.h"
+#include "core/values/DecimalText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,7 @@ QString Failure::sentence() const
         }
         QString operator()(const DataSourceError& f) const { return f.description(); }
         QString operator()(const UnsafeName& f) const { return f.sentence; }
+        QString operator()(const TooLong& f) const { return f.sentence; }
         QString operator()(const SqliteReader::Failure& f) const { return f.sentence(); }
         QString operator()(const XlsxReader::Failure& f) const { return f.sentence(); }
         QString operator()(const ZipReader::Failure& f) const { return f.sentence(); }
@@ -57,7 +59,7 @@ std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> hea
     return std::nullopt;
 }
 
-Result<Reading> read(const QString& path)
+Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -80,7 +82,7 @@ Result<Reading> read(const QString& path)
     case Kind::json:
         return readJSON(path);
     case Kind::sqlite:
-        return readSQLite(path);
+        return readSQLite(path, budget);
     case Kind::excel:
         return readExcel(path);
     }
@@ -134,6 +136,16 @@ QStringList cleanNames(const QStringList& cells)
     return names;
 }
 
+std::optional<Failure> tooLongName(const QStringList& names, const QString& where)
+{
+    for (const QString& name : names)
+        if (name.size() > maxNameLength)
+            return Failure{Failure::TooLong{
+                u"A column name in %1 is longer than 1,000 characters; a table like that is not read here."_qs
+                    .arg(where)}};
+    return std::nullopt;
+}
+
 QString tableName(QStringView text)
 {
     QString result;
@@ -171,6 +183,12 @@ QString conformCell(const QString& cell, const ColumnGuess& guess)
     if (guess.type == ColumnType::text) return cell;
     QString plain = trimmed;
     if (guess.grouping) plain.remove(*guess.grouping);
+    // Numbers keep every digit they came with: the guessed scale only pads, it never rounds.
+    if (isNumeric(guess.type)) {
+        if (auto exact = exactDecimalText(plain, guess.type == ColumnType::integer ? 0 : guess.scale))
+            return *exact;
+        return cell;
+    }
     if (auto canonical = canonicalText(guess.type, plain, guess.scale)) return *canonical;
     return cell;
 }

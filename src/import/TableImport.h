@@ -56,9 +56,15 @@ struct Failure
         QString sentence;
         bool operator==(const UnsafeName&) const = default;
     };
+    // A line, cell or name far longer than any table holds: the file is refused, not held.
+    struct TooLong
+    {
+        QString sentence;
+        bool operator==(const TooLong&) const = default;
+    };
 
-    std::variant<UnknownKind, NothingInIt, FileError, DataSourceError, UnsafeName, SqliteReader::Failure,
-                 XlsxReader::Failure, ZipReader::Failure>
+    std::variant<UnknownKind, NothingInIt, FileError, DataSourceError, UnsafeName, TooLong,
+                 SqliteReader::Failure, XlsxReader::Failure, ZipReader::Failure>
         reason;
 
     QString sentence() const;
@@ -108,12 +114,16 @@ struct Reading
 };
 
 inline constexpr qint64 headSize = 524288;
+// Far beyond any real column name or cell: longer ones are refused with a sentence, not held.
+inline constexpr qsizetype maxNameLength = 1000;
+inline constexpr qsizetype maxCellLength = 1 << 20;
 inline constexpr qint64 previewLimit = 300;
 inline constexpr qint64 chunkSize = 262144;
 
 // --- Reading a file into candidates
 
-Result<Reading> read(const QString& path);
+// A database's statements run under `budget` (see SqliteReader::Budget); other kinds ignore it.
+Result<Reading> read(const QString& path, const SqliteReader::Budget& budget = {});
 
 // The kind by the extension first, then by the first bytes when they are given.
 std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> head = std::nullopt);
@@ -131,6 +141,9 @@ QStringList cleanNames(const QStringList& cells);
 // The name, or the name followed by a number, not yet among `taken` (lower-cased); records it.
 QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QString>& taken);
 
+// A failure naming where the too long column name stands, when one of the names is too long.
+std::optional<Failure> tooLongName(const QStringList& names, const QString& where);
+
 // "customer list" → "CustomerList", "2024-sales" → "Table2024Sales", "-" → "Imported".
 QString tableName(QStringView text);
 
@@ -143,7 +156,9 @@ QList<QStringList> conformRows(const QList<QStringList>& rows, const Candidate& 
 
 Result<Reading> readDelimited(const QString& path, const QByteArray& head);
 Result<Reading> readJSON(const QString& path);
-Result<Reading> readSQLite(const QString& path);
+// The same for a file's bytes already in memory.
+Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes);
+Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget = {});
 Result<Reading> readExcel(const QString& path);
 
 // The records of a parsed JSON document: a list, or the first list of objects inside an object.
@@ -166,14 +181,15 @@ inline constexpr qint64 allRows = std::numeric_limits<qint64>::max();
 // The candidate's rows from the source again, without a header row, cells as the source holds
 // them, at most `limit` rows.
 Result<QList<QStringList>> readRows(const QString& path, const Candidate& candidate, const Reading& reading,
-                                    qint64 limit);
+                                    qint64 limit, const SqliteReader::Budget& budget = {});
 
 // Copies every row of the candidate into a comma-separated data file. The file is replaced only
 // when the whole copy succeeded. `flattened` receives the number of cells whose line breaks became
 // spaces; `progress` hears the rows written so far.
 Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
                         const QString& destination, qint64* flattened = nullptr,
-                        const std::function<void(qint64)>& progress = {});
+                        const std::function<void(qint64)>& progress = {},
+                        const SqliteReader::Budget& budget = {});
 
 DatabaseTable makeTable(const Candidate& candidate, const QString& name, const QList<QStringList>& rows);
 

@@ -1,8 +1,12 @@
 // Copying a chosen candidate's rows into the project: rows read again from the source, the data
 // file of a big table, and the table itself.
 
+#include "import/CsvCopy.h"
 #include "import/DelimitedRecords.h"
 #include "import/TableImport.h"
+
+#include "core/values/CsvBytes.h"
+#include "core/values/CsvText.h"
 
 #include "platform/PathSafety.h"
 
@@ -30,11 +34,6 @@ QStringList fitted(QStringList row, qsizetype width)
 Failure fileError(const QString& path, const QString& reason)
 {
     return Failure{Failure::FileError{QFileInfo(path).fileName(), reason}};
-}
-
-qint64 plusOne(qint64 limit)
-{
-    return limit == allRows ? allRows : limit + 1;
 }
 
 } // namespace
@@ -76,8 +75,36 @@ QString csvText(const QStringList& header, const QList<QStringList>& rows, qint6
     return text;
 }
 
+namespace {
+
+// The rows of the candidate's sheet, streamed, each told whether it is the header row.
+Result<void> forEachSheetRow(const QString& path, const Candidate& candidate,
+                             const std::function<bool(const QStringList&, bool isHeader)>& each)
+{
+    auto bytes = wholeFile(path);
+    if (!bytes) return std::unexpected(bytes.error());
+    const auto workbook = XlsxReader::open(std::move(*bytes));
+    if (!workbook) return std::unexpected(Failure{workbook.error()});
+    const auto& sheets = workbook->sheets;
+    auto sheet = std::ranges::find(sheets, candidate.sheetPath, &XlsxReader::Sheet::path);
+    if (candidate.sheetPath.isEmpty() || sheet == sheets.end())
+        sheet =
+            std::ranges::find_if(sheets, [&](const auto& s) { return tableName(s.name) == candidate.name; });
+    if (sheet == sheets.end()) sheet = sheets.begin();
+    bool header = candidate.hasHeader;
+    auto done = XlsxReader::forEachRow(sheet->path, *workbook, [&](const QStringList& row) {
+        const bool isHeader = header;
+        header = false;
+        return each(row, isHeader);
+    });
+    if (!done) return std::unexpected(Failure{done.error()});
+    return {};
+}
+
+} // namespace
+
 Result<QList<QStringList>> readRows(const QString& path, const Candidate& candidate, const Reading& reading,
-                                    qint64 limit)
+                                    qint64 limit, const SqliteReader::Budget& budget)
 {
     QList<QStringList> rows;
     if (limit <= 0) return rows;
@@ -124,26 +151,23 @@ Result<QList<QStringList>> readRows(const QString& path, const Candidate& candid
         auto read = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
                                             .arg(SqliteReader::quoted(candidate.name))
                                             .arg(limit),
-                                        db->get());
+                                        db->get(), budget, candidate.name);
         if (!read) return std::unexpected(Failure{read.error()});
         return std::move(*read);
     }
     case Kind::excel: {
-        auto bytes = wholeFile(path);
-        if (!bytes) return std::unexpected(bytes.error());
-        const auto workbook = XlsxReader::open(std::move(*bytes));
-        if (!workbook) return std::unexpected(Failure{workbook.error()});
-        const auto& sheets = workbook->sheets;
-        auto sheet = std::ranges::find(sheets, candidate.sheetPath, &XlsxReader::Sheet::path);
-        if (candidate.sheetPath.isEmpty() || sheet == sheets.end())
-            sheet = std::ranges::find_if(sheets,
-                                         [&](const auto& s) { return tableName(s.name) == candidate.name; });
-        if (sheet == sheets.end()) sheet = sheets.begin();
-        auto read = XlsxReader::rows(sheet->path, *workbook, plusOne(limit));
-        if (!read) return std::unexpected(Failure{read.error()});
-        rows = std::move(read->rows);
-        if (!rows.isEmpty() && candidate.hasHeader) rows.removeFirst();
-        if (rows.size() > limit) rows.resize(limit);
+        qsizetype width = 0;
+        auto done = forEachSheetRow(path, candidate, [&](const QStringList& row, bool isHeader) {
+            width = std::max(width, row.size());
+            if (isHeader) return true;
+            rows.append(row);
+            return rows.size() < limit;
+        });
+        if (!done) return std::unexpected(done.error());
+        // Rows of one width, the header row's counted too, as the sheet's rows come.
+        for (auto& row : rows)
+            while (row.size() < width)
+                row.append(QString());
         return rows;
     }
     }
@@ -158,12 +182,17 @@ class CsvSink
 public:
     explicit CsvSink(QSaveFile& file) : m_file(file) {}
 
-    void append(const QString& text) { m_buffer += text.toUtf8(); }
+    void append(const QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        m_buffer.append(bytes.constData(), size_t(bytes.size()));
+    }
+    std::string& bytes() { return m_buffer; }
 
     Result<void> flushIfFull(bool force = false)
     {
-        if (!force && m_buffer.size() <= chunkSize) return {};
-        if (m_file.write(m_buffer) != m_buffer.size())
+        if (!force && m_buffer.size() <= size_t(chunkSize)) return {};
+        if (m_file.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
             return std::unexpected(fileError(m_file.fileName(), m_file.errorString()));
         m_buffer.clear();
         return {};
@@ -171,14 +200,14 @@ public:
 
 private:
     QSaveFile& m_file;
-    QByteArray m_buffer;
+    std::string m_buffer;
 };
 
 } // namespace
 
 Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
                         const QString& destination, qint64* flattened,
-                        const std::function<void(qint64)>& progress)
+                        const std::function<void(qint64)>& progress, const SqliteReader::Budget& budget)
 {
     // The old data file stays in place until the new one is complete.
     QSaveFile file(destination);
@@ -207,19 +236,46 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
 
     switch (reading.kind) {
     case Kind::delimited: {
+        // Cells go from the source's bytes to the data file's bytes; only the cells of types that
+        // need reading (dates, times, …) become texts on the way.
         bool skipHeader = reading.hasHeader;
-        auto done = DelimitedRecords::forEach(path, delimiterOf(reading), [&](const QStringList& cells) {
+        const QChar delimiter = delimiterOf(reading);
+        const bool byteSplit = CsvBytes::canSplit(delimiter);
+        const int delimiterByte = CsvBytes::delimiterByte(delimiter);
+        CsvBytes::LineCells cells;
+        qint64 inBatch = 0;
+        auto done = DelimitedRecords::forEachRecord(path, delimiter, [&](QByteArrayView record) {
             if (skipHeader) {
                 skipHeader = false;
                 return true;
             }
-            batch.append(cells);
-            return batch.size() < 1000 || writeBatch();
+            if (byteSplit) {
+                cells.split(record, delimiterByte);
+                std::string& out = sink.bytes();
+                for (qsizetype i = 0; i < candidate.columns.size(); ++i) {
+                    if (i > 0) out += ',';
+                    CsvCopy::appendCell(out, i < cells.size() ? cells.cell(i) : QByteArrayView(),
+                                        candidate.columns[i].guess, flattenedCells);
+                }
+                out += '\n';
+            } else {
+                const QList<QStringList> one{splitCSVLine(QString::fromUtf8(record), delimiter)};
+                sink.append(csvLine(conformRows(one, candidate).first(), flattenedCells));
+            }
+            ++count;
+            if (++inBatch < 1000) return true;
+            inBatch = 0;
+            if (progress) progress(count);
+            if (auto flushed = sink.flushIfFull(); !flushed) {
+                failure = flushed.error();
+                return false;
+            }
+            return true;
         });
         if (!done)
             failure = done.error();
-        else if (!failure && !batch.isEmpty())
-            writeBatch();
+        else if (!failure && inBatch > 0 && progress)
+            progress(count);
         break;
     }
     case Kind::sqlite: {
@@ -234,16 +290,29 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             [&](const QStringList& row) {
                 batch.append(row);
                 return batch.size() < 2000 || writeBatch();
-            });
+            },
+            budget, candidate.name);
         if (!done)
             failure = Failure{done.error()};
         else if (!failure && !batch.isEmpty())
             writeBatch();
         break;
     }
-    case Kind::json:
     case Kind::excel: {
-        auto rows = readRows(path, candidate, reading, allRows);
+        // A sheet is streamed into the file; only a batch of rows is held at a time.
+        auto done = forEachSheetRow(path, candidate, [&](const QStringList& row, bool isHeader) {
+            if (isHeader) return true;
+            batch.append(row);
+            return batch.size() < 1000 || writeBatch();
+        });
+        if (!done)
+            failure = done.error();
+        else if (!failure && !batch.isEmpty())
+            writeBatch();
+        break;
+    }
+    case Kind::json: {
+        auto rows = readRows(path, candidate, reading, allRows, budget);
         if (!rows) {
             failure = rows.error();
             break;

@@ -46,10 +46,10 @@ Column adjustColumn(Column column, const QString& declared, const SqliteReader::
     return column;
 }
 
-Result<Reading> readSQLite(const QString& path)
+Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const auto tables = SqliteReader::tables(path);
+    const auto tables = SqliteReader::tables(path, budget);
     if (!tables) return std::unexpected(Failure{tables.error()});
     if (tables->isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
 
@@ -62,7 +62,7 @@ Result<Reading> readSQLite(const QString& path)
         const auto rows = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
                                                   .arg(SqliteReader::quoted(table.name))
                                                   .arg(previewLimit),
-                                              db->get());
+                                              db->get(), budget, table.name);
         db->reset();
         if (!rows) return std::unexpected(Failure{rows.error()});
         Candidate candidate = makeCandidate(table.name, cleanNames(table.columnNames), *rows, table.rowCount);
@@ -100,6 +100,7 @@ Result<Reading> readExcel(const QString& path)
         QList<QStringList> rows = std::move(read->rows);
         if (rows.isEmpty()) continue;
         const auto header = headerNames(rows.first());
+        if (auto refused = tooLongName(header.names, sheet.name)) return std::unexpected(*refused);
         if (header.isHeader) rows.removeFirst();
         // The total counts every row of the sheet, not only those kept for the preview.
         const qint64 total = read->rowCount - (header.isHeader ? 1 : 0);

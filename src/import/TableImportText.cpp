@@ -44,7 +44,8 @@ Result<QByteArray> readWhole(const QString& path)
 Result<Reading> readDelimited(const QString& path, const QByteArray& head)
 {
     const QString fileName = QFileInfo(path).fileName();
-    QString text = QString::fromUtf8(head);
+    bool windows1252 = false;
+    QString text = DelimitedRecords::decodeHead(head, head.size() >= headSize, windows1252);
     if (head.size() >= headSize) {
         // The read stopped somewhere in the last line: drop it, unless it is the only one.
         qsizetype lastBreak = text.size();
@@ -62,6 +63,7 @@ Result<Reading> readDelimited(const QString& path, const QByteArray& head)
     for (const auto& record : records)
         rows.append(splitCSVLine(record, delimiter));
     const auto header = headerNames(rows.first());
+    if (auto refused = tooLongName(header.names, fileName)) return std::unexpected(*refused);
     if (header.isHeader) rows.removeFirst();
     const qint64 total = totalRows(path, head.size(), header.isHeader, records.size(), delimiter);
 
@@ -77,6 +79,7 @@ Result<Reading> readDelimited(const QString& path, const QByteArray& head)
     reading.note = separated + QStringLiteral(" · ") +
                    (header.isHeader ? QStringLiteral("first line is the header")
                                     : QStringLiteral("no header line, columns are lettered"));
+    if (windows1252) reading.note += u" · not UTF-8, read as Windows-1252"_qs;
     reading.delimiter = QString(delimiter);
     reading.hasHeader = header.isHeader;
     return reading;
@@ -136,10 +139,14 @@ std::optional<QJsonArray> recordsOf(const QByteArray& bytes)
 
 Result<Reading> readJSON(const QString& path)
 {
-    const QString fileName = QFileInfo(path).fileName();
     const auto bytes = readWhole(path);
     if (!bytes) return std::unexpected(bytes.error());
-    const auto records = recordsOf(*bytes);
+    return readJSONBytes(QFileInfo(path).fileName(), *bytes);
+}
+
+Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
+{
+    const auto records = recordsOf(bytes);
     if (!records) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
 
     const qsizetype sampleSize = std::min<qsizetype>(records->size(), previewLimit);
@@ -176,12 +183,13 @@ Result<Reading> readJSON(const QString& path)
         rows.append(std::move(row));
     }
     if (names.isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
+    if (auto refused = tooLongName(names, fileName)) return std::unexpected(*refused);
 
     Reading reading;
     reading.kind = Kind::json;
     reading.fileName = fileName;
-    reading.candidates.append(makeCandidate(tableName(QFileInfo(path).completeBaseName()), cleanNames(names),
-                                            rows, records->size()));
+    reading.candidates.append(makeCandidate(tableName(QFileInfo(fileName).completeBaseName()),
+                                            cleanNames(names), rows, records->size()));
     reading.note = QStringLiteral("%1 records").arg(records->size());
     reading.hasHeader = true;
     return reading;

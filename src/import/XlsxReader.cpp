@@ -19,8 +19,12 @@ template <class Handler> void walk(QByteArrayView xml, Handler&& handler)
 {
     QXmlStreamReader reader(xml.toByteArray());
     reader.setNamespaceProcessing(false);
+    int depth = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Invalid) break;
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) break;
+        if (token == QXmlStreamReader::StartElement && ++depth > maxXmlDepth) break;
+        if (token == QXmlStreamReader::EndElement) --depth;
         if (!handler(reader)) break;
     }
 }
@@ -119,6 +123,8 @@ QString Failure::sentence() const
         return QStringLiteral("That workbook has no sheets.");
     case Kind::zip:
         return zip.sentence();
+    case Kind::cellTooLong:
+        return u"A cell of that workbook is longer than a million characters; a table like that is not read here."_qs;
     }
     return {};
 }

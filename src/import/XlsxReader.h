@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace kv::XlsxReader {
@@ -34,15 +35,21 @@ struct Workbook
     QByteArray data;
 };
 
+// Deeper XML is no workbook part: reading stops there, as at broken XML.
+inline constexpr int maxXmlDepth = 256;
+// A cell longer than this (in characters) is refused: no table holds one.
+inline constexpr qsizetype maxCellLength = 1 << 20;
+
 struct Failure
 {
-    enum class Kind { notAWorkbook, noSheets, zip };
+    enum class Kind { notAWorkbook, noSheets, zip, cellTooLong };
 
     Kind kind = Kind::notAWorkbook;
     ZipReader::Failure zip; // for Kind::zip
 
     static Failure notAWorkbook() { return {Kind::notAWorkbook, {}}; }
     static Failure noSheets() { return {Kind::noSheets, {}}; }
+    static Failure cellTooLong() { return {Kind::cellTooLong, {}}; }
     static Failure fromZip(ZipReader::Failure failure) { return {Kind::zip, std::move(failure)}; }
 
     QString sentence() const;
@@ -69,9 +76,14 @@ struct SheetRows
     qint64 formulasWithoutValues = 0; // formula cells that carry no stored result
 };
 
-// One sheet's rows; a path that names no member gives no rows.
-std::expected<SheetRows, ZipReader::Failure> rows(const QString& path, const Workbook& workbook,
-                                                  qint64 limit);
+// One sheet's rows; a path that names no member gives no rows. The sheet is read a piece at a
+// time: only the rows kept are held.
+std::expected<SheetRows, Failure> rows(const QString& path, const Workbook& workbook, qint64 limit);
+
+// Every row of a sheet that holds a text, in order and unpadded, handed to `each` as it is read;
+// `each` answers false to stop.
+std::expected<void, Failure> forEachRow(const QString& path, const Workbook& workbook,
+                                        const std::function<bool(const QStringList& row)>& each);
 
 // The zero-based column of a cell reference ("AA10" → 26); none without letters or past the last
 // column a workbook can have.

@@ -105,6 +105,97 @@ std::expected<QList<Entry>, Failure> entries(QByteArrayView bytes)
     return list;
 }
 
+namespace {
+
+// Where a member's data lies, once its header and sizes have been checked.
+std::expected<QByteArrayView, Failure> memberData(const Entry& entry, QByteArrayView bytes)
+{
+    if (entry.isEncrypted) return std::unexpected(Failure::encrypted());
+    const quint64 length = quint64(bytes.size());
+    const quint64 header = entry.localHeaderOffset;
+    if (header > length || length - header < localHeaderSize || uint32(bytes, header) != localSignature)
+        return std::unexpected(Failure::damaged(QStringLiteral("a member header")));
+    const quint64 start = header + localHeaderSize + uint16(bytes, header + 26) + uint16(bytes, header + 28);
+    if (start > length || entry.compressedSize > length - start)
+        return std::unexpected(Failure::damaged(QStringLiteral("a member's bytes")));
+    const QByteArrayView data = bytes.sliced(qsizetype(start), qsizetype(entry.compressedSize));
+    switch (entry.method) {
+    case 8:
+        if (entry.uncompressedSize != 0 &&
+            (entry.uncompressedSize > maxMemberSize ||
+             entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1)))
+            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+        break;
+    case 0:
+        if (entry.compressedSize > maxMemberSize)
+            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+        break;
+    default:
+        return std::unexpected(
+            Failure::unsupported(QStringLiteral("compression method %1").arg(entry.method)));
+    }
+    return data;
+}
+
+} // namespace
+
+std::expected<void, Failure> extractInPieces(const Entry& entry, QByteArrayView bytes,
+                                             const std::function<bool(QByteArrayView)>& each)
+{
+    const auto data = memberData(entry, bytes);
+    if (!data) return std::unexpected(data.error());
+    const Failure checksum = Failure::damaged(QStringLiteral("a member's checksum"));
+    constexpr qsizetype pieceSize = 256 * 1024;
+    if (entry.method == 0) {
+        uLong crc = ::crc32(0L, Z_NULL, 0);
+        for (qsizetype at = 0; at < data->size(); at += pieceSize) {
+            const QByteArrayView piece = data->sliced(at, std::min(pieceSize, data->size() - at));
+            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(piece.size()));
+            if (!each(piece)) return {};
+        }
+        if (quint32(crc) != entry.crc32) return std::unexpected(checksum);
+        return {};
+    }
+    if (entry.uncompressedSize == 0) return {};
+    const Failure wouldNotInflate = Failure::damaged(QStringLiteral("a member would not inflate"));
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::unexpected(wouldNotInflate);
+    struct End
+    {
+        z_stream& stream;
+        ~End() { inflateEnd(&stream); }
+    } end{stream};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data->data()));
+    stream.avail_in = uInt(data->size());
+    QByteArray out(pieceSize, Qt::Uninitialized);
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    quint64 written = 0;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        // Never more than the directory declares; once that much is out, one byte more of room
+        // only lets the stream reach its end, and any byte written there is one too many.
+        const quint64 left = entry.uncompressedSize - written;
+        const quint64 room = left == 0 ? 1 : std::min<quint64>(quint64(pieceSize), left);
+        stream.avail_out = uInt(room);
+        result = inflate(&stream, Z_NO_FLUSH);
+        const quint64 got = room - stream.avail_out;
+        if (result != Z_OK && result != Z_STREAM_END) return std::unexpected(wouldNotInflate);
+        if (got > left) return std::unexpected(wouldNotInflate);
+        written += got;
+        if (got > 0) {
+            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(out.constData()), uInt(got));
+            if (!each(QByteArrayView(out.constData(), qsizetype(got)))) return {};
+        }
+        if (result == Z_STREAM_END) break;
+        // Out of input before the stream's end: not the member the directory describes.
+        if (got == 0 && stream.avail_in == 0) return std::unexpected(wouldNotInflate);
+    }
+    if (written != entry.uncompressedSize) return std::unexpected(wouldNotInflate);
+    if (quint32(crc) != entry.crc32) return std::unexpected(checksum);
+    return {};
+}
+
 std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView bytes)
 {
     if (entry.isEncrypted) return std::unexpected(Failure::encrypted());

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace kv::ZipReader {
@@ -52,6 +53,12 @@ inline constexpr quint64 maxInflateRatio = 1000;
 
 std::expected<QList<Entry>, Failure> entries(QByteArrayView bytes);
 std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView bytes);
+
+// The member's bytes handed out a piece at a time, never held whole: `each` answers false to stop
+// early (no failure). Fails as extract does; a member that turns out damaged fails after the
+// pieces before the damage were handed out.
+std::expected<void, Failure> extractInPieces(const Entry& entry, QByteArrayView bytes,
+                                             const std::function<bool(QByteArrayView piece)>& each);
 
 // The offset of the central directory named by the end record nearest the end; none without one.
 std::optional<quint64> directoryOffset(QByteArrayView bytes);

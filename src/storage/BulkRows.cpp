@@ -1,7 +1,8 @@
 #include "storage/BulkRows.h"
 
-#include "core/values/CsvText.h"
 #include "core/models/project/Formula.h"
+#include "core/values/CsvBytes.h"
+#include "core/values/CsvText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,136 +23,7 @@ namespace {
 // the guess never depends on how the file is read.
 constexpr qint64 delimiterHeadBytes = 262144;
 
-constexpr std::uint64_t byteOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t byteHighs = 0x8080808080808080ULL;
-
-std::uint64_t loadWord(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Whether eight bytes may hold a line break: a byte below 0x0E, or any byte of a multi-byte
-// character (U+0085, U+2028 and U+2029 are such). Ordinary ASCII text passes eight bytes at a time.
-bool mayHoldBreak(std::uint64_t word)
-{
-    return (((word - byteOnes * 0x0E) | word) & byteHighs) != 0;
-}
-
-bool isAscii(const char* data, qsizetype size)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8)
-        if (loadWord(data + i) & byteHighs) return false;
-    for (; i < size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
-    return true;
-}
-
-bool isValidUtf8(const char* data, qsizetype size)
-{
-    if (isAscii(data, size)) return true;
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length;
-        char32_t min;
-        char32_t code;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > size) return false;
-        for (int k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
-
-// The byte length of the space separator (U+00A0, U+1680, U+2000–U+200A, U+202F, U+205F,
-// U+3000) that starts at p, or 0.
-int spaceSeparatorLength(const unsigned char* p, qsizetype left)
-{
-    if (left >= 2 && p[0] == 0xC2 && p[1] == 0xA0) return 2;
-    if (left < 3) return 0;
-    if (p[0] == 0xE1 && p[1] == 0x9A && p[2] == 0x80) return 3;
-    if (p[0] == 0xE2 && p[1] == 0x80 && (p[2] <= 0x8A || p[2] == 0xAF)) return 3;
-    if (p[0] == 0xE2 && p[1] == 0x81 && p[2] == 0x9F) return 3;
-    if (p[0] == 0xE3 && p[1] == 0x80 && p[2] == 0x80) return 3;
-    return 0;
-}
-
-// Whether a valid UTF-8 line ends inside a quoted cell, read straight from its bytes with the
-// rules of splitCSVLine, for a delimiter that is one ASCII byte (-1: a delimiter that is not in
-// the line). Spares decoding the many lines whose quotes close on the same line.
-bool endsInsideQuotes(QByteArrayView line, int delimiter)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    const qsizetype n = line.size();
-    bool inQuotes = false;
-    bool fieldBlank = true;
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (inQuotes && b == '"') {
-            if (i + 1 < n && p[i + 1] == '"') {
-                fieldBlank = false;
-                i += 2;
-            } else {
-                inQuotes = false;
-                ++i;
-            }
-            continue;
-        }
-        if (!inQuotes && b == '"' && fieldBlank) {
-            inQuotes = true;
-            ++i;
-            continue;
-        }
-        if (!inQuotes && int(b) == delimiter) {
-            fieldBlank = true;
-            ++i;
-            continue;
-        }
-        if (b == ' ' || b == '\t') {
-            ++i;
-            continue;
-        }
-        if (b < 0x80) {
-            fieldBlank = false;
-            ++i;
-            continue;
-        }
-        if (const int space = spaceSeparatorLength(p + i, n - i)) {
-            i += space;
-            continue;
-        }
-        fieldBlank = false;
-        i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    }
-    return inQuotes;
-}
+using CsvBytes::isValidUtf8;
 
 // Reads a device a chunk at a time and cuts it into lines at every line break. The views it
 // hands out stay valid until the next call.
@@ -209,6 +82,10 @@ public:
 
     // Bytes of the device up to the end of the last line handed out.
     qint64 consumed() const { return m_consumedBefore + m_start; }
+    // The end of the bytes read so far, and a number that changes whenever they move, so that a
+    // caller can search ahead of the line it was given and keep what it found.
+    const char* bufferEnd() const { return m_buffer.constData() + m_buffer.size(); }
+    quint64 generation() const { return m_generation; }
     qint64 skippedLongLines() const { return m_skippedLong; }
     const std::optional<DataSourceError>& error() const { return m_error; }
 
@@ -221,10 +98,8 @@ private:
         const qsizetype size = m_buffer.size();
         qsizetype i = m_scan;
         while (i < size) {
-            if (i + 8 <= size && !mayHoldBreak(loadWord(data + i))) {
-                i += 8;
-                continue;
-            }
+            i = CsvBytes::findBreakByte(data, i, size);
+            if (i >= size) break;
             const auto b = static_cast<unsigned char>(data[i]);
             switch (b) {
             case 0x0A:
@@ -268,6 +143,7 @@ private:
 
     void compact()
     {
+        ++m_generation;
         if (m_start == 0) return;
         m_buffer.remove(0, m_start);
         m_consumedBefore += m_start;
@@ -277,6 +153,7 @@ private:
 
     void fill()
     {
+        ++m_generation;
         const qsizetype old = m_buffer.size();
         m_buffer.resize(old + m_chunk);
         const qint64 got = m_device.read(m_buffer.data() + old, m_chunk);
@@ -311,6 +188,7 @@ private:
     qint64 m_read = 0;
     qint64 m_consumedBefore = 0;
     qint64 m_skippedLong = 0;
+    quint64 m_generation = 0;
     bool m_eof = false;
     bool m_bomChecked = false;
     bool m_discarding = false;
@@ -318,12 +196,22 @@ private:
 };
 
 // One record of the file. A record that is one whole line keeps its bytes, so that a caller can
-// pass it over without decoding it.
+// pass it over without decoding it, and whether those bytes are UTF-8 is only asked when needed.
 struct Record
 {
     QByteArrayView raw;
     bool isRaw = false;
+    std::optional<bool> utf8;        // of a raw record, once asked
+    const char* bufferEnd = nullptr; // of the bytes the raw record lies in
+    quint64 generation = 0;
     QString decoded;
+
+    bool isValid()
+    {
+        if (!isRaw) return true;
+        if (!utf8) utf8 = isValidUtf8(raw.data(), raw.size());
+        return *utf8;
+    }
 
     const QString& text()
     {
@@ -339,12 +227,13 @@ class RecordSource
 {
 public:
     RecordSource(LineSource& lines, QChar delimiter)
-        : m_lines(lines), m_joiner(delimiter),
-          m_asciiDelimiter(delimiter.unicode() < 0x80 ? delimiter.unicode() : -1),
-          m_byteScan(delimiter.unicode() < 0x80 || delimiter == noDelimiter)
+        : m_lines(lines), m_joiner(delimiter), m_delimiterByte(CsvBytes::delimiterByte(delimiter)),
+          m_byteScan(CsvBytes::canSplit(delimiter))
     {
     }
 
+    // The next record. A raw record may not be UTF-8 (ask isValid()); such a line is no record,
+    // and the caller counts it with skip().
     bool next(Record& record)
     {
         if (takeWaiting(record)) return true;
@@ -352,16 +241,24 @@ public:
         QByteArrayView lineBreak;
         while (m_lines.next(line, lineBreak)) {
             if (line.isEmpty() && !m_joiner.isJoining()) continue;
+            if (!m_joiner.isJoining()) {
+                const bool mayJoin = m_byteScan
+                                         ? CsvBytes::mayEndInsideQuotes(line, m_delimiterByte) &&
+                                               CsvBytes::endsInsideQuotes(line, m_delimiterByte)
+                                         : std::memchr(line.data(), '"', size_t(line.size())) != nullptr;
+                if (!mayJoin) {
+                    record.raw = line;
+                    record.bufferEnd = m_lines.bufferEnd();
+                    record.generation = m_lines.generation();
+                    record.isRaw = true;
+                    record.utf8.reset();
+                    record.decoded.clear();
+                    return true;
+                }
+            }
             if (!isValidUtf8(line.data(), line.size())) {
                 ++m_skipped;
                 continue;
-            }
-            if (!m_joiner.isJoining() &&
-                (!line.contains('"') || (m_byteScan && !endsInsideQuotes(line, m_asciiDelimiter)))) {
-                record.raw = line;
-                record.isRaw = true;
-                record.decoded.clear();
-                return true;
             }
             m_joiner.addLine(QString::fromUtf8(line), QString::fromUtf8(lineBreak), m_waiting);
             if (takeWaiting(record)) return true;
@@ -370,6 +267,7 @@ public:
         return takeWaiting(record);
     }
 
+    void skip() { ++m_skipped; }
     qint64 skipped() const { return m_skipped + m_lines.skippedLongLines(); }
 
 private:
@@ -378,13 +276,14 @@ private:
         if (m_waiting.isEmpty()) return false;
         record.raw = {};
         record.isRaw = false;
+        record.utf8.reset();
         record.decoded = m_waiting.takeFirst();
         return true;
     }
 
     LineSource& m_lines;
     CsvRecordJoiner m_joiner;
-    int m_asciiDelimiter;
+    int m_delimiterByte;
     bool m_byteScan;
     QStringList m_waiting;
     qint64 m_skipped = 0;
@@ -418,9 +317,13 @@ bool isHeader(const QStringList& cells, const QStringList& columnNames)
     return true;
 }
 
-// Reads every data record of a device: `each(record, cells-to-come)` is called with the record
-// and returns false to stop. Answers the first failure, if any.
-template <class Each>
+// Whether records that are not UTF-8 are passed over before `each` sees them (every caller that
+// numbers or counts records), or left for `each` to test when it cares (searches).
+enum class Validation { everyRecord, whenAsked };
+
+// Reads every data record of a device: `each(record)` is called with the record and returns false
+// to stop. Answers the first failure, if any.
+template <Validation validation = Validation::everyRecord, class Each>
 std::optional<DataSourceError> forEachDataRecord(QIODevice& device, const DatabaseTable& table,
                                                  const BulkRows::Limits& limits, QChar& delimiter,
                                                  qint64& skipped, Each&& each)
@@ -434,6 +337,10 @@ std::optional<DataSourceError> forEachDataRecord(QIODevice& device, const Databa
     Record record;
     bool first = true;
     while (records.next(record)) {
+        if ((first || validation == Validation::everyRecord) && !record.isValid()) {
+            records.skip();
+            continue;
+        }
         if (first) {
             first = false;
             if (isHeader(splitCSVLine(record.text(), delimiter), columnNames)) continue;
@@ -442,6 +349,16 @@ std::optional<DataSourceError> forEachDataRecord(QIODevice& device, const Databa
     }
     skipped = records.skipped();
     return lines.error();
+}
+
+// The cells of a record, split from its bytes when it is one line of UTF-8.
+QStringList recordCells(Record& record, QChar delimiter, CsvBytes::LineCells& cells)
+{
+    if (record.isRaw && CsvBytes::canSplit(delimiter)) {
+        cells.split(record.raw, CsvBytes::delimiterByte(delimiter));
+        return cells.texts();
+    }
+    return splitCSVLine(record.text(), delimiter);
 }
 
 struct OpenedFile
@@ -458,61 +375,172 @@ OpenedFile openDataFile(const QString& path)
     return {std::move(file), std::nullopt};
 }
 
-// A case-insensitive byte test for ASCII needles: the line with A–Z lowered contains the needle.
-class QuickTest
+// Whether a row's cell matches what a search asks for: equal to a value or containing a text,
+// ignoring letter case. ASCII values are compared on the bytes where that gives the same answer.
+class CellMatcher
 {
 public:
-    explicit QuickTest(const QString& value)
+    enum class Mode { equals, contains };
+
+    CellMatcher(Mode mode, const QString& value) : m_mode(mode), m_value(value)
     {
-        // A quote in the value may stand doubled in the file's bytes.
-        for (QChar c : value) {
-            if (c.unicode() >= 0x80 || c == u'"') {
-                m_active = false;
-                return;
-            }
-        }
-        m_needle = value.toLower().toStdString();
-        m_active = !m_needle.empty();
+        m_ascii = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_ascii) m_lowered = value.toLower().toLatin1();
+        // A quote in the value may stand doubled in the line's bytes.
+        m_quickTest = m_ascii && !m_lowered.isEmpty() && !m_lowered.contains('"');
     }
 
-    bool mayMatch(QByteArrayView line)
+    // A cheap test on a whole line: false when the line cannot hold a match. The search runs
+    // ahead over the bytes after the line and remembers the next place the value stands, so the
+    // lines before it are passed over without a look.
+    bool mayMatchLine(const Record& record)
     {
-        if (!m_active) return true;
-        m_lowered.resize(std::size_t(line.size()));
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            m_lowered[std::size_t(i)] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        if (!m_quickTest) return true;
+        const char* start = record.raw.data();
+        const char* end = start + record.raw.size();
+        if (record.generation != m_generation || !m_next || m_next < start) {
+            m_generation = record.generation;
+            const qsizetype at =
+                CsvBytes::findFolded(QByteArrayView(start, record.bufferEnd - start), m_lowered);
+            m_next = at >= 0 ? start + at : record.bufferEnd;
         }
-        return m_lowered.find(m_needle) != std::string::npos;
+        return m_next + m_lowered.size() <= end;
+    }
+
+    // A cell's UTF-8 bytes.
+    bool matches(QByteArrayView cell) const
+    {
+        if (!m_ascii) return matches(QString::fromUtf8(cell));
+        const bool ascii = CsvBytes::isAscii(cell.data(), cell.size());
+        if (m_mode == Mode::equals) {
+            if (ascii) return CsvBytes::equalsFolded(cell, m_lowered);
+        } else {
+            // A match of the bytes is a match of the texts; outside ASCII a letter may still fold
+            // onto the value's letters, so only the texts can say no.
+            if (CsvBytes::containsFolded(cell, m_lowered)) return true;
+            if (ascii) return false;
+        }
+        return matches(QString::fromUtf8(cell));
+    }
+
+    bool matches(const QString& cell) const
+    {
+        return m_mode == Mode::equals ? cell.compare(m_value, Qt::CaseInsensitive) == 0
+                                      : cell.contains(m_value, Qt::CaseInsensitive);
     }
 
 private:
-    bool m_active = true;
-    std::string m_needle;
-    std::string m_lowered;
+    Mode m_mode;
+    QString m_value;
+    QByteArray m_lowered;
+    bool m_ascii = false;
+    bool m_quickTest = false;
+    const char* m_next = nullptr;
+    quint64 m_generation = 0;
 };
 
-template <class Matches>
-std::expected<QList<QStringList>, DataSourceError> select(const QString& path, const DatabaseTable& table,
-                                                          qsizetype index, const QString& value, qint64 limit,
-                                                          const BulkRows::Limits& limits, Matches&& matches)
+// Calls `take(record, delimiter)` for every data record whose cell at the index matches, until it
+// answers false.
+template <class Take>
+std::optional<DataSourceError> select(QFile& file, const DatabaseTable& table, qsizetype index,
+                                      CellMatcher matcher, const BulkRows::Limits& limits, Take&& take)
+{
+    QChar delimiter;
+    qint64 skipped = 0;
+    CsvBytes::LineCells cells;
+    return forEachDataRecord<Validation::whenAsked>(
+        file, table, limits, delimiter, skipped, [&](Record& record) {
+            if (record.isRaw) {
+                if (!matcher.mayMatchLine(record)) return true;
+                if (!record.isValid()) return true;
+                if (CsvBytes::canSplit(delimiter)) {
+                    cells.split(record.raw, CsvBytes::delimiterByte(delimiter), index);
+                    if (index >= cells.size() || !matcher.matches(cells.cell(index))) return true;
+                    return take(record, delimiter);
+                }
+            }
+            const QStringList split = splitCSVLine(record.text(), delimiter);
+            if (index < split.size() && matcher.matches(split[index])) return take(record, delimiter);
+            return true;
+        });
+}
+
+std::expected<QList<QStringList>, DataSourceError> selectRows(const QString& path, const DatabaseTable& table,
+                                                              qsizetype index, const CellMatcher& matcher,
+                                                              const QString& value, qint64 limit,
+                                                              const BulkRows::Limits& limits)
 {
     auto opened = openDataFile(path);
     if (opened.error) return std::unexpected(*opened.error);
     QList<QStringList> rows;
     if (value.isEmpty() || limit <= 0) return rows;
-    QuickTest quick(value);
-    QChar delimiter;
-    qint64 skipped = 0;
+    CsvBytes::LineCells cells;
     const auto error =
-        forEachDataRecord(*opened.file, table, limits, delimiter, skipped, [&](Record& record) {
-            if (record.isRaw && !quick.mayMatch(record.raw)) return true;
-            const QStringList cells = splitCSVLine(record.text(), delimiter);
-            if (index < cells.size() && matches(cells[index])) rows.append(table.fitRow(cells));
+        select(*opened.file, table, index, matcher, limits, [&](Record& record, QChar delimiter) {
+            rows.append(table.fitRow(recordCells(record, delimiter, cells)));
             return rows.size() < limit;
         });
     if (error) return std::unexpected(*error);
     return rows;
+}
+
+std::expected<qint64, DataSourceError> countSelected(const QString& path, const DatabaseTable& table,
+                                                     qsizetype index, const CellMatcher& matcher,
+                                                     const QString& value, const BulkRows::Limits& limits)
+{
+    auto opened = openDataFile(path);
+    if (opened.error) return std::unexpected(*opened.error);
+    qint64 count = 0;
+    if (value.isEmpty()) return count;
+    const auto error = select(*opened.file, table, index, matcher, limits, [&](Record&, QChar) {
+        ++count;
+        return true;
+    });
+    if (error) return std::unexpected(*error);
+    return count;
+}
+
+// Formula::readNumber of an ASCII cell, read straight from its bytes: digits, the later of "."
+// and "," as the one decimal mark (its first occurrence), a "-" before anything else as the sign,
+// everything else passed over; 0 when that leaves nothing that reads.
+double asciiNumber(QByteArrayView cell)
+{
+    const char* p = cell.data();
+    const qsizetype n = cell.size();
+    qsizetype lastPoint = -1;
+    qsizetype lastComma = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '.')
+            lastPoint = i;
+        else if (p[i] == ',')
+            lastComma = i;
+    }
+    const char separator = lastPoint < 0 && lastComma < 0 ? 0 : (lastPoint > lastComma ? '.' : ',');
+    char small[64];
+    std::string large;
+    char* plain = small;
+    if (n > qsizetype(sizeof small)) {
+        large.resize(std::size_t(n));
+        plain = large.data();
+    }
+    qsizetype length = 0;
+    bool negative = false;
+    bool separatorTaken = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            plain[length++] = c;
+        } else if (separator && c == separator) {
+            if (!separatorTaken) plain[length++] = '.';
+            separatorTaken = true;
+        } else if (c == '-' && length == 0) {
+            negative = true;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(plain, plain + length, value, std::chars_format::fixed);
+    if (ec != std::errc() || end != plain + length) value = 0;
+    return negative ? -value : value;
 }
 
 // Keys of the sort compare by Unicode scalar value: UTF-16 units reordered so that surrogates
@@ -553,10 +581,11 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::readDevice(QIODevice& d
     page.offset = offset;
     qint64 count = 0;
     QChar delimiter;
+    CsvBytes::LineCells cells;
     const auto error =
         forEachDataRecord(device, table, limits, delimiter, page.skippedLines, [&](Record& record) {
             if (count >= offset && page.rows.size() < limit)
-                page.rows.append(table.fitRow(splitCSVLine(record.text(), delimiter)));
+                page.rows.append(table.fitRow(recordCells(record, delimiter, cells)));
             ++count;
             return true;
         });
@@ -580,8 +609,8 @@ BulkRows::matching(const QString& path, const DatabaseTable& table, const QStrin
 {
     const qsizetype index = table.columnNames().indexOf(column);
     if (index < 0) return QList<QStringList>();
-    return select(path, table, index, value, limit, limits,
-                  [&](const QString& cell) { return cell.compare(value, Qt::CaseInsensitive) == 0; });
+    return selectRows(path, table, index, CellMatcher(CellMatcher::Mode::equals, value), value, limit,
+                      limits);
 }
 
 std::expected<QList<QStringList>, DataSourceError>
@@ -590,8 +619,28 @@ BulkRows::containing(const QString& path, const DatabaseTable& table, const QStr
 {
     const qsizetype index = table.columnNames().indexOf(column);
     if (index < 0 || text.isEmpty()) return QList<QStringList>();
-    return select(path, table, index, text, limit, limits,
-                  [&](const QString& cell) { return cell.contains(text, Qt::CaseInsensitive); });
+    return selectRows(path, table, index, CellMatcher(CellMatcher::Mode::contains, text), text, limit,
+                      limits);
+}
+
+std::expected<qint64, DataSourceError> BulkRows::countMatching(const QString& path,
+                                                               const DatabaseTable& table,
+                                                               const QString& column, const QString& value,
+                                                               const Limits& limits)
+{
+    const qsizetype index = table.columnNames().indexOf(column);
+    if (index < 0) return 0;
+    return countSelected(path, table, index, CellMatcher(CellMatcher::Mode::equals, value), value, limits);
+}
+
+std::expected<qint64, DataSourceError> BulkRows::countContaining(const QString& path,
+                                                                 const DatabaseTable& table,
+                                                                 const QString& column, const QString& text,
+                                                                 const Limits& limits)
+{
+    const qsizetype index = table.columnNames().indexOf(column);
+    if (index < 0 || text.isEmpty()) return 0;
+    return countSelected(path, table, index, CellMatcher(CellMatcher::Mode::contains, text), text, limits);
 }
 
 std::expected<qint64, DataSourceError> BulkRows::countRows(const QString& path, bool hasHeader,
@@ -603,61 +652,20 @@ std::expected<qint64, DataSourceError> BulkRows::countRows(const QString& path, 
     const qint64 expected = file.size();
     const qint64 chunk = std::max<qint64>(limits.chunkSize, 1);
     QByteArray buffer(chunk, Qt::Uninitialized);
-    qint64 lines = 0;
+    CsvBytes::BreakCounter counter;
     qint64 read = 0;
-    unsigned char previous = 0;
-    unsigned char beforePrevious = 0;
-    bool lastEndedLine = true; // an empty file has no unfinished line
     while (true) {
         const qint64 got = file.read(buffer.data(), chunk);
         if (got < 0) return std::unexpected(DataSourceError::system(file.errorString()));
         if (got == 0) break;
         read += got;
-        const char* data = buffer.constData();
-        qint64 i = 0;
-        while (i < got) {
-            if (i + 8 <= got && !mayHoldBreak(loadWord(data + i))) {
-                beforePrevious = static_cast<unsigned char>(data[i + 6]);
-                previous = static_cast<unsigned char>(data[i + 7]);
-                lastEndedLine = false;
-                i += 8;
-                continue;
-            }
-            const auto b = static_cast<unsigned char>(data[i]);
-            bool ends = false;
-            switch (b) {
-            case 0x0A:
-                ends = true;
-                if (previous != 0x0D) // the line feed of a CR LF ends no further line
-                    ++lines;
-                break;
-            case 0x0B:
-            case 0x0C:
-            case 0x0D:
-                ends = true;
-                ++lines;
-                break;
-            case 0x85:
-                ends = previous == 0xC2;
-                break;
-            case 0xA8:
-            case 0xA9:
-                ends = previous == 0x80 && beforePrevious == 0xE2;
-                break;
-            default:
-                break;
-            }
-            if (ends && b >= 0x80) ++lines;
-            lastEndedLine = ends;
-            beforePrevious = previous;
-            previous = b;
-            ++i;
-        }
+        counter.add(buffer.constData(), got);
     }
     if (read < expected)
         return std::unexpected(
             DataSourceError::unreadable(QStringLiteral("the file was cut off while it was read.")));
-    if (!lastEndedLine) ++lines;
+    qint64 lines = counter.breaks;
+    if (!counter.endedLine) ++lines;
     if (hasHeader) --lines;
     return std::max<qint64>(lines, 0);
 }
@@ -688,17 +696,33 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
     qint64 position = 0;
     QChar delimiter;
     Page page;
+    CsvBytes::LineCells cells;
     auto error =
         forEachDataRecord(*opened.file, table, limits, delimiter, page.skippedLines, [&](Record& record) {
-            const QStringList cells = splitCSVLine(record.text(), delimiter);
-            const QString cell = index < cells.size() ? cells[index] : QString();
             Entry entry;
             entry.position = position++;
+            QByteArrayView bytes;
+            QString cell;
+            bool fromBytes = false;
+            if (record.isRaw && CsvBytes::canSplit(delimiter)) {
+                cells.split(record.raw, CsvBytes::delimiterByte(delimiter), index);
+                if (index < cells.size()) bytes = cells.cell(index);
+                fromBytes = true;
+            } else {
+                const QStringList split = splitCSVLine(record.text(), delimiter);
+                if (index < split.size()) cell = split[index];
+            }
             if (numeric) {
-                const double number = Formula::readNumber(cell);
+                double number = 0;
+                if (fromBytes && CsvBytes::isAscii(bytes.data(), bytes.size()))
+                    number = asciiNumber(bytes);
+                else
+                    number = Formula::readNumber(fromBytes ? QString::fromUtf8(bytes) : cell);
                 entry.number = std::isnan(number) ? 0 : number;
             } else {
-                entry.text = cell.toLower().normalized(QString::NormalizationForm_C);
+                entry.text = (fromBytes ? QString::fromUtf8(bytes) : cell)
+                                 .toLower()
+                                 .normalized(QString::NormalizationForm_C);
             }
             if (qint64(heap.size()) < limit) {
                 heap.push_back(std::move(entry));
@@ -733,7 +757,7 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
     error = forEachDataRecord(*opened.file, table, limits, delimiter, skippedAgain, [&](Record& record) {
         const auto found = slotOf.constFind(position++);
         if (found != slotOf.constEnd()) {
-            page.rows[*found] = table.fitRow(splitCSVLine(record.text(), delimiter));
+            page.rows[*found] = table.fitRow(recordCells(record, delimiter, cells));
             --unfilled;
         }
         return unfilled > 0;

@@ -71,6 +71,16 @@ public:
     containing(const QString& path, const DatabaseTable& table, const QString& column, const QString& text,
                qint64 limit, const Limits& limits = {});
 
+    // How many rows matching or containing would answer without a limit, holding none of them.
+    static std::expected<qint64, DataSourceError> countMatching(const QString& path,
+                                                                const DatabaseTable& table,
+                                                                const QString& column, const QString& value,
+                                                                const Limits& limits = {});
+    static std::expected<qint64, DataSourceError> countContaining(const QString& path,
+                                                                  const DatabaseTable& table,
+                                                                  const QString& column, const QString& text,
+                                                                  const Limits& limits = {});
+
     // The number of lines of the file (blank lines included), less one for a header, never below 0.
     static std::expected<qint64, DataSourceError> countRows(const QString& path, bool hasHeader,
                                                             const Limits& limits = {});

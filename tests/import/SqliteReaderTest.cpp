@@ -1,6 +1,8 @@
 #include "import/SqliteReader.h"
 #include "import/ImportSupport.h"
 
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -97,4 +99,53 @@ TEST(SqliteReader, ListsTablesAndViews)
     const QString empty = test::tempPath("empty.sqlite");
     test::makeDatabase(empty, {"PRAGMA user_version = 1"});
     EXPECT_EQ(SqliteReader::tables(empty).value().size(), 0);
+}
+
+namespace {
+
+// A clock that moves one second on every look, so a statement's watch runs out without waiting.
+class RacingClock final : public Clock
+{
+public:
+    QDateTime now() const override
+    {
+        m_now = m_now.addSecs(1);
+        return m_now;
+    }
+
+private:
+    mutable QDateTime m_now = QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+};
+
+} // namespace
+
+TEST(SqliteReader, StopsAStatementThatRunsTooLongOrIsCancelled)
+{
+    const QString path = test::tempPath("endless.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1)",
+                              "CREATE VIEW numbers AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                              "SELECT x + 1 FROM c) SELECT x FROM c"});
+    RacingClock clock;
+    SqliteReader::Budget budget;
+    budget.clock = &clock;
+    // Listing counts the rows of every view: this one never ends.
+    const auto listed = SqliteReader::tables(path, budget);
+    ASSERT_FALSE(listed);
+    EXPECT_EQ(listed.error().sentence(), "Reading “numbers” took too long and was stopped.");
+
+    // The preview's LIMIT ends the endless view by itself, within its budget.
+    auto db = SqliteReader::open(path);
+    ASSERT_TRUE(db);
+    const auto preview = SqliteReader::query("SELECT * FROM numbers LIMIT 300", db->get(), budget, "numbers");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size(), 300);
+
+    std::atomic<bool> cancelled{true};
+    SqliteReader::Budget stopped;
+    stopped.cancelled = &cancelled;
+    const auto refused = SqliteReader::query("SELECT count(*) FROM numbers", db->get(), stopped, "numbers");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().sentence(), "Reading “numbers” was cancelled.");
+    // The connection is still the caller's, and usable.
+    EXPECT_EQ(SqliteReader::query("SELECT count(*) FROM t", db->get()).value(), QList<QStringList>({{"1"}}));
 }

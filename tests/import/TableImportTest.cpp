@@ -314,8 +314,10 @@ TEST(TableImport, ReadsDatabaseCandidates)
     const auto& orders = reading->candidates[3];
     EXPECT_EQ(typesOf(orders), QStringList({"integer/0", "integer/0", "integer/0", "amount/2", "image/2"}));
     EXPECT_EQ(orders.columns[1].pointsAt, "customers");
-    // The preview is conformed again to the type the database declares.
-    EXPECT_EQ(orders.preview.first().at(2), "13");
+    // The preview is conformed again to the type the database declares: an integer column's stored
+    // form, without rounding away the places a value carries.
+    EXPECT_EQ(orders.preview.first().at(2), "12.5");
+    EXPECT_EQ(orders.preview.first().at(0), "1");
 
     const std::pair<const char*, std::optional<ColumnType>> declared[] = {
         {"BOOLEAN", ColumnType::boolean},

@@ -270,3 +270,90 @@ TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
     };
     EXPECT_EQ(read->rows, expected);
 }
+
+TEST(XlsxReader, StreamsSheetsWithinBounds)
+{
+    // Rows handed out one by one, the same as the rows read whole, and none kept past the wish.
+    QList<QByteArray> cells;
+    for (int i = 0; i < 2500; ++i)
+        cells.append("<c><v>" + QByteArray::number(i) + "</v></c><c t=\"inlineStr\"><is><t>row " +
+                     QByteArray::number(i) + "</t></is></c>");
+    const auto workbook = XlsxReader::open(makeWorkbook({{"S", sheetXml(cells)}}));
+    ASSERT_TRUE(workbook);
+    const auto whole = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 10'000);
+    ASSERT_TRUE(whole);
+    QList<QStringList> streamed;
+    ASSERT_TRUE(XlsxReader::forEachRow("xl/worksheets/sheet1.xml", *workbook, [&](const QStringList& row) {
+        streamed.append(row);
+        return true;
+    }));
+    EXPECT_EQ(streamed, whole->rows);
+    qint64 seen = 0;
+    ASSERT_TRUE(XlsxReader::forEachRow("xl/worksheets/sheet1.xml", *workbook,
+                                       [&](const QStringList&) { return ++seen < 7; }));
+    EXPECT_EQ(seen, 7);
+
+    // XML nested 20,000 deep holds no rows: the reading stops at the depth no workbook needs.
+    // (Numbered, so that the part does not compress beyond what a real one does.)
+    QByteArray deep = "<worksheet><sheetData><row><c><v>1</v></c></row>";
+    for (int i = 0; i < 20'000; ++i)
+        deep += "<x n=\"" + QByteArray::number(i * 7919 % 100'003) + "\">";
+    deep += QByteArray("</x>").repeated(20'000) + "<row><c><v>2</v></c></row></sheetData></worksheet>";
+    const auto nested = XlsxReader::open(makeWorkbook({{"S", deep}}));
+    ASSERT_TRUE(nested);
+    const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *nested, 10);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rows, QList<QStringList>({{"1"}}));
+
+    // A cell of two million characters is refused, not held.
+    QByteArray text(2'000'000, 'x');
+    quint32 seed = 1;
+    for (char& c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char('a' + (seed >> 24) % 26);
+    }
+    const QByteArray huge = sheetXml({"<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"});
+    const auto big = XlsxReader::open(makeWorkbook({{"S", huge}}));
+    ASSERT_TRUE(big);
+    const auto refused = XlsxReader::rows("xl/worksheets/sheet1.xml", *big, 10);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(
+        refused.error().sentence(),
+        "A cell of that workbook is longer than a million characters; a table like that is not read here.");
+}
+
+// Sheets in UTF-8 are read by the workbook's own XML scanner; a sheet that declares another
+// encoding goes to the platform's XML reader. On sheets of every awkward construct, written in
+// ASCII so that both declarations mean the same text, the two give the same rows and counts.
+TEST(XlsxReader, TheScannerReadsSheetsAsThePlatformReaderDoes)
+{
+    const QByteArray bodies[] = {
+        R"(<row><c t="inlineStr"><is><t>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#252; &#x1F600;</t></is></c></row>)",
+        "<row><c t=\"inlineStr\"><is><t>two\r\nlines\rand\nmore</t></is></c></row>",
+        R"(<row><c><v><![CDATA[12]]></v></c><!-- a comment --><?pi data?><c t='str'><v>x</v></c></row>)",
+        R"(<row r = "3" ><c r = 'B3' t = "s" ><v>0</v></c><c r="D3"/><c r="E3"><v/></c></row>)",
+        R"(<row><c t="inlineStr"><is><r><t>rich </t></r><r><t>runs</t></r></is></c><x:c><v>9</v></x:c></row>)",
+        R"(<row><c><f>A1*2</f></c><c><f>B1</f><v>4</v></c><c><extra><v>5</v></extra></c></row>)",
+        R"(<row><c><v>1</v></c></row><row><c><v>2</v></c></rowx><row><c><v>3</v></c></row>)",
+        R"(<row><c t="inlineStr"><is><t>&unknown;</t></is></c></row><row><c><v>2</v></c></row>)",
+        R"(<row><c><v>1</v></c></row><row><c t="b"><v>1</v></c><c s="1"><v>44927</v></c></row>)",
+        R"(<row><c t="inlineStr"><is><t xml:space="preserve">  padded  </t></is></c></row>)",
+        R"(<row><c r="A1" r="B1"><v>1</v></c></row><row><c><v>2</v></c></row>)",
+        R"(<row><c><v>1</v></c></row></sheetData><sheetData><row><c><v>2</v></c></row>)",
+    };
+    const QByteArray styles =
+        R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    for (const QByteArray& body : bodies) {
+        const QByteArray sheet = "<worksheet><sheetData>" + body + "</sheetData></worksheet>";
+        const auto fast = XlsxReader::open(makeWorkbook({{"S", sheet}}, sharedStrings, styles));
+        const auto careful = XlsxReader::open(makeWorkbook(
+            {{"S", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + sheet}}, sharedStrings, styles));
+        ASSERT_TRUE(fast && careful);
+        const auto a = XlsxReader::rows("xl/worksheets/sheet1.xml", *fast, 100);
+        const auto b = XlsxReader::rows("xl/worksheets/sheet1.xml", *careful, 100);
+        ASSERT_TRUE(a && b) << body.toStdString();
+        EXPECT_EQ(a->rows, b->rows) << body.toStdString();
+        EXPECT_EQ(a->rowCount, b->rowCount) << body.toStdString();
+        EXPECT_EQ(a->formulasWithoutValues, b->formulasWithoutValues) << body.toStdString();
+    }
+}

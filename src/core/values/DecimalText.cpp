@@ -201,4 +201,186 @@ std::optional<QString> decimalText(double value, qint64 places)
     return scaledUnitsText(*units, clampedScale(places));
 }
 
+namespace {
+
+constexpr std::size_t maxExactDigits = 40;
+
+// Reads characters one by one as parseNumber keeps them (digits, signs, "," and "."), plus an
+// exponent written right after a digit. `at(i)` gives the character as a code point.
+template <class At> bool readExact(qsizetype size, At&& at, qint64 places, std::string& out)
+{
+    qsizetype from = 0;
+    qsizetype to = size;
+    const auto isBlank = [](char32_t c) { return QChar::isSpace(c); };
+    while (from < to && isBlank(at(from)))
+        ++from;
+    while (to > from && isBlank(at(to - 1)))
+        --to;
+    if (from == to) return false;
+
+    // The later of "," and "." is the decimal mark; every other one only groups digits.
+    qsizetype mark = -1;
+    for (qsizetype i = from; i < to; ++i)
+        if (at(i) == U',' || at(i) == U'.') mark = i;
+
+    std::string whole;
+    std::string fraction;
+    bool negative = false;
+    bool sawSign = false;
+    bool sawAny = false; // a digit, sign or mark was kept
+    bool afterMark = false;
+    long exponent = 0;
+    bool previousDigit = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char32_t c = at(i);
+        if (c >= U'0' && c <= U'9') {
+            (afterMark ? fraction : whole) += char(c);
+            sawAny = true;
+            previousDigit = true;
+            continue;
+        }
+        if ((c == U'e' || c == U'E') && previousDigit) {
+            // An exponent: a sign at most, then digits, and the number ends there but for text
+            // that parseNumber would pass over too.
+            qsizetype j = i + 1;
+            bool minus = false;
+            if (j < to && (at(j) == U'+' || at(j) == U'-')) {
+                minus = at(j) == U'-';
+                ++j;
+            }
+            qsizetype digits = 0;
+            long value = 0;
+            while (j < to && at(j) >= U'0' && at(j) <= U'9') {
+                if (value < 100000) value = value * 10 + long(at(j) - U'0');
+                ++j;
+                ++digits;
+            }
+            if (digits > 0) {
+                exponent = minus ? -value : value;
+                for (qsizetype k = j; k < to; ++k) {
+                    const char32_t rest = at(k);
+                    if ((rest >= U'0' && rest <= U'9') || rest == U'+' || rest == U'-' || rest == U',' ||
+                        rest == U'.' || (rest >= 0x80 && QChar::isNumber(rest)))
+                        return false;
+                }
+                break;
+            }
+        }
+        previousDigit = false;
+        if (c == U'-' || c == U'+') {
+            if (sawAny || sawSign) return false;
+            sawSign = true;
+            negative = c == U'-';
+            continue;
+        }
+        if (c == U',' || c == U'.') {
+            sawAny = true;
+            if (i == mark) afterMark = true;
+            continue;
+        }
+        // Digits of other scripts make the text unreadable rather than vanish.
+        if (c >= 0x80 && QChar::isNumber(c)) return false;
+    }
+    if (whole.empty() && fraction.empty()) return false;
+
+    // Move the decimal mark by the exponent.
+    std::string digits = whole + fraction;
+    long point = long(whole.size()) + exponent;
+    if (point > long(maxExactDigits) || point < -long(maxExactDigits)) return false;
+    if (point < 0) {
+        digits.insert(0, std::size_t(-point), '0');
+        point = 0;
+    }
+    if (point > long(digits.size())) digits.append(std::size_t(point - long(digits.size())), '0');
+    std::string integerPart = digits.substr(0, std::size_t(point));
+    std::string fractionPart = digits.substr(std::size_t(point));
+    const auto firstDigit = integerPart.find_first_not_of('0');
+    integerPart = firstDigit == std::string::npos ? std::string("0") : integerPart.substr(firstDigit);
+    const std::size_t wanted = std::size_t(clampedScale(places));
+    while (fractionPart.size() > wanted && fractionPart.back() == '0')
+        fractionPart.pop_back();
+    if (fractionPart.size() < wanted) fractionPart.append(wanted - fractionPart.size(), '0');
+    if (integerPart.size() + fractionPart.size() > maxExactDigits) return false;
+    const bool zero = integerPart == "0" && fractionPart.find_first_not_of('0') == std::string::npos;
+    if (negative && !zero) out += '-';
+    out += integerPart;
+    if (!fractionPart.empty()) {
+        out += '.';
+        out += fractionPart;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> exactDecimalText(QStringView text, qint64 places)
+{
+    // Code points, so that digits outside the basic plane are seen whole.
+    const std::u32string points = text.toString().toStdU32String();
+    std::string out;
+    if (!readExact(
+            qsizetype(points.size()), [&](qsizetype i) { return points[std::size_t(i)]; }, places, out))
+        return std::nullopt;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+namespace {
+
+// The common form written straight: an optional "-", digits, and a "." with digits after it.
+bool plainDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
+{
+    const char* p = ascii.data();
+    const char* end = p + ascii.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* wholeStart = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    const char* wholeEnd = p;
+    const char* fractionStart = p;
+    const char* fractionEnd = p;
+    if (p < end && *p == '.') {
+        fractionStart = ++p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        fractionEnd = p;
+    }
+    if (p != end || (wholeStart == wholeEnd && fractionStart == fractionEnd)) return false;
+    while (wholeStart < wholeEnd && *wholeStart == '0')
+        ++wholeStart;
+    const std::size_t wanted = std::size_t(clampedScale(places));
+    while (std::size_t(fractionEnd - fractionStart) > wanted && fractionEnd[-1] == '0')
+        --fractionEnd;
+    const std::size_t fraction = std::size_t(fractionEnd - fractionStart);
+    const std::size_t whole = std::max<std::size_t>(std::size_t(wholeEnd - wholeStart), 1);
+    if (whole + std::max(fraction, wanted) > maxExactDigits) return false;
+    bool zero = wholeStart == wholeEnd;
+    for (const char* f = fractionStart; zero && f < fractionEnd; ++f)
+        zero = *f == '0';
+    if (negative && !zero) out += '-';
+    if (wholeStart == wholeEnd)
+        out += '0';
+    else
+        out.append(wholeStart, wholeEnd);
+    if (fraction > 0 || wanted > 0) {
+        out += '.';
+        out.append(fractionStart, fractionEnd);
+        if (fraction < wanted) out.append(wanted - fraction, '0');
+    }
+    return true;
+}
+
+} // namespace
+
+bool exactDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
+{
+    if (plainDecimalText(ascii, places, out)) return true;
+    const std::size_t before = out.size();
+    const bool read = readExact(
+        ascii.size(), [&](qsizetype i) { return char32_t(static_cast<unsigned char>(ascii[i])); }, places,
+        out);
+    if (!read) out.resize(before);
+    return read;
+}
+
 } // namespace kv

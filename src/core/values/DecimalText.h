@@ -3,8 +3,11 @@
 // Numbers in cell texts: lenient reading of what people type ("1.234,56", "€ 12", "12 345")
 // and exact fixed-point texts for decimal and amount cells. All of it in the C locale.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include <string>
 
 #include <optional>
 
@@ -31,5 +34,14 @@ QString scaledUnitsText(qint64 units, qint64 scale);
 
 // The value rounded to the places and written as scaledUnitsText does; none when it does not fit.
 std::optional<QString> decimalText(double value, qint64 places);
+
+// A number read from loose text as parseNumber reads it ("1.234,56", "€ 12", "-0.005"), and also
+// in exponent form ("1e15"), written in fixed point with at least `places` decimals (at most 6 of
+// them asked) and with every further decimal the text carries: no digit is rounded away and none
+// goes through a double. None when the text does not read as one number or would need more than
+// 40 digits.
+std::optional<QString> exactDecimalText(QStringView text, qint64 places);
+// The same for ASCII bytes, appended to `out`; false when they do not read (out unchanged).
+bool exactDecimalText(QByteArrayView ascii, qint64 places, std::string& out);
 
 } // namespace kv

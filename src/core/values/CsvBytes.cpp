@@ -1,0 +1,467 @@
+#include "core/values/CsvBytes.h"
+
+#include "core/values/CsvText.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kv::CsvBytes {
+
+namespace {
+
+#if defined(__SSE2__)
+// Bit i set where byte i of the block may begin or end a line break.
+inline unsigned breakMask(const char* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x0A));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(3)), shifted);
+    const __m128i wide = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x85))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA8))),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA9)))));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, wide)));
+}
+#endif
+
+inline bool isBreakByte(unsigned char b)
+{
+    return (b >= 0x0A && b <= 0x0D) || b == 0x85 || b == 0xA8 || b == 0xA9;
+}
+
+bool allWhite(const unsigned char* p, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        const int length = whiteSpaceLength(p + i, size - i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The length of the white-space character that ends just before `end`, or 0.
+int whiteSpaceBefore(const unsigned char* start, const unsigned char* end)
+{
+    const qsizetype size = end - start;
+    if (size >= 1 && (end[-1] == ' ' || end[-1] == '\t')) return 1;
+    if (size >= 2 && end[-2] == 0xC2 && end[-1] == 0xA0) return 2;
+    if (size >= 3 && whiteSpaceLength(end - 3, 3) == 3) return 3;
+    return 0;
+}
+
+} // namespace
+
+int delimiterByte(QChar delimiter)
+{
+    if (delimiter == noDelimiter) return -1;
+    return delimiter.unicode() < 0x80 ? int(delimiter.unicode()) : -2;
+}
+
+bool canSplit(QChar delimiter)
+{
+    return delimiterByte(delimiter) != -2;
+}
+
+qsizetype findBreakByte(const char* data, qsizetype from, qsizetype size)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+        if (const unsigned mask = breakMask(data + i)) return i + __builtin_ctz(mask);
+#endif
+    for (; i < size; ++i)
+        if (isBreakByte(static_cast<unsigned char>(data[i]))) return i;
+    return size;
+}
+
+void BreakCounter::add(const char* data, qsizetype size)
+{
+    if (size <= 0) return;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto byteBefore = [&](qsizetype i, qsizetype back) -> unsigned char {
+        if (i - back >= 0) return p[i - back];
+        return back == 1 ? (i == 0 ? last : 0) : (i == 0 ? beforeLast : (i == 1 ? last : 0));
+    };
+    bool ended = false;
+    const auto look = [&](qsizetype i) {
+        const unsigned char b = p[i];
+        switch (b) {
+        case 0x0A:
+            ended = true;
+            if (byteBefore(i, 1) != 0x0D) ++breaks;
+            break;
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+            ended = true;
+            ++breaks;
+            break;
+        case 0x85:
+            ended = byteBefore(i, 1) == 0xC2;
+            breaks += ended;
+            break;
+        case 0xA8:
+        case 0xA9:
+            ended = byteBefore(i, 1) == 0x80 && byteBefore(i, 2) == 0xE2;
+            breaks += ended;
+            break;
+        default:
+            ended = false;
+        }
+    };
+    qsizetype i = 0;
+    qsizetype lastLooked = -1;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16) {
+        unsigned mask = breakMask(data + i);
+        while (mask) {
+            lastLooked = i + __builtin_ctz(mask);
+            look(lastLooked);
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (isBreakByte(p[i])) {
+            lastLooked = i;
+            look(i);
+        }
+    // The line is ended only when the very last byte ended it.
+    endedLine = lastLooked == size - 1 && ended;
+    beforeLast = size >= 2 ? p[size - 2] : last;
+    last = p[size - 1];
+}
+
+bool isAscii(const char* data, qsizetype size)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)))) return false;
+#endif
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+    return true;
+}
+
+bool isValidUtf8(const char* data, qsizetype size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        if (i + 16 <= size &&
+            !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)))) {
+            i += 16;
+            continue;
+        }
+#endif
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        char32_t min;
+        char32_t code;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            min = 0x80;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            min = 0x800;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            min = 0x10000;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size) return false;
+        for (int k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+int whiteSpaceLength(const unsigned char* p, qsizetype left)
+{
+    if (left < 1) return 0;
+    if (p[0] == ' ' || p[0] == '\t') return 1;
+    if (p[0] < 0x80) return 0;
+    // U+00A0, U+1680, U+2000–U+200A, U+202F, U+205F, U+3000
+    if (left >= 2 && p[0] == 0xC2 && p[1] == 0xA0) return 2;
+    if (left < 3) return 0;
+    if (p[0] == 0xE1 && p[1] == 0x9A && p[2] == 0x80) return 3;
+    if (p[0] == 0xE2 && p[1] == 0x80 && (p[2] <= 0x8A || p[2] == 0xAF)) return 3;
+    if (p[0] == 0xE2 && p[1] == 0x81 && p[2] == 0x9F) return 3;
+    if (p[0] == 0xE3 && p[1] == 0x80 && p[2] == 0x80) return 3;
+    return 0;
+}
+
+namespace {
+
+// The length of the character at p that QChar::isSpace counts, or 0.
+int spaceLength(const unsigned char* p, qsizetype left)
+{
+    if (left < 1) return 0;
+    if (p[0] == ' ' || (p[0] >= 0x09 && p[0] <= 0x0D)) return 1;
+    if (p[0] < 0x80) return 0;
+    if (left >= 2 && p[0] == 0xC2 && (p[1] == 0x85 || p[1] == 0xA0)) return 2;
+    if (left >= 3 && p[0] == 0xE2 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9)) return 3;
+    return whiteSpaceLength(p, left);
+}
+
+} // namespace
+
+QByteArrayView trimmedSpace(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype start = 0;
+    qsizetype end = bytes.size();
+    while (start < end) {
+        const int length = spaceLength(p + start, end - start);
+        if (length == 0) break;
+        start += length;
+    }
+    while (end > start) {
+        int length = 0;
+        for (int back = 1; back <= 3 && back <= end - start; ++back)
+            if (spaceLength(p + end - back, back) == back) {
+                length = back;
+                break;
+            }
+        if (length == 0) break;
+        end -= length;
+    }
+    return bytes.sliced(start, end - start);
+}
+
+bool endsInsideQuotes(QByteArrayView line, int delimiter)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const qsizetype n = line.size();
+    bool inQuotes = false;
+    bool fieldBlank = true;
+    qsizetype at = 0;
+    while (true) {
+        const auto* found =
+            at < n ? static_cast<const unsigned char*>(std::memchr(p + at, '"', size_t(n - at))) : nullptr;
+        const qsizetype quote = found ? found - p : n;
+        if (inQuotes) {
+            if (fieldBlank) fieldBlank = allWhite(p + at, quote - at);
+            if (!found) return true;
+            if (quote + 1 < n && p[quote + 1] == '"') {
+                fieldBlank = false;
+                at = quote + 2;
+            } else {
+                inQuotes = false;
+                at = quote + 1;
+            }
+            continue;
+        }
+        // Outside quotes: the delimiters of the stretch end fields; what follows the last one is
+        // the field the quote would open.
+        qsizetype fieldStart = at;
+        bool blank = fieldBlank;
+        if (delimiter >= 0 && quote > at)
+            if (const void* d = memrchr(p + at, delimiter, size_t(quote - at))) {
+                fieldStart = static_cast<const unsigned char*>(d) - p + 1;
+                blank = true;
+            }
+        fieldBlank = blank && allWhite(p + fieldStart, quote - fieldStart);
+        if (!found) return false;
+        if (fieldBlank)
+            inQuotes = true;
+        else
+            fieldBlank = false;
+        at = quote + 1;
+    }
+}
+
+bool mayEndInsideQuotes(QByteArrayView line, int delimiter)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const void* found = memrchr(p, '"', size_t(line.size()));
+    if (!found) return false;
+    qsizetype k = static_cast<const unsigned char*>(found) - p - 1;
+    while (k >= 0 && (p[k] == ' ' || p[k] == '\t') && int(p[k]) != delimiter)
+        --k;
+    if (k < 0) return true;
+    const unsigned char c = p[k];
+    return c == '"' || int(c) == delimiter || c >= 0x80;
+}
+
+void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
+{
+    m_cells.clear();
+    m_built.clear();
+    m_line = line;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const qsizetype n = line.size();
+    Slice field;
+    bool fieldBlank = true;
+    bool quoted = false;
+    bool inQuotes = false;
+
+    const auto append = [&](qsizetype at, qsizetype length) {
+        if (length <= 0) return;
+        if (!field.built) {
+            if (field.length == 0) {
+                field.start = at;
+                field.length = length;
+                return;
+            }
+            if (field.start + field.length == at) {
+                field.length += length;
+                return;
+            }
+            const qsizetype builtStart = qsizetype(m_built.size());
+            m_built.append(line.data() + field.start, size_t(field.length));
+            field.start = builtStart;
+            field.built = true;
+        }
+        m_built.append(line.data() + at, size_t(length));
+        field.length += length;
+    };
+    const auto endField = [&] {
+        Slice out = field;
+        if (!quoted && !out.built) {
+            while (out.length > 0) {
+                const int white = whiteSpaceLength(p + out.start, out.length);
+                if (white == 0) break;
+                out.start += white;
+                out.length -= white;
+            }
+            while (out.length > 0) {
+                const int white = whiteSpaceBefore(p + out.start, p + out.start + out.length);
+                if (white == 0) break;
+                out.length -= white;
+            }
+        }
+        m_cells.push_back(out);
+        field = {};
+        fieldBlank = true;
+        quoted = false;
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < n && p[i + 1] == '"') {
+                    append(i, 1);
+                    fieldBlank = false;
+                    i += 2;
+                } else {
+                    inQuotes = false;
+                    ++i;
+                }
+                continue;
+            }
+            const auto* found = static_cast<const unsigned char*>(std::memchr(p + i, '"', size_t(n - i)));
+            const qsizetype end = found ? found - p : n;
+            if (fieldBlank) fieldBlank = allWhite(p + i, end - i);
+            append(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == '"' && fieldBlank) {
+            field = {};
+            quoted = true;
+            inQuotes = true;
+            ++i;
+            continue;
+        }
+        if (int(c) == delimiter) {
+            endField();
+            if (wanted >= 0 && qsizetype(m_cells.size()) > wanted) return;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && p[end] != '"' && int(p[end]) != delimiter)
+            ++end;
+        if (fieldBlank) fieldBlank = allWhite(p + i, end - i);
+        append(i, end - i);
+        i = end;
+    }
+    endField();
+}
+
+QByteArrayView LineCells::cell(qsizetype i) const
+{
+    const Slice& slice = m_cells[size_t(i)];
+    if (slice.built) return QByteArrayView(m_built.data() + slice.start, slice.length);
+    return QByteArrayView(m_line.data() + slice.start, slice.length);
+}
+
+QStringList LineCells::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(text(i));
+    return out;
+}
+
+qsizetype findFolded(QByteArrayView haystack, QByteArrayView loweredNeedle)
+{
+    const qsizetype n = haystack.size();
+    const qsizetype m = loweredNeedle.size();
+    if (m == 0) return 0;
+    if (m > n) return -1;
+    const char* h = haystack.data();
+    const char* needle = loweredNeedle.data();
+    const auto matchesAt = [&](qsizetype i) {
+        for (qsizetype k = 0; k < m; ++k)
+            if (lowerAscii(h[i + k]) != needle[k]) return false;
+        return true;
+    };
+    qsizetype i = 0;
+    const qsizetype last = n - m;
+#if defined(__SSE2__)
+    // The needle's first and last bytes tested together, sixteen places at a time.
+    const char first = needle[0];
+    const char final = needle[m - 1];
+    const __m128i wantFirst = _mm_set1_epi8(first);
+    const __m128i wantFinal = _mm_set1_epi8(final);
+    const __m128i foldFirst = _mm_set1_epi8(first >= 'a' && first <= 'z' ? 0x20 : 0);
+    const __m128i foldFinal = _mm_set1_epi8(final >= 'a' && final <= 'z' ? 0x20 : 0);
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)), foldFirst);
+        const __m128i z =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1)), foldFinal);
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(z, wantFinal))));
+        while (mask) {
+            const qsizetype at = i + __builtin_ctz(mask);
+            if (matchesAt(at)) return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (matchesAt(i)) return i;
+    return -1;
+}
+
+bool equalsFolded(QByteArrayView bytes, QByteArrayView loweredNeedle)
+{
+    if (bytes.size() != loweredNeedle.size()) return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (lowerAscii(bytes[i]) != loweredNeedle[i]) return false;
+    return true;
+}
+
+} // namespace kv::CsvBytes

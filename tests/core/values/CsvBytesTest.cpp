@@ -1,0 +1,135 @@
+#include "core/values/CsvBytes.h"
+#include "core/values/CsvText.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// Lines that test every rule of the cell split: quotes opened after blanks, doubled quotes, text
+// after a closing quote, quotes inside unquoted text, quotes never closed, Unicode spaces around
+// cells, non-ASCII text and empty cells.
+const char* const awkwardLines[] = {
+    "",
+    ",",
+    "a,b,",
+    " a , b ,c",
+    "\"x, y\",z",
+    "\"say \"\"hi\"\"\",2",
+    "  \"ab\"  ,c",
+    "\"ab\"  x ,c",
+    "5\" |,d",
+    "\"unclosed, a, b",
+    "a,\"unclosed",
+    "\xC2\xA0x\xC2\xA0,\xE3\x80\x80y\xE2\x80\xAF,\xE1\x9A\x80",
+    "\"\" \"x\",y",
+    "\"a\" \"b\",c",
+    "Zürich,Köln,\"Genève, GE\"",
+    "\xC3\xA9,\t\ttab\t,\t",
+    "a\"b,c\"",
+    " \"q\" ",
+    "\"\"",
+    "\"\"\"\"",
+    "\"\xE2\x80\x83\",\"  \"",
+    "x;y;\"a;b\";\"\"",
+    "tab\there\t\"quoted\ttab\"\t",
+    "\"a\"\"\",\"\"\"b\"",
+    ",,,",
+    "\"multi\nline\",next",
+    "  ",
+    "\xE2\x80\x82\"lead\"",
+};
+
+const QChar delimiters[] = {u',', u';', u'\t', noDelimiter};
+
+} // namespace
+
+TEST(CsvBytes, SplitsLinesAsTheTextSplitDoes)
+{
+    CsvBytes::LineCells cells;
+    for (const char* line : awkwardLines) {
+        const QByteArray bytes(line);
+        for (QChar delimiter : delimiters) {
+            const QStringList careful = splitCSVLine(QString::fromUtf8(bytes), delimiter);
+            cells.split(bytes, CsvBytes::delimiterByte(delimiter));
+            EXPECT_EQ(cells.texts(), careful) << line << " / " << int(delimiter.unicode());
+            // Stopping at a wanted cell gives that cell as the whole split does.
+            for (qsizetype wanted = 0; wanted < careful.size(); ++wanted) {
+                cells.split(bytes, CsvBytes::delimiterByte(delimiter), wanted);
+                ASSERT_GT(cells.size(), wanted) << line;
+                EXPECT_EQ(cells.text(wanted), careful[wanted]) << line << " cell " << wanted;
+            }
+            EXPECT_EQ(CsvBytes::endsInsideQuotes(bytes, CsvBytes::delimiterByte(delimiter)),
+                      endsInsideQuotes(QString::fromUtf8(bytes), delimiter))
+                << line << " / " << int(delimiter.unicode());
+        }
+    }
+}
+
+TEST(CsvBytes, CountsLineBreaksAsTheLineCutterDoes)
+{
+    // The count of breaks plus an unfinished last line is the number of lines the text cuts into,
+    // empty ones included; every split of the bytes into pieces counts alike.
+    const QByteArray texts[] = {
+        "",
+        "a\nb\n",
+        "a\r\nb\r\n\r\nc",
+        "a\rb\r",
+        "a\vb\fc",
+        "a\xC2\x85"
+        "b\xE2\x80\xA8"
+        "c\xE2\x80\xA9",
+        "\xC3\xA9\xC2\xA9\xE2\x80\xA8\n",
+        "no break at all \xC3\xA9",
+        "\r",
+        "\n\n\n",
+    };
+    for (const QByteArray& text : texts) {
+        const qint64 expected = physicalLines(QString::fromUtf8(text)).size();
+        for (qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(17), qsizetype(1000)}) {
+            CsvBytes::BreakCounter counter;
+            for (qsizetype at = 0; at < text.size(); at += piece)
+                counter.add(text.constData() + at, std::min(piece, text.size() - at));
+            const qint64 lines = counter.breaks + (text.isEmpty() || counter.endedLine ? 0 : 1);
+            EXPECT_EQ(lines, expected) << text.toStdString() << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(CsvBytes, FindsFoldedNeedlesAsTheTextSearchDoes)
+{
+    struct Case
+    {
+        QByteArray haystack;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"Customer 0012345,Berlin", "customer 00123"},
+        {"CUSTOMER 0012345", "customer 00123"},
+        {"customer 0012 345", "customer 00123"},
+        {"a long line with the needle at its very end: BERG", "berg"},
+        {"berg at the start of a line longer than sixteen bytes", "berg"},
+        {"ber", "berg"},
+        {"Nürnberg", "berg"},
+        {"@@@``", "`"},
+        {"[\\]^_", "{"},
+        {"x", ""},
+    };
+    for (const auto& c : cases) {
+        const bool careful = QString::fromUtf8(c.haystack).toLower().contains(QString::fromUtf8(c.needle));
+        EXPECT_EQ(CsvBytes::containsFolded(c.haystack, c.needle), careful) << c.haystack.toStdString();
+    }
+    EXPECT_TRUE(CsvBytes::equalsFolded("BeRLin", "berlin"));
+    EXPECT_FALSE(CsvBytes::equalsFolded("Berlin ", "berlin"));
+}
+
+TEST(CsvBytes, KnowsUtf8)
+{
+    EXPECT_TRUE(CsvBytes::isValidUtf8(QByteArray("plain ascii text that runs past sixteen bytes")));
+    EXPECT_TRUE(CsvBytes::isValidUtf8(QByteArray("J\xC3\xB6rg,K\xC3\xB6ln \xF0\x9F\x98\x80")));
+    EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("J\xF6rg,K\xF6ln")));
+    EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("cut \xC3")));
+    EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("\xED\xA0\x80 surrogate")));
+    EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("\xC0\x80 overlong")));
+}

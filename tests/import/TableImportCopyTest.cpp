@@ -1,0 +1,163 @@
+#include "import/CsvCopy.h"
+#include "import/TableImport.h"
+
+#include "import/ImportSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using test::writeFile;
+
+namespace {
+
+QByteArray copied(const QString& source, qint64* flattened = nullptr)
+{
+    const auto reading = TableImport::read(source);
+    EXPECT_TRUE(reading) << (reading ? "" : reading.error().sentence().toStdString());
+    if (!reading) return {};
+    const QString destination = source + u".out"_qs;
+    const auto written =
+        TableImport::writeCSV(source, reading->candidates.first(), *reading, destination, flattened);
+    EXPECT_TRUE(written) << (written ? "" : written.error().sentence().toStdString());
+    return test::readFile(destination);
+}
+
+} // namespace
+
+TEST(TableImportCopy, ReadsAFileThatIsNotUtf8AsWindows1252WithEveryRow)
+{
+    // Windows-1252 bytes: ö is F6, € is 80, the typographic quotes 93 and 94.
+    const QString path =
+        writeFile("latin.csv", "Name,City\nAnn,Berlin\nJ\xF6rg,K\xF6ln\nBea,\x93Z\xFCrich\x94\n"
+                               "Cem,\x80 5\n");
+    const auto reading = TableImport::read(path);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->note, "Comma separated · first line is the header · not UTF-8, read as Windows-1252");
+    const auto& candidate = reading->candidates.first();
+    EXPECT_EQ(candidate.total, 4);
+    const QList<QStringList> rows = {
+        {"Ann", "Berlin"}, {"Jörg", "Köln"}, {"Bea", "“Zürich”"}, {"Cem", "€ 5"}};
+    EXPECT_EQ(candidate.preview, rows);
+    EXPECT_EQ(TableImport::readRows(path, candidate, *reading, 100).value(), rows);
+    EXPECT_EQ(copied(path), "Name,City\nAnn,Berlin\nJörg,Köln\nBea,“Zürich”\nCem,€ 5\n");
+
+    // A UTF-8 file says nothing of the kind.
+    const auto utf8 = TableImport::read(writeFile("utf8.csv", "Name,City\nJörg,Köln\n"));
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->note, "Comma separated · first line is the header");
+}
+
+TEST(TableImportCopy, KeepsEveryDigitOfEveryNumber)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QByteArray copy;
+    };
+    const Case cases[] = {
+        // A money column is guessed with two places: half a cent below zero is neither rounded
+        // nor made -0.01, and four places stay four.
+        {"a negative half cent", "Amount\n1.25\n-0.005\n", "Amount\n1.25\n-0.005\n"},
+        {"four places of money", "Price\n12.50\n0.3657\n", "Price\n12.50\n0.3657\n"},
+        // A whole number is padded to the column's places, never cut.
+        {"a whole number in a decimal column", "Level\n7\n2.5\n", "Level\n7.0\n2.5\n"},
+        {"grouped thousands", "Total\n\"1,234.56\"\n7\n", "Total\n1234.56\n7.00\n"},
+        {"beyond what a double holds", "Id\n12345678901234567890\n1\n", "Id\n12345678901234567890\n1\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(copied(writeFile(QString::fromUtf8(c.what) + u".csv"_qs, c.file)), c.copy) << c.what;
+
+    // A database's reals in a column it declares numeric: 1e15 and the rest keep their value.
+    const QString path = test::tempPath("reals.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE m(v REAL, amount DECIMAL(10,2))",
+                              "INSERT INTO m VALUES (1e15, 0.3657), (-0.005, 7), (0.1, 12.5)"});
+    EXPECT_EQ(copied(path), "v,amount\n1000000000000000.00,0.3657\n-0.005,7.00\n0.10,12.50\n");
+}
+
+TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
+{
+    ColumnGuess text;
+    ColumnGuess integer;
+    integer.type = ColumnType::integer;
+    integer.scale = 0;
+    ColumnGuess grouped = integer;
+    grouped.grouping = QChar(u'.');
+    ColumnGuess money;
+    money.type = ColumnType::amount;
+    money.grouping = QChar(u',');
+    ColumnGuess date;
+    date.type = ColumnType::date;
+    ColumnGuess yesNo;
+    yesNo.type = ColumnType::boolean;
+    ColumnGuess stamp;
+    stamp.type = ColumnType::timestamp;
+    const ColumnGuess guesses[] = {text, integer, grouped, money, date, yesNo, stamp};
+    const char* const cells[] = {
+        "",
+        "  ",
+        "\t \xC2\xA0",
+        "plain",
+        " padded ",
+        "a,b",
+        "say \"hi\"",
+        "two\r\nlines\nand\rmore",
+        "Zürich",
+        "007",
+        "+5",
+        "-0",
+        "1.234.567",
+        "1,234.56",
+        "€ 12,50",
+        "1e15",
+        "2.5E-3",
+        "12-3",
+        "12 kg",
+        "\xE2\x80\x83"
+        "42\xE2\x80\x83",
+        "٣",
+        "2024-03-01",
+        "01.03.2024",
+        "yes",
+        "Nein",
+        "2024-05-01 10:30",
+        "99999999999999999999999999999999999999999",
+    };
+    for (const ColumnGuess& guess : guesses)
+        for (const char* cell : cells) {
+            qint64 fastFlattened = 0;
+            qint64 carefulFlattened = 0;
+            std::string fast;
+            CsvCopy::appendCell(fast, QByteArrayView(cell), guess, fastFlattened);
+            const QString careful = TableImport::csvCell(
+                TableImport::conformCell(QString::fromUtf8(cell), guess), carefulFlattened);
+            EXPECT_EQ(QString::fromStdString(fast), careful)
+                << cell << " as " << rawText(guess.type).toStdString();
+            EXPECT_EQ(fastFlattened, carefulFlattened) << cell;
+        }
+}
+
+TEST(TableImportCopy, RefusesLinesAndNamesNoTableHolds)
+{
+    // A header name of 2,000 characters.
+    const QString named = writeFile("named.csv", QByteArray(2000, 'n') + ",b\n1,2\n");
+    const auto refused = TableImport::read(named);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(
+        refused.error().sentence(),
+        "A column name in named.csv is longer than 1,000 characters; a table like that is not read here.");
+
+    // A line of 17 MB without a line break, after a readable head: the copy refuses it and the old
+    // data file stays.
+    QByteArray big = "a,b\n1,2\n";
+    big.append(QByteArray(17 * 1024 * 1024, 'x'));
+    const QString path = writeFile("endless.csv", big);
+    const auto reading = TableImport::read(path);
+    ASSERT_TRUE(reading);
+    const QString destination = writeFile("endless-out.csv", "old\n");
+    const auto written = TableImport::writeCSV(path, reading->candidates.first(), *reading, destination);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().sentence(),
+              "A line of endless.csv is longer than 16 MB; a file like that is not read here.");
+    EXPECT_EQ(test::readFile(destination), "old\n");
+}
