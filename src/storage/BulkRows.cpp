@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <charconv>
@@ -44,6 +43,7 @@ public:
                 qsizetype breakStart = -1;
                 qsizetype breakLength = 0;
                 if (findBreak(breakStart, breakLength)) {
+                    m_lineStart = m_consumedBefore + m_start;
                     line = QByteArrayView(m_buffer.constData() + m_start, breakStart - m_start);
                     lineBreak = QByteArrayView(m_buffer.constData() + breakStart, breakLength);
                     m_start = m_scan = breakStart + breakLength;
@@ -56,6 +56,7 @@ public:
                 }
                 if (m_eof) {
                     if (m_start >= m_buffer.size()) return false;
+                    m_lineStart = m_consumedBefore + m_start;
                     line = QByteArrayView(m_buffer.constData() + m_start, m_buffer.size() - m_start);
                     lineBreak = {};
                     m_start = m_scan = m_buffer.size();
@@ -80,8 +81,9 @@ public:
         return false;
     }
 
-    // Bytes of the device up to the end of the last line handed out.
+    // Bytes of the device up to the end of the last line handed out, and up to its start.
     qint64 consumed() const { return m_consumedBefore + m_start; }
+    qint64 lineStart() const { return m_lineStart; }
     // The end of the bytes read so far, and a number that changes whenever they move, so that a
     // caller can search ahead of the line it was given and keep what it found.
     const char* bufferEnd() const { return m_buffer.constData() + m_buffer.size(); }
@@ -188,6 +190,7 @@ private:
     qint64 m_read = 0;
     qint64 m_consumedBefore = 0;
     qint64 m_skippedLong = 0;
+    qint64 m_lineStart = 0;
     quint64 m_generation = 0;
     bool m_eof = false;
     bool m_bomChecked = false;
@@ -203,6 +206,7 @@ struct Record
     bool isRaw = false;
     std::optional<bool> utf8;        // of a raw record, once asked
     const char* bufferEnd = nullptr; // of the bytes the raw record lies in
+    qint64 offset = 0;               // of a raw record, from where the reading began
     quint64 generation = 0;
     QString decoded;
 
@@ -248,6 +252,7 @@ public:
                                          : std::memchr(line.data(), '"', size_t(line.size())) != nullptr;
                 if (!mayJoin) {
                     record.raw = line;
+                    record.offset = m_lines.lineStart();
                     record.bufferEnd = m_lines.bufferEnd();
                     record.generation = m_lines.generation();
                     record.isRaw = true;
@@ -562,11 +567,16 @@ int compareScalars(const QString& a, const QString& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// A row held by the sort: its key, its place in the file and where its bytes lie, so that the
+// winners are read back by seeking; a record joined from several lines keeps its cells instead.
 struct Entry
 {
     double number = 0;
     QString text;
     qint64 position = 0;
+    qint64 offset = -1;
+    qint64 length = 0;
+    QStringList row;
 };
 
 } // namespace
@@ -686,20 +696,28 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
         return descending ? order > 0 : order < 0;
     };
 
+    // The full order: by key, then equal keys in the file's order.
+    const auto ordered = [&](const Entry& a, const Entry& b) {
+        if (before(a, b)) return true;
+        if (before(b, a)) return false;
+        return a.position < b.position;
+    };
+
     auto opened = openDataFile(path);
     if (opened.error) return std::unexpected(*opened.error);
 
-    // The held entries form a heap whose root comes last in the requested order, so a new entry
-    // only has to beat the root; an equal key never displaces an earlier line.
+    // The held entries form a heap whose root comes last in the full order, so a new entry only
+    // has to beat the root; an equal key never displaces an earlier line, and of equal keys at the
+    // root the latest line goes first.
     std::vector<Entry> heap;
     heap.reserve(std::size_t(std::min<qint64>(limit, 1 << 20)));
     qint64 position = 0;
     QChar delimiter;
     Page page;
     CsvBytes::LineCells cells;
+    Entry entry;
     auto error =
         forEachDataRecord(*opened.file, table, limits, delimiter, page.skippedLines, [&](Record& record) {
-            Entry entry;
             entry.position = position++;
             QByteArrayView bytes;
             QString cell;
@@ -724,48 +742,61 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
                                  .toLower()
                                  .normalized(QString::NormalizationForm_C);
             }
-            if (qint64(heap.size()) < limit) {
-                heap.push_back(std::move(entry));
-                std::push_heap(heap.begin(), heap.end(), before);
-            } else if (before(entry, heap.front())) {
-                std::pop_heap(heap.begin(), heap.end(), before);
-                heap.back() = std::move(entry);
-                std::push_heap(heap.begin(), heap.end(), before);
+            const bool full = qint64(heap.size()) >= limit;
+            if (full && !ordered(entry, heap.front())) return true;
+            if (record.isRaw) {
+                entry.offset = record.offset;
+                entry.length = record.raw.size();
+                entry.row.clear();
+            } else {
+                entry.offset = -1;
+                entry.length = 0;
+                entry.row = table.fitRow(recordCells(record, delimiter, cells));
             }
+            if (!full) {
+                heap.push_back(std::move(entry));
+                std::push_heap(heap.begin(), heap.end(), ordered);
+            } else {
+                std::pop_heap(heap.begin(), heap.end(), ordered);
+                heap.back() = std::move(entry);
+                std::push_heap(heap.begin(), heap.end(), ordered);
+            }
+            entry = Entry();
             return true;
         });
     if (error) return std::unexpected(*error);
     page.total = position;
 
-    std::stable_sort(heap.begin(), heap.end(), [&](const Entry& a, const Entry& b) {
-        if (before(a, b)) return true;
-        if (before(b, a)) return false;
-        return a.position < b.position;
-    });
-    QHash<qint64, qsizetype> slotOf;
-    slotOf.reserve(qsizetype(heap.size()));
-    for (std::size_t i = 0; i < heap.size(); ++i)
-        slotOf.insert(heap[i].position, qsizetype(i));
-    heap.clear();
-    heap.shrink_to_fit();
+    std::sort(heap.begin(), heap.end(), ordered);
 
-    page.rows.resize(slotOf.size());
-    qsizetype unfilled = slotOf.size();
-    position = 0;
-    if (!opened.file->seek(0)) return std::unexpected(DataSourceError::system(opened.file->errorString()));
-    qint64 skippedAgain = 0;
-    error = forEachDataRecord(*opened.file, table, limits, delimiter, skippedAgain, [&](Record& record) {
-        const auto found = slotOf.constFind(position++);
-        if (found != slotOf.constEnd()) {
-            page.rows[*found] = table.fitRow(recordCells(record, delimiter, cells));
-            --unfilled;
-        }
-        return unfilled > 0;
-    });
-    if (error) return std::unexpected(*error);
-    if (unfilled > 0)
-        return std::unexpected(
-            DataSourceError::unreadable(QStringLiteral("the file changed while it was read.")));
+    // The winners' lines read back in file order, each where the first reading found it.
+    std::vector<std::size_t> inFileOrder;
+    inFileOrder.reserve(heap.size());
+    for (std::size_t i = 0; i < heap.size(); ++i)
+        if (heap[i].offset >= 0) inFileOrder.push_back(i);
+    std::sort(inFileOrder.begin(), inFileOrder.end(),
+              [&](std::size_t a, std::size_t b) { return heap[a].offset < heap[b].offset; });
+    page.rows.resize(qsizetype(heap.size()));
+    QByteArray line;
+    Record record;
+    for (const std::size_t i : inFileOrder) {
+        const Entry& winner = heap[i];
+        line.resize(qsizetype(winner.length));
+        if (!opened.file->seek(winner.offset) ||
+            opened.file->read(line.data(), winner.length) != winner.length)
+            return std::unexpected(
+                DataSourceError::unreadable(QStringLiteral("the file changed while it was read.")));
+        record.raw = line;
+        record.isRaw = true;
+        record.utf8.reset();
+        record.decoded.clear();
+        if (!record.isValid())
+            return std::unexpected(
+                DataSourceError::unreadable(QStringLiteral("the file changed while it was read.")));
+        page.rows[qsizetype(i)] = table.fitRow(recordCells(record, delimiter, cells));
+    }
+    for (std::size_t i = 0; i < heap.size(); ++i)
+        if (heap[i].offset < 0) page.rows[qsizetype(i)] = std::move(heap[i].row);
     return page;
 }
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace kv;
 using kv::test::rows;
 
@@ -346,11 +348,30 @@ TEST_F(BulkRowsTest, FastPathsAgreeWithTheCarefulReading)
                                            {"city", ColumnType::text},
                                            {"amount", ColumnType::decimal},
                                            {"note", ColumnType::text}});
-    QByteArray file = "id,city,amount,note\r\n";
-    const char* const amounts[] = {"12.50", "-3", "1.234,56", "1,234.56", "€ 7", "-0.5", ".5", "5.", "1e3",
-                                   "", "  ", "abc", "--4", "4-", "1.2.3", "٣", "+8", "0,0001", "99999999999999999999"};
-    const char* const cities[] = {"Berlin", "BERLIN", " berlin ", "Zürich", "Nürnberg", "Heidelberg", "Köln",
-                                  "\"Ber\"\"lin\"", "\"Bad Berg, OT\"", "", "Ber\xFFlin"};
+    // A byte-order mark and a line ended by U+2028 move every row's bytes off where its text stands.
+    QByteArray file = "\xEF\xBB\xBFid,city,amount,note\r\n-1,Bonn,3.25,after a wide break\xE2\x80\xA8";
+    const char* const amounts[] = {"12.50",
+                                   "-3",
+                                   "1.234,56",
+                                   "1,234.56",
+                                   "€ 7",
+                                   "-0.5",
+                                   ".5",
+                                   "5.",
+                                   "1e3",
+                                   "",
+                                   "  ",
+                                   "abc",
+                                   "--4",
+                                   "4-",
+                                   "1.2.3",
+                                   "٣",
+                                   "+8",
+                                   "0,0001",
+                                   "99999999999999999999"};
+    const char* const cities[] = {"Berlin",           "BERLIN",     " berlin ",  "Zürich",
+                                  "Nürnberg",         "Heidelberg", "Köln",      "\"Ber\"\"lin\"",
+                                  "\"Bad Berg, OT\"", "",           "Ber\xFFlin"};
     int id = 0;
     for (const char* amount : amounts)
         for (const char* city : cities) {
@@ -397,20 +418,24 @@ TEST_F(BulkRowsTest, FastPathsAgreeWithTheCarefulReading)
                 << value;
         }
         for (const bool descending : {false, true}) {
+            // What does not read as a number sorts as 0; equal keys keep the file's order.
+            const auto key = [](const QStringList& row) {
+                const double number = Formula::readNumber(row[2]);
+                return std::isnan(number) ? 0.0 : number;
+            };
             QList<QStringList> sorted = all->rows;
             std::stable_sort(sorted.begin(), sorted.end(), [&](const QStringList& a, const QStringList& b) {
-                const double x = Formula::readNumber(a[2]);
-                const double y = Formula::readNumber(b[2]);
-                return descending ? x > y : x < y;
+                return descending ? key(a) > key(b) : key(a) < key(b);
             });
-            const auto top = BulkRows::topRows(path, table, "amount", descending, 40, limits);
+            // Every row, so that rows joined from several lines and rows read back from their
+            // place in the file are both among the answers.
+            const auto top = BulkRows::topRows(path, table, "amount", descending, all->total, limits);
             ASSERT_TRUE(top.has_value());
-            ASSERT_EQ(top->rows.size(), 40);
             EXPECT_EQ(top->total, all->total);
-            // Equal keys may come in any order: compare the keys, then the rows as sets per key.
-            for (qsizetype i = 0; i < 40; ++i)
-                EXPECT_EQ(Formula::readNumber(top->rows[i][2]), Formula::readNumber(sorted[i][2]))
-                    << i << (descending ? " descending" : " ascending") << ", chunk " << chunk;
+            EXPECT_EQ(top->rows, sorted) << (descending ? "descending" : "ascending") << ", chunk " << chunk;
+            const auto first = BulkRows::topRows(path, table, "amount", descending, 40, limits);
+            ASSERT_TRUE(first.has_value());
+            EXPECT_EQ(first->rows, sorted.mid(0, 40)) << (descending ? "descending" : "ascending");
         }
         EXPECT_EQ(BulkRows::read(path, table, 17, 9, limits).value().rows, all->rows.mid(17, 9));
     }
