@@ -16,15 +16,19 @@ namespace {
 struct FaceRow
 {
     std::u16string_view postScriptName;
+    std::u16string_view installed; // the metric-compatible face installed with the program
     std::u16string_view family;
     bool bold;
 };
 
+// The installed face is asked for by name: a bare "Helvetica" goes to whatever the font configuration
+// prefers (URW's Nimbus where Ghostscript is installed), and papers would break their lines
+// differently from one machine to the next.
 constexpr auto kFaces = std::to_array<FaceRow>({
-    {u"Helvetica", u"Helvetica", false},
-    {u"Helvetica-Bold", u"Helvetica", true},
-    {u"Times-Roman", u"Times", false},
-    {u"Times-Bold", u"Times", true},
+    {u"Helvetica", u"Liberation Sans", u"Helvetica", false},
+    {u"Helvetica-Bold", u"Liberation Sans", u"Helvetica", true},
+    {u"Times-Roman", u"Liberation Serif", u"Times", false},
+    {u"Times-Bold", u"Liberation Serif", u"Times", true},
 });
 
 QFont sized(QFont font, double size)
@@ -61,7 +65,8 @@ QFont face(const QString& postScriptName, double size)
 {
     for (const FaceRow& row : kFaces) {
         if (staticText(row.postScriptName) != postScriptName) continue;
-        QFont font(staticText(row.family));
+        QFont font;
+        font.setFamilies({staticText(row.installed), staticText(row.family)});
         font.setBold(row.bold);
         return sized(font, size);
     }
