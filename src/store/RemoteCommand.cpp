@@ -3,22 +3,27 @@
 namespace kv {
 
 namespace {
-bool running = false;
+int running = 0;
 }
 
 bool RemoteCommand::isRunning()
 {
+    return running > 0;
+}
+
+int RemoteCommand::runningCount()
+{
     return running;
 }
 
-RemoteCommand::Running::Running() : m_wasRunning(running)
+RemoteCommand::Running::Running()
 {
-    running = true;
+    ++running;
 }
 
 RemoteCommand::Running::~Running()
 {
-    running = m_wasRunning;
+    --running;
 }
 
 } // namespace kv

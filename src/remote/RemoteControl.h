@@ -1,0 +1,204 @@
+#pragma once
+
+// Lets another program drive the designer without a network: it drops JSON command files into
+// the remote folder's "in", the designer carries each out against the front project window and
+// writes the answer under the same name into "out".
+
+#include "core/models/project/DataSituation.h"
+#include "store/ProjectStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+class KListBox;
+class KScreen;
+
+class RemoteControl final : public QObject
+{
+    Q_OBJECT
+public:
+    // What the remote control needs of the application around it.
+    struct Host
+    {
+        // The store of the front project window; none when no project window is open.
+        std::function<ProjectStore*()> frontStore;
+        // Opens a new project window as the File menu's New Project does; false (or unset) when
+        // the application offers no such item.
+        std::function<bool()> openProjectWindow;
+    };
+
+    struct Options
+    {
+        QString folder;           // empty: folderURL()
+        std::optional<uint> user; // who must own the folders and command files; none: this process's user
+    };
+
+    explicit RemoteControl(Host host, Options options = {}, QObject* parent = nullptr);
+    ~RemoteControl() override;
+
+    // --- Observable state
+
+    bool isRunning() const { return m_isRunning; }
+    qint64 commandCount() const { return m_commandCount; }
+    const std::optional<QString>& lastCommand() const { return m_lastCommand; }
+    // Why the last start did not start; none after a good start or before any.
+    const std::optional<QString>& refusal() const { return m_refusal; }
+    const QString& folder() const { return m_folder; }
+
+    // Whether any remote command is inside its handler right now.
+    static bool commandRunning();
+
+    // --- The folder protocol
+
+    // "<data folder>/Kelvaster Zoruri/Remote"; makes nothing.
+    static QString folderURL();
+    static const QString& readmeText();
+
+    // Makes the folders, writes the README and starts the poll; nothing once running. Refuses
+    // (and logs why) when a folder is not this user's own or others may write into it.
+    void start();
+    void readme() const;
+    // Takes every waiting command file once.
+    void poll();
+    void answer(QJsonObject answer, const QString& name) const;
+    static QJsonObject okAnswer(const QJsonValue& value);
+    static QJsonObject errorAnswer(const QString& text);
+
+    // --- Commands
+
+    // Every command goes through here: the long commands, then the quick-command switch.
+    QCoro::Task<QJsonObject> runAsync(QJsonObject command);
+    // The quick-command switch.
+    QJsonObject run(const QJsonObject& command);
+
+    // --- Argument readers: a value of another JSON type counts as absent
+
+    static std::optional<QString> text(const QJsonObject& command, const QString& key);
+    static std::optional<qint64> integer(const QJsonObject& command, const QString& key);
+    static std::optional<double> decimal(const QJsonObject& command, const QString& key);
+    static std::optional<bool> flag(const QJsonObject& command, const QString& key);
+    static std::optional<QStringList> textList(const QJsonObject& command, const QString& key);
+    static QString commandWord(const QJsonObject& command);
+
+    // --- Lookups
+
+    static KelvasterObjectPtr objectNamed(const QJsonValue& value, const ProjectStore& store);
+    static std::optional<ActionTrigger> resolveTrigger(const QJsonValue& value,
+                                                       const KelvasterObject& object);
+    static KScreenPtr screenNamed(const std::optional<QString>& name, const ProjectStore& store);
+    static KScreenPtr screenExactlyNamed(const QList<KScreenPtr>& screens, const QString& name);
+    static std::optional<ActionVerb> verbNamed(const QString& text);
+    static std::optional<ActionCondition::Test> testNamed(const QString& text);
+    static std::optional<ProjectVariable> variableNamed(const std::optional<QString>& name,
+                                                        const ProjectStore& store);
+    static bool situationMatches(DataSituation situation, const QString& text);
+    static ActionRulePtr pickHolder(std::optional<qint64> index, const QList<ActionRulePtr>& candidates);
+    static void setValueSource(ActionRule& step, const KelvasterObject& source, ValueRef::Property property,
+                               const QJsonObject& arguments);
+    static void setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
+                             const KelvasterObjectPtr& subject, ActionCondition::Test test,
+                             const QJsonObject& arguments);
+    static ModuleParameterPtr moduleInput(const QJsonValue& value);
+
+    // --- Views for answers
+
+    static QJsonObject stateView(const ProjectStore& store);
+    static QJsonObject screenView(const KScreen& screen, const ProjectStore& store);
+    static QJsonObject objectView(const KelvasterObject& object, const ProjectStore& store);
+    static QJsonObject propertiesView(const KelvasterObject& object);
+    static QJsonArray readout(const KelvasterObject& object, ActionTrigger trigger,
+                              const ProjectStore& store);
+
+    // --- List entries
+
+    static QJsonArray variableList(const ProjectStore& store);
+    static QJsonObject variableEntry(const ProjectVariable& variable, const ProjectStore& store);
+    static QJsonObject moduleEntry(const KelvaModule& module, const ProjectStore& store);
+    static QJsonObject areaEntry(const AppArea& area, const ProjectStore& store);
+
+    // --- Setting a property
+
+    // How a property setting went.
+    enum class Setting {
+        set,             // the class has the property and it was handled
+        unknownProperty, // the class has no such property, or the value cannot serve
+        notFinite,       // a number that is not finite, which the project could not store
+    };
+    static Setting setProperty(const QString& property, const std::optional<QJsonValue>& value,
+                               KelvasterObject& object, ProjectStore& store);
+    static std::optional<QString> textValue(const std::optional<QJsonValue>& value);
+    static std::optional<bool> boolValue(const std::optional<QJsonValue>& value);
+    static std::optional<double> numberValue(const std::optional<QJsonValue>& value);
+    static std::optional<QStringList> textListValue(const std::optional<QJsonValue>& value);
+    static QStringList padRow(const QStringList& row, const KListBox& list);
+
+    // --- Command bodies
+
+    static QJsonObject addStepCommand(const QJsonObject& command, ProjectStore& store, bool replaces);
+    static QJsonObject conditionCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject wireCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject tableCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject moduleCommand(const QJsonObject& command, ProjectStore& store);
+    static void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
+    static void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
+                                         const ProjectStore& store);
+
+signals:
+    void isRunningChanged();
+    void commandCountChanged();
+    void lastCommandChanged();
+
+private:
+    // A command file already taken whose removal failed: its name and what the folder said of it.
+    struct Taken
+    {
+        QString name;
+        qint64 inode = 0;
+        qint64 modified = 0;
+        bool operator==(const Taken&) const = default;
+        friend size_t qHash(const Taken& taken, size_t seed = 0)
+        {
+            return qHashMulti(seed, taken.name, taken.inode, taken.modified);
+        }
+    };
+
+    QCoro::Task<> perform(QJsonObject command, QString name);
+    void count(const QString& word);
+    void setIsRunning(bool running);
+    // Why the folder cannot be trusted with commands; none when it is this user's own and closed
+    // to others.
+    std::optional<QString> untrustedFolder(const QString& path) const;
+    // The command object of a file, or none when it is not a regular file of this user that
+    // holds a JSON object.
+    std::optional<QJsonObject> readCommandFile(const QString& path) const;
+    std::optional<Taken> takenSignature(const QString& name) const;
+
+    // The command families, each in the file of its own.
+    std::optional<QJsonObject> runEditing(const QString& word, const QJsonObject& command,
+                                          ProjectStore& store);
+    static QJsonObject saveCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject reloadCommand(ProjectStore& store);
+    static QJsonObject addCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject setCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject folderCommand(const QJsonObject& command, ProjectStore& store);
+
+    Host m_host;
+    QString m_folder;
+    uint m_user = 0;
+    bool m_isRunning = false;
+    qint64 m_commandCount = 0;
+    std::optional<QString> m_lastCommand;
+    std::optional<QString> m_refusal;
+    QTimer* m_timer = nullptr;
+    QSet<Taken> m_taken;
+};
+
+} // namespace kv

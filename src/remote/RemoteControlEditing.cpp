@@ -1,0 +1,306 @@
+#include "remote/RemoteControl.h"
+#include "storage/ProjectIO.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+QJsonObject unknownObject()
+{
+    return RemoteControl::errorAnswer(u"Unknown object"_qs);
+}
+
+QJsonArray screenNames(const KelvasterProject& project)
+{
+    QJsonArray names;
+    for (const auto& screen : project.screens)
+        names.append(screen->name);
+    return names;
+}
+
+QJsonArray fieldNames(const KScrollForm& form)
+{
+    QJsonArray names;
+    for (const auto& field : form.fields)
+        names.append(field->name);
+    return names;
+}
+
+// Saving replaces the "screens", "modules" and "papers" of the folder it writes into: only a new
+// folder, an empty one or one that holds a project may take a project.
+bool takesAProject(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (!info.isDir() || info.isSymLink()) return false;
+    const QDir dir(folder);
+    return dir.exists(u"project.json"_qs) ||
+           dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+}
+
+QString trimBlanksAndTabs(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && (text[first] == u' ' || text[first] == u'\t'))
+        ++first;
+    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t'))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// Selects the object a "duplicate" or "copy" names, keeping the selection otherwise.
+void selectNamed(const QJsonObject& command, ProjectStore& store)
+{
+    if (auto object = RemoteControl::objectNamed(command.value(u"name"_qs), store)) store.select(object);
+}
+
+} // namespace
+
+std::optional<QJsonObject> RemoteControl::runEditing(const QString& word, const QJsonObject& command,
+                                                     ProjectStore& store)
+{
+    const auto& project = *store.project();
+
+    // History and files
+    if (word == u"undo"_qs || word == u"redo"_qs) {
+        if (word == u"undo"_qs)
+            store.undo();
+        else
+            store.redo();
+        return okAnswer(QJsonObject{{u"undo"_qs, store.undoCount()}, {u"redo"_qs, store.redoCount()}});
+    }
+    if (word == u"dirty"_qs) return okAnswer(store.hasUnsavedChanges());
+    if (word == u"save"_qs) return saveCommand(command, store);
+    if (word == u"reload"_qs) return reloadCommand(store);
+
+    // Reading
+    if (word == u"state"_qs) return okAnswer(stateView(store));
+    if (word == u"screens"_qs) {
+        QJsonArray views;
+        for (const auto& screen : project.screens)
+            views.append(screenView(*screen, store));
+        return okAnswer(views);
+    }
+    if (word == u"objects"_qs) {
+        const auto screen = screenNamed(text(command, u"screen"_qs), store);
+        if (!screen) return errorAnswer(u"Unknown screen"_qs);
+        QJsonArray views;
+        for (const auto& object : screen->allObjects())
+            views.append(objectView(*object, store));
+        return okAnswer(views);
+    }
+    if (word == u"inspect"_qs) {
+        const auto object = objectNamed(command.value(u"name"_qs), store);
+        if (!object) return unknownObject();
+        return okAnswer(objectView(*object, store));
+    }
+
+    // Selection
+    if (word == u"select"_qs) {
+        const auto object = objectNamed(command.value(u"name"_qs), store);
+        if (!object) return unknownObject();
+        if (const auto screen = project.screenContaining(object->id)) store.setCurrentScreenID(screen->id);
+        store.select(object);
+        return okAnswer(objectView(*object, store));
+    }
+    if (word == u"screen"_qs) {
+        const auto screen = screenNamed(text(command, u"name"_qs), store);
+        if (!screen) return errorAnswer(u"Unknown screen"_qs);
+        store.showScreen(screen);
+        return okAnswer(screenView(*screen, store));
+    }
+
+    // Objects
+    if (word == u"add"_qs) return addCommand(command, store);
+    if (word == u"delete"_qs) {
+        const auto object = objectNamed(command.value(u"name"_qs), store);
+        if (!object) return unknownObject();
+        store.select(object);
+        store.deleteSelection();
+        return okAnswer(true);
+    }
+    if (word == u"move"_qs) {
+        const auto object = objectNamed(command.value(u"name"_qs), store);
+        if (!object) return unknownObject();
+        const auto screen = project.screenContaining(object->id);
+        if (!screen) return unknownObject();
+        const auto index = integer(command, u"index"_qs);
+        if (!index) return errorAnswer(u"Missing index"_qs);
+        screen->scrollForm->move(object->id, *index);
+        store.markChanged();
+        return okAnswer(fieldNames(*screen->scrollForm));
+    }
+    if (word == u"rename"_qs) {
+        const auto object = objectNamed(command.value(u"name"_qs), store);
+        const auto to = text(command, u"to"_qs);
+        if (!object || !to) return unknownObject();
+        store.renameObject(object, *to);
+        return okAnswer(object->name);
+    }
+    if (word == u"set"_qs) return setCommand(command, store);
+    if (word == u"duplicate"_qs) {
+        selectNamed(command, store);
+        if (const auto copy = store.duplicateSelection()) return okAnswer(objectView(*copy, store));
+        return errorAnswer(store.statusMessage().value_or(u"Nothing to duplicate"_qs));
+    }
+    if (word == u"copy"_qs) {
+        selectNamed(command, store);
+        store.copySelection();
+        return okAnswer(store.canPaste());
+    }
+    if (word == u"paste"_qs) {
+        if (const auto pasted = store.paste()) return okAnswer(objectView(*pasted, store));
+        return errorAnswer(u"Clipboard is empty"_qs);
+    }
+
+    // Screens and folders
+    if (word == u"removescreen"_qs) {
+        const auto name = text(command, u"name"_qs);
+        const auto screen = name ? screenExactlyNamed(project.screens, *name) : nullptr;
+        if (!screen) return errorAnswer(u"Unknown screen"_qs);
+        store.deleteScreen(screen);
+        return okAnswer(screenNames(*store.project()));
+    }
+    if (word == u"duplicatescreen"_qs) {
+        const auto screen = screenNamed(text(command, u"name"_qs), store);
+        const auto copy = screen ? store.duplicateScreen(screen) : nullptr;
+        if (!copy) return errorAnswer(u"Could not duplicate that screen"_qs);
+        return okAnswer(copy->name);
+    }
+    if (word == u"folder"_qs) return folderCommand(command, store);
+    return std::nullopt;
+}
+
+QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto to = text(command, u"to"_qs);
+    if (!to) {
+        store.save();
+        return okAnswer(store.documentURL().value_or(QString()));
+    }
+    const QString folder = QFileInfo(*to).absoluteFilePath();
+    if (!takesAProject(folder)) return errorAnswer(u"Could not save: that folder is not a project folder"_qs);
+    if (auto saved = ProjectIO::saveProject(*store.project(), folder, store.documentURL()); !saved)
+        return errorAnswer(u"Could not save: "_qs + saved.error().sentence());
+    store.setDocumentURL(folder);
+    store.markSaved();
+    return okAnswer(folder);
+}
+
+QJsonObject RemoteControl::reloadCommand(ProjectStore& store)
+{
+    const auto folder = store.documentURL();
+    if (!folder) return errorAnswer(u"Project was never saved"_qs);
+    auto loaded = ProjectIO::load(*folder);
+    if (!loaded) return errorAnswer(u"Could not read"_qs);
+    store.setProject(loaded->project);
+    const auto& project = *store.project();
+    QUuid current = QUuid::createUuid();
+    if (project.startScreenID)
+        current = *project.startScreenID;
+    else if (!project.screens.isEmpty())
+        current = project.screens.first()->id;
+    store.setCurrentScreenID(current);
+    store.setSelectedObjectID(current);
+    store.markChanged();
+    return okAnswer(true);
+}
+
+QJsonObject RemoteControl::addCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto word = text(command, u"kind"_qs);
+    const auto kind = word ? enumFromRaw<ObjectKind>(*word) : std::nullopt;
+    if (!kind) return errorAnswer(u"Unknown kind"_qs);
+    if (const auto name = text(command, u"screen"_qs))
+        if (const auto screen = screenNamed(*name, store)) store.showScreen(screen);
+    switch (*kind) {
+    case ObjectKind::screen: {
+        const auto screen = store.addScreen();
+        return okAnswer(screenView(*screen, store));
+    }
+    case ObjectKind::barButton:
+        store.addBarButton(text(command, u"side"_qs).value_or(u"right"_qs) == u"right"_qs);
+        break;
+    case ObjectKind::tabBar:
+        store.addTabBar();
+        break;
+    case ObjectKind::tabItem:
+        store.addTabItem();
+        break;
+    default: {
+        const auto object = store.addObject(*kind);
+        if (!object) return errorAnswer(u"No screen"_qs);
+        if (const auto index = integer(command, u"index"_qs))
+            if (const auto screen = store.currentScreen()) {
+                screen->scrollForm->move(object->id, *index);
+                store.markChanged();
+            }
+    }
+    }
+    const auto selected = store.selectedObject();
+    if (!selected) return errorAnswer(u"Nothing was added"_qs);
+    return okAnswer(objectView(*selected, store));
+}
+
+QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    const auto property = text(command, u"property"_qs);
+    if (!object || !property) return unknownObject();
+    const std::optional<QJsonValue> value =
+        command.contains(u"value"_qs) ? std::optional<QJsonValue>(command.value(u"value"_qs)) : std::nullopt;
+    switch (setProperty(*property, value, *object, store)) {
+    case Setting::set:
+        store.markChanged();
+        return okAnswer(objectView(*object, store));
+    case Setting::notFinite:
+        return errorAnswer(u"'"_qs + *property + u"' takes a finite number"_qs);
+    case Setting::unknownProperty:
+        break;
+    }
+    return errorAnswer(u"Unknown property '"_qs + *property + u"' for "_qs + object->kindName());
+}
+
+QJsonObject RemoteControl::folderCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const QString name = trimBlanksAndTabs(text(command, u"name"_qs).value_or(QString()));
+    const QString action = text(command, u"action"_qs).value_or(u"add"_qs).toLower();
+    if (action == u"add"_qs)
+        return okAnswer(store.addScreenFolder(name.isEmpty() ? std::nullopt : std::optional<QString>(name)));
+    if (action == u"rename"_qs) {
+        const auto to = text(command, u"to"_qs);
+        if (to && store.renameScreenFolder(name, *to)) return okAnswer(*to);
+        return errorAnswer(u"Could not rename "_qs + name);
+    }
+    if (action == u"remove"_qs) {
+        store.removeScreenFolder(name);
+        return okAnswer(QJsonArray::fromStringList(store.project()->screenFolders));
+    }
+    if (action == u"move"_qs) {
+        const auto screenName = text(command, u"screen"_qs);
+        const auto screen = screenName ? screenNamed(*screenName, store) : nullptr;
+        if (!screen) {
+            QString shown = u"?"_qs;
+            if (command.contains(u"screen"_qs)) {
+                const QJsonValue value = command.value(u"screen"_qs);
+                shown =
+                    value.isString()
+                        ? value.toString()
+                        : QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+                              .mid(1)
+                              .chopped(1);
+            }
+            return errorAnswer(u"No screen called "_qs + shown);
+        }
+        store.moveScreenToFolder(screen, name);
+        return okAnswer(screen->name + u" → "_qs +
+                        (screen->folder.isEmpty() ? u"(loose)"_qs : screen->folder));
+    }
+    return errorAnswer(u"action is one of: add, rename, remove, move"_qs);
+}
+
+} // namespace kv

@@ -1,0 +1,197 @@
+#include "core/authoring/StepsByKind.h"
+#include "remote/RemoteControl.h"
+
+namespace kv {
+
+namespace {
+
+// The object a flow command names, the screen that holds it and the trigger it means.
+struct Flow
+{
+    KelvasterObjectPtr object;
+    ActionTrigger trigger = ActionTrigger::tapped;
+};
+
+// The object and trigger, or the answer that says which is missing.
+std::expected<Flow, QJsonObject> findFlow(const QJsonObject& command, const ProjectStore& store,
+                                          bool forHandler)
+{
+    const auto object = RemoteControl::objectNamed(command.value(u"name"_qs), store);
+    if (!object || !store.project()->screenContaining(object->id))
+        return std::unexpected(
+            RemoteControl::errorAnswer(forHandler ? u"Unknown handler"_qs : u"Unknown object"_qs));
+    const auto trigger = RemoteControl::resolveTrigger(command.value(u"trigger"_qs), *object);
+    if (!trigger)
+        return std::unexpected(
+            RemoteControl::errorAnswer(forHandler ? u"Unknown handler"_qs : u"Unknown trigger"_qs));
+    return Flow{object, *trigger};
+}
+
+// The step a "condition" or "wire" names by its number in the flattened flow.
+std::expected<ActionRulePtr, QJsonObject> findStep(const QJsonObject& command, const Flow& flow)
+{
+    const auto handler = flow.object->handler(flow.trigger);
+    if (!handler) return std::unexpected(RemoteControl::errorAnswer(u"Unknown handler"_qs));
+    const QList<ActionRulePtr> steps = ProjectStore::flattenSteps(handler->steps);
+    const qint64 index = RemoteControl::integer(command, u"step"_qs).value_or(0);
+    if (index < 0 || index >= steps.size())
+        return std::unexpected(
+            RemoteControl::errorAnswer(u"No such step — this flow has "_qs + QString::number(steps.size())));
+    return steps[index];
+}
+
+// The holder verbs of each "into" word and which of their lists takes the new step.
+struct Into
+{
+    ActionVerb holder;
+    bool isThen;
+};
+
+std::optional<Into> intoWord(const QString& word)
+{
+    if (word == u"yes"_qs) return Into{ActionVerb::branch, true};
+    if (word == u"no"_qs) return Into{ActionVerb::branch, false};
+    if (word == u"loop"_qs) return Into{ActionVerb::forEachRow, true};
+    if (word == u"case"_qs || word == u"cases"_qs) return Into{ActionVerb::choose, true};
+    if (word == u"arm"_qs) return Into{ActionVerb::whenValue, true};
+    return std::nullopt;
+}
+
+QJsonObject readoutAnswer(const Flow& flow, const ProjectStore& store)
+{
+    return RemoteControl::okAnswer(
+        QJsonObject{{u"readout"_qs, RemoteControl::readout(*flow.object, flow.trigger, store)}});
+}
+
+} // namespace
+
+QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectStore& store, bool replaces)
+{
+    const auto flow = findFlow(command, store, false);
+    if (!flow) return flow.error();
+    const auto verbText = text(command, u"verb"_qs);
+    const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
+    if (!verb) return errorAnswer(u"Unknown verb"_qs);
+    KelvasterObject& object = *flow->object;
+
+    const QString into = replaces ? QString() : text(command, u"into"_qs).value_or(QString()).toLower();
+    // Every check comes before the first edit, so a refused command changes nothing.
+    ActionRulePtr holder;
+    bool isThen = true;
+    if (!into.isEmpty()) {
+        const auto word = intoWord(into);
+        if (!word) return errorAnswer(u"into takes yes, no, loop, case or arm"_qs);
+        QList<ActionRulePtr> holders;
+        if (const auto handler = object.handler(flow->trigger))
+            for (const auto& step : ProjectStore::flattenSteps(handler->steps))
+                if (step->verb == word->holder) holders.append(step);
+        auto index = integer(command, u"holder"_qs);
+        if (!index) index = integer(command, u"branch"_qs);
+        holder = pickHolder(index, holders);
+        if (!holder) return errorAnswer(u"That flow has no step to go inside"_qs);
+        isThen = word->isThen;
+    }
+
+    const ActionRulePtr step = ActionRule::make(*verb);
+    if (replaces) {
+        object.setHandler(EventHandler::make(flow->trigger, {step}));
+        store.setSelectedTrigger(flow->trigger);
+    } else if (holder) {
+        (isThen ? holder->thenSteps : holder->elseSteps).append(step);
+    } else {
+        auto handler = object.handler(flow->trigger);
+        if (!handler) {
+            handler = EventHandler::make(flow->trigger);
+            object.setHandler(handler);
+        }
+        handler->steps.append(step);
+        store.setSelectedTrigger(flow->trigger);
+    }
+    store.markChanged();
+    applyStepArguments(*step, command, store);
+    store.markChanged();
+
+    const auto handler = object.handler(flow->trigger);
+    return okAnswer(QJsonObject{{u"steps"_qs, handler ? qint64(handler->steps.size()) : qint64(0)},
+                                {u"readout"_qs, readout(object, flow->trigger, store)}});
+}
+
+void RemoteControl::applyStepArguments(ActionRule& step, const QJsonObject& command,
+                                       const ProjectStore& store)
+{
+    if (const auto target = text(command, u"target"_qs)) {
+        if (const auto object = objectNamed(*target, store))
+            step.targetObjectID = object->id;
+        else if (store.project()->schema.tableNames().contains(*target))
+            step.targetTable = *target;
+    }
+    if (const auto source = objectNamed(command.value(u"source"_qs), store)) step.sourceObjectID = source->id;
+    if (const auto table = text(command, u"table"_qs)) step.targetTable = *table;
+    if (const auto value = text(command, u"text"_qs)) step.stringValue = *value;
+    if (const QJsonValue value = command.value(u"bool"_qs); value.isBool()) step.boolValue = value.toBool();
+    if (const auto number = decimal(command, u"number"_qs)) step.numberValue = *number;
+    if (const auto option = text(command, u"option"_qs)) step.option = *option;
+    if (const auto column = text(command, u"column"_qs)) step.columnName = *column;
+    if (const auto place = text(command, u"place"_qs)) step.place = *place;
+}
+
+QJsonObject RemoteControl::conditionCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto flow = findFlow(command, store, true);
+    if (!flow) return flow.error();
+    const auto step = findStep(command, *flow);
+    if (!step) return step.error();
+    if (command.value(u"clear"_qs) == QJsonValue(true)) {
+        (*step)->condition.reset();
+        store.markChanged();
+        return readoutAnswer(*flow, store);
+    }
+    const auto testText = text(command, u"test"_qs);
+    const auto test = testText ? testNamed(*testText) : std::nullopt;
+    if (!test) return errorAnswer(u"Unknown test"_qs);
+    const auto subject = objectNamed(command.value(u"subject"_qs), store);
+    std::optional<ProjectVariable> variable;
+    if (command.contains(u"variable"_qs)) {
+        variable = variableNamed(text(command, u"variable"_qs), store);
+        if (!variable) return errorAnswer(u"Unknown variable"_qs);
+    }
+    setCondition(**step, variable, subject, *test, command);
+    store.markChanged();
+    return readoutAnswer(*flow, store);
+}
+
+QJsonObject RemoteControl::wireCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto flow = findFlow(command, store, true);
+    if (!flow) return flow.error();
+    const auto step = findStep(command, *flow);
+    if (!step) return step.error();
+    if (command.value(u"clear"_qs) == QJsonValue(true)) {
+        (*step)->valueRef.reset();
+        store.markChanged();
+        return readoutAnswer(*flow, store);
+    }
+    const auto source = objectNamed(command.value(u"from"_qs), store);
+    if (!source) return errorAnswer(u"Unknown source object"_qs);
+    if (!valueLabel((*step)->verb)) return errorAnswer(title((*step)->verb) + u" has no value socket"_qs);
+
+    std::optional<ValueRef::Property> property;
+    if (const auto word = text(command, u"property"_qs)) {
+        const QString wanted = word->toLower();
+        for (const auto candidate : allCases<ValueRef::Property>())
+            if (rawText(candidate).toLower() == wanted) {
+                property = candidate;
+                break;
+            }
+    }
+    if (!property) {
+        const auto offered = offeredProperties(*source);
+        property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
+    }
+    setValueSource(**step, *source, *property, command);
+    store.markChanged();
+    return okAnswer(QJsonObject{{u"wire"_qs, source->name + u"."_qs + rawText(*property)},
+                                {u"readout"_qs, readout(*flow->object, flow->trigger, store)}});
+}
+
+} // namespace kv

@@ -1,0 +1,189 @@
+#include "core/models/objects/KListBox.h"
+#include "remote/RemoteControl.h"
+
+namespace kv {
+
+namespace {
+
+// "web" → "Web", "cloud kit" → "Cloud Kit": each word's first letter upper case, the rest lower.
+QString capitalised(const QString& text)
+{
+    QString result = text.toLower();
+    bool startOfWord = true;
+    for (auto& c : result) {
+        if (c.isSpace()) {
+            startOfWord = true;
+        } else if (startOfWord) {
+            c = c.toUpper();
+            startOfWord = false;
+        }
+    }
+    return result;
+}
+
+std::optional<QMap<QString, QString>> textMap(const QJsonValue& value)
+{
+    if (!value.isObject()) return std::nullopt;
+    QMap<QString, QString> map;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString()) return std::nullopt;
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
+}
+
+void applySource(TableSource& source, const QJsonObject& keys)
+{
+    if (const auto kind = RemoteControl::text(keys, u"kind"_qs))
+        if (const auto known = enumFromRaw<TableSource::Kind>(capitalised(*kind))) source.kind = *known;
+    if (const auto file = RemoteControl::text(keys, u"file"_qs)) source.fileName = *file;
+    if (const auto url = RemoteControl::text(keys, u"url"_qs)) source.url = *url;
+    if (const auto method = RemoteControl::text(keys, u"method"_qs)) source.method = *method;
+    if (const auto path = RemoteControl::text(keys, u"recordsPath"_qs)) source.recordsPath = *path;
+    if (const auto headers = textMap(keys.value(u"headers"_qs))) source.headers = *headers;
+    if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs))) source.fieldMap = *fieldMap;
+}
+
+std::optional<QList<QStringList>> rowList(const QJsonValue& value)
+{
+    if (!value.isArray()) return std::nullopt;
+    QList<QStringList> rows;
+    for (const auto& row : value.toArray()) {
+        if (!row.isArray()) return std::nullopt;
+        QStringList cells;
+        for (const auto& cell : row.toArray()) {
+            if (!cell.isString()) return std::nullopt;
+            cells.append(cell.toString());
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace
+
+QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto name = text(command, u"name"_qs);
+    if (!name) return errorAnswer(u"Missing table name"_qs);
+    auto& tables = store.project()->schema.tables;
+    const auto found =
+        std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.name == *name; });
+    DatabaseTable table;
+    if (found != tables.end())
+        table = *found;
+    else
+        table.name = *name;
+
+    if (const auto columns = textList(command, u"columns"_qs)) {
+        table.columns.clear();
+        for (const QString& column : *columns) {
+            DatabaseColumn made;
+            made.name = column;
+            table.columns.append(made);
+        }
+    }
+    if (const auto csv = text(command, u"csv"_qs)) table.pasteRows(*csv);
+    if (const auto rows = rowList(command.value(u"rows"_qs))) {
+        table.sampleRows.clear();
+        for (const auto& row : *rows)
+            table.sampleRows.append(table.fitRow(row));
+    }
+    if (const QJsonValue source = command.value(u"source"_qs); source.isObject())
+        applySource(table.source, source.toObject());
+
+    const auto again =
+        std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.name == *name; });
+    if (again != tables.end())
+        *again = table;
+    else
+        tables.append(table);
+
+    for (const auto& screen : store.project()->screens)
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                if (auto& list = static_cast<KListBox&>(*field); list.boundTable == table.name)
+                    store.bindTable(list, table.name);
+    store.markChanged();
+    return okAnswer(QJsonObject{{u"name"_qs, table.name},
+                                {u"columns"_qs, QJsonArray::fromStringList(table.columnNames())},
+                                {u"rows"_qs, qint64(table.sampleRows.size())},
+                                {u"source"_qs, table.source.summary()}});
+}
+
+QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStore& store)
+{
+    const auto name = text(command, u"name"_qs);
+    if (!name) return errorAnswer(u"Missing module name"_qs);
+    KelvaModulePtr module;
+    for (const auto& candidate : store.project()->modules)
+        if (candidate->name == *name) {
+            module = candidate;
+            break;
+        }
+    if (!module) module = store.addModule(*name);
+    store.setEditingModuleID(module->id);
+
+    if (const auto summary = text(command, u"summary"_qs)) {
+        module->summary = *summary;
+        store.markChanged();
+    }
+    if (const auto icon = text(command, u"icon"_qs)) {
+        module->icon = *icon;
+        store.markChanged();
+    }
+    if (const QJsonValue inputs = command.value(u"inputs"_qs); inputs.isArray()) {
+        QList<ModuleParameterPtr> parameters;
+        for (const auto& entry : inputs.toArray())
+            if (auto input = moduleInput(entry)) parameters.append(input);
+        module->parameters = parameters;
+        store.markChanged();
+    }
+    if (const QJsonValue steps = command.value(u"steps"_qs); steps.isArray()) {
+        const QJsonArray entries = steps.toArray();
+        const bool allObjects = std::all_of(entries.begin(), entries.end(),
+                                            [](const QJsonValue& entry) { return entry.isObject(); });
+        if (allObjects) {
+            module->steps.clear();
+            store.markChanged();
+            for (const auto& entry : entries) {
+                const auto verbText = text(entry.toObject(), u"verb"_qs);
+                const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
+                if (!verb) continue;
+                const auto step = ActionRule::make(*verb);
+                module->steps.append(step);
+                applyModuleStepArguments(*step, entry.toObject(), store);
+                store.markChanged();
+            }
+        }
+    }
+    QStringList inputNames;
+    for (const auto& parameter : module->parameters)
+        inputNames.append(parameter->name);
+    return okAnswer(QJsonObject{{u"name"_qs, module->name},
+                                {u"inputs"_qs, QJsonArray::fromStringList(inputNames)},
+                                {u"steps"_qs, qint64(module->steps.size())}});
+}
+
+void RemoteControl::applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
+                                             const ProjectStore& store)
+{
+    if (const auto target = text(entry, u"target"_qs))
+        if (const auto object = objectNamed(*target, store)) step.targetObjectID = object->id;
+    if (const auto table = text(entry, u"table"_qs)) step.targetTable = *table;
+    if (const auto value = text(entry, u"text"_qs)) step.stringValue = *value;
+    if (const QJsonValue value = entry.value(u"bool"_qs); value.isBool()) step.boolValue = value.toBool();
+    if (const auto number = decimal(entry, u"number"_qs)) step.numberValue = *number;
+    if (const auto wire = text(entry, u"wire"_qs)) step.valueRef = ValueRef::parameter(*wire);
+    if (const auto name = text(entry, u"module"_qs)) {
+        step.moduleID.reset();
+        for (const auto& module : store.project()->modules)
+            if (module->name == *name) {
+                step.moduleID = module->id;
+                break;
+            }
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+
+// A remote control on a temporary folder in front of a store opened on the contacts demo, and the
+// means to drop command files into it and read the answers back.
+
+#include "remote/RemoteControl.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kv::test {
+
+// Plays nothing: the commands under test never need the preview.
+class SilentPreview final : public StorePreview
+{
+public:
+    std::optional<QString> projectURL() const override { return m_folder; }
+    void setProjectURL(const std::optional<QString>& folder) override { m_folder = folder; }
+    QCoro::Task<> start(KelvasterProjectPtr project, QUuid screenID) override;
+
+private:
+    std::optional<QString> m_folder;
+};
+
+struct RemoteFixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ProjectStore> store;
+    bool projectOpen = true;
+    bool offersNewProject = true;
+    int windowsOpened = 0;
+    std::unique_ptr<RemoteControl> remote;
+
+    // The store is opened on the contacts demo dated 14 December 2026; `user` stands in for the
+    // owner the folder and its files must have. The control is started unless told not to be.
+    explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true);
+
+    QString folder() const { return dir.filePath(u"Remote"_qs); }
+    QString inPath(const QString& name) const { return folder() + u"/in/"_qs + name; }
+    QString outPath(const QString& name) const { return folder() + u"/out/"_qs + name; }
+
+    // Writes a command file into "in" without polling.
+    void drop(const QString& name, const QByteArray& bytes) const;
+    // Drops the command, polls once, lets the command run and gives back its answer (an empty
+    // object when none was written).
+    QJsonObject send(const QByteArray& command, const QString& name = u"job.json"_qs);
+    // Polls once and runs every command it took.
+    void pollAndRun();
+    // The answer file's object, or an empty object when there is none.
+    QJsonObject answerOf(const QString& name) const;
+};
+
+// Whether every key of `expected` is in `actual` with the same value; objects nested in
+// `expected` are compared the same way, arrays and plain values exactly.
+bool containsSubset(const QJsonValue& actual, const QJsonValue& expected);
+
+QJsonObject parse(const QByteArray& json);
+QByteArray readBytes(const QString& path);
+
+} // namespace kv::test
