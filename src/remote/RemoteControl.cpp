@@ -1,6 +1,5 @@
 #include "remote/RemoteControl.h"
 
-#include "core/authoring/Narration.h"
 #include "core/preview/PostTask.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
@@ -39,15 +38,15 @@ const QStringList& longCommands()
 const QSet<QString>& unavailableWords()
 {
     static const QSet<QString> words{
-        u"ping"_qs,         u"alert"_qs,     u"simulators"_qs, u"devices"_qs,      u"sheet"_qs,
-        u"reloadsample"_qs, u"export"_qs,    u"activate"_qs,   u"screenshot"_qs,   u"sizes"_qs,
-        u"mode"_qs,         u"area"_qs,      u"vidozo"_qs,     u"designstate"_qs,  u"addressbook"_qs,
-        u"importparts"_qs,  u"navigator"_qs, u"sidebar"_qs,    u"reports"_qs,      u"data"_qs,
-        u"device"_qs,       u"tab"_qs,       u"starter"_qs,    u"flow"_qs,         u"walk"_qs,
-        u"live"_qs,         u"livestate"_qs, u"appevent"_qs,   u"board"_qs,        u"makemodule"_qs,
-        u"try"_qs,          u"tests"_qs,     u"removetest"_qs, u"tap"_qs,          u"type"_qs,
-        u"toggle"_qs,       u"back"_qs,      u"runtime"_qs,    u"dismissalert"_qs, u"extract"_qs,
-        u"openmodules"_qs,  u"datasheet"_qs, u"fetch"_qs,      u"variable"_qs};
+        u"ping"_qs,         u"alert"_qs,      u"simulators"_qs,   u"devices"_qs,     u"sheet"_qs,
+        u"reloadsample"_qs, u"export"_qs,     u"activate"_qs,     u"screenshot"_qs,  u"sizes"_qs,
+        u"mode"_qs,         u"area"_qs,       u"vidozo"_qs,       u"designstate"_qs, u"addressbook"_qs,
+        u"importparts"_qs,  u"navigator"_qs,  u"sidebar"_qs,      u"reports"_qs,     u"data"_qs,
+        u"device"_qs,       u"tab"_qs,        u"starter"_qs,      u"walk"_qs,        u"live"_qs,
+        u"livestate"_qs,    u"appevent"_qs,   u"board"_qs,        u"makemodule"_qs,  u"try"_qs,
+        u"tests"_qs,        u"removetest"_qs, u"tap"_qs,          u"type"_qs,        u"toggle"_qs,
+        u"back"_qs,         u"runtime"_qs,    u"dismissalert"_qs, u"extract"_qs,     u"openmodules"_qs,
+        u"datasheet"_qs,    u"fetch"_qs,      u"variable"_qs};
     return words;
 }
 
@@ -340,28 +339,8 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"wire"_qs) return wireCommand(command, *store);
     if (word == u"table"_qs) return tableCommand(command, *store);
     if (word == u"module"_qs) return moduleCommand(command, *store);
-    if (word == u"readout"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), *store);
-        if (!object) return errorAnswer(u"Unknown object"_qs);
-        const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *object);
-        if (!trigger) return errorAnswer(u"Unknown trigger"_qs);
-        const KScreenPtr screen = store->project()->screenContaining(object->id);
-        Narration narration;
-        if (screen) {
-            const auto handler = object->handler(*trigger);
-            narration =
-                Narration::ofHandler(*trigger, *object, handler ? handler->steps : QList<ActionRulePtr>{},
-                                     *store->project(), *screen);
-        } else {
-            narration.headline = Narration::headlineOf(*trigger, *object);
-        }
-        QJsonArray steps;
-        for (const auto& step : narration.steps)
-            steps.append(QJsonObject{{u"number"_qs, step.number},
-                                     {u"text"_qs, step.text},
-                                     {u"condition"_qs, step.condition.value_or(QString())}});
-        return okAnswer(QJsonObject{{u"headline"_qs, narration.headline}, {u"steps"_qs, steps}});
-    }
+    if (word == u"readout"_qs) return readoutCommand(command, *store);
+    if (word == u"flow"_qs) return flowCommand(command, *store);
     if (word == u"modules"_qs) {
         QJsonArray modules;
         for (const auto& module : store->project()->modules)

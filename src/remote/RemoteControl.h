@@ -189,6 +189,8 @@ private:
     static QJsonObject addCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject setCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject folderCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject flowCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject readoutCommand(const QJsonObject& command, const ProjectStore& store);
 
     Host m_host;
     QString m_folder;

@@ -1,0 +1,82 @@
+#include "core/authoring/Narration.h"
+#include "remote/RemoteControl.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Picks one node of the board, or adds it to the pick; none clears the pick.
+void selectStep(ProjectStore& store, const std::optional<QUuid>& id, bool extend)
+{
+    if (!id) {
+        store.setSelectedStepID(std::nullopt);
+        store.setSelectedStepIDs({});
+        return;
+    }
+    QSet<QUuid> picked = extend ? store.selectedStepIDs() : QSet<QUuid>{};
+    picked.insert(*id);
+    if (!extend || !store.selectedStepID()) store.setSelectedStepID(*id);
+    store.setSelectedStepIDs(picked);
+}
+
+} // namespace
+
+QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore& store)
+{
+    if (flag(command, u"close"_qs) == true) {
+        store.setFlowTarget(std::nullopt);
+        return okAnswer(true);
+    }
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return errorAnswer(u"Unknown object"_qs);
+    const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *object);
+    if (!trigger) return errorAnswer(object->kindName() + u" has no events"_qs);
+    store.showFlow(object, *trigger);
+    if (const auto whole = flag(command, u"screen"_qs)) store.setWireShowsScreen(*whole);
+
+    const auto handler = object->handler(*trigger);
+    const QList<ActionRulePtr> steps = handler ? handler->steps : QList<ActionRulePtr>{};
+    if (const auto index = integer(command, u"step"_qs)) {
+        if (*index >= 0 && *index < steps.size())
+            selectStep(store, steps[*index]->id, false);
+        else
+            selectStep(store, std::nullopt, false);
+    }
+    if (const QJsonValue list = command.value(u"steps"_qs); list.isArray()) {
+        selectStep(store, std::nullopt, false);
+        for (const auto& element : list.toArray()) {
+            const double number = element.toDouble(-1);
+            if (!element.isDouble() || number != std::trunc(number) || number < 0 || number >= steps.size())
+                continue;
+            selectStep(store, steps[qsizetype(number)]->id, true);
+        }
+    }
+    return okAnswer(QJsonObject{{u"object"_qs, object->name},
+                                {u"trigger"_qs, rawText(*trigger)},
+                                {u"steps"_qs, qint64(steps.size())},
+                                {u"picked"_qs, qint64(store.selectedStepIDs().size())},
+                                {u"wholeScreen"_qs, store.wireShowsScreen()}});
+}
+
+QJsonObject RemoteControl::readoutCommand(const QJsonObject& command, const ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return errorAnswer(u"Unknown object"_qs);
+    const KScreenPtr screen = store.project()->screenContaining(object->id);
+    if (!screen) return errorAnswer(u"Unknown object"_qs);
+    const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *object);
+    if (!trigger) return errorAnswer(u"Unknown trigger"_qs);
+    const auto handler = object->handler(*trigger);
+    const Narration narration = Narration::ofHandler(
+        *trigger, *object, handler ? handler->steps : QList<ActionRulePtr>{}, *store.project(), *screen);
+    QJsonArray steps;
+    for (const auto& step : narration.steps)
+        steps.append(QJsonObject{{u"number"_qs, step.number},
+                                 {u"text"_qs, step.text},
+                                 {u"condition"_qs, step.condition.value_or(QString())}});
+    return okAnswer(QJsonObject{{u"headline"_qs, narration.headline}, {u"steps"_qs, steps}});
+}
+
+} // namespace kv

@@ -1,0 +1,441 @@
+#include "remote/RemoteSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// Commands run in order against a fresh contacts demo; the last one's answer must hold every key
+// of `expected`.
+struct Case
+{
+    const char* what;
+    QList<QByteArray> before;
+    QByteArray command;
+    QByteArray expected;
+};
+
+void runCases(const QList<Case>& cases)
+{
+    for (const Case& c : cases) {
+        RemoteFixture f;
+        for (const QByteArray& before : c.before) {
+            const QJsonObject answer = f.send(before, u"before.json"_qs);
+            EXPECT_TRUE(answer.value(u"ok"_qs).toBool())
+                << c.what << ": " << before.toStdString() << " answered "
+                << QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+        }
+        const QJsonObject answer = f.send(c.command);
+        EXPECT_TRUE(containsSubset(answer, parse(c.expected)))
+            << c.what << "\n  got      " << QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString()
+            << "\n  expected " << c.expected.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(RemoteCommandsTest, ReadingAndSelecting)
+{
+    runCases({
+        {"state of the demo as opened",
+         {},
+         R"({"cmd": "state"})",
+         R"({"ok": true, "result": {"project": "Cardlane", "bundleIdentifier": "com.kelvaster.samples.Cardlane",
+             "path": "", "mode": "Design", "device": "iPhone 16", "currentScreen": "ScreenDashboard",
+             "selection": "ScreenDashboard"}})"},
+        {"inspect",
+         {},
+         R"({"cmd": "inspect", "name": "ButtonSaveContact"})",
+         R"({"ok": true, "result": {"name": "ButtonSaveContact", "kind": "Button", "isVisible": true,
+             "isEnabled": true, "properties": {"caption": "Save Contact", "style": "Filled"},
+             "triggers": ["Tapped"], "screen": "ScreenNewContact",
+             "handlers": [{"trigger": "Tapped", "verb": "Call Module", "steps": 1,
+                           "readout": ["Run SaveContact with “Contact saved.”"]}]}})"},
+        {"inspect a name in the wrong case",
+         {},
+         R"({"cmd": "inspect", "name": "buttonsavecontact"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"select shows the object's screen",
+         {R"({"cmd": "select", "name": "TextFieldCity"})"},
+         R"({"cmd": "state"})",
+         R"({"result": {"currentScreen": "ScreenNewContact", "selection": "TextFieldCity"}})"},
+        {"select an unknown object",
+         {},
+         R"({"cmd": "select", "name": "Nobody"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"screen by name",
+         {},
+         R"({"cmd": "screen", "name": "ScreenNewContact"})",
+         R"({"ok": true, "result": {"name": "ScreenNewContact", "title": "New Contact", "isStart": false,
+             "barButtons": ["BarButtonCancelContact"], "tabs": [], "showTabBar": false,
+             "fields": ["TextField TextFieldName", "TextField TextFieldCompany", "TextField TextFieldCity",
+                        "Button ButtonFromContacts", "Divider DividerNewContact", "Button ButtonSaveContact"]}})"},
+        {"screen without a name is the current one",
+         {},
+         R"({"cmd": "screen"})",
+         R"({"ok": true, "result": {"name": "ScreenDashboard", "isStart": true}})"},
+        {"objects of an unnamed screen", {}, R"({"cmd": "objects", "screen": 3})", R"({"ok": true})"},
+        {"readout",
+         {},
+         R"({"cmd": "readout", "name": "ButtonSaveContact", "trigger": "tapped"})",
+         R"({"ok": true, "result": {"headline": "When ButtonSaveContact is tapped:",
+             "steps": [{"number": 1, "text": "Run SaveContact with “Contact saved.”", "condition": ""}]}})"},
+        {"readout of an object without events",
+         {},
+         R"({"cmd": "readout", "name": "NavigationBarNewContact"})",
+         R"({"ok": false, "error": "Unknown trigger"})"},
+        {"flow of an object without events",
+         {},
+         R"({"cmd": "flow", "name": "NavigationBarNewContact"})",
+         R"({"ok": false, "error": "NavigationBar has no events"})"},
+        {"flow picks nodes within the flow only",
+         {R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})",
+          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "DismissModal"})"},
+         R"({"cmd": "flow", "name": "ButtonSaveContact", "steps": [0, 99], "screen": true})",
+         R"({"ok": true, "result": {"object": "ButtonSaveContact", "trigger": "Tapped", "steps": 3, "picked": 1,
+             "wholeScreen": true}})"},
+        {"flow with a step past the end clears the pick",
+         {R"({"cmd": "flow", "name": "ButtonSaveContact", "step": 0})"},
+         R"({"cmd": "flow", "name": "ButtonSaveContact", "step": 5})",
+         R"({"ok": true, "result": {"picked": 0}})"},
+        {"modules lists who calls each", {}, R"({"cmd": "modules"})", R"({"ok": true})"},
+    });
+}
+
+TEST(RemoteCommandsTest, AddingAndChangingObjects)
+{
+    runCases({
+        {"add needs the exact kind",
+         {},
+         R"({"cmd": "add", "kind": "button"})",
+         R"({"ok": false, "error": "Unknown kind"})"},
+        {"add a button after the selected field",
+         {R"({"cmd": "select", "name": "TextFieldName"})", R"({"cmd": "add", "kind": "Button"})"},
+         R"({"cmd": "inspect", "name": "ScrollFormNewContact"})",
+         R"({"result": {"properties": {"fields": ["TextFieldName", "Button1", "TextFieldCompany", "TextFieldCity",
+             "ButtonFromContacts", "DividerNewContact", "ButtonSaveContact"]}}})"},
+        {"add at an index past the end goes last",
+         {},
+         R"({"cmd": "add", "kind": "Label", "screen": "ScreenNewContact", "index": 99})",
+         R"({"ok": true, "result": {"kind": "Label", "screen": "ScreenNewContact"}})"},
+        {"add a bar button on the left unless right exactly",
+         {R"({"cmd": "add", "kind": "BarButton", "screen": "ScreenNewContact", "side": "Right"})"},
+         R"({"cmd": "screen", "name": "ScreenNewContact"})",
+         R"({"result": {"barButtons": ["BarButtonCancelContact", "BarButton1"]}})"},
+        {"add a screen",
+         {},
+         R"({"cmd": "add", "kind": "Screen", "index": 0})",
+         R"({"ok": true, "result": {"isStart": false, "showNavigationBar": true}})"},
+        {"set a caption",
+         {},
+         R"({"cmd": "set", "name": "ButtonSaveContact", "property": "caption", "value": "Keep"})",
+         R"({"ok": true, "result": {"name": "ButtonSaveContact", "properties": {"caption": "Keep"}}})"},
+        {"set a property the class lacks",
+         {},
+         R"({"cmd": "set", "name": "ButtonSaveContact", "property": "x"})",
+         R"({"ok": false, "error": "Unknown property 'x' for Button"})"},
+        {"set without a property",
+         {},
+         R"({"cmd": "set", "name": "ButtonSaveContact", "value": "Keep"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"set a number that is not finite",
+         {R"({"cmd": "add", "kind": "Slider"})"},
+         R"({"cmd": "set", "name": "Slider1", "property": "value", "value": "inf"})",
+         R"({"ok": false, "error": "'value' takes a finite number"})"},
+        {"set hides on a word that is not a yes",
+         {R"({"cmd": "set", "name": "TextFieldCity", "property": "visible", "value": "nope"})"},
+         R"({"cmd": "inspect", "name": "TextFieldCity"})",
+         R"({"result": {"isVisible": false}})"},
+        {"rename trims",
+         {},
+         R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "  Saver  "})",
+         R"({"ok": true, "result": "Saver"})"},
+        {"rename without a new name",
+         {},
+         R"({"cmd": "rename", "name": "ButtonSaveContact"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"delete",
+         {R"({"cmd": "delete", "name": "TextFieldCity"})"},
+         R"({"cmd": "inspect", "name": "TextFieldCity"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"move to the front",
+         {},
+         R"({"cmd": "move", "name": "TextFieldCity", "index": 0})",
+         R"({"ok": true, "result": ["TextFieldCity", "TextFieldName", "TextFieldCompany", "ButtonFromContacts",
+             "DividerNewContact", "ButtonSaveContact"]})"},
+        {"move without an index",
+         {},
+         R"({"cmd": "move", "name": "TextFieldCity"})",
+         R"({"ok": false, "error": "Missing index"})"},
+        {"duplicate with no control selected",
+         {},
+         R"({"cmd": "duplicate"})",
+         R"({"ok": false, "error": "Only controls can be duplicated."})"},
+        {"duplicate a named control",
+         {},
+         R"({"cmd": "duplicate", "name": "TextFieldCity"})",
+         R"({"ok": true, "result": {"kind": "TextField", "properties": {"caption": "City"}}})"},
+        {"copy", {}, R"({"cmd": "copy", "name": "TextFieldCity"})", R"({"ok": true, "result": true})"},
+        {"paste what was copied",
+         {R"({"cmd": "copy", "name": "TextFieldCity"})"},
+         R"({"cmd": "paste"})",
+         R"({"ok": true, "result": {"kind": "TextField", "properties": {"caption": "City"}}})"},
+        {"paste with nothing copied",
+         {},
+         R"({"cmd": "paste"})",
+         R"({"ok": false, "error": "Clipboard is empty"})"},
+        {"remove a screen",
+         {},
+         R"({"cmd": "removescreen", "name": "screengallery"})",
+         R"({"ok": false, "error": "Unknown screen"})"},
+        {"duplicate a screen",
+         {},
+         R"({"cmd": "duplicatescreen", "name": "ScreenGallery"})",
+         R"({"ok": true})"},
+        {"folder add",
+         {},
+         R"({"cmd": "folder", "name": "  Onboarding\t"})",
+         R"({"ok": true, "result": "Onboarding"})"},
+        {"folder move into no folder",
+         {},
+         R"({"cmd": "folder", "action": "move", "screen": "ScreenGallery", "name": "Nowhere"})",
+         R"j({"ok": true, "result": "ScreenGallery → (loose)"})j"},
+        {"folder rename onto a name in use",
+         {},
+         R"({"cmd": "folder", "action": "Rename", "name": "Contacts", "to": "Planning"})",
+         R"({"ok": false, "error": "Could not rename Contacts"})"},
+        {"folder with another action",
+         {},
+         R"({"cmd": "folder", "action": "sort"})",
+         R"({"ok": false, "error": "action is one of: add, rename, remove, move"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, HistoryAndFiles)
+{
+    runCases({
+        {"a fresh project is clean", {}, R"({"cmd": "dirty"})", R"({"ok": true, "result": false})"},
+        {"an edit makes it dirty",
+         {R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})"},
+         R"({"cmd": "dirty"})",
+         R"({"ok": true, "result": true})"},
+        {"undo",
+         {R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})"},
+         R"({"cmd": "undo"})",
+         R"({"ok": true, "result": {"undo": 0, "redo": 1}})"},
+        {"undo brings the name back",
+         {R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})", R"({"cmd": "undo"})"},
+         R"({"cmd": "inspect", "name": "ButtonSaveContact"})",
+         R"({"ok": true})"},
+        {"redo",
+         {R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})", R"({"cmd": "undo"})"},
+         R"({"cmd": "redo"})",
+         R"({"ok": true, "result": {"undo": 1, "redo": 0}})"},
+        {"reload before any save",
+         {},
+         R"({"cmd": "reload"})",
+         R"({"ok": false, "error": "Project was never saved"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, SavingToAFolderAndReadingItBack)
+{
+    RemoteFixture f;
+    const QString folder = f.dir.filePath(u"Saved/Cardlane.kelvaster"_qs);
+    EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
+              RemoteControl::okAnswer(folder));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/project.json"_qs));
+    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": false})"));
+    EXPECT_EQ(f.send(R"({"cmd": "state"})").value(u"result"_qs).toObject().value(u"path"_qs).toString(),
+              folder);
+
+    f.send(R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})");
+    EXPECT_EQ(f.send(R"({"cmd": "reload"})"), parse(R"({"ok": true, "result": true})"));
+    EXPECT_EQ(f.send(R"({"cmd": "inspect", "name": "ButtonSaveContact"})").value(u"ok"_qs), true);
+    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": true})"));
+    // Saving again into the project's own folder is fine.
+    EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
+              RemoteControl::okAnswer(folder));
+}
+
+TEST(RemoteCommandsTest, SavingNeverWritesOverAFolderThatIsNotAProject)
+{
+    RemoteFixture f;
+    const QString folder = f.dir.filePath(u"Documents"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/screens"_qs));
+    QFile letter(folder + u"/screens/letter.txt"_qs);
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write("Dear Orla");
+    letter.close();
+
+    EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
+              parse(R"({"ok": false, "error": "Could not save: that folder is not a project folder"})"));
+    EXPECT_EQ(readBytes(folder + u"/screens/letter.txt"_qs), "Dear Orla");
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/project.json"_qs));
+    EXPECT_EQ(f.send(R"({"cmd": "state"})").value(u"result"_qs).toObject().value(u"path"_qs).toString(),
+              QString());
+}
+
+TEST(RemoteCommandsTest, HandlersStepsConditionsAndWires)
+{
+    const QByteArray twoSteps = R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})";
+    runCases({
+        {"action replaces the flow",
+         {},
+         R"({"cmd": "action", "name": "ButtonSaveContact", "trigger": "Tapped",
+             "verb": "SaveRecord", "table": "Contacts"})",
+         R"({"ok": true, "result": {"steps": 1, "readout": ["Save the fields on this screen into Contacts"]}})"},
+        {"action with a verb by its title",
+         {},
+         R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "save record to"})",
+         R"({"ok": true, "result": {"steps": 1}})"},
+        {"action with an unknown verb",
+         {},
+         R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "Fly"})",
+         R"({"ok": false, "error": "Unknown verb"})"},
+        {"action on an object without events",
+         {},
+         R"({"cmd": "action", "name": "NavigationBarNewContact", "verb": "GoBack"})",
+         R"({"ok": false, "error": "Unknown trigger"})"},
+        {"action on an unknown object",
+         {},
+         R"({"cmd": "action", "name": "Nobody", "verb": "GoBack"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"step appends", {}, twoSteps, R"({"ok": true, "result": {"steps": 2,
+             "readout": ["Run SaveContact with “Contact saved.”", "Play a short haptic"]}})"},
+        {"step into a word it does not know",
+         {},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "maybe"})",
+         R"({"ok": false, "error": "into takes yes, no, loop, case or arm"})"},
+        {"step into a branch the flow lacks",
+         {},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "Yes"})",
+         R"({"ok": false, "error": "That flow has no step to go inside"})"},
+        {"a step without a value socket takes no wire",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "Branch"})",
+          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "Branch"})",
+          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic", "into": "no", "holder": -1})"},
+         R"({"cmd": "wire", "name": "ButtonSaveContact", "step": 2, "from": "TextFieldName"})",
+         R"({"ok": false, "error": "Play Haptic has no value socket"})"},
+        {"step into the then-arm of the first branch",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "Branch"})",
+          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "Branch"})"},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic", "into": "yes", "holder": 0})",
+         R"({"ok": true, "result": {"steps": 2, "readout": ["If — a question is still missing —: play a short haptic",
+             "If — a question is still missing —: nothing"]}})"},
+        {"step into the else-arm of the last branch",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "Branch"})",
+          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "Branch"})"},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic", "into": "no", "holder": 7})",
+         R"({"ok": true, "result": {"steps": 2, "readout": ["If — a question is still missing —: nothing",
+             "If — a question is still missing —: nothing, otherwise play a short haptic"]}})"},
+        {"condition past the end of the flow",
+         {twoSteps},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 2, "test": "IsOn"})",
+         R"({"ok": false, "error": "No such step — this flow has 2"})"},
+        {"condition by its phrase",
+         {twoSteps},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "subject": "TextFieldName", "test": "is not empty"})",
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.”",
+             "Play a short haptic (only if TextFieldName is not empty)"]}})j"},
+        {"condition on a variable the project lacks",
+         {},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "is", "variable": "Seen"})",
+         R"({"ok": false, "error": "Unknown variable"})"},
+        {"condition with an unknown test",
+         {},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "is big"})",
+         R"({"ok": false, "error": "Unknown test"})"},
+        {"condition on a flow that does not exist",
+         {},
+         R"({"cmd": "condition", "name": "TextFieldName", "test": "IsEmpty"})",
+         R"({"ok": false, "error": "Unknown handler"})"},
+        {"condition cleared needs no test",
+         {twoSteps,
+          R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "test": "IsOn", "subject": "SwitchAllDay"})"},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "clear": true})",
+         R"({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.”", "Play a short haptic"]}})"},
+        {"wire from a text field's first property",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "ShowAlert"})"},
+         R"({"cmd": "wire", "name": "ButtonSaveContact", "from": "TextFieldName"})",
+         R"({"ok": true, "result": {"wire": "TextFieldName.Text"}})"},
+        {"wire from an unknown object",
+         {},
+         R"({"cmd": "wire", "name": "ButtonSaveContact", "from": "Nobody"})",
+         R"({"ok": false, "error": "Unknown source object"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, TablesAndModules)
+{
+    runCases({
+        {"a new table",
+         {},
+         R"({"cmd": "table", "name": "Visits", "columns": ["Name", "Phone"]})",
+         R"({"ok": true, "result": {"name": "Visits", "columns": ["Name", "Phone"], "rows": 0, "source": "Local"}})"},
+        {"rows are fitted to the columns",
+         {R"({"cmd": "table", "name": "Visits", "columns": ["Name", "Phone"]})"},
+         R"({"cmd": "table", "name": "Visits", "csv": "x,y\nz,w\nq,r", "rows": [["a", "b", "c"], ["a"]]})",
+         R"({"ok": true, "result": {"rows": 2}})"},
+        {"a web source with its kind capitalised",
+         {},
+         R"({"cmd": "table", "name": "Leads", "source": {"kind": "web", "url": "https://example.org/leads",
+             "recordsPath": "data.items"}})",
+         R"({"ok": true, "result": {"source": "https://example.org/leads", "rows": 1}})"},
+        {"a table without a name",
+         {},
+         R"({"cmd": "table", "columns": ["A"]})",
+         R"({"ok": false, "error": "Missing table name"})"},
+        {"a bound list follows its table's columns",
+         {R"({"cmd": "table", "name": "Notes", "columns": ["Who", "What", "When", "Where"]})"},
+         R"({"cmd": "inspect", "name": "ListBoxNotes"})",
+         R"({"result": {"properties": {"columnHeadings": ["Who", "What", "When", "Where"]}}})"},
+        {"a new module",
+         {},
+         R"({"cmd": "module", "name": "Tally", "inputs": ["Amount", {"name": "Done", "kind": "boolean"}, {"kind": "Number"}],
+             "steps": [{"verb": "PlayHaptic"}, {"verb": "Fly"}, {"verb": "show alert", "wire": "Amount"}]})",
+         R"({"ok": true, "result": {"name": "Tally", "inputs": ["Amount", "Done"], "steps": 2}})"},
+        {"an existing module is changed, not doubled",
+         {},
+         R"({"cmd": "module", "name": "SaveContact", "steps": [{"verb": "Fly"}]})",
+         R"({"ok": true, "result": {"name": "SaveContact", "inputs": ["confirmation"], "steps": 0}})"},
+        {"a module without a name",
+         {},
+         R"({"cmd": "module"})",
+         R"({"ok": false, "error": "Missing module name"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, ListsOfScreensObjectsAndModules)
+{
+    RemoteFixture f;
+    const QJsonArray screens = f.send(R"({"cmd": "screens"})").value(u"result"_qs).toArray();
+    ASSERT_EQ(screens.size(), f.store->project()->screens.size());
+    EXPECT_EQ(screens.at(1).toObject(),
+              parse(R"({"name": "ScreenGallery", "title": "Gallery", "showNavigationBar": true,
+        "showTabBar": false, "isStart": false, "navigationBar": "NavigationBarGallery", "barButtons": [], "tabs": [],
+        "fields": ["Label LabelGalleryIntro", "PhotoGrid PhotoGridPortraits"]})"));
+
+    const QJsonArray objects =
+        f.send(R"({"cmd": "objects", "screen": "ScreenNewContact"})").value(u"result"_qs).toArray();
+    QStringList names;
+    for (const auto& object : objects)
+        names.append(object.toObject().value(u"name"_qs).toString());
+    EXPECT_EQ(names,
+              (QStringList{u"ScreenNewContact"_qs, u"NavigationBarNewContact"_qs,
+                           u"BarButtonCancelContact"_qs, u"ScrollFormNewContact"_qs, u"TextFieldName"_qs,
+                           u"TextFieldCompany"_qs, u"TextFieldCity"_qs, u"ButtonFromContacts"_qs,
+                           u"DividerNewContact"_qs, u"ButtonSaveContact"_qs}));
+
+    const QJsonArray modules = f.send(R"({"cmd": "modules"})").value(u"result"_qs).toArray();
+    ASSERT_FALSE(modules.isEmpty());
+    EXPECT_EQ(modules.at(0).toObject().value(u"usedBy"_qs),
+              parse(R"({"x": ["ListBoxContacts_RowSelected"]})").value(u"x"_qs));
+    EXPECT_EQ(modules.at(0).toObject().value(u"steps"_qs), 4);
+}

@@ -1,0 +1,236 @@
+#include "remote/RemoteSupport.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSpacer.h"
+#include "core/models/objects/KTextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+using Setting = RemoteControl::Setting;
+
+// A value as a command file would carry it under "value"; none for a command without one.
+std::optional<QJsonValue> value(const char* json)
+{
+    if (!json) return std::nullopt;
+    return QJsonDocument::fromJson(QByteArray("[") + json + "]").array().at(0);
+}
+
+// Adds a control of the kind to the current screen and gives it back.
+template <class T> std::shared_ptr<T> added(ProjectStore& store, ObjectKind kind)
+{
+    return std::static_pointer_cast<T>(store.addObject(kind));
+}
+
+} // namespace
+
+TEST(RemotePropertiesTest, ReadsValuesTheFourWays)
+{
+    EXPECT_EQ(RemoteControl::textValue(value("true")), u"1"_qs);
+    EXPECT_EQ(RemoteControl::textValue(value("2.5")), u"2.5"_qs);
+    EXPECT_EQ(RemoteControl::textValue(value("40")), u"40"_qs);
+    EXPECT_EQ(RemoteControl::textValue(value("null")), std::nullopt);
+    EXPECT_EQ(RemoteControl::boolValue(value("\"On\"")), true);
+    EXPECT_EQ(RemoteControl::boolValue(value("\"nope\"")), false);
+    EXPECT_EQ(RemoteControl::boolValue(value("0")), false);
+    EXPECT_EQ(RemoteControl::boolValue(value("[]")), std::nullopt);
+    EXPECT_EQ(RemoteControl::numberValue(value("\"0x10\"")), 16.0);
+    EXPECT_EQ(RemoteControl::numberValue(value("\"1.5e2\"")), 150.0);
+    EXPECT_EQ(RemoteControl::numberValue(value("\" 3\"")), std::nullopt);
+    EXPECT_EQ(RemoteControl::numberValue(value("\"3 apples\"")), std::nullopt);
+    EXPECT_EQ(RemoteControl::numberValue(value("true")), 1.0);
+    EXPECT_EQ(RemoteControl::textListValue(value("\"a,,b , \t,  \"")),
+              (QStringList{u"a"_qs, u"b"_qs, QString(), QString()}));
+    EXPECT_EQ(RemoteControl::textListValue(value("[\"a\", 1]")), std::nullopt);
+}
+
+TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    store.showScreen(RemoteControl::screenNamed(u"ScreenNewContact"_qs, store));
+    auto button = added<KButton>(store, ObjectKind::button);
+    auto field = added<KTextField>(store, ObjectKind::textField);
+    auto spacer = added<KSpacer>(store, ObjectKind::spacer);
+    auto slider = added<KSlider>(store, ObjectKind::slider);
+    auto picker = added<KPicker>(store, ObjectKind::picker);
+    auto date = added<KDatePicker>(store, ObjectKind::datePicker);
+    auto screen = store.currentScreen();
+
+    struct Case
+    {
+        const char* what;
+        KelvasterObjectPtr object;
+        const char* property;
+        const char* json;
+        Setting expected;
+        std::function<bool()> holds;
+    };
+    const QList<Case> cases{
+        {"visible with a word that is no yes hides", button, "visible", "\"nope\"", Setting::set,
+         [&] { return !button->isVisible; }},
+        {"visible with null is refused", button, "isVisible", "null", Setting::unknownProperty,
+         [&] { return !button->isVisible; }},
+        {"an empty name leaves the name", button, "name", "\"  \"", Setting::set,
+         [&] { return button->name == u"Button1"_qs; }},
+        {"a lower-case style keeps the style", button, "style", "\"plain\"", Setting::set,
+         [&] { return button->style == ButtonStyle::filled; }},
+        {"a style by its name", button, "style", "\"Tinted\"", Setting::set,
+         [&] { return button->style == ButtonStyle::tinted; }},
+        {"a spacer has no caption", spacer, "caption", "\"x\"", Setting::unknownProperty,
+         [] { return true; }},
+        {"a text field has no height", field, "height", "80", Setting::unknownProperty, [] { return true; }},
+        {"a number as a placeholder", field, "placeholder", "12", Setting::set,
+         [&] { return field->placeholder == u"12"_qs; }},
+        {"a slider value from text", slider, "value", "\"7.5\"", Setting::set,
+         [&] { return slider->value == 7.5; }},
+        {"a slider value that is not finite", slider, "value", "\"nan\"", Setting::notFinite,
+         [&] { return slider->value == 7.5; }},
+        {"a minimum beyond the maximum is not clamped", slider, "minimum", "500", Setting::set,
+         [&] { return slider->minimum == 500; }},
+        {"options split at commas", picker, "options", "\"Red,,Green, Blue\"", Setting::set,
+         [&] {
+             return picker->options == QStringList{u"Red"_qs, u"Green"_qs, u"Blue"_qs};
+         }},
+        {"an index is truncated", picker, "selectedIndex", "2.9", Setting::set,
+         [&] { return picker->selectedIndex == 2; }},
+        {"an index without a number is 0", picker, "selectedIndex", "\"many\"", Setting::set,
+         [&] { return picker->selectedIndex == 0; }},
+        {"a huge index is held at the end of the range", picker, "selectedIndex", "1e300", Setting::set,
+         [&] { return picker->selectedIndex > 0; }},
+        {"an infinite index is refused", picker, "selectedIndex", "\"-inf\"", Setting::notFinite,
+         [&] { return picker->selectedIndex > 0; }},
+        {"a date that reads", date, "date", "\"2026-03-01T09:30:00Z\"", Setting::set,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a date that does not read", date, "date", "\"next Tuesday\"", Setting::unknownProperty,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a screen title titles its bar", screen, "title", "\"Someone new\"", Setting::set,
+         [&] {
+             return screen->title == u"Someone new"_qs && screen->navigationBar->title == u"Someone new"_qs;
+         }},
+        {"a screen title needs a text", screen, "title", "[]", Setting::unknownProperty,
+         [&] { return screen->title == u"Someone new"_qs; }},
+        {"the navigation bar shows without a value", screen, "showNavigationBar", nullptr, Setting::set,
+         [&] { return screen->showNavigationBar; }},
+        {"the tab bar hides without a value", screen, "showTabBar", nullptr, Setting::set,
+         [&] { return !screen->showTabBar; }},
+        {"the tab bar shown gets a tab bar", screen, "showTabBar", "true", Setting::set,
+         [&] { return screen->showTabBar && screen->tabBar && screen->tabBar->items.size() == 1; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            RemoteControl::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store),
+            c.expected)
+            << c.what;
+        EXPECT_TRUE(c.holds()) << c.what;
+    }
+}
+
+TEST(RemotePropertiesTest, ListRowsArePaddedNeverCut)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    auto list = added<KListBox>(store, ObjectKind::listBox);
+    const auto set = [&](const char* property, const char* json) {
+        return RemoteControl::setProperty(QString::fromLatin1(property), value(json), *list, store);
+    };
+    list->rows = {{u"a"_qs}, {u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}};
+    EXPECT_EQ(set("columnHeadings", "[\"One\", \"Two\", \"Three\"]"), Setting::set);
+    EXPECT_EQ(list->rows,
+              (QList<QStringList>{{u"a"_qs, QString(), QString()}, {u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}}));
+
+    EXPECT_EQ(set("addRow", nullptr), Setting::set);
+    EXPECT_EQ(list->rows.last(), (QStringList{u"New row"_qs, QString(), QString()}));
+    EXPECT_EQ(set("addRow", "\"x, y\""), Setting::set);
+    EXPECT_EQ(list->rows.last(), (QStringList{u"x"_qs, u"y"_qs, QString()}));
+
+    const auto before = list->rows;
+    EXPECT_EQ(set("rows", "[[\"a\", 1]]"), Setting::unknownProperty);
+    EXPECT_EQ(list->rows, before);
+    EXPECT_EQ(set("rows", "[[\"p\"], []]"), Setting::set);
+    EXPECT_EQ(list->rows,
+              (QList<QStringList>{{u"p"_qs, QString(), QString()}, {QString(), QString(), QString()}}));
+
+    list->columnHeadings.clear();
+    EXPECT_EQ(RemoteControl::padRow({}, *list), QStringList{QString()});
+}
+
+TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+
+    // The app object answers to its name in any case; every other object only to its exact name.
+    const auto app = store.project()->app;
+    EXPECT_EQ(RemoteControl::objectNamed(app->name.toUpper(), store), app);
+    EXPECT_EQ(RemoteControl::objectNamed(u"textfieldname"_qs, store), nullptr);
+    EXPECT_EQ(RemoteControl::objectNamed(QJsonValue(3), store), nullptr);
+
+    const auto list = RemoteControl::objectNamed(u"ListBoxContacts"_qs, store);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(RemoteControl::resolveTrigger(u"row selected"_qs, *list), ActionTrigger::rowSelected);
+    EXPECT_EQ(RemoteControl::resolveTrigger(u"ROWSELECTED"_qs, *list), ActionTrigger::rowSelected);
+    EXPECT_EQ(RemoteControl::resolveTrigger(u"Flown"_qs, *list), list->offeredTriggers().first());
+
+    EXPECT_EQ(RemoteControl::verbNamed(u"saverecord"_qs), ActionVerb::saveRecord);
+    EXPECT_EQ(RemoteControl::verbNamed(u"SAVE RECORD TO"_qs), ActionVerb::saveRecord);
+    EXPECT_EQ(RemoteControl::testNamed(u"is greater than"_qs), ActionCondition::Test::isGreater);
+    EXPECT_EQ(RemoteControl::testNamed(u"Is"_qs), ActionCondition::Test::equals);
+
+    struct Situation
+    {
+        const char* text;
+        std::optional<DataSituation> named;
+    };
+    for (const auto& [text, named] : QList<Situation>{{"500 rows", DataSituation::many},
+                                                      {"Rows", DataSituation::many},
+                                                      {"onerow", DataSituation::one},
+                                                      {"No network", DataSituation::failingNetwork},
+                                                      {"network", std::nullopt},
+                                                      {"", std::nullopt}}) {
+        std::optional<DataSituation> found;
+        for (const auto situation : allCases<DataSituation>())
+            if (RemoteControl::situationMatches(situation, QString::fromLatin1(text))) {
+                found = situation;
+                break;
+            }
+        EXPECT_EQ(found, named) << text;
+    }
+
+    const QList<ActionRulePtr> holders{ActionRule::make(ActionVerb::branch),
+                                       ActionRule::make(ActionVerb::branch)};
+    EXPECT_EQ(RemoteControl::pickHolder(5, holders), holders[1]);
+    EXPECT_EQ(RemoteControl::pickHolder(-1, holders), holders[1]);
+    EXPECT_EQ(RemoteControl::pickHolder(0, holders), holders[0]);
+    EXPECT_EQ(RemoteControl::pickHolder(std::nullopt, {}), nullptr);
+
+    const auto count =
+        RemoteControl::moduleInput(parse(R"({"x": {"name": "Count", "kind": "number"}})").value(u"x"_qs));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->kind, ModuleParameter::Kind::number);
+    EXPECT_EQ(count->defaultValue, QString());
+    const auto yesNo =
+        RemoteControl::moduleInput(parse(R"({"x": {"name": "Done", "kind": "yes/no"}})").value(u"x"_qs));
+    ASSERT_TRUE(yesNo);
+    EXPECT_EQ(yesNo->kind, ModuleParameter::Kind::text);
+    EXPECT_EQ(RemoteControl::moduleInput(parse(R"({"x": {"kind": "Text"}})").value(u"x"_qs)), nullptr);
+
+    // A guard on a variable keeps no subject.
+    store.project()->variables.append(ProjectVariable{.name = u"Seen"_qs});
+    const auto seen = RemoteControl::variableNamed(u"SEEN"_qs, store);
+    ASSERT_TRUE(seen);
+    ActionRule step(ActionVerb::goBack);
+    RemoteControl::setCondition(step, seen, list, ActionCondition::Test::equals, QJsonObject{});
+    ASSERT_TRUE(step.condition);
+    EXPECT_EQ(step.condition->subjectObjectID, std::nullopt);
+    EXPECT_EQ(step.condition->variableName, u"Seen"_qs);
+    EXPECT_EQ(step.condition->value, QString());
+}

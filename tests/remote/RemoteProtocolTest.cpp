@@ -1,0 +1,254 @@
+#include "remote/RemoteSupport.h"
+#include "store/RemoteCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
+{
+    RemoteFixture f;
+    EXPECT_TRUE(f.remote->isRunning());
+    EXPECT_FALSE(f.remote->refusal().has_value());
+    for (const QString& path : {f.folder(), f.folder() + u"/in"_qs, f.folder() + u"/out"_qs})
+        EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
+
+    const QByteArray readme = readBytes(f.folder() + u"/README.txt"_qs);
+    EXPECT_EQ(readme.size(), 7477);
+    EXPECT_TRUE(
+        readme.startsWith("Kelvaster Zoruri \xE2\x80\x94 Remote Control\n\nDrop a JSON command into  in/"));
+    EXPECT_TRUE(readme.endsWith("A\n\"script\" containing a run waits for it too."));
+    EXPECT_EQ(readme, RemoteControl::readmeText().toUtf8());
+
+    // A second start writes nothing.
+    QFile::remove(f.folder() + u"/README.txt"_qs);
+    f.remote->start();
+    EXPECT_FALSE(QFileInfo::exists(f.folder() + u"/README.txt"_qs));
+}
+
+TEST(RemoteProtocolTest, RefusesAFolderOthersCouldWriteOrThatIsNotTheUsers)
+{
+    {
+        RemoteFixture f(std::nullopt, false);
+        ASSERT_TRUE(QDir().mkpath(f.folder() + u"/in"_qs));
+        ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
+        ::chmod(QFile::encodeName(f.folder() + u"/in"_qs).constData(), 0777);
+        f.remote->start();
+        EXPECT_FALSE(f.remote->isRunning());
+        EXPECT_EQ(
+            f.remote->refusal().value_or(QString()).toStdString(),
+            (u"The remote control did not start: "_qs + f.folder() + u"/in can be written by other users."_qs)
+                .toStdString());
+    }
+    {
+        // The control stands in for another user: the folders it finds are not that user's own.
+        RemoteFixture f(::getuid() + 1, false);
+        f.remote->start();
+        EXPECT_FALSE(f.remote->isRunning());
+        EXPECT_EQ(f.remote->refusal().value_or(QString()).toStdString(),
+                  (u"The remote control did not start: "_qs + f.folder() + u" belongs to another user."_qs)
+                      .toStdString());
+    }
+}
+
+TEST(RemoteProtocolTest, TakesEveryJsonFileOfOneTickInNameOrderAndLeavesOtherNames)
+{
+    RemoteFixture f;
+    f.drop(u"b.json"_qs, R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Second"})");
+    f.drop(u"a.json"_qs, R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "First"})");
+    f.drop(u"notes.txt"_qs, R"({"cmd": "state"})");
+    f.drop(u"X.JSON"_qs, R"({"cmd": "state"})");
+    f.remote->poll();
+    EXPECT_EQ(entries(f.folder() + u"/in"_qs), (QStringList{u"X.JSON"_qs, u"notes.txt"_qs}));
+    f.pollAndRun();
+
+    // a.json renamed the button first, so b.json no longer finds it.
+    EXPECT_EQ(f.answerOf(u"a.json"_qs), parse(R"({"ok": true, "result": "First"})"));
+    EXPECT_EQ(f.answerOf(u"b.json"_qs), parse(R"({"ok": false, "error": "Unknown object"})"));
+    EXPECT_EQ(entries(f.folder() + u"/out"_qs), (QStringList{u"a.json"_qs, u"b.json"_qs}));
+    EXPECT_EQ(f.remote->commandCount(), 2);
+}
+
+TEST(RemoteProtocolTest, AnswersAnUnreadableCommandFileAndRemovesIt)
+{
+    const QList<std::pair<const char*, QByteArray>> cases{
+        {"an array", "[1, 2]"},
+        {"an empty file", ""},
+        {"text that is not JSON", "cmd: state"},
+        {"JSON cut off half-way", R"({"cmd": "sta)"},
+        {"a bare value", "\"state\""},
+    };
+    for (const auto& [what, bytes] : cases) {
+        RemoteFixture f;
+        EXPECT_EQ(f.send(bytes, u"x.json"_qs), parse(R"({"ok": false, "error": "Could not read x.json"})"))
+            << what;
+        EXPECT_FALSE(QFileInfo::exists(f.inPath(u"x.json"_qs))) << what;
+        EXPECT_EQ(f.remote->commandCount(), 0) << what;
+    }
+}
+
+TEST(RemoteProtocolTest, ACommandFileThatCannotBeRemovedIsAnsweredOnce)
+{
+    RemoteFixture f;
+    // A folder named like a command can be listed but neither read nor unlinked.
+    ASSERT_TRUE(QDir().mkpath(f.inPath(u"stuck.json"_qs)));
+    f.pollAndRun();
+    EXPECT_EQ(f.answerOf(u"stuck.json"_qs), parse(R"({"ok": false, "error": "Could not read stuck.json"})"));
+    QFile::remove(f.outPath(u"stuck.json"_qs));
+    f.pollAndRun();
+    f.pollAndRun();
+    EXPECT_FALSE(QFileInfo::exists(f.outPath(u"stuck.json"_qs)));
+}
+
+TEST(RemoteProtocolTest, ALinkIsNeverFollowedIntoACommand)
+{
+    RemoteFixture f;
+    const QString elsewhere = f.dir.filePath(u"elsewhere.json"_qs);
+    QFile file(elsewhere);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"cmd": "add", "kind": "Screen"})");
+    file.close();
+    ASSERT_TRUE(QFile::link(elsewhere, f.inPath(u"link.json"_qs)));
+    const auto screens = f.store->project()->screens.size();
+
+    f.pollAndRun();
+    EXPECT_EQ(f.answerOf(u"link.json"_qs), parse(R"({"ok": false, "error": "Could not read link.json"})"));
+    EXPECT_EQ(f.store->project()->screens.size(), screens);
+    EXPECT_FALSE(QFileInfo(f.inPath(u"link.json"_qs)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+}
+
+TEST(RemoteProtocolTest, ACommandFileOfAnotherUserIsNotRun)
+{
+    // The command files are this process's; the control stands in for someone else.
+    RemoteFixture other(::getuid() + 1, false);
+    ASSERT_TRUE(QDir().mkpath(other.folder() + u"/in"_qs));
+    ASSERT_TRUE(QDir().mkpath(other.folder() + u"/out"_qs));
+    other.drop(u"job.json"_qs, R"({"cmd": "add", "kind": "Screen"})");
+    const auto screens = other.store->project()->screens.size();
+
+    other.pollAndRun();
+    EXPECT_EQ(other.store->project()->screens.size(), screens);
+    EXPECT_EQ(other.answerOf(u"job.json"_qs), parse(R"({"ok": false, "error": "Could not read job.json"})"));
+    EXPECT_EQ(other.remote->commandCount(), 0);
+}
+
+TEST(RemoteProtocolTest, AnswersArePrivatePrettySortedAndEscapeSlashes)
+{
+    RemoteFixture f;
+    f.send(R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Save/Close"})");
+    const QByteArray bytes = readBytes(f.outPath(u"job.json"_qs));
+    EXPECT_EQ(bytes.toStdString(), "{\n    \"ok\": true,\n    \"result\": \"Save\\/Close\"\n}");
+    EXPECT_EQ(modeOf(f.outPath(u"job.json"_qs)), 0600u);
+    // Nothing but the answer is left in "out".
+    EXPECT_EQ(entries(f.folder() + u"/out"_qs), QStringList{u"job.json"_qs});
+
+    // A second command of the same name replaces the answer.
+    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": true})"));
+}
+
+TEST(RemoteProtocolTest, AnAnswerJSONCannotCarryBecomesAnErrorNamingTheCommand)
+{
+    RemoteFixture f;
+    f.remote->answer(RemoteControl::okAnswer(std::nan("")), u"early.json"_qs);
+    EXPECT_EQ(f.answerOf(u"early.json"_qs),
+              parse(R"({"ok": false, "error": "The answer to the command held a value JSON cannot carry"})"));
+
+    f.send(R"({"cmd": "DIRTY"})");
+    f.remote->answer(RemoteControl::okAnswer(QJsonArray{1, INFINITY}), u"late.json"_qs);
+    EXPECT_EQ(f.answerOf(u"late.json"_qs),
+              parse(R"({"ok": false, "error": "The answer to dirty held a value JSON cannot carry"})"));
+}
+
+TEST(RemoteProtocolTest, WithoutAProjectOnlyWindowIsAnswered)
+{
+    RemoteFixture f;
+    f.projectOpen = false;
+    for (const char* word : {"state", "design", "run", "say", "foo", "export", ""})
+        EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, QString::fromLatin1(word)}}).toJson()),
+                  parse(R"({"ok": false, "error": "No project open"})"))
+            << word;
+
+    EXPECT_EQ(f.send(R"({"cmd": "Window"})"), parse(R"({"ok": true, "result": "opening"})"));
+    EXPECT_EQ(f.windowsOpened, 1);
+    f.offersNewProject = false;
+    EXPECT_EQ(f.send(R"({"cmd": "window"})"), parse(R"({"ok": false, "error": "No New Project menu item"})"));
+    f.projectOpen = true;
+    EXPECT_EQ(f.send(R"({"cmd": "window"})"), parse(R"({"ok": true, "result": "open"})"));
+    EXPECT_EQ(f.remote->commandCount(), 0);
+}
+
+TEST(RemoteProtocolTest, CountsEveryWordPastTheProjectCheck)
+{
+    RemoteFixture f;
+    EXPECT_EQ(f.send(R"({"cmd": "foo"})"), parse(R"({"ok": false, "error": "Unknown command 'foo'"})"));
+    EXPECT_EQ(f.send(R"({"cmd": 7})"), parse(R"({"ok": false, "error": "Unknown command ''"})"));
+    EXPECT_EQ(f.send(R"({"name": "ButtonSaveContact"})"),
+              parse(R"({"ok": false, "error": "Unknown command ''"})"));
+    // Words of the examples the folder's README mentions that the designer itself has not.
+    EXPECT_EQ(f.send(R"({"cmd": "floorplan"})"),
+              parse(R"({"ok": false, "error": "Unknown command 'floorplan'"})"));
+    EXPECT_EQ(f.send(R"({"cmd": "INSPECT", "name": "nobody"})"),
+              parse(R"({"ok": false, "error": "Unknown object"})"));
+    EXPECT_EQ(f.remote->commandCount(), 5);
+    EXPECT_EQ(f.remote->lastCommand().value_or(QString()).toStdString(), "inspect");
+
+    // Of the long commands only run, design and script are counted.
+    f.send(R"({"cmd": "say", "text": "hello"})");
+    EXPECT_EQ(f.remote->commandCount(), 5);
+    f.send(R"({"cmd": "Design", "prompt": "a visit log"})");
+    EXPECT_EQ(f.remote->commandCount(), 6);
+    EXPECT_EQ(f.remote->lastCommand().value_or(QString()).toStdString(), "design");
+}
+
+TEST(RemoteProtocolTest, CommandsOfFamiliesNotBuiltSaySo)
+{
+    RemoteFixture f;
+    EXPECT_EQ(
+        f.send(R"({"cmd": "screenshot"})"),
+        parse(R"({"ok": false, "error": "'screenshot' is not available in this version of the designer"})"));
+    EXPECT_EQ(
+        f.send(R"({"cmd": "export", "build": true})"),
+        parse(R"({"ok": false, "error": "'export' is not available in this version of the designer"})"));
+    EXPECT_EQ(f.send(R"({"cmd": "run", "device": "iPhone 17 Pro"})"),
+              parse(R"({"ok": false, "error": "'run' is not available in this version of the designer"})"));
+}
+
+TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)
+{
+    EXPECT_FALSE(RemoteControl::commandRunning());
+    auto first = std::make_unique<RemoteCommand::Running>();
+    auto second = std::make_unique<RemoteCommand::Running>();
+    first.reset();
+    EXPECT_TRUE(RemoteControl::commandRunning());
+    second.reset();
+    EXPECT_FALSE(RemoteControl::commandRunning());
+}
