@@ -38,22 +38,14 @@ const QStringList& longCommands()
 const QSet<QString>& unavailableWords()
 {
     static const QSet<QString> words{
-        u"ping"_qs,         u"alert"_qs,      u"simulators"_qs,   u"devices"_qs,     u"sheet"_qs,
-        u"reloadsample"_qs, u"export"_qs,     u"activate"_qs,     u"screenshot"_qs,  u"sizes"_qs,
-        u"mode"_qs,         u"area"_qs,       u"vidozo"_qs,       u"designstate"_qs, u"addressbook"_qs,
-        u"importparts"_qs,  u"navigator"_qs,  u"sidebar"_qs,      u"reports"_qs,     u"data"_qs,
-        u"device"_qs,       u"tab"_qs,        u"starter"_qs,      u"walk"_qs,        u"live"_qs,
-        u"livestate"_qs,    u"appevent"_qs,   u"board"_qs,        u"makemodule"_qs,  u"try"_qs,
-        u"tests"_qs,        u"removetest"_qs, u"tap"_qs,          u"type"_qs,        u"toggle"_qs,
-        u"back"_qs,         u"runtime"_qs,    u"dismissalert"_qs, u"extract"_qs,     u"openmodules"_qs,
-        u"datasheet"_qs,    u"fetch"_qs,      u"variable"_qs};
+        u"alert"_qs,        u"simulators"_qs,  u"devices"_qs, u"export"_qs,    u"activate"_qs,
+        u"screenshot"_qs,   u"sizes"_qs,       u"mode"_qs,    u"area"_qs,      u"vidozo"_qs,
+        u"designstate"_qs,  u"addressbook"_qs, u"reports"_qs, u"data"_qs,      u"device"_qs,
+        u"starter"_qs,      u"walk"_qs,        u"live"_qs,    u"livestate"_qs, u"appevent"_qs,
+        u"board"_qs,        u"makemodule"_qs,  u"try"_qs,     u"tests"_qs,     u"removetest"_qs,
+        u"tap"_qs,          u"type"_qs,        u"toggle"_qs,  u"back"_qs,      u"runtime"_qs,
+        u"dismissalert"_qs, u"extract"_qs,     u"fetch"_qs,   u"variable"_qs};
     return words;
-}
-
-QJsonObject notAvailable(const QString& word)
-{
-    return RemoteControl::errorAnswer(u"'"_qs + word +
-                                      u"' is not available in this version of the designer"_qs);
 }
 
 // Whether every number in the value is finite; JSON has no way to write the others.
@@ -280,6 +272,11 @@ void RemoteControl::answer(QJsonObject answer, const QString& name) const
     writePrivately(QDir(m_folder).filePath(u"out"_qs), *component, bytes);
 }
 
+QJsonObject RemoteControl::notAvailable(const QString& word)
+{
+    return errorAnswer(u"'"_qs + word + u"' is not available in this version of the designer"_qs);
+}
+
 QJsonObject RemoteControl::okAnswer(const QJsonValue& value)
 {
     return QJsonObject{{u"ok"_qs, true}, {u"result"_qs, value}};
@@ -315,6 +312,12 @@ QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
             if (word != longWord) continue;
             if (word == u"export"_qs && command.value(u"build"_qs) != QJsonValue(true)) break;
             if (word == u"run"_qs || word == u"design"_qs || word == u"script"_qs) count(word);
+            if (word == u"sheets"_qs || word == u"papers"_qs) {
+                QJsonArray papers;
+                for (const auto& paper : store->project()->papers)
+                    papers.append(paperEntry(*paper, *store));
+                co_return okAnswer(papers);
+            }
             co_return notAvailable(word);
         }
     }
@@ -333,6 +336,7 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (!store) return errorAnswer(u"No project open"_qs);
     count(word);
     if (auto answer = runEditing(word, command, *store)) return *answer;
+    if (auto answer = runDesignerState(word, command, *store)) return *answer;
     if (word == u"action"_qs) return addStepCommand(command, *store, true);
     if (word == u"step"_qs) return addStepCommand(command, *store, false);
     if (word == u"condition"_qs) return conditionCommand(command, *store);
@@ -341,18 +345,6 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"module"_qs) return moduleCommand(command, *store);
     if (word == u"readout"_qs) return readoutCommand(command, *store);
     if (word == u"flow"_qs) return flowCommand(command, *store);
-    if (word == u"modules"_qs) {
-        QJsonArray modules;
-        for (const auto& module : store->project()->modules)
-            modules.append(moduleEntry(*module, *store));
-        return okAnswer(modules);
-    }
-    if (word == u"areas"_qs) {
-        QJsonArray areas;
-        for (const auto& area : store->project()->areas)
-            areas.append(areaEntry(*area, *store));
-        return okAnswer(areas);
-    }
     if (unavailableWords().contains(word)) return notAvailable(word);
     return errorAnswer(u"Unknown command '"_qs + word + u"'"_qs);
 }

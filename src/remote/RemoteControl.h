@@ -4,6 +4,8 @@
 // the remote folder's "in", the designer carries each out against the front project window and
 // writes the answer under the same name into "out".
 
+#include "analysis/ExportProblem.h"
+#include "core/authoring/NarratedStep.h"
 #include "core/models/project/DataSituation.h"
 #include "store/ProjectStore.h"
 
@@ -33,6 +35,10 @@ public:
         // Opens a new project window as the File menu's New Project does; false (or unset) when
         // the application offers no such item.
         std::function<bool()> openProjectWindow;
+        // The title of the application's modal window; none when no modal window is up.
+        std::function<std::optional<QString>()> modalTitle;
+        // Opens the "Design with AI" window; unset when the application has none.
+        std::function<void()> openDesignWindow;
     };
 
     struct Options
@@ -71,6 +77,8 @@ public:
     void answer(QJsonObject answer, const QString& name) const;
     static QJsonObject okAnswer(const QJsonValue& value);
     static QJsonObject errorAnswer(const QString& text);
+    // The answer to a command whose family this version of the designer does not have.
+    static QJsonObject notAvailable(const QString& word);
 
     // --- Commands
 
@@ -108,6 +116,30 @@ public:
                              const QJsonObject& arguments);
     static ModuleParameterPtr moduleInput(const QJsonValue& value);
 
+    // --- Lists for answers
+
+    static QStringList tableSummaries(const QList<DatabaseTable>& tables);
+    static QStringList problemLines(const QList<ExportProblem>& problems);
+    static QStringList situationNames();
+    static QStringList triggerNames(const QList<ActionTrigger>& triggers);
+    static QJsonArray folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups);
+    static QJsonArray numberedSteps(const QList<NarratedStep>& steps);
+    static std::optional<AppTest> testWithSentence(const QList<AppTest>& tests, const QString& text);
+    // Splits "402x874" or "402 × 874" at every x and ×, dropping empty pieces.
+    static QStringList splitSize(const QString& text);
+
+    // --- Name lookups: the first match in list order
+
+    static KScreenPtr screenLooselyNamed(const QList<KScreenPtr>& screens, const QString& name);
+    // `lowered` is lower-cased by the caller; an empty text takes the first paper.
+    static KelvasterPaperPtr paperNamed(const QList<KelvasterPaperPtr>& papers, const QString& lowered);
+    static QList<ActionTrigger> appEvents();
+    static std::optional<ActionTrigger> appEventNamed(const QString& text);
+    static std::optional<ProjectStore::SidebarTab> sidebarTabNamed(const QString& lowered);
+    static std::optional<DataSituation> situationNamed(const QString& text);
+    static QStringList candidatesNamed(const QStringList& candidates, const QStringList& requested);
+    static QStringList errorLines(const QStringList& lines);
+
     // --- Views for answers
 
     static QJsonObject stateView(const ProjectStore& store);
@@ -116,6 +148,8 @@ public:
     static QJsonObject propertiesView(const KelvasterObject& object);
     static QJsonArray readout(const KelvasterObject& object, ActionTrigger trigger,
                               const ProjectStore& store);
+    static QJsonObject previewView(const ProjectStore& store);
+    static QJsonObject listsView(const ProjectStore& store);
 
     // --- List entries
 
@@ -123,6 +157,7 @@ public:
     static QJsonObject variableEntry(const ProjectVariable& variable, const ProjectStore& store);
     static QJsonObject moduleEntry(const KelvaModule& module, const ProjectStore& store);
     static QJsonObject areaEntry(const AppArea& area, const ProjectStore& store);
+    static QJsonObject paperEntry(const KelvasterPaper& paper, const ProjectStore& store);
 
     // --- Setting a property
 
@@ -182,6 +217,8 @@ private:
     std::optional<Taken> takenSignature(const QString& name) const;
 
     // The command families, each in the file of its own.
+    std::optional<QJsonObject> runDesignerState(const QString& word, const QJsonObject& command,
+                                                ProjectStore& store);
     std::optional<QJsonObject> runEditing(const QString& word, const QJsonObject& command,
                                           ProjectStore& store);
     static QJsonObject saveCommand(const QJsonObject& command, ProjectStore& store);

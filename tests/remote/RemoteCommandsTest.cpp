@@ -412,6 +412,52 @@ TEST(RemoteCommandsTest, TablesAndModules)
     });
 }
 
+TEST(RemoteCommandsTest, DesignerState)
+{
+    runCases({
+        {"ping counts itself",
+         {R"({"cmd": "dirty"})"},
+         R"({"cmd": "ping"})",
+         R"({"ok": true, "result": {"app": "Kelvaster Zoruri", "commands": 2, "modal": ""}})"},
+        {"tab", {}, R"({"cmd": "tab"})", R"({"ok": true, "result": "Console"})"},
+        {"sheet by its name in any case",
+         {},
+         R"({"cmd": "sheet", "value": "NewProject"})",
+         R"({"ok": true, "result": "newProject"})"},
+        {"a window leaves the sheet",
+         {},
+         R"({"cmd": "sheet", "value": "data"})",
+         R"({"ok": true, "result": "none"})"},
+        {"the app sheet on a tab",
+         {},
+         R"({"cmd": "sheet", "value": "app", "tab": "Settings"})",
+         R"({"ok": true, "result": "app"})"},
+        {"a sheet that does not exist",
+         {},
+         R"({"cmd": "sheet", "value": "help"})",
+         R"({"ok": false, "error": "No sheet called that"})"},
+        {"sidebar", {}, R"({"cmd": "sidebar", "value": "palette"})", R"({"ok": true, "result": "Palette"})"},
+        {"sidebar with a wrong word",
+         {},
+         R"({"cmd": "sidebar", "value": "Palettes"})",
+         R"({"ok": false, "error": "value is Inspector or Palette"})"},
+        {"datasheet off", {}, R"({"cmd": "datasheet", "value": 0})", R"({"ok": true, "result": false})"},
+        {"openmodules on a module",
+         {},
+         R"({"cmd": "openmodules", "name": "SaveContact"})",
+         R"({"ok": true, "result": true})"},
+        {"importparts needs a model",
+         {},
+         R"({"cmd": "importparts", "name": "ButtonSaveContact", "folder": "/tmp"})",
+         R"({"ok": false, "error": "No model called ButtonSaveContact"})"},
+        {"importparts without a name",
+         {},
+         R"({"cmd": "importparts"})",
+         R"({"ok": false, "error": "No model called —"})"},
+        {"papers of a project without papers", {}, R"({"cmd": "papers"})", R"({"ok": true, "result": []})"},
+    });
+}
+
 TEST(RemoteCommandsTest, ListsOfScreensObjectsAndModules)
 {
     RemoteFixture f;
@@ -438,4 +484,9 @@ TEST(RemoteCommandsTest, ListsOfScreensObjectsAndModules)
     EXPECT_EQ(modules.at(0).toObject().value(u"usedBy"_qs),
               parse(R"({"x": ["ListBoxContacts_RowSelected"]})").value(u"x"_qs));
     EXPECT_EQ(modules.at(0).toObject().value(u"steps"_qs), 4);
+
+    const QJsonArray groups = f.send(R"({"cmd": "navigator"})").value(u"result"_qs).toArray();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups.at(1).toObject(), parse(R"({"folder": "Contacts", "screens": ["ScreenContacts",
+        "ScreenContactDetail", "ScreenCompany", "ScreenNewContact"]})"));
 }

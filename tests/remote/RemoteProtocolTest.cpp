@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace kv;
@@ -144,6 +145,15 @@ TEST(RemoteProtocolTest, ALinkIsNeverFollowedIntoACommand)
     EXPECT_EQ(f.store->project()->screens.size(), screens);
     EXPECT_FALSE(QFileInfo(f.inPath(u"link.json"_qs)).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
+}
+
+TEST(RemoteProtocolTest, APipeNamedLikeACommandIsNeverWaitedOn)
+{
+    RemoteFixture f;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.inPath(u"pipe.json"_qs)).constData(), 0600), 0);
+    f.pollAndRun();
+    EXPECT_EQ(f.answerOf(u"pipe.json"_qs), parse(R"({"ok": false, "error": "Could not read pipe.json"})"));
+    EXPECT_FALSE(QFileInfo::exists(f.inPath(u"pipe.json"_qs)));
 }
 
 TEST(RemoteProtocolTest, ACommandFileOfAnotherUserIsNotRun)

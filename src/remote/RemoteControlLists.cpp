@@ -1,0 +1,221 @@
+#include "core/models/objects/KListBox.h"
+#include "core/models/papers/PaperBlock.h"
+#include "core/preview/PreviewRuntime.h"
+#include "remote/RemoteControl.h"
+#include "store/RuntimePreview.h"
+
+namespace kv {
+
+// --- Lists for answers
+
+QStringList RemoteControl::tableSummaries(const QList<DatabaseTable>& tables)
+{
+    QStringList lines;
+    for (const auto& table : tables)
+        lines.append(table.name + u" ("_qs + table.columnNames().join(u", "_qs) + u") · "_qs +
+                     QString::number(table.sampleRows.size()) + u" rows"_qs);
+    return lines;
+}
+
+QStringList RemoteControl::problemLines(const QList<ExportProblem>& problems)
+{
+    QStringList lines;
+    for (const auto& problem : problems)
+        lines.append(problem.location + u": "_qs + problem.reason);
+    return lines;
+}
+
+QStringList RemoteControl::situationNames()
+{
+    QStringList names;
+    for (const auto situation : allCases<DataSituation>())
+        names.append(rawText(situation));
+    return names;
+}
+
+QStringList RemoteControl::triggerNames(const QList<ActionTrigger>& triggers)
+{
+    QStringList names;
+    for (const auto trigger : triggers)
+        names.append(rawText(trigger));
+    return names;
+}
+
+QJsonArray RemoteControl::folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups)
+{
+    QJsonArray list;
+    for (const auto& [folder, screens] : groups) {
+        QStringList names;
+        for (const auto& screen : screens)
+            names.append(screen->name);
+        list.append(QJsonObject{{u"folder"_qs, folder}, {u"screens"_qs, QJsonArray::fromStringList(names)}});
+    }
+    return list;
+}
+
+QJsonArray RemoteControl::numberedSteps(const QList<NarratedStep>& steps)
+{
+    QJsonArray list;
+    for (const auto& step : steps)
+        list.append(QJsonObject{{u"number"_qs, step.number},
+                                {u"text"_qs, step.text},
+                                {u"condition"_qs, step.condition.value_or(QString())}});
+    return list;
+}
+
+std::optional<AppTest> RemoteControl::testWithSentence(const QList<AppTest>& tests, const QString& text)
+{
+    for (const auto& test : tests)
+        if (test.sentence == text) return test;
+    return std::nullopt;
+}
+
+QStringList RemoteControl::splitSize(const QString& text)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : text) {
+        if (c == u'x' || c == QChar(0x00D7)) {
+            if (!piece.isEmpty()) pieces.append(piece);
+            piece.clear();
+        } else {
+            piece.append(c);
+        }
+    }
+    if (!piece.isEmpty()) pieces.append(piece);
+    return pieces;
+}
+
+// --- Name lookups
+
+KScreenPtr RemoteControl::screenLooselyNamed(const QList<KScreenPtr>& screens, const QString& name)
+{
+    for (const auto& screen : screens)
+        if (screen->name.compare(name, Qt::CaseInsensitive) == 0) return screen;
+    return nullptr;
+}
+
+KelvasterPaperPtr RemoteControl::paperNamed(const QList<KelvasterPaperPtr>& papers, const QString& lowered)
+{
+    if (papers.isEmpty()) return nullptr;
+    if (lowered.isEmpty()) return papers.first();
+    for (const auto& paper : papers)
+        if (paper->name.toLower() == lowered) return paper;
+    return nullptr;
+}
+
+QList<ActionTrigger> RemoteControl::appEvents()
+{
+    QList<ActionTrigger> events;
+    for (auto trigger = int(ActionTrigger::launched); trigger <= int(ActionTrigger::memoryLow); ++trigger)
+        events.append(ActionTrigger(trigger));
+    return events;
+}
+
+std::optional<ActionTrigger> RemoteControl::appEventNamed(const QString& text)
+{
+    for (const auto event : appEvents())
+        if (rawText(event).compare(text, Qt::CaseInsensitive) == 0 ||
+            title(event).compare(text, Qt::CaseInsensitive) == 0)
+            return event;
+    return std::nullopt;
+}
+
+std::optional<ProjectStore::SidebarTab> RemoteControl::sidebarTabNamed(const QString& lowered)
+{
+    for (const auto tab : allCases<ProjectStore::SidebarTab>())
+        if (rawText(tab).toLower() == lowered) return tab;
+    return std::nullopt;
+}
+
+std::optional<DataSituation> RemoteControl::situationNamed(const QString& text)
+{
+    for (const auto situation : allCases<DataSituation>())
+        if (situationMatches(situation, text)) return situation;
+    return std::nullopt;
+}
+
+QStringList RemoteControl::candidatesNamed(const QStringList& candidates, const QStringList& requested)
+{
+    QStringList kept;
+    for (const auto& candidate : candidates)
+        if (std::any_of(requested.begin(), requested.end(), [&](const QString& name) {
+                return name.compare(candidate, Qt::CaseInsensitive) == 0;
+            }))
+            kept.append(candidate);
+    return kept;
+}
+
+QStringList RemoteControl::errorLines(const QStringList& lines)
+{
+    QStringList kept;
+    for (const auto& line : lines)
+        if (line.contains(u"error:"_qs)) kept.append(line);
+    return kept;
+}
+
+// --- Entries and the preview
+
+QJsonObject RemoteControl::paperEntry(const KelvasterPaper& paper, const ProjectStore& store)
+{
+    qint64 printedBy = 0;
+    const auto& project = *store.project();
+    QList<ActionRulePtr> steps;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                steps += ProjectStore::flattenSteps(handler->steps);
+    for (const auto& module : project.modules)
+        steps += ProjectStore::flattenSteps(module->steps);
+    if (project.app)
+        for (const auto& handler : project.app->handlers)
+            steps += ProjectStore::flattenSteps(handler->steps);
+    for (const auto& step : steps)
+        if (step->paperName == paper.name) ++printedBy;
+    return QJsonObject{
+        {u"name"_qs, paper.name},          {u"table"_qs, paper.tableName},
+        {u"look"_qs, rawText(paper.look)}, {u"blocks"_qs, qint64(flattenBlocks(paper.blocks).size())},
+        {u"printedBy"_qs, printedBy},
+    };
+}
+
+QJsonObject RemoteControl::previewView(const ProjectStore& store)
+{
+    const auto& project = *store.project();
+    const auto preview = std::dynamic_pointer_cast<RuntimePreview>(store.runtime());
+    const PreviewRuntime* runtime = preview ? preview->runtime().get() : nullptr;
+    const auto nameOf = [&](const std::optional<QUuid>& id) {
+        const auto screen = project.screen(id);
+        return screen ? screen->name : QString();
+    };
+    return QJsonObject{
+        {u"screen"_qs, runtime ? nameOf(runtime->currentScreenID()) : QString()},
+        {u"modal"_qs, runtime ? nameOf(runtime->modalScreenID()) : QString()},
+        {u"alert"_qs, runtime ? runtime->alertMessage().value_or(QString()) : QString()},
+        {u"notice"_qs, runtime ? runtime->notice().value_or(QString()) : QString()},
+        {u"canGoBack"_qs, runtime && runtime->navigationStack().size() > 1},
+        {u"lists"_qs, listsView(store)},
+    };
+}
+
+QJsonObject RemoteControl::listsView(const ProjectStore& store)
+{
+    const auto preview = std::dynamic_pointer_cast<RuntimePreview>(store.runtime());
+    const PreviewRuntime* runtime = preview ? preview->runtime().get() : nullptr;
+    QJsonObject lists;
+    for (const auto& screen : store.project()->screens)
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::listBox) continue;
+            const auto& list = static_cast<const KListBox&>(*field);
+            const auto held = runtime ? runtime->listRows().find(list.id)
+                                      : QHash<QUuid, QList<QStringList>>::const_iterator();
+            const QList<QStringList>& rows = runtime && held != runtime->listRows().end() ? *held : list.rows;
+            QJsonArray array;
+            for (const auto& row : rows)
+                array.append(QJsonArray::fromStringList(row));
+            lists.insert(list.name, array);
+        }
+    return lists;
+}
+
+} // namespace kv
