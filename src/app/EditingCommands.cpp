@@ -1,0 +1,150 @@
+#include "app/EditingCommands.h"
+
+#include "designer/ProjectSessions.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kv {
+
+namespace {
+
+bool titled(const QString& title, const QString& name)
+{
+    return title == name || title.startsWith(name + u" —"_qs);
+}
+
+// Hands the item to the text widget; true when it took it.
+bool sendToText(QWidget* widget, EditingCommands::Item item)
+{
+    using Item = EditingCommands::Item;
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        switch (item) {
+        case Item::undo:
+            line->undo();
+            return true;
+        case Item::redo:
+            line->redo();
+            return true;
+        case Item::cut:
+            line->cut();
+            return true;
+        case Item::copy:
+            line->copy();
+            return true;
+        case Item::paste:
+            line->paste();
+            return true;
+        case Item::selectAll:
+            line->selectAll();
+            return true;
+        case Item::deleteItem:
+            line->del();
+            return true;
+        case Item::duplicate:
+            return false;
+        }
+    }
+    auto apply = [item](auto* text) {
+        switch (item) {
+        case Item::undo:
+            text->undo();
+            return true;
+        case Item::redo:
+            text->redo();
+            return true;
+        case Item::cut:
+            text->cut();
+            return true;
+        case Item::copy:
+            text->copy();
+            return true;
+        case Item::paste:
+            text->paste();
+            return true;
+        case Item::selectAll:
+            text->selectAll();
+            return true;
+        case Item::deleteItem:
+            text->textCursor().removeSelectedText();
+            return true;
+        case Item::duplicate:
+            return false;
+        }
+        return false;
+    };
+    if (auto* text = qobject_cast<QTextEdit*>(widget)) return apply(text);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return apply(plain);
+    return false;
+}
+
+} // namespace
+
+EditingCommands::EditingCommands(ProjectSessions& sessions) : m_sessions(sessions) {}
+
+QWidget* EditingCommands::editedText()
+{
+    auto* focus = QApplication::focusWidget();
+    if (!focus || !QApplication::activeWindow()) return nullptr;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+        qobject_cast<QPlainTextEdit*>(focus))
+        return focus;
+    return nullptr;
+}
+
+bool EditingCommands::projectWindowIsKey()
+{
+    auto* key = QApplication::activeWindow();
+    if (!key) return true;
+    const QString title = key->windowTitle();
+    return !(titled(title, u"Wire"_qs) || titled(title, u"Design with AI"_qs) ||
+             titled(title, u"About Kelvaster"_qs));
+}
+
+void EditingCommands::perform(Item item)
+{
+    auto* text = editedText();
+    // The menu is rebuilt with the front store; it is looked up as the item runs.
+    ProjectStore* store = m_sessions.front();
+    switch (item) {
+    case Item::undo:
+    case Item::redo:
+    case Item::cut:
+    case Item::copy:
+    case Item::paste:
+        if (text && sendToText(text, item)) return;
+        if (!store) return;
+        if (item == Item::undo) store->undo();
+        if (item == Item::redo) store->redo();
+        if (item == Item::cut) {
+            store->copySelection();
+            store->deleteSelection();
+        }
+        if (item == Item::copy) store->copySelection();
+        if (item == Item::paste) store->paste();
+        return;
+    case Item::selectAll:
+        if (text) sendToText(text, item);
+        return;
+    case Item::duplicate:
+        if (text || !projectWindowIsKey()) return;
+        if (store) store->duplicateSelection();
+        return;
+    case Item::deleteItem:
+        if (text) {
+            sendToText(text, item);
+            return;
+        }
+        if (projectWindowIsKey()) {
+            if (store) store->deleteSelection();
+            return;
+        }
+        // A wiring-board window deletes its own cables and steps; the AI window and the about box
+        // keep the project untouched.
+        return;
+    }
+}
+
+} // namespace kv

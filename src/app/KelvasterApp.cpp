@@ -1,0 +1,299 @@
+#include "app/KelvasterApp.h"
+
+#include "app/EditingCommands.h"
+#include "designer/ClassSheetView.h"
+#include "designer/DesktopServices.h"
+#include "platform/AppDataFolders.h"
+#include "store/RemoteCommand.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace kv {
+
+KelvasterApp::KelvasterApp(Services services, ProjectSessions& sessions, QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_sessions(sessions)
+{
+    if (!m_services.makeWindow)
+        m_services.makeWindow = [](const QString& identifier) -> QWidget* {
+            if (identifier == u"classes"_qs) return new ClassSheetView;
+            return nullptr;
+        };
+}
+
+KelvasterApp::~KelvasterApp()
+{
+    for (const auto& window : m_windows)
+        if (window) delete window.data();
+    for (const auto& window : m_single)
+        if (window) delete window.data();
+    for (const auto& window : m_side)
+        if (window) delete window.data();
+}
+
+ProjectStore::Services KelvasterApp::servicesFor(QWidget* window) const
+{
+    if (m_services.storeServices) return m_services.storeServices(window);
+    ProjectStore::Services services;
+    services.prompter = std::make_shared<DialogPrompter>(window);
+    services.filePicker = std::make_shared<DialogFilePicker>(window);
+    services.desktop = std::make_shared<SystemDesktopOpener>();
+    return services;
+}
+
+QList<ProjectWindow*> KelvasterApp::projectWindows() const
+{
+    QList<ProjectWindow*> open;
+    for (const auto& window : m_windows)
+        if (window) open << window.data();
+    return open;
+}
+
+ProjectWindow* KelvasterApp::projectWindow(const QUuid& sessionID) const
+{
+    for (auto* window : projectWindows())
+        if (window->sessionID() == sessionID) return window;
+    return nullptr;
+}
+
+QWidget* KelvasterApp::sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const
+{
+    return m_side.value({int(kind), sessionID}).data();
+}
+
+QWidget* KelvasterApp::singleWindow(const QString& identifier) const
+{
+    return m_single.value(identifier).data();
+}
+
+void KelvasterApp::openProjectWindow(std::optional<QUuid> launchID)
+{
+    // The window's seams need the window itself, which exists only once it is made.
+    auto* window = new ProjectWindow(
+        launchID, *this, [this](QWidget* owner) { return servicesFor(owner); }, m_services.context,
+        m_sessions);
+    m_windows << window;
+    m_lastOpened = window;
+    window->resize(ProjectWindow::fullSize);
+    window->show();
+}
+
+void KelvasterApp::openWindow(const QString& identifier)
+{
+    if (auto* open = m_single.value(identifier).data()) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QWidget* window = m_services.makeWindow ? m_services.makeWindow(identifier) : nullptr;
+    if (!window) {
+        if (auto* store = m_sessions.front())
+            store->setStatusMessage(u"That window is not part of this build yet"_qs);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_single.insert(identifier, window);
+    window->show();
+}
+
+bool KelvasterApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
+{
+    if (auto* open = m_side.value({int(kind), sessionID}).data()) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return true;
+    }
+    QWidget* window = m_services.makeSideWindow ? m_services.makeSideWindow(kind, sessionID) : nullptr;
+    if (!window) return false;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_side.insert({int(kind), sessionID}, window);
+    window->show();
+    return true;
+}
+
+void KelvasterApp::closeSideWindows(const QUuid& sessionID)
+{
+    for (auto it = m_side.begin(); it != m_side.end();) {
+        if (it.key().second == sessionID) {
+            if (it.value()) it.value()->close();
+            it = m_side.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool KelvasterApp::remoteIsRunning() const
+{
+    // The remote control is not part of this build yet.
+    return false;
+}
+
+void KelvasterApp::installMenus(QMainWindow& window)
+{
+    auto* bar = window.menuBar();
+    auto add = [](QMenu* menu, const QString& title, const QString& keys, auto slot) {
+        auto* action = menu->addAction(title);
+        if (!keys.isEmpty()) action->setShortcut(QKeySequence(keys));
+        QObject::connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    auto* file = bar->addMenu(u"File"_qs);
+    add(file, u"New Project…"_qs, u"Ctrl+N"_qs, [this] { showSheet(ProjectStore::ActiveSheet::newProject); });
+    add(file, u"New Empty Window"_qs, u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); });
+    add(file, u"Design with AI…"_qs, u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); });
+    file->addSeparator();
+    add(file, u"New Screen"_qs, u"Shift+Ctrl+N"_qs, [this] { newScreen(); });
+    add(file, u"Duplicate Screen"_qs, u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); });
+    add(file, u"New Module"_qs, u"Shift+Ctrl+M"_qs, [this] { newModule(); });
+    file->addSeparator();
+    add(file, u"Close"_qs, u"Ctrl+W"_qs, [this] { closeKeyWindow(); });
+    file->addSeparator();
+    add(file, u"Save"_qs, u"Ctrl+S"_qs, [this] { save(); });
+    add(file, u"Save As…"_qs, u"Shift+Ctrl+S"_qs, [this] { saveAs(); });
+    add(file, u"Open…"_qs, u"Ctrl+O"_qs, [this] { openProject(); });
+    file->addSeparator();
+    add(file, u"Show Project in File Manager"_qs, QString(), [this] { revealProject(); });
+    file->addSeparator();
+    add(file, u"Rebuild Sample Project"_qs, QString(), [this] { rebuildSample(); });
+    add(file, u"Show Remote Control Folder"_qs, QString(), [this] { revealRemoteFolder(); });
+    file->addSeparator();
+    add(file, u"Settings…"_qs, u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); });
+    add(file, u"Quit"_qs, u"Ctrl+Q"_qs, [this] { quit(); });
+
+    auto* edit = bar->addMenu(u"Edit"_qs);
+    auto editing = std::make_shared<EditingCommands>(m_sessions);
+    using Item = EditingCommands::Item;
+    const std::pair<QString, std::pair<Item, QString>> items[] = {
+        {u"Undo"_qs, {Item::undo, u"Ctrl+Z"_qs}},
+        {u"Redo"_qs, {Item::redo, u"Shift+Ctrl+Z"_qs}},
+        {u"Cut"_qs, {Item::cut, u"Ctrl+X"_qs}},
+        {u"Copy"_qs, {Item::copy, u"Ctrl+C"_qs}},
+        {u"Paste"_qs, {Item::paste, u"Ctrl+V"_qs}},
+        {u"Select All"_qs, {Item::selectAll, u"Ctrl+A"_qs}},
+        {u"Duplicate"_qs, {Item::duplicate, u"Ctrl+D"_qs}},
+        {u"Delete"_qs, {Item::deleteItem, u"Backspace"_qs}},
+    };
+    for (const auto& [title, what] : items) {
+        if (what.first == Item::duplicate) edit->addSeparator();
+        auto* action =
+            add(edit, title, what.second, [editing, item = what.first] { editing->perform(item); });
+        // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+
+    auto* help = bar->addMenu(u"Help"_qs);
+    add(help, u"What can what"_qs, u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); });
+    add(help, u"About Kelvaster Zoruri"_qs, QString(), [this] { openWindow(u"about"_qs); });
+}
+
+void KelvasterApp::showSheet(ProjectStore::ActiveSheet sheet)
+{
+    if (auto* store = m_sessions.front()) {
+        store->setActiveSheet(sheet);
+        return;
+    }
+    openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::Showing{sheet}}));
+}
+
+void KelvasterApp::newEmptyWindow()
+{
+    openProjectWindow(
+        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs}}));
+}
+
+void KelvasterApp::openProject()
+{
+    if (auto* store = m_sessions.front()) {
+        store->showOpenPanel();
+        return;
+    }
+    openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::OpenFile{}}));
+}
+
+void KelvasterApp::newScreen()
+{
+    if (auto* store = m_sessions.front()) store->addScreen();
+}
+
+void KelvasterApp::duplicateScreen()
+{
+    if (auto* store = m_sessions.front())
+        if (auto screen = store->currentScreen()) store->duplicateScreen(screen);
+}
+
+void KelvasterApp::newModule()
+{
+    if (auto* store = m_sessions.front()) {
+        store->addModule();
+        store->setWantsModuleWindow(true);
+    }
+}
+
+void KelvasterApp::save()
+{
+    if (auto* store = m_sessions.front()) store->save();
+}
+
+void KelvasterApp::saveAs()
+{
+    if (auto* store = m_sessions.front()) store->saveAs();
+}
+
+void KelvasterApp::revealProject()
+{
+    if (auto* store = m_sessions.front()) store->revealInFinder();
+}
+
+void KelvasterApp::rebuildSample()
+{
+    if (auto* store = m_sessions.front()) store->reloadSample(true);
+}
+
+void KelvasterApp::revealRemoteFolder()
+{
+    SystemDesktopOpener().open(AppDataFolders::path(AppDataFolders::Folder::remote));
+}
+
+void KelvasterApp::closeKeyWindow()
+{
+    if (auto* key = QApplication::activeWindow()) key->close();
+}
+
+QString KelvasterApp::refusedWhileRemoteRuns()
+{
+    return u"A remote-control command is running. Quit again once it has finished, so that no unsaved "
+           u"change is lost."_qs;
+}
+
+bool KelvasterApp::confirmQuit()
+{
+    if (RemoteCommand::isRunning()) {
+        // A dialog cannot be answered over the remote, and quitting now would drop unsaved work.
+        if (m_services.prompter)
+            m_services.prompter->ask({u"Kelvaster cannot quit yet"_qs, refusedWhileRemoteRuns(), {u"OK"_qs}});
+        else
+            QMessageBox::information(nullptr, u"Kelvaster Zoruri"_qs, refusedWhileRemoteRuns());
+        return false;
+    }
+    for (auto* store : m_sessions.storesInWindowOrder())
+        if (store->hasUnsavedChanges() && !store->confirmDiscardingChanges(u"Quitting"_qs)) return false;
+    return true;
+}
+
+bool KelvasterApp::quit()
+{
+    if (!confirmQuit()) return false;
+    for (auto* window : projectWindows())
+        window->closeWithoutAsking();
+    for (const auto& window : m_single)
+        if (window) window->close();
+    QApplication::quit();
+    return true;
+}
+
+} // namespace kv

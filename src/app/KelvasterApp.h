@@ -1,0 +1,88 @@
+#pragma once
+
+// The application: it opens project windows for launches, keeps the single windows and each
+// project's side windows at most once, gives every project window its menu bar, and guards
+// quitting so that no project loses unsaved changes without being asked.
+
+#include "designer/ProjectSessions.h"
+#include "designer/ProjectWindow.h"
+#include "designer/Shell.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QMenuBar;
+
+namespace kv {
+
+class KelvasterApp final : public QObject, public Shell
+{
+    Q_OBJECT
+public:
+    // What the windows the application opens are made with; tests give scripted seams.
+    struct Services
+    {
+        std::function<ProjectStore::Services(QWidget* window)> storeServices; // none: the desktop's
+        DesignerWindow::Context context;
+        std::function<QWidget*(const QString& identifier)> makeWindow; // single windows; none: none
+        std::function<QWidget*(Shell::SideWindow, const QUuid& sessionID)> makeSideWindow;
+        std::shared_ptr<Prompter> prompter; // quitting refused; none: a message box
+    };
+
+    explicit KelvasterApp(Services services = {}, ProjectSessions& sessions = ProjectSessions::shared(),
+                          QObject* parent = nullptr);
+    ~KelvasterApp() override;
+
+    ProjectSessions& sessions() { return m_sessions; }
+    QList<ProjectWindow*> projectWindows() const;
+    ProjectWindow* projectWindow(const QUuid& sessionID) const;
+    ProjectWindow* lastOpened() const { return m_lastOpened; }
+    QWidget* sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const;
+    QWidget* singleWindow(const QString& identifier) const;
+
+    // Shell
+    void openProjectWindow(std::optional<QUuid> launchID) override;
+    void openWindow(const QString& identifier) override;
+    bool openSideWindow(SideWindow kind, const QUuid& sessionID) override;
+    void closeSideWindows(const QUuid& sessionID) override;
+    void installMenus(QMainWindow& window) override;
+    bool remoteIsRunning() const override;
+
+    // Menu commands.
+    void showSheet(ProjectStore::ActiveSheet sheet);
+    void newEmptyWindow();
+    void openProject();
+    void newScreen();
+    void duplicateScreen();
+    void newModule();
+    void save();
+    void saveAs();
+    void revealProject();
+    void rebuildSample();
+    void revealRemoteFolder();
+    void closeKeyWindow();
+
+    // Asks about every project with unsaved changes in window order; false cancels quitting.
+    // While a remote-control command runs, quitting is refused and the person is told why.
+    bool confirmQuit();
+    // Quits when confirmQuit allows it; the windows then close without asking again.
+    bool quit();
+
+    static QString refusedWhileRemoteRuns();
+
+private:
+    ProjectStore::Services servicesFor(QWidget* window) const;
+
+    Services m_services;
+    ProjectSessions& m_sessions;
+    QList<QPointer<ProjectWindow>> m_windows;
+    QPointer<ProjectWindow> m_lastOpened;
+    QHash<QString, QPointer<QWidget>> m_single;
+    QHash<QPair<int, QUuid>, QPointer<QWidget>> m_side;
+};
+
+} // namespace kv

@@ -1,0 +1,56 @@
+#pragma once
+
+// The designer window's toolbar: undo and redo, the unsaved and remote marks, what would stop an
+// export, find, open, save and export.
+
+#include "analysis/ExportProblem.h"
+#include "store/ProjectStore.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace kv {
+
+class ChromeButton;
+
+class DesignerToolbar final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<bool()> remoteIsRunning; // none: the window has no remote control
+        std::function<void()> exportProject;   // started and left to run
+    };
+
+    DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* parent = nullptr);
+
+    // The first line of the export-problem listing: "3 things to clear up before this can be exported".
+    static QString problemsHeadline(qsizetype count);
+    // Adds the problems to the log: the headline, then at most the first twenty, each as
+    // "location: reason".
+    static void listProblems(ActivityLog& log, const QList<ExportProblem>& problems);
+
+    const QList<ExportProblem>& problems() const { return m_problems; }
+    ChromeButton* button(const QString& name) const;
+    QWidget* unsavedMark() const { return m_unsaved; }
+    QWidget* remoteMark() const { return m_remote; }
+    QWidget* problemsButton() const { return m_problemsButton; }
+    void refresh();
+
+private:
+    ProjectStore& m_store;
+    Hooks m_hooks;
+    QList<ExportProblem> m_problems;
+    qint64 m_problemsRevision = -1;
+    const KelvasterProject* m_problemsProject = nullptr;
+    QWidget* m_unsaved = nullptr;
+    QWidget* m_remote = nullptr;
+    QPushButton* m_problemsButton = nullptr;
+};
+
+} // namespace kv

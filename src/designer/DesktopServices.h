@@ -1,0 +1,45 @@
+#pragma once
+
+// The desktop's side of the seams a project window's store uses: alerts, file dialogs and the
+// file manager.
+
+#include "platform/DesktopOpener.h"
+#include "platform/FilePicker.h"
+#include "platform/Prompter.h"
+
+class QWidget;
+
+namespace kv {
+
+// Asks with a modal message box over the window.
+class DialogPrompter final : public Prompter
+{
+public:
+    explicit DialogPrompter(QWidget* window) : m_window(window) {}
+    std::optional<qsizetype> ask(const Question& question) override;
+
+private:
+    QWidget* m_window;
+};
+
+// Picks with the desktop's file dialogs.
+class DialogFilePicker final : public FilePicker
+{
+public:
+    explicit DialogFilePicker(QWidget* window) : m_window(window) {}
+    std::optional<QString> choose(const Request& request) override;
+
+private:
+    QWidget* m_window;
+};
+
+// Opens files with their programs; shows a file selected in the file manager through its D-Bus
+// service, or opens the folder that holds it when there is none.
+class SystemDesktopOpener final : public DesktopOpener
+{
+public:
+    void reveal(const QString& path) override;
+    void open(const QString& path) override;
+};
+
+} // namespace kv

@@ -1,0 +1,52 @@
+#include "designer/SidebarView.h"
+
+#include "designer/Hairline.h"
+#include "designer/SegmentedPicker.h"
+#include "designer/Theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kv {
+
+SidebarView::SidebarView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"sidebar"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    setPalette(palette);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* tabs = new QWidget(this);
+    auto* row = new QHBoxLayout(tabs);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(8);
+    QStringList titles;
+    for (const auto tab : allCases<ProjectStore::SidebarTab>())
+        titles << rawText(tab);
+    m_picker = new SegmentedPicker(
+        titles, [this] { return std::optional<qsizetype>(qsizetype(m_store.sidebarTab())); },
+        [this](qsizetype index) { m_store.setSidebarTab(ProjectStore::SidebarTab(index)); }, tabs);
+    row->addWidget(m_picker);
+    row->addStretch(1);
+    column->addWidget(tabs);
+    column->addWidget(new Hairline(this));
+    connect(&m_store, &ProjectStore::sidebarTabChanged, this, &SidebarView::refresh);
+    refresh();
+}
+
+void SidebarView::refresh()
+{
+    m_picker->update();
+    if (m_shown == m_store.sidebarTab()) return;
+    m_shown = m_store.sidebarTab();
+    // The inspector and the palette come with their own views; until then the tab's place stays empty.
+    if (m_content) m_content->deleteLater();
+    m_content = new QWidget(this);
+    m_content->setObjectName(rawText(m_store.sidebarTab()));
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1);
+}
+
+} // namespace kv

@@ -1,0 +1,60 @@
+// Kelvaster Zoruri: the designer's program entry. It reads no arguments; the first project window
+// opens on the new-project sheet.
+
+#include "app/KelvasterApp.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int termination[2] = {-1, -1};
+
+void askToQuit(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(termination[0], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
+    QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);
+    QApplication::setApplicationDisplayName(u"Kelvaster Zoruri"_qs);
+    // Without a menu bar of its own on screen the program would be out of reach once its last window
+    // closed, so it ends then (each window has asked about its unsaved changes before closing).
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    kv::KelvasterApp app;
+
+    // A termination request (from a terminal or a session ending) quits like the Quit command.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {
+        auto* notifier = new QSocketNotifier(termination[1], QSocketNotifier::Read, &application);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+            char byte = 0;
+            [[maybe_unused]] const auto read = ::read(termination[1], &byte, 1);
+            if (!app.quit())
+                std::fputs("Kelvaster Zoruri keeps running: a project was not given up.\n", stderr);
+        });
+        std::signal(SIGTERM, askToQuit);
+        std::signal(SIGINT, askToQuit);
+    }
+
+    app.openProjectWindow(std::nullopt);
+    QTimer::singleShot(0, &app, [&app] {
+        if (auto* window = app.lastOpened()) {
+            std::printf("Kelvaster Zoruri is open: %s\n", qPrintable(window->windowTitle()));
+            std::fflush(stdout);
+        }
+    });
+    return application.exec();
+}

@@ -1,0 +1,221 @@
+#include "app/KelvasterApp.h"
+
+#include "designer/ConsoleView.h"
+#include "designer/DesignerToolbar.h"
+#include "designer/NavigatorView.h"
+#include "designer/NewProjectSheet.h"
+#include "designer/ShellDoubles.h"
+#include "store/RemoteCommand.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir folder;
+    ProjectSessions sessions;
+    QList<std::shared_ptr<test::StoreSeams>> seams; // one per window, in the order they opened
+    std::shared_ptr<test::ScriptedPrompter> appPrompter = std::make_shared<test::ScriptedPrompter>();
+    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
+    DesignerSettings settings{
+        std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
+        KeychainItem(keychain)};
+    QList<QPointer<QWidget>> sideWindows;
+    std::unique_ptr<KelvasterApp> app;
+
+    Fixture()
+    {
+        KelvasterApp::Services services;
+        services.storeServices = [this](QWidget*) {
+            seams << std::make_shared<test::StoreSeams>(folder.path());
+            return seams.last()->services();
+        };
+        services.context.settings =
+            std::make_shared<QSettings>(folder.filePath(u"panes.ini"_qs), QSettings::IniFormat);
+        services.context.designerSettings = &settings;
+        services.makeSideWindow = [this](Shell::SideWindow, const QUuid&) {
+            auto* window = new QWidget;
+            sideWindows << window;
+            return window;
+        };
+        services.prompter = appPrompter;
+        app = std::make_unique<KelvasterApp>(std::move(services), sessions);
+    }
+    ProjectWindow* open(std::optional<ProjectSessions::Launch> launch = std::nullopt)
+    {
+        app->openProjectWindow(launch ? std::optional<QUuid>(sessions.enqueue(*launch)) : std::nullopt);
+        settle();
+        return app->lastOpened();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    ProjectWindow* withProject(const QString& name)
+    {
+        return open(ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, name}});
+    }
+};
+
+} // namespace
+
+TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
+{
+    Fixture f;
+    auto* window = f.open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->startSheet(), nullptr);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(620, 620));
+    EXPECT_TRUE(window->store().isPlaceholder());
+    EXPECT_EQ(f.sessions.front(), &window->store());
+
+    window->startSheet()->card(u"Empty"_qs)->click();
+    Fixture::settle();
+    ASSERT_NE(window->designer(), nullptr);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(1440, 900));
+    EXPECT_NE(window->designer()->navigator(), nullptr);
+    EXPECT_NE(window->designer()->toolbar(), nullptr);
+    EXPECT_NE(window->designer()->console(), nullptr);
+    EXPECT_EQ(window->windowTitle(), u"My App"_qs);
+}
+
+TEST(ShellTest, ASecondStartWindowClosesItselfUnregistered)
+{
+    Fixture f;
+    auto* first = f.open();
+    QPointer<ProjectWindow> second = f.open();
+    Fixture::settle();
+    EXPECT_TRUE(second.isNull() || !second->isVisible());
+    EXPECT_EQ(f.sessions.order().size(), 1);
+    EXPECT_EQ(f.sessions.front(), &first->store());
+}
+
+TEST(ShellTest, DismissingTheSheetOfAWindowWithoutAProjectClosesIt)
+{
+    Fixture f;
+    QPointer<ProjectWindow> window = f.open();
+    window->startSheet()->cancel();
+    Fixture::settle();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_TRUE(f.sessions.order().isEmpty());
+}
+
+TEST(ShellTest, MenuCommandsActOnTheFrontWindowAndWindowsKeepTheirOwnStores)
+{
+    Fixture f;
+    auto* first = f.withProject(u"First"_qs);
+    auto* second = f.withProject(u"Second"_qs);
+    ASSERT_NE(&first->store(), &second->store());
+    EXPECT_EQ(f.sessions.front(), &second->store());
+    f.app->newScreen();
+    EXPECT_EQ(second->store().project()->screens.size(), 2);
+    EXPECT_EQ(first->store().project()->screens.size(), 1);
+
+    f.sessions.setFrontID(first->sessionID());
+    f.app->duplicateScreen();
+    f.app->showSheet(ProjectStore::ActiveSheet::settings);
+    EXPECT_EQ(first->store().project()->screens.size(), 2);
+    EXPECT_EQ(first->store().activeSheet(), ProjectStore::ActiveSheet::settings);
+    EXPECT_EQ(second->store().activeSheet(), std::nullopt);
+
+    f.app->newModule();
+    EXPECT_EQ(first->store().project()->modules.size(), 1);
+    ASSERT_NE(f.app->sideWindow(Shell::SideWindow::modules, first->sessionID()), nullptr);
+    EXPECT_FALSE(first->store().wantsModuleWindow());
+    // Asking again raises the same window.
+    first->store().setWantsModuleWindow(true);
+    EXPECT_EQ(f.sideWindows.size(), 1);
+}
+
+TEST(ShellTest, NewProjectWithoutAWindowOpensOneShowingTheSheet)
+{
+    Fixture f;
+    f.app->showSheet(ProjectStore::ActiveSheet::newProject);
+    Fixture::settle();
+    auto* window = f.app->lastOpened();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->store().isPlaceholder());
+    EXPECT_NE(window->startSheet(), nullptr);
+
+    f.app->newEmptyWindow();
+    Fixture::settle();
+    EXPECT_NE(f.app->lastOpened(), window);
+    EXPECT_EQ(f.app->lastOpened()->store().project()->name, u"My App"_qs);
+}
+
+TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)
+{
+    Fixture f;
+    auto* first = f.withProject(u"First"_qs);
+    auto* second = f.withProject(u"Second"_qs);
+    f.sessions.setFrontID(second->sessionID());
+    ASSERT_TRUE(first->store().hasUnsavedChanges());
+    f.seams[0]->prompter->answers = {1}; // Discard
+    f.seams[1]->prompter->answers = {2}; // Cancel
+    EXPECT_FALSE(f.app->confirmQuit());
+    ASSERT_EQ(f.seams[0]->prompter->asked.size(), 1);
+    EXPECT_EQ(f.seams[0]->prompter->asked[0].message, u"Save changes to First?"_qs);
+    EXPECT_EQ(f.seams[0]->prompter->asked[0].informativeText,
+              u"Quitting will discard everything you changed since the last save."_qs);
+    EXPECT_EQ(f.seams[0]->prompter->asked[0].buttons, (QStringList{u"Save"_qs, u"Discard"_qs, u"Cancel"_qs}));
+    EXPECT_EQ(f.seams[1]->prompter->asked.size(), 1);
+
+    // A cancelled save panel cancels quitting and the next project is not asked.
+    f.seams[0]->prompter->answers = {0};
+    f.seams[1]->prompter->asked.clear();
+    EXPECT_FALSE(f.app->confirmQuit());
+    EXPECT_TRUE(f.seams[1]->prompter->asked.isEmpty());
+}
+
+TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)
+{
+    Fixture f;
+    auto* window = f.withProject(u"First"_qs);
+    {
+        RemoteCommand::Running running;
+        EXPECT_FALSE(f.app->confirmQuit());
+    }
+    EXPECT_TRUE(f.seams[0]->prompter->asked.isEmpty());
+    ASSERT_EQ(f.appPrompter->asked.size(), 1);
+    EXPECT_EQ(f.appPrompter->asked[0].informativeText, KelvasterApp::refusedWhileRemoteRuns());
+    EXPECT_TRUE(window->store().hasUnsavedChanges());
+    EXPECT_TRUE(f.app->confirmQuit() == false); // still unsaved: asked now, and the script says Cancel
+    EXPECT_EQ(f.seams[0]->prompter->asked.size(), 1);
+}
+
+TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
+{
+    Fixture f;
+    QPointer<ProjectWindow> window = f.withProject(u"Orders"_qs);
+    window->store().setWantsDataWindow(true);
+    ASSERT_EQ(f.sideWindows.size(), 1);
+    QPointer<QWidget> side = f.sideWindows[0];
+    ASSERT_TRUE(window->store().hasUnsavedChanges());
+
+    f.seams[0]->prompter->answers = {2}; // Cancel
+    window->close();
+    Fixture::settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(f.seams[0]->prompter->asked.last().message, u"Save changes to Orders?"_qs);
+    EXPECT_EQ(f.seams[0]->prompter->asked.last().buttons,
+              (QStringList{u"Save"_qs, u"Discard"_qs, u"Cancel"_qs}));
+
+    f.seams[0]->prompter->answers = {1}; // Discard
+    window->close();
+    Fixture::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(side.isNull() || !side->isVisible());
+    EXPECT_TRUE(f.sessions.order().isEmpty());
+}
