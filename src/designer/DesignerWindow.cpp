@@ -165,13 +165,17 @@ void DesignerWindow::refreshTitle()
     }
 }
 
+FindPanel* DesignerWindow::findPanel() const
+{
+    return m_find;
+}
+
 void DesignerWindow::refreshFinding()
 {
     if (m_store.isFinding() && !m_find) {
         // A new panel each time, with an empty field that takes the keyboard.
         m_find = new FindPanel(m_store, this);
         m_find->show();
-        connect(m_find, &QWidget::destroyed, this, [this] { m_find = nullptr; });
     } else if (!m_store.isFinding() && m_find) {
         m_find->hide();
         m_find->deleteLater();

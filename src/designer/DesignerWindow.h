@@ -61,7 +61,7 @@ public:
     ConsoleView* console() const { return m_console; }
     Pane* bottomPanel() const { return m_bottom; }
     DesignerToolbar* toolbar() const { return m_toolbar; }
-    FindPanel* findPanel() const { return m_find; }
+    FindPanel* findPanel() const;
     StatusPill* statusPill() const { return m_status; }
     QDialog* sheet() const { return m_sheet; }
     ResizeHandle* handle(int which) const { return m_handles[which]; }
@@ -87,7 +87,7 @@ private:
     SidebarView* m_sidebar = nullptr;
     ResizeHandle* m_handles[3] = {};
     QWidget* m_columns = nullptr;
-    FindPanel* m_find = nullptr;
+    QPointer<FindPanel> m_find;
     StatusPill* m_status = nullptr;
     QPointer<QDialog> m_sheet;
     std::optional<ProjectStore::ActiveSheet> m_sheetShown;

@@ -97,6 +97,15 @@ private:
     QLabel* m_detail = nullptr;
 };
 
+// The header's buttons are buttons too; only the cards are choices.
+QList<Card*> cardsUnder(const QObject& sheet)
+{
+    QList<Card*> found;
+    for (auto* button : sheet.findChildren<QAbstractButton*>())
+        if (auto* card = dynamic_cast<Card*>(button)) found << card;
+    return found;
+}
+
 } // namespace
 
 QString NewProjectSheet::chosenName(const QString& typed)
@@ -281,14 +290,14 @@ void NewProjectSheet::setName(const QString& name)
 QStringList NewProjectSheet::cardTitles() const
 {
     QStringList titles;
-    for (auto* card : findChildren<Card*>())
+    for (auto* card : cardsUnder(*this))
         titles << card->text();
     return titles;
 }
 
 QAbstractButton* NewProjectSheet::card(const QString& title) const
 {
-    for (auto* card : findChildren<Card*>())
+    for (auto* card : cardsUnder(*this))
         if (card->text() == title) return card;
     return nullptr;
 }

@@ -41,7 +41,7 @@ TEST(FindPanelTest, ListsTheFirstFortyOnly)
     QList<std::pair<ObjectKind, QString>> many;
     for (int i = 0; i < 55; ++i)
         many.append({ObjectKind::label, u"Line"_qs + QString::number(i)});
-    auto project = test::projectWith({{u"Lines"_qs, many}});
+    auto project = test::projectWith({{u"Rows"_qs, many}});
     const auto matches = FindPanel::results(*project, u"line"_qs);
     ASSERT_EQ(matches.size(), 40);
     EXPECT_EQ(matches.last().object->name, u"Line39"_qs);
