@@ -1,6 +1,7 @@
 #include "app/KelvasterApp.h"
 
 #include "app/EditingCommands.h"
+#include "designer/AboutWindow.h"
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
 #include "platform/AppDataFolders.h"
@@ -10,6 +11,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace kv {
 
@@ -18,7 +20,12 @@ KelvasterApp::KelvasterApp(Services services, ProjectSessions& sessions, QObject
 {
     if (!m_services.makeWindow)
         m_services.makeWindow = [](const QString& identifier) -> QWidget* {
-            if (identifier == u"classes"_qs) return new ClassSheetView;
+            if (identifier == u"classes"_qs) {
+                auto* window = new ClassSheetView;
+                window->resize(980, 660);
+                return window;
+            }
+            if (identifier == u"about"_qs) return new AboutWindow;
             return nullptr;
         };
 }
@@ -97,6 +104,12 @@ void KelvasterApp::openWindow(const QString& identifier)
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_single.insert(identifier, window);
     window->show();
+    if (identifier == u"about"_qs || identifier == u"ai-design"_qs)
+        if (auto* screen = window->screen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
 }
 
 bool KelvasterApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
@@ -160,7 +173,7 @@ void KelvasterApp::installMenus(QMainWindow& window)
     add(file, u"Show Project in File Manager"_qs, QString(), [this] { revealProject(); });
     file->addSeparator();
     add(file, u"Rebuild Sample Project"_qs, QString(), [this] { rebuildSample(); });
-    add(file, u"Show Remote Control Folder"_qs, QString(), [this] { revealRemoteFolder(); });
+    add(file, u"Reveal Remote Control Folder"_qs, QString(), [this] { revealRemoteFolder(); });
     file->addSeparator();
     add(file, u"Settings…"_qs, u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); });
     add(file, u"Quit"_qs, u"Ctrl+Q"_qs, [this] { quit(); });

@@ -42,6 +42,8 @@ public:
          QWidget* parent)
         : QAbstractButton(parent), m_isProminent(isProminent)
     {
+        // A button's labels would otherwise draw in the button-text colour, not in their own.
+        setBackgroundRole(QPalette::Window);
         setText(title);
         setProperty("systemImage", symbol);
         auto* row = new QHBoxLayout(this);

@@ -1,14 +1,44 @@
 #include "designer/ProjectWindow.h"
 
+#include "core/preview/PostTask.h"
 #include "designer/NewProjectSheet.h"
 #include "designer/StoreLaunches.h"
+#include "designer/Theme.h"
+#include "store/RuntimePreview.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
 namespace kv {
+
+namespace {
+
+std::shared_ptr<PreviewRuntime> playing(const ProjectStore& store)
+{
+    const auto* preview = dynamic_cast<const RuntimePreview*>(store.runtime().get());
+    return preview ? preview->runtime() : nullptr;
+}
+
+// A free function, so that what the event needs lives in the coroutine's own frame.
+QCoro::Task<> tell(std::shared_ptr<PreviewRuntime> runtime, ActionTrigger trigger, std::optional<bool> flag)
+{
+    co_await runtime->systemEvent(trigger, flag);
+}
+
+void post(QObject* context, std::shared_ptr<PreviewRuntime> runtime, ActionTrigger trigger,
+          std::optional<bool> flag = std::nullopt)
+{
+    if (!runtime) return;
+    postTask(context, [runtime, trigger, flag] {
+        QCoro::Task<> told = tell(runtime, trigger, flag);
+        Q_UNUSED(told);
+    });
+}
+
+} // namespace
 
 ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, ServicesMaker makeServices,
                              DesignerWindow::Context context, ProjectSessions& sessions, QWidget* parent)
@@ -73,6 +103,22 @@ void ProjectWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     start();
     shape();
+    const bool dark = Theme::isDark(this);
+    m_dark = dark;
+    if (auto runtime = playing(*m_store)) runtime->setAppFact(u"Dark"_qs, dark ? u"yes"_qs : u"no"_qs);
+}
+
+void ProjectWindow::activityChanged(bool isKey)
+{
+    if (m_store->mode() != DesignerMode::preview) return;
+    post(this, playing(*m_store), isKey ? ActionTrigger::cameBack : ActionTrigger::putAway);
+}
+
+void ProjectWindow::appearanceChanged(bool isDark)
+{
+    if (m_dark == isDark) return;
+    m_dark = isDark;
+    post(this, playing(*m_store), ActionTrigger::appearanceChanged, isDark);
 }
 
 void ProjectWindow::start()
@@ -138,6 +184,13 @@ void ProjectWindow::refreshContent()
     m_contentCompact = compact;
     // The old content may be the sheet whose click got here: it goes once control has left it.
     if (auto* old = takeCentralWidget()) {
+        // Until it goes it must not answer the store any more: a designer window that is on its way
+        // out would otherwise still present the sheet the new content shows, as a window of its own.
+        QObject::disconnect(m_store, nullptr, old, nullptr);
+        for (auto* part : old->findChildren<QObject*>())
+            QObject::disconnect(m_store, nullptr, part, nullptr);
+        for (auto* sheet : old->findChildren<QDialog*>())
+            sheet->hide();
         old->setParent(this);
         old->hide();
         old->deleteLater();
@@ -213,9 +266,12 @@ void ProjectWindow::sideWindowRequest(bool wants, Shell::SideWindow kind, void (
 void ProjectWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        m_sessions.stores().contains(m_sessionID))
-        m_sessions.setFrontID(m_sessionID);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow() && m_sessions.stores().contains(m_sessionID)) m_sessions.setFrontID(m_sessionID);
+        activityChanged(isActiveWindow());
+    } else if (event->type() == QEvent::PaletteChange && m_dark) {
+        appearanceChanged(Theme::isDark(this));
+    }
 }
 
 void ProjectWindow::closeWithoutAsking()

@@ -44,6 +44,12 @@ public:
     // Closing without asking, as quitting does once every project was asked about.
     void closeWithoutAsking();
 
+    // The played app hears of its window: becoming key or not (only while it plays), and the
+    // desktop turning dark or light (also while it is designed). Each is handed to the runtime
+    // after the caller has returned.
+    void activityChanged(bool isKey);
+    void appearanceChanged(bool isDark);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +75,7 @@ private:
     bool m_askBeforeClosing = true;
     std::optional<bool> m_shaped; // the compact state the window was last sized for
     std::optional<bool> m_contentCompact;
+    std::optional<bool> m_dark; // the appearance the played app was last told of
 };
 
 } // namespace kv

@@ -223,7 +223,7 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     ai->addWidget(m_modelDescription);
     sections->addWidget(
         section(u"Designing with AI"_qs,
-                u"Your own Anthropic key, kept in the macOS Keychain — not in the project and "
+                u"Your own Anthropic key, kept in the desktop's keyring — not in the project and "
                 u"not in a preferences file. What it costs is billed to you, which is why "
                 u"designing stays free."_qs,
                 aiCard));
@@ -359,7 +359,7 @@ void SettingsSheet::refresh()
     m_keyFields->setCurrentIndex(m_isRevealed ? 1 : 0);
     if (auto* eye = findChild<QPushButton*>(u"eye"_qs))
         eye->setText(Symbol::glyph(m_isRevealed ? u"eye.slash"_qs : u"eye"_qs));
-    m_savedButton->setTitle(m_saved ? u"Saved in the Keychain"_qs : u"Not saved yet"_qs);
+    m_savedButton->setTitle(m_saved ? u"Saved in the keyring"_qs : u"Not saved yet"_qs);
     m_savedButton->setSystemImage(m_saved ? u"checkmark.circle"_qs : u"key"_qs);
 
     const KeyStatus status = keyStatus(m_key);

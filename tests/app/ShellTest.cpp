@@ -6,6 +6,7 @@
 #include "designer/NewProjectSheet.h"
 #include "designer/ShellDoubles.h"
 #include "store/RemoteCommand.h"
+#include "store/RuntimePreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +80,11 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     EXPECT_EQ(window->centralWidget()->size(), QSize(620, 620));
     EXPECT_TRUE(window->store().isPlaceholder());
     EXPECT_EQ(f.sessions.front(), &window->store());
+    // The sheet is the window's content, not a second window beside it.
+    QList<QWidget*> shown;
+    for (auto* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) shown << top;
+    EXPECT_EQ(shown, QList<QWidget*>{window});
 
     window->startSheet()->card(u"Empty"_qs)->click();
     Fixture::settle();
@@ -218,4 +224,19 @@ TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(side.isNull() || !side->isVisible());
     EXPECT_TRUE(f.sessions.order().isEmpty());
+}
+
+TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
+{
+    Fixture f;
+    auto* window = f.withProject(u"Shop"_qs);
+    Fixture::settle();
+    const auto* preview = dynamic_cast<const RuntimePreview*>(window->store().runtime().get());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(window->store().mode(), DesignerMode::design);
+    EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs);
+    window->appearanceChanged(true);
+    EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs); // told after the caller returns
+    Fixture::settle();
+    EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"yes"_qs);
 }

@@ -1,9 +1,11 @@
 #include "designer/NewProjectSheet.h"
 
 #include "ShellDoubles.h"
+#include "designer/Theme.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,4 +93,27 @@ TEST(NewProjectSheetTest, AWindowWithAProjectOpensANewWindowForEveryChoice)
     sheet.card(u"Design with AI"_qs)->click();
     EXPECT_EQ(windows, QStringList{u"ai-design"_qs});
     EXPECT_EQ(store.activeSheet(), std::nullopt);
+}
+
+TEST(NewProjectSheetTest, CardTextsAreDrawnInTheirOwnInk)
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams(folder.path());
+    ProjectStore store(seams.services());
+    ProjectSessions sessions;
+    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
+    sheet.show();
+    auto* detail = sheet.card(u"Open…"_qs)->findChild<QLabel*>(u"detail"_qs);
+    ASSERT_NE(detail, nullptr);
+    // The darkest pixel of the detail is its text: tertiary ink, not the buttons' black.
+    const QImage drawn = detail->grab().toImage();
+    int darkest = 256;
+    QColor ink;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (const QColor pixel = drawn.pixelColor(x, y); qGray(pixel.rgb()) < darkest) {
+                darkest = qGray(pixel.rgb());
+                ink = pixel;
+            }
+    EXPECT_EQ(Theme::hexText(ink), Theme::hexText(Theme::colour(Theme::Colour::inkTertiary, false)));
 }

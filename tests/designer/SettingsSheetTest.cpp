@@ -71,7 +71,7 @@ TEST(SettingsSheetTest, OpensEmptyWithoutAStoredKeyAndStoresEveryEdit)
 
     sheet->setKey(u" "_qs + twentyOne + u"\t"_qs);
     EXPECT_EQ(f.keychain->items().value(u"anthropic.apiKey"_qs), twentyOne);
-    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the Keychain"_qs);
+    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the keyring"_qs);
     EXPECT_EQ(f.statusText(*sheet), u"Looks right"_qs);
 
     // A key that does not look right is stored all the same.
@@ -92,7 +92,7 @@ TEST(SettingsSheetTest, AStoredKeyShowsAsSaved)
     ASSERT_TRUE(f.settings->saveAPIKey(twentyOne));
     auto sheet = f.sheet();
     EXPECT_EQ(sheet->key(), twentyOne);
-    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the Keychain"_qs);
+    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the keyring"_qs);
 }
 
 TEST(SettingsSheetTest, AKeychainThatRefusesLeavesTheKeyNotSaved)
@@ -110,7 +110,7 @@ TEST(SettingsSheetTest, AKeychainThatRefusesLeavesTheKeyNotSaved)
     f.keychain->setRefusal(std::nullopt);
     EXPECT_EQ(f.keychain->items().value(u"anthropic.apiKey"_qs), twentyOne);
     sheet->storeKey();
-    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the Keychain"_qs);
+    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the keyring"_qs);
 }
 
 TEST(SettingsSheetTest, RevealingKeepsTheTypedText)
