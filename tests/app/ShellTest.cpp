@@ -235,6 +235,10 @@ TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(window->store().mode(), DesignerMode::design);
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs);
+    // The runtime hears events only while it holds the design, as once the play has begun.
+    QCoro::Task<> play =
+        preview->runtime()->start(window->store().project(), window->store().project()->screens.first()->id);
+    Fixture::settle();
     window->appearanceChanged(true);
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs); // told after the caller returns
     Fixture::settle();
