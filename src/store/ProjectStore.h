@@ -444,6 +444,16 @@ public:
     void importMLModel(KCamera& camera);
     void choosePartsFolder(const std::shared_ptr<KModel>& model);
 
+    // --- Designer mode
+
+    // Switches between designing and playing; entering preview starts the play afresh from the
+    // project folder, on the current screen.
+    QCoro::Task<> switchMode(DesignerMode mode);
+    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
+    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
+    // owner names nothing.
+    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+
 signals:
     void projectChanged();
     void documentURLChanged();

@@ -1,0 +1,443 @@
+#include "designer/canvas/BoardRenderer.h"
+
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/preview/PreviewRuntime.h"
+#include "core/values/HexColor.h"
+#include "designer/canvas/ControlRenderer.h"
+#include "designer/canvas/ControlValues.h"
+#include "store/ProjectStore.h"
+
+#include <QPainterPath>
+
+namespace kv {
+
+namespace {
+
+using W = PhonePainter::Weight;
+using Hit = CanvasHit::Action;
+
+struct Board
+{
+    QString caption;
+    double height = 0;
+};
+
+std::optional<Board> boardOf(const KelvasterObject& object)
+{
+    if (const auto* o = dynamic_cast<const KChart*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KPhotoGrid*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KCanvas*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KGantt*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KCamera*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KDocument*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KMap*>(&object)) return Board{o->caption, o->height};
+    if (const auto* o = dynamic_cast<const KModel*>(&object)) return Board{o->caption, o->height};
+    return std::nullopt;
+}
+
+void placeholder(PhonePainter& p, const QRectF& box, const QString& text, const QColor& ground, double radius,
+                 double size = 13)
+{
+    p.roundedRect(box, radius, ground);
+    p.wrappedText(box.adjusted(12, 0, -12, 0), text, PhonePainter::font(size), phone::grey(),
+                  Qt::AlignCenter);
+}
+
+QColor colourOr(const QString& text, const QColor& fallback)
+{
+    return CanvasShape::colorFromText(text, fallback).value_or(fallback);
+}
+
+void paintChart(PhonePainter& p, const KChart& chart, const QRectF& box)
+{
+    const auto points = ControlValues::chartPoints(chart, p.context());
+    if (points.isEmpty()) {
+        placeholder(p, box, chart.boundTable ? u"No rows yet"_qs : u"Bind a table"_qs, phone::fill(), 10, 14);
+        return;
+    }
+    const QColor tint = colorFromHex(chart.tint);
+    double high = 0, low = 0;
+    for (const auto& point : points) {
+        high = std::max(high, point.value);
+        low = std::min(low, point.value);
+    }
+    const double span = high - low > 0 ? high - low : 1;
+    const QFont font = PhonePainter::font(10);
+    const double labels = PhonePainter::lineHeight(font) + 4;
+    const QRectF plot = box.adjusted(4, 6, -4, -labels);
+    const double slot = plot.width() / points.size();
+    const auto yOf = [&](double value) { return plot.bottom() - (value - low) / span * plot.height(); };
+    QPainter& painter = p.painter();
+    painter.fillRect(QRectF(plot.left(), yOf(0), plot.width(), 1), phone::separator());
+    QPolygonF line;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const double centre = plot.left() + slot * (i + 0.5);
+        const double top = yOf(points[i].value), base = yOf(0);
+        if (chart.style == KChart::Style::bar) {
+            const double width = std::max(2.0, slot * 0.6);
+            painter.fillRect(QRectF(centre - width / 2, std::min(top, base), width, std::abs(base - top)),
+                             tint);
+        } else {
+            line << QPointF(centre, top);
+        }
+        p.text(QRectF(plot.left() + slot * i, plot.bottom() + 4, slot, labels - 4), points[i].label, font,
+               phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
+    }
+    if (chart.style == KChart::Style::line) {
+        painter.setPen(QPen(tint, 2));
+        painter.drawPolyline(line);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        for (const QPointF& point : line)
+            painter.drawEllipse(point, 3.5, 3.5);
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, const QRectF& box)
+{
+    const auto tiles = ControlValues::photoTiles(*grid, p.context());
+    const qint64 columns = std::max<qint64>(grid->columns, 1);
+    const double tile = std::max((box.width() - 4 - (columns - 1) * 8.0) / columns, 1.0);
+    const auto selected = ControlValues::selectedRow(*grid, p.context());
+    QPainter& painter = p.painter();
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        const qint64 row = i / columns, column = i % columns;
+        const double captionHeight = tiles[i].caption.isEmpty() ? 0 : 20;
+        const double rowHeight = tile + 8 + (grid->captionColumn.isEmpty() ? 0 : 20);
+        const QRectF cell(box.left() + 2 + column * (tile + 8), box.top() + 2 + row * (rowHeight + 10), tile,
+                          rowHeight);
+        if (cell.top() > box.bottom()) break;
+        if (selected == tiles[i].id) p.roundedRect(cell, 12, phone::withAlpha(phone::tint(), 0.12));
+        const QRectF square(cell.left() + 4, cell.top() + 4, tile - 8, tile - 8);
+        p.roundedRect(square, 10, phone::fill());
+        p.symbol(square.adjusted(14, 14, -14, -14), tiles[i].image.isEmpty() ? u"photo"_qs : tiles[i].image,
+                 std::max(8.0, (tile - 36) * 0.6), phone::tint());
+        if (captionHeight > 0)
+            p.text(QRectF(cell.left(), square.bottom() + 4, tile, 16), tiles[i].caption,
+                   PhonePainter::font(12), phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
+        p.hit({.rect = cell, .action = Hit::boardRow, .object = grid, .index = tiles[i].id});
+    }
+    painter.restore();
+}
+
+void paintShapes(PhonePainter& p, const std::shared_ptr<KCanvas>& canvas, const QRectF& box)
+{
+    const auto shapes = ControlValues::canvasShapes(*canvas, p.context());
+    const QColor ground = [&] {
+        const QString text = canvas->background.trimmed();
+        if (text.isEmpty() || text.compare(u"none"_qs, Qt::CaseInsensitive) == 0) return phone::fill();
+        return colourOr(text, QColor(0x8E, 0x8E, 0x93));
+    }();
+    if (shapes.isEmpty()) {
+        placeholder(p, box,
+                    canvas->boundTable ? u"No rows yet — each row is a shape"_qs
+                                       : u"Bind a table whose rows are shapes"_qs,
+                    ground, 12);
+        return;
+    }
+    p.roundedRect(box, 12, ground);
+    // The board is 1000 × 1000 units, fitted into the control.
+    const double side = canvas->keepsAspect ? std::min(box.width(), box.height()) : 0;
+    const double sx = canvas->keepsAspect ? side / 1000 : box.width() / 1000;
+    const double sy = canvas->keepsAspect ? side / 1000 : box.height() / 1000;
+    const QPointF origin(box.center().x() - 500 * sx, box.center().y() - 500 * sy);
+    const auto map = [&](double x, double y) { return QPointF(origin.x() + x * sx, origin.y() + y * sy); };
+    QPainter& painter = p.painter();
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    const auto selected = ControlValues::selectedRow(*canvas, p.context());
+    for (const CanvasShape& shape : shapes) {
+        if (shape.hidden) continue;
+        painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
+        const QColor fill = colourOr(shape.fill, Qt::transparent);
+        const QColor stroke = colourOr(shape.stroke, phone::ink());
+        QPen pen(stroke, std::max(0.5, shape.width * sx));
+        const QRectF frame(map(shape.x, shape.y), map(shape.x + shape.w, shape.y + shape.h));
+        switch (shape.kind) {
+        case CanvasShape::Kind::ellipse:
+            painter.setPen(shape.stroke.isEmpty() ? Qt::NoPen : pen);
+            painter.setBrush(fill);
+            painter.drawEllipse(frame);
+            break;
+        case CanvasShape::Kind::line:
+        case CanvasShape::Kind::arrow:
+            painter.setPen(pen);
+            painter.drawLine(map(shape.x, shape.y), map(shape.x2, shape.y2));
+            break;
+        case CanvasShape::Kind::path: {
+            QPolygonF line;
+            for (const QPointF& point : shape.points)
+                line << map(point.x(), point.y());
+            painter.setPen(pen);
+            painter.drawPolyline(line);
+            break;
+        }
+        case CanvasShape::Kind::text:
+            p.text(frame, shape.text, PhonePainter::font(std::max(6.0, shape.size * sy)),
+                   colourOr(shape.fill, phone::ink()), Qt::AlignCenter);
+            break;
+        default:
+            painter.setPen(shape.stroke.isEmpty() ? Qt::NoPen : pen);
+            painter.setBrush(shape.kind == CanvasShape::Kind::unknown ? phone::withAlpha(phone::grey(), 0.2)
+                                                                      : fill);
+            painter.drawRoundedRect(frame, shape.radius * sx, shape.radius * sy);
+            break;
+        }
+        painter.setBrush(Qt::NoBrush);
+        if (selected == shape.index) {
+            painter.setOpacity(1);
+            painter.setPen(QPen(phone::tint(), 2));
+            painter.drawRect(shape.boardFrame().isNull()
+                                 ? frame
+                                 : QRectF(map(shape.boardFrame().left(), shape.boardFrame().top()),
+                                          map(shape.boardFrame().right(), shape.boardFrame().bottom())));
+        }
+        if (shape.tappable)
+            p.hit({.rect = frame, .action = Hit::boardRow, .object = canvas, .index = shape.index});
+    }
+    painter.restore();
+}
+
+void paintGantt(PhonePainter& p, const std::shared_ptr<KGantt>& gantt, const QRectF& box)
+{
+    const auto tasks = ControlValues::ganttTasks(*gantt, p.context());
+    QPainter& painter = p.painter();
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(box, 12, 12);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.fillRect(box, phone::fill());
+    if (tasks.isEmpty()) {
+        p.wrappedText(box.adjusted(12, 0, -12, 0),
+                      gantt->boundTable ? u"No rows yet — each row is a bar"_qs
+                                        : u"Bind a table with a title, a start and an end"_qs,
+                      PhonePainter::font(13), phone::grey(), Qt::AlignCenter);
+        painter.restore();
+        return;
+    }
+    std::optional<QDateTime> first, last;
+    for (const auto& task : tasks) {
+        if (task.start && (!first || *task.start < *first)) first = task.start;
+        const auto end = task.end ? task.end : task.start;
+        if (end && (!last || *end > *last)) last = end;
+    }
+    const qint64 days = first && last ? std::max<qint64>(first->daysTo(*last) + 1, 1) : 1;
+    const double left = box.left() + 8, width = box.width() - 16;
+    const auto selected = ControlValues::selectedRow(*gantt, p.context());
+    double y = box.top() + 8;
+    for (const auto& task : tasks) {
+        if (y > box.bottom()) break;
+        const qint64 from = first && task.start ? first->daysTo(*task.start) : 0;
+        const qint64 to =
+            first && (task.end || task.start) ? first->daysTo(task.end ? *task.end : *task.start) + 1 : 1;
+        const QRectF bar(left + width * from / days, y, std::max(width * (to - from) / days, 6.0), 22);
+        const QColor colour = task.color.isEmpty() ? colorFromHex(GanttTask::palette().value(0, u"007AFF"_qs))
+                                                   : colourOr(task.color, phone::tint());
+        p.roundedRect(bar, 6, colour);
+        if (selected == task.index) {
+            painter.setPen(QPen(phone::ink(), 1.5));
+            painter.drawRoundedRect(bar, 6, 6);
+        }
+        p.text(bar.adjusted(6, 0, -2, 0), task.title, PhonePainter::font(11, W::medium), phone::white());
+        p.hit({.rect = bar, .action = Hit::boardRow, .object = gantt, .index = task.index});
+        y += 30;
+    }
+    painter.restore();
+}
+
+void paintDocument(PhonePainter& p, const KDocument& document, const QRectF& box)
+{
+    const bool preview = p.isPreview();
+    QString address;
+    if (preview) {
+        if (const auto* runtime = p.context().runtime()) address = runtime->documentAddress(document);
+    } else {
+        address = document.source == KDocument::Source::web    ? document.address
+                  : document.source == KDocument::Source::file ? document.file
+                                                               : QString();
+    }
+    p.roundedRect(box, 12, phone::fill());
+    if (!preview && address.isEmpty() && document.source == KDocument::Source::column) {
+        const QString column = document.column.isEmpty() ? u"chosen column"_qs : document.column;
+        p.symbol(QRectF(box.left(), box.center().y() - 40, box.width(), 36), u"doc.richtext"_qs, 28,
+                 phone::grey());
+        p.wrappedText(QRectF(box.left() + 12, box.center().y() + 2, box.width() - 24, 40),
+                      u"Shows the "_qs + column + u" of the selected row"_qs, PhonePainter::font(13),
+                      phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
+        return;
+    }
+    p.symbol(QRectF(box.left(), box.center().y() - 40, box.width(), 36), u"doc.richtext"_qs, 28,
+             phone::grey());
+    p.wrappedText(QRectF(box.left() + 12, box.center().y() + 2, box.width() - 24, 40),
+                  address.isEmpty() ? u"No document"_qs : address, PhonePainter::font(13), phone::grey(),
+                  Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void paintMap(PhonePainter& p, const std::shared_ptr<KMap>& map, const QRectF& box)
+{
+    const auto pins = ControlValues::mapPins(*map, p.context());
+    QPainter& painter = p.painter();
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(box, 12, 12);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.fillRect(box, map->style == KMap::Style::standard ? QColor(0xEE, 0xF1, 0xE6)
+                                                              : QColor(0x4A, 0x5D, 0x4A));
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 160), 6));
+    painter.drawLine(QPointF(box.left(), box.top() + box.height() * 0.35),
+                     QPointF(box.right(), box.top() + box.height() * 0.55));
+    painter.drawLine(QPointF(box.left() + box.width() * 0.6, box.top()),
+                     QPointF(box.left() + box.width() * 0.4, box.bottom()));
+    std::optional<double> north, south, west, east;
+    for (const auto& pin : pins) {
+        if (!pin.coordinate) continue;
+        north = std::max(north.value_or(-90), pin.coordinate->latitude);
+        south = std::min(south.value_or(90), pin.coordinate->latitude);
+        east = std::max(east.value_or(-180), pin.coordinate->longitude);
+        west = std::min(west.value_or(180), pin.coordinate->longitude);
+    }
+    const auto selected = ControlValues::selectedRow(*map, p.context());
+    for (const auto& pin : pins) {
+        if (!pin.coordinate || !north) continue;
+        const double latSpan = std::max(*north - *south, 0.01), lonSpan = std::max(*east - *west, 0.01);
+        const QPointF at(box.left() + 24 + (pin.coordinate->longitude - *west) / lonSpan * (box.width() - 48),
+                         box.top() + 24 +
+                             (*north - pin.coordinate->latitude) / latSpan * (box.height() - 48));
+        const QColor colour =
+            pin.color.isEmpty() ? phone::destructive() : colourOr(pin.color, phone::destructive());
+        painter.setPen(QPen(phone::white(), selected == pin.index ? 3 : 2));
+        painter.setBrush(colour);
+        painter.drawEllipse(at, 8, 8);
+        painter.setBrush(Qt::NoBrush);
+        if (p.isPreview())
+            p.hit({.rect = QRectF(at.x() - 12, at.y() - 12, 24, 24),
+                   .action = Hit::boardRow,
+                   .object = map,
+                   .index = pin.index});
+    }
+    painter.restore();
+}
+
+void paintModel(PhonePainter& p, const std::shared_ptr<KModel>& model, const QRectF& box)
+{
+    const auto parts = ControlValues::modelParts(*model, p.context());
+    QPainter& painter = p.painter();
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(box, 12, 12);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    if (parts.isEmpty()) {
+        placeholder(p, box,
+                    model->boundTable ? u"No rows yet — each row is a part"_qs
+                                      : u"Import a file, or bind a table whose rows are parts"_qs,
+                    phone::fill(), 12);
+        painter.restore();
+        return;
+    }
+    const QString background = model->background.trimmed();
+    if (!background.isEmpty() && background.compare(u"none"_qs, Qt::CaseInsensitive) != 0)
+        painter.fillRect(box, colourOr(background, QColor(0x8E, 0x8E, 0x93)));
+    // An isometric sketch of the 1000-unit cube the parts stand in.
+    const double scale = std::min(box.width(), box.height()) / 1800;
+    const QPointF centre = box.center();
+    const auto project = [&](double x, double y, double z) {
+        return QPointF(centre.x() + (x - z) * 0.866 * scale, centre.y() + ((x + z) * 0.5 - y) * scale);
+    };
+    const auto selected = ControlValues::selectedRow(*model, p.context());
+    for (const ModelPart& part : parts) {
+        if (!part.visible) continue;
+        const QPointF a =
+            project(part.x - 500 - part.w / 2, part.y - 500 + part.h / 2, part.z - 500 - part.d / 2);
+        const QPointF b =
+            project(part.x - 500 + part.w / 2, part.y - 500 - part.h / 2, part.z - 500 + part.d / 2);
+        const QRectF frame = QRectF(a, b).normalized();
+        const QColor colour = part.color.isEmpty() ? phone::grey() : colorFromHex(part.color);
+        painter.setPen(QPen(selected == part.index ? phone::tint() : colour.darker(130),
+                            selected == part.index ? 2 : 1));
+        painter.setBrush(colour);
+        if (part.shape == ModelPart::Shape::sphere || part.shape == ModelPart::Shape::cylinder)
+            painter.drawEllipse(frame);
+        else
+            painter.drawRect(frame);
+        painter.setBrush(Qt::NoBrush);
+        p.hit({.rect = frame, .action = Hit::boardRow, .object = model, .index = part.index});
+    }
+    painter.restore();
+}
+
+void paintCamera(PhonePainter& p, const std::shared_ptr<KCamera>& camera, const QRectF& box)
+{
+    QPainter& painter = p.painter();
+    p.roundedRect(box, 12, QColor(0x1C, 0x1C, 0x1E));
+    const bool stopped =
+        p.isPreview() && p.context().runtime() && p.context().runtime()->stopped().contains(camera->id);
+    const QRectF frame =
+        box.adjusted(box.width() * 0.2, box.height() * 0.25, -box.width() * 0.2, -box.height() * 0.25);
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, stopped ? 60 : 200), 2));
+    painter.drawRoundedRect(frame, 10, 10);
+    p.symbol(QRectF(box.left(), box.bottom() - 36, box.width(), 28), u"camera.viewfinder"_qs, 20,
+             QColor(0xFF, 0xFF, 0xFF, 200));
+    if (p.isPreview())
+        if (const auto* runtime = p.context().runtime()) {
+            const auto captures = runtime->cameraCaptures(*camera);
+            p.text(QRectF(box.left() + 12, box.top() + 8, box.width() - 24, 18),
+                   QString::number(captures.size()) +
+                       (captures.size() == 1 ? u" capture"_qs : u" captures"_qs),
+                   PhonePainter::font(12, W::medium), QColor(0xFF, 0xFF, 0xFF, 200));
+        }
+}
+
+} // namespace
+
+bool BoardRenderer::handles(const KelvasterObject& object)
+{
+    return boardOf(object).has_value();
+}
+
+double BoardRenderer::photoGridNeededHeight(qsizetype tiles, qint64 columns, bool hasCaptions,
+                                            double formWidth)
+{
+    const qint64 c = std::max<qint64>(columns, 1);
+    if (tiles == 0) return 0;
+    const qint64 rows = (tiles + c - 1) / c;
+    const double tile = std::max((formWidth - (c - 1) * 10.0) / c, 1.0);
+    const double rowHeight = tile + 8 + (hasCaptions ? 20 : 0);
+    return (rows - 1) * 10 + rows * rowHeight + 4;
+}
+
+double BoardRenderer::height(const KelvasterObject& object, double, const CanvasContext&)
+{
+    const auto board = boardOf(object);
+    if (!board) return 0;
+    const double caption = ControlRenderer::captionHeight(board->caption);
+    return (caption > 0 ? caption + 8 : 0) + board->height;
+}
+
+void BoardRenderer::paint(PhonePainter& p, const KelvasterObjectPtr& object, const QRectF& rect)
+{
+    const auto board = boardOf(*object);
+    if (!board) return;
+    const QRectF box = ControlRenderer::captionLine(p, board->caption, rect, 8);
+    if (const auto chart = std::dynamic_pointer_cast<KChart>(object)) return paintChart(p, *chart, box);
+    if (const auto grid = std::dynamic_pointer_cast<KPhotoGrid>(object)) return paintPhotoGrid(p, grid, box);
+    if (const auto canvas = std::dynamic_pointer_cast<KCanvas>(object)) return paintShapes(p, canvas, box);
+    if (const auto gantt = std::dynamic_pointer_cast<KGantt>(object)) return paintGantt(p, gantt, box);
+    if (const auto document = std::dynamic_pointer_cast<KDocument>(object))
+        return paintDocument(p, *document, box);
+    if (const auto map = std::dynamic_pointer_cast<KMap>(object)) return paintMap(p, map, box);
+    if (const auto model = std::dynamic_pointer_cast<KModel>(object)) return paintModel(p, model, box);
+    if (const auto camera = std::dynamic_pointer_cast<KCamera>(object)) return paintCamera(p, camera, box);
+}
+
+} // namespace kv

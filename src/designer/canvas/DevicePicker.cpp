@@ -1,0 +1,199 @@
+#include "designer/canvas/DevicePicker.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "designer/Theme.h"
+#include "designer/canvas/PhonePainter.h"
+#include "store/ProjectStore.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+
+namespace kv {
+
+DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent)
+    : QToolButton(parent), m_store(store), m_addsToProject(addsToProject)
+{
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+    setMenu(new QMenu(this));
+    connect(menu(), &QMenu::aboutToShow, this, &DevicePicker::rebuildMenu);
+    m_wait = new QTimer(this);
+    m_wait->setSingleShot(true);
+    m_wait->setInterval(700);
+    connect(m_wait, &QTimer::timeout, this, &DevicePicker::refreshNow);
+    const auto changed = [this] {
+        setToolTip(helpText());
+        updateGeometry();
+        update();
+        scheduleRefresh();
+    };
+    connect(&store, &ProjectStore::revisionChanged, this, changed);
+    connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
+    connect(&store, &ProjectStore::projectChanged, this, changed);
+    connect(&store, &ProjectStore::deviceSizeChanged, this, changed);
+    setToolTip(helpText());
+    scheduleRefresh();
+}
+
+QList<DeviceSize> DevicePicker::projectSizes(const ProjectStore& store)
+{
+    QList<DeviceSize> sizes;
+    for (const auto& row : EnumTable<DeviceSize>::rows)
+        if (store.project()->supportedDeviceSizes.contains(row.value)) sizes.append(row.value);
+    return sizes;
+}
+
+QList<DeviceSize> DevicePicker::otherSizes(const ProjectStore& store)
+{
+    QList<DeviceSize> sizes;
+    for (const auto& row : EnumTable<DeviceSize>::rows)
+        if (!store.project()->supportedDeviceSizes.contains(row.value) && !row.hasHomeButton)
+            sizes.append(row.value);
+    return sizes;
+}
+
+QList<FitResult> DevicePicker::overflowing() const
+{
+    QList<FitResult> results;
+    for (const auto& result : m_fit)
+        if (result.overflows()) results.append(result);
+    return results;
+}
+
+void DevicePicker::setFit(QList<FitResult> fit)
+{
+    m_fit = std::move(fit);
+    setToolTip(helpText());
+    update();
+}
+
+QString DevicePicker::labelText() const
+{
+    const DeviceSize size = m_store.deviceSize();
+    return shortName(size) + u"  ·  "_qs + pointsText(size);
+}
+
+QString DevicePicker::overText(DeviceSize size) const
+{
+    for (const auto& result : m_fit) {
+        if (result.size != size) continue;
+        if (result.contentHeight - result.usableHeight > 0 || !result.tooWide.isEmpty()) {
+            const auto over = static_cast<qint64>(std::max(result.contentHeight - result.usableHeight, 0.0));
+            return u"   · "_qs + QString::number(over) + u"pt over"_qs;
+        }
+        return {};
+    }
+    return {};
+}
+
+QString DevicePicker::rowTitle(DeviceSize size) const
+{
+    return displayName(size) + u"   "_qs + pointsText(size) + overText(size);
+}
+
+QString DevicePicker::projectHeader() const
+{
+    const qsizetype count = overflowing().size();
+    if (count == 0) return u"This project — fits every phone"_qs;
+    return u"This project — "_qs + QString::number(count) + u" phone"_qs + (count == 1 ? u""_qs : u"s"_qs) +
+           u" overflow"_qs;
+}
+
+QString DevicePicker::helpText() const
+{
+    const DeviceSize size = m_store.deviceSize();
+    QString text = displayName(size) + u"\n"_qs + pointsText(size) + u" · "_qs + pixelsText(size) +
+                   u"\n\nSame screen: "_qs + models(size).join(u", "_qs);
+    const auto over = overflowing();
+    if (!over.isEmpty()) {
+        QStringList lines;
+        for (const auto& result : over)
+            lines.append(FitResult::report(result));
+        text += u"\n\n"_qs + lines.join(u"\n"_qs);
+    }
+    return text;
+}
+
+void DevicePicker::choose(DeviceSize size)
+{
+    if (m_addsToProject && !m_store.project()->supportedDeviceSizes.contains(size))
+        m_store.addDeviceSize(size);
+    m_store.setDeviceSize(size);
+}
+
+QString DevicePicker::refreshKey() const
+{
+    const auto screen = m_store.currentScreen();
+    return (screen ? screen->id.toString(QUuid::WithoutBraces) : QString()) + u"-"_qs +
+           QString::number(m_store.revision());
+}
+
+void DevicePicker::scheduleRefresh()
+{
+    const QString key = refreshKey();
+    if (key == m_key && m_wait->isActive()) return;
+    // A newer change cancels the waiting check, which leaves no stale marks behind.
+    if (m_wait->isActive()) setFit({});
+    m_key = key;
+    m_wait->start();
+}
+
+void DevicePicker::refreshNow()
+{
+    m_wait->stop();
+    const auto screen = m_store.currentScreen();
+    setFit(screen ? FitResult::forProjectSizes(screen, m_store) : QList<FitResult>{});
+}
+
+void DevicePicker::rebuildMenu()
+{
+    QMenu* list = menu();
+    list->clear();
+    const auto addRow = [this, list](DeviceSize size) {
+        auto* action = list->addAction(rowTitle(size), this, [this, size] { choose(size); });
+        action->setObjectName(rawText(size));
+    };
+    const auto own = projectSizes(m_store);
+    if (!own.isEmpty()) {
+        list->addSection(projectHeader());
+        for (DeviceSize size : own)
+            addRow(size);
+    }
+    const auto others = otherSizes(m_store);
+    if (!others.isEmpty()) {
+        list->addSection(u"All iPhones"_qs);
+        for (DeviceSize size : others)
+            addRow(size);
+    }
+}
+
+QSize DevicePicker::sizeHint() const
+{
+    const double width =
+        PhonePainter::textWidth(PhonePainter::symbolGlyph(u"iphone"_qs), PhonePainter::font(11)) + 5 +
+        PhonePainter::textWidth(labelText(), PhonePainter::font(12, PhonePainter::Weight::medium)) +
+        (overflowing().isEmpty() ? 0 : 11) + 8;
+    return QSize(qCeil(width), 24);
+}
+
+void DevicePicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PhonePainter p(painter, {});
+    const QColor ink = Theme::colour(Theme::Colour::ink, this);
+    const double glyph =
+        PhonePainter::textWidth(PhonePainter::symbolGlyph(u"iphone"_qs), PhonePainter::font(11));
+    p.symbol(QRectF(4, 0, glyph, height()), u"iphone"_qs, 11, ink);
+    const QFont font = PhonePainter::font(12, PhonePainter::Weight::medium);
+    const double text = PhonePainter::textWidth(labelText(), font);
+    p.text(QRectF(4 + glyph + 5, 0, text + 1, height()), labelText(), font, ink);
+    if (!overflowing().isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFF, 0x3B, 0x30));
+        painter.drawEllipse(QRectF(4 + glyph + 5 + text + 5, height() / 2.0 - 3, 6, 6));
+    }
+}
+
+} // namespace kv

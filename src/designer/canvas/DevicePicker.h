@@ -1,0 +1,61 @@
+#pragma once
+
+// The phone-size menu of the canvas bar: its label names the phone drawn, its menu lists the
+// project's phones with how far the current screen overflows on each, then the other sizes.
+// A moment after every change it measures the current screen on the project's phones again.
+
+#include "core/models/project/DeviceSize.h"
+#include "designer/canvas/FitResult.h"
+
+#include <QToolButton>
+
+#include <functional>
+
+class QTimer;
+
+namespace kv {
+
+class ProjectStore;
+
+class DevicePicker final : public QToolButton
+{
+    Q_OBJECT
+public:
+    DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent = nullptr);
+
+    static QList<DeviceSize> projectSizes(const ProjectStore& store);
+    static QList<DeviceSize> otherSizes(const ProjectStore& store);
+    QList<FitResult> overflowing() const;
+    const QList<FitResult>& fit() const { return m_fit; }
+    void setFit(QList<FitResult> fit);
+
+    QString labelText() const;
+    QString rowTitle(DeviceSize size) const;
+    QString overText(DeviceSize size) const;
+    QString projectHeader() const;
+    QString helpText() const;
+    // What choosing a size does: add it to the project when asked to, then show it.
+    void choose(DeviceSize size);
+    // The key of the waiting check: the current screen's id, "-" and the revision.
+    QString refreshKey() const;
+    // Runs the waiting check now, as the timer would.
+    void refreshNow();
+    // The menu as it is shown, built afresh.
+    void rebuildMenu();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void scheduleRefresh();
+
+    ProjectStore& m_store;
+    bool m_addsToProject;
+    QList<FitResult> m_fit;
+    QTimer* m_wait = nullptr;
+    QString m_key;
+};
+
+} // namespace kv

@@ -1,0 +1,153 @@
+#include "designer/canvas/FitResult.h"
+
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/canvas/ControlRenderer.h"
+#include "designer/canvas/PhoneGeometry.h"
+#include "store/ProjectStore.h"
+
+#include <QImage>
+#include <QSet>
+
+namespace kv {
+
+namespace {
+
+// The picture of one object at the form width, at one pixel per point; none when it cannot be made.
+std::optional<QSizeF> renderedSize(const KelvasterObjectPtr& object, const CanvasContext& context,
+                                   double width)
+{
+    const double height = ControlRenderer::idealHeight(*object, width, context);
+    const QSize pixels(qCeil(width), qCeil(height));
+    if (pixels.width() <= 0 || pixels.height() <= 0) return QSizeF(width, std::max(height, 0.0));
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return std::nullopt;
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    PhonePainter phonePainter(painter, context);
+    ControlRenderer::paintContent(phonePainter, object, QRectF(0, 0, width, height));
+    painter.end();
+    return QSizeF(width, height);
+}
+
+QString joined(const QStringList& names)
+{
+    return names.join(u", "_qs);
+}
+
+QString verb(const QStringList& names)
+{
+    return names.size() == 1 ? u"is"_qs : u"are"_qs;
+}
+
+} // namespace
+
+double FitResult::usableHeightFor(const KScreen& screen, DeviceSize size)
+{
+    double usable = PhoneGeometry::height(size) - PhoneGeometry::topInset(size);
+    if (!PhoneGeometry::hasHomeButton(size)) usable -= 34;
+    if (screen.showNavigationBar) usable -= 44;
+    if (screen.showTabBar) usable -= 49;
+    return std::max(usable, 0.0);
+}
+
+FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size)
+{
+    const CanvasContext context{&store, screen, store.revision()};
+    const double width = PhoneGeometry::width(size) - 32;
+    const double limit = width + 0.5;
+    FitResult result{.size = size, .usableHeight = usableHeightFor(*screen, size)};
+    const auto& fields = screen->scrollForm->fields;
+    if (fields.isEmpty()) {
+        result.contentHeight = 36;
+        return result;
+    }
+    double y = 18;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QSizeF measured = renderedSize(fields[i], context, width).value_or(QSizeF(width, 44));
+        if (measured.width() > limit) result.tooWide.append(fields[i]->name);
+        if (y > result.usableHeight) result.belowTheFold.append(fields[i]->name);
+        y += measured.height();
+        if (i + 1 < fields.size()) y += screen->scrollForm->spacing;
+    }
+    result.contentHeight = y + 18;
+    return result;
+}
+
+QList<FitResult> FitResult::forProjectSizes(const KScreenPtr& screen, ProjectStore& store)
+{
+    const QList<DeviceSize>& targets = store.project()->supportedDeviceSizes;
+    QList<FitResult> results;
+    for (const auto& row : EnumTable<DeviceSize>::rows)
+        if (targets.contains(row.value)) results.append(measure(screen, store, row.value));
+    return results;
+}
+
+QString FitResult::report(const FitResult& result)
+{
+    const QString name = displayName(result.size);
+    if (!result.tooWide.isEmpty())
+        return name + u": "_qs + joined(result.tooWide) + u" "_qs + verb(result.tooWide) +
+               u" wider than the screen"_qs;
+    if (!result.belowTheFold.isEmpty()) {
+        const auto over = static_cast<qint64>(std::max(result.contentHeight - result.usableHeight, 0.0));
+        return name + u": "_qs + QString::number(over) + u"pt below the fold — "_qs +
+               joined(result.belowTheFold);
+    }
+    // A form taller than the glass overflows even when every object starts above the fold (one tall
+    // list, say): that overflow is reported, not hidden behind "everything fits".
+    if (result.contentHeight > result.usableHeight) {
+        const auto over = static_cast<qint64>(result.contentHeight - result.usableHeight);
+        return name + u": "_qs + QString::number(over) + u"pt below the fold"_qs;
+    }
+    return name + u": everything fits"_qs;
+}
+
+QStringList FitResult::differingNames(const QList<FitResult>& results)
+{
+    if (results.size() < 2) return {};
+    QSet<QString> all;
+    for (const auto& result : results)
+        for (const auto& name : result.belowTheFold)
+            all.insert(name);
+    QSet<QString> somewhereOnGlass;
+    for (const auto& result : results) {
+        QSet<QString> rest = all;
+        for (const auto& name : result.belowTheFold)
+            rest.remove(name);
+        somewhereOnGlass.unite(rest);
+    }
+    const QSet<QString> differing = all & somewhereOnGlass;
+    const FitResult* biggest = &results.first();
+    for (const auto& result : results)
+        if (result.usableHeight > biggest->usableHeight) biggest = &result;
+    QStringList names(differing.cbegin(), differing.cend());
+    names.sort();
+    const QStringList& reference = biggest->belowTheFold;
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const auto at = [&](const QString& name) {
+            const qsizetype index = reference.indexOf(name);
+            return index < 0 ? reference.size() : index;
+        };
+        return at(a) < at(b);
+    });
+    return names;
+}
+
+QString FitResult::summary(const QList<FitResult>& results)
+{
+    for (const auto& result : results)
+        if (!result.tooWide.isEmpty())
+            return joined(result.tooWide) + u" "_qs + verb(result.tooWide) + u" wider than a "_qs +
+                   displayName(result.size) + u"."_qs;
+    const QStringList differing = differingNames(results);
+    if (!differing.isEmpty())
+        return joined(differing) + u" "_qs + verb(differing) +
+               u" on the glass on the biggest size and a scroll away on the smallest."_qs;
+    for (const auto& result : results)
+        if (result.contentHeight > result.usableHeight)
+            return u"The same on every size — it scrolls, and it scrolls the same everywhere."_qs;
+    return u"Everything is on the glass on every size."_qs;
+}
+
+} // namespace kv

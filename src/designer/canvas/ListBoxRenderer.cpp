@@ -1,0 +1,220 @@
+#include "designer/canvas/ListBoxRenderer.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/preview/PreviewRuntime.h"
+#include "core/values/CellText.h"
+#include "designer/canvas/ControlValues.h"
+#include "storage/KeychainItem.h"
+#include "store/ProjectStore.h"
+
+namespace kv {
+
+namespace {
+
+using W = PhonePainter::Weight;
+
+std::optional<DatabaseTable> tableOf(const KListBox& list, const CanvasContext& context)
+{
+    if (!context.store || !list.boundTable) return std::nullopt;
+    return context.store->project()->schema.table(list.boundTable);
+}
+
+bool isGrouped(const KListBox& list)
+{
+    return list.groupByColumn.has_value();
+}
+
+double headerHeight(const KListBox& list)
+{
+    return list.showsHeader ? 30 : 0;
+}
+
+double designedHeight(const KListBox& list)
+{
+    return KListBox::rowAreaHeight(list.showsHeader, isGrouped(list), list.height);
+}
+
+double contentHeight(const KListBox& list, qsizetype rows, qsizetype groups)
+{
+    const double designed = designedHeight(list);
+    const double grouped = isGrouped(list) ? 26.0 * groups : 0;
+    const double full = rows * 44.0 + grouped;
+    return rows <= 200 && full >= designed ? full : designed;
+}
+
+} // namespace
+
+QList<QStringList> ListBoxRenderer::allRows(const KListBox& list, const CanvasContext& context)
+{
+    if (context.isPreview())
+        if (const auto* runtime = context.runtime()) return runtime->rows(list);
+    const auto table = tableOf(list, context);
+    if (!table || table->sampleRows.isEmpty()) return list.rows;
+    QList<QStringList> rows;
+    const qsizetype headings = list.columnHeadings.size();
+    for (QStringList row : table->sampleRows) {
+        while (row.size() < headings)
+            row.append(QString());
+        if (row.isEmpty()) row.append(QString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+qint64 ListBoxRenderer::totalRowCount(const KListBox& list, const QList<QStringList>& all,
+                                      const CanvasContext& context)
+{
+    qint64 known = 0;
+    if (context.isPreview() && list.boundTable) {
+        if (const auto* runtime = context.runtime()) known = runtime->tableRowCount(*list.boundTable);
+    } else if (const auto table = tableOf(list, context)) {
+        known = table->source.knownRowCount;
+    }
+    return std::max<qint64>(known, all.size());
+}
+
+QString ListBoxRenderer::countLine(const KListBox& list, const CanvasContext& context)
+{
+    const auto all = allRows(list, context);
+    const qint64 shown = std::min<qint64>(all.size(), shownLimit);
+    const qint64 total = totalRowCount(list, all, context);
+    if (shown >= total) return {};
+    return groupedCount(shown) + u" of "_qs + groupedCount(total);
+}
+
+double ListBoxRenderer::listHeight(const KListBox& list, const CanvasContext& context)
+{
+    if (list.fillsHeight) return headerHeight(list) + designedHeight(list);
+    const auto rows = allRows(list, context).mid(0, shownLimit);
+    const qsizetype groups = list.rowGroups(rows).size();
+    return headerHeight(list) + contentHeight(list, rows.size(), groups);
+}
+
+double ListBoxRenderer::height(const KListBox& list, const CanvasContext& context)
+{
+    const QString count = countLine(list, context);
+    const double line = count.isEmpty() ? 0 : 3 + PhonePainter::lineHeight(PhonePainter::font(11, W::medium));
+    return listHeight(list, context) + line;
+}
+
+void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& list, const QRectF& rect)
+{
+    const auto& context = p.context();
+    const auto table = tableOf(*list, context);
+    const DatabaseTable* tablePtr = table ? &*table : nullptr;
+    const auto all = allRows(*list, context);
+    const auto rows = all.mid(0, shownLimit);
+    const auto groups = list->rowGroups(rows);
+    const QString count = countLine(*list, context);
+    const double countHeight =
+        count.isEmpty() ? 0 : 3 + PhonePainter::lineHeight(PhonePainter::font(11, W::medium));
+    const QRectF box(rect.left(), rect.top(), rect.width(), std::max(0.0, rect.height() - countHeight));
+
+    const qsizetype columns = std::max<qsizetype>(list->columnHeadings.size(), 1);
+    const auto fractions = list->columnFractions();
+    const auto types = list->columnTypes(tablePtr);
+    const auto scales = list->columnScales(tablePtr);
+    const auto indexes = list->columnIndexes(tablePtr);
+    QList<double> lefts;
+    double x = box.left();
+    for (qsizetype i = 0; i < columns; ++i) {
+        lefts.append(x);
+        x += box.width() * (i < fractions.size() ? fractions[i] : 1.0);
+    }
+    lefts.append(box.right());
+    const auto cellRect = [&](qsizetype i, double top, double height) {
+        return QRectF(lefts[i] + 12, top, std::max(lefts[i + 1] - lefts[i] - 24, 20.0), height);
+    };
+
+    QPainter& painter = p.painter();
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(box, 10, 10);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.fillRect(box, phone::grouped());
+    double y = box.top();
+    std::optional<ListOrder> order;
+    if (const auto* runtime = context.runtime(); runtime && runtime->listOrder().contains(list->id))
+        order = runtime->listOrder().value(list->id);
+    if (list->showsHeader) {
+        painter.fillRect(QRectF(box.left(), y, box.width(), 30), phone::withAlpha(phone::fill(), 0.6));
+        painter.fillRect(QRectF(box.left(), y + 29, box.width(), 1), phone::separator());
+        const QFont font = PhonePainter::font(13, W::medium);
+        for (qsizetype i = 0; i < list->columnHeadings.size(); ++i) {
+            const QRectF cell = cellRect(i, y, 30);
+            QString heading = list->columnHeadings[i];
+            p.text(cell, heading, font, phone::grey());
+            const qint64 column = i < indexes.size() ? indexes[i] : i;
+            if (order && order->column == column) {
+                const double after = std::min(PhonePainter::textWidth(heading, font) + 3, cell.width() - 8);
+                p.symbol(QRectF(cell.left() + after, y, 10, 30),
+                         order->ascending ? u"chevron.up"_qs : u"chevron.down"_qs, 8, phone::grey(),
+                         W::semibold, Qt::AlignLeft | Qt::AlignVCenter);
+            }
+            if (p.isPreview())
+                p.hit({.rect = QRectF(lefts[i], y, lefts[i + 1] - lefts[i], 30),
+                       .action = CanvasHit::Action::listHeading,
+                       .object = list,
+                       .index = i});
+        }
+        y += 30;
+    }
+    const auto selected = ControlValues::selectedRow(*list, context);
+    const QFont cellFont = PhonePainter::font(15);
+    const QString currency = ControlValues::currency(context);
+    for (const auto& group : groups) {
+        if (y > box.bottom()) break;
+        if (isGrouped(*list)) {
+            painter.fillRect(QRectF(box.left(), y, box.width(), 26), phone::withAlpha(phone::fill(), 0.35));
+            ColumnType type = ColumnType::text;
+            if (tablePtr && *list->groupByColumn >= 0 && *list->groupByColumn < tablePtr->columns.size())
+                type = tablePtr->columns[*list->groupByColumn].type;
+            QString title = displayText(type, group.title, 2, QString());
+            if (title.isEmpty()) title = u"—"_qs;
+            p.text(QRectF(box.left() + 12, y, box.width() - 24, 26), title, PhonePainter::font(13, W::medium),
+                   phone::grey());
+            y += 26;
+        }
+        for (const auto& row : group.rows) {
+            if (y > box.bottom()) break;
+            const QRectF line(box.left(), y, box.width(), 44);
+            painter.fillRect(line,
+                             selected == row.index ? phone::withAlpha(phone::tint(), 0.12) : phone::white());
+            for (qsizetype i = 0; i < columns; ++i) {
+                const qint64 source = i < indexes.size() ? indexes[i] : i;
+                const QString value =
+                    source >= 0 && source < row.values.size() ? row.values[source] : QString();
+                const ColumnType type = i < types.size() ? types[i] : ColumnType::text;
+                const qint64 scale = i < scales.size() ? scales[i] : 2;
+                const QRectF cell = cellRect(i, y, 44);
+                if (type == ColumnType::image) {
+                    const QRectF thumb(cell.left(), y + 7, 30, 30);
+                    p.roundedRect(thumb, 6, phone::fill());
+                    p.symbol(thumb.adjusted(3, 3, -3, -3), value.isEmpty() ? u"photo"_qs : value, 18,
+                             phone::tint());
+                    continue;
+                }
+                p.text(cell, displayText(type, value, scale, currency), cellFont,
+                       i == 0 ? phone::ink() : phone::grey(),
+                       (isNumeric(type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            }
+            painter.fillRect(QRectF(box.left() + 12, y + 43, box.width() - 12, 1),
+                             phone::withAlpha(phone::separator(), 0.5));
+            p.hit({.rect = line, .action = CanvasHit::Action::listRow, .object = list, .index = row.index});
+            y += 44;
+        }
+    }
+    if (rows.isEmpty())
+        p.text(QRectF(box.left(), y + 20, box.width(), PhonePainter::lineHeight(cellFont)), u"No rows"_qs,
+               cellFont, phone::grey(), Qt::AlignCenter);
+    painter.restore();
+    painter.setPen(QPen(phone::withAlpha(phone::separator(), 0.6), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (!count.isEmpty())
+        p.text(QRectF(rect.left(), box.bottom() + 3, rect.width(), countHeight - 3), count,
+               PhonePainter::font(11, W::medium), phone::grey(), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace kv

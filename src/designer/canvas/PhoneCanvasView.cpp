@@ -1,0 +1,183 @@
+#include "designer/canvas/PhoneCanvasView.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "core/preview/PostTask.h"
+#include "core/preview/PreviewRuntime.h"
+#include "designer/Hairline.h"
+#include "designer/SegmentedPicker.h"
+#include "designer/Theme.h"
+#include "designer/canvas/CanvasContext.h"
+#include "designer/canvas/DevicePicker.h"
+#include "designer/canvas/PhoneGeometry.h"
+#include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PreviewBanners.h"
+#include "designer/canvas/PreviewMenus.h"
+#include "store/ProjectStore.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kv {
+
+const QList<std::optional<double>>& PhoneCanvasView::zoomSteps()
+{
+    static const QList<std::optional<double>> steps = {std::nullopt, 1.0, 1.25, 1.5, 1.75, 2.0};
+    return steps;
+}
+
+QString PhoneCanvasView::zoomLabel(const std::optional<double>& scale)
+{
+    if (!scale) return u"Fit"_qs;
+    return QString::number(static_cast<qint64>(*scale * 100)) + u"%"_qs;
+}
+
+PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(u"canvasBar"_qs);
+    bar->setFixedHeight(40);
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    bar->setPalette(barPalette);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(10);
+    m_screenName = new QLabel(bar);
+    m_screenName->setFont(Theme::font(Theme::Font::strong));
+    QPalette labelPalette = m_screenName->palette();
+    labelPalette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::inkSecondary, this));
+    m_screenName->setPalette(labelPalette);
+    row->addWidget(m_screenName);
+    row->addStretch(1);
+    m_devicePicker = new DevicePicker(store, true, bar);
+    row->addWidget(m_devicePicker);
+    m_situation = new BarMenuButton(u"tablecells"_qs, bar);
+    m_situation->setMenu(new QMenu(m_situation));
+    m_situation->setToolTip(PreviewMenus::situationHelp());
+    row->addWidget(m_situation);
+    m_appEvents = new BarMenuButton(u"app.badge"_qs, bar);
+    m_appEvents->setMenu(new QMenu(m_appEvents));
+    m_appEvents->setToolTip(PreviewMenus::appHelp());
+    row->addWidget(m_appEvents);
+    QStringList zoomTitles;
+    for (const auto& step : zoomSteps())
+        zoomTitles.append(zoomLabel(step));
+    m_zoom = new SegmentedPicker(
+        zoomTitles,
+        [&store]() -> std::optional<qsizetype> {
+            const qsizetype at = zoomSteps().indexOf(store.zoom());
+            return at < 0 ? std::nullopt : std::optional(at);
+        },
+        [&store](qsizetype index) { store.setZoom(zoomSteps().value(index)); }, bar);
+    row->addWidget(m_zoom);
+    m_mode = new SegmentedPicker(
+        {u"Design"_qs, u"Preview"_qs},
+        [&store]() -> std::optional<qsizetype> { return store.mode() == DesignerMode::design ? 0 : 1; },
+        [this](qsizetype index) {
+            const DesignerMode mode = index == 0 ? DesignerMode::design : DesignerMode::preview;
+            ProjectStore* target = &m_store;
+            postTask(this, [target, mode] {
+                QCoro::Task<> switching = target->switchMode(mode);
+                Q_UNUSED(switching);
+            });
+        },
+        bar);
+    row->addWidget(m_mode);
+    column->addWidget(bar);
+    column->addWidget(new Hairline(this));
+
+    m_well = new QWidget(this);
+    m_well->setObjectName(u"canvasWell"_qs);
+    m_well->installEventFilter(this);
+    m_scroll = new QScrollArea(m_well);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_stage = new PhoneStage(store, m_scroll);
+    m_scroll->setWidget(m_stage);
+    m_banners = new PreviewBanners(store, m_well);
+    column->addWidget(m_well, 1);
+
+    const auto layoutAgain = [this] { relayout(); };
+    connect(&store, &ProjectStore::zoomChanged, this, layoutAgain);
+    connect(&store, &ProjectStore::deviceSizeChanged, this, layoutAgain);
+    connect(&store, &ProjectStore::zoomChanged, m_zoom, qOverload<>(&QWidget::update));
+    connect(&store, &ProjectStore::modeChanged, this, [this] {
+        m_mode->update();
+        syncBar();
+    });
+    connect(&store, &ProjectStore::revisionChanged, this, &PhoneCanvasView::syncBar);
+    connect(&store, &ProjectStore::projectChanged, this, &PhoneCanvasView::syncBar);
+    connect(&store, &ProjectStore::currentScreenIDChanged, this, &PhoneCanvasView::syncBar);
+    if (const auto runtime = runtimeOf(store))
+        connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
+            if (field == PreviewRuntime::Field::situation) syncBar();
+        });
+    connect(m_situation->menu(), &QMenu::aboutToShow, this, &PhoneCanvasView::rebuildMenus);
+    connect(m_appEvents->menu(), &QMenu::aboutToShow, this, &PhoneCanvasView::rebuildMenus);
+    syncBar();
+    rebuildMenus();
+}
+
+void PhoneCanvasView::syncBar()
+{
+    const auto screen = m_store.currentScreen();
+    m_screenName->setText(screen ? screen->name : QString());
+    const bool preview = m_store.mode() == DesignerMode::preview;
+    m_situation->setVisible(preview);
+    m_appEvents->setVisible(preview);
+    m_situation->setLabel(PreviewMenus::situationLabel(m_store),
+                          PreviewMenus::situationIsHighlighted(m_store));
+    m_appEvents->setLabel(u"App"_qs, PreviewMenus::appIsHighlighted(m_store));
+}
+
+void PhoneCanvasView::rebuildMenus()
+{
+    QMenu* situations = m_situation->menu();
+    situations->clear();
+    for (const auto& row : EnumTable<DataSituation>::rows) {
+        const DataSituation situation = row.value;
+        situations->addAction(PreviewMenus::situationItem(situation), this,
+                              [this, situation] { PreviewMenus::chooseSituation(m_store, situation); });
+    }
+    QMenu* events = m_appEvents->menu();
+    events->clear();
+    for (const ActionTrigger trigger : PreviewMenus::appEvents(m_store))
+        events->addAction(PreviewMenus::appEventItem(m_store, trigger), this,
+                          [this, trigger] { PreviewMenus::stageAppEvent(m_store, trigger); });
+}
+
+void PhoneCanvasView::relayout()
+{
+    const QSize well = m_well->size();
+    m_scroll->setGeometry(QRect(QPoint(0, 0), well));
+    const double scale = PhoneStage::scaleFor(m_store, well);
+    const QSizeF frame = PhoneGeometry::frameSize(m_store.deviceSize()) * scale;
+    const bool fits = !m_store.zoom().has_value();
+    const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn;
+    m_scroll->setHorizontalScrollBarPolicy(policy);
+    m_scroll->setVerticalScrollBarPolicy(policy);
+    const QSize viewport = m_scroll->viewport()->size();
+    m_stage->setScale(scale);
+    m_stage->resize(std::max(viewport.width(), qCeil(frame.width())),
+                    std::max(viewport.height(), qCeil(frame.height())));
+    m_banners->place(well);
+    m_stage->update();
+}
+
+bool PhoneCanvasView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_well && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kv

@@ -1,0 +1,129 @@
+#pragma once
+
+// The drawing pass of the phone's content: the painter, the canvas context and the list of
+// clickable places, with the small drawing vocabulary every renderer shares (the phone's fonts,
+// colours and symbols, outlined texts, the selection outline).
+
+#include "designer/canvas/CanvasContext.h"
+#include "designer/canvas/CanvasHit.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kv {
+
+// The fixed colours of the designed app's own look, the same in light and dark appearance.
+namespace phone {
+inline QColor ink()
+{
+    return QColor(0x00, 0x00, 0x00);
+}
+inline QColor grey()
+{
+    return QColor(0x8A, 0x8A, 0x8E);
+}
+inline QColor separator()
+{
+    return QColor(0xC6, 0xC6, 0xC8);
+}
+inline QColor fill()
+{
+    return QColor(0xE9, 0xE9, 0xEB);
+}
+inline QColor alertCard()
+{
+    return QColor(0xF2, 0xF2, 0xF2);
+}
+inline QColor grouped()
+{
+    return QColor(0xF2, 0xF2, 0xF7);
+}
+inline QColor bar()
+{
+    return QColor(0xF9, 0xF9, 0xF9);
+}
+inline QColor white()
+{
+    return QColor(0xFF, 0xFF, 0xFF);
+}
+inline QColor tint()
+{
+    return QColor(0x00, 0x7A, 0xFF);
+}
+inline QColor destructive()
+{
+    return QColor(0xFF, 0x3B, 0x30);
+}
+inline QColor switchOn()
+{
+    return QColor(0x34, 0xC7, 0x59);
+}
+inline QColor selection()
+{
+    return QColor(0x3D, 0x8B, 0xFF);
+}
+inline QColor withAlpha(QColor colour, double opacity)
+{
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
+} // namespace phone
+
+class PhonePainter
+{
+public:
+    enum class Weight { light, regular, medium, semibold, bold };
+
+    PhonePainter(QPainter& painter, CanvasContext context, QList<CanvasHit>* hits = nullptr)
+        : m_painter(painter), m_context(std::move(context)), m_hits(hits)
+    {
+    }
+
+    QPainter& painter() { return m_painter; }
+    const CanvasContext& context() const { return m_context; }
+    bool isPreview() const { return m_context.isPreview(); }
+
+    // The system font at a size in points (one point is one unit of the canvas).
+    static QFont font(double size, Weight weight = Weight::regular, bool monospacedDigits = false);
+    static double textWidth(const QString& text, const QFont& font);
+    static double lineHeight(const QFont& font);
+    // The glyph that stands for a system symbol name on the phone.
+    static QString symbolGlyph(const QString& name);
+
+    // One line of text in the rectangle, aligned as asked, elided when it does not fit.
+    void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    // Wrapped text; gives the height it took.
+    double wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    static double wrappedHeight(double width, const QString& text, const QFont& font);
+    void symbol(const QRectF& rect, const QString& name, double size, const QColor& colour,
+                Weight weight = Weight::regular, Qt::Alignment alignment = Qt::AlignCenter);
+    void roundedRect(const QRectF& rect, double radius, const QColor& fill);
+    void capsule(const QRectF& rect, const QColor& fill);
+    // The accent outline of a selected object, `inset` inside the rectangle (outside when negative).
+    void selectionOutline(const QRectF& rect, double cornerRadius, double inset);
+
+    // Records a clickable place; only its part inside the hit clip, when one is set, takes clicks.
+    void hit(CanvasHit hit);
+    void setHitClip(std::optional<QRectF> clip) { m_hitClip = clip; }
+    const std::optional<QRectF>& hitClip() const { return m_hitClip; }
+    // The selectable frame of a design object: in design mode a click selects it and a selected
+    // object is outlined; in preview it adds nothing.
+    void selectable(const QRectF& rect, const KelvasterObjectPtr& object, double cornerRadius, double inset);
+    // The two halves of the selectable frame, for parts whose own buttons lie over the frame.
+    void selectHit(const QRectF& rect, const KelvasterObjectPtr& object);
+    void outlineIfSelected(const QRectF& rect, const KelvasterObject& object, double cornerRadius,
+                           double inset);
+
+private:
+    QPainter& m_painter;
+    CanvasContext m_context;
+    QList<CanvasHit>* m_hits;
+    std::optional<QRectF> m_hitClip;
+};
+
+} // namespace kv

@@ -1,0 +1,568 @@
+#include "designer/canvas/PhoneStage.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/preview/PostTask.h"
+#include "core/preview/PreviewRuntime.h"
+#include "designer/Theme.h"
+#include "designer/canvas/AreaViews.h"
+#include "designer/canvas/CalendarRenderer.h"
+#include "designer/canvas/ControlValues.h"
+#include "designer/canvas/DragChip.h"
+#include "designer/canvas/PhoneGeometry.h"
+#include "designer/canvas/PhoneRenderer.h"
+#include "designer/canvas/SettingsListRenderer.h"
+#include "store/ProjectStore.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDrag>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace kv {
+
+namespace {
+
+using Hit = CanvasHit::Action;
+
+// Starts a runtime operation after the caller has returned; nothing waits for it.
+template <class Work> void startTask(PreviewRuntime* runtime, Work work)
+{
+    if (!runtime) return;
+    auto keep = runtime->shared_from_this();
+    postTask(runtime, [keep, work] {
+        QCoro::Task<> task = work(*keep);
+        Q_UNUSED(task);
+    });
+}
+
+} // namespace
+
+PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setAcceptDrops(true);
+    setMouseTracking(false);
+    const auto repaint = [this] {
+        closeEditors();
+        update();
+    };
+    connect(&store, &ProjectStore::revisionChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::projectChanged, this, repaint);
+    connect(&store, &ProjectStore::modeChanged, this, repaint);
+    connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
+    connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::deviceSizeChanged, this, [this] { update(); });
+    if (const auto runtime = runtimeOf(store))
+        connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
+            // The text being typed is the editor's own until editing ends.
+            if (field == PreviewRuntime::Field::textValues && (m_lineEditor || m_areaEditor)) return;
+            update();
+        });
+}
+
+QSize PhoneStage::sizeHint() const
+{
+    const QSizeF frame = PhoneGeometry::frameSize(m_store.deviceSize());
+    return QSizeF(frame.width() * m_scale + 48, frame.height() * m_scale + 48).toSize();
+}
+
+double PhoneStage::scaleFor(const ProjectStore& store, const QSizeF& well)
+{
+    if (store.zoom()) return *store.zoom();
+    const QSizeF frame = PhoneGeometry::frameSize(store.deviceSize());
+    const double a = std::max(1.0, well.height() - 48) / frame.height();
+    const double b = std::max(1.0, well.width() - 48) / frame.width();
+    return std::min({a, b, 1.0});
+}
+
+void PhoneStage::setScale(double scale)
+{
+    if (m_scale == scale) return;
+    m_scale = scale;
+    update();
+}
+
+QRectF PhoneStage::frameRect() const
+{
+    const QSizeF frame = PhoneGeometry::frameSize(m_store.deviceSize());
+    const QSizeF scaled = frame * m_scale;
+    return QRectF(width() / 2.0 - scaled.width() / 2, height() / 2.0 - scaled.height() / 2, scaled.width(),
+                  scaled.height());
+}
+
+ScreenRenderer::Options PhoneStage::options() const
+{
+    const auto shown = PhoneRenderer::shownScreen(m_store);
+    return {.size = m_store.deviceSize(),
+            .scrollOffset = shown ? m_scrollOffsets.value(shown->id, 0) : 0,
+            .dropIndex = m_store.mode() == DesignerMode::design ? m_dropIndex : std::nullopt};
+}
+
+void PhoneStage::render(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(rect(), Theme::colour(Theme::Colour::canvas, this));
+    const QRectF frame = frameRect();
+    const QSizeF natural = PhoneGeometry::frameSize(m_store.deviceSize());
+    painter.save();
+    painter.translate(frame.topLeft());
+    painter.scale(m_scale, m_scale);
+    m_hits.clear();
+    const auto result = PhoneRenderer::paint(painter, m_store, QRectF(QPointF(0, 0), natural), options(),
+                                             &m_hits, Theme::isDark(this));
+    painter.restore();
+    m_shown = result.screen;
+    m_form = result.form;
+    m_glass = result.glass;
+}
+
+void PhoneStage::refresh()
+{
+    QImage scratch(QSize(std::max(width(), 1), std::max(height(), 1)), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    render(painter);
+}
+
+void PhoneStage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    render(painter);
+}
+
+QPointF PhoneStage::toGlass(const QPointF& point) const
+{
+    const QRectF frame = frameRect();
+    return (point - frame.topLeft()) / m_scale;
+}
+
+std::optional<CanvasHit> PhoneStage::hitAt(const QPointF& point) const
+{
+    for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it)
+        if (it->rect.contains(point)) return *it;
+    return std::nullopt;
+}
+
+std::optional<QRectF> PhoneStage::fieldRect(const QUuid& id) const
+{
+    if (!m_shown) return std::nullopt;
+    const auto& fields = m_shown->scrollForm->fields;
+    const QRectF frame = frameRect();
+    for (qsizetype i = 0; i < fields.size() && i < m_form.fields.size(); ++i)
+        if (fields[i]->id == id) {
+            const QRectF r = m_form.fields[i];
+            return QRectF(frame.topLeft() + r.topLeft() * m_scale, r.size() * m_scale);
+        }
+    return std::nullopt;
+}
+
+void PhoneStage::clickAt(const QPointF& point, Qt::KeyboardModifiers modifiers)
+{
+    if (const auto hit = hitAt(point)) return act(*hit, modifiers);
+    // A click on the well's own ground selects the shown screen while designing.
+    if (m_store.mode() == DesignerMode::design && m_shown && !frameRect().contains(point))
+        m_store.select(m_shown);
+    emit backgroundClicked();
+}
+
+void PhoneStage::act(const CanvasHit& hit, Qt::KeyboardModifiers modifiers)
+{
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    if (m_store.mode() == DesignerMode::preview) return actInPreview(hit);
+    switch (hit.action) {
+    case Hit::back:
+        // The back button plays the app's navigation; while designing there is nothing to go back to.
+        return;
+    case Hit::select:
+    case Hit::listRow:
+    case Hit::boardRow:
+        return selectOnCanvas(hit.object, context, modifiers.testFlag(Qt::ControlModifier));
+    default:
+        return;
+    }
+}
+
+void PhoneStage::actInPreview(const CanvasHit& hit)
+{
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    auto* runtime = context.runtime();
+    if (!runtime) return;
+    const auto project = m_store.project();
+    const auto screen = m_shown;
+    const auto object = hit.object;
+    switch (hit.action) {
+    case Hit::back:
+        return startTask(runtime, [project](PreviewRuntime& r) { return r.goBack(project); });
+    case Hit::barButton:
+    case Hit::button:
+        return fireInRunMode(ActionTrigger::tapped, object, std::nullopt, context);
+    case Hit::tab: {
+        auto bar = std::dynamic_pointer_cast<KTabBar>(object);
+        const qint64 index = hit.index;
+        return startTask(runtime,
+                         [=](PreviewRuntime& r) { return r.selectTab(index, bar, screen, project); });
+    }
+    case Hit::switchToggle: {
+        const auto* control = dynamic_cast<const KSwitch*>(object.get());
+        if (!control || !isEffectivelyEnabled(*control, context)) return;
+        runtime->setBoolValue(!ControlValues::switchState(*control, context), *control);
+        return fireInRunMode(ActionTrigger::valueChanged, object, std::nullopt, context);
+    }
+    case Hit::textField:
+    case Hit::textArea:
+        return openTextEditor(hit);
+    case Hit::slider:
+        return dragSliderTo(hit, hit.rect.center());
+    case Hit::stepperMinus:
+    case Hit::stepperPlus: {
+        const auto* slider = dynamic_cast<const KSlider*>(object.get());
+        if (!slider) return;
+        const double step = hit.action == Hit::stepperPlus ? slider->step : -slider->step;
+        const double value = std::min(
+            std::max(ControlValues::shownNumber(*slider, context) + step, slider->minimum), slider->maximum);
+        runtime->setNumberValue(value, *slider);
+        return fireInRunMode(ActionTrigger::valueChanged, object, std::nullopt, context);
+    }
+    case Hit::menuPicker:
+        return openPickerMenu(hit);
+    case Hit::segment:
+        runtime->setIndexValue(hit.index, *object);
+        return fireInRunMode(ActionTrigger::valueChanged, object, std::nullopt, context);
+    case Hit::datePicker:
+        return openDateEditor(hit);
+    case Hit::listRow:
+    case Hit::boardRow:
+    case Hit::calendarEntry:
+        runtime->selectRow(*object, hit.index);
+        return fireInRunMode(ActionTrigger::rowSelected, object, hit.index, context);
+    case Hit::listHeading:
+        return fireInRunMode(ActionTrigger::headerTapped, object, hit.index, context);
+    case Hit::calendarArrow: {
+        const auto* calendar = dynamic_cast<const KCalendar*>(object.get());
+        if (!calendar) return;
+        const QDateTime day = CalendarRenderer::shownDay(*calendar, context);
+        return runtime->showCalendarDay(
+            CalendarRenderer::steppedDay(day, CalendarRenderer::shownMode(*calendar, context),
+                                         int(hit.index)),
+            *calendar);
+    }
+    case Hit::calendarMode:
+        if (const auto* calendar = dynamic_cast<const KCalendar*>(object.get()))
+            runtime->setCalendarMode(static_cast<CalendarMode>(hit.index), *calendar);
+        return;
+    case Hit::calendarDay:
+        if (const auto* calendar = dynamic_cast<const KCalendar*>(object.get())) {
+            runtime->showCalendarDay(hit.day, *calendar);
+            fireInRunMode(ActionTrigger::dateSelected, object, std::nullopt, context);
+        }
+        return;
+    case Hit::areaCard: {
+        auto grid = std::dynamic_pointer_cast<KAreaGrid>(object);
+        const qint64 index = hit.index;
+        return startTask(runtime,
+                         [=](PreviewRuntime& r) { return r.tapAreaTile(index, grid, screen, project); });
+    }
+    case Hit::areaTab: {
+        auto area = AreaViews::currentArea(context);
+        const qint64 index = hit.index;
+        return startTask(runtime, [=](PreviewRuntime& r) { return r.selectAreaTab(index, area, project); });
+    }
+    case Hit::areaExit:
+        return startTask(runtime, [project](PreviewRuntime& r) { return r.leaveArea(project); });
+    case Hit::settingsToggle: {
+        const QString value = runtime->preferenceValues().value(hit.text);
+        return runtime->setPreference(hit.text, SettingsListRenderer::isOn(value) ? u"no"_qs : u"yes"_qs);
+    }
+    case Hit::cardCancel:
+        return runtime->setPendingConfirmation(std::nullopt);
+    case Hit::cardConfirm:
+        return startTask(runtime, [](PreviewRuntime& r) { return r.confirm(); });
+    case Hit::alertOK:
+        return runtime->setAlertMessage(std::nullopt);
+    case Hit::select:
+        return;
+    }
+}
+
+void PhoneStage::dragSliderTo(const CanvasHit& hit, const QPointF& point)
+{
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    auto* runtime = context.runtime();
+    const auto* slider = dynamic_cast<const KSlider*>(hit.object.get());
+    if (!runtime || !slider || m_store.mode() != DesignerMode::preview) return;
+    if (!isEffectivelyEnabled(*slider, context)) return;
+    const double position = point.x() - hit.track.left();
+    const double share = hit.track.width() > 1 ? position / hit.track.width() : position;
+    runtime->setNumberValue(ControlValues::valueAt(*slider, share), *slider);
+    fireInRunMode(ActionTrigger::valueChanged, hit.object, std::nullopt, context);
+}
+
+void PhoneStage::openTextEditor(const CanvasHit& hit)
+{
+    closeEditors();
+    auto field = std::dynamic_pointer_cast<KTextField>(hit.object);
+    if (!field) return;
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    QFont font = PhonePainter::font(17 * m_scale);
+    const QString start = ControlValues::fieldText(*field, context);
+    // The draft stays the editor's own while it has the focus: each keystroke reaches the runtime
+    // as typed, and the canonical form of the field's type is stored only when editing ends, so the
+    // caret never jumps and a half-typed number such as "1," can be finished.
+    const auto keystroke = [this, field](const QString& draft) {
+        const CanvasContext now{&m_store, m_shown, m_store.revision()};
+        if (auto* runtime = now.runtime()) runtime->setTextValue(draft, *field);
+        fireInRunMode(ActionTrigger::textChanged, field, std::nullopt, now);
+    };
+    const auto commit = [this, field](const QString& draft) {
+        const CanvasContext now{&m_store, m_shown, m_store.revision()};
+        if (auto* runtime = now.runtime())
+            runtime->setTextValue(ControlValues::storedFieldText(*field, draft), *field);
+    };
+    if (hit.action == Hit::textArea) {
+        auto* editor = new QPlainTextEdit(this);
+        m_areaEditor = editor;
+        editor->setFont(font);
+        editor->setFrameStyle(QFrame::NoFrame);
+        editor->setStyleSheet(u"background: transparent; color: black;"_qs);
+        editor->setPlainText(start);
+        editor->setGeometry(hit.rect.adjusted(8 * m_scale, 6 * m_scale, -8 * m_scale, -6 * m_scale).toRect());
+        connect(editor, &QPlainTextEdit::textChanged, this,
+                [editor, keystroke] { keystroke(editor->toPlainText()); });
+        editor->show();
+        editor->setFocus();
+        return;
+    }
+    auto* editor = new QLineEdit(this);
+    m_lineEditor = editor;
+    editor->setFont(font);
+    editor->setFrame(false);
+    editor->setStyleSheet(u"background: transparent; color: black;"_qs);
+    editor->setText(start);
+    editor->setPlaceholderText(field->placeholder);
+    const double inset = (field->isSearch ? 34 : 12) * m_scale;
+    editor->setGeometry(hit.rect.adjusted(inset, 2, -12 * m_scale, -2).toRect());
+    connect(editor, &QLineEdit::textEdited, this, keystroke);
+    connect(editor, &QLineEdit::returnPressed, this, [this, field, editor, commit] {
+        commit(editor->text());
+        fireInRunMode(ActionTrigger::editingEnded, field, std::nullopt,
+                      {&m_store, m_shown, m_store.revision()});
+        closeEditors();
+    });
+    connect(editor, &QLineEdit::editingFinished, this, [editor, commit] { commit(editor->text()); });
+    editor->show();
+    editor->setFocus();
+}
+
+void PhoneStage::openDateEditor(const CanvasHit& hit)
+{
+    closeEditors();
+    auto picker = std::dynamic_pointer_cast<KDatePicker>(hit.object);
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    auto* runtime = context.runtime();
+    if (!picker || !runtime) return;
+    auto* editor = new QDateTimeEdit(runtime->dateValue(*picker), this);
+    m_dateEditor = editor;
+    editor->setDisplayFormat(picker->mode == KDatePicker::Mode::time   ? u"HH:mm"_qs
+                             : picker->mode == KDatePicker::Mode::date ? u"yyyy-MM-dd"_qs
+                                                                       : u"yyyy-MM-dd HH:mm"_qs);
+    editor->setGeometry(hit.rect.toRect());
+    connect(editor, &QDateTimeEdit::editingFinished, this, [this, picker, editor] {
+        const CanvasContext now{&m_store, m_shown, m_store.revision()};
+        if (auto* r = now.runtime()) r->setDateValue(editor->dateTime(), *picker);
+        fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
+        editor->deleteLater();
+    });
+    editor->show();
+    editor->setFocus();
+}
+
+void PhoneStage::openPickerMenu(const CanvasHit& hit)
+{
+    auto picker = std::dynamic_pointer_cast<KPicker>(hit.object);
+    if (!picker) return;
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList options = ControlValues::pickerOptions(*picker, context);
+    for (qsizetype i = 0; i < options.size(); ++i)
+        menu->addAction(options[i], this, [this, picker, i] {
+            const CanvasContext now{&m_store, m_shown, m_store.revision()};
+            if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
+            fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
+        });
+    menu->popup(mapToGlobal(hit.rect.bottomLeft().toPoint()));
+}
+
+void PhoneStage::closeEditors()
+{
+    if (m_lineEditor) {
+        // Leaving the field ends its editing: what was typed is stored in its canonical form.
+        QLineEdit* editor = m_lineEditor;
+        m_lineEditor = nullptr;
+        emit editor->editingFinished();
+        editor->deleteLater();
+    }
+    if (m_areaEditor) {
+        m_areaEditor->deleteLater();
+        m_areaEditor = nullptr;
+    }
+    if (m_dateEditor) {
+        m_dateEditor->deleteLater();
+        m_dateEditor = nullptr;
+    }
+}
+
+void PhoneStage::setDropIndex(std::optional<qint64> index)
+{
+    if (m_dropIndex == index) return;
+    m_dropIndex = index;
+    update();
+}
+
+std::optional<qint64> PhoneStage::dropSpotAt(const QPointF& point) const
+{
+    if (m_store.mode() != DesignerMode::design || !m_shown) return std::nullopt;
+    const QPointF glass = toGlass(point);
+    if (!m_form.viewport.contains(glass)) return std::nullopt;
+    for (const DropSpot& spot : m_form.dropSpots)
+        if (spot.rect.contains(glass)) return spot.index;
+    return std::nullopt;
+}
+
+bool PhoneStage::dropText(const QString& text, const QPointF& point)
+{
+    const auto index = dropSpotAt(point);
+    // The markers end the moment something is dropped, whatever it turns out to be.
+    setDropIndex(std::nullopt);
+    if (!index) return false;
+    const auto payload = ProjectStore::DragPayload::fromString(text);
+    if (!payload) return true;
+    QPointer<PhoneStage> self(this);
+    postTask(this, [self, payload, at = *index] {
+        if (self) self->m_store.drop(*payload, at);
+    });
+    return true;
+}
+
+void PhoneStage::startRowDrag(const KelvasterObjectPtr& field)
+{
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    selectOnCanvas(field, context, QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+    auto* mime = new QMimeData;
+    mime->setText(ProjectStore::DragPayload{ProjectStore::DragPayload::Object{field->id}}.text());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(DragChip::forKind(field->kind(), field->name));
+    drag->exec(Qt::MoveAction);
+}
+
+void PhoneStage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressPoint = event->position();
+    m_pressHit = hitAt(event->position());
+    m_dragging = false;
+    if (m_pressHit && m_pressHit->action == Hit::slider && m_store.mode() == DesignerMode::preview) {
+        dragSliderTo(*m_pressHit, event->position());
+        m_dragging = true;
+    }
+}
+
+void PhoneStage::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) return;
+    if (m_dragging) {
+        if (m_pressHit && m_pressHit->action == Hit::slider) dragSliderTo(*m_pressHit, event->position());
+        return;
+    }
+    if ((event->position() - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) return;
+    if (m_store.mode() != DesignerMode::design || !m_shown) return;
+    const QPointF glass = toGlass(*m_pressPoint);
+    const auto& fields = m_shown->scrollForm->fields;
+    for (qsizetype i = 0; i < fields.size() && i < m_form.fields.size(); ++i)
+        if (m_form.fields[i].contains(glass) && m_form.viewport.contains(glass)) {
+            m_dragging = true;
+            // A field that fills the height stays in its place; it only takes drops.
+            if (!fields[i]->fillsHeight) startRowDrag(fields[i]);
+            return;
+        }
+}
+
+void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const bool dragged = m_dragging;
+    m_pressPoint.reset();
+    m_pressHit.reset();
+    m_dragging = false;
+    if (!dragged) clickAt(event->position(), event->modifiers());
+}
+
+void PhoneStage::wheelEvent(QWheelEvent* event)
+{
+    if (!m_shown || !m_form.viewport.contains(toGlass(event->position()))) return QWidget::wheelEvent(event);
+    const double most = std::max(0.0, m_form.contentHeight - m_form.viewport.height());
+    double& offset = m_scrollOffsets[m_shown->id];
+    offset = std::clamp(offset - event->angleDelta().y() / 120.0 * 40, 0.0, most);
+    closeEditors();
+    update();
+}
+
+void PhoneStage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_store.mode() == DesignerMode::design && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void PhoneStage::dragMoveEvent(QDragMoveEvent* event)
+{
+    const auto index = dropSpotAt(event->position());
+    // Leaving a spot for a gap keeps the last spot's index only while the pointer is still over
+    // the form; off the form the marker goes.
+    if (index)
+        setDropIndex(index);
+    else if (!m_form.viewport.contains(toGlass(event->position())))
+        setDropIndex(std::nullopt);
+    if (index) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void PhoneStage::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setDropIndex(std::nullopt);
+}
+
+void PhoneStage::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        setDropIndex(std::nullopt);
+        return event->ignore();
+    }
+    if (dropText(event->mimeData()->text(), event->position())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,104 @@
+#pragma once
+
+// The phone drawn at its scale inside the canvas well, and everything a person does to it: in
+// design mode clicks select, form rows are dragged and controls dropped into the form; in preview
+// mode taps, typing, switches, sliders, pickers and rows become runtime events.
+
+#include "core/models/objects/KScreen.h"
+#include "designer/canvas/CanvasHit.h"
+#include "designer/canvas/ScreenRenderer.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+
+namespace kv {
+
+class ProjectStore;
+
+class PhoneStage final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PhoneStage(ProjectStore& store, QWidget* parent = nullptr);
+
+    ProjectStore& store() const { return m_store; }
+
+    // The scale the phone is drawn at in a well of the given size: the store's zoom, or the fit.
+    static double scaleFor(const ProjectStore& store, const QSizeF& well);
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+    // The phone's frame in the stage's coordinates.
+    QRectF frameRect() const;
+
+    // Draws the phone into the image at the stage's geometry and records the clickable places.
+    void render(QPainter& painter);
+    // Brings the clickable places up to date without showing anything.
+    void refresh();
+    const QList<CanvasHit>& hits() const { return m_hits; }
+    // The topmost clickable place under a point of the stage.
+    std::optional<CanvasHit> hitAt(const QPointF& point) const;
+    // Where a field of the shown screen lies, in the stage's coordinates.
+    std::optional<QRectF> fieldRect(const QUuid& id) const;
+
+    // A click at a point of the stage, as a person makes it.
+    void clickAt(const QPointF& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The drop spot under a point, as its insertion position; none outside every spot.
+    std::optional<qint64> dropSpotAt(const QPointF& point) const;
+    std::optional<qint64> dropIndex() const { return m_dropIndex; }
+    void setDropIndex(std::optional<qint64> index);
+    // A dropped text at a point: accepted when it is over the form in design mode; the payload
+    // then reaches the store after the caller has returned.
+    bool dropText(const QString& text, const QPointF& point);
+    // A drag of the slider to a point of its track.
+    void dragSliderTo(const CanvasHit& hit, const QPointF& point);
+    // The editor open over a text field in preview, if any.
+    QLineEdit* lineEditor() const { return m_lineEditor; }
+    QPlainTextEdit* areaEditor() const { return m_areaEditor; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void backgroundClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void act(const CanvasHit& hit, Qt::KeyboardModifiers modifiers);
+    void actInPreview(const CanvasHit& hit);
+    void startRowDrag(const KelvasterObjectPtr& field);
+    void openTextEditor(const CanvasHit& hit);
+    void openDateEditor(const CanvasHit& hit);
+    void openPickerMenu(const CanvasHit& hit);
+    void closeEditors();
+    QPointF toGlass(const QPointF& point) const;
+    ScreenRenderer::Options options() const;
+
+    ProjectStore& m_store;
+    double m_scale = 1;
+    QList<CanvasHit> m_hits;
+    FormLayout m_form;
+    QRectF m_glass;
+    KScreenPtr m_shown;
+    QHash<QUuid, double> m_scrollOffsets;
+    std::optional<qint64> m_dropIndex;
+    std::optional<QPointF> m_pressPoint;
+    std::optional<CanvasHit> m_pressHit;
+    bool m_dragging = false;
+    QPointer<QLineEdit> m_lineEditor;
+    QPointer<QPlainTextEdit> m_areaEditor;
+    QPointer<QDateTimeEdit> m_dateEditor;
+};
+
+} // namespace kv

@@ -1,0 +1,133 @@
+#include "designer/canvas/PreviewBanners.h"
+
+#include "core/preview/PreviewRuntime.h"
+#include "designer/ChromeButton.h"
+#include "designer/Theme.h"
+#include "designer/canvas/CanvasContext.h"
+#include "designer/canvas/PhonePainter.h"
+#include "storage/KeychainItem.h"
+#include "store/ProjectStore.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+QWidget* bannerFrame(QWidget* parent, bool outlined)
+{
+    auto* frame = new QWidget(parent);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    const bool dark = Theme::isDark(parent);
+    const QString panel = Theme::colour(Theme::Colour::panel, dark).name();
+    const QColor border = Theme::colour(Theme::Colour::stroke, dark);
+    frame->setStyleSheet(u"background: %1; border-radius: 8px; %2"_qs.arg(
+        panel, outlined ? u"border: 1px solid rgba(%1,%2,%3,%4);"_qs.arg(border.red())
+                              .arg(border.green())
+                              .arg(border.blue())
+                              .arg(border.alphaF())
+                        : QString()));
+    auto* shadow = new QGraphicsDropShadowEffect(frame);
+    shadow->setColor(QColor(0, 0, 0, 51));
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 4);
+    frame->setGraphicsEffect(shadow);
+    return frame;
+}
+
+} // namespace
+
+PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_progress = bannerFrame(parent, false);
+    auto* column = new QVBoxLayout(m_progress);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(5);
+    m_progressCaption = new QLabel(m_progress);
+    m_progressCaption->setFont(PhonePainter::font(12));
+    m_progressBar = new QProgressBar(m_progress);
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(220);
+    m_progressCount = new QLabel(m_progress);
+    m_progressCount->setFont(Theme::font(Theme::Font::smallCode));
+    column->addWidget(m_progressCaption);
+    column->addWidget(m_progressBar);
+    column->addWidget(m_progressCount);
+
+    m_notice = bannerFrame(parent, true);
+    auto* row = new QHBoxLayout(m_notice);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    auto* symbol = new QLabel(PhonePainter::symbolGlyph(u"info.circle"_qs), m_notice);
+    symbol->setFont(PhonePainter::font(11, PhonePainter::Weight::medium));
+    m_noticeText = new QLabel(m_notice);
+    m_noticeText->setFont(PhonePainter::font(12));
+    m_close = new ChromeButton(QString(), u"xmark"_qs, false, [this] {
+        if (const auto runtime = runtimeOf(m_store)) runtime->setNotice(std::nullopt);
+    });
+    m_close->setParent(m_notice);
+    row->addWidget(symbol);
+    row->addWidget(m_noticeText);
+    row->addWidget(m_close);
+    hide();
+
+    connect(&store, &ProjectStore::modeChanged, this, &PreviewBanners::sync);
+    if (const auto runtime = runtimeOf(store))
+        connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
+            if (field == PreviewRuntime::Field::progress || field == PreviewRuntime::Field::notice) sync();
+        });
+    sync();
+}
+
+QString PreviewBanners::countText(const WorkProgress& progress)
+{
+    if (progress.done <= 0 && progress.total <= 0) return {};
+    if (progress.done >= progress.total) return groupedCount(progress.done);
+    return groupedCount(progress.done) + u" of "_qs + groupedCount(progress.total);
+}
+
+double PreviewBanners::fraction(const WorkProgress& progress)
+{
+    if (progress.total <= 0) return 0;
+    return std::clamp(double(progress.done) / double(progress.total), 0.0, 1.0);
+}
+
+void PreviewBanners::sync()
+{
+    const auto runtime = runtimeOf(m_store);
+    const bool preview = m_store.mode() == DesignerMode::preview && runtime;
+    const auto progress = preview ? runtime->progress() : std::nullopt;
+    const auto notice = preview ? runtime->notice() : std::nullopt;
+    if (progress) {
+        m_progressCaption->setText(progress->caption);
+        m_progressBar->setValue(qRound(fraction(*progress) * 1000));
+        const QString count = countText(*progress);
+        m_progressCount->setText(count);
+        m_progressCount->setVisible(!count.isEmpty());
+    }
+    if (notice) m_noticeText->setText(*notice);
+    m_progress->setVisible(progress.has_value());
+    m_notice->setVisible(notice.has_value());
+    if (parentWidget()) place(parentWidget()->size());
+}
+
+void PreviewBanners::place(const QSize& well)
+{
+    const auto placeAt = [&](QWidget* banner, int below) {
+        banner->adjustSize();
+        const QSize size = banner->sizeHint();
+        banner->setGeometry((well.width() - size.width()) / 2, well.height() - below - size.height(),
+                            size.width(), size.height());
+        banner->raise();
+    };
+    if (m_notice->isVisible()) placeAt(m_notice, 16);
+    if (m_progress->isVisible()) placeAt(m_progress, m_notice->isVisible() ? 68 : 16);
+}
+
+} // namespace kv

@@ -1,0 +1,169 @@
+#include "designer/canvas/PreviewMenus.h"
+
+#include "core/models/objects/KApp.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/preview/PostTask.h"
+#include "core/preview/PreviewRuntime.h"
+#include "designer/Theme.h"
+#include "designer/canvas/CanvasContext.h"
+#include "designer/canvas/PhonePainter.h"
+#include "store/ProjectStore.h"
+
+#include <QPainter>
+
+namespace kv {
+
+namespace {
+
+DataSituation situationOf(const ProjectStore& store)
+{
+    const auto runtime = runtimeOf(store);
+    return runtime ? runtime->situation() : DataSituation::designed;
+}
+
+std::optional<QString> appFactOf(ActionTrigger trigger)
+{
+    switch (trigger) {
+    case ActionTrigger::turned:
+        return u"Sideways"_qs;
+    case ActionTrigger::appearanceChanged:
+        return u"Dark"_qs;
+    case ActionTrigger::networkChanged:
+        return u"Online"_qs;
+    default:
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<> stage(ProjectStore* store, ActionTrigger trigger)
+{
+    if (store->mode() == DesignerMode::design) co_await store->switchMode(DesignerMode::preview);
+    const auto runtime = runtimeOf(*store);
+    if (!runtime) co_return;
+    std::optional<bool> flag;
+    if (const auto fact = appFactOf(trigger)) flag = runtime->appFacts().value(*fact) != u"yes"_qs;
+    co_await runtime->systemEvent(trigger, flag);
+}
+
+} // namespace
+
+QString PreviewMenus::situationLabel(const ProjectStore& store)
+{
+    return rawText(situationOf(store));
+}
+
+bool PreviewMenus::situationIsHighlighted(const ProjectStore& store)
+{
+    return situationOf(store) != DataSituation::designed;
+}
+
+QString PreviewMenus::situationHelp()
+{
+    QStringList lines;
+    for (const auto& row : EnumTable<DataSituation>::rows)
+        lines.append(rawText(row.value) + u" — "_qs + situationDetail(row.value));
+    return u"Try the design against data it was not drawn with:\n"_qs + lines.join(u"\n"_qs);
+}
+
+QString PreviewMenus::situationItem(DataSituation situation)
+{
+    return rawText(situation) + u"   "_qs + situationDetail(situation);
+}
+
+void PreviewMenus::chooseSituation(ProjectStore& store, DataSituation situation)
+{
+    const auto runtime = runtimeOf(store);
+    if (!runtime || runtime->situation() == situation) return;
+    runtime->setSituation(situation);
+    if (store.mode() == DesignerMode::preview) {
+        runtime->setProjectURL(store.documentURL());
+        const auto project = store.project();
+        const auto screen = store.currentScreen();
+        const QUuid screenID = screen ? screen->id : store.currentScreenID();
+        postTask(runtime.get(), [runtime, project, screenID] {
+            QCoro::Task<> play = runtime->start(project, screenID);
+            Q_UNUSED(play);
+        });
+    }
+    store.log().add(ActivityLog::Kind::info,
+                    u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
+}
+
+QList<ActionTrigger> PreviewMenus::appEvents(const ProjectStore& store)
+{
+    return store.project()->app ? store.project()->app->offeredTriggers() : QList<ActionTrigger>{};
+}
+
+bool PreviewMenus::isWired(const ProjectStore& store, ActionTrigger trigger)
+{
+    const auto& app = store.project()->app;
+    if (!app) return false;
+    const auto handler = app->handler(trigger);
+    return handler && !handler->steps.isEmpty();
+}
+
+bool PreviewMenus::appIsHighlighted(const ProjectStore& store)
+{
+    const auto& app = store.project()->app;
+    if (!app) return false;
+    for (const auto& handler : app->handlers)
+        if (!handler->steps.isEmpty()) return true;
+    return false;
+}
+
+QString PreviewMenus::appHelp()
+{
+    return u"What happens to the app: put away, come back, turned, dark, network, battery.\n"
+           u"Put away, come back and dark mode are real on the Mac; the rest are staged."_qs;
+}
+
+QString PreviewMenus::appEventItem(const ProjectStore& store, ActionTrigger trigger)
+{
+    return title(trigger) + (isWired(store, trigger) ? QString() : u"   — nothing wired up"_qs);
+}
+
+void PreviewMenus::stageAppEvent(ProjectStore& store, ActionTrigger trigger)
+{
+    ProjectStore* target = &store;
+    postTask(&store, [target, trigger] {
+        QCoro::Task<> run = stage(target, trigger);
+        Q_UNUSED(run);
+    });
+}
+
+BarMenuButton::BarMenuButton(QString symbol, QWidget* parent)
+    : QToolButton(parent), m_symbol(std::move(symbol))
+{
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+}
+
+void BarMenuButton::setLabel(const QString& word, bool highlighted)
+{
+    m_word = word;
+    m_highlighted = highlighted;
+    updateGeometry();
+    update();
+}
+
+QSize BarMenuButton::sizeHint() const
+{
+    const double width =
+        PhonePainter::textWidth(PhonePainter::symbolGlyph(m_symbol), PhonePainter::font(11)) + 5 +
+        PhonePainter::textWidth(m_word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4;
+    return QSize(qCeil(width), 24);
+}
+
+void BarMenuButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PhonePainter p(painter, {});
+    const QColor ink = m_highlighted ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, this);
+    const double glyph = PhonePainter::textWidth(PhonePainter::symbolGlyph(m_symbol), PhonePainter::font(11));
+    p.symbol(QRectF(2, 0, glyph, height()), m_symbol, 11, ink);
+    p.text(QRectF(2 + glyph + 5, 0, width() - glyph - 7, height()), m_word,
+           PhonePainter::font(12, PhonePainter::Weight::medium), ink);
+}
+
+} // namespace kv

@@ -1,0 +1,54 @@
+#pragma once
+
+// The two menus the canvas bar carries in preview: the data situation the design is played
+// against, and the app events staged on the designed app as a whole.
+
+#include "core/models/behaviour/ActionTrigger.h"
+#include "core/models/project/DataSituation.h"
+
+#include <QToolButton>
+
+namespace kv {
+
+class ProjectStore;
+
+class PreviewMenus
+{
+public:
+    static QString situationLabel(const ProjectStore& store);
+    static bool situationIsHighlighted(const ProjectStore& store);
+    static QString situationHelp();
+    static QString situationItem(DataSituation situation);
+    // Plays the design against another situation: the play starts again and the log says so.
+    static void chooseSituation(ProjectStore& store, DataSituation situation);
+
+    static QList<ActionTrigger> appEvents(const ProjectStore& store);
+    static bool isWired(const ProjectStore& store, ActionTrigger trigger);
+    static bool appIsHighlighted(const ProjectStore& store);
+    static QString appHelp();
+    static QString appEventItem(const ProjectStore& store, ActionTrigger trigger);
+    // Stages the event: into preview first when designing, then the app's handlers run.
+    static void stageAppEvent(ProjectStore& store, ActionTrigger trigger);
+};
+
+// A borderless menu button of the canvas bar: a symbol and a word, in accent blue or grey.
+class BarMenuButton final : public QToolButton
+{
+    Q_OBJECT
+public:
+    BarMenuButton(QString symbol, QWidget* parent = nullptr);
+    void setLabel(const QString& word, bool highlighted);
+    const QString& word() const { return m_word; }
+    bool isHighlighted() const { return m_highlighted; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    QString m_word;
+    bool m_highlighted = false;
+};
+
+} // namespace kv

@@ -1,0 +1,64 @@
+#pragma once
+
+// One designed screen at phone size, stacked from the top: the status bar, the navigation bar,
+// the exit row of an entered area, the scrolling form with one control per field, the tab bar
+// and the home indicator. In design the form also carries its drop spots and insertion marker.
+
+#include "core/models/project/DeviceSize.h"
+#include "designer/canvas/PhonePainter.h"
+
+namespace kv {
+
+class KNavigationBar;
+class KTabBar;
+
+// A place in the form where a dragged control can land, with the position it lands at.
+struct DropSpot
+{
+    QRectF rect;
+    qint64 index = 0;
+};
+
+// Where the form's fields lie, in the coordinates of the screen.
+struct FormLayout
+{
+    QRectF viewport;
+    double contentHeight = 0;
+    QList<QRectF> fields;
+    QList<DropSpot> dropSpots;
+    std::optional<qsizetype> stretching;
+};
+
+class ScreenRenderer
+{
+public:
+    struct Options
+    {
+        DeviceSize size = DeviceSize::iPhone16;
+        double scrollOffset = 0;
+        std::optional<qint64> dropIndex;
+    };
+
+    static constexpr double navigationBarHeight = 44;
+    static constexpr double tabBarHeight = 49;
+
+    // Draws the screen into the rectangle (the glass of the phone) and gives the form's layout.
+    static FormLayout paint(PhonePainter& painter, const KScreenPtr& screen, const QRectF& rect,
+                            const Options& options);
+    // The form's layout alone, for a viewport of the given size.
+    static FormLayout layoutForm(const KScreen& screen, const QRectF& viewport, const CanvasContext& context,
+                                 double scrollOffset = 0);
+
+    static void paintStatusBar(PhonePainter& painter, DeviceSize size, const QRectF& rect);
+    static void paintHomeIndicator(PhonePainter& painter, DeviceSize size, const QRectF& rect);
+    static void paintNavigationBar(PhonePainter& painter, const std::shared_ptr<KNavigationBar>& bar,
+                                   const QRectF& rect);
+    static void paintTabBar(PhonePainter& painter, const std::shared_ptr<KTabBar>& bar, const QRectF& rect);
+
+    // Whether the back button shows, and the title beside its chevron.
+    static bool backButtonShown(const KNavigationBar& bar, const CanvasContext& context);
+    static QString backTitle(const CanvasContext& context);
+    static qint64 selectedTab(const KTabBar& bar, const CanvasContext& context);
+};
+
+} // namespace kv

@@ -1,0 +1,239 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScrollForm.h"
+#include "designer/canvas/DragChip.h"
+#include "designer/canvas/PaletteView.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+struct Canvas
+{
+    CanvasFixture f;
+    std::unique_ptr<PhoneCanvasView> view;
+
+    void show()
+    {
+        view = std::make_unique<PhoneCanvasView>(*f.store);
+        view->resize(600, 1000);
+        view->show();
+        settle();
+        stage().refresh();
+    }
+    PhoneStage& stage() { return *view->stage(); }
+    // The first point, down the middle of the phone, that lies over the drop spot of the index.
+    QPointF spotPoint(qint64 index)
+    {
+        stage().refresh();
+        const QRectF frame = stage().frameRect();
+        for (double y = frame.top(); y < frame.bottom(); y += 1) {
+            const QPointF point(frame.center().x(), y);
+            if (stage().dropSpotAt(point) == index) return point;
+        }
+        ADD_FAILURE() << "no drop spot " << index;
+        return {};
+    }
+    QStringList fieldNames() const
+    {
+        QStringList names;
+        for (const auto& field : f.screen->scrollForm->fields)
+            names.append(field->name);
+        return names;
+    }
+};
+
+TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemovesIt)
+{
+    Canvas c;
+    c.f.add(ObjectKind::button);
+    c.f.add(ObjectKind::switchControl);
+    c.f.add(ObjectKind::slider);
+    c.f.store->resetHistory(); // the project as it was opened
+    c.f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    c.show();
+    PaletteView palette(*c.f.store);
+    PaletteRow* label = palette.row(u"Label"_qs);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->dragText(), u"kelvaster.kind:Label");
+
+    EXPECT_TRUE(c.stage().dropText(label->dragText(), c.spotPoint(0)));
+    EXPECT_EQ(c.stage().dropIndex(), std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 4; }));
+    EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Button1"_qs, u"Switch1"_qs, u"Slider1"_qs}));
+    EXPECT_EQ(c.f.store->selectedObjectID(), c.f.screen->scrollForm->fields.first()->id);
+    EXPECT_EQ(c.f.store->sidebarTab(), ProjectStore::SidebarTab::inspector);
+
+    c.f.store->undo();
+    const auto screen = c.f.store->currentScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->scrollForm->fields.size(), 3);
+}
+
+TEST(CanvasDesign, DropsOfStepsScreensAndForeignTextChangeNoForm)
+{
+    Canvas c;
+    c.f.add(ObjectKind::label);
+    c.show();
+    struct Case
+    {
+        QString text;
+        std::optional<QString> status;
+    };
+    const Case cases[] = {
+        {u"kelvaster.verb:OpenScreen"_qs, u"Drop actions onto the Wire board."_qs},
+        {u"kelvaster.screen:Orders"_qs, std::nullopt},
+        {u"a line of text from another program"_qs, std::nullopt},
+        {u"kelvaster.kind:Timer"_qs, std::nullopt},
+    };
+    for (const auto& drop : cases) {
+        SCOPED_TRACE(drop.text.toStdString());
+        c.f.store->setStatusMessage(std::nullopt);
+        const qint64 revision = c.f.store->revision();
+        EXPECT_TRUE(c.stage().dropText(drop.text, c.spotPoint(1)));
+        settle();
+        EXPECT_EQ(c.f.store->statusMessage(), drop.status);
+        EXPECT_EQ(c.f.store->revision(), revision);
+        EXPECT_EQ(c.fieldNames(), QStringList{u"Label1"_qs});
+    }
+    // Off the form nothing is accepted.
+    EXPECT_FALSE(c.stage().dropText(u"kelvaster.kind:Label"_qs, QPointF(2, 2)));
+}
+
+TEST(CanvasDesign, AFieldDraggedBelowTheLastMovesThereAndIsSelected)
+{
+    Canvas c;
+    auto first = c.f.add(ObjectKind::label);
+    c.f.add(ObjectKind::button);
+    c.f.add(ObjectKind::switchControl);
+    c.show();
+    const QString text = ProjectStore::DragPayload{ProjectStore::DragPayload::Object{first->id}}.text();
+    EXPECT_TRUE(c.stage().dropText(text, c.spotPoint(3)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.last() == first; }));
+    EXPECT_EQ(c.fieldNames(), (QStringList{u"Button1"_qs, u"Switch1"_qs, u"Label1"_qs}));
+    EXPECT_EQ(c.f.store->selectedObjectID(), first->id);
+}
+
+TEST(CanvasDesign, ClicksSelectControlsTheScreenAndToggleWithCommand)
+{
+    Canvas c;
+    auto label = c.f.add(ObjectKind::label);
+    auto button = c.f.add(ObjectKind::button);
+    c.show();
+    c.stage().clickAt(c.stage().fieldRect(button->id)->center());
+    EXPECT_EQ(c.f.store->selectedObjectID(), button->id);
+    c.stage().clickAt(c.stage().fieldRect(label->id)->center(), Qt::ControlModifier);
+    EXPECT_EQ(c.f.store->selectionIDs(), (QSet<QUuid>{label->id, button->id}));
+    // Empty form and the well around the phone both select the screen.
+    const QRectF below = *c.stage().fieldRect(button->id);
+    c.stage().clickAt(QPointF(below.center().x(), below.bottom() + 100));
+    EXPECT_EQ(c.f.store->selectedObjectID(), c.f.screen->id);
+    c.f.store->select(label);
+    c.stage().clickAt(QPointF(2, 2));
+    EXPECT_EQ(c.f.store->selectedObjectID(), c.f.screen->id);
+
+    c.f.store->setMode(DesignerMode::preview);
+    c.f.store->select(label);
+    c.stage().refresh();
+    c.stage().clickAt(QPointF(2, 2));
+    c.stage().clickAt(c.stage().fieldRect(button->id)->center());
+    EXPECT_EQ(c.f.store->selectedObjectID(), label->id);
+}
+
+TEST(CanvasDesign, TheBackButtonGoesBackOnlyInPreview)
+{
+    Canvas c;
+    auto detail = KScreen::make(u"Detail"_qs, u"Detail"_qs);
+    c.f.project->screens.append(detail);
+    auto open = c.f.add(ObjectKind::button);
+    auto step = ActionRule::make(ActionVerb::openScreen);
+    step->targetObjectID = detail->id;
+    open->setHandler(EventHandler::make(ActionTrigger::tapped, {step}));
+    c.f.store->setCurrentScreenID(detail->id);
+    // A stack left over from an earlier play.
+    c.f.runtime->setNavigationStack({c.f.screen->id, detail->id});
+    c.show();
+    const auto back = [&]() -> std::optional<CanvasHit> {
+        c.stage().refresh();
+        for (const auto& hit : c.stage().hits())
+            if (hit.action == CanvasHit::Action::back) return hit;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(back());
+    c.stage().clickAt(back()->rect.center());
+    settle();
+    EXPECT_EQ(c.f.runtime->navigationStack().size(), 2);
+
+    c.f.store->setMode(DesignerMode::preview);
+    ASSERT_TRUE(back());
+    c.stage().clickAt(back()->rect.center());
+    ASSERT_TRUE(runUntil([&] { return c.f.runtime->navigationStack().size() == 1; }));
+    EXPECT_EQ(c.f.runtime->navigationStack(), QList<QUuid>{c.f.screen->id});
+}
+
+TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
+{
+    Canvas c;
+    c.f.add(ObjectKind::label);
+    PaletteView palette(*c.f.store);
+    EXPECT_EQ(palette.groupTitles(), (QStringList{u"Screen"_qs, u"Layout"_qs, u"Controls"_qs, u"Data"_qs,
+                                                  u"Actions"_qs, u"Modules"_qs}));
+    struct Case
+    {
+        QString title;
+        QString dragText;
+        std::optional<QString> subtitle;
+    };
+    const Case cases[] = {
+        {u"Screen"_qs, QString(), u"New"_qs},
+        {u"TabBar"_qs, QString(), u"Add bar"_qs},
+        {u"TextField"_qs, u"kelvaster.kind:TextField"_qs, std::nullopt},
+        {u"Timer"_qs, QString(), u"Clock"_qs},
+        {u"Areas"_qs, u"kelvaster.kind:Areas"_qs, u"App"_qs},
+        {u"Open Screen"_qs, u"kelvaster.verb:OpenScreen"_qs, u"Navigation"_qs},
+        {u"Fill Form from Selected Row"_qs, u"kelvaster.verb:FillFormFromRow"_qs, u"Data"_qs},
+        {u"New Module"_qs, QString(), u"build once"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.title.toStdString());
+        auto* found = palette.row(row.title);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->dragText(), row.dragText);
+        EXPECT_EQ(found->item().subtitle, row.subtitle);
+    }
+    EXPECT_FALSE(palette.row(u"Model"_qs));
+
+    palette.row(u"Switch"_qs)->click();
+    EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Switch1"_qs}));
+
+    c.f.store->select(nullptr);
+    palette.row(u"Show Alert"_qs)->click();
+    EXPECT_EQ(c.f.store->statusMessage(), u"Select an object with an event first.");
+
+    auto button = c.f.add(ObjectKind::button);
+    c.f.store->select(button);
+    palette.row(u"Show Alert"_qs)->click();
+    ASSERT_TRUE(button->handler(ActionTrigger::tapped));
+    ASSERT_EQ(button->handler(ActionTrigger::tapped)->steps.size(), 1);
+    EXPECT_EQ(button->handler(ActionTrigger::tapped)->steps.first()->verb, ActionVerb::showAlert);
+    EXPECT_EQ(c.f.store->selectedTrigger(), ActionTrigger::tapped);
+}
+
+TEST(CanvasDesign, TheDragChipNamesTheControlOrItsKind)
+{
+    EXPECT_EQ(DragChip::title(ObjectKind::textField, std::nullopt), u"TextField");
+    EXPECT_EQ(DragChip::title(ObjectKind::textField, u"Email"_qs), u"Email");
+    const QPixmap chip = DragChip::forKind(ObjectKind::label, std::nullopt, 1);
+    ASSERT_FALSE(chip.isNull());
+    const QImage image = chip.toImage();
+    const QRgb middle = image.pixel(2 + 8, image.height() / 2);
+    EXPECT_EQ(QColor(middle).name(), u"#3d8bff");
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,129 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTimer.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/AppPreference.h"
+#include "store/RuntimePreview.h"
+
+#include <QThread>
+
+namespace kv::test {
+
+QCoro::Task<bool> RecordingPerformer::performStep(std::shared_ptr<PreviewRuntime>, StepRequest request)
+{
+    performed.append(rawText(request.step->verb));
+    co_return true;
+}
+
+CanvasFixture::CanvasFixture()
+{
+    screen = KScreen::make(u"Orders"_qs, u"Orders"_qs);
+    project->screens = {screen};
+    project->startScreenID = screen->id;
+    runtime = PreviewRuntime::make({.performer = performer, .defaults = defaults, .clock = clock});
+    ProjectStore::Services services;
+    services.clock = clock;
+    services.preview = std::make_shared<RuntimePreview>(runtime);
+    services.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    services.samplesFolder = dir.filePath(u"Samples"_qs);
+    store = std::make_unique<ProjectStore>(project, std::nullopt, services);
+}
+
+KelvasterObjectPtr CanvasFixture::add(ObjectKind kind)
+{
+    auto object = KelvasterObjectFactory::makeNew(kind, project->newObjectName(kind));
+    screen->scrollForm->append(object);
+    return object;
+}
+
+void CanvasFixture::wire(KelvasterObject& object, ActionTrigger trigger, ActionVerb verb)
+{
+    object.setHandler(EventHandler::make(trigger, {ActionRule::make(verb)}));
+}
+
+void CanvasFixture::addEveryKind()
+{
+    const auto column = [](const QString& name, ColumnType type = ColumnType::text) {
+        DatabaseColumn made;
+        made.name = name;
+        made.type = type;
+        return made;
+    };
+    DatabaseTable sales;
+    sales.name = u"Sales"_qs;
+    sales.columns = {column(u"Month"_qs), column(u"Amount"_qs, ColumnType::decimal)};
+    sales.sampleRows = {{u"Jan"_qs, u"3"_qs}, {u"Feb"_qs, u"5"_qs}};
+    DatabaseTable shapes;
+    shapes.name = u"Shapes"_qs;
+    shapes.columns = {column(u"Kind"_qs), column(u"X"_qs), column(u"Y"_qs),
+                      column(u"W"_qs),    column(u"H"_qs), column(u"Fill"_qs)};
+    shapes.sampleRows = {{u"rect"_qs, u"100"_qs, u"100"_qs, u"300"_qs, u"200"_qs, u"FF9500"_qs}};
+    DatabaseTable plan;
+    plan.name = u"Plan"_qs;
+    plan.columns = {column(u"Title"_qs), column(u"Start"_qs), column(u"End"_qs)};
+    plan.sampleRows = {{u"Build"_qs, u"2026-03-02"_qs, u"2026-03-05"_qs}};
+    DatabaseTable visits;
+    visits.name = u"Visits"_qs;
+    visits.columns = {column(u"Date"_qs), column(u"Time"_qs), column(u"Subject"_qs)};
+    visits.sampleRows = {{u"2026-03-02"_qs, u"09:30"_qs, u"Dentist"_qs}};
+    project->schema.tables = {sales, shapes, plan, visits};
+    AppPreference sound;
+    sound.name = u"sound"_qs;
+    sound.title = u"Sound"_qs;
+    sound.kind = AppPreference::Kind::toggle;
+    sound.defaultValue = u"yes"_qs;
+    project->preferences = {sound};
+    project->areas = {std::make_shared<AppArea>(QUuid::createUuid(), u"Sales"_qs, u"Orders and invoices"_qs,
+                                                u"cart"_qs, u"FF9500"_qs, QList<AreaTab>{}, u"Sales"_qs)};
+
+    for (ObjectKind kind :
+         {ObjectKind::label,         ObjectKind::textField, ObjectKind::textArea,     ObjectKind::button,
+          ObjectKind::switchControl, ObjectKind::slider,    ObjectKind::datePicker,   ObjectKind::picker,
+          ObjectKind::imageView,     ObjectKind::divider,   ObjectKind::spacer,       ObjectKind::listBox,
+          ObjectKind::calendar,      ObjectKind::chart,     ObjectKind::photoGrid,    ObjectKind::canvas,
+          ObjectKind::gantt,         ObjectKind::camera,    ObjectKind::document,     ObjectKind::map,
+          ObjectKind::model,         ObjectKind::timer,     ObjectKind::settingsList, ObjectKind::areaGrid}) {
+        auto object = add(kind);
+        if (auto chart = std::dynamic_pointer_cast<KChart>(object)) chart->boundTable = u"Sales"_qs;
+        if (auto grid = std::dynamic_pointer_cast<KPhotoGrid>(object)) grid->boundTable = u"Sales"_qs;
+        if (auto canvas = std::dynamic_pointer_cast<KCanvas>(object)) canvas->boundTable = u"Shapes"_qs;
+        if (auto gantt = std::dynamic_pointer_cast<KGantt>(object)) gantt->boundTable = u"Plan"_qs;
+        if (auto calendar = std::dynamic_pointer_cast<KCalendar>(object)) calendar->boundTable = u"Visits"_qs;
+        if (auto list = std::dynamic_pointer_cast<KListBox>(object)) {
+            list->boundTable = u"Sales"_qs;
+            list->columnHeadings = {u"Month"_qs, u"Amount"_qs};
+        }
+        if (auto timer = std::dynamic_pointer_cast<KTimer>(object)) timer->face = KTimer::Face::elapsed;
+    }
+}
+
+bool runUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace kv::test

@@ -1,0 +1,58 @@
+#pragma once
+
+// A store that plays through a real preview runtime, with a performer that records the steps it
+// is handed, a fixed clock and its settings in a temporary folder; and a screen that holds one
+// control of every kind that can stand in a form.
+
+#include "core/preview/PreviewDefaults.h"
+#include "core/preview/PreviewRuntime.h"
+#include "core/preview/StepPerformer.h"
+#include "store/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kv::test {
+
+class RecordingPerformer final : public StepPerformer
+{
+public:
+    QCoro::Task<bool> performStep(std::shared_ptr<PreviewRuntime> runtime, StepRequest request) override;
+    QStringList performed;
+};
+
+struct CanvasFixture
+{
+    QTemporaryDir dir;
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
+    std::shared_ptr<RecordingPerformer> performer = std::make_shared<RecordingPerformer>();
+    std::shared_ptr<MemoryPreviewDefaults> defaults = std::make_shared<MemoryPreviewDefaults>();
+    std::shared_ptr<PreviewRuntime> runtime;
+    KelvasterProjectPtr project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs);
+    KScreenPtr screen;
+    std::unique_ptr<ProjectStore> store;
+
+    CanvasFixture();
+    // A control of the kind, named by the project's next free name, appended to the screen's form.
+    KelvasterObjectPtr add(ObjectKind kind);
+    // One control of every form kind and a timer, with the tables they read.
+    void addEveryKind();
+    // Gives the object a handler for the trigger with one step of the verb.
+    static void wire(KelvasterObject& object, ActionTrigger trigger, ActionVerb verb = ActionVerb::showAlert);
+};
+
+// Lets the event loop run until the condition holds or 10 s have passed; whether it holds.
+bool runUntil(const std::function<bool()>& condition);
+// Lets queued work run.
+void settle();
+
+} // namespace kv::test
