@@ -121,16 +121,18 @@ QStringList FitResult::differingNames(const QList<FitResult>& results)
     const FitResult* biggest = &results.first();
     for (const auto& result : results)
         if (result.usableHeight > biggest->usableHeight) biggest = &result;
-    QStringList names(differing.cbegin(), differing.cend());
-    names.sort();
+    // In the order the form holds them (as the lists name them first), then the reference's order.
+    QStringList names;
+    for (const auto& result : results)
+        for (const auto& name : result.belowTheFold)
+            if (differing.contains(name) && !names.contains(name)) names.append(name);
     const QStringList& reference = biggest->belowTheFold;
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        const auto at = [&](const QString& name) {
-            const qsizetype index = reference.indexOf(name);
-            return index < 0 ? reference.size() : index;
-        };
-        return at(a) < at(b);
-    });
+    const auto at = [&](const QString& name) {
+        const qsizetype index = reference.indexOf(name);
+        return index < 0 ? reference.size() : index;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& a, const QString& b) { return at(a) < at(b); });
     return names;
 }
 

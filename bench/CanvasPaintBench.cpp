@@ -1,0 +1,105 @@
+// The phone canvas drawing a screen of 50 controls of mixed kinds, whole, as a frame of the canvas;
+// and one control drawn again after a property of it changed, as the canvas's update of that
+// control. Prints the time per frame and per update.
+
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/canvas/ControlRenderer.h"
+#include "designer/canvas/PhoneGeometry.h"
+#include "designer/canvas/PhoneRenderer.h"
+#include "store/ProjectStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace kv;
+
+namespace {
+
+struct FiftyControls
+{
+    QTemporaryDir dir;
+    KelvasterProjectPtr project = KelvasterProject::make(u"Bench"_qs, u"com.example.bench"_qs);
+    KScreenPtr screen = KScreen::make(u"Form"_qs, u"Form"_qs);
+    std::unique_ptr<ProjectStore> store;
+
+    FiftyControls()
+    {
+        project->screens = {screen};
+        project->startScreenID = screen->id;
+        const ObjectKind kinds[] = {ObjectKind::label,         ObjectKind::textField, ObjectKind::button,
+                                    ObjectKind::switchControl, ObjectKind::slider,    ObjectKind::picker,
+                                    ObjectKind::datePicker,    ObjectKind::divider,   ObjectKind::textArea,
+                                    ObjectKind::listBox};
+        for (int i = 0; i < 50; ++i) {
+            const ObjectKind kind = kinds[i % std::size(kinds)];
+            screen->scrollForm->append(KelvasterObjectFactory::makeNew(kind, project->newObjectName(kind)));
+        }
+        ProjectStore::Services services;
+        services.settings =
+            std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+        services.samplesFolder = dir.filePath(u"Samples"_qs);
+        store = std::make_unique<ProjectStore>(project, std::nullopt, services);
+    }
+};
+
+void paintFiftyControlScreen(benchmark::State& state)
+{
+    FiftyControls bench;
+    const QSizeF frame = PhoneGeometry::frameSize(bench.store->deviceSize());
+    QImage image(frame.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QList<CanvasHit> hits;
+    for (auto _ : state) {
+        hits.clear();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PhoneRenderer::paint(painter, *bench.store, QRectF(QPointF(0, 0), frame),
+                             {.size = bench.store->deviceSize()}, &hits);
+        benchmark::DoNotOptimize(hits.size());
+    }
+    state.counters["controls"] = 50;
+    state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(paintFiftyControlScreen)->Unit(benchmark::kMillisecond);
+
+void updateOneControlAfterAPropertyChange(benchmark::State& state)
+{
+    FiftyControls bench;
+    auto label = std::static_pointer_cast<KLabel>(bench.screen->scrollForm->fields.first());
+    const CanvasContext context{bench.store.get(), bench.screen, 0};
+    const double width = PhoneGeometry::width(bench.store->deviceSize()) - 32;
+    QImage image(QSize(int(width), 200), QImage::Format_ARGB32_Premultiplied);
+    qint64 round = 0;
+    for (auto _ : state) {
+        label->text = u"Total %1"_qs.arg(++round);
+        const double height = ControlRenderer::idealHeight(*label, width, context);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF(0, 0, width, height), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        PhonePainter phonePainter(painter, context);
+        ControlRenderer::paint(phonePainter, label, QRectF(0, 0, width, height));
+    }
+    state.counters["updates/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(updateOneControlAfterAPropertyChange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,248 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/AppPreference.h"
+#include "core/values/CellText.h"
+#include "designer/canvas/ControlValues.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+QCoro::Task<> markRan(bool* ran)
+{
+    *ran = true;
+    co_return;
+}
+
+// A canvas in preview mode, with the play started on the fixture's screen.
+struct Played
+{
+    CanvasFixture f;
+    std::unique_ptr<PhoneCanvasView> view;
+
+    void start()
+    {
+        view = std::make_unique<PhoneCanvasView>(*f.store);
+        view->resize(600, 1000);
+        view->show();
+        bool started = false;
+        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+        EXPECT_TRUE(runUntil([&] { return started; }));
+        settle();
+        stage().refresh();
+    }
+    PhoneStage& stage() { return *view->stage(); }
+    std::optional<CanvasHit> hit(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0)
+    {
+        stage().refresh();
+        for (const auto& h : stage().hits())
+            if (h.action == action && h.object == object && h.index == index) return h;
+        return std::nullopt;
+    }
+    void tap(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0)
+    {
+        const auto found = hit(action, object, index);
+        ASSERT_TRUE(found) << "nothing to tap";
+        stage().clickAt(found->rect.center());
+    }
+    QStringList tracedOwners() const
+    {
+        QStringList owners;
+        for (const auto& step : f.runtime->trace())
+            owners.append(step.owner);
+        return owners;
+    }
+};
+
+TEST(CanvasPreview, ATappedButtonRunsItsHandler)
+{
+    Played p;
+    auto button = p.f.add(ObjectKind::button);
+    CanvasFixture::wire(*button, ActionTrigger::tapped, ActionVerb::showAlert);
+    p.start();
+    p.tap(CanvasHit::Action::button, button);
+    ASSERT_TRUE(runUntil([&] { return !p.f.runtime->trace().isEmpty(); }));
+    EXPECT_EQ(p.tracedOwners(), QStringList{button->name});
+    EXPECT_EQ(p.f.performer->performed, QStringList{u"ShowAlert"_qs});
+}
+
+TEST(CanvasPreview, TypingKeepsTheDraftAndStoresTheCanonicalTextWhenEditingEnds)
+{
+    Played p;
+    auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    field->type = ColumnType::decimal;
+    CanvasFixture::wire(*field, ActionTrigger::editingEnded, ActionVerb::showAlert);
+    p.start();
+    p.tap(CanvasHit::Action::textField, field);
+    QLineEdit* editor = p.stage().lineEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, u"1,"_qs);
+    // While the field has the focus what was typed stays as typed, in the editor and the runtime.
+    EXPECT_EQ(editor->text(), u"1,");
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"1,");
+    QTest::keyClicks(editor, u"5"_qs);
+    EXPECT_EQ(editor->text(), u"1,5");
+    const auto stored = canonicalText(ColumnType::decimal, u"1,5", 2);
+    ASSERT_TRUE(stored);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), *stored);
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
+}
+
+TEST(CanvasPreview, SwitchesFlipWhenEnabledAndListRowsFireTheirEvent)
+{
+    Played p;
+    auto on = std::static_pointer_cast<KSwitch>(p.f.add(ObjectKind::switchControl));
+    auto off = std::static_pointer_cast<KSwitch>(p.f.add(ObjectKind::switchControl));
+    off->isEnabled = false;
+    auto list = std::static_pointer_cast<KListBox>(p.f.add(ObjectKind::listBox));
+    list->rows = {{u"Ada"_qs, u"1"_qs}, {u"Bob"_qs, u"2"_qs}, {u"Cy"_qs, u"3"_qs}};
+    CanvasFixture::wire(*on, ActionTrigger::valueChanged, ActionVerb::showAlert);
+    CanvasFixture::wire(*list, ActionTrigger::rowSelected, ActionVerb::setText);
+    p.start();
+
+    p.tap(CanvasHit::Action::switchToggle, on);
+    EXPECT_EQ(p.f.runtime->boolValues().value(on->id), true);
+    p.tap(CanvasHit::Action::switchToggle, off);
+    EXPECT_FALSE(p.f.runtime->boolValues().contains(off->id));
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed == QStringList{u"ShowAlert"_qs}; }));
+
+    p.tap(CanvasHit::Action::listRow, list, 2);
+    EXPECT_EQ(p.f.runtime->selectedRows().value(list->id), 2);
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.size() == 2; }));
+    EXPECT_EQ(p.f.performer->performed.last(), u"SetText");
+}
+
+TEST(CanvasPreview, ASliderWithAnEmptyRangeStaysAtItsMinimum)
+{
+    KSlider slider(u"Level"_qs);
+    slider.minimum = 5;
+    slider.maximum = 5;
+    EXPECT_EQ(ControlValues::fraction(slider, 5), 0);
+    EXPECT_LE(ControlValues::valueAt(slider, 1) - 5, 0.0001);
+    EXPECT_GE(ControlValues::valueAt(slider, 1), 5);
+
+    Played p;
+    auto level = std::static_pointer_cast<KSlider>(p.f.add(ObjectKind::slider));
+    level->minimum = 0;
+    level->maximum = 10;
+    p.start();
+    const auto track = p.hit(CanvasHit::Action::slider, level);
+    ASSERT_TRUE(track);
+    p.stage().dragSliderTo(*track, QPointF(track->track.right(), track->track.center().y()));
+    EXPECT_EQ(p.f.runtime->numberValues().value(level->id), 10);
+}
+
+TEST(CanvasPreview, TheConfirmationCardCancelsWithoutRunningAndTheAlertCloses)
+{
+    Played p;
+    p.start();
+    bool ran = false;
+    p.f.runtime->setPendingConfirmation(
+        PendingConfirmation{u"Delete it?"_qs, u"Delete"_qs, true, [&ran] { return markRan(&ran); }});
+    p.f.runtime->setAlertMessage(u"Saved"_qs);
+    p.stage().refresh();
+    const auto find = [&](CanvasHit::Action action) -> std::optional<CanvasHit> {
+        p.stage().refresh();
+        for (const auto& h : p.stage().hits())
+            if (h.action == action) return h;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(find(CanvasHit::Action::alertOK));
+    ASSERT_TRUE(find(CanvasHit::Action::cardCancel));
+    p.stage().clickAt(find(CanvasHit::Action::cardCancel)->rect.center());
+    settle();
+    EXPECT_FALSE(p.f.runtime->pendingConfirmation());
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(find(CanvasHit::Action::alertOK));
+    p.stage().clickAt(find(CanvasHit::Action::alertOK)->rect.center());
+    EXPECT_FALSE(p.f.runtime->alertMessage());
+}
+
+TEST(CanvasPreview, TabsAreasAndSettingsActThroughTheRuntime)
+{
+    Played p;
+    auto other = KScreen::make(u"Invoices"_qs, u"Invoices"_qs);
+    p.f.project->screens.append(other);
+    p.f.store->addTabBar();
+    p.f.store->addTabItem();
+    auto bar = p.f.screen->tabBar;
+    ASSERT_TRUE(bar);
+    ASSERT_GE(bar->items.size(), 2);
+    CanvasFixture::wire(*bar, ActionTrigger::tabSelected, ActionVerb::setText);
+    AreaTab tab = AreaTab::fresh();
+    tab.screenID = other->id;
+    auto area = std::make_shared<AppArea>(QUuid::createUuid(), u"Sales"_qs, QString(), u"cart"_qs,
+                                          u"FF9500"_qs, QList<AreaTab>{tab}, QString());
+    p.f.project->areas = {area};
+    auto grid = p.f.add(ObjectKind::areaGrid);
+    AppPreference sound;
+    sound.name = u"sound"_qs;
+    sound.kind = AppPreference::Kind::toggle;
+    p.f.project->preferences = {sound};
+    auto settings = p.f.add(ObjectKind::settingsList);
+    p.start();
+
+    p.tap(CanvasHit::Action::tab, bar, 1);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->tabSelection().value(bar->id) == 1; }));
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"SetText"_qs); }));
+
+    std::optional<CanvasHit> toggle;
+    p.stage().refresh();
+    for (const auto& h : p.stage().hits())
+        if (h.action == CanvasHit::Action::settingsToggle && h.object == settings) toggle = h;
+    ASSERT_TRUE(toggle);
+    p.stage().clickAt(toggle->rect.center());
+    EXPECT_EQ(p.f.runtime->preferenceValues().value(u"sound"_qs), u"yes");
+    p.stage().clickAt(toggle->rect.center());
+    EXPECT_EQ(p.f.runtime->preferenceValues().value(u"sound"_qs), u"no");
+
+    p.tap(CanvasHit::Action::areaCard, grid, 0);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentAreaID() == area->id; }));
+    p.stage().refresh();
+    EXPECT_FALSE(p.hit(CanvasHit::Action::areaCard, grid, 0));
+    std::optional<CanvasHit> exit;
+    for (const auto& h : p.stage().hits())
+        if (h.action == CanvasHit::Action::areaExit) exit = h;
+    ASSERT_TRUE(exit);
+    p.stage().clickAt(exit->rect.center());
+    ASSERT_TRUE(runUntil([&] { return !p.f.runtime->currentAreaID(); }));
+}
+
+TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
+{
+    CanvasFixture f;
+    DatabaseTable prices;
+    prices.name = u"Prices"_qs;
+    DatabaseColumn item, price;
+    item.name = u"Item"_qs;
+    price.name = u"Price"_qs;
+    prices.columns = {item, price};
+    prices.sampleRows = {
+        {u"Tea"_qs, u"€ 1,50"_qs}, {u"Rice"_qs, u"12 kg"_qs}, {u"Debt"_qs, u"-3.5"_qs}, {u"Gift"_qs}};
+    f.project->schema.tables = {prices};
+    auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
+    chart->boundTable = u"Prices"_qs;
+    const auto points = ControlValues::chartPoints(*chart, {f.store.get(), f.screen, 0});
+    ASSERT_EQ(points.size(), 4);
+    EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 1.5}));
+    EXPECT_EQ(points[1].value, 12);
+    EXPECT_EQ(points[2].value, -3.5);
+    EXPECT_EQ(points[3].value, 0);
+}
+
+} // namespace
+} // namespace kv::test

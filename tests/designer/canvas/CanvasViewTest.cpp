@@ -1,0 +1,69 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "designer/SegmentedPicker.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneGeometry.h"
+#include "designer/canvas/PhoneStage.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+TEST(CanvasView, FitKeepsAMarginAndNeverEnlargesThePhone)
+{
+    CanvasFixture f;
+    const QSizeF frame = PhoneGeometry::frameSize(f.store->deviceSize()); // 405 × 872
+    EXPECT_EQ(PhoneStage::scaleFor(*f.store, QSizeF(2000, 2000)), 1);
+    EXPECT_DOUBLE_EQ(PhoneStage::scaleFor(*f.store, QSizeF(2000, 500)), (500 - 48) / frame.height());
+    EXPECT_DOUBLE_EQ(PhoneStage::scaleFor(*f.store, QSizeF(300, 2000)), (300 - 48) / frame.width());
+    EXPECT_DOUBLE_EQ(PhoneStage::scaleFor(*f.store, QSizeF(2000, 30)), 1 / frame.height());
+    f.store->setZoom(1.75);
+    EXPECT_EQ(PhoneStage::scaleFor(*f.store, QSizeF(300, 300)), 1.75);
+}
+
+TEST(CanvasView, TheZoomPickerStoresTheStepAndScrollsOnlyWhenZoomed)
+{
+    CanvasFixture f;
+    PhoneCanvasView view(*f.store);
+    view.resize(500, 600);
+    view.show();
+    settle();
+    QStringList labels;
+    for (const auto& step : PhoneCanvasView::zoomSteps())
+        labels.append(PhoneCanvasView::zoomLabel(step));
+    EXPECT_EQ(labels, (QStringList{u"Fit"_qs, u"100%"_qs, u"125%"_qs, u"150%"_qs, u"175%"_qs, u"200%"_qs}));
+    EXPECT_EQ(view.zoomPicker()->selected(), 0);
+    EXPECT_EQ(view.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    view.zoomPicker()->choose(5);
+    EXPECT_EQ(f.store->zoom(), 2.0);
+    EXPECT_EQ(view.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_GE(view.stage()->width(), qCeil(PhoneGeometry::frameSize(f.store->deviceSize()).width() * 2));
+    view.zoomPicker()->choose(0);
+    EXPECT_EQ(f.store->zoom(), std::nullopt);
+    EXPECT_EQ(view.scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST(CanvasView, TheModePickerPlaysTheCurrentScreenAndTheBarNamesIt)
+{
+    CanvasFixture f;
+    PhoneCanvasView view(*f.store);
+    view.resize(500, 600);
+    view.show();
+    settle();
+    EXPECT_EQ(view.screenLabel()->text(), u"Orders");
+    view.modePicker()->choose(1);
+    ASSERT_TRUE(runUntil([&] { return !f.runtime->navigationStack().isEmpty(); }));
+    EXPECT_EQ(f.store->mode(), DesignerMode::preview);
+    EXPECT_EQ(f.runtime->navigationStack(), QList<QUuid>{f.screen->id});
+    view.modePicker()->choose(0);
+    settle();
+    EXPECT_EQ(f.store->mode(), DesignerMode::design);
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,120 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSpacer.h"
+#include "designer/canvas/DevicePicker.h"
+#include "designer/canvas/FitResult.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+// A spacer is exactly as high as it says, so a form of spacers has a height that can be counted.
+void addSpacer(CanvasFixture& f, const QString& name, double height)
+{
+    auto spacer = std::make_shared<KSpacer>(name);
+    spacer->height = height;
+    f.screen->scrollForm->append(spacer);
+}
+
+TEST(FitCheck, UsableHeightTakesTheBarsAndTheHomeStripAway)
+{
+    struct Case
+    {
+        DeviceSize size;
+        bool navigation;
+        bool tabs;
+        double usable;
+    };
+    const Case cases[] = {
+        {DeviceSize::iPhone13, true, true, 673},    {DeviceSize::iPhoneSE1, true, true, 455},
+        {DeviceSize::iPhoneSE1, false, false, 548}, {DeviceSize::iPhone16ProMax, false, false, 868},
+        {DeviceSize::iPhone16, true, false, 720},
+    };
+    for (const auto& c : cases) {
+        auto screen = KScreen::make(u"S"_qs, u"S"_qs);
+        screen->showNavigationBar = c.navigation;
+        screen->showTabBar = c.tabs;
+        EXPECT_EQ(FitResult::usableHeightFor(*screen, c.size), c.usable) << rawText(c.size).toStdString();
+    }
+}
+
+TEST(FitCheck, ATallFormOnTheSmallestAndTheLargestPhone)
+{
+    CanvasFixture f;
+    f.screen->scrollForm->spacing = 14;
+    const QStringList names = {u"Name"_qs,  u"Street"_qs, u"City"_qs,  u"Phone"_qs, u"Mail"_qs,  u"Notes"_qs,
+                               u"Start"_qs, u"End"_qs,    u"Price"_qs, u"Tax"_qs,   u"Total"_qs, u"Save"_qs};
+    for (const auto& name : names)
+        addSpacer(f, name, 60);
+    f.project->supportedDeviceSizes = {DeviceSize::iPhone16ProMax, DeviceSize::iPhoneSE1,
+                                       DeviceSize::iPhone16ProMax};
+
+    const auto results = FitResult::forProjectSizes(f.screen, *f.store);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].size, DeviceSize::iPhoneSE1);
+    // 18 + 12 × 60 + 11 × 14 + 18
+    EXPECT_EQ(results[0].contentHeight, 910);
+    EXPECT_EQ(FitResult::report(results[0]),
+              u"iPhone SE (1st gen): 406pt below the fold — End, Price, Tax, Total, Save");
+    EXPECT_EQ(FitResult::report(results[1]), u"iPhone 16 Pro Max: 86pt below the fold — Save");
+    EXPECT_EQ(FitResult::differingNames(results),
+              (QStringList{u"End"_qs, u"Price"_qs, u"Tax"_qs, u"Total"_qs}));
+    EXPECT_EQ(
+        FitResult::summary(results),
+        u"End, Price, Tax, Total are on the glass on the biggest size and a scroll away on the smallest.");
+}
+
+TEST(FitCheck, AFormTallerThanTheGlassWithNothingBelowTheFoldIsReportedAsOverflowing)
+{
+    CanvasFixture f;
+    addSpacer(f, u"Map"_qs, 900);
+    const FitResult result = FitResult::measure(f.screen, *f.store, DeviceSize::iPhoneSE1);
+    EXPECT_EQ(result.belowTheFold, QStringList{});
+    EXPECT_TRUE(result.overflows());
+    EXPECT_EQ(FitResult::report(result), u"iPhone SE (1st gen): 432pt below the fold");
+    EXPECT_EQ(FitResult::summary({result}),
+              u"The same on every size — it scrolls, and it scrolls the same everywhere.");
+}
+
+TEST(FitCheck, EdgesOfTheFoldAndOfEmptyForms)
+{
+    CanvasFixture f;
+    EXPECT_EQ(FitResult::measure(f.screen, *f.store, DeviceSize::iPhone13).contentHeight, 36);
+    EXPECT_EQ(FitResult::summary({}), u"Everything is on the glass on every size.");
+    f.screen->showNavigationBar = false;
+    f.screen->scrollForm->spacing = 0;
+    // iPhone SE (1st gen) without bars leaves 548 points: a top at 548 is on the glass, at 549 not.
+    addSpacer(f, u"Top"_qs, 530);
+    addSpacer(f, u"Edge"_qs, 10);
+    EXPECT_EQ(FitResult::measure(f.screen, *f.store, DeviceSize::iPhoneSE1).belowTheFold, QStringList{});
+    std::static_pointer_cast<KSpacer>(f.screen->scrollForm->fields.first())->height = 531;
+    EXPECT_EQ(FitResult::measure(f.screen, *f.store, DeviceSize::iPhoneSE1).belowTheFold,
+              QStringList{u"Edge"_qs});
+}
+
+TEST(FitCheck, TheDevicePickerMarksOverflowingPhones)
+{
+    CanvasFixture f;
+    addSpacer(f, u"Map"_qs, 900);
+    f.project->supportedDeviceSizes = {DeviceSize::iPhoneSE1, DeviceSize::iPhone16ProMax};
+    DevicePicker picker(*f.store, true);
+    EXPECT_EQ(picker.projectHeader(), u"This project — fits every phone");
+    picker.refreshNow();
+    EXPECT_EQ(picker.overflowing().size(), 2);
+    EXPECT_EQ(picker.projectHeader(), u"This project — 2 phones overflow");
+    EXPECT_EQ(picker.rowTitle(DeviceSize::iPhoneSE1), u"iPhone SE (1st gen)   320 × 568 pt   · 432pt over");
+    EXPECT_EQ(picker.labelText(), u"16  ·  393 × 852 pt");
+    EXPECT_EQ(DevicePicker::otherSizes(*f.store).size(), 9);
+    EXPECT_EQ(picker.refreshKey(),
+              f.screen->id.toString(QUuid::WithoutBraces) + u"-"_qs + QString::number(f.store->revision()));
+
+    picker.choose(DeviceSize::iPhone13);
+    EXPECT_EQ(f.store->deviceSize(), DeviceSize::iPhone13);
+    EXPECT_EQ(f.project->supportedDeviceSizes,
+              (QList<DeviceSize>{DeviceSize::iPhoneSE1, DeviceSize::iPhone13, DeviceSize::iPhone16ProMax}));
+}
+
+} // namespace
+} // namespace kv::test

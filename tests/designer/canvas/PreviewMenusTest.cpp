@@ -1,0 +1,106 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KApp.h"
+#include "designer/ChromeButton.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PreviewBanners.h"
+#include "designer/canvas/PreviewMenus.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+TEST(PreviewMenus, TheSituationMenuNamesEverySituationAndLogsTheChoice)
+{
+    CanvasFixture f;
+    EXPECT_EQ(PreviewMenus::situationHelp(), u"Try the design against data it was not drawn with:\n"
+                                             u"As Designed — The rows from the Data sheet\n"
+                                             u"Empty — No rows — what the first run looks like\n"
+                                             u"One Row — A single row\n"
+                                             u"500 Rows — 500 rows, to see it scroll\n"
+                                             u"Slow Network — Fetches arrive after 4s\n"
+                                             u"No Network — Every fetch fails");
+    EXPECT_EQ(PreviewMenus::situationItem(DataSituation::empty),
+              u"Empty   No rows — what the first run looks like");
+    EXPECT_FALSE(PreviewMenus::situationIsHighlighted(*f.store));
+    PreviewMenus::chooseSituation(*f.store, DataSituation::one);
+    EXPECT_EQ(f.runtime->situation(), DataSituation::one);
+    EXPECT_TRUE(PreviewMenus::situationIsHighlighted(*f.store));
+    EXPECT_EQ(PreviewMenus::situationLabel(*f.store), u"One Row");
+    ASSERT_FALSE(f.store->log().entries().isEmpty());
+    EXPECT_EQ(f.store->log().entries().first().message, u"Data: One Row — A single row");
+}
+
+TEST(PreviewMenus, TheAppMenuMarksWhatIsWiredUp)
+{
+    CanvasFixture f;
+    EXPECT_FALSE(PreviewMenus::appIsHighlighted(*f.store));
+    EXPECT_EQ(PreviewMenus::appEventItem(*f.store, ActionTrigger::putAway), u"Put Away   — nothing wired up");
+    f.project->app->setHandler(EventHandler::make(ActionTrigger::putAway));
+    EXPECT_EQ(PreviewMenus::appEventItem(*f.store, ActionTrigger::putAway), u"Put Away   — nothing wired up");
+    EXPECT_FALSE(PreviewMenus::appIsHighlighted(*f.store));
+    CanvasFixture::wire(*f.project->app, ActionTrigger::cameBack, ActionVerb::showAlert);
+    EXPECT_EQ(PreviewMenus::appEventItem(*f.store, ActionTrigger::cameBack), u"Came Back");
+    EXPECT_TRUE(PreviewMenus::appIsHighlighted(*f.store));
+    EXPECT_EQ(PreviewMenus::appEvents(*f.store).size(), 9);
+
+    // Staging an event from design mode plays the app first, then runs its handler.
+    PreviewMenus::stageAppEvent(*f.store, ActionTrigger::cameBack);
+    ASSERT_TRUE(runUntil([&] { return f.performer->performed.contains(u"ShowAlert"_qs); }));
+    EXPECT_EQ(f.store->mode(), DesignerMode::preview);
+}
+
+TEST(PreviewMenus, TheMenusShowOnlyInPreviewAndTheBannersFollowTheRuntime)
+{
+    CanvasFixture f;
+    PhoneCanvasView view(*f.store);
+    view.resize(700, 900);
+    view.show();
+    settle();
+    EXPECT_TRUE(view.situationMenu()->isHidden());
+    EXPECT_TRUE(view.appMenu()->isHidden());
+    f.store->setMode(DesignerMode::preview);
+    EXPECT_FALSE(view.situationMenu()->isHidden());
+    EXPECT_FALSE(view.appMenu()->isHidden());
+
+    f.runtime->setNotice(u"Copied"_qs);
+    f.runtime->setProgress(WorkProgress{u"Loading"_qs, 3, 10});
+    settle();
+    ASSERT_TRUE(view.banners()->noticeBanner()->isVisible());
+    ASSERT_TRUE(view.banners()->progressBanner()->isVisible());
+    const int bottom = view.well()->height();
+    EXPECT_EQ(view.banners()->noticeBanner()->geometry().bottom() + 1, bottom - 16);
+    EXPECT_EQ(view.banners()->progressBanner()->geometry().bottom() + 1, bottom - 68);
+    view.banners()->noticeClose()->click();
+    EXPECT_FALSE(f.runtime->notice());
+    EXPECT_FALSE(view.banners()->noticeBanner()->isVisible());
+    EXPECT_EQ(view.banners()->progressBanner()->geometry().bottom() + 1, bottom - 16);
+}
+
+TEST(PreviewMenus, ProgressCountsAndFractions)
+{
+    struct Case
+    {
+        qint64 done;
+        qint64 total;
+        double fraction;
+        QString count;
+    };
+    const Case cases[] = {
+        {3, 0, 0, u"3"_qs},
+        {5, 4, 1, u"5"_qs},
+        {-1, 10, 0, u"-1 of 10"_qs},
+        {0, 0, 0, QString()},
+        {1500, 3000, 0.5, u"1,500 of 3,000"_qs},
+    };
+    for (const auto& c : cases) {
+        const WorkProgress progress{u"Work"_qs, c.done, c.total};
+        EXPECT_EQ(PreviewBanners::fraction(progress), c.fraction) << c.done << "/" << c.total;
+        EXPECT_EQ(PreviewBanners::countText(progress), c.count) << c.done << "/" << c.total;
+    }
+}
+
+} // namespace
+} // namespace kv::test
