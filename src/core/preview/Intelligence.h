@@ -8,6 +8,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -81,6 +84,19 @@ public:
     virtual QString sentimentScoreText(const QString& text) const = 0;
     // The BCP 47 code of the text's dominant language; none when no language stands out.
     virtual std::optional<QString> dominantLanguage(const QString& text) const = 0;
+
+    // The fields named by the keys read from the text (`fields`, or `simpleFields` when read by
+    // rules); `unavailable` when the model gave nothing.
+    virtual QCoro::Task<IntelligenceResult> extract(QString text, QStringList keys);
+    // The option the text belongs to (an `answer`, empty when none fits).
+    virtual QCoro::Task<IntelligenceResult> classify(QString text, QStringList options);
+    // The candidates' indexes, most alike to the query first.
+    virtual QList<qsizetype> rank(const QString& query, const QStringList& candidates) const;
+    // Listens and calls the completion once with what was heard (`answer`) or why not (`unavailable`),
+    // on any thread.
+    virtual void dictate(QString language, std::function<void(IntelligenceResult)> completion);
+    // Reads the text aloud; a new text waits for the one being spoken.
+    virtual void speak(const QString& text, const QString& language);
 };
 
 } // namespace kv
