@@ -23,7 +23,7 @@ class AppTestRunner
 public:
     // How many steps of the designed app one test may run in all: a screen whose handlers open it
     // again would otherwise run for ever.
-    static constexpr qint64 stepBudget = 10000;
+    static constexpr qint64 stepBudget = 250;
 
     // The services of each test's runtime; the performer defaults to the preview's own.
     explicit AppTestRunner(PreviewRuntime::Services services = {});

@@ -19,6 +19,7 @@
 #include "storage/BulkRows.h"
 #include "storage/TableDataSource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -174,14 +175,19 @@ QCoro::Task<TableRowsAnswer> loadRows(DatabaseTable table, std::optional<QString
         void await_suspend(std::coroutine_handle<> handle)
         {
             waiter->handle = handle;
+            // The fetch goes on in a turn of its own, after the loader has let go of its completion.
             loadTableRows(table, folder, 0, fetchLimit, [w = waiter](TableRowsAnswer answer) {
                 w->answer = std::move(answer);
-                w->handle.resume();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [w] { w->handle.resume(); }, Qt::QueuedConnection);
             });
         }
         TableRowsAnswer await_resume() { return std::move(*waiter->answer); }
     };
-    co_return co_await Awaiter{waiter, std::move(table), std::move(folder)};
+    // A named awaiter: a temporary one in the co_await expression is destroyed twice by this compiler.
+    Awaiter awaiter{waiter, std::move(table), std::move(folder)};
+    TableRowsAnswer answer = co_await awaiter;
+    co_return answer;
 }
 
 } // namespace

@@ -136,22 +136,23 @@ void undoChange(PreviewRuntime& runtime, const QString& notice, RowChange change
         break;
     case RowChange::update: {
         const auto at = indexOfRecord(rows, row);
-        // The row as it was: the one of the rows before that the change replaced (same key).
+        if (!at) break;
+        // The row as it was: one of the rows before that is gone now, by its key, else the one that
+        // stood in the same place.
         const QString keyColumn = table.source.writeBack.keyColumn;
+        const auto gone = [&](const Record& old) { return !indexOfRecord(rows, old).has_value(); };
         std::optional<Record> before;
         for (const Record& old : rowsBefore)
             if (!keyColumn.isEmpty() &&
-                cellIgnoringCase(old, keyColumn) == cellIgnoringCase(row, keyColumn) &&
-                indexOfRecord(rows, old) == std::nullopt) {
+                cellIgnoringCase(old, keyColumn) == cellIgnoringCase(row, keyColumn) && gone(old)) {
                 before = old;
                 break;
             }
-        if (at) {
-            if (before)
-                rows[*at] = *before;
-            else
-                rows.removeAt(*at);
-        }
+        if (!before && *at < rowsBefore.size() && gone(rowsBefore.at(*at))) before = rowsBefore.at(*at);
+        if (before)
+            rows[*at] = *before;
+        else
+            rows.removeAt(*at);
         break;
     }
     case RowChange::remove: {

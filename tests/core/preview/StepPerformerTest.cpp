@@ -1,4 +1,4 @@
-#include "PreviewSupport.h"
+#include "PerformerSupport.h"
 
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -14,47 +14,6 @@
 
 using namespace kv;
 using namespace kv::test;
-
-namespace {
-
-PreviewRuntime::Services withPerformer(const std::shared_ptr<PreviewStepPerformer>& performer)
-{
-    PreviewRuntime::Services made;
-    made.performer = performer;
-    return made;
-}
-
-struct Performing : Play
-{
-    std::shared_ptr<PreviewStepPerformer> steps;
-    std::shared_ptr<KScreen> screen;
-
-    explicit Performing(std::shared_ptr<PreviewStepPerformer> made = PreviewStepPerformer::make())
-        : Play(withPerformer(made)), steps(made)
-    {
-        screen = addScreen(u"Home"_qs);
-    }
-    bool perform(const ActionRulePtr& step, std::optional<qint64> row = std::nullopt)
-    {
-        runtime->setRunningStep(step->id);
-        const bool ran = finish(steps->performStep(runtime, StepRequest{step, screen, project, row, {}, {}}));
-        runtime->setRunningStep(std::nullopt);
-        return ran;
-    }
-    bool run(QList<ActionRulePtr> list)
-    {
-        return finish(runtime->runSteps(std::move(list), screen, screen, project, std::nullopt, {}, 0));
-    }
-    std::shared_ptr<KTextField> addField(const QString& name, const QString& caption, bool required = false)
-    {
-        auto field = std::make_shared<KTextField>(name, QString(), caption);
-        field->isRequired = required;
-        screen->scrollForm->append(field);
-        return field;
-    }
-};
-
-} // namespace
 
 // Every verb without a target: it counts as ran, changes nothing, and shows at most the one message
 // its own rules give for that case.
