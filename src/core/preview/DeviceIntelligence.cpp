@@ -131,15 +131,6 @@ QCoro::Task<std::optional<QString>> DeviceIntelligence::respond(QString prompt, 
     co_return trimmed;
 }
 
-QCoro::Task<IntelligenceResult> DeviceIntelligence::answerOrUnavailable(QString prompt, QString instructions)
-{
-    auto asking = respond(prompt, instructions);
-    std::optional<QString> answer = co_await asking;
-    if (!answer) co_return IntelligenceResult::unavailable(unavailableMessage());
-    IntelligenceResult result = IntelligenceResult::answer(*answer);
-    co_return result;
-}
-
 QCoro::Task<IntelligenceResult> DeviceIntelligence::translate(QString text, QString language)
 {
     auto checking = m_broker.canTranslate(text, language);
@@ -149,30 +140,30 @@ QCoro::Task<IntelligenceResult> DeviceIntelligence::translate(QString text, QStr
         std::optional<QString> translated = co_await translating;
         if (translated) co_return IntelligenceResult::answer(*translated);
     }
-    auto answering =
-        answerOrUnavailable(text, u"Translate the user's text into "_qs + languageName(language) +
-                                      u". Answer with the translation only, keeping the tone and "
-                                      u"the formatting."_qs);
-    IntelligenceResult result = co_await answering;
-    co_return result;
+    auto answering = respond(text, u"Translate the user's text into "_qs + languageName(language) +
+                                       u". Answer with the translation only, keeping the tone and "
+                                       u"the formatting."_qs);
+    std::optional<QString> answer = co_await answering;
+    if (!answer) co_return IntelligenceResult::unavailable(unavailableMessage());
+    co_return IntelligenceResult::answer(*answer);
 }
 
 QCoro::Task<IntelligenceResult> DeviceIntelligence::summarize(QString text, SummaryLength length)
 {
-    auto answering =
-        answerOrUnavailable(text, u"Summarize the user's text as "_qs + instructionWords(length) +
-                                      u", in the language of the text. Answer with the summary only."_qs);
-    IntelligenceResult result = co_await answering;
-    co_return result;
+    auto answering = respond(text, u"Summarize the user's text as "_qs + instructionWords(length) +
+                                       u", in the language of the text. Answer with the summary only."_qs);
+    std::optional<QString> answer = co_await answering;
+    if (!answer) co_return IntelligenceResult::unavailable(unavailableMessage());
+    co_return IntelligenceResult::answer(*answer);
 }
 
 QCoro::Task<IntelligenceResult> DeviceIntelligence::rewrite(QString text, RewriteTone tone)
 {
-    auto answering =
-        answerOrUnavailable(text, u"Rewrite the user's text so it is "_qs + instructionWords(tone) +
-                                      u", in the same language. Answer with the rewritten text only."_qs);
-    IntelligenceResult result = co_await answering;
-    co_return result;
+    auto answering = respond(text, u"Rewrite the user's text so it is "_qs + instructionWords(tone) +
+                                       u", in the same language. Answer with the rewritten text only."_qs);
+    std::optional<QString> answer = co_await answering;
+    if (!answer) co_return IntelligenceResult::unavailable(unavailableMessage());
+    co_return IntelligenceResult::answer(*answer);
 }
 
 QCoro::Task<IntelligenceResult> DeviceIntelligence::ask(QString question, QString context, AnswerShape shape)
@@ -182,9 +173,10 @@ QCoro::Task<IntelligenceResult> DeviceIntelligence::ask(QString question, QStrin
     instructions += u". Answer with "_qs + instructionWords(shape) + u"."_qs;
     const QString prompt =
         context.isEmpty() ? question : u"Question: "_qs + question + u"\n\nContext:\n"_qs + context;
-    auto answering = answerOrUnavailable(prompt, instructions);
-    IntelligenceResult result = co_await answering;
-    co_return result;
+    auto answering = respond(prompt, instructions);
+    std::optional<QString> answer = co_await answering;
+    if (!answer) co_return IntelligenceResult::unavailable(unavailableMessage());
+    co_return IntelligenceResult::answer(*answer);
 }
 
 QCoro::Task<IntelligenceResult> DeviceIntelligence::extract(QString text, QStringList keys)

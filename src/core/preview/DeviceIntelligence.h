@@ -59,7 +59,6 @@ public:
     QCoro::Task<std::optional<QString>> respond(QString prompt, QString instructions);
 
 private:
-    QCoro::Task<IntelligenceResult> answerOrUnavailable(QString prompt, QString instructions);
     QString unavailableMessage() const;
 
     std::shared_ptr<OnDeviceModel> m_model;

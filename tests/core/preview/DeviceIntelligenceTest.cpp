@@ -98,8 +98,7 @@ TEST(DeviceIntelligence, TheModelIsToldWhatToDoWordForWord)
     }
 }
 
-// Known open fault: the answer text of these four tasks arrives empty; see the closing report.
-TEST(DeviceIntelligence, DISABLED_TheModelsAnswerReachesTheCaller)
+TEST(DeviceIntelligence, TheModelsAnswerReachesTheCaller)
 {
     Service s;
     s.model->reply = u"  Fine.  "_qs;
