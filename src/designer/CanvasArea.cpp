@@ -1,8 +1,8 @@
 #include "designer/CanvasArea.h"
 
-#include "designer/Theme.h"
+#include "designer/canvas/PhoneCanvasView.h"
 
-#include <QPainter>
+#include <QVBoxLayout>
 
 namespace kv {
 
@@ -10,24 +10,17 @@ CanvasArea::CanvasArea(ProjectStore& store, QWidget* parent) : QWidget(parent), 
 {
     setObjectName(u"canvas"_qs);
     setMinimumSize(200, 200);
-    for (auto signal : {&ProjectStore::currentScreenIDChanged, &ProjectStore::revisionChanged,
-                        &ProjectStore::projectChanged})
-        connect(&m_store, signal, this, qOverload<>(&QWidget::update));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view = new PhoneCanvasView(store, this);
+    layout->addWidget(m_view);
 }
 
 QString CanvasArea::shownText() const
 {
     const auto screen = m_store.currentScreen();
     return screen ? screen->name : QString();
-}
-
-void CanvasArea::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::colour(Theme::Colour::canvas, this));
-    painter.setFont(Theme::font(Theme::Font::title));
-    painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
-    painter.drawText(rect(), Qt::AlignCenter, shownText());
 }
 
 } // namespace kv

@@ -1,13 +1,14 @@
 #pragma once
 
-// The middle of the designer window. Until the phone canvas takes its place it shows the current
-// screen's name on the canvas colour.
+// The middle of the designer window: the phone canvas of the window's store.
 
 #include "store/ProjectStore.h"
 
 #include <QWidget>
 
 namespace kv {
+
+class PhoneCanvasView;
 
 class CanvasArea final : public QWidget
 {
@@ -17,11 +18,11 @@ public:
     // The text shown: the current screen's name, empty when the project has no screen.
     QString shownText() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    PhoneCanvasView* view() const { return m_view; }
 
 private:
     ProjectStore& m_store;
+    PhoneCanvasView* m_view = nullptr;
 };
 
 } // namespace kv
