@@ -52,8 +52,9 @@ qint64 keptBytes(const ProjectStore& store)
     return bytes;
 }
 
-// Every change lands in its own undo step, as a person making separate edits would.
-void MarkChanged20000Rows(benchmark::State& state)
+// Marks a change after each edit, the clock moving `gapMs` between them: a second apart every change
+// is its own undo step, 0.15 s apart (typing) they fold into one.
+template <class Edit> void markChangedAfter(benchmark::State& state, Edit edit, qint64 gapMs)
 {
     auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
     ProjectStoreServices services;
@@ -61,58 +62,51 @@ void MarkChanged20000Rows(benchmark::State& state)
     ProjectStore store(demoWithBigTable(), std::nullopt, services);
     int n = 0;
     for (auto _ : state) {
-        store.project()->name = u"Contacts %1"_qs.arg(++n);
+        edit(store, ++n);
         store.markChanged();
-        clock->advance(1000);
+        clock->advance(gapMs);
     }
     state.counters["undo_steps"] = double(store.undoCount());
     state.counters["kept_MB"] = double(keptBytes(store)) / 1e6;
 }
+
+void renameProject(ProjectStore& store, int n)
+{
+    store.project()->name = u"Contacts %1"_qs.arg(n);
+}
+
+void MarkChanged20000Rows(benchmark::State& state)
+{
+    markChangedAfter(state, renameProject, 1000);
+}
+
+// Every change is an edit of one cell of the big table.
+void MarkChangedEditingTheBigTable(benchmark::State& state)
+{
+    markChangedAfter(
+        state,
+        [](ProjectStore& store, int n) {
+            auto& rows = store.project()->schema.tables.first().sampleRows;
+            rows[n % rows.size()][0] = u"Edited %1"_qs.arg(n);
+        },
+        1000);
+}
+
+void MarkChangedWhileTyping(benchmark::State& state)
+{
+    markChangedAfter(state, renameProject, 150);
+}
+
 BENCHMARK(MarkChanged20000Rows)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(80)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
-
-// Every change is an edit of one cell of the big table, each its own undo step.
-void MarkChangedEditingTheBigTable(benchmark::State& state)
-{
-    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
-    ProjectStoreServices services;
-    services.clock = clock;
-    ProjectStore store(demoWithBigTable(), std::nullopt, services);
-    int n = 0;
-    for (auto _ : state) {
-        auto& rows = store.project()->schema.tables.first().sampleRows;
-        rows[n % rows.size()][0] = u"Edited %1"_qs.arg(n);
-        ++n;
-        store.markChanged();
-        clock->advance(1000);
-    }
-    state.counters["undo_steps"] = double(store.undoCount());
-    state.counters["kept_MB"] = double(keptBytes(store)) / 1e6;
-}
 BENCHMARK(MarkChangedEditingTheBigTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(80)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
-
-// Typing: every change within 0.7 s of the one before folds into one step.
-void MarkChangedWhileTyping(benchmark::State& state)
-{
-    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
-    ProjectStoreServices services;
-    services.clock = clock;
-    ProjectStore store(demoWithBigTable(), std::nullopt, services);
-    int n = 0;
-    for (auto _ : state) {
-        store.project()->name = u"Contacts %1"_qs.arg(++n);
-        store.markChanged();
-        clock->advance(150);
-    }
-    state.counters["undo_steps"] = double(store.undoCount());
-}
 BENCHMARK(MarkChangedWhileTyping)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40)

@@ -121,11 +121,7 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"What can what"_qs);
     setMinimumSize(760, 520);
     resize(940, 640);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));
-    palette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::ink, this));
-    setPalette(palette);
+    Theme::paintAsWindow(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,8 @@
 
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
 #include "designer/Hairline.h"
-#include "designer/InspectorRow.h"
-#include "designer/InspectorTextField.h"
 #include "designer/PaneLayout.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
@@ -99,11 +98,7 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     : QWidget(parent), m_settings(settings), m_layout(layout), m_actions(std::move(actions))
 {
     setFixedSize(560, 520);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));
-    palette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::ink, this));
-    setPalette(palette);
+    Theme::paintAsWindow(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,15 @@ QColor Theme::colour(Colour colour, const QWidget* widget)
     return Theme::colour(colour, isDark(widget));
 }
 
+void Theme::paintAsWindow(QWidget* widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour(Colour::window, widget));
+    palette.setColor(QPalette::WindowText, colour(Colour::ink, widget));
+    widget->setPalette(palette);
+}
+
 bool Theme::isDark(const QPalette& palette)
 {
     // Qt 6.4 names no colour scheme; a window colour darker than mid-grey is the dark appearance.

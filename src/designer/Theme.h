@@ -33,6 +33,9 @@ public:
 
     static QFont font(Font font);
 
+    // Fills the widget with the window colour and writes in ink, in the appearance its palette asks for.
+    static void paintAsWindow(QWidget* widget);
+
     // A colour's six upper-case hex digits without "#"; halves of a component round up.
     static QString hexText(const QColor& colour);
 

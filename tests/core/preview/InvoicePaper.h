@@ -4,6 +4,7 @@
 // with their lines, and small helpers to write blocks.
 
 #include "core/models/papers/KelvasterPaper.h"
+#include "core/preview/papers/PaperPainter.h"
 #include "core/preview/papers/PaperSource.h"
 
 #include <QDate>
@@ -150,6 +151,23 @@ inline std::shared_ptr<KelvasterPaper> invoicePaper()
         total,
         tax};
     return paper;
+}
+
+// The pieces of one kind a laid-out page holds, in drawing order.
+template <class T> QList<T> piecesOf(const PaperPainter::Page& page)
+{
+    QList<T> out;
+    for (const PaperPainter::Piece& piece : page.pieces)
+        if (const T* p = std::get_if<T>(&piece.value)) out.append(*p);
+    return out;
+}
+
+inline QStringList textsOf(const PaperPainter::Page& page)
+{
+    QStringList out;
+    for (const PaperPainter::Piece::Text& t : piecesOf<PaperPainter::Piece::Text>(page))
+        out.append(t.text);
+    return out;
 }
 
 } // namespace kv::test

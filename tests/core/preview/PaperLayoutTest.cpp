@@ -50,22 +50,6 @@ Laid laidOut(const KelvasterPaper& paper, const MemoryTables& tables = {}, const
     return {cursor, scope};
 }
 
-template <class T> QList<T> piecesOf(const PaperPainter::Page& page)
-{
-    QList<T> out;
-    for (const Piece& piece : page.pieces)
-        if (const T* p = std::get_if<T>(&piece.value)) out.append(*p);
-    return out;
-}
-
-QStringList textsOf(const PaperPainter::Page& page)
-{
-    QStringList out;
-    for (const Piece::Text& t : piecesOf<Piece::Text>(page))
-        out.append(t.text);
-    return out;
-}
-
 } // namespace
 
 TEST(PaperLayout, StyleFollowsLookAndDensity)

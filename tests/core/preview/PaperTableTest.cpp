@@ -49,22 +49,6 @@ PaperPainter::Run run(const KelvasterPaper& paper, const MemoryTables& tables)
     return PaperPainter::layoutRun(paper, PaperPainter::style(paper), {}, tables.source());
 }
 
-template <class T> QList<T> piecesOf(const PaperPainter::Page& page)
-{
-    QList<T> out;
-    for (const Piece& piece : page.pieces)
-        if (const T* p = std::get_if<T>(&piece.value)) out.append(*p);
-    return out;
-}
-
-QStringList textsOf(const PaperPainter::Page& page)
-{
-    QStringList out;
-    for (const Piece::Text& t : piecesOf<Piece::Text>(page))
-        out.append(t.text);
-    return out;
-}
-
 const PaperColumn item{u"Item"_qs, u"item"_qs, 2, false};
 const PaperColumn qty{u"Qty"_qs, u"qty"_qs, 1, true};
 const PaperColumn price{u"Price"_qs, u"price"_qs, 1, true};
