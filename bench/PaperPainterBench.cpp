@@ -28,8 +28,9 @@ void invoiceOfSixtyPages(benchmark::State& state)
     for (auto _ : state) {
         const std::optional<QByteArray> pdf = PaperPainter::pdf(*paper, orders, source);
         if (!pdf) state.SkipWithError("no PDF was made");
+        // Kept through the const overload: the read-write one loses the value with this compiler.
+        benchmark::DoNotOptimize(pdf);
         bytes = pdf ? pdf->size() : 0;
-        benchmark::DoNotOptimize(bytes);
     }
     state.counters["pages"] = double(pages);
     state.counters["bytes"] = double(bytes);
