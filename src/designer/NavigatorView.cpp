@@ -2,6 +2,7 @@
 
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
+#include "designer/Hairline.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 
@@ -265,10 +266,7 @@ void NavigatorView::rebuild()
     auto* divider = new QWidget(m_list);
     auto* dividerBox = new QVBoxLayout(divider);
     dividerBox->setContentsMargins(10, 6, 10, 6);
-    auto* line = new QFrame(divider);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    dividerBox->addWidget(line);
+    dividerBox->addWidget(new Hairline(divider));
     column->addWidget(divider);
     for (const auto& [name, screens] : m_store.project()->screenGroups())
         addGroup(column, name, screens);

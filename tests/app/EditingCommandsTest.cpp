@@ -1,0 +1,140 @@
+#include "app/EditingCommands.h"
+
+#include "designer/DesignerFixtures.h"
+#include "designer/ProjectSessions.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+using Item = EditingCommands::Item;
+
+// A front project with one button selected, and a window of some title holding a text field.
+struct Fixture
+{
+    KelvasterProjectPtr project = test::projectWith({{u"Home"_qs, {{ObjectKind::button, u"Save"_qs}}}});
+    ProjectStore store{project, std::nullopt};
+    ProjectSessions sessions;
+    EditingCommands commands{sessions};
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+
+    Fixture()
+    {
+        sessions.registerStore(&store, QUuid::createUuid());
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(field);
+        window.layout()->addWidget(new QWidget(&window));
+    }
+    void show(const QString& title)
+    {
+        window.setWindowTitle(title);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void selectTheButton() { store.setSelectedObjectID(controls().first()->id); }
+    QList<KelvasterObjectPtr> controls() const
+    {
+        return store.project()->screens.first()->scrollForm->fields;
+    }
+    void typeInTheField(const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void leaveTheField() { window.layout()->itemAt(1)->widget()->setFocus(); }
+};
+
+} // namespace
+
+TEST(EditingCommandsTest, UndoServesTheTextBeingEditedFirst)
+{
+    Fixture f;
+    f.show(u"Shop"_qs);
+    f.store.addScreen();
+    const qint64 undos = f.store.undoCount();
+    ASSERT_GE(undos, 1);
+    f.typeInTheField(u"abc"_qs);
+    f.commands.perform(Item::undo);
+    EXPECT_EQ(f.field->text(), QString());
+    EXPECT_EQ(f.store.undoCount(), undos);
+    EXPECT_EQ(f.store.project()->screens.size(), 2);
+
+    f.field->clearFocus();
+    f.commands.perform(Item::undo);
+    EXPECT_EQ(f.store.project()->screens.size(), 1);
+}
+
+TEST(EditingCommandsTest, DuplicateAndDeleteLeaveTextAndTheOtherWindowsAlone)
+{
+    const struct
+    {
+        QString title;
+        bool typing;
+        Item item;
+        qsizetype controlsAfter;
+    } cases[] = {
+        {u"Shop"_qs, false, Item::duplicate, 2},
+        {u"Shop"_qs, true, Item::duplicate, 1},
+        {u"Design with AI"_qs, false, Item::duplicate, 1},
+        {u"Design with AI — Orders"_qs, false, Item::deleteItem, 1},
+        {u"About Kelvaster"_qs, false, Item::deleteItem, 1},
+        {u"Shop"_qs, false, Item::deleteItem, 0},
+        {u"Shop"_qs, false, Item::selectAll, 1},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.show(c.title);
+        f.selectTheButton();
+        if (c.typing)
+            f.typeInTheField(u"Save"_qs);
+        else
+            f.leaveTheField();
+        f.commands.perform(c.item);
+        EXPECT_EQ(f.controls().size(), c.controlsAfter) << c.title.toStdString() << " item " << int(c.item);
+        if (c.typing) {
+            EXPECT_EQ(f.field->text(), u"Save"_qs) << "the text is not duplicated";
+        }
+    }
+}
+
+TEST(EditingCommandsTest, DeleteWhileTypingDeletesTheSelectedTextOnly)
+{
+    Fixture f;
+    f.show(u"Shop"_qs);
+    f.selectTheButton();
+    f.typeInTheField(u"Save"_qs);
+    f.field->setSelection(1, 2);
+    f.commands.perform(Item::deleteItem);
+    EXPECT_EQ(f.field->text(), u"Se"_qs);
+    EXPECT_EQ(f.controls().size(), 1);
+}
+
+TEST(EditingCommandsTest, WithoutAProjectWindowOnlyTextIsServed)
+{
+    ProjectSessions sessions;
+    EditingCommands commands(sessions);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClicks(field, u"abc"_qs);
+    commands.perform(Item::selectAll);
+    EXPECT_EQ(field->selectedText(), u"abc"_qs);
+    field->clearFocus();
+    for (const auto item :
+         {Item::undo, Item::redo, Item::cut, Item::copy, Item::paste, Item::duplicate, Item::deleteItem})
+        commands.perform(item); // nothing to act on, and nothing breaks
+    EXPECT_EQ(field->text(), u"abc"_qs);
+}
