@@ -2,17 +2,12 @@
 
 #include "analysis/ExportProblem.h"
 #include "core/models/project/KelvasterProject.h"
+#include "support/QStringPrinting.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kv::analysistest {
 

@@ -3,6 +3,7 @@
 // Helpers for the import tests: workbook packages, SQLite databases made
 // through the C interface, and files in a private temporary folder.
 
+#include "support/QStringPrinting.h"
 #include "support/ZipWriter.h"
 
 #include <QByteArray>
@@ -12,12 +13,6 @@
 
 #include <optional>
 #include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kv::test {
 

@@ -6,6 +6,7 @@
 #include "core/models/papers/KelvasterPaper.h"
 #include "core/preview/papers/PaperPainter.h"
 #include "core/preview/papers/PaperSource.h"
+#include "support/QStringPrinting.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,12 +14,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kv::test {
 

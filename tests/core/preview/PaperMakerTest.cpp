@@ -3,6 +3,7 @@
 
 #include "core/preview/papers/PaperMaker.h"
 #include "core/preview/PdfTools.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 using namespace kv;
 using namespace kv::test;
 using Part = PaperMaker::Part;
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

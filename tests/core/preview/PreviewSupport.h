@@ -9,6 +9,7 @@
 #include "core/preview/PreviewRuntime.h"
 #include "core/preview/StepPerformer.h"
 #include "platform/Clock.h"
+#include "support/QStringPrinting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,12 +18,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <ostream>
-
-// Readable texts in the messages of failed expectations.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kv::test {
 

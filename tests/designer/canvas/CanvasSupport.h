@@ -8,17 +8,13 @@
 #include "core/preview/PreviewRuntime.h"
 #include "core/preview/StepPerformer.h"
 #include "store/ProjectStore.h"
+#include "support/QStringPrinting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kv::test {
 
