@@ -3,6 +3,9 @@
 
 #include "core/preview/PreviewStepPerformer.h"
 
+#include "core/preview/papers/PaperMaker.h"
+#include "core/preview/papers/PaperPainter.h"
+
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
@@ -42,9 +45,13 @@ QString trimBlanksAndTabs(const QString& text)
 
 } // namespace
 
-PreviewStepPerformer::PreviewStepPerformer() = default;
+PreviewStepPerformer::PreviewStepPerformer() : PreviewStepPerformer(Services{}) {}
 
-PreviewStepPerformer::PreviewStepPerformer(Services services) : m_services(std::move(services)) {}
+PreviewStepPerformer::PreviewStepPerformer(Services services) : m_services(std::move(services))
+{
+    if (!m_services.paintPaper) m_services.paintPaper = &PaperPainter::pdf;
+    if (!m_services.paintScreen) m_services.paintScreen = &PaperMaker::makePDF;
+}
 
 PreviewStepPerformer::~PreviewStepPerformer() = default;
 

@@ -9,6 +9,7 @@
 #include "core/models/records/Record.h"
 #include "core/preview/PreviewRuntime.h"
 #include "core/preview/StepPerformer.h"
+#include "core/preview/papers/PaperSource.h"
 #include "core/values/ColumnType.h"
 
 #include <QByteArray>
@@ -31,22 +32,12 @@ struct DatabaseTable;
 // The change a record step hands to write-back.
 enum class RowChange { insert, update, remove };
 
-// What a paper painted in the preview reads of the running app (each lookup holds the runtime
-// weakly and answers empty once it is gone).
-struct PreviewPaperSource
-{
-    std::function<QList<Record>(const QString& table, const QString& column, const QString& value)> rows;
-    std::function<std::optional<QString>(const QString& name)> lookup;
-    std::function<std::optional<ColumnType>(const QString& table, const QString& column)> type;
-    QString currency;
-    std::optional<QString> assets;
-};
-
-// Paints a paper for the preview: the paper, its rows and the lookups of the running app; none when
-// there is nothing to print. The paper painter lands separately and is reached through this.
+// Paints a paper over its rows for the preview; none when there is nothing to print. The paper
+// painter by default; tests hand in their own.
 using PaperPainting = std::function<std::optional<QByteArray>(
-    const KelvasterPaper& paper, const QList<Record>& rows, const PreviewPaperSource& source)>;
-// Makes the simple PDF of a screen: a title, a subtitle and what the screen shows.
+    const KelvasterPaper& paper, const QList<PaperSource::Row>& rows, const PaperSource& source)>;
+// Makes the simple PDF of a screen: a title, a subtitle and what the screen shows. The simple PDF
+// maker by default.
 using ScreenPainting = std::function<std::optional<QByteArray>(const QString& title, const QString& subtitle,
                                                                const QList<PaperMakerPart>& parts)>;
 

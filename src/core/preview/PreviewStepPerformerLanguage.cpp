@@ -22,10 +22,10 @@
 #include "platform/Clock.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <cmath>
@@ -106,6 +106,15 @@ QCoro::Task<> classifyWithModel(std::shared_ptr<PreviewRuntime> runtime,
         notice(*runtime, result.text);
 }
 
+PaperSource::Row paperRow(const Record& record)
+{
+    PaperSource::Row row;
+    row.reserve(record.size());
+    for (auto cell = record.cbegin(); cell != record.cend(); ++cell)
+        row.insert(cell.key(), cell.value());
+    return row;
+}
+
 // The rows a paper prints for its scope on a screen.
 QList<Record> rowsToPrint(const PreviewRuntime& rt, const KelvasterPaper& paper, PaperScope scope,
                           const KScreen& screen, const KelvasterProject& project)
@@ -173,8 +182,8 @@ std::optional<QString> writeAsset(const QByteArray& data, const QString& name,
     if (!folder) return std::nullopt;
     QDir project(*folder);
     if (!project.mkpath(u"assets"_qs)) return std::nullopt;
-    QFile file(project.filePath(u"assets/"_qs + name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+    QSaveFile file(project.filePath(u"assets/"_qs + name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         return std::nullopt;
     return name;
 }
@@ -431,15 +440,13 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
         }
         const std::weak_ptr<PreviewRuntime> weak = runtime;
         const KScreenPtr screen = request.screen;
-        PreviewPaperSource source;
+        PaperSource source;
         source.rows = [weak](const QString& table, const QString& column, const QString& value) {
+            QList<PaperSource::Row> kept;
             const auto rt = weak.lock();
-            if (!rt) return QList<Record>();
-            const QList<Record> all = rt->database().value(table);
-            if (column.isEmpty()) return all;
-            QList<Record> kept;
-            for (const Record& row : all)
-                if (row.value(column) == value) kept.append(row);
+            if (!rt) return kept;
+            for (const Record& row : rt->database().value(table))
+                if (column.isEmpty() || row.value(column) == value) kept.append(paperRow(row));
             return kept;
         };
         source.lookup = [weak, screen](const QString& name) -> std::optional<QString> {
@@ -472,7 +479,12 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
         };
         source.currency = project.appSettings.currency;
         if (const auto folder = rt.projectURL()) source.assets = QDir(*folder).filePath(u"assets"_qs);
-        const auto pdf = m_services.paintPaper ? m_services.paintPaper(*paper, rows, source) : std::nullopt;
+        source.clock = rt.clock();
+        QList<PaperSource::Row> printed;
+        printed.reserve(rows.size());
+        for (const Record& row : rows)
+            printed.append(paperRow(row));
+        const auto pdf = m_services.paintPaper(*paper, printed, source);
         if (!pdf) {
             notice(rt, u"That paper could not be made."_qs);
             co_return true;
@@ -494,9 +506,7 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
     const QString title = screen->title.isEmpty() ? screen->name : screen->title;
     const QString subtitle = project.name + u" \u00B7 "_qs +
                              dayKey(QDateTime(rt.clock()->today(), QTime(12, 0), rt.clock()->timeZone()));
-    const auto pdf = m_services.paintScreen
-                         ? m_services.paintScreen(title, subtitle, rt.screenPaperParts(*screen, project))
-                         : std::nullopt;
+    const auto pdf = m_services.paintScreen(title, subtitle, rt.screenPaperParts(*screen, project));
     if (!pdf) {
         notice(rt, u"That paper could not be made."_qs);
         co_return true;

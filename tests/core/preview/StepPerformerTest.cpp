@@ -1,16 +1,23 @@
+#include "InvoicePaper.h"
 #include "PerformerSupport.h"
 
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/papers/PaperScope.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
+#include "core/preview/PdfTools.h"
 #include "core/preview/PreviewStepPerformer.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMetaEnum>
+#include <QTemporaryDir>
 
 using namespace kv;
 using namespace kv::test;
@@ -286,4 +293,59 @@ TEST(StepPerformer, TimeNowIsWrittenTheWayTheTargetShowsTime)
         EXPECT_EQ(p.runtime->textValue(*field), expected);
     }
     EXPECT_EQ(rawText(ActionVerb::putTheTimeIn), u"TimeNow"_qs);
+}
+
+// "Make a PDF of" paints a paper over the rows of its scope, or the screen itself, with the painters
+// the preview ships with, into the project's assets; without a project folder it says so.
+TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenIntoTheAssets)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs)},
+                                          {{u"Ann"_qs, u"Bonn"_qs}, {u"Bob"_qs, u"Kiel"_qs}}));
+    auto paper = std::make_shared<KelvasterPaper>(u"Client list"_qs, u"Clients"_qs, PaperLook::modern);
+    paper->blocks = {heading(u"Clients"_qs),
+                     paragraph({chip(u"Name"_qs), literal(u" in "_qs), chip(u"City"_qs)})};
+    p.project->papers.append(paper);
+    p.screen->title = u"Overview"_qs;
+    auto viewer = std::make_shared<KDocument>(u"Viewer"_qs);
+    p.screen->scrollForm->append(viewer);
+    p.start(p.screen);
+    const auto makeDocument = [&] {
+        auto made = ActionRule::make(ActionVerb::makeDocument);
+        made->targetObjectID = viewer->id;
+        return made;
+    };
+
+    auto print = makeDocument();
+    print->paperName = paper->name;
+    print->option = rawText(PaperScope::wholeTable);
+    EXPECT_TRUE(p.perform(print));
+    EXPECT_EQ(p.runtime->notice(), u"Save the project first, then a paper has somewhere to live."_qs);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    p.runtime->setProjectURL(folder.path());
+    const auto made = [&](const ActionRulePtr& step) -> std::optional<QByteArray> {
+        if (!p.perform(step)) return std::nullopt;
+        const auto file = p.runtime->stepResults().value(step->id);
+        QFile pdf(QDir(folder.path()).filePath(u"assets/"_qs + file));
+        if (file.isEmpty() || !pdf.open(QIODevice::ReadOnly)) return std::nullopt;
+        return pdf.readAll();
+    };
+
+    const auto invoice = made(print);
+    ASSERT_TRUE(invoice);
+    const QString file = p.runtime->stepResults().value(print->id);
+    EXPECT_TRUE(file.startsWith(u"client-list-"_qs) && file.endsWith(u".pdf"_qs)) << file.toStdString();
+    EXPECT_EQ(p.runtime->notice(), u"Made "_qs + file + u" \u2014 2 of them in one document."_qs);
+    EXPECT_EQ(p.runtime->documentAddresses().value(viewer->id), file);
+    const QString printed = pdfText(*invoice);
+    EXPECT_TRUE(printed.contains(u"Ann in Bonn"_qs) && printed.contains(u"Bob in Kiel"_qs))
+        << printed.toStdString();
+
+    auto screenPdf = makeDocument();
+    const auto page = made(screenPdf);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(pdfText(*page).contains(u"Overview"_qs));
+    EXPECT_EQ(p.runtime->notice(), u"Made "_qs + p.runtime->stepResults().value(screenPdf->id) + u"."_qs);
 }
