@@ -24,9 +24,7 @@ QLabel* text(const QString& words, int size, QFont::Weight weight, const QColor&
     font.setPointSizeF(size);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    Theme::setInk(label, colour);
     return label;
 }
 

@@ -19,16 +19,6 @@ namespace kv {
 
 namespace {
 
-QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(words, parent);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
-}
-
 QString plural(qsizetype count, const QString& word)
 {
     return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
@@ -131,15 +121,15 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 0, 14, 0);
     headerRow->setSpacing(8);
-    headerRow->addWidget(label(Symbol::glyph(u"square.grid.2x2"_qs), Theme::font(Theme::Font::strong),
-                               Theme::accent(), header));
+    headerRow->addWidget(Theme::label(Symbol::glyph(u"square.grid.2x2"_qs), Theme::font(Theme::Font::strong),
+                                      Theme::accent(), header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(label(u"What can what"_qs, Theme::font(Theme::Font::title),
-                            Theme::colour(Theme::Colour::ink, this), header));
-    titles->addWidget(label(u"Every class, its events and the steps that belong to it"_qs,
-                            Theme::font(Theme::Font::note), Theme::colour(Theme::Colour::inkTertiary, this),
-                            header));
+    titles->addWidget(Theme::label(u"What can what"_qs, Theme::font(Theme::Font::title),
+                                   Theme::colour(Theme::Colour::ink, this), header));
+    titles->addWidget(Theme::label(u"Every class, its events and the steps that belong to it"_qs,
+                                   Theme::font(Theme::Font::note),
+                                   Theme::colour(Theme::Colour::inkTertiary, this), header));
     headerRow->addLayout(titles);
     headerRow->addStretch(1);
     column->addWidget(header);
@@ -233,16 +223,16 @@ void ClassSheetView::refreshList()
             row->setPalette(palette);
         }
         auto* symbol =
-            label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note),
-                  isPicked ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
+            Theme::label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note),
+                         isPicked ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
         symbol->setFixedWidth(18);
         line->addWidget(symbol);
         auto* words = new QVBoxLayout;
         words->setSpacing(0);
-        words->addWidget(label(rawText(kind), Theme::font(Theme::Font::body),
-                               Theme::colour(Theme::Colour::ink, this), row));
-        words->addWidget(label(countLine(kind), Theme::font(Theme::Font::smallCode),
-                               Theme::colour(Theme::Colour::inkTertiary, this), row));
+        words->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::body),
+                                      Theme::colour(Theme::Colour::ink, this), row));
+        words->addWidget(Theme::label(countLine(kind), Theme::font(Theme::Font::smallCode),
+                                      Theme::colour(Theme::Colour::inkTertiary, this), row));
         line->addLayout(words, 1);
         list->addWidget(row);
     }
@@ -258,7 +248,7 @@ void ClassSheetView::refreshDetail()
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     auto* badge =
-        label(Symbol::glyph(symbolOf(m_picked)), Theme::font(Theme::Font::title), Qt::white, m_detail);
+        Theme::label(Symbol::glyph(symbolOf(m_picked)), Theme::font(Theme::Font::title), Qt::white, m_detail);
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
     badge->setAutoFillBackground(true);
@@ -271,21 +261,21 @@ void ClassSheetView::refreshDetail()
     QFont big;
     big.setPointSizeF(19);
     big.setWeight(QFont::DemiBold);
-    names->addWidget(label(rawText(m_picked), big, Theme::colour(Theme::Colour::ink, this), m_detail));
-    names->addWidget(label(headerLine(m_picked), Theme::font(Theme::Font::smallCode),
-                           Theme::colour(Theme::Colour::inkTertiary, this), m_detail));
+    names->addWidget(Theme::label(rawText(m_picked), big, Theme::colour(Theme::Colour::ink, this), m_detail));
+    names->addWidget(Theme::label(headerLine(m_picked), Theme::font(Theme::Font::smallCode),
+                                  Theme::colour(Theme::Colour::inkTertiary, this), m_detail));
     head->addLayout(names, 1);
     detail->addLayout(head);
 
     auto addRows = [this](QVBoxLayout* box, const QList<std::pair<QString, QString>>& rows) {
         for (const auto& [title, text] : rows) {
-            auto* strong = label(title, Theme::font(Theme::Font::strong),
-                                 Theme::colour(Theme::Colour::ink, this), m_detail);
+            auto* strong = Theme::label(title, Theme::font(Theme::Font::strong),
+                                        Theme::colour(Theme::Colour::ink, this), m_detail);
             strong->setWordWrap(true);
             box->addWidget(strong);
             if (!text.isEmpty()) {
-                auto* note = label(text, Theme::font(Theme::Font::note),
-                                   Theme::colour(Theme::Colour::inkSecondary, this), m_detail);
+                auto* note = Theme::label(text, Theme::font(Theme::Font::note),
+                                          Theme::colour(Theme::Colour::inkSecondary, this), m_detail);
                 note->setWordWrap(true);
                 box->addWidget(note);
             }
@@ -294,14 +284,14 @@ void ClassSheetView::refreshDetail()
     for (const auto& section : sections(m_picked)) {
         auto* box = new QVBoxLayout;
         box->setSpacing(6);
-        box->addWidget(label(section.heading.toUpper(), Theme::trackedFont(),
-                             Theme::colour(Theme::Colour::inkTertiary, this), m_detail));
+        box->addWidget(Theme::label(section.heading.toUpper(), Theme::trackedFont(),
+                                    Theme::colour(Theme::Colour::inkTertiary, this), m_detail));
         addRows(box, section.rows);
         for (const auto& [group, rows] : section.groups) {
             const auto& row = enumRow(group);
             box->addSpacing(4);
-            box->addWidget(label(staticText(row.title).toUpper(), Theme::trackedFont(0.5),
-                                 colorFromHex(toView(row.colour)), m_detail));
+            box->addWidget(Theme::label(staticText(row.title).toUpper(), Theme::trackedFont(0.5),
+                                        colorFromHex(toView(row.colour)), m_detail));
             addRows(box, rows);
         }
         detail->addLayout(box);

@@ -23,16 +23,6 @@ namespace kv {
 
 namespace {
 
-QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(words, parent);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
-}
-
 // A spot of colour: the kind of a log entry.
 class Dot final : public QWidget
 {
@@ -152,13 +142,14 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     holder->addWidget(box);
     column->addWidget(boxHolder);
 
-    m_problemLine = label(QString(), Theme::font(Theme::Font::note), QColor(0xFF, 0x95, 0x00), this);
+    m_problemLine = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(0xFF, 0x95, 0x00), this);
     m_problemLine->setObjectName(u"problem"_qs);
     m_problemLine->setContentsMargins(14, 0, 14, 6);
     column->addWidget(m_problemLine);
 
-    m_empty = label(u"Nothing yet. Runs, exports and fetches show up here."_qs,
-                    Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::inkTertiary, this), this);
+    m_empty =
+        Theme::label(u"Nothing yet. Runs, exports and fetches show up here."_qs,
+                     Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::inkTertiary, this), this);
     m_empty->setObjectName(u"empty"_qs);
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty, 1);
@@ -222,12 +213,12 @@ QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
     if (entry.kind == ActivityLog::Kind::success) dot = Theme::success();
     if (entry.kind == ActivityLog::Kind::failure) dot = Theme::accent();
     line->addWidget(new Dot(dot, result), 0, Qt::AlignVCenter);
-    line->addWidget(label(timeOfDay(entry.time), Theme::font(Theme::Font::smallCode),
-                          Theme::colour(Theme::Colour::inkTertiary, this), result));
-    auto* message = label(entry.message, Theme::font(Theme::Font::body),
-                          entry.kind == ActivityLog::Kind::failure ? Theme::accent()
-                                                                   : Theme::colour(Theme::Colour::ink, this),
-                          result);
+    line->addWidget(Theme::label(timeOfDay(entry.time), Theme::font(Theme::Font::smallCode),
+                                 Theme::colour(Theme::Colour::inkTertiary, this), result));
+    auto* message = Theme::label(
+        entry.message, Theme::font(Theme::Font::body),
+        entry.kind == ActivityLog::Kind::failure ? Theme::accent() : Theme::colour(Theme::Colour::ink, this),
+        result);
     message->setObjectName(u"message"_qs);
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -245,14 +236,15 @@ QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
             result));
     }
     if (entry.jump) {
-        auto* marker = label(Symbol::glyph(u"arrow.turn.down.right"_qs), Theme::font(Theme::Font::smallCode),
-                             Theme::colour(Theme::Colour::inkTertiary, this), result);
+        auto* marker =
+            Theme::label(Symbol::glyph(u"arrow.turn.down.right"_qs), Theme::font(Theme::Font::smallCode),
+                         Theme::colour(Theme::Colour::inkTertiary, this), result);
         marker->setObjectName(u"jump"_qs);
         line->addWidget(marker);
     }
     if (const auto duration = entry.durationText()) {
-        auto* badge = label(*duration, Theme::font(Theme::Font::smallCode),
-                            Theme::colour(Theme::Colour::inkSecondary, this), result);
+        auto* badge = Theme::label(*duration, Theme::font(Theme::Font::smallCode),
+                                   Theme::colour(Theme::Colour::inkSecondary, this), result);
         badge->setObjectName(u"duration"_qs);
         badge->setContentsMargins(6, 2, 6, 2);
         line->addWidget(badge);

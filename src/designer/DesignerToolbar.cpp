@@ -14,16 +14,6 @@ namespace kv {
 
 namespace {
 
-QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(words, parent);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
-}
-
 } // namespace
 
 QString DesignerToolbar::problemsHeadline(qsizetype count)
@@ -65,8 +55,9 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     auto* unsavedRow = new QHBoxLayout(m_unsaved);
     unsavedRow->setContentsMargins(0, 0, 0, 0);
     unsavedRow->setSpacing(4);
-    unsavedRow->addWidget(label(u"●"_qs, Theme::font(Theme::Font::tag), Theme::accent(), m_unsaved));
-    unsavedRow->addWidget(label(u"Unsaved"_qs, Theme::font(Theme::Font::body), Theme::accent(), m_unsaved));
+    unsavedRow->addWidget(Theme::label(u"●"_qs, Theme::font(Theme::Font::tag), Theme::accent(), m_unsaved));
+    unsavedRow->addWidget(
+        Theme::label(u"Unsaved"_qs, Theme::font(Theme::Font::body), Theme::accent(), m_unsaved));
     row->addWidget(m_unsaved);
 
     m_remote = new QWidget(this);
@@ -78,11 +69,11 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     auto* remoteRow = new QHBoxLayout(m_remote);
     remoteRow->setContentsMargins(0, 0, 0, 0);
     remoteRow->setSpacing(3);
-    remoteRow->addWidget(label(Symbol::glyph(u"antenna.radiowaves.left.and.right"_qs),
-                               Theme::font(Theme::Font::smallCode),
-                               Theme::colour(Theme::Colour::inkTertiary, this), m_remote));
-    remoteRow->addWidget(label(u"Remote"_qs, Theme::font(Theme::Font::smallCode),
-                               Theme::colour(Theme::Colour::inkTertiary, this), m_remote));
+    remoteRow->addWidget(Theme::label(Symbol::glyph(u"antenna.radiowaves.left.and.right"_qs),
+                                      Theme::font(Theme::Font::smallCode),
+                                      Theme::colour(Theme::Colour::inkTertiary, this), m_remote));
+    remoteRow->addWidget(Theme::label(u"Remote"_qs, Theme::font(Theme::Font::smallCode),
+                                      Theme::colour(Theme::Colour::inkTertiary, this), m_remote));
     row->addWidget(m_remote);
 
     m_problemsButton = new QPushButton(this);

@@ -19,9 +19,7 @@ InspectorRow::InspectorRow(const QString& label, QWidget* content, QWidget* pare
     caption->setFont(Theme::font(Theme::Font::note));
     caption->setFixedWidth(92);
     caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::inkSecondary, this));
-    caption->setPalette(palette);
+    Theme::setInk(caption, Theme::colour(Theme::Colour::inkSecondary, this));
     row->addWidget(caption, 0, Qt::AlignTop);
     row->addWidget(content, 1);
 }

@@ -21,16 +21,6 @@ namespace kv {
 
 namespace {
 
-QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(words, parent);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
-}
-
 class MatchRow final : public QWidget
 {
 public:
@@ -72,8 +62,8 @@ FindPanel::FindPanel(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
     auto* row = new QHBoxLayout(search);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
-    row->addWidget(label(Symbol::glyph(u"magnifyingglass"_qs), Theme::font(Theme::Font::body),
-                         Theme::colour(Theme::Colour::inkTertiary, this), search));
+    row->addWidget(Theme::label(Symbol::glyph(u"magnifyingglass"_qs), Theme::font(Theme::Font::body),
+                                Theme::colour(Theme::Colour::inkTertiary, this), search));
     m_field = new QLineEdit(search);
     m_field->setFrame(false);
     m_field->setPlaceholderText(u"Go to object…"_qs);
@@ -121,8 +111,8 @@ void FindPanel::refresh()
     box->addWidget(new Hairline(m_below));
     const auto matches = results(*m_store.project(), text);
     if (matches.isEmpty()) {
-        auto* nothing = label(u"Nothing called that"_qs, Theme::font(Theme::Font::body),
-                              Theme::colour(Theme::Colour::inkTertiary, this), m_below);
+        auto* nothing = Theme::label(u"Nothing called that"_qs, Theme::font(Theme::Font::body),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), m_below);
         nothing->setObjectName(u"nothing"_qs);
         nothing->setContentsMargins(12, 12, 12, 12);
         box->addWidget(nothing);
@@ -147,17 +137,17 @@ void FindPanel::refresh()
         line->setSpacing(8);
         const ObjectKind kind = match.object->kind();
         auto* symbol =
-            label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note), Theme::accent(), row);
+            Theme::label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note), Theme::accent(), row);
         symbol->setFixedWidth(16);
         line->addWidget(symbol);
-        line->addWidget(label(match.object->name, Theme::font(Theme::Font::body),
-                              Theme::colour(Theme::Colour::ink, this), row));
-        line->addWidget(label(rawText(kind), Theme::font(Theme::Font::note),
-                              Theme::colour(Theme::Colour::inkTertiary, this), row));
+        line->addWidget(Theme::label(match.object->name, Theme::font(Theme::Font::body),
+                                     Theme::colour(Theme::Colour::ink, this), row));
+        line->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::note),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), row));
         line->addStretch(1);
         line->addSpacing(8);
-        line->addWidget(label(match.screen->name, Theme::font(Theme::Font::smallCode),
-                              Theme::colour(Theme::Colour::inkTertiary, this), row));
+        line->addWidget(Theme::label(match.screen->name, Theme::font(Theme::Font::smallCode),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), row));
         list->addWidget(row);
     }
     scroll->setWidget(rows);

@@ -26,16 +26,6 @@ namespace kv {
 
 namespace {
 
-QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(words, parent);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
-}
-
 QFont sized(double points, QFont::Weight weight = QFont::Normal)
 {
     QFont font;
@@ -217,8 +207,8 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(12, 7, 12, 7);
     titleRow->setSpacing(6);
-    titleRow->addWidget(label(u"PROJECT"_qs, Theme::font(Theme::Font::tag),
-                              Theme::colour(Theme::Colour::inkTertiary, this), title));
+    titleRow->addWidget(Theme::label(u"PROJECT"_qs, Theme::font(Theme::Font::tag),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), title));
     titleRow->addStretch(1);
     auto* group = new ChromeButton(
         QString(), u"folder.badge.plus"_qs, false, [this] { newGroup(); }, title);
@@ -304,14 +294,15 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 0, 12, 0);
         line->setSpacing(7);
-        auto* symbol = label(Symbol::glyph(entry.symbol), sized(12), Theme::accent(), row);
+        auto* symbol = Theme::label(Symbol::glyph(entry.symbol), sized(12), Theme::accent(), row);
         symbol->setFixedWidth(16);
         symbol->setAlignment(Qt::AlignCenter);
         line->addWidget(symbol);
-        line->addWidget(
-            label(entry.title, sized(12, QFont::Medium), Theme::colour(Theme::Colour::ink, this), row));
+        line->addWidget(Theme::label(entry.title, sized(12, QFont::Medium),
+                                     Theme::colour(Theme::Colour::ink, this), row));
         line->addStretch(1);
-        auto* detail = label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
+        auto* detail =
+            Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
         detail->setObjectName(u"detail"_qs);
         line->addWidget(detail);
         column->addWidget(row);
@@ -335,8 +326,8 @@ void NavigatorView::addGroup(QVBoxLayout* column, const QString& name, const QLi
         placeholder->setFixedHeight(22);
         auto* line = new QHBoxLayout(placeholder);
         line->setContentsMargins(32, 0, 0, 0);
-        line->addWidget(label(u"Drag a screen here"_qs, sized(11),
-                              Theme::colour(Theme::Colour::inkTertiary, this), placeholder));
+        line->addWidget(Theme::label(u"Drag a screen here"_qs, sized(11),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), placeholder));
         column->addWidget(placeholder);
     }
     column->addWidget(dropStrip(name, QString()));
@@ -356,19 +347,20 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(inGroup ? 30 : 12, 0, 10, 0);
     line->setSpacing(7);
-    auto* symbol = label(Symbol::glyph(u"iphone"_qs), sized(11),
-                         isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
+    auto* symbol =
+        Theme::label(Symbol::glyph(u"iphone"_qs), sized(11),
+                     isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
     symbol->setFixedWidth(14);
     line->addWidget(symbol);
     auto* name =
-        label(screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
-              Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
+        Theme::label(screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
+                     Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
     name->setObjectName(u"name"_qs);
     line->addWidget(name);
     line->addStretch(1);
     if (isStart) {
-        auto* flag = label(Symbol::glyph(u"flag.fill"_qs), sized(9),
-                           Theme::colour(Theme::Colour::inkTertiary, this), row);
+        auto* flag = Theme::label(Symbol::glyph(u"flag.fill"_qs), sized(9),
+                                  Theme::colour(Theme::Colour::inkTertiary, this), row);
         flag->setObjectName(u"startFlag"_qs);
         flag->setToolTip(u"The screen the app starts on"_qs);
         line->addWidget(flag);
@@ -405,8 +397,8 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(10, 2, 10, 2);
         line->setSpacing(6);
-        auto* symbol = label(Symbol::glyph(u"folder"_qs), sized(10),
-                             Theme::colour(Theme::Colour::inkTertiary, this), row);
+        auto* symbol = Theme::label(Symbol::glyph(u"folder"_qs), sized(10),
+                                    Theme::colour(Theme::Colour::inkTertiary, this), row);
         symbol->setFixedWidth(10);
         line->addWidget(symbol);
         auto* field = new RenameField(name, row);
@@ -425,15 +417,15 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
     line->setContentsMargins(10, 0, 10, 0);
     line->setSpacing(6);
     auto* chevron =
-        label(Symbol::glyph(m_collapsed.contains(name) ? u"chevron.right"_qs : u"chevron.down"_qs),
-              sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
+        Theme::label(Symbol::glyph(m_collapsed.contains(name) ? u"chevron.right"_qs : u"chevron.down"_qs),
+                     sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
     chevron->setFixedWidth(10);
     line->addWidget(chevron);
     line->addWidget(
-        label(name, sized(10, QFont::Medium), Theme::colour(Theme::Colour::inkSecondary, this), row));
+        Theme::label(name, sized(10, QFont::Medium), Theme::colour(Theme::Colour::inkSecondary, this), row));
     QFont mono = Theme::font(Theme::Font::smallCode);
     line->addWidget(
-        label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
+        Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
     line->addStretch(1);
     row->clicked = [this, name] { toggleCollapsed(name); };
     row->doubleClicked = [this, name] { setRenaming(name); };
@@ -462,7 +454,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
     if (lit && !hint.isEmpty()) {
         auto* line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* words = label(hint, sized(11), Theme::accent(), strip);
+        auto* words = Theme::label(hint, sized(11), Theme::accent(), strip);
         words->setAlignment(Qt::AlignCenter);
         line->addWidget(words);
     }

@@ -2,8 +2,9 @@
 
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
-#include "designer/Hairline.h"
 #include "designer/FieldKit.h"
+#include "designer/Hairline.h"
+#include "designer/SheetHeader.h"
 #include "designer/StoreLaunches.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
@@ -23,16 +24,6 @@ namespace kv {
 
 namespace {
 
-QLabel* makeLabel(const QString& words, Theme::Font font, Theme::Colour colour, QWidget* parent)
-{
-    auto* label = new QLabel(words, parent);
-    label->setFont(Theme::font(font));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colour(colour, parent));
-    label->setPalette(palette);
-    return label;
-}
-
 // One choice: a symbol, a title over a detail, on a rounded card that takes the click anywhere.
 class Card final : public QAbstractButton
 {
@@ -48,21 +39,19 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
-        auto* glyph = makeLabel(Symbol::glyph(symbol), Theme::Font::title,
-                                isProminent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this);
+        auto* glyph = Theme::label(Symbol::glyph(symbol), Theme::Font::title,
+                                   isProminent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this);
         if (isProminent) {
-            QPalette palette = glyph->palette();
-            palette.setColor(QPalette::WindowText, Theme::accent());
-            glyph->setPalette(palette);
+            Theme::setInk(glyph, Theme::accent());
         }
         glyph->setFixedSize(26, 26);
         glyph->setAlignment(Qt::AlignCenter);
         row->addWidget(glyph, 0, Qt::AlignTop);
         auto* words = new QVBoxLayout;
         words->setSpacing(3);
-        m_title = makeLabel(title, Theme::Font::strong, Theme::Colour::ink, this);
+        m_title = Theme::label(title, Theme::Font::strong, Theme::Colour::ink, this);
         words->addWidget(m_title);
-        m_detail = makeLabel(detail, Theme::Font::note, Theme::Colour::inkTertiary, this);
+        m_detail = Theme::label(detail, Theme::Font::note, Theme::Colour::inkTertiary, this);
         m_detail->setObjectName(u"detail"_qs);
         m_detail->setWordWrap(true);
         words->addWidget(m_detail);
@@ -146,26 +135,11 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(14, 10, 14, 10);
-    headerRow->setSpacing(8);
-    auto* symbol = makeLabel(Symbol::glyph(u"plus.rectangle.on.folder"_qs), Theme::Font::strong,
-                             Theme::Colour::ink, header);
-    QPalette accent = symbol->palette();
-    accent.setColor(QPalette::WindowText, Theme::accent());
-    symbol->setPalette(accent);
-    headerRow->addWidget(symbol);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(makeLabel(u"New Project"_qs, Theme::Font::title, Theme::Colour::ink, header));
-    titles->addWidget(makeLabel(u"Open one, or pick what a new one starts out as"_qs, Theme::Font::note,
-                                Theme::Colour::inkTertiary, header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch(1);
-    headerRow->addWidget(new ChromeButton(
-        u"Cancel"_qs, u"xmark"_qs, false, [this] { cancel(); }, header));
-    column->addWidget(header);
+    column->addWidget(new SheetHeader(u"plus.rectangle.on.folder"_qs, u"New Project"_qs,
+                                      u"Open one, or pick what a new one starts out as"_qs,
+                                      new ChromeButton(
+                                          u"Cancel"_qs, u"xmark"_qs, false, [this] { cancel(); }, nullptr),
+                                      this));
     column->addWidget(new Hairline(this));
 
     auto* scroll = new QScrollArea(this);
@@ -261,8 +235,8 @@ QWidget* NewProjectSheet::section(const QString& title, const QString& note, con
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(makeLabel(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
-    auto* noteLabel = makeLabel(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
+    column->addWidget(Theme::label(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
+    auto* noteLabel = Theme::label(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
     noteLabel->setWordWrap(true);
     column->addWidget(noteLabel);
     for (auto* card : cards) {

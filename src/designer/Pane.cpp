@@ -25,9 +25,7 @@ Pane::Pane(QString title, QWidget* content, QWidget* accessory, QWidget* parent)
     auto* label = new QLabel(shownTitle(), header);
     label->setObjectName(u"paneTitle"_qs);
     label->setFont(Theme::trackedFont());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::inkTertiary, this));
-    label->setPalette(palette);
+    Theme::setInk(label, Theme::colour(Theme::Colour::inkTertiary, this));
     row->addWidget(label);
     row->addStretch(1);
     if (m_accessory) row->addWidget(m_accessory);

@@ -5,6 +5,7 @@
 #include "designer/FieldKit.h"
 #include "designer/Hairline.h"
 #include "designer/PaneLayout.h"
+#include "designer/SheetHeader.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 #include "platform/AppDataFolders.h"
@@ -26,16 +27,6 @@
 namespace kv {
 
 namespace {
-
-QLabel* text(const QString& words, Theme::Font font, Theme::Colour colour, QWidget* parent)
-{
-    auto* label = new QLabel(words, parent);
-    label->setFont(Theme::font(font));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colour(colour, parent));
-    label->setPalette(palette);
-    return label;
-}
 
 // The rounded card of a section, on the panel colour with a border.
 class Card final : public QWidget
@@ -104,25 +95,11 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(14, 10, 14, 10);
-    headerRow->setSpacing(8);
-    auto* gear = text(Symbol::glyph(u"gearshape"_qs), Theme::Font::strong, Theme::Colour::ink, header);
-    QPalette accent = gear->palette();
-    accent.setColor(QPalette::WindowText, Theme::accent());
-    gear->setPalette(accent);
-    headerRow->addWidget(gear);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(text(u"Settings"_qs, Theme::Font::title, Theme::Colour::ink, header));
-    titles->addWidget(text(u"This Mac only — never part of a project"_qs, Theme::Font::note,
-                           Theme::Colour::inkTertiary, header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch(1);
-    headerRow->addWidget(new ChromeButton(
-        u"Done"_qs, u"checkmark"_qs, true, [this] { done(); }, header));
-    column->addWidget(header);
+    column->addWidget(new SheetHeader(u"gearshape"_qs, u"Settings"_qs,
+                                      u"This Mac only — never part of a project"_qs,
+                                      new ChromeButton(
+                                          u"Done"_qs, u"checkmark"_qs, true, [this] { done(); }, nullptr),
+                                      this));
     column->addWidget(new Hairline(this));
 
     auto* scroll = new QScrollArea(this);
@@ -195,10 +172,10 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     connect(workspace, &InspectorTextField::textEdited, this,
             [this](const QString& typed) { m_settings.setWorkspaceID(typed); });
     ai->addWidget(new InspectorRow(u"Workspace"_qs, workspace, aiCard));
-    auto* workspaceNote =
-        text(u"A key made inside a workspace needs nothing here. An organisation-wide one does — Console ▸ "
-             u"Settings ▸ Workspaces, the id starts with wrkspc_."_qs,
-             Theme::Font::note, Theme::Colour::inkTertiary, aiCard);
+    auto* workspaceNote = Theme::label(
+        u"A key made inside a workspace needs nothing here. An organisation-wide one does — Console ▸ "
+        u"Settings ▸ Workspaces, the id starts with wrkspc_."_qs,
+        Theme::Font::note, Theme::Colour::inkTertiary, aiCard);
     workspaceNote->setWordWrap(true);
     ai->addWidget(workspaceNote);
 
@@ -212,7 +189,7 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
         refresh();
     });
     ai->addWidget(new InspectorRow(u"Model"_qs, m_modelPicker, aiCard));
-    m_modelDescription = text({}, Theme::Font::note, Theme::Colour::inkTertiary, aiCard);
+    m_modelDescription = Theme::label({}, Theme::Font::note, Theme::Colour::inkTertiary, aiCard);
     m_modelDescription->setObjectName(u"modelDescription"_qs);
     m_modelDescription->setWordWrap(true);
     ai->addWidget(m_modelDescription);
@@ -280,8 +257,8 @@ QWidget* SettingsSheet::section(const QString& title, const QString& note, QWidg
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(text(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
-    auto* noteLabel = text(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
+    column->addWidget(Theme::label(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
+    auto* noteLabel = Theme::label(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
     noteLabel->setWordWrap(true);
     column->addWidget(noteLabel);
     column->addWidget(card);
@@ -364,9 +341,7 @@ void SettingsSheet::refresh()
     if (status.look == KeyStatus::Look::good) colour = Theme::accent();
     if (status.look == KeyStatus::Look::bad) colour = QColor(0xFF, 0x95, 0x00);
     for (auto* label : {m_statusSymbol, m_statusText}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
+        Theme::setInk(label, colour);
     }
     m_modelPicker->setCurrentIndex(int(m_settings.model()));
     m_modelDescription->setText(modelDescription(m_settings.model()));

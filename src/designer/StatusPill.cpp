@@ -53,13 +53,9 @@ void StatusPill::setMessage(const std::optional<QString>& message)
         return;
     }
     m_symbol->setText(Symbol::glyph(systemImage()));
-    QPalette symbolPalette = m_symbol->palette();
-    symbolPalette.setColor(QPalette::WindowText, isSuccess(*message) ? Theme::success() : Theme::accent());
-    m_symbol->setPalette(symbolPalette);
+    Theme::setInk(m_symbol, isSuccess(*message) ? Theme::success() : Theme::accent());
     m_text->setText(*message);
-    QPalette textPalette = m_text->palette();
-    textPalette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::ink, this));
-    m_text->setPalette(textPalette);
+    Theme::setInk(m_text, Theme::colour(Theme::Colour::ink, this));
     adjustSize();
     QWidget::show();
     raise();

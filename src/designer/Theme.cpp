@@ -1,5 +1,7 @@
 #include "designer/Theme.h"
 
+#include <QLabel>
+
 #include "core/values/HexColor.h"
 
 #include <QFontDatabase>
@@ -29,6 +31,26 @@ void Theme::paintAsWindow(QWidget* widget)
     palette.setColor(QPalette::Window, colour(Colour::window, widget));
     palette.setColor(QPalette::WindowText, colour(Colour::ink, widget));
     widget->setPalette(palette);
+}
+
+void Theme::setInk(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* Theme::label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* result = new QLabel(words, parent);
+    result->setFont(font);
+    setInk(result, colour);
+    return result;
+}
+
+QLabel* Theme::label(const QString& words, Font font, Colour colour, QWidget* parent)
+{
+    return label(words, Theme::font(font), Theme::colour(colour, parent), parent);
 }
 
 bool Theme::isDark(const QPalette& palette)

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPalette>
 
+class QLabel;
 class QWidget;
 
 namespace kv {
@@ -35,6 +36,13 @@ public:
 
     // Fills the widget with the window colour and writes in ink, in the appearance its palette asks for.
     static void paintAsWindow(QWidget* widget);
+
+    // Writes the widget's text in the colour.
+    static void setInk(QWidget* widget, const QColor& colour);
+    // A label of the words in the font, written in the colour.
+    static QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent);
+    // A label in a chrome font and colour, as the parent's palette asks for it.
+    static QLabel* label(const QString& words, Font font, Colour colour, QWidget* parent);
 
     // A colour's six upper-case hex digits without "#"; halves of a component round up.
     static QString hexText(const QColor& colour);

@@ -54,9 +54,7 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     row->setSpacing(10);
     m_screenName = new QLabel(bar);
     m_screenName->setFont(Theme::font(Theme::Font::strong));
-    QPalette labelPalette = m_screenName->palette();
-    labelPalette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::inkSecondary, this));
-    m_screenName->setPalette(labelPalette);
+    Theme::setInk(m_screenName, Theme::colour(Theme::Colour::inkSecondary, this));
     row->addWidget(m_screenName);
     row->addStretch(1);
     m_devicePicker = new DevicePicker(store, true, bar);
