@@ -1,7 +1,7 @@
 // Kelvaster Zoruri: the designer's program entry. It reads no arguments; the first project window
 // opens on the new-project sheet.
 
-#include "app/KelvasterApp.h"
+#include "app/KelvasterZoruriApp.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     // closed, so it ends then (each window has asked about its unsaved changes before closing).
     QApplication::setQuitOnLastWindowClosed(true);
 
-    kv::KelvasterApp app;
+    kv::KelvasterZoruriApp app;
 
     // A termination request (from a terminal or a session ending) quits like the Quit command.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {

@@ -1,4 +1,4 @@
-#include "app/KelvasterApp.h"
+#include "app/KelvasterZoruriApp.h"
 
 #include "designer/ConsoleView.h"
 #include "designer/DesignerToolbar.h"
@@ -10,6 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +34,11 @@ struct Fixture
         std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
         KeychainItem(keychain)};
     QList<QPointer<QWidget>> sideWindows;
-    std::unique_ptr<KelvasterApp> app;
+    std::unique_ptr<KelvasterZoruriApp> app;
 
     Fixture()
     {
-        KelvasterApp::Services services;
+        KelvasterZoruriApp::Services services;
         services.storeServices = [this](QWidget*) {
             seams << std::make_shared<test::StoreSeams>(folder.path());
             return seams.last()->services();
@@ -48,7 +52,8 @@ struct Fixture
             return window;
         };
         services.prompter = appPrompter;
-        app = std::make_unique<KelvasterApp>(std::move(services), sessions);
+        services.remote.folder = folder.filePath(u"Remote"_qs);
+        app = std::make_unique<KelvasterZoruriApp>(std::move(services), sessions);
     }
     ProjectWindow* open(std::optional<ProjectSessions::Launch> launch = std::nullopt)
     {
@@ -194,7 +199,7 @@ TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)
     }
     EXPECT_TRUE(f.seams[0]->prompter->asked.isEmpty());
     ASSERT_EQ(f.appPrompter->asked.size(), 1);
-    EXPECT_EQ(f.appPrompter->asked[0].informativeText, KelvasterApp::refusedWhileRemoteRuns());
+    EXPECT_EQ(f.appPrompter->asked[0].informativeText, KelvasterZoruriApp::refusedWhileRemoteRuns());
     EXPECT_TRUE(window->store().hasUnsavedChanges());
     EXPECT_TRUE(f.app->confirmQuit() == false); // still unsaved: asked now, and the script says Cancel
     EXPECT_EQ(f.seams[0]->prompter->asked.size(), 1);
@@ -243,4 +248,43 @@ TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs); // told after the caller returns
     Fixture::settle();
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"yes"_qs);
+}
+
+TEST(ShellTest, TheFirstProjectWindowStartsTheRemoteControlWhichAnswersForTheFrontProject)
+{
+    Fixture f;
+    EXPECT_FALSE(f.app->remote().isRunning());
+    auto* window = f.withProject(u"Shop"_qs);
+    ASSERT_TRUE(f.app->remote().isRunning());
+    auto* toolbar = window->designer()->toolbar();
+    EXPECT_TRUE(toolbar->remoteMark()->isVisibleTo(toolbar));
+
+    const QDir remote(f.folder.filePath(u"Remote"_qs));
+    for (const auto& [name, command] :
+         {std::pair{u"1-ping"_qs, u"ping"_qs}, {u"2-window"_qs, u"window"_qs}}) {
+        QFile file(remote.filePath(u"in/%1.json"_qs.arg(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{u"cmd"_qs, command}}).toJson());
+    }
+    QJsonObject answers[2];
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(remote.filePath(u"out/2-window.json"_qs)), 5000);
+    for (int i = 0; i < 2; ++i) {
+        QFile file(remote.filePath(i == 0 ? u"out/1-ping.json"_qs : u"out/2-window.json"_qs));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        answers[i] = QJsonDocument::fromJson(file.readAll()).object();
+    }
+    EXPECT_EQ(answers[0][u"result"_qs][u"app"_qs].toString(), u"Kelvaster Zoruri"_qs);
+    EXPECT_EQ(answers[0][u"result"_qs][u"modal"_qs].toString(), QString());
+    EXPECT_EQ(answers[1][u"result"_qs].toString(), u"open"_qs);
+    EXPECT_EQ(f.app->projectWindows().size(), 1);
+}
+
+TEST(ShellTest, TheVariablesWindowAloneLeavesTheRemoteControlStopped)
+{
+    Fixture f;
+    const QUuid session = QUuid::createUuid();
+    f.app->openSideWindow(Shell::SideWindow::variables, session);
+    EXPECT_FALSE(f.app->remote().isRunning());
+    f.app->openSideWindow(Shell::SideWindow::data, session);
+    EXPECT_TRUE(f.app->remote().isRunning());
 }

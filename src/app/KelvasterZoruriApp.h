@@ -7,6 +7,7 @@
 #include "designer/ProjectSessions.h"
 #include "designer/ProjectWindow.h"
 #include "designer/Shell.h"
+#include "remote/RemoteControl.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,7 +20,7 @@ class QMenuBar;
 
 namespace kv {
 
-class KelvasterApp final : public QObject, public Shell
+class KelvasterZoruriApp final : public QObject, public Shell
 {
     Q_OBJECT
 public:
@@ -31,11 +32,12 @@ public:
         std::function<QWidget*(const QString& identifier)> makeWindow; // single windows; none: none
         std::function<QWidget*(Shell::SideWindow, const QUuid& sessionID)> makeSideWindow;
         std::shared_ptr<Prompter> prompter; // quitting refused; none: a message box
+        RemoteControl::Options remote;      // tests point the remote control at a folder of their own
     };
 
-    explicit KelvasterApp(Services services = {}, ProjectSessions& sessions = ProjectSessions::shared(),
-                          QObject* parent = nullptr);
-    ~KelvasterApp() override;
+    explicit KelvasterZoruriApp(Services services = {}, ProjectSessions& sessions = ProjectSessions::shared(),
+                                QObject* parent = nullptr);
+    ~KelvasterZoruriApp() override;
 
     ProjectSessions& sessions() { return m_sessions; }
     QList<ProjectWindow*> projectWindows() const;
@@ -43,6 +45,11 @@ public:
     ProjectWindow* lastOpened() const { return m_lastOpened; }
     QWidget* sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const;
     QWidget* singleWindow(const QString& identifier) const;
+    RemoteControl& remote() { return *m_remote; }
+
+    // Starts the remote control; once it runs, nothing. Every window that starts it calls this as it
+    // is shown: project windows, the wiring, data, modules and sheets windows and "Design with AI".
+    void startRemote();
 
     // Shell
     void openProjectWindow(std::optional<QUuid> launchID) override;
@@ -76,6 +83,7 @@ public:
 
 private:
     ProjectStore::Services servicesFor(QWidget* window) const;
+    static std::optional<QString> modalTitle();
 
     Services m_services;
     ProjectSessions& m_sessions;
@@ -83,6 +91,7 @@ private:
     QPointer<ProjectWindow> m_lastOpened;
     QHash<QString, QPointer<QWidget>> m_single;
     QHash<QPair<int, QUuid>, QPointer<QWidget>> m_side;
+    std::unique_ptr<RemoteControl> m_remote;
 };
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "app/KelvasterApp.h"
+#include "app/KelvasterZoruriApp.h"
 
 #include "app/EditingCommands.h"
 #include "designer/AboutWindow.h"
@@ -15,7 +15,7 @@
 
 namespace kv {
 
-KelvasterApp::KelvasterApp(Services services, ProjectSessions& sessions, QObject* parent)
+KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessions, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_sessions(sessions)
 {
     if (!m_services.makeWindow)
@@ -28,9 +28,18 @@ KelvasterApp::KelvasterApp(Services services, ProjectSessions& sessions, QObject
             if (identifier == u"about"_qs) return new AboutWindow;
             return nullptr;
         };
+    RemoteControl::Host host;
+    host.frontStore = [this] { return m_sessions.front(); };
+    host.openProjectWindow = [this] {
+        showSheet(ProjectStore::ActiveSheet::newProject);
+        return true;
+    };
+    host.modalTitle = [] { return modalTitle(); };
+    host.openDesignWindow = [this] { openWindow(u"ai-design"_qs); };
+    m_remote = std::make_unique<RemoteControl>(std::move(host), m_services.remote);
 }
 
-KelvasterApp::~KelvasterApp()
+KelvasterZoruriApp::~KelvasterZoruriApp()
 {
     for (const auto& window : m_windows)
         if (window) delete window.data();
@@ -40,7 +49,19 @@ KelvasterApp::~KelvasterApp()
         if (window) delete window.data();
 }
 
-ProjectStore::Services KelvasterApp::servicesFor(QWidget* window) const
+void KelvasterZoruriApp::startRemote()
+{
+    m_remote->start();
+}
+
+std::optional<QString> KelvasterZoruriApp::modalTitle()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return std::nullopt;
+    return modal->windowTitle();
+}
+
+ProjectStore::Services KelvasterZoruriApp::servicesFor(QWidget* window) const
 {
     if (m_services.storeServices) return m_services.storeServices(window);
     ProjectStore::Services services;
@@ -50,7 +71,7 @@ ProjectStore::Services KelvasterApp::servicesFor(QWidget* window) const
     return services;
 }
 
-QList<ProjectWindow*> KelvasterApp::projectWindows() const
+QList<ProjectWindow*> KelvasterZoruriApp::projectWindows() const
 {
     QList<ProjectWindow*> open;
     for (const auto& window : m_windows)
@@ -58,25 +79,27 @@ QList<ProjectWindow*> KelvasterApp::projectWindows() const
     return open;
 }
 
-ProjectWindow* KelvasterApp::projectWindow(const QUuid& sessionID) const
+ProjectWindow* KelvasterZoruriApp::projectWindow(const QUuid& sessionID) const
 {
     for (auto* window : projectWindows())
         if (window->sessionID() == sessionID) return window;
     return nullptr;
 }
 
-QWidget* KelvasterApp::sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const
+QWidget* KelvasterZoruriApp::sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const
 {
     return m_side.value({int(kind), sessionID}).data();
 }
 
-QWidget* KelvasterApp::singleWindow(const QString& identifier) const
+QWidget* KelvasterZoruriApp::singleWindow(const QString& identifier) const
 {
     return m_single.value(identifier).data();
 }
 
-void KelvasterApp::openProjectWindow(std::optional<QUuid> launchID)
+void KelvasterZoruriApp::openProjectWindow(std::optional<QUuid> launchID)
 {
+    // Started before the window is made, so its toolbar shows the remote mark from the first frame.
+    startRemote();
     // The window's seams need the window itself, which exists only once it is made.
     auto* window = new ProjectWindow(
         launchID, *this, [this](QWidget* owner) { return servicesFor(owner); }, m_services.context,
@@ -87,7 +110,7 @@ void KelvasterApp::openProjectWindow(std::optional<QUuid> launchID)
     window->show();
 }
 
-void KelvasterApp::openWindow(const QString& identifier)
+void KelvasterZoruriApp::openWindow(const QString& identifier)
 {
     if (auto* open = m_single.value(identifier).data()) {
         open->show();
@@ -104,6 +127,7 @@ void KelvasterApp::openWindow(const QString& identifier)
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_single.insert(identifier, window);
     window->show();
+    if (identifier == u"ai-design"_qs) startRemote();
     if (identifier == u"about"_qs || identifier == u"ai-design"_qs)
         if (auto* screen = window->screen()) {
             QRect frame = window->frameGeometry();
@@ -112,7 +136,7 @@ void KelvasterApp::openWindow(const QString& identifier)
         }
 }
 
-bool KelvasterApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
+bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
 {
     if (auto* open = m_side.value({int(kind), sessionID}).data()) {
         open->show();
@@ -125,10 +149,11 @@ bool KelvasterApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_side.insert({int(kind), sessionID}, window);
     window->show();
+    if (kind != SideWindow::variables) startRemote();
     return true;
 }
 
-void KelvasterApp::closeSideWindows(const QUuid& sessionID)
+void KelvasterZoruriApp::closeSideWindows(const QUuid& sessionID)
 {
     for (auto it = m_side.begin(); it != m_side.end();) {
         if (it.key().second == sessionID) {
@@ -140,13 +165,12 @@ void KelvasterApp::closeSideWindows(const QUuid& sessionID)
     }
 }
 
-bool KelvasterApp::remoteIsRunning() const
+bool KelvasterZoruriApp::remoteIsRunning() const
 {
-    // The remote control is not part of this build yet.
-    return false;
+    return m_remote->isRunning();
 }
 
-void KelvasterApp::installMenus(QMainWindow& window)
+void KelvasterZoruriApp::installMenus(QMainWindow& window)
 {
     auto* bar = window.menuBar();
     auto add = [](QMenu* menu, const QString& title, const QString& keys, auto slot) {
@@ -204,7 +228,7 @@ void KelvasterApp::installMenus(QMainWindow& window)
     add(help, u"About Kelvaster Zoruri"_qs, QString(), [this] { openWindow(u"about"_qs); });
 }
 
-void KelvasterApp::showSheet(ProjectStore::ActiveSheet sheet)
+void KelvasterZoruriApp::showSheet(ProjectStore::ActiveSheet sheet)
 {
     if (auto* store = m_sessions.front()) {
         store->setActiveSheet(sheet);
@@ -213,13 +237,13 @@ void KelvasterApp::showSheet(ProjectStore::ActiveSheet sheet)
     openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::Showing{sheet}}));
 }
 
-void KelvasterApp::newEmptyWindow()
+void KelvasterZoruriApp::newEmptyWindow()
 {
     openProjectWindow(
         m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs}}));
 }
 
-void KelvasterApp::openProject()
+void KelvasterZoruriApp::openProject()
 {
     if (auto* store = m_sessions.front()) {
         store->showOpenPanel();
@@ -228,18 +252,18 @@ void KelvasterApp::openProject()
     openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::OpenFile{}}));
 }
 
-void KelvasterApp::newScreen()
+void KelvasterZoruriApp::newScreen()
 {
     if (auto* store = m_sessions.front()) store->addScreen();
 }
 
-void KelvasterApp::duplicateScreen()
+void KelvasterZoruriApp::duplicateScreen()
 {
     if (auto* store = m_sessions.front())
         if (auto screen = store->currentScreen()) store->duplicateScreen(screen);
 }
 
-void KelvasterApp::newModule()
+void KelvasterZoruriApp::newModule()
 {
     if (auto* store = m_sessions.front()) {
         store->addModule();
@@ -247,43 +271,43 @@ void KelvasterApp::newModule()
     }
 }
 
-void KelvasterApp::save()
+void KelvasterZoruriApp::save()
 {
     if (auto* store = m_sessions.front()) store->save();
 }
 
-void KelvasterApp::saveAs()
+void KelvasterZoruriApp::saveAs()
 {
     if (auto* store = m_sessions.front()) store->saveAs();
 }
 
-void KelvasterApp::revealProject()
+void KelvasterZoruriApp::revealProject()
 {
     if (auto* store = m_sessions.front()) store->revealInFinder();
 }
 
-void KelvasterApp::rebuildSample()
+void KelvasterZoruriApp::rebuildSample()
 {
     if (auto* store = m_sessions.front()) store->reloadSample(true);
 }
 
-void KelvasterApp::revealRemoteFolder()
+void KelvasterZoruriApp::revealRemoteFolder()
 {
-    SystemDesktopOpener().open(AppDataFolders::path(AppDataFolders::Folder::remote));
+    SystemDesktopOpener().open(m_remote->folder());
 }
 
-void KelvasterApp::closeKeyWindow()
+void KelvasterZoruriApp::closeKeyWindow()
 {
     if (auto* key = QApplication::activeWindow()) key->close();
 }
 
-QString KelvasterApp::refusedWhileRemoteRuns()
+QString KelvasterZoruriApp::refusedWhileRemoteRuns()
 {
     return u"A remote-control command is running. Quit again once it has finished, so that no unsaved "
            u"change is lost."_qs;
 }
 
-bool KelvasterApp::confirmQuit()
+bool KelvasterZoruriApp::confirmQuit()
 {
     if (RemoteCommand::isRunning()) {
         // A dialog cannot be answered over the remote, and quitting now would drop unsaved work.
@@ -298,7 +322,7 @@ bool KelvasterApp::confirmQuit()
     return true;
 }
 
-bool KelvasterApp::quit()
+bool KelvasterZoruriApp::quit()
 {
     if (!confirmQuit()) return false;
     for (auto* window : projectWindows())
