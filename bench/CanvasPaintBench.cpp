@@ -1,6 +1,7 @@
 // The phone canvas drawing a screen of 50 controls of mixed kinds, whole, as a frame of the canvas;
-// and one control drawn again after a property of it changed, as the canvas's update of that
-// control. Prints the time per frame and per update.
+// one control drawn again after a property of it changed; and the canvas's own answer to a store
+// revision that changed one control: finding what changed and drawing that part of the phone
+// again. Prints the time per frame and per update.
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScrollForm.h"
@@ -9,6 +10,7 @@
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneRenderer.h"
+#include "designer/canvas/PhoneStage.h"
 #include "store/ProjectStore.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +92,32 @@ void updateOneControlAfterAPropertyChange(benchmark::State& state)
     state.counters["updates/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(updateOneControlAfterAPropertyChange)->Unit(benchmark::kMicrosecond);
+
+void redrawTheChangedPartAfterARevision(benchmark::State& state)
+{
+    FiftyControls bench;
+    auto label = std::static_pointer_cast<KLabel>(bench.screen->scrollForm->fields[20]);
+    PhoneStage stage(*bench.store);
+    stage.resize(PhoneGeometry::frameSize(bench.store->deviceSize()).toSize() + QSize(48, 48));
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        stage.render(painter);
+    }
+    qint64 round = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        label->text = u"Total %1"_qs.arg(++round);
+        bench.store->setRevision(bench.store->revision() + 1);
+        const QRect part = stage.pendingPart().value_or(image.rect());
+        pixels += double(part.width()) * part.height();
+        QPainter painter(&image);
+        stage.render(painter, part);
+    }
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    state.counters["updates/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(redrawTheChangedPartAfterARevision)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

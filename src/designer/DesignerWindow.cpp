@@ -83,7 +83,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
         [this](double size) { m_layout->setSidebarWidth(PaneLayout::sidebarRange.clamped(size)); },
         [this] { m_layout->setSidebarWidth(PaneLayout::sidebarRange.lower); }, m_columns);
     row->addWidget(m_handles[1]);
-    m_sidebar = new SidebarView(m_store, m_columns);
+    m_sidebar = new SidebarView(m_store, m_context.openWindow, m_columns);
     row->addWidget(m_sidebar);
     column->addWidget(m_columns, 1);
 

@@ -3,13 +3,15 @@
 #include "designer/Hairline.h"
 #include "designer/SegmentedPicker.h"
 #include "designer/Theme.h"
+#include "designer/canvas/PaletteView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kv {
 
-SidebarView::SidebarView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+SidebarView::SidebarView(ProjectStore& store, std::function<void(const QString&)> openWindow, QWidget* parent)
+    : QWidget(parent), m_store(store), m_openWindow(std::move(openWindow))
 {
     setObjectName(u"sidebar"_qs);
     setAutoFillBackground(true);
@@ -42,9 +44,12 @@ void SidebarView::refresh()
     m_picker->update();
     if (m_shown == m_store.sidebarTab()) return;
     m_shown = m_store.sidebarTab();
-    // The inspector and the palette come with their own views; until then the tab's place stays empty.
     if (m_content) m_content->deleteLater();
-    m_content = new QWidget(this);
+    // The inspector comes with its own view; until then its place stays empty.
+    if (m_store.sidebarTab() == ProjectStore::SidebarTab::palette)
+        m_content = new PaletteView(m_store, m_openWindow, this);
+    else
+        m_content = new QWidget(this);
     m_content->setObjectName(rawText(m_store.sidebarTab()));
     static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1);
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace kv {
 
 class SegmentedPicker;
@@ -15,7 +17,9 @@ class SidebarView final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SidebarView(ProjectStore& store, QWidget* parent = nullptr);
+    // `openWindow` opens an application window by its identifier, for the palette's own button.
+    explicit SidebarView(ProjectStore& store, std::function<void(const QString&)> openWindow = {},
+                         QWidget* parent = nullptr);
     SegmentedPicker* picker() const { return m_picker; }
     // The content shown for the chosen tab.
     QWidget* content() const { return m_content; }
@@ -24,6 +28,7 @@ private:
     void refresh();
 
     ProjectStore& m_store;
+    std::function<void(const QString&)> m_openWindow;
     SegmentedPicker* m_picker = nullptr;
     QWidget* m_content = nullptr;
     std::optional<ProjectStore::SidebarTab> m_shown;

@@ -43,6 +43,8 @@ struct CanvasHit
         cardCancel,     // answers the pending confirmation with Cancel
         cardConfirm,    // confirms the pending confirmation
         alertOK,        // closes the alert
+        flowBadge,      // design mode: opens the flow of `object` on the wiring board; `text` is its tooltip
+        listScroll,     // the scrolling part of a list box, photo grid or calendar list: wheel and pull
     };
 
     QRectF rect;

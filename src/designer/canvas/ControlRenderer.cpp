@@ -90,7 +90,7 @@ double timerHeight(const KTimer& timer, const CanvasContext& context)
 {
     if (timer.face == KTimer::Face::hidden)
         return context.isPreview() ? 0 : PhonePainter::lineHeight(PhonePainter::font(11)) + 8;
-    double height = PhonePainter::lineHeight(PhonePainter::font(timer.size, W::semibold, true));
+    double height = PhonePainter::lineHeight(PhonePainter::font(timer.size, W::semibold));
     if (!timer.caption.isEmpty()) height += 2 + PhonePainter::lineHeight(PhonePainter::font(12));
     return height;
 }
@@ -189,13 +189,13 @@ void paintSlider(PhonePainter& p, const KelvasterObjectPtr& object, const KSlide
     if (slider.style == KSlider::Style::stepper) {
         const QRectF row(rect.left(), rect.top(), rect.width(), 40);
         const QRectF stepper(row.right() - 94, row.center().y() - 16, 94, 32);
-        const QFont valueFont = PhonePainter::font(17, W::medium, true);
+        const QFont valueFont = PhonePainter::font(17, W::medium);
         const QString valueText = ControlRenderer::stepperText(value);
-        const double valueWidth = PhonePainter::textWidth(valueText, valueFont);
+        const double valueWidth = PhonePainter::tabularWidth(valueText, valueFont);
         const QRectF valueRect(stepper.left() - 8 - valueWidth, row.top(), valueWidth, row.height());
         p.text(QRectF(row.left(), row.top(), std::max(0.0, valueRect.left() - 8 - row.left()), row.height()),
                slider.caption, PhonePainter::font(17), phone::ink());
-        p.text(valueRect, valueText, valueFont, phone::ink());
+        p.tabularText(valueRect, valueText, valueFont, phone::ink());
         p.roundedRect(stepper, 8, phone::fill());
         p.painter().setPen(QPen(phone::separator(), 1));
         p.painter().drawLine(QPointF(stepper.center().x(), stepper.top() + 6),
@@ -365,10 +365,10 @@ void paintTimer(PhonePainter& p, const KTimer& timer, const QRectF& rect)
     const QString face = timer.face == KTimer::Face::elapsed
                              ? KTimer::elapsedText(elapsed)
                              : QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    const QFont font = PhonePainter::font(timer.size, W::semibold, true);
+    const QFont font = PhonePainter::font(timer.size, W::semibold);
     const double line = PhonePainter::lineHeight(font);
-    p.text(QRectF(rect.left(), rect.top(), rect.width(), line), face, font,
-           running ? phone::ink() : phone::grey());
+    p.tabularText(QRectF(rect.left(), rect.top(), rect.width(), line), face, font,
+                  running ? phone::ink() : phone::grey());
     if (!timer.caption.isEmpty())
         p.text(QRectF(rect.left(), rect.top() + line + 2, rect.width(),
                       PhonePainter::lineHeight(PhonePainter::font(12))),

@@ -85,10 +85,19 @@ public:
     QPainter& painter() { return m_painter; }
     const CanvasContext& context() const { return m_context; }
     bool isPreview() const { return m_context.isPreview(); }
+    // The designer's own appearance, for the parts of the drawing that belong to the designer.
+    bool isDark() const { return m_dark; }
+    void setDark(bool dark) { m_dark = dark; }
+    qsizetype hitCount() const { return m_hits ? m_hits->size() : 0; }
 
     // The system font at a size in points (one point is one unit of the canvas).
-    static QFont font(double size, Weight weight = Weight::regular, bool monospacedDigits = false);
+    static QFont font(double size, Weight weight = Weight::regular);
     static double textWidth(const QString& text, const QFont& font);
+    // Text whose digits all take the advance of the widest digit, so that a changing number keeps
+    // its width; other characters keep their own advance.
+    static double tabularWidth(const QString& text, const QFont& font);
+    void tabularText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     static double lineHeight(const QFont& font);
     // The glyph that stands for a system symbol name on the phone.
     static QString symbolGlyph(const QString& name);
@@ -111,19 +120,27 @@ public:
     void hit(CanvasHit hit);
     void setHitClip(std::optional<QRectF> clip) { m_hitClip = clip; }
     const std::optional<QRectF>& hitClip() const { return m_hitClip; }
-    // The selectable frame of a design object: in design mode a click selects it and a selected
-    // object is outlined; in preview it adds nothing.
+    // The selectable frame of a design object: in design mode a click selects it, a selected
+    // object is outlined and an object that answers events carries its flow badge; in preview it
+    // adds nothing.
     void selectable(const QRectF& rect, const KelvasterObjectPtr& object, double cornerRadius, double inset);
     // The two halves of the selectable frame, for parts whose own buttons lie over the frame.
     void selectHit(const QRectF& rect, const KelvasterObjectPtr& object);
     void outlineIfSelected(const QRectF& rect, const KelvasterObject& object, double cornerRadius,
                            double inset);
+    // The round badge on the top trailing corner of an object that answers events; solid when one of
+    // its handlers has a step.
+    void flowBadge(const QRectF& rect, const KelvasterObjectPtr& object);
+    static bool hasFlowBadge(const KelvasterObject& object);
+    static bool hasFlow(const KelvasterObject& object);
+    static QRectF flowBadgeRect(const QRectF& rect);
 
 private:
     QPainter& m_painter;
     CanvasContext m_context;
     QList<CanvasHit>* m_hits;
     std::optional<QRectF> m_hitClip;
+    bool m_dark = false;
 };
 
 } // namespace kv

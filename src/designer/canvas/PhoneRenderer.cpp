@@ -95,6 +95,7 @@ PhoneRenderer::Result PhoneRenderer::paint(QPainter& painter, ProjectStore& stor
     if (result.screen) {
         const CanvasContext context{&store, result.screen, store.revision()};
         PhonePainter p(painter, context, hits);
+        p.setDark(dark);
         painter.save();
         QPainterPath glassShape;
         const double radius = PhoneGeometry::screenCornerRadius(size);

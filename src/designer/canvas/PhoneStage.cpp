@@ -31,8 +31,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 namespace kv {
 
@@ -61,7 +63,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         closeEditors();
         update();
     };
-    connect(&store, &ProjectStore::revisionChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::revisionChanged, this, &PhoneStage::noteRevision);
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
@@ -125,12 +127,90 @@ void PhoneStage::render(QPainter& painter)
     painter.translate(frame.topLeft());
     painter.scale(m_scale, m_scale);
     m_hits.clear();
+    m_pendingPart.reset();
     const auto result = PhoneRenderer::paint(painter, m_store, QRectF(QPointF(0, 0), natural), options(),
                                              &m_hits, Theme::isDark(this));
     painter.restore();
     m_shown = result.screen;
     m_form = result.form;
     m_glass = result.glass;
+    // The first picture is what the first revision is measured against.
+    if (!m_snapshot) m_snapshot = takeSnapshot();
+}
+
+StageSnapshot PhoneStage::takeSnapshot() const
+{
+    const QSizeF natural = PhoneGeometry::frameSize(m_store.deviceSize());
+    const auto options = this->options();
+    return StageSnapshot::take(m_store, PhoneRenderer::shownScreen(m_store), QRectF(QPointF(0, 0), natural),
+                               options.scrollOffset, options.dropIndex, Theme::isDark(this));
+}
+
+void PhoneStage::noteRevision()
+{
+    auto next = takeSnapshot();
+    const auto changed = m_snapshot ? StageSnapshot::changedRect(*m_snapshot, next) : std::nullopt;
+    m_snapshot = std::move(next);
+    if (!changed) {
+        m_pendingPart.reset();
+        return update();
+    }
+    if (changed->isEmpty()) return;
+    // The frame's points as the stage's pixels, widened to whole pixels.
+    const QRectF frame = frameRect();
+    const QRect part =
+        QRectF(frame.topLeft() + changed->topLeft() * m_scale, changed->size() * m_scale).toAlignedRect();
+    m_pendingPart = m_pendingPart ? m_pendingPart->united(part) : part;
+    update(part);
+}
+
+void PhoneStage::render(QPainter& painter, const QRect& exposed)
+{
+    const auto part = std::exchange(m_pendingPart, std::nullopt);
+    const auto shown = PhoneRenderer::shownScreen(m_store);
+    const bool asDrawn = shown && shown == m_shown && m_store.mode() == DesignerMode::design &&
+                         m_form.fieldHits.size() == shown->scrollForm->fields.size();
+    if (part && part->contains(exposed) && asDrawn) return renderPart(painter, *part);
+    render(painter);
+}
+
+void PhoneStage::renderPart(QPainter& painter, const QRect& part)
+{
+    painter.save();
+    painter.setClipRect(part, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(part, Theme::colour(Theme::Colour::canvas, this));
+    const QRectF frame = frameRect();
+    const QSizeF natural = PhoneGeometry::frameSize(m_store.deviceSize());
+    painter.translate(frame.topLeft());
+    painter.scale(m_scale, m_scale);
+    auto options = this->options();
+    options.only =
+        QRectF((QPointF(part.topLeft()) - frame.topLeft()) / m_scale, QSizeF(part.size()) / m_scale);
+    QList<CanvasHit> fresh;
+    const auto result = PhoneRenderer::paint(painter, m_store, QRectF(QPointF(0, 0), natural), options,
+                                             &fresh, Theme::isDark(this));
+    painter.restore();
+
+    // The clickable places of the fields drawn again replace theirs; the others keep theirs, unless
+    // their row moved out of sight, and the places around the form stay as they are.
+    const FormLayout& before = m_form;
+    FormLayout after = result.form;
+    QList<CanvasHit> hits = m_hits.mid(0, before.hitsBefore);
+    for (qsizetype i = 0; i < after.fieldHits.size(); ++i) {
+        const qsizetype first = hits.size();
+        if (const auto& drawn = after.fieldHits[i])
+            hits.append(fresh.mid(drawn->first, drawn->second - drawn->first));
+        else if (const auto& kept = before.fieldHits[i]; kept && before.fields[i] == after.fields[i])
+            hits.append(m_hits.mid(kept->first, kept->second - kept->first));
+        after.fieldHits[i] = std::pair(first, hits.size());
+    }
+    after.hitsBefore = before.hitsBefore;
+    after.hitsAfter = hits.size();
+    hits.append(m_hits.mid(before.hitsAfter));
+    m_hits = std::move(hits);
+    m_form = std::move(after);
 }
 
 void PhoneStage::refresh()
@@ -140,10 +220,10 @@ void PhoneStage::refresh()
     render(painter);
 }
 
-void PhoneStage::paintEvent(QPaintEvent*)
+void PhoneStage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    render(painter);
+    render(painter, event->rect());
 }
 
 QPointF PhoneStage::toGlass(const QPointF& point) const
@@ -192,7 +272,10 @@ void PhoneStage::act(const CanvasHit& hit, Qt::KeyboardModifiers modifiers)
     case Hit::select:
     case Hit::listRow:
     case Hit::boardRow:
+    case Hit::listScroll:
         return selectOnCanvas(hit.object, context, modifiers.testFlag(Qt::ControlModifier));
+    case Hit::flowBadge:
+        return m_store.showFlow(hit.object);
     default:
         return;
     }
@@ -296,6 +379,8 @@ void PhoneStage::actInPreview(const CanvasHit& hit)
     case Hit::alertOK:
         return runtime->setAlertMessage(std::nullopt);
     case Hit::select:
+    case Hit::flowBadge:
+    case Hit::listScroll:
         return;
     }
 }
@@ -512,6 +597,20 @@ void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
     m_pressHit.reset();
     m_dragging = false;
     if (!dragged) clickAt(event->position(), event->modifiers());
+}
+
+bool PhoneStage::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto hit = hitAt(help->pos());
+        if (hit && hit->action == Hit::flowBadge)
+            QToolTip::showText(help->globalPos(), hit->text, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PhoneStage::wheelEvent(QWheelEvent* event)

@@ -7,6 +7,7 @@
 #include "core/models/objects/KScreen.h"
 #include "designer/canvas/CanvasHit.h"
 #include "designer/canvas/ScreenRenderer.h"
+#include "designer/canvas/StageSnapshot.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -35,6 +36,12 @@ public:
 
     // Draws the phone into the image at the stage's geometry and records the clickable places.
     void render(QPainter& painter);
+    // Draws what lies in `exposed` again: only the part a store revision changed when that part
+    // covers it and everything else is as last drawn, else the whole phone.
+    void render(QPainter& painter, const QRect& exposed);
+    // The part of the stage a store revision changed and that waits to be drawn; none when the
+    // whole phone waits (or nothing does).
+    const std::optional<QRect>& pendingPart() const { return m_pendingPart; }
     // Brings the clickable places up to date without showing anything.
     void refresh();
     const QList<CanvasHit>& hits() const { return m_hits; }
@@ -64,6 +71,7 @@ signals:
     void backgroundClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -83,6 +91,9 @@ private:
     void openPickerMenu(const CanvasHit& hit);
     void closeEditors();
     QPointF toGlass(const QPointF& point) const;
+    void noteRevision();
+    StageSnapshot takeSnapshot() const;
+    void renderPart(QPainter& painter, const QRect& part);
     ScreenRenderer::Options options() const;
 
     ProjectStore& m_store;
@@ -99,6 +110,8 @@ private:
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
     QPointer<QDateTimeEdit> m_dateEditor;
+    std::optional<StageSnapshot> m_snapshot;
+    std::optional<QRect> m_pendingPart;
 };
 
 } // namespace kv

@@ -241,6 +241,22 @@ void ScreenRenderer::paintTabBar(PhonePainter& p, const std::shared_ptr<KTabBar>
     p.outlineIfSelected(rect, *bar, 6, -1);
 }
 
+QRectF ScreenRenderer::formColumn(const KScreen& screen, const QRectF& rect, const CanvasContext& context,
+                                  DeviceSize size)
+{
+    const auto area = AreaViews::currentArea(context);
+    double topHeight = PhoneGeometry::statusBarHeight(size);
+    if (screen.showNavigationBar) topHeight += navigationBarHeight;
+    if (area) topHeight += AreaViews::exitPillSize(*area).height() + 6;
+    double bottomHeight = PhoneGeometry::homeIndicatorHeight(size);
+    if (area && !area->tabs.isEmpty())
+        bottomHeight += AreaViews::tabBarHeight();
+    else if (screen.showTabBar && screen.tabBar)
+        bottomHeight += tabBarHeight;
+    return QRectF(rect.left(), rect.top() + topHeight, rect.width(),
+                  std::max(0.0, rect.height() - topHeight - bottomHeight));
+}
+
 FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, const QRectF& rect,
                                  const Options& options)
 {
@@ -248,24 +264,17 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
     const auto& context = p.context();
     const bool design = !context.isPreview();
     const DeviceSize size = options.size;
+    const auto meets = [&options](const QRectF& part) {
+        return !options.only || part.intersects(*options.only);
+    };
     painter.fillRect(rect, phone::white());
 
     const auto area = AreaViews::currentArea(context);
-    double topHeight = PhoneGeometry::statusBarHeight(size);
-    if (screen->showNavigationBar) topHeight += navigationBarHeight;
-    const QSizeF pill = area ? AreaViews::exitPillSize(*area) : QSizeF();
-    if (area) topHeight += pill.height() + 6;
-    double bottomHeight = PhoneGeometry::homeIndicatorHeight(size);
     const bool areaTabs = area && !area->tabs.isEmpty();
     const bool screenTabs = !areaTabs && screen->showTabBar && screen->tabBar;
-    if (areaTabs)
-        bottomHeight += AreaViews::tabBarHeight();
-    else if (screenTabs)
-        bottomHeight += tabBarHeight;
-
     // The form first, clipped to its column, so the bars lie over anything scrolled beneath them.
-    const QRectF column(rect.left(), rect.top() + topHeight, rect.width(),
-                        std::max(0.0, rect.height() - topHeight - bottomHeight));
+    const QRectF column = formColumn(*screen, rect, context, size);
+    const double topHeight = column.top() - rect.top();
     painter.fillRect(column, phone::grouped());
     FormLayout layout = layoutForm(*screen, column, context, options.scrollOffset);
     const auto previousClip = p.hitClip();
@@ -275,15 +284,23 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
     painter.setClipRect(column, Qt::IntersectClip);
     const auto& fields = screen->scrollForm->fields;
     const bool dimmed = design && options.dropIndex.has_value();
+    layout.hitsBefore = p.hitCount();
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QRectF& row = layout.fields[i];
-        if (row.bottom() < column.top() - 4 || row.top() > column.bottom() + 4) continue;
+        const QRectF reach = row.adjusted(-fieldOverhang, -fieldOverhang, fieldOverhang, fieldOverhang);
+        if (!reach.intersects(column) || (options.only && !reach.intersects(*options.only))) {
+            layout.fieldHits.append(std::nullopt);
+            continue;
+        }
+        const qsizetype first = p.hitCount();
         painter.save();
         if (dimmed) painter.setOpacity(painter.opacity() * 0.85);
         ControlRenderer::paint(p, fields[i], row);
         painter.restore();
+        layout.fieldHits.append(std::pair(first, p.hitCount()));
     }
-    if (fields.isEmpty()) {
+    layout.hitsAfter = p.hitCount();
+    if (fields.isEmpty() && !options.only) {
         const double top = column.top() + 18 - options.scrollOffset +
                            (design ? topStrip + screen->scrollForm->spacing : 0) + 50;
         p.symbol(QRectF(column.left(), top, column.width(), 30), u"square.dashed"_qs, 24, phone::grey(),
@@ -312,31 +329,35 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
 
     // The top group.
     const QRectF top(rect.left(), rect.top(), rect.width(), topHeight);
-    painter.fillRect(top, phone::bar());
-    paintStatusBar(p, size,
-                   QRectF(rect.left(), rect.top(), rect.width(), PhoneGeometry::statusBarHeight(size)));
-    double y = rect.top() + PhoneGeometry::statusBarHeight(size);
-    if (screen->showNavigationBar) {
-        paintNavigationBar(p, screen->navigationBar,
-                           QRectF(rect.left(), y, rect.width(), navigationBarHeight));
-        y += navigationBarHeight;
+    if (meets(top)) {
+        painter.fillRect(top, phone::bar());
+        paintStatusBar(p, size,
+                       QRectF(rect.left(), rect.top(), rect.width(), PhoneGeometry::statusBarHeight(size)));
+        double y = rect.top() + PhoneGeometry::statusBarHeight(size);
+        if (screen->showNavigationBar) {
+            paintNavigationBar(p, screen->navigationBar,
+                               QRectF(rect.left(), y, rect.width(), navigationBarHeight));
+            y += navigationBarHeight;
+        }
+        if (area) AreaViews::paintExitPill(p, *area, QPointF(rect.left() + 12, y));
+        painter.fillRect(QRectF(rect.left(), top.bottom() - 1, rect.width(), 1),
+                         phone::withAlpha(phone::separator(), 0.7));
     }
-    if (area) AreaViews::paintExitPill(p, *area, QPointF(rect.left() + 12, y));
-    painter.fillRect(QRectF(rect.left(), top.bottom() - 1, rect.width(), 1),
-                     phone::withAlpha(phone::separator(), 0.7));
 
     // The tab bar and the home indicator.
     double bottom = column.bottom();
-    if (areaTabs) {
-        AreaViews::paintTabBar(p, *area,
-                               QRectF(rect.left(), bottom, rect.width(), AreaViews::tabBarHeight()));
-        bottom += AreaViews::tabBarHeight();
-    } else if (screenTabs) {
-        paintTabBar(p, screen->tabBar, QRectF(rect.left(), bottom, rect.width(), tabBarHeight));
-        bottom += tabBarHeight;
+    if (meets(QRectF(rect.left(), bottom, rect.width(), rect.bottom() - bottom))) {
+        if (areaTabs) {
+            AreaViews::paintTabBar(p, *area,
+                                   QRectF(rect.left(), bottom, rect.width(), AreaViews::tabBarHeight()));
+            bottom += AreaViews::tabBarHeight();
+        } else if (screenTabs) {
+            paintTabBar(p, screen->tabBar, QRectF(rect.left(), bottom, rect.width(), tabBarHeight));
+            bottom += tabBarHeight;
+        }
+        paintHomeIndicator(
+            p, size, QRectF(rect.left(), bottom, rect.width(), PhoneGeometry::homeIndicatorHeight(size)));
     }
-    paintHomeIndicator(p, size,
-                       QRectF(rect.left(), bottom, rect.width(), PhoneGeometry::homeIndicatorHeight(size)));
 
     if (design && context.store && context.store->isSelected(*screen)) {
         painter.setPen(QPen(phone::selection(), 2));

@@ -27,6 +27,12 @@ struct FormLayout
     QList<QRectF> fields;
     QList<DropSpot> dropSpots;
     std::optional<qsizetype> stretching;
+    // Where each field's clickable places lie in the list the drawing filled, [first, last); none
+    // for a field that was not drawn. The places before the first field and from `hitsAfter` on
+    // belong to the screen around the form.
+    QList<std::optional<std::pair<qsizetype, qsizetype>>> fieldHits;
+    qsizetype hitsBefore = 0;
+    qsizetype hitsAfter = 0;
 };
 
 class ScreenRenderer
@@ -37,7 +43,13 @@ public:
         DeviceSize size = DeviceSize::iPhone16;
         double scrollOffset = 0;
         std::optional<qint64> dropIndex;
+        // When set, only what meets this rectangle of the screen is drawn: the fields whose drawing
+        // reaches into it, on the form's ground; the rest of the picture is left as it was.
+        std::optional<QRectF> only;
     };
+
+    // How far a field's drawing may reach beyond its row: the selection outline and the flow badge.
+    static constexpr double fieldOverhang = 10;
 
     static constexpr double navigationBarHeight = 44;
     static constexpr double tabBarHeight = 49;
@@ -45,6 +57,9 @@ public:
     // Draws the screen into the rectangle (the glass of the phone) and gives the form's layout.
     static FormLayout paint(PhonePainter& painter, const KScreenPtr& screen, const QRectF& rect,
                             const Options& options);
+    // Where the form's column lies on a screen drawn into the rectangle: between the bars.
+    static QRectF formColumn(const KScreen& screen, const QRectF& rect, const CanvasContext& context,
+                             DeviceSize size);
     // The form's layout alone, for a viewport of the given size.
     static FormLayout layoutForm(const KScreen& screen, const QRectF& viewport, const CanvasContext& context,
                                  double scrollOffset = 0);

@@ -1,6 +1,7 @@
 #include "designer/canvas/CanvasSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KScrollForm.h"
 #include "designer/canvas/DragChip.h"
@@ -143,6 +144,89 @@ TEST(CanvasDesign, ClicksSelectControlsTheScreenAndToggleWithCommand)
     c.stage().clickAt(QPointF(2, 2));
     c.stage().clickAt(c.stage().fieldRect(button->id)->center());
     EXPECT_EQ(c.f.store->selectedObjectID(), label->id);
+}
+
+// The flow badges the stage shows, by object name, with their tooltips.
+QMap<QString, QString> flowBadges(PhoneStage& stage)
+{
+    stage.refresh();
+    QMap<QString, QString> badges;
+    for (const CanvasHit& hit : stage.hits())
+        if (hit.action == CanvasHit::Action::flowBadge) badges.insert(hit.object->name, hit.text);
+    return badges;
+}
+
+TEST(CanvasDesign, ObjectsThatAnswerEventsCarryAFlowBadgeWhileDesigning)
+{
+    Canvas c;
+    c.f.add(ObjectKind::label);
+    auto button = c.f.add(ObjectKind::button);
+    auto field = c.f.add(ObjectKind::textField);
+    c.f.add(ObjectKind::spacer);
+    c.f.add(ObjectKind::divider);
+    auto list = c.f.add(ObjectKind::listBox);
+    list->setHandler(EventHandler::make(ActionTrigger::rowSelected)); // a handler without steps
+    c.show();
+    const QString b = button->name, t = field->name, l = list->name;
+    EXPECT_EQ(flowBadges(c.stage()), (QMap<QString, QString>{{b, u"Give "_qs + b + u" something to do"_qs},
+                                                             {t, u"Give "_qs + t + u" something to do"_qs},
+                                                             {l, u"Give "_qs + l + u" something to do"_qs}}));
+    const QRectF buttonRect = *c.stage().fieldRect(button->id);
+    const auto badgeOf = [&](const QString& name) {
+        for (const CanvasHit& hit : c.stage().hits())
+            if (hit.action == CanvasHit::Action::flowBadge && hit.object->name == name) return hit.rect;
+        return QRectF();
+    };
+    // Astride the top trailing corner: 16 points round, 6 of them beyond each edge.
+    const double scale = c.stage().scale();
+    const QRectF badge = badgeOf(b);
+    EXPECT_NEAR(badge.right(), buttonRect.right() + 6 * scale, 0.01);
+    EXPECT_NEAR(badge.top(), buttonRect.top() - 6 * scale, 0.01);
+    EXPECT_NEAR(badge.width(), 16 * scale, 0.01);
+    // Hollow: the panel's white inside the ring; solid: the accent blue.
+    const auto ringInside = [&](const QImage& image) {
+        return image.pixel((badge.topLeft() + QPointF(3, 8) * scale).toPoint());
+    };
+    QImage image = c.stage().grab().toImage();
+    EXPECT_GT(qRed(ringInside(image)), 0xE0);
+    CanvasFixture::wire(*button, ActionTrigger::tapped);
+    c.f.store->markChanged();
+    EXPECT_EQ(flowBadges(c.stage()).value(b), u"What "_qs + b + u" does"_qs);
+    image = c.stage().grab().toImage();
+    EXPECT_LT(qRed(ringInside(image)), 0x80);
+    EXPECT_GT(qBlue(ringInside(image)), 0xE0);
+
+    c.f.store->setMode(DesignerMode::preview);
+    EXPECT_TRUE(flowBadges(c.stage()).isEmpty());
+}
+
+TEST(CanvasDesign, AClickOnTheFlowBadgeOpensTheShownTriggerOnTheWiringBoard)
+{
+    Canvas c;
+    c.f.add(ObjectKind::label);
+    auto field = c.f.add(ObjectKind::textField);
+    c.show();
+    const auto clickBadge = [&] {
+        c.stage().refresh();
+        for (const CanvasHit& hit : c.stage().hits())
+            if (hit.action == CanvasHit::Action::flowBadge) return c.stage().clickAt(hit.rect.center());
+        ADD_FAILURE() << "no badge";
+    };
+    const struct
+    {
+        ActionTrigger selected, opened;
+    } cases[] = {{ActionTrigger::editingEnded, ActionTrigger::editingEnded},
+                 {ActionTrigger::tapped, ActionTrigger::textChanged}};
+    for (const auto& [selected, opened] : cases) {
+        c.f.store->select(c.f.screen);
+        c.f.store->setSelectedTrigger(selected);
+        clickBadge();
+        EXPECT_EQ(c.f.store->selectedObjectID(), field->id);
+        EXPECT_EQ(c.f.store->selectedTrigger(), opened);
+        ASSERT_TRUE(c.f.store->flowTarget().has_value());
+        EXPECT_EQ(c.f.store->flowTarget()->objectID, field->id);
+        EXPECT_EQ(c.f.store->flowTarget()->trigger, opened);
+    }
 }
 
 TEST(CanvasDesign, TheBackButtonGoesBackOnlyInPreview)

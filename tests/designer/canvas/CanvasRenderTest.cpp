@@ -1,6 +1,10 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/project/KelvasterProject.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
@@ -110,6 +114,136 @@ TEST(CanvasRender, ASelectedControlIsOutlinedInAccentBlueOnlyWhileDesigning)
     f.store->setMode(DesignerMode::preview);
     image = view.stage()->grab().toImage();
     EXPECT_FALSE(isAccent(edgePixel(image, buttonRect)));
+}
+
+// The stage drawn whole, as a first paint of the widget would draw it.
+QImage wholePicture(PhoneStage& stage)
+{
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    stage.render(painter);
+    return image;
+}
+
+// The clickable places as text, to compare two passes of the drawing.
+QStringList describedHits(const PhoneStage& stage)
+{
+    QStringList described;
+    for (const CanvasHit& hit : stage.hits()) {
+        const QRect r = hit.rect.toAlignedRect();
+        described.append(u"%1 %2,%3 %4x%5 %6 %7 %8"_qs.arg(int(hit.action))
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(hit.object ? hit.object->name : QString())
+                             .arg(hit.index)
+                             .arg(hit.text));
+    }
+    return described;
+}
+
+TEST(CanvasRender, ARevisionRedrawsOnlyTheRowsItChangedOrMovedAndGivesTheSamePicture)
+{
+    CanvasFixture f;
+    auto label = std::static_pointer_cast<KLabel>(f.add(ObjectKind::label));
+    auto button = f.add(ObjectKind::button);
+    auto toggle = f.add(ObjectKind::switchControl);
+    auto slider = std::static_pointer_cast<KSlider>(f.add(ObjectKind::slider));
+    const QList<KelvasterObjectPtr> rows = {label, button, toggle, slider};
+    PhoneStage stage(*f.store);
+    stage.resize(520, 1000);
+    QImage picture = wholePicture(stage);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        qsizetype firstRow, lastRow; // the rows drawn again
+    };
+    const QList<Case> cases = {
+        {"a label's text of the same height", [&] { label->text = u"Total due"_qs; }, 0, 0},
+        {"a button that gains a flow turns its badge solid",
+         [&] { CanvasFixture::wire(*button, ActionTrigger::tapped); }, 1, 1},
+        {"a slider's value", [&] { slider->value = slider->maximum; }, 3, 3},
+        {"a label grown to three lines moves every row below it",
+         [&] { label->text = u"One\nTwo\nThree"_qs; }, 0, 3},
+        {"a label back to one line moves them up again", [&] { label->text = u"One"_qs; }, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QRectF> before = [&] {
+            QList<QRectF> rects;
+            for (const auto& row : rows)
+                rects.append(*stage.fieldRect(row->id));
+            return rects;
+        }();
+        c.change();
+        f.store->markChanged();
+        ASSERT_TRUE(stage.pendingPart().has_value());
+        const QRect part = *stage.pendingPart();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const bool redrawn = i >= c.firstRow && i <= c.lastRow;
+            EXPECT_EQ(part.contains(before[i].toAlignedRect()), redrawn) << "row " << i;
+            EXPECT_EQ(part.intersects(before[i].toAlignedRect()), redrawn) << "row " << i;
+        }
+        {
+            QPainter painter(&picture);
+            stage.render(painter, part);
+        }
+        EXPECT_FALSE(stage.pendingPart().has_value());
+        const QStringList partHits = describedHits(stage);
+        const QImage whole = wholePicture(stage);
+        EXPECT_TRUE(picture == whole);
+        EXPECT_EQ(partHits, describedHits(stage));
+        picture = whole;
+    }
+}
+
+TEST(CanvasRender, ARevisionAroundTheFormRedrawsTheWholePhone)
+{
+    CanvasFixture f;
+    f.addEveryKind();
+    PhoneStage stage(*f.store);
+    stage.resize(520, 1000);
+    wholePicture(stage);
+    const QList<std::pair<const char*, std::function<void()>>> changes = {
+        {"the navigation bar's title", [&] { f.screen->navigationBar->title = u"Basket"_qs; }},
+        {"a table's sample rows", [&] { f.project->schema.tables.first().sampleRows.append({u"x"_qs}); }},
+        {"the form's spacing", [&] { f.screen->scrollForm->spacing = 20; }},
+        {"the order of the fields",
+         [&] { f.screen->scrollForm->move(f.screen->scrollForm->fields[2]->id, 0); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        wholePicture(stage);
+        change();
+        f.store->markChanged();
+        EXPECT_FALSE(stage.pendingPart().has_value());
+        // A part drawn on its own is then no shortcut: the whole phone is drawn.
+        QImage picture(stage.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            stage.render(painter, QRect(0, 0, 10, 10));
+        }
+        EXPECT_TRUE(picture == wholePicture(stage));
+    }
+}
+
+TEST(CanvasRender, NumbersTakeTheSameWidthWhateverTheirDigits)
+{
+    for (const double size : {11.0, 17.0, 34.0}) {
+        SCOPED_TRACE(size);
+        const QFont font = PhonePainter::font(size, PhonePainter::Weight::semibold);
+        const double ones = PhonePainter::tabularWidth(u"11:11"_qs, font);
+        EXPECT_DOUBLE_EQ(PhonePainter::tabularWidth(u"88:88"_qs, font), ones);
+        EXPECT_DOUBLE_EQ(PhonePainter::tabularWidth(u"10:47"_qs, font), ones);
+        EXPECT_DOUBLE_EQ(PhonePainter::tabularWidth(u"1.5"_qs, font),
+                         PhonePainter::tabularWidth(u"9.0"_qs, font));
+        EXPECT_GT(PhonePainter::tabularWidth(u"100"_qs, font), PhonePainter::tabularWidth(u"99"_qs, font));
+    }
 }
 
 TEST(CanvasRender, PhoneGeometryFollowsTheSizeTable)

@@ -1,6 +1,8 @@
 #include "designer/canvas/CanvasSupport.h"
 
 #include "designer/SegmentedPicker.h"
+#include "designer/SidebarView.h"
+#include "designer/canvas/PaletteView.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
@@ -63,6 +65,20 @@ TEST(CanvasView, TheModePickerPlaysTheCurrentScreenAndTheBarNamesIt)
     view.modePicker()->choose(0);
     settle();
     EXPECT_EQ(f.store->mode(), DesignerMode::design);
+}
+
+TEST(CanvasView, ThePaletteTabOfTheSidebarShowsThePalette)
+{
+    CanvasFixture f;
+    QStringList opened;
+    SidebarView sidebar(*f.store, [&opened](const QString& window) { opened.append(window); });
+    EXPECT_EQ(qobject_cast<PaletteView*>(sidebar.content()), nullptr);
+    f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    auto* palette = qobject_cast<PaletteView*>(sidebar.content());
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(palette->row(u"Label"_qs), nullptr);
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    EXPECT_EQ(qobject_cast<PaletteView*>(sidebar.content()), nullptr);
 }
 
 } // namespace
