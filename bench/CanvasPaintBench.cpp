@@ -96,7 +96,7 @@ BENCHMARK(updateOneControlAfterAPropertyChange)->Unit(benchmark::kMicrosecond);
 void redrawTheChangedPartAfterARevision(benchmark::State& state)
 {
     FiftyControls bench;
-    auto label = std::static_pointer_cast<KLabel>(bench.screen->scrollForm->fields[20]);
+    auto label = std::static_pointer_cast<KLabel>(bench.screen->scrollForm->fields.first());
     PhoneStage stage(*bench.store);
     stage.resize(PhoneGeometry::frameSize(bench.store->deviceSize()).toSize() + QSize(48, 48));
     QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
