@@ -13,6 +13,7 @@
 #include "core/values/HexColor.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/ControlValues.h"
+#include "designer/canvas/PhoneGeometry.h"
 #include "store/ProjectStore.h"
 
 #include <QPainterPath>
@@ -108,15 +109,27 @@ void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, co
     const qint64 columns = std::max<qint64>(grid->columns, 1);
     const double tile = std::max((box.width() - 4 - (columns - 1) * 8.0) / columns, 1.0);
     const auto selected = ControlValues::selectedRow(*grid, p.context());
+    const double rowHeight = tile + 8 + (grid->captionColumn.isEmpty() ? 0 : 20);
+    const qint64 rows = (tiles.size() + columns - 1) / columns;
+    const double content = rows == 0 ? 0 : 4 + rows * rowHeight + (rows - 1) * 10.0;
+    // The grid scrolls only when a fixed height cannot hold every row, as laid out at the width of
+    // the phone's form.
+    const auto* store = p.context().store;
+    const double formWidth = store ? PhoneGeometry::width(store->deviceSize()) - 32 : box.width();
+    const bool scrolls = grid->fillsHeight || grid->height < BoardRenderer::photoGridNeededHeight(
+                                                                 tiles.size(), grid->columns,
+                                                                 !grid->captionColumn.isEmpty(), formWidth);
+    const double scrolled = p.scrollingPart(box, grid, content, scrolls);
     QPainter& painter = p.painter();
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
+    const auto outerHitClip = p.narrowHitClip(box);
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         const qint64 row = i / columns, column = i % columns;
         const double captionHeight = tiles[i].caption.isEmpty() ? 0 : 20;
-        const double rowHeight = tile + 8 + (grid->captionColumn.isEmpty() ? 0 : 20);
-        const QRectF cell(box.left() + 2 + column * (tile + 8), box.top() + 2 + row * (rowHeight + 10), tile,
-                          rowHeight);
+        const QRectF cell(box.left() + 2 + column * (tile + 8),
+                          box.top() + 2 + row * (rowHeight + 10) - scrolled, tile, rowHeight);
+        if (cell.bottom() < box.top()) continue;
         if (cell.top() > box.bottom()) break;
         if (selected == tiles[i].id) p.roundedRect(cell, 12, phone::withAlpha(phone::tint(), 0.12));
         const QRectF square(cell.left() + 4, cell.top() + 4, tile - 8, tile - 8);
@@ -128,6 +141,7 @@ void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, co
                    PhonePainter::font(12), phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
         p.hit({.rect = cell, .action = Hit::boardRow, .object = grid, .index = tiles[i].id});
     }
+    p.setHitClip(outerHitClip);
     painter.restore();
 }
 

@@ -209,6 +209,13 @@ void CalendarRenderer::paint(PhonePainter& p, const std::shared_ptr<KCalendar>& 
     // The entries of the shown day.
     const QRectF list(rect.left(), y, rect.width(), rect.bottom() - y);
     painter.fillRect(list, phone::white());
+    // The list scrolls only in a calendar that fills the height.
+    const double content =
+        onDay.isEmpty() ? 18 + PhonePainter::lineHeight(PhonePainter::font(14)) + 18 : 52.0 * onDay.size();
+    y -= p.scrollingPart(list, calendar, content, calendar->fillsHeight);
+    painter.save();
+    painter.setClipRect(list, Qt::IntersectClip);
+    const auto outerHitClip = p.narrowHitClip(list);
     if (onDay.isEmpty()) {
         p.text(QRectF(list.left(), y + 18, list.width(), PhonePainter::lineHeight(PhonePainter::font(14))),
                u"Nothing on this day"_qs, PhonePainter::font(14), phone::grey(), Qt::AlignCenter);
@@ -216,6 +223,10 @@ void CalendarRenderer::paint(PhonePainter& p, const std::shared_ptr<KCalendar>& 
     for (const CalendarEntry& entry : onDay) {
         if (y > rect.bottom()) break;
         const QRectF row(list.left(), y, list.width(), 52);
+        if (row.bottom() < list.top()) {
+            y += 52;
+            continue;
+        }
         const bool allDay = !entry.minutes.has_value();
         p.text(QRectF(row.left() + 12, y + 8, 54, 18), allDay ? u"all day"_qs : entry.timeText(),
                PhonePainter::font(13, W::medium), allDay ? phone::grey() : phone::tint(),
@@ -232,6 +243,8 @@ void CalendarRenderer::paint(PhonePainter& p, const std::shared_ptr<KCalendar>& 
             p.hit({.rect = row, .action = Hit::calendarEntry, .object = calendar, .index = entry.index});
         y += 52;
     }
+    p.setHitClip(outerHitClip);
+    painter.restore();
     painter.restore();
     painter.setPen(QPen(phone::withAlpha(phone::separator(), 0.6), 1));
     painter.setBrush(Qt::NoBrush);

@@ -52,6 +52,7 @@ struct CanvasHit
     KelvasterObjectPtr object;
     qint64 index = 0;
     QRectF track;
+    double extent = 0; // a scrolling part: how far its content reaches beyond it, in points
     QString text;
     QDateTime day;
 };

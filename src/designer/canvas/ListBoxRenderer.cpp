@@ -163,22 +163,26 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
     const auto selected = ControlValues::selectedRow(*list, context);
     const QFont cellFont = PhonePainter::font(15);
     const QString currency = ControlValues::currency(context);
+    // The scrolling part: the rows, each group under its header, which stays pinned at the top of
+    // the part while its rows scroll beneath it.
+    const QRectF part(box.left(), y, box.width(), std::max(0.0, box.bottom() - y));
+    double content = rows.isEmpty() ? 20 + PhonePainter::lineHeight(cellFont) + 20 : 0;
+    for (const auto& group : groups)
+        content += (isGrouped(*list) ? 26 : 0) + 44.0 * group.rows.size();
+    const double scrolled = p.scrollingPart(part, list, content, true);
+    painter.save();
+    painter.setClipRect(part, Qt::IntersectClip);
+    const auto outerHitClip = p.narrowHitClip(part);
+    y = part.top() - scrolled;
     for (const auto& group : groups) {
-        if (y > box.bottom()) break;
-        if (isGrouped(*list)) {
-            painter.fillRect(QRectF(box.left(), y, box.width(), 26), phone::withAlpha(phone::fill(), 0.35));
-            ColumnType type = ColumnType::text;
-            if (tablePtr && *list->groupByColumn >= 0 && *list->groupByColumn < tablePtr->columns.size())
-                type = tablePtr->columns[*list->groupByColumn].type;
-            QString title = displayText(type, group.title, 2, QString());
-            if (title.isEmpty()) title = u"—"_qs;
-            p.text(QRectF(box.left() + 12, y, box.width() - 24, 26), title, PhonePainter::font(13, W::medium),
-                   phone::grey());
-            y += 26;
-        }
+        if (y > part.bottom()) break;
+        const double groupTop = y;
+        if (isGrouped(*list)) y += 26;
         for (const auto& row : group.rows) {
-            if (y > box.bottom()) break;
             const QRectF line(box.left(), y, box.width(), 44);
+            y += 44;
+            if (line.bottom() < part.top()) continue;
+            if (line.top() > part.bottom()) break;
             painter.fillRect(line,
                              selected == row.index ? phone::withAlpha(phone::tint(), 0.12) : phone::white());
             for (qsizetype i = 0; i < columns; ++i) {
@@ -202,12 +206,26 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
             painter.fillRect(QRectF(box.left() + 12, y + 43, box.width() - 12, 1),
                              phone::withAlpha(phone::separator(), 0.5));
             p.hit({.rect = line, .action = CanvasHit::Action::listRow, .object = list, .index = row.index});
-            y += 44;
         }
+        const double groupBottom = groupTop + (isGrouped(*list) ? 26 : 0) + 44.0 * group.rows.size();
+        if (isGrouped(*list) && groupBottom > part.top()) {
+            const double top = std::min(std::max(groupTop, part.top()), groupBottom - 26);
+            painter.fillRect(QRectF(box.left(), top, box.width(), 26), phone::withAlpha(phone::fill(), 0.35));
+            ColumnType type = ColumnType::text;
+            if (tablePtr && *list->groupByColumn >= 0 && *list->groupByColumn < tablePtr->columns.size())
+                type = tablePtr->columns[*list->groupByColumn].type;
+            QString title = displayText(type, group.title, 2, QString());
+            if (title.isEmpty()) title = u"—"_qs;
+            p.text(QRectF(box.left() + 12, top, box.width() - 24, 26), title,
+                   PhonePainter::font(13, W::medium), phone::grey());
+        }
+        y = groupBottom;
     }
     if (rows.isEmpty())
         p.text(QRectF(box.left(), y + 20, box.width(), PhonePainter::lineHeight(cellFont)), u"No rows"_qs,
                cellFont, phone::grey(), Qt::AlignCenter);
+    p.setHitClip(outerHitClip);
+    painter.restore();
     painter.restore();
     painter.setPen(QPen(phone::withAlpha(phone::separator(), 0.6), 1));
     painter.setBrush(Qt::NoBrush);

@@ -249,6 +249,23 @@ void PhonePainter::hit(CanvasHit hit)
     m_hits->append(std::move(hit));
 }
 
+std::optional<QRectF> PhonePainter::narrowHitClip(const QRectF& rect)
+{
+    const auto previous = m_hitClip;
+    m_hitClip = previous ? previous->intersected(rect) : rect;
+    return previous;
+}
+
+double PhonePainter::scrollingPart(const QRectF& rect, const KelvasterObjectPtr& object, double contentHeight,
+                                   bool scrolls)
+{
+    const double extent = scrolls ? std::max(0.0, contentHeight - rect.height()) : 0;
+    if (object)
+        hit({.rect = rect, .action = CanvasHit::Action::listScroll, .object = object, .extent = extent});
+    const double scrolled = object && m_viewState ? m_viewState->scrollOf(object->id) : 0;
+    return std::clamp(scrolled, 0.0, extent);
+}
+
 void PhonePainter::selectable(const QRectF& rect, const KelvasterObjectPtr& object, double cornerRadius,
                               double inset)
 {

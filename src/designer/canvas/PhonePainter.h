@@ -6,6 +6,7 @@
 
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/CanvasHit.h"
+#include "designer/canvas/CanvasViewState.h"
 
 #include <QColor>
 #include <QFont>
@@ -89,6 +90,9 @@ public:
     bool isDark() const { return m_dark; }
     void setDark(bool dark) { m_dark = dark; }
     qsizetype hitCount() const { return m_hits ? m_hits->size() : 0; }
+    // The canvas's own state of the controls; none for a drawing outside the canvas.
+    void setViewState(const CanvasViewState* state) { m_viewState = state; }
+    const CanvasViewState* viewState() const { return m_viewState; }
 
     // The system font at a size in points (one point is one unit of the canvas).
     static QFont font(double size, Weight weight = Weight::regular);
@@ -119,6 +123,12 @@ public:
     // Records a clickable place; only its part inside the hit clip, when one is set, takes clicks.
     void hit(CanvasHit hit);
     void setHitClip(std::optional<QRectF> clip) { m_hitClip = clip; }
+    // Narrows the hit clip to the rectangle; gives the clip it replaced.
+    std::optional<QRectF> narrowHitClip(const QRectF& rect);
+    // A part of a control whose content scrolls inside it: recorded so the canvas can scroll it when
+    // `scrolls` and the content is taller than the part. Gives how far the content is scrolled up.
+    double scrollingPart(const QRectF& rect, const KelvasterObjectPtr& object, double contentHeight,
+                         bool scrolls);
     const std::optional<QRectF>& hitClip() const { return m_hitClip; }
     // The selectable frame of a design object: in design mode a click selects it, a selected
     // object is outlined and an object that answers events carries its flow badge; in preview it
@@ -141,6 +151,7 @@ private:
     QList<CanvasHit>* m_hits;
     std::optional<QRectF> m_hitClip;
     bool m_dark = false;
+    const CanvasViewState* m_viewState = nullptr;
 };
 
 } // namespace kv

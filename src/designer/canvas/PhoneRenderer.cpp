@@ -96,6 +96,7 @@ PhoneRenderer::Result PhoneRenderer::paint(QPainter& painter, ProjectStore& stor
         const CanvasContext context{&store, result.screen, store.revision()};
         PhonePainter p(painter, context, hits);
         p.setDark(dark);
+        p.setViewState(options.viewState);
         painter.save();
         QPainterPath glassShape;
         const double radius = PhoneGeometry::screenCornerRadius(size);
@@ -103,6 +104,13 @@ PhoneRenderer::Result PhoneRenderer::paint(QPainter& painter, ProjectStore& stor
         painter.setClipPath(glassShape, Qt::IntersectClip);
         if (const auto area = AreaViews::currentArea(context)) AreaViews::paintCover(p, *area, result.glass);
         result.form = ScreenRenderer::paint(p, result.screen, result.glass, options);
+        if (options.modal && p.isPreview()) {
+            // The modal's layer enters from the bottom edge and leaves by it.
+            painter.save();
+            painter.translate(0, (1 - options.modalRise) * result.glass.height());
+            ScreenRenderer::paint(p, options.modal, result.glass, options);
+            painter.restore();
+        }
         paintCards(p, result.glass);
         painter.restore();
     }

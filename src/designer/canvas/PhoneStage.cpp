@@ -18,6 +18,7 @@
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/CalendarRenderer.h"
 #include "designer/canvas/ControlValues.h"
+#include "designer/canvas/DeviceFrame.h"
 #include "designer/canvas/DragChip.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneRenderer.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDrag>
+#include <QEasingCurve>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -35,6 +38,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolTip>
+
+#include <numbers>
 
 namespace kv {
 
@@ -53,10 +58,74 @@ template <class Work> void startTask(PreviewRuntime* runtime, Work work)
     });
 }
 
+std::optional<bool> animationSwitch;
+
+// The area dive's spring: a response of 0.44 s at a damping fraction of 0.82, as the share of the
+// way covered at a share of its 0.65 s (by then it rests within a thousandth of its end).
+constexpr int diveDuration = 650;
+qreal areaSpring(qreal progress)
+{
+    if (progress >= 1) return 1;
+    const double damping = 0.82;
+    const double omega = 2 * std::numbers::pi / 0.44;
+    const double decay = damping * omega;
+    const double ringing = omega * std::sqrt(1 - damping * damping);
+    const double t = progress * diveDuration / 1000.0;
+    return 1 - std::exp(-decay * t) * (std::cos(ringing * t) + decay / ringing * std::sin(ringing * t));
+}
+
+QVariantAnimation* motion(QObject* owner, int duration, const QEasingCurve& curve)
+{
+    auto* animation = new QVariantAnimation(owner);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(duration);
+    animation->setEasingCurve(curve);
+    return animation;
+}
+
+QRectF between(const QRectF& from, const QRectF& to, double share)
+{
+    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+    return QRectF(QPointF(mix(from.left(), to.left()), mix(from.top(), to.top())),
+                  QPointF(mix(from.right(), to.right()), mix(from.bottom(), to.bottom())));
+}
+
 } // namespace
+
+bool PhoneStage::animates()
+{
+    if (animationSwitch) return *animationSwitch;
+    return QGuiApplication::platformName() != u"offscreen"_qs;
+}
+
+void PhoneStage::setAnimates(std::optional<bool> on)
+{
+    animationSwitch = on;
+}
 
 PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
+    // The content's fade and the modal's rise take 0.2 s, eased in and out.
+    m_fade = motion(this, 200, QEasingCurve::InOutQuad);
+    m_modalSlide = motion(this, 200, QEasingCurve::InOutQuad);
+    QEasingCurve spring;
+    spring.setCustomType(areaSpring);
+    m_dive = motion(this, diveDuration, spring);
+    for (auto* animation : {m_fade, m_modalSlide, m_dive})
+        connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        m_leaving = QImage();
+        update();
+    });
+    connect(m_modalSlide, &QVariantAnimation::finished, this, [this] {
+        if (!m_modalUp) m_slidingModal.reset();
+        update();
+    });
+    connect(m_dive, &QVariantAnimation::finished, this, [this] {
+        if (!m_entering) m_diveArea.reset();
+        update();
+    });
     setAcceptDrops(true);
     setMouseTracking(false);
     const auto repaint = [this] {
@@ -74,6 +143,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
             // The text being typed is the editor's own until editing ends.
             if (field == PreviewRuntime::Field::textValues && (m_lineEditor || m_areaEditor)) return;
+            followRuntime(int(field));
             update();
         });
 }
@@ -111,12 +181,165 @@ QRectF PhoneStage::frameRect() const
 ScreenRenderer::Options PhoneStage::options() const
 {
     const auto shown = PhoneRenderer::shownScreen(m_store);
+    KScreenPtr modal;
+    double rise = 1;
+    if (m_store.mode() == DesignerMode::preview) {
+        if (m_modalSlide->state() == QAbstractAnimation::Running && m_slidingModal) {
+            modal = m_slidingModal;
+            rise = m_modalSlide->currentValue().toDouble();
+        } else if (const auto runtime = runtimeOf(m_store); runtime && runtime->showsModal()) {
+            modal = m_store.project()->screen(runtime->modalScreenID());
+        }
+    }
     return {.size = m_store.deviceSize(),
             .scrollOffset = shown ? m_scrollOffsets.value(shown->id, 0) : 0,
-            .dropIndex = m_store.mode() == DesignerMode::design ? m_dropIndex : std::nullopt};
+            .dropIndex = m_store.mode() == DesignerMode::design ? m_dropIndex : std::nullopt,
+            .viewState = &m_viewState,
+            .modal = modal,
+            .modalRise = rise};
+}
+
+QString PhoneStage::identity() const
+{
+    const auto shown = PhoneRenderer::shownScreen(m_store);
+    return (m_store.mode() == DesignerMode::design ? u"Design"_qs : u"Preview"_qs) + u"-"_qs +
+           (shown ? shown->id.toString(QUuid::WithoutBraces) : QString());
+}
+
+bool PhoneStage::isAnimating() const
+{
+    return m_fade->state() == QAbstractAnimation::Running ||
+           m_modalSlide->state() == QAbstractAnimation::Running ||
+           m_dive->state() == QAbstractAnimation::Running;
+}
+
+void PhoneStage::finishAnimations()
+{
+    for (auto* animation : {m_fade, m_modalSlide, m_dive})
+        if (animation->state() == QAbstractAnimation::Running) {
+            animation->setCurrentTime(animation->duration());
+            if (animation->state() == QAbstractAnimation::Running) {
+                animation->stop();
+                emit animation->finished();
+            }
+        }
+    update();
+}
+
+void PhoneStage::followRuntime(int field)
+{
+    const auto runtime = runtimeOf(m_store);
+    if (!runtime) return;
+    if (field == int(PreviewRuntime::Field::modalScreenID) && runtime->showsModal() != m_modalUp) {
+        m_modalUp = runtime->showsModal();
+        const double from = m_modalSlide->state() == QAbstractAnimation::Running
+                                ? m_modalSlide->currentValue().toDouble()
+                                : (m_modalUp ? 0.0 : 1.0);
+        if (m_modalUp) m_slidingModal = m_store.project()->screen(runtime->modalScreenID());
+        m_modalSlide->stop();
+        if (!animates() || !m_slidingModal) {
+            if (!m_modalUp) m_slidingModal.reset();
+            return;
+        }
+        m_modalSlide->setStartValue(from);
+        m_modalSlide->setEndValue(m_modalUp ? 1.0 : 0.0);
+        m_modalSlide->start();
+    }
+    if (field == int(PreviewRuntime::Field::areaTransition) &&
+        runtime->areaTransition() != m_areaTransition) {
+        m_areaTransition = runtime->areaTransition();
+        const CanvasContext context{&m_store, m_shown, m_store.revision()};
+        const auto area = AreaViews::currentArea(context);
+        m_entering = area != nullptr;
+        if (area) {
+            m_diveArea = area;
+            // The card it was entered from, as the hub showed it a moment ago.
+            m_diveCard = QRectF();
+            const QRectF frame = frameRect();
+            for (const CanvasHit& hit : m_hits)
+                if (hit.action == Hit::areaCard && runtime->divingFromIndex() == hit.index)
+                    m_diveCard =
+                        QRectF((hit.rect.topLeft() - frame.topLeft()) / m_scale, hit.rect.size() / m_scale);
+        }
+        m_dive->stop();
+        if (animates() && m_diveArea && !m_diveCard.isNull()) m_dive->start();
+    }
 }
 
 void PhoneStage::render(QPainter& painter)
+{
+    const QString identity = this->identity();
+    if (!animates()) {
+        m_identity = identity;
+        return paintPhone(painter);
+    }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    QImage frame((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    if (!m_identity.isEmpty() && identity != m_identity && m_frame.size() == frame.size()) {
+        m_leaving = m_frame;
+        m_fade->stop();
+        m_fade->start();
+    }
+    m_identity = identity;
+    {
+        QPainter framePainter(&frame);
+        paintPhone(framePainter);
+    }
+    compose(painter, frame);
+    m_frame = std::move(frame);
+}
+
+void PhoneStage::compose(QPainter& painter, const QImage& frame)
+{
+    painter.drawImage(QPointF(0, 0), frame);
+    if (m_fade->state() != QAbstractAnimation::Running || m_leaving.size() != frame.size()) return;
+    // The old content fades out growing to 1.03, the new one fades in shrinking from 1.03; the
+    // cover of an area being entered or left grows or shrinks between them.
+    const double t = m_fade->currentValue().toDouble();
+    const QRectF device = frameRect();
+    const QRectF glass(device.topLeft() + m_glass.topLeft() * m_scale, m_glass.size() * m_scale);
+    const double radius = PhoneGeometry::screenCornerRadius(m_store.deviceSize()) * m_scale;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    shape.addRoundedRect(glass, radius, radius);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillRect(glass, phone::white());
+    const auto layer = [&](const QImage& image, double scale, double opacity) {
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.translate(glass.center());
+        painter.scale(scale, scale);
+        painter.translate(-glass.center());
+        painter.drawImage(QPointF(0, 0), image);
+        painter.restore();
+    };
+    layer(m_leaving, 1 + 0.03 * t, 1 - t);
+    if (m_dive->state() == QAbstractAnimation::Running && m_diveArea) {
+        const double share = m_dive->currentValue().toDouble();
+        const QRectF cover =
+            m_entering ? between(m_diveCard, m_glass, share) : between(m_glass, m_diveCard, share);
+        painter.save();
+        painter.translate(device.topLeft());
+        painter.scale(m_scale, m_scale);
+        PhonePainter p(painter, {&m_store, m_shown, m_store.revision()});
+        AreaViews::paintCover(p, *m_diveArea, cover);
+        painter.restore();
+    }
+    layer(frame, 1.03 - 0.03 * t, t);
+    painter.restore();
+    // The frame's own parts over the glass stay still.
+    painter.save();
+    painter.translate(device.topLeft());
+    painter.scale(m_scale, m_scale);
+    DeviceFrame::paintOverlay(painter, m_store.deviceSize(),
+                              QRectF(QPointF(0, 0), PhoneGeometry::frameSize(m_store.deviceSize())));
+    painter.restore();
+}
+
+void PhoneStage::paintPhone(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -170,7 +393,17 @@ void PhoneStage::render(QPainter& painter, const QRect& exposed)
     const auto shown = PhoneRenderer::shownScreen(m_store);
     const bool asDrawn = shown && shown == m_shown && m_store.mode() == DesignerMode::design &&
                          m_form.fieldHits.size() == shown->scrollForm->fields.size();
-    if (part && part->contains(exposed) && asDrawn) return renderPart(painter, *part);
+    if (part && part->contains(exposed) && asDrawn && !isAnimating()) {
+        if (!animates() || m_frame.isNull()) return renderPart(painter, *part);
+        // The kept picture takes the part too, so a fade that starts later begins from it.
+        {
+            QPainter framePainter(&m_frame);
+            renderPart(framePainter, *part);
+        }
+        const qreal ratio = m_frame.devicePixelRatio();
+        return painter.drawImage(QRectF(*part), m_frame,
+                                 QRectF(QPointF(part->topLeft()) * ratio, QSizeF(part->size()) * ratio));
+    }
     render(painter);
 }
 
@@ -563,6 +796,14 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     m_pressPoint = event->position();
     m_pressHit = hitAt(event->position());
     m_dragging = false;
+    m_pulling = false;
+    m_pullList.reset();
+    if (m_store.mode() == DesignerMode::preview)
+        for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it)
+            if (it->action == Hit::listScroll && it->rect.contains(event->position())) {
+                if (it->object && it->object->kind() == ObjectKind::listBox) m_pullList = it->object;
+                break;
+            }
     if (m_pressHit && m_pressHit->action == Hit::slider && m_store.mode() == DesignerMode::preview) {
         dragSliderTo(*m_pressHit, event->position());
         m_dragging = true;
@@ -574,6 +815,20 @@ void PhoneStage::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) return;
     if (m_dragging) {
         if (m_pressHit && m_pressHit->action == Hit::slider) dragSliderTo(*m_pressHit, event->position());
+        if (m_pulling && m_pullList) {
+            m_viewState.pulled[m_pullList->id] = (event->position().y() - m_pressPoint->y()) / m_scale;
+            update();
+        }
+        return;
+    }
+    // A drag over a list box in preview is a pull once it has gone 12 points.
+    if (m_pullList) {
+        const QPointF moved = (event->position() - *m_pressPoint) / m_scale;
+        if (std::hypot(moved.x(), moved.y()) >= 12) {
+            m_dragging = m_pulling = true;
+            m_viewState.pulled[m_pullList->id] = moved.y();
+            update();
+        }
         return;
     }
     if ((event->position() - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) return;
@@ -593,6 +848,17 @@ void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     const bool dragged = m_dragging;
+    if (m_pulling && m_pullList) {
+        // A pull of more than 40 points asks the list to refresh, once, as it is let go.
+        const double pulled = (event->position().y() - m_pressPoint->y()) / m_scale;
+        m_viewState.pulled.remove(m_pullList->id);
+        if (pulled > 40)
+            fireInRunMode(ActionTrigger::pulledToRefresh, m_pullList, std::nullopt,
+                          {&m_store, m_shown, m_store.revision()});
+        update();
+    }
+    m_pulling = false;
+    m_pullList.reset();
     m_pressPoint.reset();
     m_pressHit.reset();
     m_dragging = false;
@@ -615,12 +881,31 @@ bool PhoneStage::event(QEvent* event)
 
 void PhoneStage::wheelEvent(QWheelEvent* event)
 {
-    if (!m_shown || !m_form.viewport.contains(toGlass(event->position()))) return QWidget::wheelEvent(event);
+    if (!scrollAt(event->position(), event->angleDelta().y())) return QWidget::wheelEvent(event);
+}
+
+bool PhoneStage::scrollAt(const QPointF& point, double wheelDelta)
+{
+    const double step = wheelDelta / 120.0 * 40;
+    for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it) {
+        if (it->action != Hit::listScroll || !it->object || !it->rect.contains(point)) continue;
+        double& scrolled = m_viewState.scrolled[it->object->id];
+        const double before = std::clamp(scrolled, 0.0, it->extent);
+        scrolled = std::clamp(before - step, 0.0, it->extent);
+        if (scrolled != before) {
+            closeEditors();
+            update();
+            return true;
+        }
+        break;
+    }
+    if (!m_shown || !m_form.viewport.contains(toGlass(point))) return false;
     const double most = std::max(0.0, m_form.contentHeight - m_form.viewport.height());
     double& offset = m_scrollOffsets[m_shown->id];
-    offset = std::clamp(offset - event->angleDelta().y() / 120.0 * 40, 0.0, most);
+    offset = std::clamp(offset - step, 0.0, most);
     closeEditors();
     update();
+    return true;
 }
 
 void PhoneStage::dragEnterEvent(QDragEnterEvent* event)

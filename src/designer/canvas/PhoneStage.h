@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace kv {
 
+class AppArea;
 class ProjectStore;
 
 class PhoneStage final : public QWidget
@@ -45,6 +47,7 @@ public:
     // Brings the clickable places up to date without showing anything.
     void refresh();
     const QList<CanvasHit>& hits() const { return m_hits; }
+    const CanvasViewState& viewState() const { return m_viewState; }
     // The topmost clickable place under a point of the stage.
     std::optional<CanvasHit> hitAt(const QPointF& point) const;
     // Where a field of the shown screen lies, in the stage's coordinates.
@@ -61,11 +64,27 @@ public:
     bool dropText(const QString& text, const QPointF& point);
     // A drag of the slider to a point of its track.
     void dragSliderTo(const CanvasHit& hit, const QPointF& point);
+    // A wheel turn at a point: the scrolling part of a control under it takes it while it can
+    // still move, else the form does. Whether anything moved.
+    bool scrollAt(const QPointF& point, double wheelDelta);
     // The editor open over a text field in preview, if any.
     QLineEdit* lineEditor() const { return m_lineEditor; }
     QPlainTextEdit* areaEditor() const { return m_areaEditor; }
 
     QSize sizeHint() const override;
+
+    // Whether the phone's changes move: on a screen, yes; on the offscreen platform, where nobody
+    // watches, only when switched on.
+    static bool animates();
+    static void setAnimates(std::optional<bool> on);
+    // The fade of the phone's content when another screen or the other mode is shown, the rise of
+    // a modal screen and the dive into an area.
+    QVariantAnimation* fade() const { return m_fade; }
+    QVariantAnimation* modalSlide() const { return m_modalSlide; }
+    QVariantAnimation* dive() const { return m_dive; }
+    bool isAnimating() const;
+    // Brings every running animation to its end at once.
+    void finishAnimations();
 
 signals:
     void backgroundClicked();
@@ -94,6 +113,13 @@ private:
     void noteRevision();
     StageSnapshot takeSnapshot() const;
     void renderPart(QPainter& painter, const QRect& part);
+    // The whole phone as the store and the runtime have it now, without motion.
+    void paintPhone(QPainter& painter);
+    // The picture of the phone with what is moving laid over it.
+    void compose(QPainter& painter, const QImage& frame);
+    // "Design" or "Preview", a hyphen and the shown screen's id: a new text is a new content.
+    QString identity() const;
+    void followRuntime(int field);
     ScreenRenderer::Options options() const;
 
     ProjectStore& m_store;
@@ -110,8 +136,25 @@ private:
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
     QPointer<QDateTimeEdit> m_dateEditor;
+    CanvasViewState m_viewState;
+    // The list box a press in preview landed on, for its pull.
+    KelvasterObjectPtr m_pullList;
+    bool m_pulling = false;
     std::optional<StageSnapshot> m_snapshot;
     std::optional<QRect> m_pendingPart;
+    // The phone as last drawn, while changes move, and the content fading out.
+    QImage m_frame;
+    QImage m_leaving;
+    QString m_identity;
+    QVariantAnimation* m_fade = nullptr;
+    QVariantAnimation* m_modalSlide = nullptr;
+    KScreenPtr m_slidingModal;
+    bool m_modalUp = false;
+    QVariantAnimation* m_dive = nullptr;
+    std::shared_ptr<AppArea> m_diveArea;
+    QRectF m_diveCard; // the card the area grows out of, in the phone's points
+    bool m_entering = true;
+    qint64 m_areaTransition = 0;
 };
 
 } // namespace kv

@@ -46,6 +46,12 @@ public:
         // When set, only what meets this rectangle of the screen is drawn: the fields whose drawing
         // reaches into it, on the form's ground; the rest of the picture is left as it was.
         std::optional<QRectF> only;
+        // The canvas's own state of the controls.
+        const CanvasViewState* viewState = nullptr;
+        // The modal screen's own layer over the shown screen, in preview: the screen, and how far
+        // it has come up from the bottom edge (1 when it is all the way up).
+        KScreenPtr modal;
+        double modalRise = 1;
     };
 
     // How far a field's drawing may reach beyond its row: the selection outline and the flow badge.

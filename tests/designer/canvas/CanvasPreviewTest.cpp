@@ -67,6 +67,42 @@ struct Played
     }
 };
 
+TEST(CanvasPreview, APullOfMoreThanFortyPointsOverAListAsksItToRefreshOnRelease)
+{
+    Played p;
+    auto list = std::static_pointer_cast<KListBox>(p.f.add(ObjectKind::listBox));
+    list->rows = {{u"Tea"_qs}, {u"Cake"_qs}};
+    CanvasFixture::wire(*list, ActionTrigger::pulledToRefresh, ActionVerb::showAlert);
+    p.start();
+    const auto part = p.hit(CanvasHit::Action::listScroll, list);
+    ASSERT_TRUE(part);
+    const double scale = p.stage().scale();
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, at, p.stage().mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p.stage(), &event);
+    };
+    const auto pull = [&](double points) {
+        const QPointF from = part->rect.topLeft() + QPointF(40, 10);
+        const QPointF to = from + QPointF(0, points * scale);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(p.stage().viewState().pullOf(list->id), points);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(p.stage().viewState().pullOf(list->id), 0);
+    };
+    pull(40);
+    settle();
+    EXPECT_TRUE(p.f.runtime->trace().isEmpty());
+    pull(40.5);
+    ASSERT_TRUE(runUntil([&] { return !p.f.runtime->trace().isEmpty(); }));
+    settle();
+    EXPECT_EQ(p.tracedOwners(), QStringList{list->name});
+    // The pull was no tap: no row was chosen.
+    EXPECT_FALSE(p.f.runtime->selectedRows().contains(list->id));
+}
+
 TEST(CanvasPreview, ATappedButtonRunsItsHandler)
 {
     Played p;
@@ -220,6 +256,39 @@ TEST(CanvasPreview, TabsAreasAndSettingsActThroughTheRuntime)
     ASSERT_TRUE(exit);
     p.stage().clickAt(exit->rect.center());
     ASSERT_TRUE(runUntil([&] { return !p.f.runtime->currentAreaID(); }));
+}
+
+TEST(CanvasPreview, AModalRisesAndSinksAndAnAreaGrowsOutOfItsCardEndingOnTheStillPicture)
+{
+    Played p;
+    auto sheet = KScreen::make(u"Sheet"_qs, u"Sheet"_qs);
+    auto invoices = KScreen::make(u"Invoices"_qs, u"Invoices"_qs);
+    p.f.project->screens.append(sheet);
+    p.f.project->screens.append(invoices);
+    AreaTab tab = AreaTab::fresh();
+    tab.screenID = invoices->id;
+    auto area = std::make_shared<AppArea>(QUuid::createUuid(), u"Sales"_qs, QString(), u"cart"_qs,
+                                          u"FF9500"_qs, QList<AreaTab>{tab}, QString());
+    p.f.project->areas = {area};
+    auto grid = p.f.add(ObjectKind::areaGrid);
+    p.start();
+    Moving moving;
+    StartedAnimations started({p.stage().modalSlide(), p.stage().dive()});
+    p.stage().refresh();
+
+    p.f.runtime->setModalScreenID(sheet->id);
+    p.f.runtime->setModalScreenID(std::nullopt);
+    EXPECT_EQ(started.started, (QList<QAbstractAnimation*>{p.stage().modalSlide(), p.stage().modalSlide()}));
+    p.stage().finishAnimations();
+    EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
+
+    started.started.clear();
+    p.tap(CanvasHit::Action::areaCard, grid, 0);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentAreaID() == area->id; }));
+    EXPECT_EQ(started.started, QList<QAbstractAnimation*>{p.stage().dive()});
+    p.stage().finishAnimations();
+    EXPECT_FALSE(p.stage().isAnimating());
+    EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
 }
 
 TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)

@@ -1,7 +1,10 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/project/KelvasterProject.h"
@@ -116,16 +119,6 @@ TEST(CanvasRender, ASelectedControlIsOutlinedInAccentBlueOnlyWhileDesigning)
     EXPECT_FALSE(isAccent(edgePixel(image, buttonRect)));
 }
 
-// The stage drawn whole, as a first paint of the widget would draw it.
-QImage wholePicture(PhoneStage& stage)
-{
-    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    stage.render(painter);
-    return image;
-}
-
 // The clickable places as text, to compare two passes of the drawing.
 QStringList describedHits(const PhoneStage& stage)
 {
@@ -230,6 +223,120 @@ TEST(CanvasRender, ARevisionAroundTheFormRedrawsTheWholePhone)
         }
         EXPECT_TRUE(picture == wholePicture(stage));
     }
+}
+
+// A control made by `make` in a form of its own on an iPhone 13, with three small tables, drawn.
+struct ScrollCase
+{
+    CanvasFixture f;
+    PhoneStage stage{*f.store};
+    KelvasterObjectPtr control;
+
+    explicit ScrollCase(const std::function<KelvasterObjectPtr(CanvasFixture&)>& make)
+    {
+        f.store->setDeviceSize(DeviceSize::iPhone13);
+        const auto table = [](const QString& name, qsizetype rows, const QString& date = {}) {
+            DatabaseTable made;
+            made.name = name;
+            for (const QString& column : {u"Picture"_qs, u"Title"_qs, u"Date"_qs}) {
+                DatabaseColumn c;
+                c.name = column;
+                made.columns.append(c);
+            }
+            for (qsizetype i = 0; i < rows; ++i)
+                made.sampleRows.append({u"star"_qs, u"Item %1"_qs.arg(i), date});
+            return made;
+        };
+        f.project->schema.tables = {table(u"Five"_qs, 5), table(u"Four"_qs, 4),
+                                    table(u"Visits"_qs, 6, u"2026-03-02"_qs)};
+        control = make(f);
+        stage.resize(520, 1000);
+        stage.refresh();
+    }
+    std::optional<double> extent() const
+    {
+        for (const CanvasHit& hit : stage.hits())
+            if (hit.action == CanvasHit::Action::listScroll && hit.object == control) return hit.extent;
+        return std::nullopt;
+    }
+};
+
+std::shared_ptr<KListBox> listOf(CanvasFixture& f, qsizetype rows)
+{
+    auto made = std::static_pointer_cast<KListBox>(f.add(ObjectKind::listBox));
+    made->columnHeadings = {u"Name"_qs};
+    made->height = 200;
+    for (qsizetype i = 0; i < rows; ++i)
+        made->rows.append({u"Row %1"_qs.arg(i)});
+    return made;
+}
+
+TEST(CanvasRender, ListsGridsAndCalendarListsScrollInsideOnlyWhenTheirContentOutgrowsThem)
+{
+    const auto grid = [](const QString& bound, const QString& captions) {
+        return [=](CanvasFixture& f) {
+            auto made = std::static_pointer_cast<KPhotoGrid>(f.add(ObjectKind::photoGrid));
+            made->boundTable = bound;
+            made->imageColumn = u"Picture"_qs;
+            made->captionColumn = captions;
+            made->columns = 2;
+            made->height = 400;
+            return KelvasterObjectPtr(made);
+        };
+    };
+    const auto calendar = [](bool fills) {
+        return [=](CanvasFixture& f) {
+            auto made = std::static_pointer_cast<KCalendar>(f.add(ObjectKind::calendar));
+            made->boundTable = u"Visits"_qs;
+            made->height = 420;
+            made->fillsHeight = fills;
+            return KelvasterObjectPtr(made);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<KelvasterObjectPtr(CanvasFixture&)> make;
+        bool scrolls;
+    } cases[] = {
+        {"a list of 250 rows", [](CanvasFixture& f) { return KelvasterObjectPtr(listOf(f, 250)); }, true},
+        {"a list of two rows", [](CanvasFixture& f) { return KelvasterObjectPtr(listOf(f, 2)); }, false},
+        {"five tiles in two columns, 400 high", grid(u"Five"_qs, {}), true},
+        {"four tiles in two columns, 400 high", grid(u"Four"_qs, {}), false},
+        {"four captioned tiles, 400 high", grid(u"Four"_qs, u"Title"_qs), true},
+        {"a calendar that grows with its six entries", calendar(false), false},
+        {"a calendar that fills the height", calendar(true), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollCase shown(c.make);
+        ASSERT_TRUE(shown.extent().has_value());
+        EXPECT_EQ(*shown.extent() > 0, c.scrolls);
+    }
+    // 250 rows of 44 points under a scrolling part of 132.
+    EXPECT_EQ(ScrollCase(cases[0].make).extent(), 250 * 44 - 132);
+}
+
+TEST(CanvasRender, AWheelTurnOverALongListScrollsItsRowsNotTheForm)
+{
+    std::shared_ptr<KListBox> list;
+    ScrollCase shown([&](CanvasFixture& f) { return KelvasterObjectPtr(list = listOf(f, 250)); });
+    PhoneStage& stage = shown.stage;
+    const auto firstRowShown = [&] {
+        stage.refresh();
+        for (const CanvasHit& hit : stage.hits())
+            if (hit.action == CanvasHit::Action::listRow && hit.object == list) return hit.index;
+        return qint64(-1);
+    };
+    const QRectF before = *stage.fieldRect(list->id);
+    EXPECT_EQ(firstRowShown(), 0);
+    const QPointF at = before.center();
+    QWheelEvent turn(at, stage.mapToGlobal(at), {}, QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&stage, &turn);
+    EXPECT_EQ(stage.viewState().scrollOf(list->id), 120);
+    EXPECT_EQ(firstRowShown(), 2); // 120 points down: rows 0 and 1 are gone
+    EXPECT_EQ(*stage.fieldRect(list->id), before);
 }
 
 TEST(CanvasRender, NumbersTakeTheSameWidthWhateverTheirDigits)

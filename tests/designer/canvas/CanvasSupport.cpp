@@ -1,5 +1,7 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "designer/canvas/PhoneStage.h"
+
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
@@ -15,6 +17,8 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/AppPreference.h"
 #include "store/RuntimePreview.h"
+
+#include <QPainter>
 
 #include <QThread>
 
@@ -106,6 +110,39 @@ void CanvasFixture::addEveryKind()
         }
         if (auto timer = std::dynamic_pointer_cast<KTimer>(object)) timer->face = KTimer::Face::elapsed;
     }
+}
+
+Moving::Moving()
+{
+    PhoneStage::setAnimates(true);
+}
+
+Moving::~Moving()
+{
+    PhoneStage::setAnimates(std::nullopt);
+}
+
+StartedAnimations::StartedAnimations(const QList<QAbstractAnimation*>& watched)
+{
+    for (auto* animation : watched)
+        QObject::connect(animation, &QAbstractAnimation::stateChanged, animation,
+                         [this, animation](QAbstractAnimation::State now) {
+                             if (now == QAbstractAnimation::Running) started.append(animation);
+                         });
+}
+
+QImage wholePicture(PhoneStage& stage, bool still)
+{
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const bool moving = PhoneStage::animates();
+    if (still) PhoneStage::setAnimates(false);
+    {
+        QPainter painter(&image);
+        stage.render(painter);
+    }
+    if (still) PhoneStage::setAnimates(moving);
+    return image;
 }
 
 bool runUntil(const std::function<bool()>& condition)

@@ -10,11 +10,17 @@
 #include "store/ProjectStore.h"
 #include "support/QStringPrinting.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <ostream>
+
+namespace kv {
+class PhoneStage;
+}
 
 namespace kv::test {
 
@@ -45,6 +51,26 @@ struct CanvasFixture
     // Gives the object a handler for the trigger with one step of the verb.
     static void wire(KelvasterObject& object, ActionTrigger trigger, ActionVerb verb = ActionVerb::showAlert);
 };
+
+// Switches the canvas's motion on while it lives, and back to the platform's choice after.
+struct Moving
+{
+    Moving();
+    ~Moving();
+    Moving(const Moving&) = delete;
+    Moving& operator=(const Moving&) = delete;
+};
+
+// Records every animation that starts running, whenever it ends.
+struct StartedAnimations
+{
+    explicit StartedAnimations(const QList<QAbstractAnimation*>& watched);
+    QList<QAbstractAnimation*> started;
+};
+
+// The stage drawn whole, as a first paint of the widget would draw it; `still` draws it without
+// any motion.
+QImage wholePicture(PhoneStage& stage, bool still = false);
 
 // Lets the event loop run until the condition holds or 10 s have passed; whether it holds.
 bool runUntil(const std::function<bool()>& condition);
