@@ -1,6 +1,9 @@
 #include "store/ProjectStore.h"
 
+#include "core/preview/ClockHostView.h"
+#include "core/preview/DeviceIntelligence.h"
 #include "core/preview/PostTask.h"
+#include "core/preview/PreviewStepPerformer.h"
 #include "core/values/JsonWriter.h"
 #include "store/RuntimePreview.h"
 
@@ -79,7 +82,21 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
     else
         m_currentScreenID = QUuid::createUuid();
     m_selectedObjectID = m_currentScreenID;
-    if (!m_services.preview) m_services.preview = std::make_shared<RuntimePreview>();
+    if (!m_services.preview) {
+        // A window's own play carries out every step, with the process's language service.
+        PreviewRuntime::Services play;
+        play.performer = PreviewStepPerformer::make();
+        auto runtime = PreviewRuntime::make(std::move(play));
+        const auto& intelligence = DeviceIntelligence::shared();
+        intelligence->allowsDictation = true;
+        runtime->setIntelligence(intelligence);
+        m_services.preview = std::make_shared<RuntimePreview>(std::move(runtime));
+    }
+    if (const auto runtime = m_services.preview->playing()) {
+        m_clockHost = new ClockHostView(this);
+        m_clockHost->setRuntime(runtime);
+        m_clockHost->setProject(m_project);
+    }
     resetHistory();
 }
 
@@ -114,6 +131,7 @@ void ProjectStore::setProject(KelvasterProjectPtr project)
 {
     const bool differs = m_project != project;
     m_project = std::move(project);
+    if (m_clockHost) m_clockHost->setProject(m_project);
     if (differs) emit projectChanged();
     if (m_isPlaceholder) {
         setIsPlaceholder(false);

@@ -8,6 +8,7 @@
 #include "analysis/ExportProblem.h"
 #include "core/authoring/CanvasTemplate.h"
 #include "core/models/behaviour/StepOwner.h"
+#include "core/models/project/DataSituation.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/TestResult.h"
 #include "core/preview/StepTrace.h"
@@ -36,6 +37,7 @@
 
 namespace kv {
 
+class ClockHostView;
 class KCalendar;
 class KCamera;
 class KCanvas;
@@ -43,6 +45,7 @@ class KDocument;
 class KListBox;
 class KMap;
 class KModel;
+class PreviewRuntime;
 
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
@@ -66,6 +69,8 @@ public:
     // --- Nested types
 
     enum class SidebarTab { inspector, palette };
+    // What a new project starts out as; the raw value is also its title.
+    enum class Starter { empty, form, listAndDetail, tabApp };
     enum class ActiveSheet { app, newProject, settings, classes };
 
     // One object's handler for one trigger in one project window: what a wiring-board window shows.
@@ -94,6 +99,13 @@ public:
         static StepChain top() { return {}; }
         static StepChain inside(const QUuid& parent, bool isThen) { return {parent, isThen}; }
         bool operator==(const StepChain&) const = default;
+    };
+
+    // A step together with the owner whose lists hold it: the wiring board's handle on a step.
+    struct OwnedStep
+    {
+        ActionRulePtr step;
+        StepOwner owner;
     };
 
     // Steps that wait for the person to declare the phone capability they need.
@@ -310,6 +322,100 @@ public:
     // Every module, then every handler of every object of every screen.
     QList<StepOwner> stepOwners() const;
     QList<ActionRulePtr> flowSteps(const StepOwner& owner) const;
+    // Stores the owner's own steps; an existing object without a handler for the trigger gets one.
+    // Storing never marks the change: the caller marks once its whole edit is done.
+    void setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps);
+    // The chain naming the list that holds the step, searched level by level and only inside steps
+    // that hold nested lists; none when not found.
+    static std::optional<StepChain> findChain(const QList<ActionRulePtr>& steps, const StepChain& chain,
+                                              const QUuid& stepID);
+    // The chain of the step inside the owner's own steps, the owner's own list when not found.
+    StepChain chainOf(const StepOwner& owner, const QUuid& stepID) const;
+    QList<ActionRulePtr> chainSteps(const StepOwner& owner, const StepChain& chain) const;
+    void setChainSteps(const StepOwner& owner, const StepChain& chain, const QList<ActionRulePtr>& steps);
+    void deleteStep(const ActionRulePtr& step, const StepOwner& owner);
+    // Places the step right after the anchor. A move that could lose the step (anchor inside it, or
+    // either step not where its chain says) is refused and changes nothing.
+    void moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner);
+    void moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target);
+
+    // --- Modules and handlers
+
+    void renameModule(const KelvaModulePtr& module, const QString& name);
+    void deleteModule(const KelvaModulePtr& module);
+    void addModuleParameter(const KelvaModulePtr& module);
+    void removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module);
+    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
+    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
+    // owner names nothing.
+    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+    EventHandlerPtr replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+                                           ActionTrigger trigger);
+    ActionRulePtr appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+                                      ActionTrigger trigger);
+    KScreenPtr screenForOwner(const StepOwner& owner) const;
+    QString ownerName(const StepOwner& owner) const;
+    // Moves the owner's steps into a new module and leaves one call of it in their place.
+    KelvaModulePtr extractModule(const StepOwner& owner, const QString& name);
+    void addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object, ActionTrigger trigger);
+
+    // --- Starters, designs and built-in examples
+
+    // "com.example." and the name's letters and digits (any script), lower-cased.
+    static QString starterBundleIdentifier(const QString& name);
+    static KelvasterProjectPtr starterProject(Starter starter, const QString& name);
+    void newProject(Starter starter, const QString& name, bool asks);
+    // Takes a whole project in: history afresh, the start screen current, one success entry, and
+    // the change mark last, so the adopted project counts as unsaved with one undo step.
+    void adopt(KelvasterProjectPtr project, const std::optional<QString>& folder, const QString& entry);
+    QString samplesFolder() const;
+    void useDesign(KelvasterProjectPtr project);
+    void openExample();
+    void openAddressBook(bool asks);
+
+    // --- Phone capabilities
+
+    void setCapability(AppCapability::Kind kind, bool declared);
+    void setUsageDescription(AppCapability::Kind kind, const QString& sentence);
+    // Inserts the steps after the anchor (at the end when it is gone), or raises a permission ask
+    // for the first capability they need that the project has not declared.
+    void insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
+                     const ActionRulePtr& after);
+    void answerPermission(bool allowed, const QString& typedSentence);
+
+    // --- Variables
+
+    void addVariable(const ProjectVariable::Scope& scope);
+    void removeVariable(const QUuid& id);
+    // Renames the variable and the top-level steps that name it; refuses empty, unchanged and taken names.
+    void renameVariable(const ProjectVariable& variable, const QString& name);
+    void setVariableName(const QUuid& id, const QString& name);
+    void setVariableType(const QUuid& id, ColumnType type);
+    void setVariableStartValue(const QUuid& id, const QString& text);
+    void setVariableScale(const QUuid& id, qint64 scale);
+    void setVariableScale(const QUuid& id, double scale);
+    void setVariableRemembered(const QUuid& id, bool remembered);
+    void toggleVariableRemembered(const QUuid& id);
+
+    // --- The app's own settings page
+
+    QString addPreferenceGroup();
+    AppPreference addPreference(const QString& group);
+    void renamePreferenceGroup(const QString& oldName, const QString& newName);
+    void movePreference(const QUuid& id, qint64 offset);
+    void removePreference(const QUuid& id);
+    bool renamePreference(const QString& oldName, const QString& newName);
+
+    // --- The wiring board
+
+    void selectStep(const std::optional<QUuid>& id, bool extend);
+    std::optional<OwnedStep> ownerOfStep(const QUuid& id) const;
+    QList<OwnedStep> selectedStepsInOrder() const;
+    void deleteSelectedSteps();
+    void deleteSelectedCable();
+    ActionRulePtr duplicateStep(const QUuid& id);
+    KelvaModulePtr groupNodesIntoModule(const QString& name);
+    QString suggestedModuleName() const;
 
     // --- Document commands
 
@@ -446,13 +552,24 @@ public:
 
     // --- Designer mode
 
+    // The play the preview shows; none when the store was given a preview double.
+    std::shared_ptr<PreviewRuntime> playRuntime() const;
     // Switches between designing and playing; entering preview starts the play afresh from the
-    // project folder, on the current screen.
+    // project folder, on the current screen, and shows preview only once it has started.
     QCoro::Task<> switchMode(DesignerMode mode);
-    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
-    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
-    // owner names nothing.
-    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+    void setSituation(DataSituation situation);
+    QCoro::Task<> simulateSystemEvent(ActionTrigger trigger);
+
+    // --- Trying and walking flows
+
+    QCoro::Task<> tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen);
+    QCoro::Task<> walkFlow(qint64 count, KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen);
+    void endWalk();
+    // The step of the list (or of its nested lists) through which the step is reached: itself, or
+    // the module call that leads to it.
+    std::optional<QUuid> stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
+                                       const QUuid& id) const;
+    qint64 countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const;
 
 signals:
     void projectChanged();
@@ -520,6 +637,11 @@ private:
     // Copies a picked file into a folder of the project; gives the stored name or the failure.
     std::expected<QString, QString> copyIntoAssets(const QString& source);
     bool saveInto(const QString& folder);
+    void insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
+                       const ActionRulePtr& after);
+    // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the
+    // change; nothing when no variable has the id.
+    void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);
 
     Services m_services;
     ActivityLog* m_log = nullptr;
@@ -575,9 +697,27 @@ private:
     qint64 m_undoCount = 0;
     qint64 m_redoCount = 0;
     bool m_hasUnsavedChanges = false;
+
+    ClockHostView* m_clockHost = nullptr;
+    // Overlapping switches and walk steps: the latest one counts, earlier ones drop their results.
+    bool m_enteringPreview = false;
+    quint64 m_modeGeneration = 0;
+    quint64 m_walkGeneration = 0;
 };
 
 size_t qHash(const ProjectStore::FlowTarget& target, size_t seed = 0);
+size_t qHash(const ProjectStore::StepChain& chain, size_t seed = 0);
+
+template <> struct EnumTable<ProjectStore::Starter>
+{
+    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::Starter>>({
+        {ProjectStore::Starter::empty, u"Empty"},
+        {ProjectStore::Starter::form, u"Form"},
+        {ProjectStore::Starter::listAndDetail, u"List and Detail"},
+        {ProjectStore::Starter::tabApp, u"Tab App"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ProjectStore::Starter>());
 
 template <> struct EnumTable<ProjectStore::SidebarTab>
 {

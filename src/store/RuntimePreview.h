@@ -23,6 +23,7 @@ public:
     {
         return m_runtime->start(std::move(project), screenID);
     }
+    std::shared_ptr<PreviewRuntime> playing() const override { return m_runtime; }
 
 private:
     std::shared_ptr<PreviewRuntime> m_runtime;

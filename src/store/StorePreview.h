@@ -7,9 +7,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 #include <optional>
 
 namespace kv {
+
+class PreviewRuntime;
 
 class StorePreview
 {
@@ -22,6 +26,9 @@ public:
     virtual void setProjectURL(const std::optional<QString>& folder) = 0;
     // Empties the play state and opens the screen, with its opening and appearing handlers run.
     virtual QCoro::Task<> start(KelvasterProjectPtr project, QUuid screenID) = 0;
+    // The play itself, for the commands that fire events, read the trace or stage facts; none in a
+    // double that only records starts.
+    virtual std::shared_ptr<PreviewRuntime> playing() const { return nullptr; }
 };
 
 } // namespace kv

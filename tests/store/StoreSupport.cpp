@@ -35,8 +35,9 @@ QCoro::Task<> RecordingPreview::start(KelvasterProjectPtr project, QUuid screenI
     co_return;
 }
 
-StoreFixture::StoreFixture(KelvasterProjectPtr project, std::optional<QString> folder)
-    : clock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc())))
+StoreFixture::StoreFixture(KelvasterProjectPtr project, std::optional<QString> folder, bool plays)
+    : plays(plays),
+      clock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc())))
 {
     if (project)
         store = std::make_unique<ProjectStore>(project, folder, services());
@@ -51,7 +52,7 @@ ProjectStore::Services StoreFixture::services()
     s.prompter = prompter;
     s.filePicker = picker;
     s.desktop = desktop;
-    s.preview = preview;
+    if (!plays) s.preview = preview;
     s.live = live;
     s.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     s.samplesFolder = dir.filePath(u"Samples"_qs);
@@ -68,6 +69,13 @@ bool spinUntil(const std::function<bool()>& done)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool finish(QCoro::Task<> task)
+{
+    bool done = false;
+    auto finished = task.then([&] { done = true; });
+    return spinUntil([&] { return done; });
 }
 
 QStringList logMessages(const ProjectStore& store)

@@ -60,6 +60,7 @@ public:
 struct StoreFixture
 {
     QTemporaryDir dir;
+    bool plays = false;
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
     std::shared_ptr<ScriptedPicker> picker = std::make_shared<ScriptedPicker>();
@@ -68,8 +69,10 @@ struct StoreFixture
     std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
     std::unique_ptr<ProjectStore> store;
 
-    explicit StoreFixture(KelvasterProjectPtr project = nullptr,
-                          std::optional<QString> folder = std::nullopt);
+    // `plays`: the store keeps its own preview runtime, with the step performer, instead of the
+    // recording double.
+    explicit StoreFixture(KelvasterProjectPtr project = nullptr, std::optional<QString> folder = std::nullopt,
+                          bool plays = false);
     ProjectStore::Services services();
     // A path inside the temporary folder.
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -79,6 +82,9 @@ struct StoreFixture
 
 // Runs the event loop until `done` holds or 20 s have passed; whether it holds.
 bool spinUntil(const std::function<bool()>& done);
+
+// Runs the event loop until the task has finished; whether it did within 20 s.
+bool finish(QCoro::Task<> task);
 
 // Texts of the log's entries, newest first.
 QStringList logMessages(const ProjectStore& store);

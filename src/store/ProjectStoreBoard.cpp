@@ -1,0 +1,194 @@
+// The wiring board's commands: selecting nodes, finding a step with its owner, deleting nodes and
+// cables, duplicating a node, and giving a run of nodes a name as a module.
+#include "store/ProjectStore.h"
+
+#include "store/StepCopies.h"
+
+namespace kv {
+
+void ProjectStore::selectStep(const std::optional<QUuid>& id, bool extend)
+{
+    if (!id) {
+        setSelectedStepID(std::nullopt);
+        setSelectedStepIDs({});
+        return;
+    }
+    setSelectedCableID(std::nullopt);
+    if (!extend) {
+        setSelectedStepID(id);
+        setSelectedStepIDs({*id});
+        return;
+    }
+    auto ids = m_selectedStepIDs;
+    if (ids.contains(*id)) {
+        ids.remove(*id);
+        if (m_selectedStepID == id)
+            setSelectedStepID(ids.isEmpty() ? std::nullopt : std::optional<QUuid>(*ids.cbegin()));
+        setSelectedStepIDs(ids);
+        return;
+    }
+    ids.insert(*id);
+    setSelectedStepIDs(ids);
+    setSelectedStepID(id);
+}
+
+std::optional<ProjectStore::OwnedStep> ProjectStore::ownerOfStep(const QUuid& id) const
+{
+    for (const auto& module : m_project->modules) {
+        const auto owner = StepOwner::module(module->id);
+        if (auto step = findStep(ownerSteps(owner), id)) return OwnedStep{step, owner};
+    }
+    const auto searchHandlers = [&](const KelvasterObject& object) -> std::optional<OwnedStep> {
+        for (const auto& handler : object.handlers) {
+            const auto owner = StepOwner::handler(object.id, handler->trigger);
+            if (auto step = findStep(ownerSteps(owner), id)) return OwnedStep{step, owner};
+        }
+        return std::nullopt;
+    };
+    for (const auto& screen : m_project->screens)
+        for (const auto& object : screen->allObjects())
+            if (auto found = searchHandlers(*object)) return found;
+    if (m_project->app)
+        if (auto found = searchHandlers(*m_project->app)) return found;
+    return std::nullopt;
+}
+
+QList<ProjectStore::OwnedStep> ProjectStore::selectedStepsInOrder() const
+{
+    QList<OwnedStep> pairs;
+    for (const auto& id : m_selectedStepIDs)
+        if (auto found = ownerOfStep(id)) pairs.append(*found);
+    if (pairs.isEmpty()) return pairs;
+    const auto reference = flattenSteps(ownerSteps(pairs.first().owner));
+    const auto position = [&](const OwnedStep& pair) -> qsizetype {
+        for (qsizetype i = 0; i < reference.size(); ++i)
+            if (reference[i]->id == pair.step->id) return i;
+        return 0;
+    };
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [&](const OwnedStep& a, const OwnedStep& b) { return position(a) < position(b); });
+    return pairs;
+}
+
+void ProjectStore::deleteSelectedSteps()
+{
+    const auto pairs = selectedStepsInOrder();
+    if (pairs.isEmpty()) return;
+    // Last first, so a step nested inside another selected step goes before the step around it.
+    for (auto it = pairs.crbegin(); it != pairs.crend(); ++it)
+        deleteStep(it->step, it->owner);
+    selectStep(std::nullopt, false);
+}
+
+void ProjectStore::deleteSelectedCable()
+{
+    if (!m_selectedCableID) return;
+    const QString& cable = *m_selectedCableID;
+    const qsizetype hyphen = cable.indexOf(u'-');
+    if (hyphen <= 0 || hyphen == cable.size() - 1) return;
+    const QString kind = cable.left(hyphen);
+    const QUuid id = QUuid::fromString(QStringView(cable).mid(hyphen + 1));
+    if (id.isNull()) return;
+    const auto found = ownerOfStep(id);
+    if (!found) return;
+    if (kind == u"v"_qs)
+        found->step->targetObjectID.reset();
+    else if (kind == u"r"_qs || kind == u"w"_qs)
+        found->step->valueRef.reset();
+    else
+        return;
+    markChanged();
+    setSelectedCableID(std::nullopt);
+}
+
+ActionRulePtr ProjectStore::duplicateStep(const QUuid& id)
+{
+    const auto found = ownerOfStep(id);
+    if (!found) return nullptr;
+    auto copy = found->step->copy();
+    if (found->step->position)
+        copy->position = WirePosition{found->step->position->x + 26, found->step->position->y + 26};
+    const auto chain = chainOf(found->owner, id);
+    auto list = chainSteps(found->owner, chain);
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == id; });
+    if (at == list.end())
+        list.append(copy);
+    else
+        list.insert(std::distance(list.begin(), at) + 1, copy);
+    setChainSteps(found->owner, chain, list);
+    markChanged();
+    selectStep(copy->id, false);
+    return copy;
+}
+
+// --- Grouping nodes into a module
+
+KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
+{
+    const auto pairs = selectedStepsInOrder();
+    const qsizetype count = pairs.size();
+    if (count < 2) {
+        setStatusMessage(u"Pick two nodes or more to give them a name."_qs);
+        return nullptr;
+    }
+    const StepOwner owner = pairs.first().owner;
+    if (std::any_of(pairs.begin(), pairs.end(), [&](const OwnedStep& p) { return !(p.owner == owner); })) {
+        setStatusMessage(u"Those nodes are in different flows."_qs);
+        return nullptr;
+    }
+    const StepChain chain = chainOf(owner, pairs.first().step->id);
+    if (std::any_of(pairs.begin(), pairs.end(),
+                    [&](const OwnedStep& p) { return !(chainOf(owner, p.step->id) == chain); })) {
+        setStatusMessage(u"Those nodes are on different ways out of a branch."_qs);
+        return nullptr;
+    }
+    auto list = chainSteps(owner, chain);
+    QList<qsizetype> positions;
+    for (const auto& pair : pairs)
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list[i]->id == pair.step->id) positions.append(i);
+    const auto [low, high] = std::minmax_element(positions.begin(), positions.end());
+    if (positions.size() != count || *high - *low != count - 1) {
+        setStatusMessage(u"Pick nodes that follow one another."_qs);
+        return nullptr;
+    }
+    const qsizetype first = *low;
+
+    auto module = KelvaModule::make(m_project->uniqueModuleName(name));
+    module->summary = u"Made on the board out of "_qs + QString::number(count) + u" nodes"_qs;
+    QList<ActionRulePtr> selected;
+    for (const auto& pair : pairs)
+        selected.append(pair.step);
+    // The copies move together: a step that read another grouped step's result reads its copy.
+    StepCopies copies;
+    module->steps = copies.copy(selected);
+    copies.finish();
+    const auto home = screenForOwner(owner);
+    module->homeScreenID = home ? home->id : m_currentScreenID;
+    m_project->modules.append(module);
+
+    auto call = ActionRule::make(ActionVerb::callModule);
+    call->moduleID = module->id;
+    call->position = pairs.first().step->position;
+    list.remove(first, count);
+    list.insert(first, call);
+    setChainSteps(owner, chain, list);
+    selectStep(call->id, false);
+    markChanged();
+    m_log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
+                                               QString::number(count) + u" nodes."_qs);
+    return module;
+}
+
+QString ProjectStore::suggestedModuleName() const
+{
+    const auto pairs = selectedStepsInOrder();
+    if (pairs.isEmpty()) return u"Module"_qs;
+    QString name;
+    for (const auto& word : shortTitle(pairs.first().step->verb).split(u' ', Qt::SkipEmptyParts))
+        name += word.left(1).toUpper() + word.mid(1);
+    return name.isEmpty() ? u"Module"_qs : name;
+}
+
+} // namespace kv

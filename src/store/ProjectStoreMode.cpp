@@ -1,0 +1,105 @@
+// Design and preview: switching modes, the preview's data situation and staged system events.
+#include "store/ProjectStore.h"
+
+#include "core/preview/ClockHostView.h"
+#include "core/preview/PostTask.h"
+#include "core/preview/PreviewRuntime.h"
+
+#include <QPointer>
+
+namespace kv {
+
+namespace {
+
+// The fact a system event turns over, for the events that carry a state.
+std::optional<QString> factOf(ActionTrigger trigger)
+{
+    switch (trigger) {
+    case ActionTrigger::turned:
+        return u"Sideways"_qs;
+    case ActionTrigger::appearanceChanged:
+        return u"Dark"_qs;
+    case ActionTrigger::networkChanged:
+        return u"Online"_qs;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A free function, so that everything the event needs lives in the coroutine's own frame.
+QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<PreviewRuntime> runtime,
+                               ActionTrigger trigger, std::optional<bool> state, bool wired)
+{
+    const std::optional<qint64> level =
+        trigger == ActionTrigger::batteryLow ? std::optional<qint64>(20) : std::nullopt;
+    co_await runtime->systemEvent(trigger, state, level);
+    if (!store) co_return;
+    // Whether anything is wired is told by the app's handler, not by the run's answer: a handler that
+    // ran and stopped early was wired all the same.
+    if (wired)
+        store->log().add(ActivityLog::Kind::success, u"App · "_qs + title(trigger));
+    else
+        store->log().add(ActivityLog::Kind::info, u"App · "_qs + title(trigger) + u" — nothing wired up"_qs);
+    store->setRevision(store->revision() + 1);
+}
+
+} // namespace
+
+std::shared_ptr<PreviewRuntime> ProjectStore::playRuntime() const
+{
+    return m_services.preview ? m_services.preview->playing() : nullptr;
+}
+
+QCoro::Task<> ProjectStore::switchMode(DesignerMode mode)
+{
+    // A switch to preview already under way is not started twice.
+    if (mode == DesignerMode::preview && m_enteringPreview) co_return;
+    if (mode == m_mode && !m_enteringPreview) co_return;
+    const quint64 generation = ++m_modeGeneration;
+    if (mode == DesignerMode::preview) {
+        m_enteringPreview = true;
+        QPointer<ProjectStore> self(this);
+        const auto preview = m_services.preview;
+        preview->setProjectURL(m_documentURL);
+        co_await preview->start(m_project, m_currentScreenID);
+        // A switch made while the play started (back to design, say) has the last word.
+        if (!self || generation != m_modeGeneration) co_return;
+    }
+    m_enteringPreview = false;
+    setMode(mode);
+    if (m_clockHost) m_clockHost->setRunning(mode == DesignerMode::preview);
+}
+
+void ProjectStore::setSituation(DataSituation situation)
+{
+    const auto runtime = playRuntime();
+    if (!runtime || runtime->situation() == situation) return;
+    runtime->setSituation(situation);
+    if (m_mode == DesignerMode::preview) {
+        m_services.preview->setProjectURL(m_documentURL);
+        startPlayLater();
+    }
+    m_log->add(ActivityLog::Kind::info,
+               u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
+}
+
+QCoro::Task<> ProjectStore::simulateSystemEvent(ActionTrigger trigger)
+{
+    QPointer<ProjectStore> self(this);
+    if (m_mode != DesignerMode::preview) {
+        co_await switchMode(DesignerMode::preview);
+        if (!self) co_return;
+    }
+    const auto runtime = playRuntime();
+    if (!runtime) co_return;
+    std::optional<bool> state;
+    if (const auto fact = factOf(trigger)) state = runtime->appFacts().value(*fact) != u"yes"_qs;
+    const auto handler = m_project->app ? m_project->app->handler(trigger) : nullptr;
+    const bool wired = handler && !handler->steps.isEmpty();
+    postTask(this, [self, runtime, trigger, state, wired] {
+        QCoro::Task<> staged = stageSystemEvent(self, runtime, trigger, state, wired);
+        Q_UNUSED(staged);
+    });
+}
+
+} // namespace kv

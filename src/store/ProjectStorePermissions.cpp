@@ -1,0 +1,86 @@
+// Phone capabilities and the question asked before steps that need an undeclared one go in.
+#include "store/ProjectStore.h"
+
+#include "core/authoring/VerbTexts.h"
+
+namespace kv {
+
+void ProjectStore::setCapability(AppCapability::Kind kind, bool declared)
+{
+    if (declared == m_project->hasCapability(kind)) return;
+    if (declared)
+        m_project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
+    else
+        m_project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
+    markChanged();
+}
+
+void ProjectStore::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
+{
+    for (auto& capability : m_project->capabilities) {
+        if (capability.kind != kind) continue;
+        capability.usageDescription = sentence;
+        markChanged();
+        return;
+    }
+}
+
+void ProjectStore::insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+                                 const StepChain& chain, const ActionRulePtr& after)
+{
+    auto list = chainSteps(owner, chain);
+    // After the anchor when it is still in the list, else at the end.
+    qsizetype at = list.size();
+    for (qsizetype i = 0; after && i < list.size(); ++i)
+        if (list[i]->id == after->id) {
+            at = i + 1;
+            break;
+        }
+    for (const auto& step : steps)
+        list.insert(at++, step);
+    setChainSteps(owner, chain, list);
+    markChanged();
+}
+
+void ProjectStore::insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+                               const StepChain& chain, const ActionRulePtr& after)
+{
+    for (const auto& step : steps) {
+        const auto needed = neededCapability(*step);
+        if (!needed || m_project->hasCapability(*needed)) continue;
+        PermissionAsk ask;
+        ask.kind = *needed;
+        ask.rules = steps;
+        ask.owner = owner;
+        ask.chain = chain;
+        ask.after = after;
+        setPermissionAsk(std::move(ask));
+        return;
+    }
+    if (!steps.isEmpty()) insertAtChain(steps, owner, chain, after);
+}
+
+void ProjectStore::answerPermission(bool allowed, const QString& typedSentence)
+{
+    if (!m_permissionAsk) return;
+    const PermissionAsk ask = *m_permissionAsk;
+    setPermissionAsk(std::nullopt);
+    if (allowed) {
+        setCapability(ask.kind, true);
+        const QString sentence = typedSentence.trimmed();
+        setUsageDescription(ask.kind, sentence.isEmpty() ? defaultUsage(ask.kind) : sentence);
+        if (!ask.rules.isEmpty()) insertAtChain(ask.rules, ask.owner, ask.chain, ask.after);
+        m_log->add(ActivityLog::Kind::info,
+                   title(ask.kind) + u" access declared — App ▸ Access holds the sentence."_qs);
+        return;
+    }
+    QList<ActionRulePtr> kept;
+    for (const auto& step : ask.rules)
+        if (neededCapability(*step) != ask.kind) kept.append(step);
+    const qsizetype left = ask.rules.size() - kept.size();
+    if (!kept.isEmpty()) insertAtChain(kept, ask.owner, ask.chain, ask.after);
+    m_log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
+                                            (left == 1 ? u" step"_qs : u" steps"_qs) + u" left out."_qs);
+}
+
+} // namespace kv

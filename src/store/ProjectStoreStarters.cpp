@@ -1,0 +1,207 @@
+// How a window's project starts: the four starters, a finished design, the built-in examples,
+// and adopting a whole project in one fixed order.
+#include "store/ProjectStore.h"
+
+#include "ai/ScreenFactory.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KSpacer.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
+#include "core/models/objects/KTextArea.h"
+#include "samples/AddressBookExample.h"
+#include "samples/SamplesOnDisk.h"
+#include "storage/ProjectIO.h"
+
+#include <QDir>
+
+namespace kv {
+
+namespace {
+
+DatabaseTable starterTable(const QString& name, const QList<std::pair<QString, ColumnType>>& columns,
+                           const QStringList& row)
+{
+    DatabaseTable table;
+    table.id = QUuid::createUuid();
+    table.name = name;
+    for (const auto& [column, type] : columns) {
+        DatabaseColumn made;
+        made.id = QUuid::createUuid();
+        made.name = column;
+        made.type = type;
+        table.columns.append(made);
+    }
+    table.sampleRows = {row};
+    return table;
+}
+
+KScreenPtr screenNamed(const QString& name, const QString& title, const QString& barName,
+                       const QString& formName)
+{
+    auto screen = KScreen::make(name, title);
+    screen->showNavigationBar = true;
+    screen->showTabBar = false;
+    screen->navigationBar->name = barName;
+    screen->scrollForm->name = formName;
+    return screen;
+}
+
+void addFormStarter(KelvasterProject& project)
+{
+    project.schema.tables.append(starterTable(
+        u"Entries"_qs,
+        {{u"Name"_qs, ColumnType::text}, {u"Note"_qs, ColumnType::text}, {u"Date"_qs, ColumnType::date}},
+        {u"First entry"_qs, u"Something about it"_qs, u"2026-01-01"_qs}));
+    auto screen =
+        screenNamed(u"ScreenForm"_qs, u"New Entry"_qs, u"NavigationBarForm"_qs, u"ScrollFormForm"_qs);
+    auto name = std::make_shared<KTextField>(u"TextFieldName"_qs, u"Name"_qs, u"Name"_qs);
+    name->isRequired = true;
+    auto note = std::make_shared<KTextArea>(u"TextAreaNote"_qs, u"Note"_qs, u"Note"_qs, 96);
+    auto date = std::make_shared<KDatePicker>(u"DatePickerDate"_qs, u"Date"_qs);
+    auto spacer = std::make_shared<KSpacer>(u"SpacerForm"_qs, 24);
+    auto save = std::make_shared<KButton>(u"ButtonSave"_qs, u"Save"_qs, ButtonStyle::filled);
+    auto saveRecord = ActionRule::make(ActionVerb::saveRecord);
+    saveRecord->targetTable = u"Entries"_qs;
+    auto alert = ActionRule::make(ActionVerb::showAlert);
+    alert->stringValue = u"Saved."_qs;
+    save->setHandler(EventHandler::make(ActionTrigger::tapped,
+                                        {saveRecord, alert, ActionRule::make(ActionVerb::clearForm)}));
+    screen->scrollForm->fields = {name, note, date, spacer, save};
+    project.screens.append(screen);
+    project.startScreenID = screen->id;
+}
+
+void addTabStarter(KelvasterProject& project)
+{
+    const auto tasks = starterTable(
+        u"Tasks"_qs,
+        {{u"Title"_qs, ColumnType::text}, {u"Done"_qs, ColumnType::boolean}, {u"Due"_qs, ColumnType::date}},
+        {u"Write the brief"_qs, u"no"_qs, u"2026-01-05"_qs});
+    const auto notes =
+        starterTable(u"Notes"_qs, {{u"Title"_qs, ColumnType::text}, {u"Body"_qs, ColumnType::text}},
+                     {u"First note"_qs, u"Something worth remembering"_qs});
+    project.schema.tables = {tasks, notes};
+    const auto taskScreens = ScreenFactory::make(tasks);
+    const auto noteScreens = ScreenFactory::make(notes);
+    project.screens.append(taskScreens.screens);
+    project.screens.append(noteScreens.screens);
+    project.startScreenID = taskScreens.list->id;
+
+    struct Tab
+    {
+        KScreenPtr screen;
+        QString icon;
+        QString caption;
+    };
+    const QList<Tab> tabs = {{taskScreens.list, u"checklist"_qs, u"Tasks"_qs},
+                             {noteScreens.list, u"note.text"_qs, u"Notes"_qs}};
+    for (qsizetype position = 0; position < tabs.size(); ++position) {
+        QList<std::shared_ptr<KTabItem>> items;
+        for (const auto& tab : tabs) {
+            auto item = std::make_shared<KTabItem>(u"TabItem"_qs + tab.caption + QString::number(position),
+                                                   tab.caption);
+            item->icon = tab.icon;
+            item->linkedScreenID = tab.screen->id;
+            items.append(item);
+        }
+        tabs[position].screen->tabBar =
+            std::make_shared<KTabBar>(u"TabBar"_qs + tabs[position].caption, position, std::move(items));
+    }
+}
+
+} // namespace
+
+QString ProjectStore::starterBundleIdentifier(const QString& name)
+{
+    QString identifier;
+    for (const QChar c : name.toLower())
+        if (c.isLetterOrNumber()) identifier += c;
+    return u"com.example."_qs + identifier;
+}
+
+KelvasterProjectPtr ProjectStore::starterProject(Starter starter, const QString& name)
+{
+    auto project = KelvasterProject::make(name, starterBundleIdentifier(name));
+    project->app->isVisible = false;
+    switch (starter) {
+    case Starter::empty: {
+        auto screen = screenNamed(u"Screen1"_qs, name, u"NavigationBar1"_qs, u"ScrollForm1"_qs);
+        project->screens = {screen};
+        project->startScreenID = screen->id;
+        break;
+    }
+    case Starter::form:
+        addFormStarter(*project);
+        break;
+    case Starter::listAndDetail: {
+        const auto items = starterTable(u"Items"_qs,
+                                        {{u"Name"_qs, ColumnType::text},
+                                         {u"Detail"_qs, ColumnType::text},
+                                         {u"Date"_qs, ColumnType::date}},
+                                        {u"First item"_qs, u"Something about it"_qs, u"2026-01-01"_qs});
+        project->schema.tables = {items};
+        const auto made = ScreenFactory::make(items);
+        project->screens = made.screens;
+        project->startScreenID = made.list->id;
+        break;
+    }
+    case Starter::tabApp:
+        addTabStarter(*project);
+        break;
+    }
+    return project;
+}
+
+void ProjectStore::newProject(Starter starter, const QString& name, bool asks)
+{
+    if (asks && !confirmDiscardingChanges(u"Starting a new project"_qs)) return;
+    adopt(starterProject(starter, name), std::nullopt,
+          u"New project: "_qs + name + u" — "_qs + rawText(starter));
+}
+
+void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
+                         const QString& entry)
+{
+    setProject(std::move(project));
+    resetHistory();
+    setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_project);
+    setCurrentScreenID(screen);
+    setSelectedObjectID(screen);
+    setSelectionIDs({});
+    m_services.preview->setProjectURL(folder);
+    setHasUnsavedChanges(false);
+    m_log->add(ActivityLog::Kind::success, entry);
+    markChanged();
+}
+
+// --- Designs and built-in examples
+
+QString ProjectStore::samplesFolder() const
+{
+    return m_services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : m_services.samplesFolder;
+}
+
+void ProjectStore::useDesign(KelvasterProjectPtr project)
+{
+    if (!project || !confirmDiscardingChanges(u"Using a new design"_qs)) return;
+    const QString entry = u"Started "_qs + project->name + u" from a design"_qs;
+    adopt(std::move(project), std::nullopt, entry);
+}
+
+void ProjectStore::openExample()
+{
+    if (!confirmDiscardingChanges(u"Opening the example"_qs)) return;
+    const QString folder = QDir(samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
+    adopt(SamplesOnDisk().openSaved(folder).project, folder, u"Opened the example project"_qs);
+}
+
+void ProjectStore::openAddressBook(bool asks)
+{
+    if (asks && !confirmDiscardingChanges(u"Opening the Address Book"_qs)) return;
+    const QString folder = QDir(samplesFolder()).filePath(u"AddressBook.kelvaster"_qs);
+    openBuiltProject(AddressBookExample::openSaved(folder).project, folder, u"Address Book"_qs);
+}
+
+} // namespace kv

@@ -1,0 +1,195 @@
+// Trying a flow in the preview and walking it step by step: the outcomes of its steps for the
+// wiring board, the try's line in the log, and the walk's position and node.
+#include "store/ProjectStore.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/preview/PreviewRuntime.h"
+
+#include <QPointer>
+
+namespace kv {
+
+namespace {
+
+bool isRowTrigger(ActionTrigger trigger)
+{
+    switch (trigger) {
+    case ActionTrigger::rowSelected:
+    case ActionTrigger::headerTapped:
+    case ActionTrigger::rowMoved:
+    case ActionTrigger::rowHeld:
+    case ActionTrigger::strokeEnded:
+    case ActionTrigger::recognized:
+    case ActionTrigger::photoTaken:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The triggers a start of the play fires by itself.
+bool isStartTrigger(ActionTrigger trigger)
+{
+    return trigger == ActionTrigger::opening || trigger == ActionTrigger::appears ||
+           trigger == ActionTrigger::launched;
+}
+
+// Selects the first row of a list or map for a row trigger; the event index the fire carries.
+std::optional<qint64> prepareRow(PreviewRuntime& runtime, const KelvasterObject& object,
+                                 ActionTrigger trigger)
+{
+    if (!isRowTrigger(trigger)) return std::nullopt;
+    if (object.kind() == ObjectKind::listBox) {
+        if (!runtime.rows(static_cast<const KListBox&>(object)).isEmpty()) runtime.selectRow(object, 0);
+    } else if (object.kind() == ObjectKind::map) {
+        runtime.selectRow(object, 0);
+    }
+    return 0;
+}
+
+QString outcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
+{
+    QMap<StepTrace::Outcome, qint64> counts;
+    for (const auto outcome : outcomes)
+        ++counts[outcome];
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts.append(QString::number(it.value()) + u' ' + rawText(it.key()));
+    // Sorted as texts: "10 ran" comes before "2 refused".
+    parts.sort();
+    return parts.join(u", "_qs);
+}
+
+} // namespace
+
+QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
+{
+    QPointer<ProjectStore> self(this);
+    if (m_mode != DesignerMode::preview) {
+        co_await switchMode(DesignerMode::preview);
+        if (!self) co_return;
+    }
+    const auto runtime = playRuntime();
+    if (!runtime || !object) co_return;
+    // Records of this firing are those numbered after the last one there now; the trace may be at its
+    // limit, so its length tells nothing.
+    const qint64 before = runtime->traceCounter();
+    const auto index = prepareRow(*runtime, *object, trigger);
+    co_await runtime->fire(trigger, object, screen, index);
+    if (!self) co_return;
+
+    QHash<QUuid, StepTrace::Outcome> outcomes;
+    for (const auto& record : runtime->trace())
+        if (record.id > before && record.stepID) outcomes.insert(*record.stepID, record.outcome);
+    const auto handler = object->handler(trigger);
+    const QList<ActionRulePtr> steps = handler ? handler->steps : QList<ActionRulePtr>();
+    const QString head = u"Tried "_qs + object->name + u" · "_qs + title(trigger) + u": "_qs;
+    // A flow that asks first has not run yet when the fire returns: its steps are waiting, not skipped.
+    const bool asks =
+        std::any_of(steps.begin(), steps.end(), [](const ActionRulePtr& s) { return s->confirms; });
+    if (asks && runtime->pendingConfirmation()) {
+        setTryOutcomes(outcomes);
+        m_log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
+        co_return;
+    }
+    for (const auto& step : steps)
+        if (!outcomes.contains(step->id)) outcomes.insert(step->id, StepTrace::Outcome::skipped);
+    setTryOutcomes(outcomes);
+    const bool refused = std::any_of(outcomes.cbegin(), outcomes.cend(),
+                                     [](StepTrace::Outcome o) { return o == StepTrace::Outcome::refused; });
+    m_log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
+               head + outcomeSummary(outcomes));
+}
+
+// --- Walking
+
+QCoro::Task<> ProjectStore::walkFlow(qint64 count, KelvasterObjectPtr object, ActionTrigger trigger,
+                                     KScreenPtr screen)
+{
+    if (!object || !screen) co_return;
+    QPointer<ProjectStore> self(this);
+    // A later walk step, or the end of the walk, supersedes this one wherever it waits.
+    const quint64 generation = ++m_walkGeneration;
+    if (m_mode != DesignerMode::preview) {
+        co_await switchMode(DesignerMode::preview);
+        if (!self || generation != m_walkGeneration) co_return;
+    }
+    const auto runtime = playRuntime();
+    if (!runtime) co_return;
+    m_services.preview->setProjectURL(m_documentURL);
+    // A flow the start itself fires takes no step during the restart; the walk alone moves it on.
+    runtime->setStepBudget(isStartTrigger(trigger) ? std::optional<qint64>(0) : std::nullopt);
+    co_await m_services.preview->start(m_project, screen->id);
+    if (!self || generation != m_walkGeneration) co_return;
+
+    const qint64 steps = std::max<qint64>(count, 0);
+    runtime->setStepBudget(steps);
+    const auto index = prepareRow(*runtime, *object, trigger);
+    co_await runtime->fire(trigger, object, screen, index);
+    if (!self || generation != m_walkGeneration) co_return;
+    runtime->setStepBudget(std::nullopt);
+
+    setWalkPosition(steps);
+    setWalkTarget(FlowTarget{QUuid::createUuid(), object->id, trigger});
+    QHash<QUuid, StepTrace::Outcome> outcomes;
+    std::optional<QUuid> newest;
+    for (const auto& record : runtime->trace()) {
+        if (!record.stepID) continue;
+        outcomes.insert(*record.stepID, record.outcome);
+        newest = record.stepID;
+    }
+    setTryOutcomes(outcomes);
+    setWalkingStepID(newest);
+    setWalkingInsideModule(nullptr);
+    const auto own = ownerSteps(StepOwner::handler(object->id, trigger));
+    if (newest && !findStep(own, *newest)) {
+        const auto found = ownerOfStep(*newest);
+        setWalkingInsideModule(found ? found->step : nullptr);
+        setWalkingStepID(stepLeadingTo(own, 0, *newest));
+    }
+    if (m_walkingStepID) selectStep(m_walkingStepID, false);
+    setRevision(m_revision + 1);
+}
+
+void ProjectStore::endWalk()
+{
+    ++m_walkGeneration;
+    setWalkPosition(std::nullopt);
+    setWalkingStepID(std::nullopt);
+    setWalkingInsideModule(nullptr);
+    setWalkTarget(std::nullopt);
+    if (const auto runtime = playRuntime()) runtime->setStepBudget(std::nullopt);
+    setRevision(m_revision + 1);
+}
+
+std::optional<QUuid> ProjectStore::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
+                                                 const QUuid& id) const
+{
+    if (depth > PreviewRuntime::deepestList) return std::nullopt;
+    for (const auto& step : steps) {
+        if (step->id == id) return step->id;
+        auto inner = stepLeadingTo(step->thenSteps, depth + 1, id);
+        if (!inner) inner = stepLeadingTo(step->elseSteps, depth + 1, id);
+        if (inner) return inner;
+        if (step->verb == ActionVerb::callModule && step->moduleID) {
+            const auto module = m_project->module(step->moduleID);
+            if (module && stepLeadingTo(module->steps, depth + 1, id)) return step->id;
+        }
+    }
+    return std::nullopt;
+}
+
+qint64 ProjectStore::countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const
+{
+    if (depth > PreviewRuntime::deepestList) return 0;
+    qint64 count = 0;
+    for (const auto& step : steps) {
+        count += 1 + countSteps(step->thenSteps, depth + 1) + countSteps(step->elseSteps, depth + 1);
+        if (step->verb == ActionVerb::callModule && step->moduleID)
+            if (const auto module = m_project->module(step->moduleID))
+                count += countSteps(module->steps, depth + 1);
+    }
+    return count;
+}
+
+} // namespace kv
