@@ -47,6 +47,21 @@ class KMap;
 class KModel;
 class PreviewRuntime;
 
+// What turns a sentence about the app into test steps, and the parts of it it could not read.
+class TestSentenceReader
+{
+public:
+    struct Reading
+    {
+        QList<TestStep> steps;
+        QStringList unclear;
+    };
+    virtual ~TestSentenceReader() = default;
+    // Fails with a sentence for the person.
+    virtual QCoro::Task<std::expected<Reading, QString>> read(QString sentence,
+                                                              KelvasterProjectPtr project) = 0;
+};
+
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
 // cancelled. Without a preview the store makes its own runtime.
@@ -58,8 +73,9 @@ struct ProjectStoreServices
     std::shared_ptr<DesktopOpener> desktop;
     std::shared_ptr<StorePreview> preview;
     std::shared_ptr<StoreLiveRun> live;
-    std::shared_ptr<QSettings> settings; // the designer's settings; none: the user's own
-    QString samplesFolder;               // empty: the designer's samples folder
+    std::shared_ptr<QSettings> settings;            // the designer's settings; none: the user's own
+    std::shared_ptr<TestSentenceReader> testReader; // none: sentences cannot become tests
+    QString samplesFolder;                          // empty: the designer's samples folder
 };
 
 class ProjectStore final : public QObject
@@ -373,6 +389,45 @@ public:
     void openExample();
     void openAddressBook(bool asks);
 
+    // --- App tests
+
+    // Reads the sentence into test steps, appends the test, marks the change and runs it once in a
+    // task of its own; fails with the reader's sentence, changing nothing.
+    QCoro::Task<std::expected<AppTest, QString>> addTest(QString sentence, bool spoken);
+    void removeTest(const QUuid& id);
+    QCoro::Task<TestResult> runTest(AppTest test);
+    // Runs the tests there are now, one after another, and sums them up in the log; the red ones.
+    QCoro::Task<QList<AppTest>> runAllTests();
+
+    // --- Papers
+
+    KelvasterPaperPtr currentPaper() const;
+    QString freePaperName(const QString& word) const;
+    PaperLook lookForNewPaper() const;
+    void selectPaper(const KelvasterPaperPtr& paper);
+    void duplicatePaper(const KelvasterPaperPtr& paper);
+    void removePaper(const KelvasterPaperPtr& paper);
+    bool renamePaper(const KelvasterPaperPtr& paper, const QString& name);
+    // Paints the paper over its table's rows into a new PDF file and opens it; the file, or none.
+    std::optional<QString> printPaper(const KelvasterPaperPtr& paper, bool overEveryRow);
+    PaperBlockPtr addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper, const PaperBlockPtr& after);
+    static void insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
+                            const PaperBlockPtr& anchor);
+    static bool insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
+                                 QList<PaperBlockPtr>& blocks);
+    static bool moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks);
+    static void removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks);
+    static void freshBlockIDs(const QList<PaperBlockPtr>& blocks);
+    // Every make-a-PDF step: the screens' handlers, then the modules, then the app's handlers.
+    QList<ActionRulePtr> allSteps() const;
+    std::optional<QString> dataFolder() const;
+
+    // --- Export
+
+    // The export problems of the project as it is now, worked out at most once per revision.
+    const QList<ExportProblem>& currentProblems();
+    QCoro::Task<> exportProject();
+
     // --- Phone capabilities
 
     void setCapability(AppCapability::Kind kind, bool declared);
@@ -565,6 +620,8 @@ public:
     QCoro::Task<> tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen);
     QCoro::Task<> walkFlow(qint64 count, KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen);
     void endWalk();
+    // "10 ran, 2 refused": each outcome's count and word, sorted as texts.
+    static QString tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes);
     // The step of the list (or of its nested lists) through which the step is reached: itself, or
     // the module call that leads to it.
     std::optional<QUuid> stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
@@ -639,6 +696,8 @@ private:
     bool saveInto(const QString& folder);
     void insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
                        const ActionRulePtr& after);
+    // The problems the export checks find in the project now.
+    QList<ExportProblem> checkProject() const;
     // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the
     // change; nothing when no variable has the id.
     void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);

@@ -47,7 +47,9 @@ std::optional<qint64> prepareRow(PreviewRuntime& runtime, const KelvasterObject&
     return 0;
 }
 
-QString outcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
+} // namespace
+
+QString ProjectStore::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
 {
     QMap<StepTrace::Outcome, qint64> counts;
     for (const auto outcome : outcomes)
@@ -59,8 +61,6 @@ QString outcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
     parts.sort();
     return parts.join(u", "_qs);
 }
-
-} // namespace
 
 QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
 {
@@ -98,7 +98,7 @@ QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger tri
     const bool refused = std::any_of(outcomes.cbegin(), outcomes.cend(),
                                      [](StepTrace::Outcome o) { return o == StepTrace::Outcome::refused; });
     m_log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
-               head + outcomeSummary(outcomes));
+               head + tryOutcomeSummary(outcomes));
 }
 
 // --- Walking

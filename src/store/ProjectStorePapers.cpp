@@ -1,0 +1,269 @@
+// Papers: which one the editor shows, copying, naming and removing them with the steps that print
+// them, placing, moving and removing blocks, and printing to a PDF file that opens at once.
+#include "store/ProjectStore.h"
+
+#include "core/preview/PreviewStepPerformer.h"
+#include "core/preview/papers/PaperPainter.h"
+#include "storage/PaperSampleRows.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace kv {
+
+KelvasterPaperPtr ProjectStore::currentPaper() const
+{
+    const auto& papers = m_project->papers;
+    for (const auto& paper : papers)
+        if (m_currentPaperID && paper->id == *m_currentPaperID) return paper;
+    return papers.isEmpty() ? nullptr : papers.first();
+}
+
+QString ProjectStore::freePaperName(const QString& word) const
+{
+    const auto taken = [&](const QString& name) {
+        return std::any_of(m_project->papers.begin(), m_project->papers.end(),
+                           [&](const KelvasterPaperPtr& p) { return sameText(p->name, name); });
+    };
+    if (!taken(word)) return word;
+    for (qint64 number = 2;; ++number)
+        if (const QString name = word + u' ' + QString::number(number); !taken(name)) return name;
+}
+
+PaperLook ProjectStore::lookForNewPaper() const
+{
+    return m_project->papers.isEmpty() ? PaperLook::modern : m_project->papers.last()->look;
+}
+
+void ProjectStore::selectPaper(const KelvasterPaperPtr& paper)
+{
+    if (!paper) return;
+    setCurrentPaperID(paper->id);
+    setRevision(m_revision + 1);
+}
+
+void ProjectStore::freshBlockIDs(const QList<PaperBlockPtr>& blocks)
+{
+    for (const auto& block : blocks) {
+        block->id = QUuid::createUuid();
+        freshBlockIDs(block->children);
+    }
+}
+
+void ProjectStore::duplicatePaper(const KelvasterPaperPtr& paper)
+{
+    if (!paper) return;
+    const QByteArray bytes = QJsonDocument(paper->encode()).toJson(QJsonDocument::Compact);
+    auto decoded = JsonReader::decodeBytes(bytes, &KelvasterPaper::decode);
+    if (!decoded || !*decoded) return;
+    const KelvasterPaperPtr copy = *decoded;
+    copy->id = QUuid::createUuid();
+    freshBlockIDs(copy->blocks);
+    copy->name = freePaperName(paper->name);
+    m_project->papers.append(copy);
+    setCurrentPaperID(copy->id);
+    markChanged();
+}
+
+QList<ActionRulePtr> ProjectStore::allSteps() const
+{
+    QList<ActionRulePtr> all;
+    const auto gather = [&](const QList<ActionRulePtr>& steps) {
+        for (const auto& step : flattenSteps(steps))
+            if (step->verb == ActionVerb::makeDocument) all.append(step);
+    };
+    for (const auto& screen : m_project->screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                gather(handler->steps);
+    for (const auto& module : m_project->modules)
+        gather(module->steps);
+    if (m_project->app)
+        for (const auto& handler : m_project->app->handlers)
+            gather(handler->steps);
+    return all;
+}
+
+void ProjectStore::removePaper(const KelvasterPaperPtr& paper)
+{
+    if (!paper) return;
+    const QUuid id = paper->id;
+    const QString name = paper->name;
+    m_project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
+    qint64 count = 0;
+    for (const auto& step : allSteps()) {
+        if (step->paperName != name) continue;
+        step->paperName.reset();
+        ++count;
+    }
+    if (m_currentPaperID == id)
+        setCurrentPaperID(m_project->papers.isEmpty() ? std::nullopt
+                                                      : std::optional<QUuid>(m_project->papers.first()->id));
+    if (count > 0)
+        setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
+                         (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs);
+    else
+        setStatusMessage(u"Removed "_qs + name);
+    markChanged();
+}
+
+bool ProjectStore::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
+{
+    if (!paper) return false;
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed == paper->name) return false;
+    for (const auto& other : m_project->papers) {
+        if (other->id != paper->id && other->name == trimmed) {
+            setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
+            return false;
+        }
+    }
+    const QString old = paper->name;
+    paper->name = trimmed;
+    for (const auto& step : allSteps())
+        if (step->paperName == old) step->paperName = trimmed;
+    markChanged();
+    return true;
+}
+
+std::optional<QString> ProjectStore::dataFolder() const
+{
+    if (!m_documentURL) return std::nullopt;
+    return QDir(*m_documentURL).filePath(u"data"_qs);
+}
+
+std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, bool overEveryRow)
+{
+    if (!paper) return std::nullopt;
+    const auto schema = m_project->schema;
+    auto sampleRows = std::make_shared<PaperSampleRows>(schema, dataFolder());
+    PaperSource source;
+    source.rows = [sampleRows](const QString& table, const QString& key, const QString& value) {
+        return sampleRows->rows(table, key, value);
+    };
+    source.lookup = [](const QString&) { return std::optional<QString>(); };
+    source.type = [schema](const QString& table, const QString& column) {
+        return PaperSampleRows::columnType(table, column, schema.tables);
+    };
+    source.currency = m_project->appSettings.currency;
+    source.assets = assetsFolder();
+
+    QList<PaperSource::Row> rows = PaperSampleRows(schema, dataFolder()).rows(paper->tableName, {}, {});
+    if (rows.isEmpty()) rows = {PaperSource::Row()};
+    if (!overEveryRow) rows = rows.mid(0, 1);
+    const auto pdf = PaperPainter::pdf(*paper, rows, source);
+    if (!pdf) {
+        setStatusMessage(u"That sheet could not be made."_qs);
+        return std::nullopt;
+    }
+
+    // Without a project folder the paper goes into a private folder made new for it, so nothing
+    // already lying in the shared temporary folder can be written through.
+    std::optional<QString> folder = assetsFolder();
+    if (folder) {
+        if (!QDir().mkpath(*folder)) folder.reset();
+    } else {
+        QTemporaryDir made(QDir::temp().filePath(u"kelvaster-paper-XXXXXX"_qs));
+        made.setAutoRemove(false);
+        if (made.isValid()) folder = made.path();
+    }
+    std::optional<QString> written;
+    if (folder) {
+        const QString path = QDir(*folder).filePath(PreviewStepPerformer::paperFileName(paper->name));
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size() && file.commit())
+            written = path;
+    }
+    if (!written) {
+        setStatusMessage(u"That sheet could not be written."_qs);
+        return std::nullopt;
+    }
+    if (m_services.desktop) m_services.desktop->open(*written);
+    if (overEveryRow && rows.size() > 1)
+        setStatusMessage(paper->name + u" — "_qs + QString::number(rows.size()) +
+                         u" of them in one document."_qs);
+    else
+        setStatusMessage(paper->name + u" — "_qs +
+                         QString::number(PaperPainter::pageCount(*paper, rows.first(), source)) +
+                         u" page(s)."_qs);
+    return written;
+}
+
+// --- Blocks
+
+PaperBlockPtr ProjectStore::addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper,
+                                     const PaperBlockPtr& after)
+{
+    if (!paper) return nullptr;
+    auto block = std::make_shared<PaperBlock>(kind, QUuid::createUuid());
+    if (kind == PaperBlockKind::repeatRows || kind == PaperBlockKind::tableRow ||
+        kind == PaperBlockKind::sum || kind == PaperBlockKind::tax)
+        block->table = paper->tableName;
+    if (kind == PaperBlockKind::tableRow) {
+        for (const auto& table : m_project->schema.tables) {
+            if (table.name != block->table) continue;
+            for (const auto& column : table.columns.mid(0, 5)) {
+                const bool number = column.type == ColumnType::integer ||
+                                    column.type == ColumnType::decimal || column.type == ColumnType::amount;
+                block->columns.append(PaperColumn{column.name, column.name, number ? 0.16 : 0.3, number});
+            }
+            break;
+        }
+    }
+    insertBlock(block, paper, after);
+    markChanged();
+    return block;
+}
+
+void ProjectStore::insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
+                               const PaperBlockPtr& anchor)
+{
+    if (!anchor) {
+        paper->blocks.append(block);
+    } else if (anchor->kind == PaperBlockKind::repeatRows && block->kind != PaperBlockKind::repeatRows) {
+        anchor->children.append(block);
+    } else if (!insertBlockAfter(block, anchor->id, paper->blocks)) {
+        paper->blocks.append(block);
+    }
+}
+
+bool ProjectStore::insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
+                                    QList<PaperBlockPtr>& blocks)
+{
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (blocks[i]->id != anchor) continue;
+        blocks.insert(i + 1, block);
+        return true;
+    }
+    for (const auto& candidate : blocks)
+        if (candidate->kind == PaperBlockKind::repeatRows &&
+            insertBlockAfter(block, anchor, candidate->children))
+            return true;
+    return false;
+}
+
+bool ProjectStore::moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks)
+{
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (blocks[i]->id != id) continue;
+        const qint64 target = i + offset;
+        if (target < 0 || target >= blocks.size()) return false;
+        blocks.swapItemsAt(i, target);
+        return true;
+    }
+    for (const auto& candidate : blocks)
+        if (candidate->kind == PaperBlockKind::repeatRows && moveBlock(id, offset, candidate->children))
+            return true;
+    return false;
+}
+
+void ProjectStore::removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks)
+{
+    blocks.removeIf([&](const PaperBlockPtr& b) { return b->id == id; });
+    for (const auto& block : blocks)
+        if (block->kind == PaperBlockKind::repeatRows) removeBlock(id, block->children);
+}
+
+} // namespace kv

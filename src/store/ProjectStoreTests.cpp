@@ -1,0 +1,99 @@
+// App tests: adding one from a sentence, removing one, running one or all with a summary in the log.
+#include "store/ProjectStore.h"
+
+#include "core/preview/AppTestRunner.h"
+#include "core/preview/PostTask.h"
+
+#include <QPointer>
+
+namespace kv {
+
+QCoro::Task<std::expected<AppTest, QString>> ProjectStore::addTest(QString sentence, bool spoken)
+{
+    const auto reader = m_services.testReader;
+    if (!reader)
+        co_return std::unexpected(u"Turning a sentence into test steps is not available in this build."_qs);
+    QPointer<ProjectStore> self(this);
+    const auto project = m_project;
+    auto read = co_await reader->read(sentence, project);
+    if (!read) co_return std::unexpected(read.error());
+    if (!self) co_return std::unexpected(u"The window closed before the test was added."_qs);
+    AppTest test;
+    test.id = QUuid::createUuid();
+    test.sentence = sentence;
+    test.date = m_services.clock->now();
+    test.spoken = spoken;
+    test.steps = read->steps;
+    test.unclear = read->unclear;
+    project->tests.append(test);
+    markChanged();
+    postTask(this, [self, test] {
+        if (!self) return;
+        QCoro::Task<TestResult> run = self->runTest(test);
+        Q_UNUSED(run);
+    });
+    co_return test;
+}
+
+void ProjectStore::removeTest(const QUuid& id)
+{
+    m_project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
+    auto results = m_testResults;
+    if (results.remove(id)) setTestResults(results);
+    markChanged();
+}
+
+QCoro::Task<TestResult> ProjectStore::runTest(AppTest test)
+{
+    QPointer<ProjectStore> self(this);
+    const auto project = m_project;
+    const auto folder = m_documentURL;
+    const TestResult result = co_await AppTestRunner().run(test, project, folder);
+    if (self) {
+        auto results = m_testResults;
+        results.insert(test.id, result);
+        setTestResults(results);
+    }
+    co_return result;
+}
+
+QCoro::Task<QList<AppTest>> ProjectStore::runAllTests()
+{
+    QPointer<ProjectStore> self(this);
+    const QList<AppTest> tests = m_project->tests;
+    QList<AppTest> failed;
+    for (const auto& test : tests) {
+        const TestResult result = co_await runTest(test);
+        if (!self) co_return failed;
+        if (result.verdict == TestResult::Verdict::failed) failed.append(test);
+    }
+    if (m_project->tests.isEmpty()) {
+        m_log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
+    } else {
+        qint64 green = 0, nothing = 0;
+        for (const auto& test : m_project->tests) {
+            const auto found = m_testResults.constFind(test.id);
+            if (found == m_testResults.constEnd()) continue;
+            if (found->verdict == TestResult::Verdict::passed) ++green;
+            if (found->verdict == TestResult::Verdict::unproven) ++nothing;
+        }
+        QString message = u"Tests: "_qs + QString::number(green) + u" green, "_qs +
+                          QString::number(failed.size()) + u" red"_qs;
+        if (nothing > 0) message += u", "_qs + QString::number(nothing) + u" proving nothing"_qs;
+        m_log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
+    }
+    for (const auto& test : failed) {
+        const auto found = m_testResults.constFind(test.id);
+        ActivityLog::Entry entry;
+        entry.time = m_services.clock->now();
+        entry.kind = ActivityLog::Kind::failure;
+        entry.indent = 1;
+        entry.message = u"“"_qs + test.sentence + u"” — "_qs +
+                        (found != m_testResults.constEnd() ? found->reason : u"failed"_qs);
+        m_log->add(entry);
+    }
+    setLastTestRun(m_services.clock->now());
+    co_return failed;
+}
+
+} // namespace kv
