@@ -1,0 +1,118 @@
+#include "store/StoreSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+AppTest appTest(const QString& sentence, QList<TestStep> steps)
+{
+    AppTest t;
+    t.id = QUuid::createUuid();
+    t.sentence = sentence;
+    t.steps = std::move(steps);
+    return t;
+}
+
+TestStep expectScreen(const QString& name)
+{
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::expectScreen;
+    step.target = name;
+    return step;
+}
+
+TestStep open(const QString& name)
+{
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::open;
+    step.target = name;
+    return step;
+}
+
+// Reads every sentence as the one expectation that the start screen is on show.
+class ReaderDouble final : public TestSentenceReader
+{
+public:
+    std::optional<QString> failure;
+    QCoro::Task<std::expected<Reading, QString>> read(QString, KelvasterProjectPtr project) override
+    {
+        if (failure) co_return std::unexpected(*failure);
+        co_return Reading{{expectScreen(project->screens.first()->name)}, {u"please"_qs}};
+    }
+};
+
+} // namespace
+
+TEST(AppTestRunsTest, AFullRunCountsGreenRedAndProvingNothing)
+{
+    auto project = ProjectStore::untitledProject();
+    const auto red = appTest(u"It opens on Nowhere"_qs, {expectScreen(u"Nowhere"_qs)});
+    project->tests = {appTest(u"It opens"_qs, {expectScreen(u"Screen1"_qs)}), red,
+                      appTest(u"Just open it"_qs, {open(u"Screen1"_qs)}),
+                      appTest(u"It still opens"_qs, {expectScreen(u"Screen1"_qs)})};
+    StoreFixture f(project);
+    auto& store = *f.store;
+    const qint64 revision = store.revision();
+
+    QList<AppTest> failed;
+    ASSERT_TRUE(finish(store.runAllTests().then([&](QList<AppTest> result) { failed = result; })));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().id, red.id);
+    EXPECT_EQ(store.testResults().size(), 4);
+    const auto messages = logMessages(store);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], u"Tests: 2 green, 1 red, 1 proving nothing"_qs);
+    EXPECT_EQ(store.log().entries()[1].kind, ActivityLog::Kind::failure);
+    EXPECT_EQ(messages[0], u"“It opens on Nowhere” — "_qs + store.testResults().value(red.id).reason);
+    EXPECT_EQ(store.log().entries()[0].indent, 1);
+    EXPECT_EQ(store.lastTestRun(), f.clock->now());
+    EXPECT_EQ(store.revision(), revision) << "running changes nothing";
+
+    store.removeTest(red.id);
+    EXPECT_FALSE(store.testResults().contains(red.id));
+    ASSERT_TRUE(finish(store.runAllTests().then([](QList<AppTest>) {})));
+    EXPECT_EQ(logMessages(store).first(), u"Tests: 2 green, 0 red, 1 proving nothing"_qs);
+    EXPECT_EQ(store.log().entries().first().kind, ActivityLog::Kind::success);
+}
+
+TEST(AppTestRunsTest, WithoutTestsTheRunSaysHowToMakeOne)
+{
+    StoreFixture f;
+    ASSERT_TRUE(finish(f.store->runAllTests().then([](QList<AppTest>) {})));
+    EXPECT_EQ(logMessages(*f.store), QStringList{u"No tests yet — say one in the Tests tab."_qs});
+    EXPECT_TRUE(f.store->lastTestRun().has_value());
+}
+
+TEST(AppTestRunsTest, AnAddedTestIsKeptAndRunOnce)
+{
+    StoreFixture f;
+    auto reader = std::make_shared<ReaderDouble>();
+    auto services = f.services();
+    services.testReader = reader;
+    ProjectStore store(ProjectStore::untitledProject(), std::nullopt, services);
+
+    std::optional<std::expected<AppTest, QString>> added;
+    ASSERT_TRUE(finish(store.addTest(u" It opens "_qs, true).then([&](auto result) { added = result; })));
+    ASSERT_TRUE(added && *added);
+    const AppTest& made = **added;
+    EXPECT_EQ(made.sentence, u" It opens "_qs);
+    EXPECT_TRUE(made.spoken);
+    EXPECT_EQ(made.unclear, QStringList{u"please"_qs});
+    EXPECT_EQ(store.project()->tests.size(), 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(spinUntil([&] { return store.testResults().contains(made.id); }));
+    EXPECT_EQ(store.testResults().value(made.id).verdict, TestResult::Verdict::passed);
+    EXPECT_EQ(store.lastTestRun(), std::nullopt) << "a single run is not a full run";
+
+    reader->failure = u"The model is busy."_qs;
+    const qint64 revision = store.revision();
+    ASSERT_TRUE(finish(store.addTest(u"Another"_qs, false).then([&](auto result) { added = result; })));
+    EXPECT_EQ(added->error(), u"The model is busy."_qs);
+    EXPECT_EQ(store.project()->tests.size(), 1);
+    EXPECT_EQ(store.revision(), revision);
+}

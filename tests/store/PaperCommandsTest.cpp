@@ -1,0 +1,220 @@
+#include "store/StoreSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+KelvasterPaperPtr paper(const QString& name, QList<PaperBlockPtr> blocks = {})
+{
+    return std::make_shared<KelvasterPaper>(name, QString(), PaperLook::ledger, std::move(blocks));
+}
+
+PaperBlockPtr block(PaperBlockKind kind)
+{
+    return std::make_shared<PaperBlock>(kind);
+}
+
+ActionRulePtr prints(const QString& name, ActionVerb verb = ActionVerb::makeDocument)
+{
+    auto step = ActionRule::make(verb);
+    step->paperName = name;
+    return step;
+}
+
+// Records the files handed to the desktop to open.
+class OpeningDesktop final : public DesktopOpener
+{
+public:
+    QStringList opened;
+    void reveal(const QString&) override {}
+    void open(const QString& path) override { opened.append(path); }
+};
+
+struct Papers
+{
+    KelvasterPaperPtr invoice = paper(u"Invoice"_qs);
+    KelvasterPaperPtr letter = paper(u"Letter"_qs);
+    ActionRulePtr top = prints(u"Invoice"_qs);
+    ActionRulePtr nested = prints(u"Invoice"_qs);
+    ActionRulePtr other = prints(u"Invoice"_qs, ActionVerb::showAlert);
+    ActionRulePtr inApp = prints(u"Invoice"_qs);
+    StoreFixture f;
+
+    Papers() : f(make()) {}
+    KelvasterProjectPtr make()
+    {
+        auto project = ProjectStore::untitledProject();
+        project->papers = {invoice, letter};
+        auto branch = ActionRule::make(ActionVerb::branch);
+        branch->thenSteps = {nested};
+        project->screens.first()->setHandler(
+            EventHandler::make(ActionTrigger::opening, {top, branch, other}));
+        project->app->setHandler(EventHandler::make(ActionTrigger::launched, {inApp}));
+        return project;
+    }
+};
+
+} // namespace
+
+TEST(PaperCommandsTest, TheCurrentPaperAndFreeNames)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    EXPECT_EQ(store.currentPaper(), p.invoice);
+    store.setCurrentPaperID(QUuid::createUuid());
+    EXPECT_EQ(store.currentPaper(), p.invoice) << "an id no paper has shows the first";
+    const qint64 revision = store.revision();
+    store.selectPaper(p.letter);
+    EXPECT_EQ(store.currentPaper(), p.letter);
+    EXPECT_EQ(store.revision(), revision + 1);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+
+    EXPECT_EQ(store.freePaperName(u"Report"_qs), u"Report"_qs);
+    store.project()->papers.append(paper(u"Report"_qs));
+    store.project()->papers.append(paper(u"report 2"_qs));
+    EXPECT_EQ(store.freePaperName(u"Report"_qs), u"Report 2"_qs);
+    EXPECT_EQ(store.lookForNewPaper(), PaperLook::ledger);
+}
+
+TEST(PaperCommandsTest, RenamingKeepsThePrintingStepsInStep)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    EXPECT_EQ(store.allSteps(), (QList<ActionRulePtr>{p.top, p.nested, p.inApp}));
+    EXPECT_FALSE(store.renamePaper(p.invoice, u"  Invoice \n"_qs));
+    EXPECT_FALSE(store.renamePaper(p.invoice, u" Letter"_qs));
+    EXPECT_EQ(store.statusMessage(), u"There is already a sheet called Letter."_qs);
+    EXPECT_EQ(p.invoice->name, u"Invoice"_qs);
+
+    EXPECT_TRUE(store.renamePaper(p.invoice, u"\tBill "_qs));
+    EXPECT_EQ(p.invoice->name, u"Bill"_qs);
+    for (const auto& step : {p.top, p.nested, p.inApp})
+        EXPECT_EQ(step->paperName, u"Bill"_qs);
+    EXPECT_EQ(p.other->paperName, u"Invoice"_qs) << "only make-a-PDF steps print";
+}
+
+TEST(PaperCommandsTest, RemovingUnhooksItsStepsAndMovesTheCurrentPaper)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    store.setCurrentPaperID(p.invoice->id);
+    store.removePaper(p.invoice);
+    EXPECT_EQ(store.statusMessage(), u"Removed Invoice — 3 steps no longer print anything."_qs);
+    EXPECT_EQ(p.top->paperName, std::nullopt);
+    EXPECT_EQ(p.other->paperName, u"Invoice"_qs);
+    EXPECT_EQ(store.currentPaperID(), p.letter->id);
+
+    p.top->paperName = u"Letter"_qs;
+    store.removePaper(p.letter);
+    EXPECT_EQ(store.statusMessage(), u"Removed Letter — 1 step no longer print anything."_qs);
+    EXPECT_EQ(store.currentPaperID(), std::nullopt);
+    store.project()->papers.append(p.letter);
+    store.removePaper(p.letter);
+    EXPECT_EQ(store.statusMessage(), u"Removed Letter"_qs);
+}
+
+TEST(PaperCommandsTest, DuplicatingCopiesDeeplyWithNewIds)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    auto repeat = block(PaperBlockKind::repeatRows);
+    repeat->children = {block(PaperBlockKind::tableRow)};
+    p.invoice->blocks = {block(PaperBlockKind::heading), repeat};
+    store.duplicatePaper(p.invoice);
+    const auto copy = store.project()->papers.last();
+    EXPECT_EQ(copy->name, u"Invoice 2"_qs);
+    EXPECT_NE(copy->id, p.invoice->id);
+    ASSERT_EQ(copy->blocks.size(), 2);
+    EXPECT_NE(copy->blocks[1], repeat);
+    EXPECT_NE(copy->blocks[1]->id, repeat->id);
+    EXPECT_NE(copy->blocks[1]->children.first()->id, repeat->children.first()->id);
+    EXPECT_EQ(store.currentPaperID(), copy->id);
+    EXPECT_EQ(p.top->paperName, u"Invoice"_qs);
+}
+
+TEST(PaperCommandsTest, AddingPlacingMovingAndRemovingBlocks)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    DatabaseTable orders =
+        makeTable(u"Orders"_qs, {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs, u"G"_qs});
+    orders.columns[1].type = ColumnType::amount;
+    store.project()->schema.tables = {orders};
+    p.invoice->tableName = u"Orders"_qs;
+
+    const auto repeat = store.addBlock(PaperBlockKind::repeatRows, p.invoice, nullptr);
+    const auto row = store.addBlock(PaperBlockKind::tableRow, p.invoice, repeat);
+    EXPECT_EQ(repeat->children, QList<PaperBlockPtr>{row}) << "inside the repetition";
+    EXPECT_EQ(row->table, u"Orders"_qs);
+    ASSERT_EQ(row->columns.size(), 5);
+    EXPECT_EQ(row->columns[0], (PaperColumn{u"A"_qs, u"A"_qs, 0.3, false}));
+    EXPECT_EQ(row->columns[1], (PaperColumn{u"B"_qs, u"B"_qs, 0.16, true}));
+    const auto second = store.addBlock(PaperBlockKind::repeatRows, p.invoice, repeat);
+    EXPECT_EQ(p.invoice->blocks, (QList<PaperBlockPtr>{repeat, second})) << "a repetition goes after it";
+    const auto heading = store.addBlock(PaperBlockKind::heading, p.invoice, row);
+    EXPECT_EQ(repeat->children, (QList<PaperBlockPtr>{row, heading}));
+    EXPECT_TRUE(store.addBlock(PaperBlockKind::tableRow, p.letter, nullptr)->columns.isEmpty());
+
+    EXPECT_FALSE(ProjectStore::moveBlock(repeat->id, -1, p.invoice->blocks));
+    EXPECT_FALSE(ProjectStore::moveBlock(second->id, 1, p.invoice->blocks));
+    EXPECT_TRUE(ProjectStore::moveBlock(heading->id, -1, p.invoice->blocks));
+    EXPECT_EQ(repeat->children, (QList<PaperBlockPtr>{heading, row}));
+    ProjectStore::removeBlock(row->id, p.invoice->blocks);
+    EXPECT_EQ(repeat->children, QList<PaperBlockPtr>{heading});
+}
+
+TEST(PaperPrintTest, WithoutAProjectFolderEachPrintGoesToANewPrivateFolder)
+{
+    Papers p;
+    p.invoice->blocks = {block(PaperBlockKind::heading)};
+    auto desktop = std::make_shared<OpeningDesktop>();
+    auto services = p.f.services();
+    services.desktop = desktop;
+    ProjectStore store(p.f.store->project(), std::nullopt, services);
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    const auto first = store.printPaper(p.invoice, false);
+    const auto second = store.printPaper(p.invoice, false);
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->startsWith(temporary.path()));
+    EXPECT_TRUE(QFileInfo(*first).fileName().startsWith(u"invoice-"_qs));
+    EXPECT_TRUE(QFileInfo(*first).fileName().endsWith(u".pdf"_qs));
+    const QFileInfo folder(QFileInfo(*first).path());
+    EXPECT_NE(folder.filePath(), temporary.path());
+    EXPECT_NE(QFileInfo(*second).path(), folder.filePath()) << "every print makes its own folder";
+    EXPECT_EQ(folder.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              0);
+    EXPECT_TRUE(readFile(*first).startsWith("%PDF"));
+    EXPECT_EQ(desktop->opened, (QStringList{*first, *second}));
+    EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s)."_qs);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+}
+
+TEST(PaperPrintTest, ASavedProjectPrintsIntoItsAssetsEveryRowInOneDocument)
+{
+    auto project = ProjectStore::untitledProject();
+    project->schema.tables = {
+        makeTable(u"Orders"_qs, {u"Customer"_qs}, {{u"Ann"_qs}, {u"Bob"_qs}, {u"Cid"_qs}})};
+    auto invoice = paper(u"Invoice"_qs, {block(PaperBlockKind::heading)});
+    invoice->tableName = u"Orders"_qs;
+    project->papers = {invoice};
+    QTemporaryDir folder;
+    StoreFixture f(project, folder.path());
+    const auto all = f.store->printPaper(invoice, true);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(QFileInfo(*all).path(), QDir(folder.path()).filePath(u"assets"_qs));
+    EXPECT_EQ(f.store->statusMessage(), u"Invoice — 3 of them in one document."_qs);
+    const auto one = f.store->printPaper(invoice, false);
+    ASSERT_TRUE(one);
+    EXPECT_NE(*one, *all) << "a new file name on every print";
+    EXPECT_EQ(f.store->statusMessage(), u"Invoice — 1 page(s)."_qs);
+}
