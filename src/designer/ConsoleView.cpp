@@ -1,10 +1,13 @@
 #include "designer/ConsoleView.h"
 
+#include "core/preview/DeviceIntelligence.h"
+#include "core/preview/RunningAppAnswers.h"
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
 #include "designer/Hairline.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
+#include "store/RuntimePreview.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,6 +25,14 @@
 namespace kv {
 
 namespace {
+
+// A free function, so that what the answer needs lives in the coroutine's own frame.
+QCoro::Task<> answerQuestion(QString question, RunningApp app, std::function<void(QString)> answered)
+{
+    const AppAnswer answer =
+        co_await answerAboutRunningApp(question, app, true, DeviceIntelligence::shared());
+    answered(answer.text);
+}
 
 // A spot of colour: the kind of a log entry.
 class Dot final : public QWidget
@@ -250,6 +261,24 @@ QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
         line->addWidget(badge);
     }
     return result;
+}
+
+ConsoleView::Answerer ConsoleView::runningAppAnswerer(ProjectStore& store)
+{
+    QPointer<ProjectStore> guarded(&store);
+    return [guarded](const QString& question, std::function<void(QString)> answered) {
+        if (!guarded || !guarded->project()) {
+            answered(QString::fromUtf16(dontKnowAnswer));
+            return;
+        }
+        const auto* preview = dynamic_cast<const RuntimePreview*>(guarded->runtime().get());
+        // Without a play of its own the answers read an empty runtime: the facts are the design's.
+        std::shared_ptr<const PreviewRuntime> runtime = preview ? preview->runtime() : PreviewRuntime::make();
+        RunningApp app{guarded->project(), std::move(runtime), guarded->mode() == DesignerMode::preview,
+                       guarded->currentScreen()};
+        QCoro::Task<> asking = answerQuestion(question, std::move(app), std::move(answered));
+        Q_UNUSED(asking);
+    };
 }
 
 void ConsoleView::ask()

@@ -28,6 +28,9 @@ public:
 
     ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, QWidget* parent = nullptr);
 
+    // Answers from the store's play: its rules first, then the on-device model with the facts.
+    static Answerer runningAppAnswerer(ProjectStore& store);
+
     // The question field's prompt in the store's mode.
     static QString prompt(DesignerMode mode);
 

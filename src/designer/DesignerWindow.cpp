@@ -72,7 +72,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
         [this](double size) { m_layout->setBottomHeight(PaneLayout::bottomRange.clamped(size)); },
         [this] { m_layout->setBottomHeight(PaneLayout::bottomRange.lower); }, centre);
     centreColumn->addWidget(m_handles[2]);
-    m_console = new ConsoleView(m_store, {}, m_context.open, centre);
+    m_console = new ConsoleView(m_store, ConsoleView::runningAppAnswerer(m_store), m_context.open, centre);
     m_bottom = new Pane(u"Console"_qs, m_console, nullptr, centre);
     m_bottom->setObjectName(u"bottomPanel"_qs);
     centreColumn->addWidget(m_bottom);

@@ -113,3 +113,23 @@ TEST(ConsoleViewTest, RowsShowDurationsAttachmentsAndJumps)
     buttonTitled(*rows[1], u"Picture"_qs)->click();
     EXPECT_EQ(opened, QStringList{u"/tmp/shot.png"_qs});
 }
+
+TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
+{
+    ProjectStore store;
+    ConsoleView console(store, ConsoleView::runningAppAnswerer(store), {});
+    console.questionField()->setText(u"Nothing happened"_qs);
+    console.ask();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.isThinking(); }));
+    EXPECT_EQ(messages(store.log()).value(0), u">No step has run yet, so nothing was refused or skipped."_qs);
+
+    // No rule knows about colours and this computer has no language model.
+    console.questionField()->setText(u"Welche Farbe hat der Knopf?"_qs);
+    console.ask();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.isThinking(); }));
+    EXPECT_TRUE(
+        messages(store.log())
+            .value(0)
+            .startsWith(
+                u">I don't know \u2014 the trace and the state say nothing about that. (The app is \""_qs));
+}

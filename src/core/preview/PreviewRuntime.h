@@ -480,6 +480,9 @@ public:
     qint64 tableRowCount(const QString& table) const;
     // Replaces the rows the play holds of a table, announced.
     void setTableRows(const QString& table, QList<Record> rows);
+    // Replaces the rows of a table with rows as its source holds them; what the play saves later is
+    // told apart from these.
+    void setSourceRows(const QString& table, QList<Record> rows);
     QString cellValue(const KelvasterObject& object, const QString& column) const;
 
     // ---- Sorting ------------------------------------------------------------------------------
@@ -700,6 +703,8 @@ private:
     qint64 m_areaTransition = 0;
     std::optional<qint64> m_divingFromIndex;
     QHash<QString, QList<Record>> m_database;
+    // Each table's rows as its source last gave them (not observed).
+    QHash<QString, QList<Record>> m_sourceRows;
     QHash<QString, qint64> m_rowTotals;
     std::weak_ptr<SystemAccess> m_system;
     std::shared_ptr<CloudStoring> m_cloud;

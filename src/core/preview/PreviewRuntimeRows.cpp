@@ -190,6 +190,12 @@ void PreviewRuntime::setTableRows(const QString& table, QList<Record> rows)
     announce(Field::database);
 }
 
+void PreviewRuntime::setSourceRows(const QString& table, QList<Record> rows)
+{
+    m_sourceRows.insert(table, rows);
+    setTableRows(table, std::move(rows));
+}
+
 QString PreviewRuntime::cellValue(const KelvasterObject& object, const QString& column) const
 {
     if (object.kind() == ObjectKind::app) {

@@ -30,7 +30,7 @@ void PreviewRuntime::loadTables(const KelvasterProject& project)
                 record.insert(columns.at(i), row.at(i));
             records.append(std::move(record));
         }
-        setTableRows(table.name, std::move(records));
+        setSourceRows(table.name, std::move(records));
         held.insert(table.name, std::move(rows));
     }
 
@@ -113,6 +113,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setTimerElapsed({});
     setCalendarModes({});
     setDatabase({});
+    m_sourceRows.clear();
     setRowTotals({});
 
     loadTables(*project);

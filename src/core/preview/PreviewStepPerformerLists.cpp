@@ -134,9 +134,7 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
             record.insert(columns.at(i), row.at(i));
         records.append(std::move(record));
     }
-    auto database = rt.database();
-    database.insert(table.name, std::move(records));
-    rt.setDatabase(std::move(database));
+    rt.setSourceRows(table.name, std::move(records));
     if (listsKind(target) && boundTable(target)) {
         auto shown = rt.listRows();
         shown.insert(target.id, paddedListRows(rows, target));

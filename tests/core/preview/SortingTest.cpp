@@ -80,6 +80,43 @@ TEST(Sorting, ANewerOrderWinsOverARunningSort)
     EXPECT_EQ(s.runtime->notice(), u"Sorted all 1,000 rows by Amount \u2014 the first 1,000 are in hand.");
 }
 
+TEST(Sorting, RowsSavedInThePreviewOutliveADiskSort)
+{
+    Sorting s;
+    // The play holds the file's first three rows; it deletes one and saves new ones before and while
+    // the file is sorted.
+    s.project->schema.tables.first().sampleRows = {
+        {u"Name 0000"_qs, u"0"_qs}, {u"Name 0001"_qs, u"37"_qs}, {u"Name 0002"_qs, u"74"_qs}};
+    s.start(s.home);
+    const auto change = [&](const std::function<void(QList<Record>&)>& edit) {
+        auto database = s.runtime->database();
+        edit(database[u"Big"_qs]);
+        s.runtime->setDatabase(std::move(database));
+    };
+    change([](QList<Record>& rows) {
+        rows.removeFirst();
+        rows.append(Record{{u"Name"_qs, u"Zed before"_qs}, {u"Amount"_qs, u"5"_qs}});
+    });
+    s.runtime->sortList(s.list, 0, false);
+    change([](QList<Record>& rows) {
+        rows.append(Record{{u"Name"_qs, u"Zed during"_qs}, {u"Amount"_qs, u"6"_qs}});
+    });
+    s.untilSorted();
+
+    const QList<Record> held = s.runtime->database().value(u"Big"_qs);
+    ASSERT_EQ(held.size(), 1001);
+    EXPECT_EQ(held.at(999).value(u"Name"_qs), u"Zed before");
+    EXPECT_EQ(held.at(1000).value(u"Name"_qs), u"Zed during");
+    EXPECT_FALSE(held.contains(Record{{u"Name"_qs, u"Name 0000"_qs}, {u"Amount"_qs, u"0"_qs}}));
+    const QList<QStringList> shown = s.runtime->listRows().value(s.list->id);
+    ASSERT_EQ(shown.size(), 1001);
+    EXPECT_EQ(shown.at(0), (QStringList{u"Zed during"_qs, u"6"_qs, QString()}));
+    EXPECT_EQ(shown.at(1), (QStringList{u"Zed before"_qs, u"5"_qs, QString()}));
+    EXPECT_EQ(shown.at(2), (QStringList{u"Name 0999"_qs, u"963"_qs, QString()}));
+    EXPECT_EQ(shown.last(), (QStringList{u"Name 0001"_qs, u"37"_qs, QString()}));
+    EXPECT_EQ(s.runtime->notice(), u"Sorted all 1,000 rows by Name \u2014 the first 1,000 are in hand.");
+}
+
 TEST(Sorting, RowsInHandAreSortedInMemory)
 {
     Sorting s;
