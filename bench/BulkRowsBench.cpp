@@ -28,7 +28,7 @@ QString g_path;
 DatabaseTable benchTable()
 {
     DatabaseTable table;
-    table.name = QStringLiteral("Orders");
+    table.name = u"Orders"_qs;
     const std::pair<const char*, ColumnType> columns[] = {{"id", ColumnType::integer},
                                                           {"customer", ColumnType::text},
                                                           {"amount", ColumnType::decimal},
@@ -44,7 +44,7 @@ DatabaseTable benchTable()
     return table;
 }
 
-const QString rareNeedle = QStringLiteral("customer 00123");
+const QString rareNeedle = u"customer 00123"_qs;
 
 void BM_Count(benchmark::State& state)
 {
@@ -63,7 +63,7 @@ void BM_Top(benchmark::State& state)
 {
     const DatabaseTable table = benchTable();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BulkRows::topRows(g_path, table, QStringLiteral("amount"), true, 20'000));
+        benchmark::DoNotOptimize(BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000));
 }
 
 BENCHMARK(BM_Count)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder; // private to this user (mode 0700), removed at the end
     if (!folder.isValid()) return 1;
-    g_path = folder.filePath(QStringLiteral("orders.csv"));
+    g_path = folder.filePath(u"orders.csv"_qs);
     if (!writeOrdersCsv(g_path, rowCount)) return 1;
     std::printf("data file: %lld bytes, %d rows\n", static_cast<long long>(QFileInfo(g_path).size()),
                 rowCount);
@@ -87,12 +87,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const DatabaseTable table = benchTable();
-    const QString city = QStringLiteral("city");
+    const QString city = u"city"_qs;
     const auto grepCount = [](const QString& needle) {
         return [needle] {
-            return pipelineSeconds(
-                {{QStringLiteral("grep"),
-                  {QStringLiteral("-F"), QStringLiteral("-i"), QStringLiteral("-c"), needle, g_path}}});
+            return pipelineSeconds({{u"grep"_qs, {u"-F"_qs, u"-i"_qs, u"-c"_qs, needle, g_path}}});
         };
     };
 
@@ -102,17 +100,15 @@ int main(int argc, char** argv)
         static_cast<long long>(BulkRows::countRows(g_path, true).value_or(-1)),
         rareNeedle.toUtf8().constData(),
         static_cast<long long>(
-            BulkRows::countContaining(g_path, table, QStringLiteral("customer"), rareNeedle).value_or(-1)),
-        static_cast<long long>(
-            BulkRows::countContaining(g_path, table, city, QStringLiteral("berg")).value_or(-1)),
-        static_cast<long long>(
-            BulkRows::countMatching(g_path, table, city, QStringLiteral("Berlin")).value_or(-1)));
-    const long broadKiB = memoryGrowthKiB(
-        [&] { (void)BulkRows::countContaining(g_path, table, city, QStringLiteral("berg")); });
-    const long equalsKiB = memoryGrowthKiB(
-        [&] { (void)BulkRows::countMatching(g_path, table, city, QStringLiteral("Berlin")); });
-    const long topKiB = memoryGrowthKiB(
-        [&] { (void)BulkRows::topRows(g_path, table, QStringLiteral("amount"), true, 20'000); });
+            BulkRows::countContaining(g_path, table, u"customer"_qs, rareNeedle).value_or(-1)),
+        static_cast<long long>(BulkRows::countContaining(g_path, table, city, u"berg"_qs).value_or(-1)),
+        static_cast<long long>(BulkRows::countMatching(g_path, table, city, u"Berlin"_qs).value_or(-1)));
+    const long broadKiB =
+        memoryGrowthKiB([&] { (void)BulkRows::countContaining(g_path, table, city, u"berg"_qs); });
+    const long equalsKiB =
+        memoryGrowthKiB([&] { (void)BulkRows::countMatching(g_path, table, city, u"Berlin"_qs); });
+    const long topKiB =
+        memoryGrowthKiB([&] { (void)BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000); });
     std::printf("memory growth: contains broad %ld KiB, equals %ld KiB, top 20,000 %ld KiB\n", broadKiB,
                 equalsKiB, topKiB);
 
@@ -120,43 +116,39 @@ int main(int argc, char** argv)
     const auto count = race(
         rounds, [&] { (void)BulkRows::countRows(g_path, true); },
         [] {
-            return pipelineSeconds({{QStringLiteral("wc"), {QStringLiteral("-l"), g_path}}});
+            return pipelineSeconds({{u"wc"_qs, {u"-l"_qs, g_path}}});
         });
     printRow("BulkRows count vs wc -l", count, "<= 1.5", count.ratio() <= 1.5);
 
     const auto rare = race(
-        rounds,
-        [&] { (void)BulkRows::countContaining(g_path, table, QStringLiteral("customer"), rareNeedle); },
+        rounds, [&] { (void)BulkRows::countContaining(g_path, table, u"customer"_qs, rareNeedle); },
         grepCount(rareNeedle));
     printRow("contains, rare value vs grep -F -i -c", rare, "<= 2", rare.ratio() <= 2);
 
     const auto broad = race(
-        rounds, [&] { (void)BulkRows::countContaining(g_path, table, city, QStringLiteral("berg")); },
-        grepCount(QStringLiteral("berg")));
+        rounds, [&] { (void)BulkRows::countContaining(g_path, table, city, u"berg"_qs); },
+        grepCount(u"berg"_qs));
     printRow("contains, broad value vs grep -F -i -c", broad, "<= 3, < 64 MB",
              broad.ratio() <= 3 && broadKiB < 64 * 1024);
 
     const auto equals = race(
-        rounds, [&] { (void)BulkRows::countMatching(g_path, table, city, QStringLiteral("Berlin")); },
-        grepCount(QStringLiteral("Berlin")));
+        rounds, [&] { (void)BulkRows::countMatching(g_path, table, city, u"Berlin"_qs); },
+        grepCount(u"Berlin"_qs));
     printRow("equals vs grep -F -i -c", equals, "<= 3, < 64 MB",
              equals.ratio() <= 3 && equalsKiB < 64 * 1024);
 
     const auto top = race(
-        rounds, [&] { (void)BulkRows::topRows(g_path, table, QStringLiteral("amount"), true, 20'000); },
+        rounds, [&] { (void)BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000); },
         [] {
-            return pipelineSeconds({{QStringLiteral("sort"),
-                                     {QStringLiteral("-t,"), QStringLiteral("-k3,3"), QStringLiteral("-n"),
-                                      QStringLiteral("-r"), g_path}},
-                                    {QStringLiteral("head"), {QStringLiteral("-20000")}}});
+            return pipelineSeconds({{u"sort"_qs, {u"-t,"_qs, u"-k3,3"_qs, u"-n"_qs, u"-r"_qs, g_path}},
+                                    {u"head"_qs, {u"-20000"_qs}}});
         });
     printRow("top 20,000 by a number vs sort -n -r | head", top, "< 1", top.ratio() < 1);
 
     const auto page = race(
         rounds, [&] { (void)BulkRows::read(g_path, table, 500'000, 50); },
         [] {
-            return pipelineSeconds(
-                {{QStringLiteral("sed"), {QStringLiteral("-n"), QStringLiteral("500002,500051p"), g_path}}});
+            return pipelineSeconds({{u"sed"_qs, {u"-n"_qs, u"500002,500051p"_qs, g_path}}});
         });
     printRow("page of 50 rows at row 500,000 vs sed -n", page, "<= 1.5", page.ratio() <= 1.5);
     std::printf("peak memory of the whole run: %ld KiB\n", peakMemoryKiB());

@@ -22,20 +22,20 @@ struct Cell
 std::vector<Cell> mixedCells(std::size_t count)
 {
     const Cell samples[] = {
-        {ColumnType::text, QStringLiteral("  Anna Berger ")},
-        {ColumnType::integer, QStringLiteral("42,6")},
-        {ColumnType::decimal, QStringLiteral("1.234,5")},
-        {ColumnType::amount, QStringLiteral("€ 12 345,67")},
-        {ColumnType::date, QStringLiteral("31.12.2024")},
-        {ColumnType::date, QStringLiteral("12/31/2024")},
-        {ColumnType::time, QStringLiteral("9:30")},
-        {ColumnType::timestamp, QStringLiteral("2024-05-01 10:00")},
-        {ColumnType::timestamp, QStringLiteral("2024-05-01T10:00:00.000Z")},
-        {ColumnType::boolean, QStringLiteral(" Ja ")},
-        {ColumnType::image, QStringLiteral(" photo.jpg ")},
-        {ColumnType::file, QStringLiteral("report.pdf")},
-        {ColumnType::uuid, QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301")},
-        {ColumnType::integer, QStringLiteral("n/a")},
+        {ColumnType::text, u"  Anna Berger "_qs},
+        {ColumnType::integer, u"42,6"_qs},
+        {ColumnType::decimal, u"1.234,5"_qs},
+        {ColumnType::amount, u"€ 12 345,67"_qs},
+        {ColumnType::date, u"31.12.2024"_qs},
+        {ColumnType::date, u"12/31/2024"_qs},
+        {ColumnType::time, u"9:30"_qs},
+        {ColumnType::timestamp, u"2024-05-01 10:00"_qs},
+        {ColumnType::timestamp, u"2024-05-01T10:00:00.000Z"_qs},
+        {ColumnType::boolean, u" Ja "_qs},
+        {ColumnType::image, u" photo.jpg "_qs},
+        {ColumnType::file, u"report.pdf"_qs},
+        {ColumnType::uuid, u"3F2504E0-4F89-11D3-9A0C-0305E82C3301"_qs},
+        {ColumnType::integer, u"n/a"_qs},
     };
     std::vector<Cell> cells;
     cells.reserve(count);

@@ -32,24 +32,24 @@ KelvasterProjectPtr tradingSizedProject()
 {
     KelvasterProject::Parts parts;
     parts.schema.tables = VidozoExample::tables(false);
-    auto notify = KelvaModule::make(QStringLiteral("Notify"));
+    auto notify = KelvaModule::make(u"Notify"_qs);
     notify->steps = {ActionRule::make(ActionVerb::showAlert)};
     parts.modules = {notify};
     ProjectVariable total;
-    total.name = QStringLiteral("Total");
+    total.name = u"Total"_qs;
     parts.variables = {total};
 
     for (int s = 0; s < screenCount; ++s) {
         const DatabaseTable& table = parts.schema.tables[s % parts.schema.tables.size()];
         const QString suffix = QString::number(s);
         auto screen = KScreen::make(table.name + suffix, table.name);
-        auto list = std::make_shared<KListBox>(QStringLiteral("List") + suffix, table.name);
+        auto list = std::make_shared<KListBox>(u"List"_qs + suffix, table.name);
         screen->scrollForm->append(list);
         const QStringList columns = table.columnNames();
         for (int c = 0; c < std::min<int>(6, columns.size()); ++c)
             screen->scrollForm->append(
                 std::make_shared<KTextField>(columns[c] + suffix, QString(), columns[c]));
-        auto save = std::make_shared<KButton>(QStringLiteral("Save") + suffix, QStringLiteral("Save"));
+        auto save = std::make_shared<KButton>(u"Save"_qs + suffix, u"Save"_qs);
         screen->scrollForm->append(save);
         const auto field = screen->scrollForm->fields.at(1);
         const QString column = columns.value(0);
@@ -67,14 +67,14 @@ KelvasterProjectPtr tradingSizedProject()
                     loop.targetObjectID = list->id;
                     loop.thenSteps = {made(ActionVerb::choose, [&](ActionRule& choose) {
                         choose.thenSteps = {made(ActionVerb::whenValue, [&](ActionRule& arm) {
-                            arm.stringValue = QStringLiteral("open");
+                            arm.stringValue = u"open"_qs;
                             arm.thenSteps = {made(ActionVerb::callModule,
                                                   [&](ActionRule& call) { call.moduleID = notify->id; })};
                         })};
                     })};
                 })};
-                r.elseSteps = {made(ActionVerb::setVariable,
-                                    [](ActionRule& v) { v.columnName = QStringLiteral("total"); })};
+                r.elseSteps = {
+                    made(ActionVerb::setVariable, [](ActionRule& v) { v.columnName = u"total"_qs; })};
             }));
             steps.append(made(ActionVerb::lookupValue, [&](ActionRule& r) {
                 r.targetObjectID = field->id;
@@ -84,8 +84,8 @@ KelvasterProjectPtr tradingSizedProject()
             }));
             steps.append(made(ActionVerb::calculate, [&](ActionRule& r) {
                 r.targetObjectID = field->id;
-                r.stringValue = columns.value(0) + suffix + QStringLiteral(" * 2 + sum(List") + suffix +
-                                u',' + column + u')';
+                r.stringValue =
+                    columns.value(0) + suffix + u" * 2 + sum(List"_qs + suffix + u',' + column + u')';
             }));
             steps.append(made(ActionVerb::deleteRecord, [&](ActionRule& r) { r.targetTable = table.name; }));
             steps.append(made(ActionVerb::saveRecord, [&](ActionRule& r) { r.targetTable = table.name; }));
@@ -93,8 +93,7 @@ KelvasterProjectPtr tradingSizedProject()
         save->handlers = {EventHandler::make(ActionTrigger::tapped, steps)};
         parts.screens.append(screen);
     }
-    return KelvasterProject::make(QStringLiteral("Vidozo"), QStringLiteral("com.example.vidozo"),
-                                  std::move(parts));
+    return KelvasterProject::make(u"Vidozo"_qs, u"com.example.vidozo"_qs, std::move(parts));
 }
 
 const KelvasterProjectPtr& project()

@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
-    g_source = folder.filePath(QStringLiteral("orders.csv"));
-    g_destination = folder.filePath(QStringLiteral("data.csv"));
+    g_source = folder.filePath(u"orders.csv"_qs);
+    g_destination = folder.filePath(u"data.csv"_qs);
     if (!writeOrdersCsv(g_source)) return 1;
     std::printf("source: %lld bytes\n", static_cast<long long>(QFileInfo(g_source).size()));
 
@@ -65,13 +65,13 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const long growth = memoryGrowthKiB([] { (void)importOnce(); });
-    const QString database = folder.filePath(QStringLiteral("orders.db"));
+    const QString database = folder.filePath(u"orders.db"_qs);
     const auto result = race(
         5, [] { (void)importOnce(); },
         [&] {
             QFile::remove(database);
-            return pipelineSeconds({{QStringLiteral("sqlite3"),
-                                     {database, QStringLiteral(".import --csv %1 orders").arg(g_source)}}});
+            return pipelineSeconds(
+                {{u"sqlite3"_qs, {database, u".import --csv %1 orders"_qs.arg(g_source)}}});
         });
     printHeader();
     printRow("CSV import vs sqlite3 .import", result, "<= 0.5", result.ratio() <= 0.5);

@@ -13,7 +13,7 @@ namespace {
 
 QString generatedDatabase(const QTemporaryDir& folder)
 {
-    const QString path = folder.filePath(QStringLiteral("shop.sqlite"));
+    const QString path = folder.filePath(u"shop.sqlite"_qs);
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(
@@ -39,7 +39,7 @@ void copySqlite(benchmark::State& state)
             return;
         }
         const auto written = kv::TableImport::writeCSV(source, reading->candidates.first(), *reading,
-                                                       folder.filePath(QStringLiteral("orders.csv")), nullptr,
+                                                       folder.filePath(u"orders.csv"_qs), nullptr,
                                                        [&](qint64) { ++progressCalls; });
         if (!written) {
             state.SkipWithError(written.error().sentence().toUtf8().constData());

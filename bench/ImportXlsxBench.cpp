@@ -55,7 +55,7 @@ QString nodeModules()
     if (!named.isEmpty()) return named;
     QDir dir(QCoreApplication::applicationDirPath());
     // build/<kind>/bench → build/bench-node/node_modules
-    return QDir::cleanPath(dir.filePath(QStringLiteral("../../bench-node/node_modules")));
+    return QDir::cleanPath(dir.filePath(u"../../bench-node/node_modules"_qs));
 }
 
 } // namespace
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
-    g_source = folder.filePath(QStringLiteral("orders.xlsx"));
+    g_source = folder.filePath(u"orders.xlsx"_qs);
     if (!writeOrdersWorkbook(g_source)) return 1;
     std::printf("workbook: %lld bytes\n", static_cast<long long>(QFileInfo(g_source).size()));
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     readOnce(&rows);
     const long growth = memoryGrowthKiB([] { (void)readOnce(); });
     const QString modules = nodeModules();
-    const QString script = folder.filePath(QStringLiteral("tocsv.js"));
+    const QString script = folder.filePath(u"tocsv.js"_qs);
     {
         QFile file(script);
         if (!file.open(QIODevice::WriteOnly)) return 1;
@@ -88,12 +88,12 @@ int main(int argc, char** argv)
             "for (const name of book.SheetNames) size += XLSX.utils.sheet_to_csv(book.Sheets[name]).length;\n"
             "process.stdout.write(String(size));\n");
     }
-    const bool haveLibrary = QFileInfo::exists(modules + QStringLiteral("/xlsx"));
+    const bool haveLibrary = QFileInfo::exists(modules + u"/xlsx"_qs);
     const auto result = race(
         5, [] { (void)readOnce(); },
         [&] {
             if (!haveLibrary) return -1.0;
-            return pipelineSeconds({{QStringLiteral("node"), {script, modules, g_source}}});
+            return pipelineSeconds({{u"node"_qs, {script, modules, g_source}}});
         });
     printHeader();
     printRow("workbook read vs xlsx (node) sheet to CSV", result, "<= 0.2, < 150 MB",

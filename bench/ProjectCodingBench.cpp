@@ -20,18 +20,18 @@ KelvasterProjectPtr bigProject(int screenCount)
 {
     KelvasterProject::Parts parts;
     for (int s = 0; s < screenCount; ++s) {
-        auto screen = KScreen::make(QStringLiteral("Screen %1").arg(s), QStringLiteral("Title %1").arg(s));
-        screen->scrollForm->append(std::make_shared<KListBox>(QStringLiteral("List%1").arg(s), QStringLiteral("Orders")));
+        auto screen = KScreen::make(u"Screen %1"_qs.arg(s), u"Title %1"_qs.arg(s));
+        screen->scrollForm->append(std::make_shared<KListBox>(u"List%1"_qs.arg(s), u"Orders"_qs));
         for (int f = 0; f < 6; ++f)
-            screen->scrollForm->append(std::make_shared<KTextField>(QStringLiteral("Field%1_%2").arg(s).arg(f),
-                                                                    QStringLiteral("Enter text")));
-        screen->scrollForm->append(std::make_shared<KLabel>(QStringLiteral("Label%1").arg(s), QStringLiteral("Total")));
-        auto button = std::make_shared<KButton>(QStringLiteral("Save%1").arg(s), QStringLiteral("Save"));
+            screen->scrollForm->append(
+                std::make_shared<KTextField>(u"Field%1_%2"_qs.arg(s).arg(f), u"Enter text"_qs));
+        screen->scrollForm->append(std::make_shared<KLabel>(u"Label%1"_qs.arg(s), u"Total"_qs));
+        auto button = std::make_shared<KButton>(u"Save%1"_qs.arg(s), u"Save"_qs);
         QList<ActionRulePtr> steps;
         for (int k = 0; k < 10; ++k) {
             auto step = ActionRule::make(k % 2 ? ActionVerb::saveRecord : ActionVerb::showAlert);
-            step->stringValue = QStringLiteral("Step %1 of screen %2").arg(k).arg(s);
-            step->targetTable = QStringLiteral("Orders");
+            step->stringValue = u"Step %1 of screen %2"_qs.arg(k).arg(s);
+            step->targetTable = u"Orders"_qs;
             steps.append(step);
         }
         button->setHandler(EventHandler::make(ActionTrigger::tapped, steps));
@@ -39,15 +39,15 @@ KelvasterProjectPtr bigProject(int screenCount)
         parts.screens.append(screen);
     }
     DatabaseTable orders;
-    orders.name = QStringLiteral("Orders");
+    orders.name = u"Orders"_qs;
     for (int c = 0; c < 6; ++c)
-        orders.columns.append(DatabaseColumn{QUuid::createUuid(), QStringLiteral("Column %1").arg(c)});
+        orders.columns.append(DatabaseColumn{QUuid::createUuid(), u"Column %1"_qs.arg(c)});
     for (int r = 0; r < 2000; ++r)
-        orders.sampleRows.append({QStringLiteral("K-%1").arg(100000 + r), QStringLiteral("Customer %1").arg(r),
-                                  QStringLiteral("2025-01-%1").arg(r % 28 + 1, 2, 10, QChar(u'0')),
-                                  QString::number(r * 3.25), QStringLiteral("open"), QStringLiteral("note")});
+        orders.sampleRows.append({u"K-%1"_qs.arg(100000 + r), u"Customer %1"_qs.arg(r),
+                                  u"2025-01-%1"_qs.arg(r % 28 + 1, 2, 10, QChar(u'0')),
+                                  QString::number(r * 3.25), u"open"_qs, u"note"_qs});
     parts.schema.tables.append(orders);
-    return KelvasterProject::make(QStringLiteral("Big"), QStringLiteral("com.example.big"), parts);
+    return KelvasterProject::make(u"Big"_qs, u"com.example.big"_qs, parts);
 }
 
 void EncodeDecode200Screens(benchmark::State& state)
@@ -71,13 +71,11 @@ void SaveAndOpen200Screens(benchmark::State& state)
 {
     auto project = bigProject(200);
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Big.kelvaster"));
+    const QString folder = dir.filePath(u"Big.kelvaster"_qs);
     for (auto _ : state) {
-        if (!ProjectIO::save(*project, folder))
-            state.SkipWithError("save failed");
+        if (!ProjectIO::save(*project, folder)) state.SkipWithError("save failed");
         auto loaded = ProjectIO::load(folder);
-        if (!loaded)
-            state.SkipWithError("open failed");
+        if (!loaded) state.SkipWithError("open failed");
     }
 }
 BENCHMARK(SaveAndOpen200Screens)->Unit(benchmark::kMillisecond);
@@ -88,12 +86,10 @@ void Save200Screens(benchmark::State& state)
 {
     auto project = bigProject(200);
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Big.kelvaster"));
-    if (!ProjectIO::save(*project, folder))
-        state.SkipWithError("save failed");
+    const QString folder = dir.filePath(u"Big.kelvaster"_qs);
+    if (!ProjectIO::save(*project, folder)) state.SkipWithError("save failed");
     for (auto _ : state)
-        if (!ProjectIO::save(*project, folder))
-            state.SkipWithError("save failed");
+        if (!ProjectIO::save(*project, folder)) state.SkipWithError("save failed");
 }
 BENCHMARK(Save200Screens)->Unit(benchmark::kMillisecond)->UseRealTime();
 

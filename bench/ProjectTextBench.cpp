@@ -2,11 +2,11 @@
 // 100 screens and 3,000 steps, many of which read earlier steps' results. Prints the time of one
 // telling and steps per second.
 
+#include "core/authoring/Narration.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/authoring/Narration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +22,17 @@ KelvasterProjectPtr generatedProject()
 {
     KelvasterProject::Parts parts;
     QList<QUuid> earlierSteps;
-    const auto module = KelvaModule::make(QStringLiteral("Notify"));
-    module->parameters = {std::make_shared<ModuleParameter>(QStringLiteral("message"))};
+    const auto module = KelvaModule::make(u"Notify"_qs);
+    module->parameters = {std::make_shared<ModuleParameter>(u"message"_qs)};
     module->steps = {ActionRule::make(ActionVerb::showAlert)};
-    module->steps.first()->valueRef = ValueRef::parameter(QStringLiteral("message"));
+    module->steps.first()->valueRef = ValueRef::parameter(u"message"_qs);
     parts.modules = {module};
 
     for (int s = 0; s < screenCount; ++s) {
-        const auto screen =
-            KScreen::make(QStringLiteral("Screen%1").arg(s), QStringLiteral("Screen %1").arg(s));
-        const auto field =
-            std::make_shared<KTextField>(QStringLiteral("Field%1").arg(s), QString(), QStringLiteral("Name"));
-        const auto list =
-            std::make_shared<KListBox>(QStringLiteral("List%1").arg(s), QStringLiteral("Orders"));
-        const auto button =
-            std::make_shared<KButton>(QStringLiteral("Save%1").arg(s), QStringLiteral("Save"));
+        const auto screen = KScreen::make(u"Screen%1"_qs.arg(s), u"Screen %1"_qs.arg(s));
+        const auto field = std::make_shared<KTextField>(u"Field%1"_qs.arg(s), QString(), u"Name"_qs);
+        const auto list = std::make_shared<KListBox>(u"List%1"_qs.arg(s), u"Orders"_qs);
+        const auto button = std::make_shared<KButton>(u"Save%1"_qs.arg(s), u"Save"_qs);
         screen->scrollForm->append(field);
         screen->scrollForm->append(list);
         screen->scrollForm->append(button);
@@ -51,7 +47,7 @@ KelvasterProjectPtr generatedProject()
                 case 0:
                     step = ActionRule::make(ActionVerb::lookupValue);
                     step->targetObjectID = field->id;
-                    step->targetTable = QStringLiteral("Orders");
+                    step->targetTable = u"Orders"_qs;
                     break;
                 case 1:
                     step = ActionRule::make(ActionVerb::setText);
@@ -62,14 +58,13 @@ KelvasterProjectPtr generatedProject()
                 case 2:
                     // A reference to a step that no longer exists: the costliest look-up.
                     step = ActionRule::make(ActionVerb::showAlert);
-                    step->stringValue = QStringLiteral("Done {}");
+                    step->stringValue = u"Done {}"_qs;
                     step->valueRef = ValueRef{.stepID = QUuid::createUuid()};
                     break;
                 case 3:
                     step = ActionRule::make(ActionVerb::callModule);
                     step->moduleID = module->id;
-                    step->arguments.insert(QStringLiteral("message"),
-                                           ModuleArgument{.literal = QStringLiteral("Saved")});
+                    step->arguments.insert(u"message"_qs, ModuleArgument{.literal = u"Saved"_qs});
                     break;
                 default:
                     step = ActionRule::make(ActionVerb::branch);
@@ -85,8 +80,7 @@ KelvasterProjectPtr generatedProject()
         }
         parts.screens.append(screen);
     }
-    return KelvasterProject::make(QStringLiteral("Generated"), QStringLiteral("com.example.generated"),
-                                  std::move(parts));
+    return KelvasterProject::make(u"Generated"_qs, u"com.example.generated"_qs, std::move(parts));
 }
 
 void projectText(benchmark::State& state)

@@ -46,7 +46,7 @@ void readInMemory(benchmark::State& state)
 void readFromFile(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("board.stl"));
+    const QString path = dir.filePath(u"board.stl"_qs);
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {

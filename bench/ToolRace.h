@@ -59,7 +59,7 @@ inline double pipelineSeconds(const std::vector<Command>& commands)
         if (!haveTool(command.program)) return -1;
     std::vector<std::unique_ptr<QProcess>> processes;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(u"LC_ALL"_qs, u"C"_qs);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         processes.push_back(std::make_unique<QProcess>());
         processes.back()->setProcessEnvironment(environment);

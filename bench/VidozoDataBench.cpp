@@ -21,14 +21,14 @@ void fullDataSet(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const auto result = kv::VidozoData::write(folder.filePath(QStringLiteral("data")), false);
+        const auto result = kv::VidozoData::write(folder.filePath(u"data"_qs), false);
         if (!result) {
             state.SkipWithError(result.error().message.toStdString().c_str());
             return;
         }
     }
     qint64 bytes = 0;
-    for (const QFileInfo& file : QDir(folder.filePath(QStringLiteral("data"))).entryInfoList(QDir::Files))
+    for (const QFileInfo& file : QDir(folder.filePath(u"data"_qs)).entryInfoList(QDir::Files))
         bytes += file.size();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto tables = SqliteReader::tables(db->get(), budget);
     if (!tables) return 0;
     for (const auto& table : *tables)
-        (void)SqliteReader::query(u"SELECT * FROM %1 LIMIT 300 OFFSET 0"_qs.arg(SqliteReader::quoted(table.name)),
-                                  db->get(), budget, table.name);
+        (void)SqliteReader::query(
+            u"SELECT * FROM %1 LIMIT 300 OFFSET 0"_qs.arg(SqliteReader::quoted(table.name)), db->get(),
+            budget, table.name);
     return 0;
 }

@@ -23,11 +23,12 @@ using namespace kv;
 namespace {
 
 // A path that is never a file: the readers take their name from it and find nothing more to read.
-const QString nowhere = QStringLiteral("/nonexistent-kelvaster-fuzz/input");
+const QString nowhere = u"/nonexistent-kelvaster-fuzz/input"_qs;
 
 [[noreturn]] void differ(const char* what, QByteArrayView input)
 {
-    std::fprintf(stderr, "fast and careful paths differ: %s on \"%s\"\n", what, input.toByteArray().constData());
+    std::fprintf(stderr, "fast and careful paths differ: %s on \"%s\"\n", what,
+                 input.toByteArray().constData());
     std::abort();
 }
 
@@ -51,7 +52,8 @@ void compareLine(QByteArrayView line, const QList<ColumnGuess>& guesses)
             CsvCopy::appendCell(fast, cells.cell(i), guesses[i], fastFlattened);
             const QString slow =
                 TableImport::csvCell(TableImport::conformCell(careful[i], guesses[i]), carefulFlattened);
-            if (QString::fromStdString(fast) != slow || fastFlattened != carefulFlattened) differ("copy", line);
+            if (QString::fromStdString(fast) != slow || fastFlattened != carefulFlattened)
+                differ("copy", line);
         }
     }
     if (CsvBytes::trimmedSpace(text) != decoded.trimmed().toUtf8()) differ("trim", line);
@@ -65,7 +67,8 @@ void compareNumber(QByteArrayView input)
         const auto careful = exactDecimalText(text, places);
         std::string fast;
         const bool read = exactDecimalText(input, places, fast);
-        if (read != careful.has_value() || (read && QString::fromLatin1(fast) != *careful)) differ("exact", input);
+        if (read != careful.has_value() || (read && QString::fromLatin1(fast) != *careful))
+            differ("exact", input);
         // Without an exponent, the exact text is the number the loose reading reads.
         const auto loose = parseNumber(text);
         if (read && loose && !text.contains(u'e', Qt::CaseInsensitive)) {

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 
-
 #include <cstddef>
 #include <cstdint>
 
@@ -31,7 +30,8 @@ void readAll(const QByteArray& bytes)
     for (const auto& sheet : workbook->sheets) {
         (void)kv::XlsxReader::rows(sheet.path, *workbook, 301);
         qint64 streamed = 0;
-        (void)kv::XlsxReader::forEachRow(sheet.path, *workbook, [&](const QStringList&) { return ++streamed < 5000; });
+        (void)kv::XlsxReader::forEachRow(sheet.path, *workbook,
+                                         [&](const QStringList&) { return ++streamed < 5000; });
     }
 }
 

@@ -18,9 +18,8 @@ public:
             holders.insert(generated, holder);
             return true;
         }
-        problems.append(ExportProblem::make(location, QStringLiteral("Would generate the same ") + what +
-                                                          QStringLiteral(" as ") + *earlier +
-                                                          QStringLiteral(". Rename one of them.")));
+        problems.append(ExportProblem::make(location, u"Would generate the same "_qs + what + u" as "_qs +
+                                                          *earlier + u". Rename one of them."_qs));
         return false;
     }
 
@@ -36,7 +35,7 @@ void screenRoutes(const KelvasterProject& project, const SwiftGenerator& analysi
     // Screens of one base are told by the type check already; a route can meet another one only
     // through a reserved word ("Default" and "DefaultField" both give defaultField).
     QSet<QString> bases;
-    Names routes(problems, QStringLiteral("route"));
+    Names routes(problems, u"route"_qs);
     for (const auto& screen : project.screens) {
         const QString base = analysis.screenBaseByID.value(screen->id, screen->name);
         const bool newBase = !bases.contains(base);
@@ -47,10 +46,10 @@ void screenRoutes(const KelvasterProject& project, const SwiftGenerator& analysi
 
 void tables(const KelvasterProject& project, const SwiftGenerator& analysis, QList<ExportProblem>& problems)
 {
-    Names properties(problems, QStringLiteral("name"));
-    Names rowTypes(problems, QStringLiteral("row type"));
+    Names properties(problems, u"name"_qs);
+    Names rowTypes(problems, u"row type"_qs);
     for (const auto& table : project.schema.tables) {
-        const QString place = QStringLiteral("Data ▸ ") + table.name;
+        const QString place = u"Data ▸ "_qs + table.name;
         // One clash is enough to tell about a pair of tables.
         if (properties.take(analysis.tableProperty(table.name), table.name, place))
             rowTypes.take(analysis.rowType(table.name), table.name, place);
@@ -59,33 +58,32 @@ void tables(const KelvasterProject& project, const SwiftGenerator& analysis, QLi
 
 void modules(const KelvasterProject& project, const SwiftGenerator& analysis, QList<ExportProblem>& problems)
 {
-    Names functions(problems, QStringLiteral("function"));
+    Names functions(problems, u"function"_qs);
     for (const auto& module : project.modules)
         functions.take(analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name)),
-                       module->name, QStringLiteral("Modules ▸ ") + module->name);
+                       module->name, u"Modules ▸ "_qs + module->name);
 }
 
 void variables(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     // Every variable, whatever its scope, is a property of the one generated Variables type.
-    Names names(problems, QStringLiteral("name"));
+    Names names(problems, u"name"_qs);
     for (const auto& variable : project.variables)
         names.take(SwiftGenerator::lowerCamel(variable.name), variable.name,
-                   QStringLiteral("Variables ▸ ") + variable.name);
+                   u"Variables ▸ "_qs + variable.name);
 }
 
 void areas(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
-    Names cases(problems, QStringLiteral("name"));
+    Names cases(problems, u"name"_qs);
     for (const auto& area : project.areas)
-        cases.take(SwiftGenerator::lowerCamel(area->name), area->name,
-                   QStringLiteral("App ▸ Areas ▸ ") + area->name);
+        cases.take(SwiftGenerator::lowerCamel(area->name), area->name, u"App ▸ Areas ▸ "_qs + area->name);
 }
 
 void handlers(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     // Every handler with steps is a method of the one app model, named by its object and trigger.
-    Names methods(problems, QStringLiteral("method"));
+    Names methods(problems, u"method"_qs);
     struct Owner
     {
         const KScreen* screen;
@@ -97,7 +95,7 @@ void handlers(const KelvasterProject& project, QList<ExportProblem>& problems)
         for (const auto& handler : object.handlers) {
             if (handler->steps.isEmpty()) continue;
             const QString method = property + SwiftGenerator::upperCamel(rawText(handler->trigger));
-            const QString where = place + object.name + QStringLiteral(" · ") + rawText(handler->trigger);
+            const QString where = place + object.name + u" · "_qs + rawText(handler->trigger);
             const auto earlier = owners.constFind(method);
             // Two controls of one screen with one name are told about as controls already.
             if (earlier != owners.cend() && screen && earlier->screen == screen &&
@@ -108,7 +106,7 @@ void handlers(const KelvasterProject& project, QList<ExportProblem>& problems)
     };
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects())
-            visit(*object, screen.get(), screen->name + QStringLiteral(" · "));
+            visit(*object, screen.get(), screen->name + u" · "_qs);
     if (project.app) visit(*project.app, nullptr, QString());
 }
 

@@ -257,8 +257,7 @@ void mapStepChecks(const ActionRule& step, const SwiftGenerator& analysis, QList
         if (target && target->kind() == K::map) {
             const auto bound = boundTable(*target);
             if (bound && !ExportProblem::tableNamed(bound, analysis))
-                add(problems, location,
-                    QStringLiteral("Set Pin: the map's table ") + *bound + QStringLiteral(" is gone."));
+                add(problems, location, u"Set Pin: the map's table "_qs + *bound + u" is gone."_qs);
         }
     }
     bool needsLocation = false;
@@ -291,44 +290,43 @@ void extraChecks(const VerbChecks& checks, const ActionRule& step, const SwiftGe
         break;
     case Extra::screen:
         if (!project.screen(step.targetObjectID))
-            add(problems, location, raw(step) + QStringLiteral(" has no screen to go to."));
+            add(problems, location, raw(step) + u" has no screen to go to."_qs);
         break;
     case Extra::tab:
         if (!project.screen(step.targetObjectID))
-            add(problems, location, QStringLiteral("GoToTab has no tab to switch to."));
+            add(problems, location, u"GoToTab has no tab to switch to."_qs);
         break;
     case Extra::area: {
         const AppAreaPtr area = project.area(step.areaID);
         if (!area)
-            add(problems, location, QStringLiteral("OpenArea points at an area that is gone."));
+            add(problems, location, u"OpenArea points at an area that is gone."_qs);
         else if (!project.screen(area->firstScreenID()))
             add(problems, location,
-                QStringLiteral("The ") + area->name +
-                    QStringLiteral(" area has no tab pointing at a screen, so there is nowhere to go."));
+                u"The "_qs + area->name +
+                    u" area has no tab pointing at a screen, so there is nowhere to go."_qs);
         break;
     }
     case Extra::hub:
         if (project.areaGrids().isEmpty())
             add(problems, location,
-                QStringLiteral("LeaveArea has no hub to return to — put an Areas control on a screen."));
+                u"LeaveArea has no hub to return to — put an Areas control on a screen."_qs);
         break;
     case Extra::module:
         if (!ExportProblem::moduleWithID(step.moduleID, analysis))
-            add(problems, location, QStringLiteral("CallModule points at a module that is gone."));
+            add(problems, location, u"CallModule points at a module that is gone."_qs);
         break;
     case Extra::mapSteps:
         mapStepChecks(step, analysis, problems, location);
         break;
     case Extra::distanceSource: {
         if (!step.sourceObjectID) {
-            add(problems, location, QStringLiteral("Distance To has nothing to measure to."));
+            add(problems, location, u"Distance To has nothing to measure to."_qs);
             break;
         }
         const KelvasterObjectPtr source = analysis.object(step.sourceObjectID);
         if (source && !isBound(*source) && source->kind() != K::map)
             add(problems, location,
-                QStringLiteral("Distance To measures to a control with a selected row, not ") + source->name +
-                    u'.');
+                u"Distance To measures to a control with a selected row, not "_qs + source->name + u'.');
         break;
     }
     case Extra::csvList: {
@@ -336,23 +334,22 @@ void extraChecks(const VerbChecks& checks, const ActionRule& step, const SwiftGe
         if (target && target->kind() == K::listBox &&
             !ExportProblem::tableNamed(boundTable(*target), analysis))
             add(problems, location,
-                target->name +
-                    QStringLiteral(" is not bound to a table, so there is nothing to write out as a CSV."));
+                target->name + u" is not bound to a table, so there is nothing to write out as a CSV."_qs);
         break;
     }
     case Extra::classes: {
         const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
         if (target && target->kind() != K::picker)
-            add(problems, location, QStringLiteral("Classify needs a picker whose options are the classes."));
+            add(problems, location, u"Classify needs a picker whose options are the classes."_qs);
         break;
     }
     case Extra::narrowedList: {
         const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
         if (target && isBound(*target) && !listsRows(*target))
             add(problems, location,
-                target->name + QStringLiteral(" draws its whole table, so ") + raw(step) +
-                    QStringLiteral(" has nowhere to put a narrowed list. Point it at a list, a calendar, a "
-                                   "grid or a chart."));
+                target->name + u" draws its whole table, so "_qs + raw(step) +
+                    u" has nowhere to put a narrowed list. Point it at a list, a calendar, a "
+                    "grid or a chart."_qs);
         break;
     }
     }
@@ -383,14 +380,13 @@ void ExportProblem::requireTarget(const ActionRule& step, const SwiftGenerator& 
                                   QList<ExportProblem>& problems, const QString& location)
 {
     if (!analysis.object(step.targetObjectID))
-        add(problems, location, raw(step) + QStringLiteral(" has no target object."));
+        add(problems, location, raw(step) + u" has no target object."_qs);
 }
 
 void ExportProblem::requireTable(const ActionRule& step, const SwiftGenerator& analysis,
                                  QList<ExportProblem>& problems, const QString& location)
 {
-    if (!tableNamed(step.targetTable, analysis))
-        add(problems, location, raw(step) + QStringLiteral(" has no table."));
+    if (!tableNamed(step.targetTable, analysis)) add(problems, location, raw(step) + u" has no table."_qs);
 }
 
 void ExportProblem::requireAccess(const ActionRule& step, const SwiftGenerator& analysis,
@@ -399,8 +395,8 @@ void ExportProblem::requireAccess(const ActionRule& step, const SwiftGenerator& 
 {
     if (analysis.project.hasCapability(kind)) return;
     add(problems, location,
-        raw(step) + QStringLiteral(" needs the ") + title(kind) +
-            QStringLiteral(" access, which is not switched on under App ▸ Access."));
+        raw(step) + u" needs the "_qs + title(kind) +
+            u" access, which is not switched on under App ▸ Access."_qs);
 }
 
 void ExportProblem::requireCalendar(const ActionRule& step, const SwiftGenerator& analysis,
@@ -408,7 +404,7 @@ void ExportProblem::requireCalendar(const ActionRule& step, const SwiftGenerator
 {
     const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
     if (!target || target->kind() != K::calendar)
-        add(problems, location, raw(step) + QStringLiteral(" has no calendar to work with."));
+        add(problems, location, raw(step) + u" has no calendar to work with."_qs);
 }
 
 void ExportProblem::requireRowSource(const ActionRule& step, const SwiftGenerator& analysis,
@@ -416,15 +412,13 @@ void ExportProblem::requireRowSource(const ActionRule& step, const SwiftGenerato
 {
     const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
     if (!target) {
-        add(problems, location,
-            raw(step) + QStringLiteral(" has no list, grid or calendar to take a row from."));
+        add(problems, location, raw(step) + u" has no list, grid or calendar to take a row from."_qs);
         return;
     }
     if (!tableNamed(boundTable(*target), analysis))
         add(problems, location,
             target->name +
-                QStringLiteral(
-                    " is not bound to a table, so its rows have no named columns to generate from."));
+                u" is not bound to a table, so its rows have no named columns to generate from."_qs);
 }
 
 QList<ExportProblem> ExportProblem::stepProblems(const ActionRule& step, const QString& location,
@@ -449,9 +443,9 @@ QList<ExportProblem> ExportProblem::objectStepProblems(const KelvasterObject& ob
                                                        const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
-    const QString place = screen.name + QStringLiteral(" · ") + object.name + QStringLiteral(" · ");
+    const QString place = screen.name + u" · "_qs + object.name + u" · "_qs;
     for (const auto& handler : object.handlers) {
-        const QString handlerPlace = place + rawText(handler->trigger) + QStringLiteral(", step ");
+        const QString handlerPlace = place + rawText(handler->trigger) + u", step "_qs;
         qint64 number = 0;
         for (const auto& step : flattenSteps(handler->steps))
             problems.append(stepProblems(*step, handlerPlace + QString::number(++number), &screen, analysis));

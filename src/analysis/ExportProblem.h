@@ -22,7 +22,7 @@ struct ExportProblem
     static ExportProblem make(QString location, QString reason);
 
     // The problem as it is shown everywhere: the location, ": " and the reason.
-    QString text() const { return location + QStringLiteral(": ") + reason; }
+    QString text() const { return location + u": "_qs + reason; }
 
     bool operator==(const ExportProblem&) const = default;
 

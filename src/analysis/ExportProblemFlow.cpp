@@ -32,14 +32,14 @@ QList<ActionRulePtr> armsOf(const ActionRule& step)
 void chooseChecks(const ActionRule& step, QList<ExportProblem>& problems, const QString& location)
 {
     const QList<ActionRulePtr> arms = armsOf(step);
-    if (arms.isEmpty()) add(problems, location, QStringLiteral("Depending On has no arms."));
+    if (arms.isEmpty()) add(problems, location, u"Depending On has no arms."_qs);
     if (ExportProblem::allArmsEmpty(arms))
-        add(problems, location, QStringLiteral("Depending On has nothing under any of its arms."));
+        add(problems, location, u"Depending On has nothing under any of its arms."_qs);
     QSet<QString> values;
     for (const auto& arm : arms)
         values.insert(arm->stringValue.toLower());
     if (values.size() < arms.size())
-        add(problems, location, QStringLiteral("Depending On has two arms with the same value."));
+        add(problems, location, u"Depending On has two arms with the same value."_qs);
 }
 
 void forEachRowChecks(const ActionRule& step, const SwiftGenerator& analysis, QList<ExportProblem>& problems,
@@ -56,15 +56,13 @@ void forEachRowChecks(const ActionRule& step, const SwiftGenerator& analysis, QL
         table = step.targetTable;
         shownName = *step.targetTable;
     } else {
-        add(problems, location, QStringLiteral("For Each Row has no list or table to walk."));
+        add(problems, location, u"For Each Row has no list or table to walk."_qs);
         walksSomething = false;
     }
     if (walksSomething && !ExportProblem::tableNamed(table, analysis))
         add(problems, location,
-            QStringLiteral("For Each Row walks ") + shownName +
-                QStringLiteral(", which is not bound to a table."));
-    if (step.thenSteps.isEmpty())
-        add(problems, location, QStringLiteral("For Each Row has no steps under it."));
+            u"For Each Row walks "_qs + shownName + u", which is not bound to a table."_qs);
+    if (step.thenSteps.isEmpty()) add(problems, location, u"For Each Row has no steps under it."_qs);
 }
 
 void setVariableChecks(const ActionRule& step, const KScreen* screen, const SwiftGenerator& analysis,
@@ -72,7 +70,7 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
 {
     const QString name = step.columnName.value_or(QString());
     if (name.isEmpty()) {
-        add(problems, location, QStringLiteral("Remember In has no variable to put the value in."));
+        add(problems, location, u"Remember In has no variable to put the value in."_qs);
         return;
     }
     // A module's own variables are not in sight here: a module step sees only the app's.
@@ -83,7 +81,7 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
     });
     if (!found)
         add(problems, location,
-            QStringLiteral("There is no variable called ") + name +
+            u"There is no variable called "_qs + name +
                 (screen ? ExportProblem::scopeSuffix(*screen) : QString()) + u'.');
 }
 
@@ -92,7 +90,7 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, QList<Export
 {
     const Formula formula(step.stringValue);
     if (formula.error) {
-        add(problems, location, QStringLiteral("Calculate: ") + *formula.error);
+        add(problems, location, u"Calculate: "_qs + *formula.error);
         return;
     }
     if (!screen || !formula.root) return;
@@ -103,16 +101,16 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, QList<Export
     for (const auto& name : names)
         if (!Formula::resolveReference(name, fields))
             add(problems, location,
-                QStringLiteral("Calculate refers to “") + name + QStringLiteral("”, and nothing on ") +
-                    screen->name + QStringLiteral(" is called that."));
+                u"Calculate refers to “"_qs + name + u"”, and nothing on "_qs + screen->name +
+                    u" is called that."_qs);
     QList<std::pair<QString, QString>> sums;
     Formula::collectSums(*formula.root, sums);
     for (const auto& [list, column] : sums) {
         const auto object = Formula::resolveReference(list, fields);
         if (!object || object->kind() != ObjectKind::listBox)
             add(problems, location,
-                QStringLiteral("Calculate adds up “") + list + QStringLiteral("”, and no list box on ") +
-                    screen->name + QStringLiteral(" is called that."));
+                u"Calculate adds up “"_qs + list + u"”, and no list box on "_qs + screen->name +
+                    u" is called that."_qs);
     }
 }
 
@@ -121,15 +119,14 @@ void missingColumn(const DatabaseTable& table, const QString& column, const QStr
 {
     if (table.columnNames().contains(column)) return;
     add(problems, location,
-        lead + QStringLiteral(" names the column “") + column + QStringLiteral("”, which ") + table.name +
-            QStringLiteral(" does not have."));
+        lead + u" names the column “"_qs + column + u"”, which "_qs + table.name + u" does not have."_qs);
 }
 
 void makeDocumentChecks(const ActionRule& step, const KScreen* screen, const SwiftGenerator& analysis,
                         QList<ExportProblem>& problems, const QString& location)
 {
     if (!step.targetObjectID)
-        add(problems, location, QStringLiteral("Make a PDF has nowhere to put the file it writes."));
+        add(problems, location, u"Make a PDF has nowhere to put the file it writes."_qs);
     if (!step.paperName || step.paperName->isEmpty()) return;
     const QString& paperName = *step.paperName;
     KelvasterPaperPtr paper;
@@ -139,18 +136,14 @@ void makeDocumentChecks(const ActionRule& step, const KScreen* screen, const Swi
             break;
         }
     if (!paper) {
-        add(problems, location,
-            QStringLiteral("Make a PDF names the sheet “") + paperName +
-                QStringLiteral("”, and there is none."));
+        add(problems, location, u"Make a PDF names the sheet “"_qs + paperName + u"”, and there is none."_qs);
         return;
     }
     if (paperScopeOfStep(step) == PaperScope::wholeTable || !screen) return;
     if (!screenShowsTable(paper->tableName, analysis.project.schema.tables, *screen))
         add(problems, location,
-            QStringLiteral("Make a PDF prints “") + paperName + QStringLiteral("” over the rows of ") +
-                paper->tableName +
-                QStringLiteral(
-                    ", and this screen shows none of them. Put a list on it, or print every row."));
+            u"Make a PDF prints “"_qs + paperName + u"” over the rows of "_qs + paper->tableName +
+                u", and this screen shows none of them. Put a list on it, or print every row."_qs);
 }
 
 } // namespace
@@ -190,7 +183,7 @@ std::optional<AppPreference> ExportProblem::preferenceNamed(const std::optional<
 
 QString ExportProblem::scopeSuffix(const KScreen& screen)
 {
-    return QStringLiteral(" in scope on ") + screen.name;
+    return u" in scope on "_qs + screen.name;
 }
 
 void ExportProblem::flowStepProblems(const ActionRule& step, const QString& location, const KScreen* screen,
@@ -203,14 +196,13 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
     case V::whenValue:
         if (!isDependingOnArm(step, analysis))
             add(problems, location,
-                QStringLiteral(
-                    "When It Is stands on its own — an arm only means something inside a Depending On."));
+                u"When It Is stands on its own — an arm only means something inside a Depending On."_qs);
         break;
     case V::branch:
         if (!step.condition || !analysis.hasConditionTest(*step.condition))
-            add(problems, location, QStringLiteral("If … Otherwise has no question to ask."));
+            add(problems, location, u"If … Otherwise has no question to ask."_qs);
         if (step.thenSteps.isEmpty() && step.elseSteps.isEmpty())
-            add(problems, location, QStringLiteral("If … Otherwise has nothing under either way."));
+            add(problems, location, u"If … Otherwise has nothing under either way."_qs);
         break;
     case V::forEachRow:
         forEachRowChecks(step, analysis, problems, location);
@@ -220,25 +212,23 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
         break;
     case V::setSetting:
         if (!step.targetPreference || !preferenceNamed(step.targetPreference, analysis))
-            add(problems, location, QStringLiteral("SetSetting has no app setting to write."));
+            add(problems, location, u"SetSetting has no app setting to write."_qs);
         break;
     case V::calculate:
         calculateChecks(step, screen, problems, location);
         break;
     case V::lookupValue:
         if (const DatabaseTable* table = tableNamed(step.targetTable, analysis)) {
-            missingColumn(*table, step.columnName.value_or(QString()), QStringLiteral("LookupValue"),
-                          problems, location);
-            missingColumn(*table, step.resultColumn.value_or(QString()), QStringLiteral("LookupValue"),
-                          problems, location);
+            missingColumn(*table, step.columnName.value_or(QString()), u"LookupValue"_qs, problems, location);
+            missingColumn(*table, step.resultColumn.value_or(QString()), u"LookupValue"_qs, problems,
+                          location);
         }
         break;
     case V::addUp:
         if (const DatabaseTable* table = tableNamed(step.targetTable, analysis)) {
-            if (!step.resultColumn)
-                add(problems, location, QStringLiteral("Add Up has no column to add up."));
+            if (!step.resultColumn) add(problems, location, u"Add Up has no column to add up."_qs);
             for (const auto& column : {step.columnName, step.resultColumn})
-                if (column) missingColumn(*table, *column, QStringLiteral("Add Up"), problems, location);
+                if (column) missingColumn(*table, *column, u"Add Up"_qs, problems, location);
         }
         break;
     case V::deleteRecord:

@@ -129,8 +129,7 @@ private:
             if (object->kind() != K::button && object->kind() != K::barButton) continue;
             const bool doesSomething = std::ranges::any_of(
                 object->handlers, [](const EventHandlerPtr& handler) { return !handler->steps.isEmpty(); });
-            if (!doesSomething)
-                add(Finding::Kind::dead, *object, object->name + QStringLiteral(" does nothing yet."));
+            if (!doesSomething) add(Finding::Kind::dead, *object, object->name + u" does nothing yet."_qs);
         }
     }
 
@@ -151,11 +150,9 @@ private:
             };
             if (std::ranges::any_of(opening, loads) || std::ranges::any_of(projectSteps, loads)) continue;
             add(Finding::Kind::unloaded, *field,
-                field->name + QStringLiteral(" is bound to ") + *bound +
-                    QStringLiteral(", which comes from a ") +
-                    (table->source.kind == TableSource::Kind::file ? QStringLiteral("file")
-                                                                   : QStringLiteral("web address")) +
-                    QStringLiteral(", but nothing loads it — it will stay empty."));
+                field->name + u" is bound to "_qs + *bound + u", which comes from a "_qs +
+                    (table->source.kind == TableSource::Kind::file ? u"file"_qs : u"web address"_qs) +
+                    u", but nothing loads it — it will stay empty."_qs);
         }
     }
 
@@ -181,8 +178,8 @@ private:
             });
             if (!saved)
                 add(Finding::Kind::unsaved, textField,
-                    textField.name + QStringLiteral(" is never saved: ") + table->name +
-                        QStringLiteral(" has no column called ") + key + u'.');
+                    textField.name + u" is never saved: "_qs + table->name + u" has no column called "_qs +
+                        key + u'.');
         }
 
         const bool shownAsSheet = std::ranges::any_of(projectSteps, [&](const ActionRulePtr& step) {
@@ -192,9 +189,8 @@ private:
             screenSteps, [](const ActionRulePtr& step) { return step->verb == V::clearForm; });
         if (shownAsSheet && !cleared && (*save)->verb == V::saveRecord)
             add(Finding::Kind::uncleared, screen,
-                QStringLiteral(
-                    "The form is saved but never cleared — the second time this sheet opens, the last "
-                    "record is still in it."));
+                u"The form is saved but never cleared — the second time this sheet opens, the last "
+                "record is still in it."_qs);
     }
 
     bool reachable() const
@@ -220,8 +216,7 @@ private:
     {
         if (!reachable())
             add(Finding::Kind::unreachable, screen,
-                screen.name +
-                    QStringLiteral(" is reachable from nowhere: no step opens it, no tab or area shows it."));
+                screen.name + u" is reachable from nowhere: no step opens it, no tab or area shows it."_qs);
     }
 
     void stepFindings()
@@ -231,14 +226,12 @@ private:
                 const auto capability = neededCapability(*step);
                 if (capability && !project.hasCapability(*capability))
                     add(Finding::Kind::capability, *object,
-                        title(step->verb) + QStringLiteral(" on ") + object->name +
-                            QStringLiteral(" needs ") + title(*capability) +
-                            QStringLiteral(" under App ▸ Access, which the app has not declared."));
+                        title(step->verb) + u" on "_qs + object->name + u" needs "_qs + title(*capability) +
+                            u" under App ▸ Access, which the app has not declared."_qs);
                 if (gapForm(step->verb) != 0 && !step->targetObjectID && !step->targetTable &&
                     !step->moduleID && !needsNoTarget(step->verb))
                     add(Finding::Kind::missing, *object,
-                        title(step->verb) + QStringLiteral(" on ") + object->name +
-                            QStringLiteral(" has nothing to point at yet."));
+                        title(step->verb) + u" on "_qs + object->name + u" has nothing to point at yet."_qs);
             }
             for (const auto& handler : object->handlers)
                 lateAnswer(*object, flattenSteps(handler->steps));
@@ -271,21 +264,19 @@ private:
                 if (worksOn(*step, *fetched)) working.append(step);
             if (working.isEmpty()) return;
             add(Finding::Kind::unreachable, object,
-                object.name + QStringLiteral(" fetches ") + *fetched +
-                    QStringLiteral(", and the rows arrive after the flow has finished — so ") +
-                    titles(working).join(QStringLiteral(", ")) +
-                    QStringLiteral(
-                        " runs on what was there before and is undone a moment later. Whatever narrows "
-                        "or reads ") +
-                    *fetched + QStringLiteral(" reads the file itself and needs no fetch in front of it."));
+                object.name + u" fetches "_qs + *fetched +
+                    u", and the rows arrive after the flow has finished — so "_qs +
+                    titles(working).join(u", "_qs) +
+                    u" runs on what was there before and is undone a moment later. Whatever narrows "
+                    "or reads "_qs +
+                    *fetched + u" reads the file itself and needs no fetch in front of it."_qs);
             return;
         }
         add(Finding::Kind::unreachable, object,
-            title(steps[late]->verb) + QStringLiteral(" on ") + object.name +
-                QStringLiteral(" answers later, so ") + titles(later).join(QStringLiteral(", ")) +
-                QStringLiteral(
-                    " runs before the answer arrives. It writes what it finds itself; anything that has to "
-                    "see the answer belongs on what happens next."));
+            title(steps[late]->verb) + u" on "_qs + object.name + u" answers later, so "_qs +
+                titles(later).join(u", "_qs) +
+                u" runs before the answer arrives. It writes what it finds itself; anything that has to "
+                "see the answer belongs on what happens next."_qs);
     }
 };
 

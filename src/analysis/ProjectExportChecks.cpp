@@ -28,12 +28,12 @@ void add(QList<ExportProblem>& problems, const QString& location, QString reason
 
 QString modulePlace(const KelvaModule& module)
 {
-    return QStringLiteral("Modules ▸ ") + module.name;
+    return u"Modules ▸ "_qs + module.name;
 }
 
 QString tablePlace(const QString& name)
 {
-    return QStringLiteral("Data ▸ ") + name;
+    return u"Data ▸ "_qs + name;
 }
 
 bool isBlankText(const QString& text)
@@ -72,11 +72,9 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
         for (const auto& parameter : module->parameters)
             names.append(parameter->name);
         add(problems, modulePlace(*module),
-            module->name + QStringLiteral(" runs on a schedule and takes ") +
-                names.join(QStringLiteral(", ")) +
-                QStringLiteral(
-                    " — the clock has nothing to pass in. Take the inputs off, or take the schedule "
-                    "off and call it from a flow."));
+            module->name + u" runs on a schedule and takes "_qs + names.join(u", "_qs) +
+                u" — the clock has nothing to pass in. Take the inputs off, or take the schedule "
+                "off and call it from a flow."_qs);
     }
 
     for (const auto& module : project.modules) {
@@ -98,11 +96,11 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
             if (!bound) continue;
             loaded.insert(*read);
             add(problems, modulePlace(*module),
-                module->name + QStringLiteral(" runs on its own, with no screen open, and ") +
-                    title(step->verb) + QStringLiteral(" reads the rows of ") + object->name +
-                    QStringLiteral(" — a list has rows only because something put them there. Put a Load "
-                                   "Records of ") +
-                    *bound + QStringLiteral(" into ") + object->name + QStringLiteral(" first."));
+                module->name + u" runs on its own, with no screen open, and "_qs + title(step->verb) +
+                    u" reads the rows of "_qs + object->name +
+                    u" — a list has rows only because something put them there. Put a Load "
+                    "Records of "_qs +
+                    *bound + u" into "_qs + object->name + u" first."_qs);
         }
     }
 
@@ -111,19 +109,18 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
             if (step->valueRef && step->valueRef->eventFact)
                 add(problems, modulePlace(*module),
                     title(step->verb) +
-                        QStringLiteral(" reads what an event gave, which a module does not have. "
-                                       "Give ") +
-                        module->name + QStringLiteral(" an input and pass it in."));
+                        u" reads what an event gave, which a module does not have. "
+                        "Give "_qs +
+                        module->name + u" an input and pass it in."_qs);
 }
 
 // Header names under which a web service expects a key, a token or a password.
 bool looksLikeCredential(const QString& headerName)
 {
     static const QStringList fragments = {
-        QStringLiteral("auth"),       QStringLiteral("token"),       QStringLiteral("apikey"),
-        QStringLiteral("api-key"),    QStringLiteral("secret"),      QStringLiteral("password"),
-        QStringLiteral("passwd"),     QStringLiteral("cookie"),      QStringLiteral("session"),
-        QStringLiteral("access-key"), QStringLiteral("private-key"), QStringLiteral("subscription-key"),
+        u"auth"_qs,    u"token"_qs,      u"apikey"_qs,      u"api-key"_qs,
+        u"secret"_qs,  u"password"_qs,   u"passwd"_qs,      u"cookie"_qs,
+        u"session"_qs, u"access-key"_qs, u"private-key"_qs, u"subscription-key"_qs,
     };
     QString name = headerName.toLower();
     name.replace(u'_', u'-');
@@ -139,17 +136,15 @@ void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems
         if (table.source.kind != TableSource::Kind::cloud) continue;
         const QString place = tablePlace(table.name);
         if (!project.appSettings.cloud.isOn)
-            add(problems, place,
-                table.name + QStringLiteral(" keeps its rows in iCloud, and App ▸ Cloud is off."));
+            add(problems, place, table.name + u" keeps its rows in iCloud, and App ▸ Cloud is off."_qs);
         const QString& key = table.source.keyColumn;
         if (!key.isEmpty() && !hasColumn(table, key, Qt::CaseInsensitive))
             add(problems, place,
-                table.name + QStringLiteral(" is known by the column ") + key +
-                    QStringLiteral(", which the table does not have."));
+                table.name + u" is known by the column "_qs + key + u", which the table does not have."_qs);
         else if (key.isEmpty())
             add(problems, place,
-                table.name + QStringLiteral(" is in iCloud and names no key column — a row could be written "
-                                            "and never changed again."));
+                table.name + u" is in iCloud and names no key column — a row could be written "
+                             "and never changed again."_qs);
     }
 
     for (const auto& table : project.schema.tables) {
@@ -161,36 +156,32 @@ void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems
             for (auto header = table.source.headers.cbegin(); header != table.source.headers.cend(); ++header)
                 if (!header.value().isEmpty() && looksLikeCredential(header.key()))
                     add(problems, place,
-                        table.name + QStringLiteral(" sends the header “") + header.key() +
-                            QStringLiteral(
-                                "”, which looks like a key or a password: the exported app would "
-                                "carry its value in its code for anyone to read. Take it out of the "
-                                "table's headers."));
+                        table.name + u" sends the header “"_qs + header.key() +
+                            u"”, which looks like a key or a password: the exported app would "
+                            "carry its value in its code for anyone to read. Take it out of the "
+                            "table's headers."_qs);
         }
         // A kept table's rows are its data; the app would start without the ones past the cap.
         if (table.source.kind == TableSource::Kind::local && table.sampleRows.size() > rowsCarried)
             add(problems, place,
-                table.name + QStringLiteral(" keeps ") + QLocale().toString(table.sampleRows.size()) +
-                    QStringLiteral(" rows in the design, and the exported app carries at most ") +
+                table.name + u" keeps "_qs + QLocale().toString(table.sampleRows.size()) +
+                    u" rows in the design, and the exported app carries at most "_qs +
                     QLocale().toString(rowsCarried) +
-                    QStringLiteral(" — the rest would be left out. Keep its rows in a CSV file instead."));
+                    u" — the rest would be left out. Keep its rows in a CSV file instead."_qs);
     }
 }
 
 void frameworkCheck(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     static const QStringList frameworks = {
-        QStringLiteral("SwiftUI"),  QStringLiteral("Foundation"),   QStringLiteral("UIKit"),
-        QStringLiteral("Combine"),  QStringLiteral("Observation"),  QStringLiteral("Charts"),
-        QStringLiteral("Contacts"), QStringLiteral("ContactsUI"),   QStringLiteral("EventKit"),
-        QStringLiteral("Photos"),   QStringLiteral("PhotosUI"),     QStringLiteral("AudioToolbox"),
-        QStringLiteral("MapKit"),   QStringLiteral("AVFoundation"),
+        u"SwiftUI"_qs,  u"Foundation"_qs,   u"UIKit"_qs,      u"Combine"_qs,      u"Observation"_qs,
+        u"Charts"_qs,   u"Contacts"_qs,     u"ContactsUI"_qs, u"EventKit"_qs,     u"Photos"_qs,
+        u"PhotosUI"_qs, u"AudioToolbox"_qs, u"MapKit"_qs,     u"AVFoundation"_qs,
     };
     if (frameworks.contains(SwiftGenerator::upperCamel(project.name)))
         add(problems, project.name,
-            QStringLiteral("The app name “") + project.name +
-                QStringLiteral(
-                    "” clashes with a system framework the code imports. Rename it in App Settings."));
+            u"The app name “"_qs + project.name +
+                u"” clashes with a system framework the code imports. Rename it in App Settings."_qs);
 }
 
 void screenTypeCheck(const KelvasterProject& project, const SwiftGenerator& analysis,
@@ -202,8 +193,7 @@ void screenTypeCheck(const KelvasterProject& project, const SwiftGenerator& anal
         const auto earlier = screenByBase.constFind(base);
         if (earlier != screenByBase.cend())
             add(problems, screen->name,
-                QStringLiteral("Would generate the same type as ") + *earlier +
-                    QStringLiteral(". Rename one of them."));
+                u"Would generate the same type as "_qs + *earlier + u". Rename one of them."_qs);
         screenByBase.insert(base, screen->name);
     }
 }
@@ -211,9 +201,7 @@ void screenTypeCheck(const KelvasterProject& project, const SwiftGenerator& anal
 void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
                         const SwiftGenerator& analysis, QList<ExportProblem>& problems)
 {
-    const auto place = [&](const KelvasterObject& object) {
-        return screen.name + QStringLiteral(" · ") + object.name;
-    };
+    const auto place = [&](const KelvasterObject& object) { return screen.name + u" · "_qs + object.name; };
     const auto tableOf = [&](const KelvasterObject& object) {
         return ExportProblem::tableNamed(boundTable(object), analysis);
     };
@@ -223,12 +211,12 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::calendar && !tableOf(*field))
             add(problems, place(*field),
-                QStringLiteral("The calendar is not bound to a table, so it has nothing to place."));
+                u"The calendar is not bound to a table, so it has nothing to place."_qs);
 
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::photoGrid && !tableOf(*field))
             add(problems, place(*field),
-                QStringLiteral("The photo grid is not bound to a table, so it has no pictures to show."));
+                u"The photo grid is not bound to a table, so it has no pictures to show."_qs);
 
     for (const auto& field : fields) {
         if (field->kind() != ObjectKind::gantt) continue;
@@ -236,7 +224,7 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const DatabaseTable* table = tableOf(gantt);
         if (!table) {
             add(problems, place(gantt),
-                QStringLiteral("The Gantt chart is not bound to a table, so it has no bars to draw."));
+                u"The Gantt chart is not bound to a table, so it has no bars to draw."_qs);
             continue;
         }
         const std::pair<const char16_t*, const QString*> columns[] = {
@@ -244,9 +232,8 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         for (const auto& [word, column] : columns)
             if (!hasColumn(*table, *column, Qt::CaseInsensitive))
                 add(problems, place(gantt),
-                    QStringLiteral("The Gantt chart's ") + QString::fromUtf16(word) +
-                        QStringLiteral(" column “") + *column + QStringLiteral("” is not in ") + table->name +
-                        u'.');
+                    u"The Gantt chart's "_qs + QString::fromUtf16(word) + u" column “"_qs + *column +
+                        u"” is not in "_qs + table->name + u'.');
     }
 
     for (const auto& field : fields) {
@@ -255,18 +242,18 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const DatabaseTable* table = tableOf(canvas);
         if (!table) {
             add(problems, place(canvas),
-                QStringLiteral("The canvas is not bound to a table, so it has nothing to draw."));
+                u"The canvas is not bound to a table, so it has nothing to draw."_qs);
             continue;
         }
         for (const auto* name : {u"Kind", u"X", u"Y"})
             if (!hasColumn(*table, QString::fromUtf16(name), Qt::CaseInsensitive))
                 add(problems, place(canvas),
-                    QStringLiteral("The canvas reads a “") + QString::fromUtf16(name) +
-                        QStringLiteral("” column, and ") + table->name + QStringLiteral(" has none."));
-        if (canvas.isDrawable && !hasColumn(*table, QStringLiteral("points"), Qt::CaseInsensitive))
+                    u"The canvas reads a “"_qs + QString::fromUtf16(name) + u"” column, and "_qs +
+                        table->name + u" has none."_qs);
+        if (canvas.isDrawable && !hasColumn(*table, u"points"_qs, Qt::CaseInsensitive))
             add(problems, place(canvas),
-                QStringLiteral("The canvas lets a finger draw, and a stroke needs a “Points” column in ") +
-                    table->name + u'.');
+                u"The canvas lets a finger draw, and a stroke needs a “Points” column in "_qs + table->name +
+                    u'.');
     }
 
     for (const auto& field : fields) {
@@ -276,12 +263,12 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const DatabaseTable* table = ExportProblem::tableNamed(picker.optionsTable, analysis);
         if (!table)
             add(problems, place(picker),
-                QStringLiteral("The picker takes its options from the table “") + *picker.optionsTable +
-                    QStringLiteral("”, which does not exist."));
+                u"The picker takes its options from the table “"_qs + *picker.optionsTable +
+                    u"”, which does not exist."_qs);
         else if (!table->columnNames().contains(*picker.optionsColumn))
             add(problems, place(picker),
-                QStringLiteral("The picker takes its options from ") + table->name + u'·' +
-                    *picker.optionsColumn + QStringLiteral(", and that column does not exist."));
+                u"The picker takes its options from "_qs + table->name + u'·' + *picker.optionsColumn +
+                    u", and that column does not exist."_qs);
     }
 
     for (const auto& field : fields) {
@@ -291,15 +278,14 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         if (shown.isEmpty())
             add(problems, place(hub),
                 project.areas.isEmpty()
-                    ? QStringLiteral(
-                          "There are no areas yet, so the hub has nothing to show. Add them under App ▸ "
-                          "Areas.")
-                    : QStringLiteral("None of the areas this hub was told to show still exist."));
+                    ? u"There are no areas yet, so the hub has nothing to show. Add them under App ▸ "
+                      "Areas."_qs
+                    : u"None of the areas this hub was told to show still exist."_qs);
         for (const auto& area : shown)
             if (!project.screen(area->firstScreenID()))
-                add(problems, place(hub) + QStringLiteral(" · ") + area->name,
-                    QStringLiteral("The ") + area->name +
-                        QStringLiteral(" area has no tab pointing at a screen, so there is nowhere to go."));
+                add(problems, place(hub) + u" · "_qs + area->name,
+                    u"The "_qs + area->name +
+                        u" area has no tab pointing at a screen, so there is nowhere to go."_qs);
     }
 }
 
@@ -311,9 +297,8 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
         const QString property = SwiftGenerator::lowerCamel(object->name);
         const auto earlier = objectByProperty.constFind(property);
         if (earlier != objectByProperty.cend())
-            add(problems, screen.name + QStringLiteral(" · ") + object->name,
-                QStringLiteral("Would generate the same name as ") + *earlier +
-                    QStringLiteral(". Rename one of them."));
+            add(problems, screen.name + u" · "_qs + object->name,
+                u"Would generate the same name as "_qs + *earlier + u". Rename one of them."_qs);
         objectByProperty.insert(property, object->name);
         problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
     }
@@ -324,23 +309,22 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
 QList<ExportProblem> exportProblems(const KelvasterProject& project, const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
-    if (project.screens.isEmpty()) add(problems, project.name, QStringLiteral("The app has no screens."));
+    if (project.screens.isEmpty()) add(problems, project.name, u"The app has no screens."_qs);
 
     if (isBlankText(project.bundleIdentifier))
-        add(problems, project.name, QStringLiteral("No bundle identifier. Set one in App Settings."));
+        add(problems, project.name, u"No bundle identifier. Set one in App Settings."_qs);
     else if (!std::ranges::all_of(project.bundleIdentifier, isBundleCharacter))
         // The phone refuses to install an app whose identifier holds anything else.
         add(problems, project.name,
-            QStringLiteral("The bundle identifier “") + project.bundleIdentifier +
-                QStringLiteral(
-                    "” may hold only the letters A to Z, digits, full stops and hyphens. Change it in "
-                    "App Settings."));
+            u"The bundle identifier “"_qs + project.bundleIdentifier +
+                u"” may hold only the letters A to Z, digits, full stops and hyphens. Change it in "
+                "App Settings."_qs);
 
     scheduledModuleChecks(project, problems);
     tableChecks(project, problems);
 
     if (const auto problem = project.appSettings.cloud.containerProblem(project.bundleIdentifier))
-        add(problems, QStringLiteral("App ▸ Cloud"), *problem);
+        add(problems, u"App ▸ Cloud"_qs, *problem);
 
     frameworkCheck(project, problems);
     screenTypeCheck(project, analysis, problems);
@@ -354,11 +338,9 @@ QList<ExportProblem> exportProblems(const KelvasterProject& project, const Swift
     for (const auto& module : project.modules) {
         qint64 number = 0;
         for (const auto& step : module->steps)
-            problems.append(ExportProblem::stepProblems(*step,
-                                                        QStringLiteral("Module ") + module->name +
-                                                            QStringLiteral(", step ") +
-                                                            QString::number(++number),
-                                                        nullptr, analysis));
+            problems.append(ExportProblem::stepProblems(
+                *step, u"Module "_qs + module->name + u", step "_qs + QString::number(++number), nullptr,
+                analysis));
     }
     return problems;
 }

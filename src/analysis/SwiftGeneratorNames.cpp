@@ -194,7 +194,7 @@ QString SwiftGenerator::identifier(const QString& name)
             capitaliseNext = true;
         }
     }
-    if (result.isEmpty()) return QStringLiteral("item");
+    if (result.isEmpty()) return u"item"_qs;
     if (QChar::isNumber(firstCodePoint(result))) result.prepend(u'n');
     return result;
 }
@@ -202,18 +202,18 @@ QString SwiftGenerator::identifier(const QString& name)
 QString SwiftGenerator::lowerCamel(const QString& name)
 {
     const QString result = withFirstCharacter(identifier(name), false);
-    return isReservedWord(result) ? result + QStringLiteral("Field") : result;
+    return isReservedWord(result) ? result + u"Field"_qs : result;
 }
 
 QString SwiftGenerator::upperCamel(const QString& name)
 {
     const QString result = withFirstCharacter(identifier(name), true);
-    return isReservedWord(result) ? result + QStringLiteral("Type") : result;
+    return isReservedWord(result) ? result + u"Type"_qs : result;
 }
 
 QString SwiftGenerator::screenBase(const QString& screenName)
 {
-    static const QString word = QStringLiteral("Screen");
+    static const QString word = u"Screen"_qs;
     QString rest = screenName;
     if (rest.startsWith(word)) rest = rest.mid(word.size());
     if (rest.endsWith(word)) rest.chop(word.size());
@@ -236,7 +236,7 @@ QString SwiftGenerator::rowTypeName(const QString& tableName)
                result.size() > 1) {
         result.chop(1);
     }
-    if (isReservedTypeName(result)) result += QStringLiteral("Row");
+    if (isReservedTypeName(result)) result += u"Row"_qs;
     return result;
 }
 
@@ -292,7 +292,7 @@ std::optional<QString> SwiftGenerator::controlPath(const std::optional<QUuid>& i
 QString SwiftGenerator::pickerProperty(const KPicker& picker, const KScreen& screen, bool withModel,
                                        const QString& suffix) const
 {
-    const QString prefix = withModel ? QStringLiteral("model.") : QString();
+    const QString prefix = withModel ? u"model."_qs : QString();
     // A table-filled picker's options come from the database, so the model itself holds them.
     if (picker.takesOptionsFromTable()) return prefix + routeCase(screen) + upperCamel(picker.name) + suffix;
     return prefix + routeCase(screen) + u'.' + lowerCamel(picker.name) + suffix;
@@ -300,12 +300,12 @@ QString SwiftGenerator::pickerProperty(const KPicker& picker, const KScreen& scr
 
 QString SwiftGenerator::textProperty(const KPicker& picker, const KScreen& screen, bool withModel) const
 {
-    return pickerProperty(picker, screen, withModel, QStringLiteral("Text"));
+    return pickerProperty(picker, screen, withModel, u"Text"_qs);
 }
 
 QString SwiftGenerator::optionsProperty(const KPicker& picker, const KScreen& screen, bool withModel) const
 {
-    return pickerProperty(picker, screen, withModel, QStringLiteral("Options"));
+    return pickerProperty(picker, screen, withModel, u"Options"_qs);
 }
 
 } // namespace kv

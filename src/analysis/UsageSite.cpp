@@ -10,7 +10,7 @@ namespace {
 
 QString place(const KScreen& screen, const KelvasterObject& object)
 {
-    return screen.name + QStringLiteral(" · ") + object.name;
+    return screen.name + u" · "_qs + object.name;
 }
 
 template <class Wanted>
@@ -29,8 +29,8 @@ UsageSite UsageSite::make(QString location, QString detail)
 
 QString UsageSite::StepSite::location() const
 {
-    QString text = placeName + QStringLiteral(" · ") + objectName;
-    if (!triggerName.isEmpty()) text += QStringLiteral(" · ") + triggerName;
+    QString text = placeName + u" · "_qs + objectName;
+    if (!triggerName.isEmpty()) text += u" · "_qs + triggerName;
     return text;
 }
 
@@ -39,7 +39,7 @@ QList<UsageSite::StepSite> UsageSite::stepSites(const KelvasterProject& project)
     QList<StepSite> sites;
     for (const auto& module : project.modules)
         for (const auto& step : flattenSteps(module->steps))
-            sites.append(StepSite{QStringLiteral("Module ") + module->name, module->name, QString(), step});
+            sites.append(StepSite{u"Module "_qs + module->name, module->name, QString(), step});
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects())
             for (const auto& handler : object->handlers)
@@ -59,10 +59,10 @@ QList<UsageSite> UsageSite::usesOfTable(const KelvasterProject& project, const Q
         for (const auto& object : screen->allObjects()) {
             if (object->kind() == ObjectKind::listBox &&
                 static_cast<const KListBox&>(*object).boundTable == tableName)
-                sites.append(make(place(*screen, *object), QStringLiteral("list is bound to it")));
+                sites.append(make(place(*screen, *object), u"list is bound to it"_qs));
             else if (object->kind() == ObjectKind::calendar &&
                      static_cast<const KCalendar&>(*object).boundTable == tableName)
-                sites.append(make(place(*screen, *object), QStringLiteral("calendar is bound to it")));
+                sites.append(make(place(*screen, *object), u"calendar is bound to it"_qs));
         }
     return sites;
 }
@@ -87,8 +87,8 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
                 {u"subtitle", &calendar.subtitleColumn}};
             for (const auto& [word, column] : reads)
                 if (*column == columnName)
-                    sites.append(make(place(*screen, calendar), QStringLiteral("calendar reads it as the ") +
-                                                                    QString::fromUtf16(word)));
+                    sites.append(make(place(*screen, calendar),
+                                      u"calendar reads it as the "_qs + QString::fromUtf16(word)));
         }
     return sites;
 }
@@ -98,7 +98,7 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         if (!step.valueRef || step.valueRef->preferenceName != preferenceName) return std::nullopt;
-        return rawText(step.verb) + QStringLiteral(" reads it");
+        return rawText(step.verb) + u" reads it"_qs;
     });
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects()) {
@@ -108,7 +108,7 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
                 return std::ranges::any_of(section.second,
                                            [&](const AppPreference& p) { return p.name == preferenceName; });
             });
-            if (shown) sites.append(make(place(*screen, *object), QStringLiteral("shown here")));
+            if (shown) sites.append(make(place(*screen, *object), u"shown here"_qs));
         }
     return sites;
 }
@@ -119,10 +119,9 @@ QList<UsageSite> UsageSite::usesOfVariable(const KelvasterProject& project, cons
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         const QString verb = rawText(step.verb);
         if (step.verb == ActionVerb::setVariable && step.columnName == variableName) return verb;
-        if (step.valueRef && step.valueRef->variableName == variableName)
-            return verb + QStringLiteral(" reads it");
+        if (step.valueRef && step.valueRef->variableName == variableName) return verb + u" reads it"_qs;
         if (step.condition && step.condition->variableName == variableName)
-            return verb + QStringLiteral(" asks about it");
+            return verb + u" asks about it"_qs;
         return std::nullopt;
     });
     return sites;
@@ -147,18 +146,17 @@ QList<UsageSite> UsageSite::usesOfScreen(const KelvasterProject& project, const 
         return rawText(step.verb);
     });
     if (target && project.startScreenID == screenID)
-        sites.append(make(project.name, QStringLiteral("the app starts here")));
+        sites.append(make(project.name, u"the app starts here"_qs));
     for (const auto& screen : project.screens)
         if (screen->tabBar)
             for (const auto& item : screen->tabBar->items)
                 if (item->linkedScreenID == screenID)
-                    sites.append(make(place(*screen, *item), QStringLiteral("tab shows it")));
+                    sites.append(make(place(*screen, *item), u"tab shows it"_qs));
     for (const auto& area : project.areas)
         for (const auto& tab : area->tabs)
             if (tab.screenID == screenID)
                 sites.append(
-                    make(QStringLiteral("App ▸ Areas ▸ ") + area->name + QStringLiteral(" · ") + tab.caption,
-                         QStringLiteral("tab shows it")));
+                    make(u"App ▸ Areas ▸ "_qs + area->name + u" · "_qs + tab.caption, u"tab shows it"_qs));
     return sites;
 }
 

@@ -113,15 +113,15 @@ QString STLReader::Failure::description() const
     const QLocale locale;
     switch (reason) {
     case Reason::unreadable:
-        return QStringLiteral("%1 could not be read: %2").arg(fileName, detail);
+        return u"%1 could not be read: %2"_qs.arg(fileName, detail);
     case Reason::noTriangles:
-        return QStringLiteral("%1 holds no triangles that can be read.").arg(fileName);
+        return u"%1 holds no triangles that can be read."_qs.arg(fileName);
     case Reason::overBudget:
-        return QStringLiteral("%1 holds %2 triangles, more than the %3 this board still has room for.")
-            .arg(fileName, locale.toString(triangles), locale.toString(allowance));
+        return u"%1 holds %2 triangles, more than the %3 this board still has room for."_qs.arg(
+            fileName, locale.toString(triangles), locale.toString(allowance));
     case Reason::tooLarge:
-        return QStringLiteral("%1 is a text STL file larger than %2 MB, too large to read.")
-            .arg(fileName, locale.toString(maxTextBytes / (1024 * 1024)));
+        return u"%1 is a text STL file larger than %2 MB, too large to read."_qs.arg(
+            fileName, locale.toString(maxTextBytes / (1024 * 1024)));
     }
     return fileName;
 }
@@ -133,12 +133,12 @@ std::expected<ModelMesh, STLReader::Failure> STLReader::readFile(const QString& 
     const auto failure = [&](Failure::Reason reason, qint64 triangles = 0, QString detail = {}) {
         return std::unexpected(Failure{reason, fileName, triangles, allowance, std::move(detail)});
     };
-    if (!file.open(QIODevice::ReadOnly)) return failure(Failure::Reason::unreadable, 0, file.errorString() + u'.');
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(Failure::Reason::unreadable, 0, file.errorString() + u'.');
     const qint64 size = file.size();
     const QByteArray head = file.peek(84);
     if (const auto count = binaryTriangleCount(head, size)) {
-        if (qint64(*count) > allowance)
-            return failure(Failure::Reason::overBudget, qint64(*count));
+        if (qint64(*count) > allowance) return failure(Failure::Reason::overBudget, qint64(*count));
     } else if (size > maxTextBytes) {
         return failure(Failure::Reason::tooLarge);
     }

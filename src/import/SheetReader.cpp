@@ -223,7 +223,7 @@ bool SheetReader::onEnd(Element element)
 void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS)
 {
     m_column = (hasR ? columnIndex(r) : std::nullopt).value_or(m_row.size());
-    m_kind = hasT ? t.toString() : QStringLiteral("n");
+    m_kind = hasT ? t.toString() : u"n"_qs;
     m_style = hasS ? CellNumber::readInteger(s) : std::nullopt;
     m_value.reset();
     m_hasFormula = false;
@@ -264,7 +264,7 @@ QString SheetReader::cellText() const
         if (index && *index >= 0 && *index < m_strings.size()) return m_strings.at(qsizetype(*index));
         return value;
     }
-    if (m_kind == u"b") return value == u"1" ? QStringLiteral("yes") : QStringLiteral("no");
+    if (m_kind == u"b") return value == u"1" ? u"yes"_qs : u"no"_qs;
     if (m_kind == u"str" || m_kind == u"inlineStr" || m_kind == u"e") return value;
     if (m_style) {
         const auto moment = m_momentStyles.constFind(*m_style);

@@ -25,7 +25,7 @@ QString cellText(sqlite3_stmt* statement, int column)
     case SQLITE_FLOAT:
         return CellNumber::text(sqlite3_column_double(statement, column));
     case SQLITE_BLOB:
-        return QStringLiteral("[%1 bytes]").arg(sqlite3_column_bytes(statement, column));
+        return u"[%1 bytes]"_qs.arg(sqlite3_column_bytes(statement, column));
     case SQLITE_NULL:
         return {};
     default: {
@@ -88,9 +88,9 @@ QString Failure::sentence() const
 {
     switch (kind) {
     case Kind::cannotOpen:
-        return QStringLiteral("That database would not open: %1").arg(text);
+        return u"That database would not open: %1"_qs.arg(text);
     case Kind::failed:
-        return QStringLiteral("The database refused: %1").arg(text);
+        return u"The database refused: %1"_qs.arg(text);
     case Kind::tooLong:
         return u"Reading “%1” took too long and was stopped."_qs.arg(text);
     case Kind::cancelled:
@@ -124,7 +124,7 @@ std::expected<Connection, Failure> open(const QString& path)
         return db;
     }
     return std::unexpected(
-        Failure{Failure::Kind::cannotOpen, db ? message(db.get()) : QStringLiteral("error %1").arg(result)});
+        Failure{Failure::Kind::cannotOpen, db ? message(db.get()) : u"error %1"_qs.arg(result)});
 }
 
 std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* db,
@@ -178,7 +178,7 @@ std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlit
 QString quoted(const QString& name)
 {
     QString escaped = name;
-    escaped.replace(u'"', QStringLiteral("\"\""));
+    escaped.replace(u'"', u"\"\""_qs);
     return u'"' + escaped + u'"';
 }
 
@@ -188,13 +188,13 @@ std::expected<Connection, Failure> openBytes(QByteArrayView bytes)
     const int result = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE, nullptr);
     Connection db(handle);
     if (result != SQLITE_OK || !db)
-        return std::unexpected(Failure{Failure::Kind::cannotOpen,
-                                       db ? message(db.get()) : QStringLiteral("error %1").arg(result)});
+        return std::unexpected(
+            Failure{Failure::Kind::cannotOpen, db ? message(db.get()) : u"error %1"_qs.arg(result)});
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     const auto size = sqlite3_int64(bytes.size());
     auto* copy =
         static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
-    if (!copy) return std::unexpected(Failure{Failure::Kind::cannotOpen, QStringLiteral("out of memory")});
+    if (!copy) return std::unexpected(Failure{Failure::Kind::cannotOpen, u"out of memory"_qs});
     std::memcpy(copy, bytes.data(), size_t(size));
     if (sqlite3_deserialize(db.get(), "main", copy, size, size,
                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
@@ -211,10 +211,9 @@ std::expected<QList<Table>, Failure> tables(const QString& path, const Budget& b
 
 std::expected<QList<Table>, Failure> tables(sqlite3* connection, const Budget& budget)
 {
-    const auto entries =
-        query(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
-                             "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-              connection, budget);
+    const auto entries = query(u"SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                               "AND name NOT LIKE 'sqlite_%' ORDER BY name"_qs,
+                               connection, budget);
     if (!entries) return std::unexpected(entries.error());
     QList<Table> list;
     for (const auto& entry : *entries) {
@@ -222,8 +221,8 @@ std::expected<QList<Table>, Failure> tables(sqlite3* connection, const Budget& b
         Table table;
         table.name = entry.first();
         table.isView = entry.size() > 1 && entry.at(1) == u"view";
-        const auto info = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)), connection,
-                                budget, table.name);
+        const auto info =
+            query(u"PRAGMA table_info(%1)"_qs.arg(quoted(table.name)), connection, budget, table.name);
         if (!info) return std::unexpected(info.error());
         for (const auto& column : *info) {
             if (column.size() < 3) continue;
@@ -233,15 +232,15 @@ std::expected<QList<Table>, Failure> tables(sqlite3* connection, const Budget& b
         if (table.columnNames.isEmpty()) continue;
         for (qsizetype i = 0; i < table.columnNames.size(); ++i)
             table.references.append(QString());
-        if (const auto keys = query(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoted(table.name)),
-                                    connection, budget, table.name))
+        if (const auto keys = query(u"PRAGMA foreign_key_list(%1)"_qs.arg(quoted(table.name)), connection,
+                                    budget, table.name))
             for (const auto& key : *keys) {
                 if (key.size() < 4) continue;
                 const qsizetype at = table.columnNames.indexOf(key.at(3));
                 if (at >= 0) table.references[at] = key.at(2);
             }
-        const auto count = query(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table.name)),
-                                 connection, budget, table.name);
+        const auto count =
+            query(u"SELECT count(*) FROM %1"_qs.arg(quoted(table.name)), connection, budget, table.name);
         if (!count) return std::unexpected(count.error());
         if (!count->isEmpty() && !count->first().isEmpty())
             table.rowCount = CellNumber::readInteger(count->first().first()).value_or(0);

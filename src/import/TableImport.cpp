@@ -10,23 +10,19 @@
 
 namespace kv::TableImport {
 
-
 QString Failure::sentence() const
 {
     struct Visitor
     {
         QString operator()(const UnknownKind& f) const
         {
-            return QStringLiteral("There is no reader for a .%1 file.").arg(f.extension);
+            return u"There is no reader for a .%1 file."_qs.arg(f.extension);
         }
         QString operator()(const NothingInIt& f) const
         {
-            return QStringLiteral("%1 holds no rows this can read.").arg(f.fileName);
+            return u"%1 holds no rows this can read."_qs.arg(f.fileName);
         }
-        QString operator()(const FileError& f) const
-        {
-            return QStringLiteral("%1: %2.").arg(f.fileName, f.reason);
-        }
+        QString operator()(const FileError& f) const { return u"%1: %2."_qs.arg(f.fileName, f.reason); }
         QString operator()(const DataSourceError& f) const { return f.description(); }
         QString operator()(const UnsafeName& f) const { return f.sentence; }
         QString operator()(const TooLong& f) const { return f.sentence; }
@@ -73,8 +69,7 @@ Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
     const auto kind = sniff(path, QByteArrayView(head));
     if (!kind) {
         const QString extension = QFileInfo(path).suffix();
-        return std::unexpected(
-            Failure{Failure::UnknownKind{extension.isEmpty() ? QStringLiteral("?") : extension}});
+        return std::unexpected(Failure{Failure::UnknownKind{extension.isEmpty() ? u"?"_qs : extension}});
     }
     switch (*kind) {
     case Kind::delimited:
@@ -86,14 +81,13 @@ Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
     case Kind::excel:
         return readExcel(path);
     }
-    return std::unexpected(Failure{Failure::UnknownKind{QStringLiteral("?")}});
+    return std::unexpected(Failure{Failure::UnknownKind{u"?"_qs}});
 }
 
 HeaderNames headerNames(const QStringList& firstRow)
 {
     for (const auto& cell : firstRow) {
-        if (trimBlanks(cell).isEmpty() ||
-            ColumnGuess::guess(QString(), {cell}).type != ColumnType::text) {
+        if (trimBlanks(cell).isEmpty() || ColumnGuess::guess(QString(), {cell}).type != ColumnType::text) {
             HeaderNames letters;
             for (qsizetype i = 0; i < firstRow.size(); ++i)
                 letters.names.append(columnLetters(i));
@@ -169,7 +163,7 @@ QString tableName(QStringView text)
         i += width - 1;
     }
     flush();
-    if (result.isEmpty()) return QStringLiteral("Imported");
+    if (result.isEmpty()) return u"Imported"_qs;
     if (result.front().isDigit()) result.prepend(u"Table");
     return result;
 }

@@ -42,7 +42,7 @@ QString csvCell(const QString& cell, qint64& flattened)
 {
     QString text = cell;
     if (text.contains(u'\n') || text.contains(u'\r')) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u"\r\n"_qs, u" "_qs);
         text.replace(u'\n', u' ');
         text.replace(u'\r', u' ');
         ++flattened;
@@ -50,7 +50,7 @@ QString csvCell(const QString& cell, qint64& flattened)
     const bool padded = !text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' ||
                                             text.back() == u' ' || text.back() == u'\t');
     if (text.contains(u',') || text.contains(u'"') || padded) {
-        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        text.replace(u"\""_qs, u"\"\""_qs);
         return u'"' + text + u'"';
     }
     return text;
@@ -148,10 +148,9 @@ Result<QList<QStringList>> readRows(const QString& path, const Candidate& candid
     case Kind::sqlite: {
         auto db = SqliteReader::open(path);
         if (!db) return std::unexpected(Failure{db.error()});
-        auto read = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
-                                            .arg(SqliteReader::quoted(candidate.name))
-                                            .arg(limit),
-                                        db->get(), budget, candidate.name);
+        auto read = SqliteReader::query(
+            u"SELECT * FROM %1 LIMIT %2 OFFSET 0"_qs.arg(SqliteReader::quoted(candidate.name)).arg(limit),
+            db->get(), budget, candidate.name);
         if (!read) return std::unexpected(Failure{read.error()});
         return std::move(*read);
     }
@@ -286,7 +285,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             break;
         }
         auto done = SqliteReader::forEachRow(
-            QStringLiteral("SELECT * FROM %1").arg(SqliteReader::quoted(candidate.name)), db->get(),
+            u"SELECT * FROM %1"_qs.arg(SqliteReader::quoted(candidate.name)), db->get(),
             [&](const QStringList& row) {
                 batch.append(row);
                 return batch.size() < 2000 || writeBatch();
@@ -347,27 +346,26 @@ DatabaseTable makeTable(const Candidate& candidate, const QString& name, const Q
 
 Result<QString> dataFilePath(const QString& projectFolder, const QString& tableName)
 {
-    const QString what = QStringLiteral("The data file of the table “%1”").arg(tableName);
+    const QString what = u"The data file of the table “%1”"_qs.arg(tableName);
     // A table or sheet name may hold anything; only its safe characters make the file's name.
     QString stem = tableName;
     for (QChar& c : stem)
         if (c == u'/' || c == u'\\' || c.unicode() == 0 || c.category() == QChar::Other_Control) c = u'_';
     if (stem.trimmed().isEmpty() || stem.startsWith(u'.')) stem.prepend(u"Imported");
-    const QDir data(QDir(projectFolder).filePath(QStringLiteral("data")));
+    const QDir data(QDir(projectFolder).filePath(u"data"_qs));
     if (!data.exists() && !QDir().mkpath(data.path()))
-        return std::unexpected(Failure{
-            Failure::FileError{QStringLiteral("data"), QStringLiteral("the folder could not be made")}});
+        return std::unexpected(Failure{Failure::FileError{u"data"_qs, u"the folder could not be made"_qs}});
     QString fileName;
     for (int n = 1;; ++n) {
-        const QString numbered = n == 1 ? stem : QStringLiteral("%1 %2").arg(stem).arg(n);
-        const auto component = PathSafety::component(numbered + QStringLiteral(".csv"), what);
+        const QString numbered = n == 1 ? stem : u"%1 %2"_qs.arg(stem).arg(n);
+        const auto component = PathSafety::component(numbered + u".csv"_qs, what);
         if (!component) return std::unexpected(Failure{Failure::UnsafeName{component.error().description()}});
         if (!QFileInfo::exists(data.filePath(*component))) {
             fileName = *component;
             break;
         }
     }
-    const auto resolved = PathSafety::resolveInside(projectFolder, QStringLiteral("data/") + fileName, what);
+    const auto resolved = PathSafety::resolveInside(projectFolder, u"data/"_qs + fileName, what);
     if (!resolved) return std::unexpected(Failure{Failure::UnsafeName{resolved.error().description()}});
     return *resolved;
 }

@@ -59,10 +59,9 @@ Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budg
     for (const auto& table : *tables) {
         auto db = SqliteReader::open(path);
         if (!db) return std::unexpected(Failure{db.error()});
-        const auto rows = SqliteReader::query(QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET 0")
-                                                  .arg(SqliteReader::quoted(table.name))
-                                                  .arg(previewLimit),
-                                              db->get(), budget, table.name);
+        const auto rows = SqliteReader::query(
+            u"SELECT * FROM %1 LIMIT %2 OFFSET 0"_qs.arg(SqliteReader::quoted(table.name)).arg(previewLimit),
+            db->get(), budget, table.name);
         db->reset();
         if (!rows) return std::unexpected(Failure{rows.error()});
         Candidate candidate = makeCandidate(table.name, cleanNames(table.columnNames), *rows, table.rowCount);
@@ -72,11 +71,11 @@ Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budg
             adjusted.append(adjustColumn(candidate.columns[i], table.declared[i], table));
         candidate.columns = adjusted;
         candidate.preview = conformRows(*rows, candidate);
-        if (table.isView) candidate.note = QStringLiteral("a view");
+        if (table.isView) candidate.note = u"a view"_qs;
         reading.candidates.append(std::move(candidate));
     }
     const qsizetype count = reading.candidates.size();
-    reading.note = QStringLiteral("%1 table%2").arg(count).arg(count == 1 ? "" : "s");
+    reading.note = u"%1 table%2"_qs.arg(count).arg(count == 1 ? "" : "s");
     return reading;
 }
 
@@ -109,13 +108,12 @@ Result<Reading> readExcel(const QString& path)
         candidate.sheetPath = sheet.path;
         candidate.hasHeader = header.isHeader;
         const QString headerPart =
-            header.isHeader ? candidate.note : QStringLiteral("no header row — columns are lettered");
+            header.isHeader ? candidate.note : u"no header row — columns are lettered"_qs;
         const qint64 formulas = read->formulasWithoutValues;
         QString formulaPart;
         if (formulas > 0)
             formulaPart =
-                QStringLiteral(
-                    "%1 cell%2 hold a formula and no result — whatever wrote this workbook saved none")
+                u"%1 cell%2 hold a formula and no result — whatever wrote this workbook saved none"_qs
                     .arg(formulas)
                     .arg(formulas == 1 ? "" : "s");
         if (formulaPart.isEmpty())
@@ -123,12 +121,12 @@ Result<Reading> readExcel(const QString& path)
         else if (headerPart.isEmpty())
             candidate.note = formulaPart;
         else
-            candidate.note = headerPart + QStringLiteral(" · ") + formulaPart;
+            candidate.note = headerPart + u" · "_qs + formulaPart;
         reading.candidates.append(std::move(candidate));
     }
     if (reading.candidates.isEmpty()) return std::unexpected(Failure{Failure::NothingInIt{fileName}});
     const qsizetype count = reading.candidates.size();
-    reading.note = QStringLiteral("%1 sheet%2").arg(count).arg(count == 1 ? "" : "s");
+    reading.note = u"%1 sheet%2"_qs.arg(count).arg(count == 1 ? "" : "s");
     return reading;
 }
 

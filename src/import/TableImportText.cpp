@@ -73,12 +73,12 @@ Result<Reading> readDelimited(const QString& path, const QByteArray& head)
     reading.candidates.append(makeCandidate(tableName(QFileInfo(path).completeBaseName()), header.names,
                                             rows.first(std::min<qsizetype>(rows.size(), previewLimit)),
                                             total));
-    const QString separated = delimiter == u'\t'  ? QStringLiteral("Tab separated")
-                              : delimiter == u';' ? QStringLiteral("Semicolon separated")
-                                                  : QStringLiteral("Comma separated");
-    reading.note = separated + QStringLiteral(" · ") +
-                   (header.isHeader ? QStringLiteral("first line is the header")
-                                    : QStringLiteral("no header line, columns are lettered"));
+    const QString separated = delimiter == u'\t'  ? u"Tab separated"_qs
+                              : delimiter == u';' ? u"Semicolon separated"_qs
+                                                  : u"Comma separated"_qs;
+    reading.note =
+        separated + u" · "_qs +
+        (header.isHeader ? u"first line is the header"_qs : u"no header line, columns are lettered"_qs);
     if (windows1252) reading.note += u" · not UTF-8, read as Windows-1252"_qs;
     reading.delimiter = QString(delimiter);
     reading.hasHeader = header.isHeader;
@@ -110,7 +110,7 @@ QString jsonText(const QJsonValue& value)
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+        return value.toBool() ? u"yes"_qs : u"no"_qs;
     case QJsonValue::Double:
         return CellNumber::text(value.toDouble());
     case QJsonValue::Array: {
@@ -177,7 +177,7 @@ Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
             for (const auto& element : list)
                 row.append(jsonText(element));
         } else {
-            if (names.isEmpty()) names.append(QStringLiteral("value"));
+            if (names.isEmpty()) names.append(u"value"_qs);
             row.append(jsonText(record));
         }
         rows.append(std::move(row));
@@ -190,7 +190,7 @@ Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
     reading.fileName = fileName;
     reading.candidates.append(makeCandidate(tableName(QFileInfo(fileName).completeBaseName()),
                                             cleanNames(names), rows, records->size()));
-    reading.note = QStringLiteral("%1 records").arg(records->size());
+    reading.note = u"%1 records"_qs.arg(records->size());
     reading.hasHeader = true;
     return reading;
 }

@@ -118,9 +118,9 @@ QString Failure::sentence() const
 {
     switch (kind) {
     case Kind::notAWorkbook:
-        return QStringLiteral("That file is not an Excel workbook.");
+        return u"That file is not an Excel workbook."_qs;
     case Kind::noSheets:
-        return QStringLiteral("That workbook has no sheets.");
+        return u"That workbook has no sheets."_qs;
     case Kind::zip:
         return zip.sentence();
     case Kind::cellTooLong:
@@ -208,40 +208,37 @@ std::expected<Workbook, Failure> open(QByteArray bytes)
 {
     auto entries = ZipReader::entries(bytes);
     if (!entries) return std::unexpected(Failure::fromZip(entries.error()));
-    const auto workbookPart = member(QStringLiteral("xl/workbook.xml"), *entries, bytes);
+    const auto workbookPart = member(u"xl/workbook.xml"_qs, *entries, bytes);
     if (!workbookPart) return std::unexpected(Failure::notAWorkbook());
 
     QHash<QString, QString> targets;
-    if (const auto rels = member(QStringLiteral("xl/_rels/workbook.xml.rels"), *entries, bytes))
+    if (const auto rels = member(u"xl/_rels/workbook.xml.rels"_qs, *entries, bytes))
         for (const auto& relationship : elements(*rels, u"Relationship"))
-            if (relationship.contains(QStringLiteral("Id")) &&
-                relationship.contains(QStringLiteral("Target")))
-                targets.insert(relationship.value(QStringLiteral("Id")),
-                               relationship.value(QStringLiteral("Target")));
+            if (relationship.contains(u"Id"_qs) && relationship.contains(u"Target"_qs))
+                targets.insert(relationship.value(u"Id"_qs), relationship.value(u"Target"_qs));
 
     Workbook workbook;
     QSet<QString> names;
     for (const auto& entry : *entries)
         names.insert(entry.name);
     for (const auto& element : elements(*workbookPart, u"sheet")) {
-        const auto name = element.constFind(QStringLiteral("name"));
+        const auto name = element.constFind(u"name"_qs);
         if (name == element.cend()) continue;
-        const QString relationship =
-            element.value(QStringLiteral("r:id"), element.value(QStringLiteral("id")));
+        const QString relationship = element.value(u"r:id"_qs, element.value(u"id"_qs));
         const auto target = targets.constFind(relationship);
-        const QString path = resolveSheetPath(
-            target != targets.cend() ? *target : QStringLiteral("worksheets/%1.xml").arg(*name));
+        const QString path =
+            resolveSheetPath(target != targets.cend() ? *target : u"worksheets/%1.xml"_qs.arg(*name));
         if (names.contains(path)) workbook.sheets.append({*name, path});
     }
     if (workbook.sheets.isEmpty()) return std::unexpected(Failure::noSheets());
 
     for (const auto& properties : elements(*workbookPart, u"workbookPr")) {
-        const QString flag = properties.value(QStringLiteral("date1904")).trimmed().toLower();
+        const QString flag = properties.value(u"date1904"_qs).trimmed().toLower();
         workbook.date1904 = flag == u"1" || flag == u"true";
     }
-    if (const auto strings = member(QStringLiteral("xl/sharedStrings.xml"), *entries, bytes))
+    if (const auto strings = member(u"xl/sharedStrings.xml"_qs, *entries, bytes))
         workbook.strings = sharedStrings(*strings);
-    if (const auto styles = member(QStringLiteral("xl/styles.xml"), *entries, bytes))
+    if (const auto styles = member(u"xl/styles.xml"_qs, *entries, bytes))
         workbook.momentStyles = readStyles(*styles);
     workbook.data = std::move(bytes);
     return workbook;
@@ -291,8 +288,7 @@ QString day(qint64 serial)
     const qint64 d = doy - (153 * mp + 2) / 5 + 1;
     const qint64 m = mp < 10 ? mp + 3 : mp - 9;
     const qint64 y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return QStringLiteral("%1-%2-%3")
-        .arg(y, 4, 10, QLatin1Char('0'))
+    return u"%1-%2-%3"_qs.arg(y, 4, 10, QLatin1Char('0'))
         .arg(m, 2, 10, QLatin1Char('0'))
         .arg(d, 2, 10, QLatin1Char('0'));
 }
@@ -312,7 +308,7 @@ std::optional<QString> momentText(Moment moment, double serial, bool date1904)
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - 60 * hours;
     const QString clock =
-        QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
+        u"%1:%2"_qs.arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
     switch (moment) {
     case Moment::date:
         return day(dayNumber);

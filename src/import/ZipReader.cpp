@@ -16,7 +16,7 @@ constexpr quint64 longestComment = 65536;
 
 std::expected<QByteArray, Failure> inflateMember(QByteArrayView data, quint64 size)
 {
-    const Failure wouldNotInflate = Failure::damaged(QStringLiteral("a member would not inflate"));
+    const Failure wouldNotInflate = Failure::damaged(u"a member would not inflate"_qs);
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::unexpected(wouldNotInflate);
@@ -39,13 +39,13 @@ QString Failure::sentence() const
 {
     switch (kind) {
     case Kind::unsupported:
-        return QStringLiteral("This zip uses %1, which is not read here.").arg(text);
+        return u"This zip uses %1, which is not read here."_qs.arg(text);
     case Kind::damaged:
-        return QStringLiteral("The zip is damaged: %1.").arg(text);
+        return u"The zip is damaged: %1."_qs.arg(text);
     case Kind::notAZip:
-        return QStringLiteral("That file is not a zip archive.");
+        return u"That file is not a zip archive."_qs;
     case Kind::encrypted:
-        return QStringLiteral("That workbook is password-protected.");
+        return u"That workbook is password-protected."_qs;
     }
     return {};
 }
@@ -96,8 +96,7 @@ std::expected<QList<Entry>, Failure> entries(QByteArrayView bytes)
         const quint64 commentLength = uint16(bytes, position + 32);
         entry.localHeaderOffset = uint32(bytes, position + 42);
         const quint64 nameStart = position + directoryRecordSize;
-        if (nameLength > length - nameStart)
-            return std::unexpected(Failure::damaged(QStringLiteral("a member name")));
+        if (nameLength > length - nameStart) return std::unexpected(Failure::damaged(u"a member name"_qs));
         entry.name = QString::fromUtf8(bytes.sliced(qsizetype(nameStart), qsizetype(nameLength)));
         list.append(std::move(entry));
         position = nameStart + nameLength + extraLength + commentLength;
@@ -114,25 +113,24 @@ std::expected<QByteArrayView, Failure> memberData(const Entry& entry, QByteArray
     const quint64 length = quint64(bytes.size());
     const quint64 header = entry.localHeaderOffset;
     if (header > length || length - header < localHeaderSize || uint32(bytes, header) != localSignature)
-        return std::unexpected(Failure::damaged(QStringLiteral("a member header")));
+        return std::unexpected(Failure::damaged(u"a member header"_qs));
     const quint64 start = header + localHeaderSize + uint16(bytes, header + 26) + uint16(bytes, header + 28);
     if (start > length || entry.compressedSize > length - start)
-        return std::unexpected(Failure::damaged(QStringLiteral("a member's bytes")));
+        return std::unexpected(Failure::damaged(u"a member's bytes"_qs));
     const QByteArrayView data = bytes.sliced(qsizetype(start), qsizetype(entry.compressedSize));
     switch (entry.method) {
     case 8:
         if (entry.uncompressedSize != 0 &&
             (entry.uncompressedSize > maxMemberSize ||
              entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1)))
-            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+            return std::unexpected(Failure::damaged(u"a member's size"_qs));
         break;
     case 0:
         if (entry.compressedSize > maxMemberSize)
-            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+            return std::unexpected(Failure::damaged(u"a member's size"_qs));
         break;
     default:
-        return std::unexpected(
-            Failure::unsupported(QStringLiteral("compression method %1").arg(entry.method)));
+        return std::unexpected(Failure::unsupported(u"compression method %1"_qs.arg(entry.method)));
     }
     return data;
 }
@@ -144,7 +142,7 @@ std::expected<void, Failure> extractInPieces(const Entry& entry, QByteArrayView 
 {
     const auto data = memberData(entry, bytes);
     if (!data) return std::unexpected(data.error());
-    const Failure checksum = Failure::damaged(QStringLiteral("a member's checksum"));
+    const Failure checksum = Failure::damaged(u"a member's checksum"_qs);
     constexpr qsizetype pieceSize = 256 * 1024;
     if (entry.method == 0) {
         uLong crc = ::crc32(0L, Z_NULL, 0);
@@ -157,7 +155,7 @@ std::expected<void, Failure> extractInPieces(const Entry& entry, QByteArrayView 
         return {};
     }
     if (entry.uncompressedSize == 0) return {};
-    const Failure wouldNotInflate = Failure::damaged(QStringLiteral("a member would not inflate"));
+    const Failure wouldNotInflate = Failure::damaged(u"a member would not inflate"_qs);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::unexpected(wouldNotInflate);
     struct End
@@ -202,10 +200,10 @@ std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView by
     const quint64 length = quint64(bytes.size());
     const quint64 header = entry.localHeaderOffset;
     if (header > length || length - header < localHeaderSize || uint32(bytes, header) != localSignature)
-        return std::unexpected(Failure::damaged(QStringLiteral("a member header")));
+        return std::unexpected(Failure::damaged(u"a member header"_qs));
     const quint64 start = header + localHeaderSize + uint16(bytes, header + 26) + uint16(bytes, header + 28);
     if (start > length || entry.compressedSize > length - start)
-        return std::unexpected(Failure::damaged(QStringLiteral("a member's bytes")));
+        return std::unexpected(Failure::damaged(u"a member's bytes"_qs));
     const QByteArrayView data = bytes.sliced(qsizetype(start), qsizetype(entry.compressedSize));
 
     QByteArray out;
@@ -214,7 +212,7 @@ std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView by
         if (entry.uncompressedSize == 0) return QByteArray();
         if (entry.uncompressedSize > maxMemberSize ||
             entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1))
-            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+            return std::unexpected(Failure::damaged(u"a member's size"_qs));
         if (auto inflated = inflateMember(data, entry.uncompressedSize))
             out = std::move(*inflated);
         else
@@ -222,17 +220,15 @@ std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView by
         break;
     case 0:
         if (entry.compressedSize > maxMemberSize)
-            return std::unexpected(Failure::damaged(QStringLiteral("a member's size")));
+            return std::unexpected(Failure::damaged(u"a member's size"_qs));
         out = data.toByteArray();
         break;
     default:
-        return std::unexpected(
-            Failure::unsupported(QStringLiteral("compression method %1").arg(entry.method)));
+        return std::unexpected(Failure::unsupported(u"compression method %1"_qs.arg(entry.method)));
     }
     const auto crc =
         ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size()));
-    if (quint32(crc) != entry.crc32)
-        return std::unexpected(Failure::damaged(QStringLiteral("a member's checksum")));
+    if (quint32(crc) != entry.crc32) return std::unexpected(Failure::damaged(u"a member's checksum"_qs));
     return out;
 }
 

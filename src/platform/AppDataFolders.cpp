@@ -17,13 +17,13 @@ QString folderName(AppDataFolders::Folder folder)
 {
     switch (folder) {
     case AppDataFolders::Folder::samples:
-        return QStringLiteral("Samples");
+        return u"Samples"_qs;
     case AppDataFolders::Folder::remote:
-        return QStringLiteral("Remote");
+        return u"Remote"_qs;
     case AppDataFolders::Folder::reports:
-        return QStringLiteral("Reports");
+        return u"Reports"_qs;
     case AppDataFolders::Folder::player:
-        return QStringLiteral("Player");
+        return u"Player"_qs;
     }
     return {};
 }
@@ -32,8 +32,7 @@ QString folderName(AppDataFolders::Folder folder)
 
 QString AppDataFolders::root()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Kelvaster Zoruri");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Kelvaster Zoruri"_qs;
 }
 
 QString AppDataFolders::path(Folder folder)
@@ -44,22 +43,21 @@ QString AppDataFolders::path(Folder folder)
 QString AppDataFolders::Failure::description() const
 {
     if (kind == Kind::cannotMake)
-        return QStringLiteral("The folder “%1” could not be made.").arg(QDir::toNativeSeparators(folder));
-    return QStringLiteral("The temporary folder “%1” cannot be used: %2").arg(folder, why);
+        return u"The folder “%1” could not be made."_qs.arg(QDir::toNativeSeparators(folder));
+    return u"The temporary folder “%1” cannot be used: %2"_qs.arg(folder, why);
 }
 
 std::expected<QString, AppDataFolders::Failure> AppDataFolders::ensure(Folder folder)
 {
     const QString wanted = path(folder);
-    if (!QDir().mkpath(wanted))
-        return std::unexpected(Failure{Failure::Kind::cannotMake, wanted, {}});
+    if (!QDir().mkpath(wanted)) return std::unexpected(Failure{Failure::Kind::cannotMake, wanted, {}});
     return wanted;
 }
 
 std::expected<QString, AppDataFolders::Failure> AppDataFolders::privateTemporaryFolder()
 {
     const QString folder =
-        QDir::tempPath() + QStringLiteral("/kelvaster-zoruri-%1").arg(static_cast<qulonglong>(::getuid()));
+        QDir::tempPath() + u"/kelvaster-zoruri-%1"_qs.arg(static_cast<qulonglong>(::getuid()));
     const QByteArray native = QFile::encodeName(folder);
     const auto refused = [&folder](const QString& why) {
         return std::unexpected(Failure{Failure::Kind::unusableTemporary, folder, why});
@@ -72,10 +70,10 @@ std::expected<QString, AppDataFolders::Failure> AppDataFolders::privateTemporary
     };
     if (::lstat(native.constData(), &info) != 0)
         return refused(QString::fromLocal8Bit(std::strerror(errno)) + u'.');
-    if (!S_ISDIR(info.st_mode)) return refused(QStringLiteral("it is not a folder."));
-    if (info.st_uid != ::getuid()) return refused(QStringLiteral("it belongs to another user."));
+    if (!S_ISDIR(info.st_mode)) return refused(u"it is not a folder."_qs);
+    if (info.st_uid != ::getuid()) return refused(u"it belongs to another user."_qs);
     if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return refused(QStringLiteral("others may enter it."));
+        return refused(u"others may enter it."_qs);
     return folder;
 }
 

@@ -11,7 +11,8 @@
 
 namespace kv {
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
@@ -23,9 +24,13 @@ public:
 };
 
 // A clock that stands still until it is moved; for tests.
-class FixedClock final : public Clock {
+class FixedClock final : public Clock
+{
 public:
-    explicit FixedClock(QDateTime now, QTimeZone zone = QTimeZone::utc()) : m_now(std::move(now)), m_zone(zone) {}
+    explicit FixedClock(QDateTime now, QTimeZone zone = QTimeZone::utc())
+        : m_now(std::move(now)), m_zone(zone)
+    {
+    }
     QDateTime now() const override { return m_now; }
     QTimeZone timeZone() const override { return m_zone; }
     void set(QDateTime now) { m_now = std::move(now); }

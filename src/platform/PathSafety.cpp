@@ -9,34 +9,30 @@ QString Failure::description() const
 {
     switch (kind) {
     case Kind::noName:
-        return QStringLiteral("%1 has no name, so it cannot be stored as a file.").arg(what);
+        return u"%1 has no name, so it cannot be stored as a file."_qs.arg(what);
     case Kind::notAComponent:
-        return QStringLiteral("%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL.")
+        return u"%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL."_qs
             .arg(what);
     case Kind::noFileName:
-        return QStringLiteral("%1 has no file name.").arg(what);
+        return u"%1 has no file name."_qs.arg(what);
     case Kind::outside:
         break;
     }
-    return QStringLiteral("%1 points outside its folder, so it is not used.").arg(what);
+    return u"%1 points outside its folder, so it is not used."_qs.arg(what);
 }
 
 bool isSingleComponent(QStringView name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
     for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() == 0)
-            return false;
+        if (c == u'/' || c == u'\\' || c.unicode() == 0) return false;
     return true;
 }
 
 std::expected<QString, Failure> component(const QString& name, const QString& what)
 {
-    if (isSingleComponent(name))
-        return name;
-    if (name.isEmpty())
-        return std::unexpected(Failure{Failure::Kind::noName, what});
+    if (isSingleComponent(name)) return name;
+    if (name.isEmpty()) return std::unexpected(Failure{Failure::Kind::noName, what});
     return std::unexpected(Failure{Failure::Kind::notAComponent, what});
 }
 
@@ -47,8 +43,7 @@ static QString canonicalPrefix(const QString& path)
     QString rest;
     while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
         const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash <= 0)
-            return QDir::cleanPath(path);
+        if (slash <= 0) return QDir::cleanPath(path);
         rest = existing.mid(slash) + rest;
         existing.truncate(slash);
     }
@@ -66,19 +61,15 @@ bool staysInside(const QString& folder, const QString& path)
 std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name, const QString& what)
 {
     const Failure refused{Failure::Kind::outside, what};
-    if (name.isEmpty())
-        return std::unexpected(Failure{Failure::Kind::noFileName, what});
+    if (name.isEmpty()) return std::unexpected(Failure{Failure::Kind::noFileName, what});
     if (name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return std::unexpected(refused);
     const auto pieces = QStringView(name).split(u'/', Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
-        return std::unexpected(refused);
+    if (pieces.isEmpty()) return std::unexpected(refused);
     for (QStringView piece : pieces)
-        if (!isSingleComponent(piece))
-            return std::unexpected(refused);
+        if (!isSingleComponent(piece)) return std::unexpected(refused);
     const QString path = QDir(folder).absoluteFilePath(name);
-    if (!staysInside(folder, path))
-        return std::unexpected(refused);
+    if (!staysInside(folder, path)) return std::unexpected(refused);
     return QDir::cleanPath(path);
 }
 

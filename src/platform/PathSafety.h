@@ -15,10 +15,10 @@ namespace PathSafety {
 struct Failure
 {
     enum class Kind {
-        noName,       // an empty name where a file is made from it
+        noName,        // an empty name where a file is made from it
         notAComponent, // ".", "..", or a name holding "/", "\" or NUL
-        noFileName,   // an empty name where a file is looked up
-        outside,      // a name that leads outside its folder
+        noFileName,    // an empty name where a file is looked up
+        outside,       // a name that leads outside its folder
     };
     Kind kind = Kind::outside;
     QString what;
@@ -38,7 +38,8 @@ std::expected<QString, Failure> component(const QString& name, const QString& wh
 // The absolute path of `name` inside `folder`, where `name` may hold sub-folders separated by
 // "/" (each one a single component). Refused: absolute names, "." or ".." pieces, backslashes,
 // NUL, and any existing path whose canonical form (symbolic links followed) leaves the folder.
-std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name, const QString& what);
+std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name,
+                                              const QString& what);
 
 // Whether `path` (canonicalised where it exists) lies inside `folder`.
 bool staysInside(const QString& folder, const QString& path);

@@ -4,9 +4,9 @@
 // in three tabs. Made in memory from fixed content with fresh ids on every build.
 
 #include "core/models/behaviour/ActionRule.h"
-#include "core/values/DatabaseTable.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/DatabaseTable.h"
 #include "platform/Clock.h"
 #include "samples/SamplesOnDisk.h"
 

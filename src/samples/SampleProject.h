@@ -3,8 +3,8 @@
 // The contacts demo: a small contacts, appointments and tasks app ("Cardlane") made in memory from
 // fixed content, with fresh ids on every build.
 
-#include "core/values/DatabaseTable.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/DatabaseTable.h"
 
 #include <QDate>
 #include <QList>

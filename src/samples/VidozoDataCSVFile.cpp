@@ -73,7 +73,7 @@ void CSVFile::discard()
 
 QString CSVFile::partPath() const
 {
-    return m_path + QStringLiteral(".part");
+    return m_path + u".part"_qs;
 }
 
 void CSVFile::appendRow(std::span<const std::string_view> fields)
@@ -163,8 +163,7 @@ void CSVFile::flush()
 std::expected<void, VidozoDataFailure> CSVFile::close()
 {
     if (!m_file)
-        return std::unexpected(
-            VidozoDataFailure::fileNotFinished(fileNameOf(m_path), QStringLiteral("closed twice")));
+        return std::unexpected(VidozoDataFailure::fileNotFinished(fileNameOf(m_path), u"closed twice"_qs));
     flush();
     if (!m_failure && !m_file->flush())
         m_failure = VidozoDataFailure::fileNotWritten(fileNameOf(m_path), m_file->errorString());

@@ -165,7 +165,7 @@ Result write(const QString& folder, bool small, const std::optional<QSet<QString
             return writeTimeEntries(folder, run.count(u"TimeEntries"), jobs, projects, employees, clock);
         });
     if (!result) return result;
-    if (progress) progress(QStringLiteral("Done"), 1.0);
+    if (progress) progress(u"Done"_qs, 1.0);
     return {};
 }
 

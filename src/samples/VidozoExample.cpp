@@ -123,8 +123,8 @@ QList<DatabaseTable> tables(bool small)
          {"Article", text},
          {"Invoice", text}});
     // The items point at their invoices and at the (absent) article list.
-    const QHash<QString, QString> pointers = {{QStringLiteral("Invoice"), QStringLiteral("Invoices")},
-                                              {QStringLiteral("Article"), QStringLiteral("Articles")}};
+    const QHash<QString, QString> pointers = {{u"Invoice"_qs, u"Invoices"_qs},
+                                              {u"Article"_qs, u"Articles"_qs}};
     for (DatabaseColumn& itemColumn : result.last().columns)
         itemColumn.pointsAt = pointers.value(itemColumn.name);
     add("Tickets", "tickets.csv",
@@ -248,24 +248,24 @@ QList<DatabaseTable> tables(bool small)
          {"Job", text},
          {"Project", text}});
 
-    result.append(localTable(QStringLiteral("ReceiptScans"), {{"Kind", text},
-                                                              {"Value", text},
-                                                              {"Confidence", decimal},
-                                                              {"X", decimal},
-                                                              {"Y", decimal},
-                                                              {"W", decimal},
-                                                              {"H", decimal},
-                                                              {"Time", timestamp},
-                                                              {"Image", image},
-                                                              {"Count", integer}}));
+    result.append(localTable(u"ReceiptScans"_qs, {{"Kind", text},
+                                                  {"Value", text},
+                                                  {"Confidence", decimal},
+                                                  {"X", decimal},
+                                                  {"Y", decimal},
+                                                  {"W", decimal},
+                                                  {"H", decimal},
+                                                  {"Time", timestamp},
+                                                  {"Image", image},
+                                                  {"Count", integer}}));
     result.append(
-        localTable(QStringLiteral("Parts"),
+        localTable(u"Parts"_qs,
                    ruledColumns({"Name", "File", "Shape", "X", "Y", "Z", "W", "H", "D", "Rotation", "Size",
                                  "Color", "Visible", "Tag", "Value"},
                                 {"X", "Y", "Z", "W", "H", "D", "Rotation", "Size", "Value"}, {"Visible"}),
                    partRows()));
     result.append(
-        localTable(QStringLiteral("HallPlan"),
+        localTable(u"HallPlan"_qs,
                    ruledColumns({"Kind",  "X",        "Y",         "W",      "H",    "X2",     "Y2",
                                  "Fill",  "Stroke",   "Width",     "Radius", "Text", "Size",   "Weight",
                                  "Align", "Image",    "Points",    "Dash",   "Tag",  "Hidden", "Opacity",
@@ -273,7 +273,7 @@ QList<DatabaseTable> tables(bool small)
                                 {"X", "Y", "W", "H", "X2", "Y2", "Radius", "Size", "Opacity", "Value"},
                                 {"Hidden", "Tappable", "Draggable"}),
                    hallPlanRows()));
-    result.append(localTable(QStringLiteral("Messages"),
+    result.append(localTable(u"Messages"_qs,
                              {{"Received", timestamp},
                               {"From", text},
                               {"Subject", text},
@@ -281,10 +281,10 @@ QList<DatabaseTable> tables(bool small)
                               {"Language", text},
                               {"Customer", text}},
                              messageRows()));
-    result.append(localTable(QStringLiteral("RevenueByMonth"),
+    result.append(localTable(u"RevenueByMonth"_qs,
                              {{"Month", text}, {"Revenue", decimal}, {"Unpaid", decimal}}, revenueRows()));
-    result.append(localTable(QStringLiteral("LetterTemplates"),
-                             {{"Name", text}, {"Subject", text}, {"Body", text}}, letterRows()));
+    result.append(
+        localTable(u"LetterTemplates"_qs, {{"Name", text}, {"Subject", text}, {"Body", text}}, letterRows()));
     result.append(travelRates());
     result.append(foreignRates());
     result.append(payrollRates());

@@ -17,11 +17,11 @@ QString fromUtf8(std::string_view text)
 
 DatabaseTable travelRates()
 {
-    const QString germany = QStringLiteral("§9 (4a) EStG, unchanged for 2026");
-    const QString reduction = QStringLiteral("§9 (4a) sentence 8 EStG");
-    const QString commute = QStringLiteral("§9 (1) no. 4 EStG");
+    const QString germany = u"§9 (4a) EStG, unchanged for 2026"_qs;
+    const QString reduction = u"§9 (4a) sentence 8 EStG"_qs;
+    const QString commute = u"§9 (1) no. 4 EStG"_qs;
     return localTable(
-        QStringLiteral("TravelRates"),
+        u"TravelRates"_qs,
         {{"Item", ColumnType::text},
          {"Amount", ColumnType::amount},
          {"Basis", ColumnType::text},
@@ -51,7 +51,7 @@ DatabaseTable foreignRates()
     for (const VidozoData::ForeignRate& rate : VidozoData::foreignRates())
         rows.append({fromUtf8(rate.country), fromUtf8(rate.fullDay), fromUtf8(rate.arrivalOrDeparture),
                      fromUtf8(rate.overnight), fromUtf8(rate.source)});
-    return localTable(QStringLiteral("ForeignRates"),
+    return localTable(u"ForeignRates"_qs,
                       {{"Country", ColumnType::text},
                        {"Full Day", ColumnType::decimal},
                        {"Arrival or Departure", ColumnType::decimal},
@@ -62,9 +62,9 @@ DatabaseTable foreignRates()
 
 DatabaseTable payrollRates()
 {
-    const QString tariff = QStringLiteral("§32a (1) EStG, 2026");
+    const QString tariff = u"§32a (1) EStG, 2026"_qs;
     return localTable(
-        QStringLiteral("PayrollRates"),
+        u"PayrollRates"_qs,
         {{"Item", ColumnType::text},
          {"Rate", ColumnType::amount},
          {"Employee Share", ColumnType::decimal},

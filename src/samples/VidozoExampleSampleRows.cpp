@@ -13,7 +13,7 @@ namespace kv::VidozoExample {
 namespace {
 
 // The company that signs the letters; made up.
-const QString companyName = QStringLiteral("Vidozo Handel GmbH");
+const QString companyName = u"Vidozo Handel GmbH"_qs;
 
 const QStringList hallColumns = {"Kind",  "X",        "Y",         "W",      "H",    "X2",     "Y2",
                                  "Fill",  "Stroke",   "Width",     "Radius", "Text", "Size",   "Weight",
@@ -38,7 +38,7 @@ QStringList hallRow(const QList<std::pair<QString, QString>>& cells)
 
 QString letterBody(const QString& first, const QString& second)
 {
-    return first + QStringLiteral("\n\n") + second + QStringLiteral("\n\nWith kind regards\n") + companyName;
+    return first + u"\n\n"_qs + second + u"\n\nWith kind regards\n"_qs + companyName;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ QString decimalText(double value)
     char digits[64];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
     QString text = QString::fromLatin1(digits, qsizetype(result.ptr - digits));
-    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) text += u".0"_qs;
     return text;
 }
 
@@ -63,10 +63,10 @@ QStringList partRow(const PartRecord& part)
             decimalText(part.w),
             decimalText(part.h),
             decimalText(part.d),
-            QStringLiteral("0"),
-            QStringLiteral("1"),
+            u"0"_qs,
+            u"1"_qs,
             part.colour,
-            QStringLiteral("yes"),
+            u"yes"_qs,
             part.name.left(3).toUpper(),
             wholeText(part.value)};
 }
@@ -98,7 +98,7 @@ void setHallCell(const QString& column, const QString& value, QStringList& row)
 
 QList<QStringList> hallPlanRows()
 {
-    const QString no = QStringLiteral("no");
+    const QString no = u"no"_qs;
     QList<QStringList> rows;
     rows.append(hallRow({{"Kind", "rect"},
                          {"X", decimalText(500)},
@@ -123,7 +123,7 @@ QList<QStringList> hallPlanRows()
                          {"Draggable", no}}));
     const std::array<std::array<int, 4>, 3> fillLevels = {
         {{92, 64, 31, 8}, {77, 55, 96, 12}, {40, 70, 24, 88}}};
-    const QString aisles = QStringLiteral("ABC");
+    const QString aisles = u"ABC"_qs;
     for (int aisle = 0; aisle < 3; ++aisle) {
         for (int bay = 0; bay < 4; ++bay) {
             const QString label = aisles[aisle] + QString::number(bay + 1);

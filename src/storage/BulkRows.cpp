@@ -168,8 +168,7 @@ private:
         if (got == 0) {
             m_eof = true;
             if (m_expected >= 0 && m_read < m_expected)
-                m_error =
-                    DataSourceError::unreadable(QStringLiteral("the file was cut off while it was read."));
+                m_error = DataSourceError::unreadable(u"the file was cut off while it was read."_qs);
         }
         if (!m_bomChecked && (m_buffer.size() >= 3 || m_eof)) {
             m_bomChecked = true;
@@ -672,8 +671,7 @@ std::expected<qint64, DataSourceError> BulkRows::countRows(const QString& path, 
         counter.add(buffer.constData(), got);
     }
     if (read < expected)
-        return std::unexpected(
-            DataSourceError::unreadable(QStringLiteral("the file was cut off while it was read.")));
+        return std::unexpected(DataSourceError::unreadable(u"the file was cut off while it was read."_qs));
     qint64 lines = counter.breaks;
     if (!counter.endedLine) ++lines;
     if (hasHeader) --lines;
@@ -784,15 +782,13 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
         line.resize(qsizetype(winner.length));
         if (!opened.file->seek(winner.offset) ||
             opened.file->read(line.data(), winner.length) != winner.length)
-            return std::unexpected(
-                DataSourceError::unreadable(QStringLiteral("the file changed while it was read.")));
+            return std::unexpected(DataSourceError::unreadable(u"the file changed while it was read."_qs));
         record.raw = line;
         record.isRaw = true;
         record.utf8.reset();
         record.decoded.clear();
         if (!record.isValid())
-            return std::unexpected(
-                DataSourceError::unreadable(QStringLiteral("the file changed while it was read.")));
+            return std::unexpected(DataSourceError::unreadable(u"the file changed while it was read."_qs));
         page.rows[qsizetype(i)] = table.fitRow(recordCells(record, delimiter, cells));
     }
     for (std::size_t i = 0; i < heap.size(); ++i)

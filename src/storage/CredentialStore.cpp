@@ -13,13 +13,13 @@ QString reason(KeychainFailure::Kind kind)
 {
     switch (kind) {
     case KeychainFailure::Kind::unavailable:
-        return QStringLiteral("no keychain is available on this computer.");
+        return u"no keychain is available on this computer."_qs;
     case KeychainFailure::Kind::denied:
-        return QStringLiteral("the keychain refused access.");
+        return u"the keychain refused access."_qs;
     case KeychainFailure::Kind::failed:
         break;
     }
-    return QStringLiteral("the keychain reported an error.");
+    return u"the keychain reported an error."_qs;
 }
 
 KeychainFailure::Kind kindOf(QKeychain::Error error)
@@ -61,8 +61,7 @@ KeychainFailure failureOf(const QKeychain::Job& job, KeychainFailure::Operation 
 KeychainFailure memoryFailure(KeychainFailure::Operation operation, KeychainFailure::Kind kind,
                               const QString& account)
 {
-    return KeychainFailure::make(operation, kind, account, -1,
-                                 QStringLiteral("refused by the test keychain"));
+    return KeychainFailure::make(operation, kind, account, -1, u"refused by the test keychain"_qs);
 }
 
 } // namespace
@@ -73,13 +72,13 @@ KeychainFailure KeychainFailure::make(Operation operation, Kind kind, const QStr
     QString start;
     switch (operation) {
     case Operation::read:
-        start = QStringLiteral("The secret for “%1” could not be read: ");
+        start = u"The secret for “%1” could not be read: "_qs;
         break;
     case Operation::save:
-        start = QStringLiteral("The secret for “%1” could not be saved: ");
+        start = u"The secret for “%1” could not be saved: "_qs;
         break;
     case Operation::remove:
-        start = QStringLiteral("The secret for “%1” could not be removed: ");
+        start = u"The secret for “%1” could not be removed: "_qs;
         break;
     }
     return {kind, start.arg(account) + reason(kind), code, systemMessage};
@@ -93,7 +92,7 @@ std::shared_ptr<CredentialStore> CredentialStore::system()
 
 QString QtKeychainCredentialStore::serviceName()
 {
-    return QStringLiteral("com.kelvaster.zoruri");
+    return u"com.kelvaster.zoruri"_qs;
 }
 
 std::expected<std::optional<QString>, KeychainFailure> QtKeychainCredentialStore::read(const QString& account)

@@ -6,17 +6,17 @@ QString DataSourceError::description() const
 {
     switch (kind) {
     case Kind::missingFile:
-        return QStringLiteral("data/") + text + QStringLiteral(" is not in the project folder.");
+        return u"data/"_qs + text + u" is not in the project folder."_qs;
     case Kind::badURL:
-        return text + QStringLiteral(" is not a valid URL.");
+        return text + u" is not a valid URL."_qs;
     case Kind::http:
-        return QStringLiteral("The server answered with status ") + QString::number(status) + u'.';
+        return u"The server answered with status "_qs + QString::number(status) + u'.';
     case Kind::unreadable:
-        return QStringLiteral("Could not read the data: ") + text;
+        return u"Could not read the data: "_qs + text;
     case Kind::noSource:
-        return QStringLiteral("This table has no source to load from.");
+        return u"This table has no source to load from."_qs;
     case Kind::emptyPayload:
-        return QStringLiteral("The response contained no rows.");
+        return u"The response contained no rows."_qs;
     case Kind::system:
         return text;
     }

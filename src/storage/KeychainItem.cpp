@@ -11,12 +11,12 @@ Q_LOGGING_CATEGORY(lcKeychain, "kv.keychain")
 
 KeychainAccount KeychainAccount::aiKey()
 {
-    return {QStringLiteral("anthropic.apiKey"), false};
+    return {u"anthropic.apiKey"_qs, false};
 }
 
 KeychainAccount KeychainAccount::writeBack(const QString& tokenName)
 {
-    return {QStringLiteral("writeback:") + tokenName, tokenName.isEmpty()};
+    return {u"writeback:"_qs + tokenName, tokenName.isEmpty()};
 }
 
 KeychainItem::KeychainItem(std::shared_ptr<CredentialStore> store) : m_store(std::move(store)) {}
@@ -28,8 +28,7 @@ KeychainItem::read(const KeychainAccount& account) const
     auto answer = m_store->read(account.name());
     if (!answer) {
         const KeychainFailure& failure = answer.error();
-        qCWarning(lcKeychain).noquote() << QStringLiteral("Keychain read of %1 refused: %2 (%3)")
-                                               .arg(account.name())
+        qCWarning(lcKeychain).noquote() << u"Keychain read of %1 refused: %2 (%3)"_qs.arg(account.name())
                                                .arg(failure.code)
                                                .arg(failure.systemMessage);
     }

@@ -74,8 +74,7 @@ std::optional<QString> PaperSampleRows::dataFileURL(const DatabaseTable& table) 
     if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty() || !m_data)
         return std::nullopt;
     // The file name comes from the project: it must not lead out of the data folder.
-    const auto path =
-        PathSafety::resolveInside(*m_data, table.source.fileName, QStringLiteral("The data file"));
+    const auto path = PathSafety::resolveInside(*m_data, table.source.fileName, u"The data file"_qs);
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return *path;
 }

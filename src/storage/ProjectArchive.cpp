@@ -9,11 +9,9 @@ ProjectArchive::HandlerRecord ProjectArchive::HandlerRecord::decode(JsonReader& 
     HandlerRecord record;
     record.objectID = r.requiredUuid(u"objectID");
     record.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
-    if (!r.has(u"steps") && r.ok())
-        r.fail(JsonError::Kind::missingKey, u"steps");
+    if (!r.has(u"steps") && r.ok()) r.fail(JsonError::Kind::missingKey, u"steps");
     record.steps = ActionRule::decodeList(r, u"steps");
-    if (r.has(u"notes"))
-        record.notes = r.objectList(u"notes", HandlerNote::decode);
+    if (r.has(u"notes")) record.notes = r.objectList(u"notes", HandlerNote::decode);
     return record;
 }
 
@@ -52,8 +50,9 @@ ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::option
     a.selectedObjectID = selectedObjectID;
     const auto gather = [&](const KelvasterObject& o) {
         for (const auto& h : o.handlers)
-            a.handlers.append({o.id, h->trigger, h->steps,
-                               h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
+            a.handlers.append(
+                {o.id, h->trigger, h->steps,
+                 h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
     };
     for (const auto& s : project.screens)
         for (const auto& o : s->allObjects())
@@ -79,8 +78,7 @@ KelvasterProjectPtr ProjectArchive::restore() const
     parts.tests = tests;
     parts.startScreenID = startScreenID;
     auto project = KelvasterProject::make(name, bundleIdentifier, parts);
-    if (app)
-        project->app = app;
+    if (app) project->app = app;
 
     QHash<QUuid, KelvasterObjectPtr> byID;
     for (const auto& s : project->screens)
@@ -89,8 +87,8 @@ KelvasterProjectPtr ProjectArchive::restore() const
     byID.insert(project->app->id, project->app);
     for (const auto& record : handlers)
         if (auto object = byID.value(record.objectID))
-            object->setHandler(
-                std::make_shared<EventHandler>(record.trigger, record.steps, record.notes.value_or(QList<HandlerNote>())));
+            object->setHandler(std::make_shared<EventHandler>(record.trigger, record.steps,
+                                                              record.notes.value_or(QList<HandlerNote>())));
     return project;
 }
 
@@ -98,17 +96,15 @@ ProjectArchive ProjectArchive::decode(JsonReader& r)
 {
     ProjectArchive a;
     const auto require = [&r](QStringView key) {
-        if (!r.has(key) && r.ok())
-            r.fail(JsonError::Kind::missingKey, key);
+        if (!r.has(key) && r.ok()) r.fail(JsonError::Kind::missingKey, key);
     };
-    for (QStringView key : {u"name", u"bundleIdentifier", u"appSettings", u"preferences", u"variables", u"capabilities",
-                            u"screenFolders", u"areas", u"tests", u"supportedDeviceSizes", u"screens", u"handlers",
-                            u"modules", u"papers", u"schema", u"app"})
+    for (QStringView key : {u"name", u"bundleIdentifier", u"appSettings", u"preferences", u"variables",
+                            u"capabilities", u"screenFolders", u"areas", u"tests", u"supportedDeviceSizes",
+                            u"screens", u"handlers", u"modules", u"papers", u"schema", u"app"})
         require(key);
     a.name = r.string(u"name");
     a.bundleIdentifier = r.string(u"bundleIdentifier");
-    if (auto settings = r.optObject(u"appSettings", AppSettings::decode))
-        a.appSettings = *settings;
+    if (auto settings = r.optObject(u"appSettings", AppSettings::decode)) a.appSettings = *settings;
     a.preferences = r.objectList(u"preferences", AppPreference::decode);
     a.variables = r.objectList(u"variables", ProjectVariable::decode);
     a.capabilities = r.objectList(u"capabilities", AppCapability::decode);
@@ -120,10 +116,8 @@ ProjectArchive ProjectArchive::decode(JsonReader& r)
     a.handlers = r.objectList(u"handlers", HandlerRecord::decode);
     a.modules = r.objectList(u"modules", KelvaModule::decode);
     a.papers = r.objectList(u"papers", KelvasterPaper::decode);
-    if (auto schema = r.optObject(u"schema", DatabaseSchema::decode))
-        a.schema = *schema;
-    if (auto app = r.optObject(u"app", KApp::decode))
-        a.app = *app;
+    if (auto schema = r.optObject(u"schema", DatabaseSchema::decode)) a.schema = *schema;
+    if (auto app = r.optObject(u"app", KApp::decode)) a.app = *app;
     a.startScreenID = r.optUuid(u"startScreenID");
     a.currentScreenID = r.optUuid(u"currentScreenID");
     a.selectedObjectID = r.optUuid(u"selectedObjectID");
@@ -148,7 +142,7 @@ QJsonObject ProjectArchive::encode() const
     w.setList(u"modules", modules, [](const KelvaModulePtr& m) { return m->encode(); });
     w.setList(u"papers", papers, [](const KelvasterPaperPtr& p) { return p->encode(); });
     w.set(u"schema", schema.encode());
-    w.set(u"app", app ? app->encode() : KApp(QStringLiteral("App")).encode());
+    w.set(u"app", app ? app->encode() : KApp(u"App"_qs).encode());
     w.setIfPresent(u"startScreenID", startScreenID);
     w.setIfPresent(u"currentScreenID", currentScreenID);
     w.setIfPresent(u"selectedObjectID", selectedObjectID);

@@ -6,9 +6,11 @@ namespace kv {
 
 // A whole-project snapshot for undo: everything the project holds, the handlers of all its
 // objects gathered in one list, and the editor's current screen and selected object.
-struct ProjectArchive {
+struct ProjectArchive
+{
     // A handler kept beside its object; also what the clipboard carries with copied controls.
-    struct HandlerRecord {
+    struct HandlerRecord
+    {
         QUuid objectID;
         ActionTrigger trigger = ActionTrigger::tapped;
         QList<ActionRulePtr> steps;

@@ -225,7 +225,7 @@ QJsonObject ProjectIO::Manifest::encode() const
 
 QString ProjectIO::handlerFileName(const QString& objectName)
 {
-    if (objectName.isEmpty()) return QStringLiteral("object");
+    if (objectName.isEmpty()) return u"object"_qs;
     // The full lower-case mapping of the first character, which may be more than one code unit.
     const qsizetype firstLength = objectName.at(0).isHighSurrogate() && objectName.size() > 1 ? 2 : 1;
     return objectName.left(firstLength).toLower() + objectName.mid(firstLength);
@@ -243,46 +243,41 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
 {
     QHash<QString, QString> screens;
     for (const auto& s : project.screens) {
-        if (auto ok = checkComponent(s->name, QStringLiteral("The screen “%1”").arg(s->name)); !ok) return ok;
+        if (auto ok = checkComponent(s->name, u"The screen “%1”"_qs.arg(s->name)); !ok) return ok;
         if (screens.contains(nfc(s->name)))
             return refuseClash(
-                QStringLiteral("Two screens are called “%1”. Give each screen its own name before saving.")
-                    .arg(s->name));
+                u"Two screens are called “%1”. Give each screen its own name before saving."_qs.arg(s->name));
         screens.insert(nfc(s->name), s->name);
 
         QHash<QString, QString> handlerFiles;
         for (const auto& o : s->allObjects()) {
             if (!hasStoredHandlers(*o)) continue;
             const QString file = handlerFileName(o->name);
-            if (auto ok = checkComponent(
-                    file + QStringLiteral(".action.json"),
-                    QStringLiteral("The object “%1” on the screen “%2”").arg(o->name, s->name));
+            if (auto ok = checkComponent(file + u".action.json"_qs,
+                                         u"The object “%1” on the screen “%2”"_qs.arg(o->name, s->name));
                 !ok)
                 return ok;
             if (handlerFiles.contains(nfc(file)))
-                return refuseClash(
-                    QStringLiteral("On the screen “%1”, the objects “%2” and “%3” would keep their steps in "
-                                   "one file. Rename one of them before saving.")
-                        .arg(s->name, handlerFiles.value(nfc(file)), o->name));
+                return refuseClash(u"On the screen “%1”, the objects “%2” and “%3” would keep their steps in "
+                                   "one file. Rename one of them before saving."_qs.arg(
+                                       s->name, handlerFiles.value(nfc(file)), o->name));
             handlerFiles.insert(nfc(file), o->name);
         }
     }
     QSet<QString> modules;
     for (const auto& m : project.modules) {
-        if (auto ok = checkComponent(m->name, QStringLiteral("The module “%1”").arg(m->name)); !ok) return ok;
+        if (auto ok = checkComponent(m->name, u"The module “%1”"_qs.arg(m->name)); !ok) return ok;
         if (modules.contains(nfc(m->name)))
             return refuseClash(
-                QStringLiteral("Two modules are called “%1”. Give each module its own name before saving.")
-                    .arg(m->name));
+                u"Two modules are called “%1”. Give each module its own name before saving."_qs.arg(m->name));
         modules.insert(nfc(m->name));
     }
     QSet<QString> papers;
     for (const auto& p : project.papers) {
-        if (auto ok = checkComponent(p->name, QStringLiteral("The paper “%1”").arg(p->name)); !ok) return ok;
+        if (auto ok = checkComponent(p->name, u"The paper “%1”"_qs.arg(p->name)); !ok) return ok;
         if (papers.contains(nfc(p->name)))
             return refuseClash(
-                QStringLiteral("Two papers are called “%1”. Give each paper its own name before saving.")
-                    .arg(p->name));
+                u"Two papers are called “%1”. Give each paper its own name before saving."_qs.arg(p->name));
         papers.insert(nfc(p->name));
     }
     return {};

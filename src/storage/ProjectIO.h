@@ -18,10 +18,12 @@ namespace kv {
 // as it is. A file that cannot be read on opening is never deleted: it is renamed with ".damaged",
 // kept through later saves, and the load result says so; a screen whose screen.json cannot be read
 // is kept as it is.
-class ProjectIO {
+class ProjectIO
+{
 public:
     // One handler as stored in a handler file or in the manifest's app handlers.
-    struct HandlerRecord {
+    struct HandlerRecord
+    {
         ActionTrigger trigger = ActionTrigger::tapped;
         QList<ActionRulePtr> steps;
         QList<HandlerNote> notes;
@@ -33,12 +35,14 @@ public:
     };
 
     // The older handler format: one single-step handler per record.
-    struct LegacyHandlerRecord {
+    struct LegacyHandlerRecord
+    {
         static EventHandlerPtr decode(JsonReader& reader);
     };
 
     // "project.json".
-    struct Manifest {
+    struct Manifest
+    {
         QString name;
         QString bundleIdentifier;
         QList<DeviceSize> supportedDeviceSizes;
@@ -63,7 +67,8 @@ public:
         QJsonObject encode() const;
     };
 
-    struct LoadResult {
+    struct LoadResult
+    {
         KelvasterProjectPtr project;
         // One sentence for every file that was left out or set aside.
         QStringList notes;
@@ -81,17 +86,20 @@ public:
 
     static std::expected<void, ProjectIOError> save(const KelvasterProject& project, const QString& folder);
     // Saves, then carries imported files and data files over when the project came from another folder.
-    static std::expected<void, ProjectIOError> saveProject(const KelvasterProject& project, const QString& folder,
+    static std::expected<void, ProjectIOError> saveProject(const KelvasterProject& project,
+                                                           const QString& folder,
                                                            const std::optional<QString>& previousFolder);
-    static std::expected<void, ProjectIOError> copyAssets(const QString& previousFolder, const QString& destination,
-                                                          const KelvasterProject& project);
+    static std::expected<void, ProjectIOError>
+    copyAssets(const QString& previousFolder, const QString& destination, const KelvasterProject& project);
     static std::expected<LoadResult, ProjectIOError> load(const QString& folder);
 
     // The handler files of one screen's objects.
-    static std::expected<void, ProjectIOError> writeHandlers(const KScreen& screen, const QString& screenFolder);
+    static std::expected<void, ProjectIOError> writeHandlers(const KScreen& screen,
+                                                             const QString& screenFolder);
     // Replaces the handlers of every object of the screen with those of its handler file; notes
     // every file that could not be read.
-    static void readHandlers(const KScreen& screen, const QString& screenFolder, QStringList* notes = nullptr);
+    static void readHandlers(const KScreen& screen, const QString& screenFolder,
+                             QStringList* notes = nullptr);
 
     // Where the built-in samples are kept.
     static QString samplesFolder();

@@ -74,7 +74,7 @@ QString numberText(double value)
 // could smuggle further lines into the request.
 bool isMethodToken(const QString& method)
 {
-    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9!#$%&'*+.^_`|~-]+$"),
+    static const QRegularExpression token(u"^[A-Za-z0-9!#$%&'*+.^_`|~-]+$"_qs,
                                           QRegularExpression::UseUnicodePropertiesOption);
     return token.match(method).hasMatch();
 }
@@ -98,8 +98,8 @@ void loadFile(const DatabaseTable& table, const std::optional<QString>& projectF
     const QString& fileName = table.source.fileName;
     if (!projectFolder) return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
     // The name comes from the project: it must stay inside the data folder.
-    const auto path = PathSafety::resolveInside(QDir(*projectFolder).filePath(QStringLiteral("data")),
-                                                fileName, QStringLiteral("The data file"));
+    const auto path =
+        PathSafety::resolveInside(QDir(*projectFolder).filePath(u"data"_qs), fileName, u"The data file"_qs);
     const QFileInfo info(path.value_or(QString()));
     if (!path || !info.exists() || info.isDir())
         return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
@@ -126,10 +126,10 @@ void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
     if (!url.isValid() || url.scheme().isEmpty() || (scheme != u"http" && scheme != u"https") ||
         url.host().isEmpty())
         return deliver(completion, std::unexpected(DataSourceError::badURL(source.url)));
-    const QString method = source.method.isEmpty() ? QStringLiteral("GET") : source.method;
+    const QString method = source.method.isEmpty() ? u"GET"_qs : source.method;
     if (!isMethodToken(method))
         return deliver(completion, std::unexpected(DataSourceError::system(
-                                       QStringLiteral("“%1” is not a request method.").arg(method))));
+                                       u"“%1” is not a request method."_qs.arg(method))));
 
     QNetworkRequest request(url);
     request.setTransferTimeout(webTimeoutMilliseconds);
@@ -183,15 +183,15 @@ void loadTableRows(const DatabaseTable& table, const std::optional<QString>& pro
 QString pageNotice(qint64 shown, qint64 total)
 {
     if (shown >= total) return QString();
-    return QStringLiteral("Showing ") + groupedCount(shown) + QStringLiteral(" of ") + groupedCount(total) +
-           QStringLiteral(" — the rest stays on disk.");
+    return u"Showing "_qs + groupedCount(shown) + u" of "_qs + groupedCount(total) +
+           u" — the rest stays on disk."_qs;
 }
 
 QStringList headerLines(const QMap<QString, QString>& headers)
 {
     QStringList lines;
     for (auto it = headers.begin(); it != headers.end(); ++it)
-        lines.append(it.key() + QStringLiteral(": ") + it.value());
+        lines.append(it.key() + u": "_qs + it.value());
     return lines;
 }
 
@@ -216,7 +216,7 @@ TableRowsAnswer pageFromPayload(const QByteArray& bytes, const DatabaseTable& ta
     buffer.open(QIODevice::ReadOnly);
     auto page = BulkRows::readDevice(buffer, table, offset, limit);
     if (page && page->total == 0 && page->skippedLines > 0)
-        return std::unexpected(DataSourceError::unreadable(QStringLiteral("not text, and not JSON")));
+        return std::unexpected(DataSourceError::unreadable(u"not text, and not JSON"_qs));
     return page;
 }
 
@@ -244,7 +244,7 @@ QString jsonCellText(const std::optional<QJsonValue>& value)
     case QJsonValue::String:
         return value->toString();
     case QJsonValue::Bool:
-        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return value->toBool() ? u"true"_qs : u"false"_qs;
     case QJsonValue::Double:
         return numberText(value->toDouble());
     case QJsonValue::Array:
@@ -262,8 +262,7 @@ std::expected<QList<QStringList>, DataSourceError> rowsFromJSON(const QJsonValue
     const auto records = jsonValueAtPath(root, recordsPath);
     if (!records || !records->isArray())
         return std::unexpected(DataSourceError::unreadable(
-            QStringLiteral("no array at '") +
-            (recordsPath.isEmpty() ? QStringLiteral("the top level") : recordsPath) + u'\''));
+            u"no array at '"_qs + (recordsPath.isEmpty() ? u"the top level"_qs : recordsPath) + u'\''));
 
     const QStringList columns = table.columnNames();
     QList<QStringList> rows;

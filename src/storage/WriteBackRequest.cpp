@@ -19,9 +19,10 @@ const QByteArray kPathAllowed = QByteArrayLiteral("!$&'()*+,;=:@/");
 
 } // namespace
 
-std::optional<WriteBackRequest> WriteBackRequest::make(WriteBack::Change change, const QMap<QString, QString>& row,
-                                                     const DatabaseTable& table,
-                                                     const std::optional<QString>& token)
+std::optional<WriteBackRequest> WriteBackRequest::make(WriteBack::Change change,
+                                                       const QMap<QString, QString>& row,
+                                                       const DatabaseTable& table,
+                                                       const std::optional<QString>& token)
 {
     const TableSource& source = table.source;
     const WriteBack& writeBack = source.writeBack;
@@ -63,8 +64,7 @@ std::optional<WriteBackRequest> WriteBackRequest::make(WriteBack::Change change,
     for (auto it = source.headers.begin(); it != source.headers.end(); ++it)
         out.request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     if (token && !token->isEmpty())
-        out.request.setRawHeader(QByteArrayLiteral("Authorization"),
-                                 (QStringLiteral("Bearer ") + *token).toUtf8());
+        out.request.setRawHeader(QByteArrayLiteral("Authorization"), (u"Bearer "_qs + *token).toUtf8());
     if (change != WriteBack::Change::deleted) {
         out.request.setRawHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
         QJsonObject body;

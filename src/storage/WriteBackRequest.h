@@ -23,7 +23,8 @@ struct WriteBackRequest
     // The web request for one changed row (column name to cell text), using the write-back of
     // the table's own source; none when the change cannot travel to the web.
     static std::optional<WriteBackRequest> make(WriteBack::Change change, const QMap<QString, QString>& row,
-                                                const DatabaseTable& table, const std::optional<QString>& token);
+                                                const DatabaseTable& table,
+                                                const std::optional<QString>& token);
 };
 
 } // namespace kv

@@ -26,9 +26,8 @@ using V = ActionVerb;
 KelvasterProjectPtr fitProject()
 {
     KelvasterProject::Parts parts;
-    parts.screens = {screen(QStringLiteral("Home"))};
-    return KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-                                  std::move(parts));
+    parts.screens = {screen(u"Home"_qs)};
+    return KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
 }
 
 KelvaModulePtr module(KelvasterProject& project, const QString& name, ModuleSchedule schedule = {})
@@ -60,29 +59,29 @@ TEST(ExportProblems, OneProjectPerProblem)
         {"nothing at all",
          [](KelvasterProject& p) {
              p.screens.clear();
-             p.bundleIdentifier = QStringLiteral(" \t\u00a0");
+             p.bundleIdentifier = u" \t\u00a0"_qs;
          },
          {"Shop: The app has no screens.", "Shop: No bundle identifier. Set one in App Settings."}},
         {"bundle identifier with a blank inside",
-         [](KelvasterProject& p) { p.bundleIdentifier = QStringLiteral("com.example.my shop"); },
+         [](KelvasterProject& p) { p.bundleIdentifier = u"com.example.my shop"_qs; },
          {"Shop: The bundle identifier “com.example.my shop” may hold only the letters A to Z, digits, full "
           "stops "
           "and hyphens. Change it in App Settings."}},
         {"scheduled module with inputs",
          [](KelvasterProject& p) {
-             auto sync = module(p, QStringLiteral("Sync"), ModuleSchedule::everyHour());
-             sync->parameters = {std::make_shared<ModuleParameter>(QStringLiteral("Day")),
-                                 std::make_shared<ModuleParameter>(QStringLiteral("Limit"))};
+             auto sync = module(p, u"Sync"_qs, ModuleSchedule::everyHour());
+             sync->parameters = {std::make_shared<ModuleParameter>(u"Day"_qs),
+                                 std::make_shared<ModuleParameter>(u"Limit"_qs)};
          },
          {"Modules ▸ Sync: Sync runs on a schedule and takes Day, Limit — the clock has nothing to pass in. "
           "Take the "
           "inputs off, or take the schedule off and call it from a flow."}},
         {"scheduled module reading a list nobody loaded, twice, then loading it",
          [](KelvasterProject& p) {
-             p.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Name")})};
-             auto list = place<KListBox>(home(p), QStringLiteral("OrderList"), QStringLiteral("Orders"));
+             p.schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
+             auto list = place<KListBox>(home(p), u"OrderList"_qs, u"Orders"_qs);
              handle(*list, ActionTrigger::rowSelected, {step(V::goBack)});
-             auto sync = module(p, QStringLiteral("Sync"), ModuleSchedule::everyMinute());
+             auto sync = module(p, u"Sync"_qs, ModuleSchedule::everyMinute());
              const auto walk = [&] {
                  return step(V::forEachRow, [&](ActionRule& r) {
                      r.targetObjectID = list->id;
@@ -91,7 +90,7 @@ TEST(ExportProblems, OneProjectPerProblem)
              };
              sync->steps = {walk(), walk(), step(V::loadRecords, [&](ActionRule& r) {
                                 r.targetObjectID = list->id;
-                                r.targetTable = QStringLiteral("Orders");
+                                r.targetTable = u"Orders"_qs;
                             })};
          },
          {"Modules ▸ Sync: Sync runs on its own, with no screen open, and For Each Row Of reads the rows of "
@@ -101,7 +100,7 @@ TEST(ExportProblems, OneProjectPerProblem)
           "first."}},
         {"module step reading an event fact",
          [](KelvasterProject& p) {
-             auto notify = module(p, QStringLiteral("Notify"));
+             auto notify = module(p, u"Notify"_qs);
              notify->steps = {
                  step(V::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.eventFact = "Row"}; })};
          },
@@ -110,7 +109,7 @@ TEST(ExportProblems, OneProjectPerProblem)
           "and pass it in."}},
         {"write-back without a key column",
          [](KelvasterProject& p) {
-             auto orders = table(QStringLiteral("Orders"), {QStringLiteral("Name")});
+             auto orders = table(u"Orders"_qs, {u"Name"_qs});
              orders.source.writeBack.to = WriteBack::Destination::web;
              p.schema.tables = {orders};
          },
@@ -118,8 +117,7 @@ TEST(ExportProblems, OneProjectPerProblem)
           "means."}},
         {"iCloud table with the cloud off and no key",
          [](KelvasterProject& p) {
-             p.schema.tables = {
-                 table(QStringLiteral("Notes"), {QStringLiteral("ID")}, TableSource::Kind::cloud)};
+             p.schema.tables = {table(u"Notes"_qs, {u"ID"_qs}, TableSource::Kind::cloud)};
          },
          {"Data ▸ Notes: Notes keeps its rows in iCloud, and App ▸ Cloud is off.",
           "Data ▸ Notes: Notes is in iCloud and names no key column — a row could be written and never "
@@ -128,37 +126,36 @@ TEST(ExportProblems, OneProjectPerProblem)
         {"iCloud key column the table lacks; id satisfies ID",
          [](KelvasterProject& p) {
              p.appSettings.cloud.isOn = true;
-             auto notes = table(QStringLiteral("Notes"), {QStringLiteral("id")}, TableSource::Kind::cloud);
-             notes.source.keyColumn = QStringLiteral("ID");
-             auto tasks = table(QStringLiteral("Tasks"), {QStringLiteral("Title")}, TableSource::Kind::cloud);
-             tasks.source.keyColumn = QStringLiteral("Key");
+             auto notes = table(u"Notes"_qs, {u"id"_qs}, TableSource::Kind::cloud);
+             notes.source.keyColumn = u"ID"_qs;
+             auto tasks = table(u"Tasks"_qs, {u"Title"_qs}, TableSource::Kind::cloud);
+             tasks.source.keyColumn = u"Key"_qs;
              p.schema.tables = {notes, tasks};
          },
          {"Data ▸ Tasks: Tasks is known by the column Key, which the table does not have."}},
         {"cloud container",
          [](KelvasterProject& p) {
              p.appSettings.cloud.isOn = true;
-             p.appSettings.cloud.container = QStringLiteral("shop");
+             p.appSettings.cloud.container = u"shop"_qs;
          },
          {"App ▸ Cloud: A CloudKit container is named iCloud.something — shop is not."}},
         {"app named after a framework",
-         [](KelvasterProject& p) { p.name = QStringLiteral("photos"); },
+         [](KelvasterProject& p) { p.name = u"photos"_qs; },
          {"photos: The app name “photos” clashes with a system framework the code imports. Rename it in App "
           "Settings."}},
         {"three screens, one type",
          [](KelvasterProject& p) {
-             p.screens = {screen(QStringLiteral("Home")), screen(QStringLiteral("HomeScreen")),
-                          screen(QStringLiteral("ScreenHome"))};
+             p.screens = {screen(u"Home"_qs), screen(u"HomeScreen"_qs), screen(u"ScreenHome"_qs)};
          },
          {"HomeScreen: Would generate the same type as Home. Rename one of them.",
           "ScreenHome: Would generate the same type as HomeScreen. Rename one of them."}},
         {"controls bound to nothing",
          [](KelvasterProject& p) {
-             p.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Title")})};
-             place<KCalendar>(home(p), QStringLiteral("Agenda"), QStringLiteral("orders"));
-             place<KPhotoGrid>(home(p), QStringLiteral("Photos"));
-             place<KGantt>(home(p), QStringLiteral("Plan"));
-             place<KCanvas>(home(p), QStringLiteral("Board"));
+             p.schema.tables = {table(u"Orders"_qs, {u"Title"_qs})};
+             place<KCalendar>(home(p), u"Agenda"_qs, u"orders"_qs);
+             place<KPhotoGrid>(home(p), u"Photos"_qs);
+             place<KGantt>(home(p), u"Plan"_qs);
+             place<KCanvas>(home(p), u"Board"_qs);
          },
          {"Home · Agenda: The calendar is not bound to a table, so it has nothing to place.",
           "Home · Photos: The photo grid is not bound to a table, so it has no pictures to show.",
@@ -166,15 +163,13 @@ TEST(ExportProblems, OneProjectPerProblem)
           "Home · Board: The canvas is not bound to a table, so it has nothing to draw."}},
         {"Gantt and canvas columns",
          [](KelvasterProject& p) {
-             p.schema.tables = {
-                 table(QStringLiteral("Jobs"), {QStringLiteral("title"), QStringLiteral("Start")}),
-                 table(QStringLiteral("Shapes"), {QStringLiteral("kind"), QStringLiteral("x"),
-                                                  QStringLiteral("y"), QStringLiteral("points")})};
-             auto plan = place<KGantt>(home(p), QStringLiteral("Plan"), QStringLiteral("Jobs"));
+             p.schema.tables = {table(u"Jobs"_qs, {u"title"_qs, u"Start"_qs}),
+                                table(u"Shapes"_qs, {u"kind"_qs, u"x"_qs, u"y"_qs, u"points"_qs})};
+             auto plan = place<KGantt>(home(p), u"Plan"_qs, u"Jobs"_qs);
              plan->startColumn = QString();
-             auto sketch = place<KCanvas>(home(p), QStringLiteral("Sketch"), QStringLiteral("Shapes"));
+             auto sketch = place<KCanvas>(home(p), u"Sketch"_qs, u"Shapes"_qs);
              sketch->isDrawable = true;
-             auto board = place<KCanvas>(home(p), QStringLiteral("Board"), QStringLiteral("Jobs"));
+             auto board = place<KCanvas>(home(p), u"Board"_qs, u"Jobs"_qs);
              board->isDrawable = true;
          },
          {"Home · Plan: The Gantt chart's start column “” is not in Jobs.",
@@ -185,39 +180,39 @@ TEST(ExportProblems, OneProjectPerProblem)
           "Home · Board: The canvas lets a finger draw, and a stroke needs a “Points” column in Jobs."}},
         {"pickers that take their options from a table",
          [](KelvasterProject& p) {
-             p.schema.tables = {table(QStringLiteral("Cities"), {QStringLiteral("ID")})};
-             auto city = place<KPicker>(home(p), QStringLiteral("City"));
-             city->optionsTable = QStringLiteral("Towns");
-             city->optionsColumn = QStringLiteral("Name");
-             auto code = place<KPicker>(home(p), QStringLiteral("Code"));
-             code->optionsTable = QStringLiteral("Cities");
-             code->optionsColumn = QStringLiteral("id");
-             auto fixed = place<KPicker>(home(p), QStringLiteral("Fixed"));
-             fixed->optionsTable = QStringLiteral("Nowhere");
+             p.schema.tables = {table(u"Cities"_qs, {u"ID"_qs})};
+             auto city = place<KPicker>(home(p), u"City"_qs);
+             city->optionsTable = u"Towns"_qs;
+             city->optionsColumn = u"Name"_qs;
+             auto code = place<KPicker>(home(p), u"Code"_qs);
+             code->optionsTable = u"Cities"_qs;
+             code->optionsColumn = u"id"_qs;
+             auto fixed = place<KPicker>(home(p), u"Fixed"_qs);
+             fixed->optionsTable = u"Nowhere"_qs;
          },
          {"Home · City: The picker takes its options from the table “Towns”, which does not exist.",
           "Home · Code: The picker takes its options from Cities·id, and that column does not exist."}},
         {"area hub without areas",
-         [](KelvasterProject& p) { place<KAreaGrid>(home(p), QStringLiteral("Hub")); },
+         [](KelvasterProject& p) { place<KAreaGrid>(home(p), u"Hub"_qs); },
          {"Home · Hub: There are no areas yet, so the hub has nothing to show. Add them under App ▸ Areas."}},
         {"area hub showing areas that are gone, and one leading nowhere",
          [](KelvasterProject& p) {
-             auto sales = AppArea::fresh(QStringLiteral("Sales"), {});
+             auto sales = AppArea::fresh(u"Sales"_qs, {});
              p.areas = {sales};
-             place<KAreaGrid>(home(p), QStringLiteral("Old"), QList<QUuid>{QUuid::createUuid()});
-             place<KAreaGrid>(home(p), QStringLiteral("Hub"));
+             place<KAreaGrid>(home(p), u"Old"_qs, QList<QUuid>{QUuid::createUuid()});
+             place<KAreaGrid>(home(p), u"Hub"_qs);
          },
          {"Home · Old: None of the areas this hub was told to show still exist.",
           "Home · Hub · Sales: The Sales area has no tab pointing at a screen, so there is nowhere to go."}},
         {"two controls, one property",
          [](KelvasterProject& p) {
-             place<KTextField>(home(p), QStringLiteral("Total"));
-             place<KTextField>(home(p), QStringLiteral("total"));
+             place<KTextField>(home(p), u"Total"_qs);
+             place<KTextField>(home(p), u"total"_qs);
          },
          {"Home · total: Would generate the same name as Total. Rename one of them."}},
         {"steps of controls and of modules",
          [](KelvasterProject& p) {
-             auto save = place<KButton>(home(p), QStringLiteral("Save"), QStringLiteral("Save"));
+             auto save = place<KButton>(home(p), u"Save"_qs, u"Save"_qs);
              handle(*save, ActionTrigger::tapped,
                     {step(V::branch,
                           [](ActionRule& r) {
@@ -230,9 +225,9 @@ TEST(ExportProblems, OneProjectPerProblem)
              // The screen's own handlers and nested module steps are not checked.
              handle(*home(p), ActionTrigger::opening, {step(V::setText)});
              ProjectVariable total;
-             total.name = QStringLiteral("Total");
+             total.name = u"Total"_qs;
              p.variables = {total};
-             auto sync = module(p, QStringLiteral("Sync"));
+             auto sync = module(p, u"Sync"_qs);
              sync->steps = {step(V::goBack), step(V::openScreen),
                             step(V::branch, [](ActionRule& r) { r.thenSteps = {step(V::setText)}; })};
          },
@@ -243,24 +238,22 @@ TEST(ExportProblems, OneProjectPerProblem)
         // Names the exported code could not hold twice.
         {"tables of one name and of one row type",
          [](KelvasterProject& p) {
-             p.schema.tables = {table(QStringLiteral("Orders"), {}), table(QStringLiteral("orders"), {}),
-                                table(QStringLiteral("Customers"), {}),
-                                table(QStringLiteral("Customer"), {})};
+             p.schema.tables = {table(u"Orders"_qs, {}), table(u"orders"_qs, {}), table(u"Customers"_qs, {}),
+                                table(u"Customer"_qs, {})};
          },
          {"Data ▸ orders: Would generate the same name as Orders. Rename one of them.",
           "Data ▸ Customer: Would generate the same row type as Customers. Rename one of them."}},
         {"modules, variables and areas of one name",
          [](KelvasterProject& p) {
-             module(p, QStringLiteral("Sync"));
-             module(p, QStringLiteral("sync"));
+             module(p, u"Sync"_qs);
+             module(p, u"sync"_qs);
              ProjectVariable total;
-             total.name = QStringLiteral("Total");
+             total.name = u"Total"_qs;
              ProjectVariable other = total;
-             other.name = QStringLiteral("total");
+             other.name = u"total"_qs;
              other.scope = ProjectVariable::Scope::screen(home(p)->id);
              p.variables = {total, other};
-             p.areas = {AppArea::fresh(QStringLiteral("Sales Team"), {}),
-                        AppArea::fresh(QStringLiteral("sales team"), {})};
+             p.areas = {AppArea::fresh(u"Sales Team"_qs, {}), AppArea::fresh(u"sales team"_qs, {})};
              for (const auto& area : p.areas)
                  area->tabs = {AreaTab{.caption = "Home", .screenID = home(p)->id}};
          },
@@ -269,15 +262,13 @@ TEST(ExportProblems, OneProjectPerProblem)
           "App ▸ Areas ▸ sales team: Would generate the same name as Sales Team. Rename one of them."}},
         {"handlers of equally named controls on two screens; routes through a reserved word",
          [](KelvasterProject& p) {
-             auto other = screen(QStringLiteral("Default"));
-             p.screens = {home(p), other, screen(QStringLiteral("DefaultField"))};
-             handle(*place<KButton>(home(p), QStringLiteral("Save"), QString()), ActionTrigger::tapped,
+             auto other = screen(u"Default"_qs);
+             p.screens = {home(p), other, screen(u"DefaultField"_qs)};
+             handle(*place<KButton>(home(p), u"Save"_qs, QString()), ActionTrigger::tapped,
                     {step(V::goBack)});
-             handle(*place<KButton>(other, QStringLiteral("save"), QString()), ActionTrigger::tapped,
-                    {step(V::goBack)});
+             handle(*place<KButton>(other, u"save"_qs, QString()), ActionTrigger::tapped, {step(V::goBack)});
              handle(*p.app, ActionTrigger::launched, {step(V::goBack)});
-             handle(*place<KButton>(other, QStringLiteral("App"), QString()), ActionTrigger::launched,
-                    {step(V::goBack)});
+             handle(*place<KButton>(other, u"App"_qs, QString()), ActionTrigger::launched, {step(V::goBack)});
          },
          {"DefaultField: Would generate the same route as Default. Rename one of them.",
           "Default · save · Tapped: Would generate the same method as Home · Save · Tapped. Rename one of "
@@ -285,12 +276,12 @@ TEST(ExportProblems, OneProjectPerProblem)
           "App · Launched: Would generate the same method as Default · App · Launched. Rename one of them."}},
         {"a credential in a web table's headers",
          [](KelvasterProject& p) {
-             auto rates = table(QStringLiteral("Rates"), {QStringLiteral("Code")}, TableSource::Kind::web);
-             rates.source.url = QStringLiteral("https://example.com/rates");
-             rates.source.headers = {{QStringLiteral("Accept"), QStringLiteral("application/json")},
-                                     {QStringLiteral("X-Api-Key"), QStringLiteral("s3cr3t")},
-                                     {QStringLiteral("Authorization"), QStringLiteral("Bearer abc")},
-                                     {QStringLiteral("Token"), QString()}};
+             auto rates = table(u"Rates"_qs, {u"Code"_qs}, TableSource::Kind::web);
+             rates.source.url = u"https://example.com/rates"_qs;
+             rates.source.headers = {{u"Accept"_qs, u"application/json"_qs},
+                                     {u"X-Api-Key"_qs, u"s3cr3t"_qs},
+                                     {u"Authorization"_qs, u"Bearer abc"_qs},
+                                     {u"Token"_qs, QString()}};
              p.schema.tables = {rates};
          },
          {"Data ▸ Rates: Rates sends the header “Authorization”, which looks like a key or a password: the "
@@ -301,17 +292,16 @@ TEST(ExportProblems, OneProjectPerProblem)
           "would carry its value in its code for anyone to read. Take it out of the table's headers."}},
         {"more rows than the app carries",
          [](KelvasterProject& p) {
-             auto kept = table(QStringLiteral("Sales"), {QStringLiteral("Amount")});
-             auto exactly = table(QStringLiteral("Stock"), {QStringLiteral("Amount")});
-             auto sourced =
-                 table(QStringLiteral("Prices"), {QStringLiteral("Amount")}, TableSource::Kind::file);
+             auto kept = table(u"Sales"_qs, {u"Amount"_qs});
+             auto exactly = table(u"Stock"_qs, {u"Amount"_qs});
+             auto sourced = table(u"Prices"_qs, {u"Amount"_qs}, TableSource::Kind::file);
              for (int i = 0; i < 2000; ++i) {
                  kept.sampleRows.append({QString::number(i)});
                  exactly.sampleRows.append({QString::number(i)});
                  sourced.sampleRows.append({QString::number(i)});
              }
-             kept.sampleRows.append({QStringLiteral("last")});
-             sourced.sampleRows.append({QStringLiteral("last")});
+             kept.sampleRows.append({u"last"_qs});
+             sourced.sampleRows.append({u"last"_qs});
              p.schema.tables = {kept, exactly, sourced};
          },
          {"Data ▸ Sales: Sales keeps 2,001 rows in the design, and the exported app carries at most 2,000 — "
@@ -341,11 +331,11 @@ TEST(ExportProblems, AFreshIdForEveryProblem)
 TEST(ExportProblems, WhenItIsFindsItsDependingOnAnywhere)
 {
     const auto project = fitProject();
-    auto save = place<KButton>(home(*project), QStringLiteral("Save"), QString());
+    auto save = place<KButton>(home(*project), u"Save"_qs, QString());
     const auto inModule = step(V::whenValue, [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
     const auto onScreen = step(V::whenValue);
     const auto lookalike = step(V::whenValue);
-    auto sync = module(*project, QStringLiteral("Sync"));
+    auto sync = module(*project, u"Sync"_qs);
     // Deep inside a module step's branch, and directly under a screen object's own handler.
     sync->steps = {step(V::branch, [&](ActionRule& r) {
         r.elseSteps = {step(V::choose, [&](ActionRule& c) { c.thenSteps = {inModule}; })};
@@ -384,24 +374,23 @@ TEST(ExportProblems, DeleteRecordOnAFilledForm)
     };
     for (const auto& c : cases) {
         const auto project = fitProject();
-        auto edit = screen(QStringLiteral("Edit"));
+        auto edit = screen(u"Edit"_qs);
         project->screens.append(edit);
-        auto list = place<KListBox>(home(*project), QStringLiteral("Orders"), QStringLiteral("Orders"));
+        auto list = place<KListBox>(home(*project), u"Orders"_qs, u"Orders"_qs);
         const auto fill = step(V::fillFormFromRow, [&](ActionRule& r) {
             r.targetObjectID = list->id;
             if (c.sourceIsEdit) r.sourceObjectID = edit->id;
         });
-        auto field = place<KTextField>(edit, QStringLiteral("Name"));
+        auto field = place<KTextField>(edit, u"Name"_qs);
         handle(c.fillsEdit ? static_cast<KelvasterObject&>(*field) : *list, ActionTrigger::rowSelected,
                {fill});
-        const auto remove =
-            step(V::deleteRecord, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); });
+        const auto remove = step(V::deleteRecord, [](ActionRule& r) { r.targetTable = u"Orders"_qs; });
         const SwiftGenerator analysis(*project);
         const QStringList reasons =
-            texts(ExportProblem::stepProblems(*remove, QStringLiteral("Here"), edit.get(), analysis));
-        EXPECT_EQ(reasons.contains(
-                      QStringLiteral("Here: DeleteRecord has no list, grid or calendar to take a row from.")),
-                  c.problem)
+            texts(ExportProblem::stepProblems(*remove, u"Here"_qs, edit.get(), analysis));
+        EXPECT_EQ(
+            reasons.contains(u"Here: DeleteRecord has no list, grid or calendar to take a row from."_qs),
+            c.problem)
             << c.what;
     }
 }

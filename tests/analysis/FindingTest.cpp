@@ -25,28 +25,28 @@ using V = ActionVerb;
 struct Shop
 {
     KelvasterProjectPtr project;
-    KScreenPtr orders = screen(QStringLiteral("Orders"));
-    KScreenPtr edit = screen(QStringLiteral("Edit"));
-    KScreenPtr lost = screen(QStringLiteral("Lost"));
+    KScreenPtr orders = screen(u"Orders"_qs);
+    KScreenPtr edit = screen(u"Edit"_qs);
+    KScreenPtr lost = screen(u"Lost"_qs);
     std::shared_ptr<KButton> sync;
     std::shared_ptr<KTextField> notes;
 
     Shop()
     {
-        auto help = std::make_shared<KBarButton>(QStringLiteral("Help"), QStringLiteral("Help"));
+        auto help = std::make_shared<KBarButton>(u"Help"_qs, u"Help"_qs);
         orders->navigationBar->rightButtons.append(help);
         handle(*help, ActionTrigger::tapped, {});
-        auto orderList = place<KListBox>(orders, QStringLiteral("OrderList"), QStringLiteral("Orders"));
-        auto rateList = place<KListBox>(orders, QStringLiteral("RateList"), QStringLiteral("Rates"));
-        auto partsMap = place<KMap>(orders, QStringLiteral("PartsMap"), QStringLiteral("Parts"));
-        auto agenda = place<KCalendar>(orders, QStringLiteral("Agenda"), QStringLiteral("Notes"));
-        auto rate = place<KLabel>(orders, QStringLiteral("Rate"), QString());
-        auto newOrder = place<KButton>(orders, QStringLiteral("New"), QString());
-        place<KButton>(orders, QStringLiteral("Idle"), QString());
-        sync = place<KButton>(orders, QStringLiteral("Sync"), QString());
-        auto fetch = place<KButton>(orders, QStringLiteral("Fetch"), QString());
+        auto orderList = place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs);
+        auto rateList = place<KListBox>(orders, u"RateList"_qs, u"Rates"_qs);
+        auto partsMap = place<KMap>(orders, u"PartsMap"_qs, u"Parts"_qs);
+        auto agenda = place<KCalendar>(orders, u"Agenda"_qs, u"Notes"_qs);
+        auto rate = place<KLabel>(orders, u"Rate"_qs, QString());
+        auto newOrder = place<KButton>(orders, u"New"_qs, QString());
+        place<KButton>(orders, u"Idle"_qs, QString());
+        sync = place<KButton>(orders, u"Sync"_qs, QString());
+        auto fetch = place<KButton>(orders, u"Fetch"_qs, QString());
 
-        auto refresh = KelvaModule::make(QStringLiteral("Refresh"));
+        auto refresh = KelvaModule::make(u"Refresh"_qs);
         refresh->steps = {step(V::loadRecords, [&](ActionRule& r) { r.targetObjectID = partsMap->id; })};
 
         handle(*newOrder, ActionTrigger::tapped,
@@ -54,7 +54,7 @@ struct Shop
         // Three levels down: a branch, a loop over the orders, a Depending On and its arm.
         const auto photo = step(V::takePhoto);
         const auto arm = step(V::whenValue, [&](ActionRule& r) {
-            r.stringValue = QStringLiteral("open");
+            r.stringValue = u"open"_qs;
             r.thenSteps = {photo};
         });
         const auto loop = step(V::forEachRow, [&](ActionRule& r) {
@@ -74,30 +74,27 @@ struct Shop
                {step(V::loadRecords,
                      [&](ActionRule& r) {
                          r.targetObjectID = rateList->id;
-                         r.targetTable = QStringLiteral("Rates");
+                         r.targetTable = u"Rates"_qs;
                      }),
                 step(V::showAlert),
                 step(V::filterList, [&](ActionRule& r) { r.targetObjectID = rateList->id; })});
 
-        notes = place<KTextField>(edit, QStringLiteral("Notes"), QString(), QStringLiteral("Remarks"));
-        place<KTextField>(edit, QStringLiteral("customerEmail"));
-        place<KTextField>(edit, QStringLiteral("Find"))->isSearch = true;
-        place<KTextArea>(edit, QStringLiteral("Comment"), QString(), QStringLiteral("AMOUNT"));
-        auto save = place<KButton>(edit, QStringLiteral("Save"), QString());
+        notes = place<KTextField>(edit, u"Notes"_qs, QString(), u"Remarks"_qs);
+        place<KTextField>(edit, u"customerEmail"_qs);
+        place<KTextField>(edit, u"Find"_qs)->isSearch = true;
+        place<KTextArea>(edit, u"Comment"_qs, QString(), u"AMOUNT"_qs);
+        auto save = place<KButton>(edit, u"Save"_qs, QString());
         handle(*save, ActionTrigger::tapped,
-               {step(V::saveRecord, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })});
+               {step(V::saveRecord, [](ActionRule& r) { r.targetTable = u"Orders"_qs; })});
 
         KelvasterProject::Parts parts;
         parts.screens = {orders, edit, lost};
         parts.modules = {refresh};
-        parts.schema.tables = {
-            table(QStringLiteral("Orders"),
-                  {QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Amount")}),
-            table(QStringLiteral("Rates"), {QStringLiteral("Code")}, TableSource::Kind::web),
-            table(QStringLiteral("Parts"), {QStringLiteral("Name")}, TableSource::Kind::file),
-            table(QStringLiteral("Notes"), {QStringLiteral("Date")}, TableSource::Kind::cloud)};
-        project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-                                         std::move(parts));
+        parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Email"_qs, u"Amount"_qs}),
+                               table(u"Rates"_qs, {u"Code"_qs}, TableSource::Kind::web),
+                               table(u"Parts"_qs, {u"Name"_qs}, TableSource::Kind::file),
+                               table(u"Notes"_qs, {u"Date"_qs}, TableSource::Kind::cloud)};
+        project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
         // Steps of the app's own handlers neither load a list nor lead to a screen.
         handle(*project->app, ActionTrigger::launched,
                {step(V::loadRecords, [&](ActionRule& r) { r.targetObjectID = agenda->id; }),
@@ -183,15 +180,15 @@ TEST(Findings, ReachingAScreen)
         {"tab item of another screen",
          [](KelvasterProject& p, const KScreenPtr& first, const KScreenPtr& second) {
              p.startScreenID.reset();
-             auto item = std::make_shared<KTabItem>(QStringLiteral("Tab"), QStringLiteral("Tab"));
+             auto item = std::make_shared<KTabItem>(u"Tab"_qs, u"Tab"_qs);
              item->linkedScreenID = first->id;
-             second->tabBar = std::make_shared<KTabBar>(QStringLiteral("Bar"), 0, QList{item});
+             second->tabBar = std::make_shared<KTabBar>(u"Bar"_qs, 0, QList{item});
          },
          false},
         {"area tab",
          [](KelvasterProject& p, const KScreenPtr& first, auto) {
              p.startScreenID.reset();
-             auto area = AppArea::fresh(QStringLiteral("Sales"), {});
+             auto area = AppArea::fresh(u"Sales"_qs, {});
              area->tabs = {AreaTab{.caption = "First", .screenID = first->id}};
              p.areas = {area};
          },
@@ -206,11 +203,10 @@ TEST(Findings, ReachingAScreen)
     };
     for (const auto& c : cases) {
         KelvasterProject::Parts parts;
-        auto first = screen(QStringLiteral("First"));
-        auto second = screen(QStringLiteral("Second"));
+        auto first = screen(u"First"_qs);
+        auto second = screen(u"Second"_qs);
         parts.screens = {first, second};
-        auto project =
-            KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+        auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
         c.leadIn(*project, first, second);
         const auto findings = Finding::findings(*first, *project);
         EXPECT_EQ(!findings.isEmpty() && findings.first().kind == Finding::Kind::unreachable, c.reported)
@@ -221,16 +217,15 @@ TEST(Findings, ReachingAScreen)
 TEST(Findings, TwinsShareAnIdAndKindsReadTheirRawValues)
 {
     KelvasterProject::Parts parts;
-    auto home = screen(QStringLiteral("Home"));
-    auto shot = place<KButton>(home, QStringLiteral("Shot"), QString());
-    auto label = place<KLabel>(home, QStringLiteral("Seen"), QString());
+    auto home = screen(u"Home"_qs);
+    auto shot = place<KButton>(home, u"Shot"_qs, QString());
+    auto label = place<KLabel>(home, u"Seen"_qs, QString());
     const auto picture = [&] {
         return step(V::pickPhoto, [&](ActionRule& r) { r.targetObjectID = label->id; });
     };
     handle(*shot, ActionTrigger::tapped, {picture(), picture()});
     parts.screens = {home};
-    const auto project =
-        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
     const auto findings = Finding::findings(*home, *project);
     ASSERT_EQ(findings.size(), 3); // two capability twins, then the late answer
     EXPECT_EQ(findings[0], findings[1]);

@@ -31,60 +31,57 @@ using V = ActionVerb;
 struct Shop
 {
     KelvasterProjectPtr project;
-    KScreenPtr orders = screen(QStringLiteral("Orders"));
-    KScreenPtr details = screen(QStringLiteral("Details"));
-    KelvaModulePtr sync = KelvaModule::make(QStringLiteral("Sync"));
+    KScreenPtr orders = screen(u"Orders"_qs);
+    KScreenPtr details = screen(u"Details"_qs);
+    KelvaModulePtr sync = KelvaModule::make(u"Sync"_qs);
     AppAreaPtr emptyArea;
     QHash<QString, KelvasterObjectPtr> objects;
 
     explicit Shop(bool everyAccess = false)
     {
         const auto keep = [&](const KelvasterObjectPtr& object) { objects.insert(object->name, object); };
-        keep(place<KCamera>(orders, QStringLiteral("Cam")));
-        keep(place<KDocument>(orders, QStringLiteral("Doc")));
-        keep(place<KModel>(orders, QStringLiteral("Part")));
-        keep(place<KMap>(orders, QStringLiteral("Map"), QStringLiteral("Stores")));
-        keep(place<KMap>(orders, QStringLiteral("Lost"), QStringLiteral("Gone")));
-        keep(place<KMap>(orders, QStringLiteral("Bare")));
-        keep(place<KLabel>(orders, QStringLiteral("Total"), QString()));
-        keep(place<KTextArea>(orders, QStringLiteral("Notes")));
-        keep(place<KTextField>(orders, QStringLiteral("Price")));
-        keep(place<KButton>(orders, QStringLiteral("Save"), QStringLiteral("Save")));
-        keep(place<KListBox>(orders, QStringLiteral("OrderList"), QStringLiteral("Orders")));
-        keep(place<KListBox>(orders, QStringLiteral("Loose")));
-        keep(place<KPicker>(orders, QStringLiteral("Kind")));
-        keep(place<KSwitch>(orders, QStringLiteral("Urgent"), QStringLiteral("Urgent")));
-        keep(place<KCalendar>(orders, QStringLiteral("Agenda"), QStringLiteral("Orders")));
-        keep(place<KCanvas>(orders, QStringLiteral("Sketch"), QStringLiteral("Orders")));
-        keep(place<KChart>(orders, QStringLiteral("Items"), QStringLiteral("Orders")));
+        keep(place<KCamera>(orders, u"Cam"_qs));
+        keep(place<KDocument>(orders, u"Doc"_qs));
+        keep(place<KModel>(orders, u"Part"_qs));
+        keep(place<KMap>(orders, u"Map"_qs, u"Stores"_qs));
+        keep(place<KMap>(orders, u"Lost"_qs, u"Gone"_qs));
+        keep(place<KMap>(orders, u"Bare"_qs));
+        keep(place<KLabel>(orders, u"Total"_qs, QString()));
+        keep(place<KTextArea>(orders, u"Notes"_qs));
+        keep(place<KTextField>(orders, u"Price"_qs));
+        keep(place<KButton>(orders, u"Save"_qs, u"Save"_qs));
+        keep(place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs));
+        keep(place<KListBox>(orders, u"Loose"_qs));
+        keep(place<KPicker>(orders, u"Kind"_qs));
+        keep(place<KSwitch>(orders, u"Urgent"_qs, u"Urgent"_qs));
+        keep(place<KCalendar>(orders, u"Agenda"_qs, u"Orders"_qs));
+        keep(place<KCanvas>(orders, u"Sketch"_qs, u"Orders"_qs));
+        keep(place<KChart>(orders, u"Items"_qs, u"Orders"_qs));
 
         KelvasterProject::Parts parts;
         parts.screens = {orders, details};
         parts.modules = {sync};
-        parts.schema.tables = {
-            table(QStringLiteral("Orders"), {QStringLiteral("Name"), QStringLiteral("Amount")}),
-            table(QStringLiteral("Stores"), {QStringLiteral("Name")})};
-        emptyArea = AppArea::fresh(QStringLiteral("Stores"), {});
+        parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Amount"_qs}),
+                               table(u"Stores"_qs, {u"Name"_qs})};
+        emptyArea = AppArea::fresh(u"Stores"_qs, {});
         parts.areas = {emptyArea};
         ProjectVariable total;
-        total.name = QStringLiteral("Total");
+        total.name = u"Total"_qs;
         ProjectVariable tip;
-        tip.name = QStringLiteral("Tip");
+        tip.name = u"Tip"_qs;
         tip.scope = ProjectVariable::Scope::screen(details->id);
         ProjectVariable own;
-        own.name = QStringLiteral("Own");
+        own.name = u"Own"_qs;
         own.scope = ProjectVariable::Scope::module(sync->id);
         parts.variables = {total, tip, own};
         AppPreference sound;
-        sound.name = QStringLiteral("Sound");
+        sound.name = u"Sound"_qs;
         parts.preferences = {sound};
-        parts.papers = {std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QStringLiteral("Orders"),
-                                                         PaperLook::modern)};
+        parts.papers = {std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Orders"_qs, PaperLook::modern)};
         if (everyAccess)
             for (const auto kind : allCases<AppCapability::Kind>())
                 parts.capabilities.append(AppCapability::switchedOn(kind));
-        project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-                                         std::move(parts));
+        project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
     }
 
     QUuid id(const char* name) const { return objects.value(QString::fromUtf8(name))->id; }
@@ -112,13 +109,12 @@ QStringList reasonsOf(const Case& c)
         shop.sync->steps.append(checked);
     } else {
         screen = c.on == On::orders ? shop.orders.get() : shop.details.get();
-        handle(*shop.objects.value(QStringLiteral("Save")), ActionTrigger::tapped, {checked});
+        handle(*shop.objects.value(u"Save"_qs), ActionTrigger::tapped, {checked});
     }
     const SwiftGenerator analysis(*shop.project);
     QStringList reasons;
-    for (const auto& problem :
-         ExportProblem::stepProblems(*checked, QStringLiteral("Here"), screen, analysis)) {
-        EXPECT_EQ(problem.location, QStringLiteral("Here"));
+    for (const auto& problem : ExportProblem::stepProblems(*checked, u"Here"_qs, screen, analysis)) {
+        EXPECT_EQ(problem.location, u"Here"_qs);
         reasons.append(problem.reason);
     }
     return reasons;
@@ -146,7 +142,7 @@ ActionRulePtr choose(QList<ActionRulePtr> arms)
     return step(V::choose, [&](ActionRule& s) { s.thenSteps = std::move(arms); });
 }
 
-const QString noAccess = QStringLiteral(" access, which is not switched on under App ▸ Access.");
+const QString noAccess = u" access, which is not switched on under App ▸ Access."_qs;
 
 } // namespace
 

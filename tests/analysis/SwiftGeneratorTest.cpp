@@ -35,7 +35,7 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::identifier, "Price (€)", "Price"},
         {SwiftGenerator::identifier, "größe ½ liter", "größe½Liter"},
         // An accented letter written as a letter and a combining mark stays one letter.
-        {SwiftGenerator::identifier, QStringLiteral("cafe\u0301 menu"), QStringLiteral("cafe\u0301Menu")},
+        {SwiftGenerator::identifier, u"cafe\u0301 menu"_qs, u"cafe\u0301Menu"_qs},
         {SwiftGenerator::lowerCamel, "Count", "countField"},
         {SwiftGenerator::lowerCamel, "ID", "iD"},
         {SwiftGenerator::lowerCamel, "Type", "typeField"},
@@ -83,20 +83,18 @@ TEST(SwiftNames, UniqueNames)
 TEST(SwiftNames, AnalysisMapsAndLookUps)
 {
     KelvasterProject::Parts parts;
-    auto home = screen(QStringLiteral("Home"));
-    auto search = place<KTextField>(home, QStringLiteral("Search Field"));
-    auto city = place<KPicker>(home, QStringLiteral("City"));
-    city->optionsTable = QStringLiteral("Cities");
-    city->optionsColumn = QStringLiteral("Name");
-    auto size = place<KPicker>(home, QStringLiteral("Size"));
+    auto home = screen(u"Home"_qs);
+    auto search = place<KTextField>(home, u"Search Field"_qs);
+    auto city = place<KPicker>(home, u"City"_qs);
+    city->optionsTable = u"Cities"_qs;
+    city->optionsColumn = u"Name"_qs;
+    auto size = place<KPicker>(home, u"Size"_qs);
     parts.screens = {home};
-    parts.schema.tables = {table(QStringLiteral("Stock"), {QStringLiteral("Count"), QStringLiteral("count")}),
-                           table(QStringLiteral("Twice"), {QStringLiteral("A")}),
-                           table(QStringLiteral("Twice"), {QStringLiteral("B")})};
-    auto sync = KelvaModule::make(QStringLiteral("Sync All"));
+    parts.schema.tables = {table(u"Stock"_qs, {u"Count"_qs, u"count"_qs}), table(u"Twice"_qs, {u"A"_qs}),
+                           table(u"Twice"_qs, {u"B"_qs})};
+    auto sync = KelvaModule::make(u"Sync All"_qs);
     parts.modules = {sync};
-    const auto project =
-        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
     const SwiftGenerator analysis(*project);
 
     EXPECT_EQ(analysis.objectsByID.value(home->id).screen, home);
@@ -126,20 +124,19 @@ TEST(SwiftNames, AnalysisMapsAndLookUps)
 TEST(SwiftNames, ConditionsTheCodeCanAsk)
 {
     KelvasterProject::Parts parts;
-    auto home = screen(QStringLiteral("Home"));
-    auto name = place<KTextField>(home, QStringLiteral("Name"));
-    auto urgent = place<KSwitch>(home, QStringLiteral("Urgent"), QString());
-    auto level = place<KSlider>(home, QStringLiteral("Level"));
-    auto title = place<KLabel>(home, QStringLiteral("Title"), QString());
-    auto orders = place<KListBox>(home, QStringLiteral("Orders"), QStringLiteral("Orders"));
-    auto loose = place<KListBox>(home, QStringLiteral("Loose"));
+    auto home = screen(u"Home"_qs);
+    auto name = place<KTextField>(home, u"Name"_qs);
+    auto urgent = place<KSwitch>(home, u"Urgent"_qs, QString());
+    auto level = place<KSlider>(home, u"Level"_qs);
+    auto title = place<KLabel>(home, u"Title"_qs, QString());
+    auto orders = place<KListBox>(home, u"Orders"_qs, u"Orders"_qs);
+    auto loose = place<KListBox>(home, u"Loose"_qs);
     parts.screens = {home};
-    parts.schema.tables = {table(QStringLiteral("Orders"), {QStringLiteral("Status")})};
+    parts.schema.tables = {table(u"Orders"_qs, {u"Status"_qs})};
     ProjectVariable total;
-    total.name = QStringLiteral("Total");
+    total.name = u"Total"_qs;
     parts.variables = {total};
-    const auto project =
-        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
     const SwiftGenerator analysis(*project);
 
     using T = ActionCondition::Test;

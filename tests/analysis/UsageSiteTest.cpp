@@ -21,27 +21,27 @@ using V = ActionVerb;
 struct Shop
 {
     KelvasterProjectPtr project;
-    KScreenPtr orders = screen(QStringLiteral("Orders"));
-    KScreenPtr edit = screen(QStringLiteral("Edit"));
-    KelvaModulePtr sync = KelvaModule::make(QStringLiteral("Sync"));
+    KScreenPtr orders = screen(u"Orders"_qs);
+    KScreenPtr edit = screen(u"Edit"_qs);
+    KelvaModulePtr sync = KelvaModule::make(u"Sync"_qs);
 
     Shop()
     {
-        place<KListBox>(orders, QStringLiteral("OrderList"), QStringLiteral("Orders"));
-        place<KListBox>(orders, QStringLiteral("Lower"), QStringLiteral("orders"));
-        auto agenda = place<KCalendar>(orders, QStringLiteral("Agenda"), QStringLiteral("Orders"));
-        agenda->titleColumn = QStringLiteral("Name");
-        agenda->subtitleColumn = QStringLiteral("Name");
-        place<KSettingsList>(orders, QStringLiteral("Prefs"));
-        place<KSettingsList>(orders, QStringLiteral("Look"), QStringList{QStringLiteral("Look")});
-        auto save = place<KButton>(orders, QStringLiteral("Save"), QString());
-        auto item = std::make_shared<KTabItem>(QStringLiteral("EditTab"), QStringLiteral("Edit"));
+        place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs);
+        place<KListBox>(orders, u"Lower"_qs, u"orders"_qs);
+        auto agenda = place<KCalendar>(orders, u"Agenda"_qs, u"Orders"_qs);
+        agenda->titleColumn = u"Name"_qs;
+        agenda->subtitleColumn = u"Name"_qs;
+        place<KSettingsList>(orders, u"Prefs"_qs);
+        place<KSettingsList>(orders, u"Look"_qs, QStringList{u"Look"_qs});
+        auto save = place<KButton>(orders, u"Save"_qs, QString());
+        auto item = std::make_shared<KTabItem>(u"EditTab"_qs, u"Edit"_qs);
         item->linkedScreenID = edit->id;
-        orders->tabBar = std::make_shared<KTabBar>(QStringLiteral("Tabs"), 0, QList{item});
+        orders->tabBar = std::make_shared<KTabBar>(u"Tabs"_qs, 0, QList{item});
 
-        sync->steps = {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })};
+        sync->steps = {step(V::loadRecords, [](ActionRule& r) { r.targetTable = u"Orders"_qs; })};
         handle(*orders, ActionTrigger::opening,
-               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })});
+               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = u"Orders"_qs; })});
         handle(*save, ActionTrigger::tapped,
                {step(V::branch,
                      [&](ActionRule& r) {
@@ -52,29 +52,28 @@ struct Shop
                      }),
                 step(V::lookupValue,
                      [](ActionRule& r) {
-                         r.targetTable = QStringLiteral("Orders");
-                         r.columnName = QStringLiteral("Name");
+                         r.targetTable = u"Orders"_qs;
+                         r.columnName = u"Name"_qs;
                      }),
                 step(V::setText, [](ActionRule& r) { r.valueRef = ValueRef{.preferenceName = "Sound"}; }),
-                step(V::setVariable, [](ActionRule& r) { r.columnName = QStringLiteral("Total"); }),
+                step(V::setVariable, [](ActionRule& r) { r.columnName = u"Total"_qs; }),
                 step(V::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.variableName = "Total"}; }),
                 step(V::openScreen, [&](ActionRule& r) { r.targetObjectID = edit->id; })});
 
         KelvasterProject::Parts parts;
         parts.screens = {orders, edit};
-        parts.modules = {sync, KelvaModule::make(QStringLiteral("Empty"))};
+        parts.modules = {sync, KelvaModule::make(u"Empty"_qs)};
         AppPreference sound;
-        sound.name = QStringLiteral("Sound");
-        sound.group = QStringLiteral("Display");
+        sound.name = u"Sound"_qs;
+        sound.group = u"Display"_qs;
         parts.preferences = {sound};
-        auto area = AppArea::fresh(QStringLiteral("Sales"), {});
+        auto area = AppArea::fresh(u"Sales"_qs, {});
         area->tabs = {AreaTab{.caption = "Change", .screenID = edit->id}};
         parts.areas = {area};
-        project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-                                         std::move(parts));
+        project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
         // The app's own handlers are no place a where-used list points to.
         handle(*project->app, ActionTrigger::launched,
-               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = QStringLiteral("Orders"); })});
+               {step(V::loadRecords, [](ActionRule& r) { r.targetTable = u"Orders"_qs; })});
     }
 };
 
@@ -82,7 +81,7 @@ QStringList lines(const QList<UsageSite>& sites)
 {
     QStringList result;
     for (const auto& site : sites)
-        result.append(site.location + QStringLiteral(" — ") + site.detail);
+        result.append(site.location + u" — "_qs + site.detail);
     return result;
 }
 

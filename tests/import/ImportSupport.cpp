@@ -35,14 +35,14 @@ QByteArray makeWorkbook(const QList<SheetPart>& sheets, const QByteArray& shared
         workbook += "<sheet name=\"" + xmlEscaped(sheets[i].name).toUtf8() + "\" sheetId=\"" +
                     QByteArray::number(i + 1) + "\" r:id=\"" + id + "\"/>";
         rels += "<Relationship Id=\"" + id + "\" Type=\"worksheet\" Target=\"" + target + "\"/>";
-        members.append({QStringLiteral("xl/") + QString::fromUtf8(target), sheets[i].xml});
+        members.append({u"xl/"_qs + QString::fromUtf8(target), sheets[i].xml});
     }
     workbook += "</sheets></workbook>";
     rels += "</Relationships>";
-    members.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), rels});
-    members.prepend({QStringLiteral("xl/workbook.xml"), workbook});
-    if (!sharedStrings.isEmpty()) members.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
-    if (!styles.isEmpty()) members.append({QStringLiteral("xl/styles.xml"), styles});
+    members.prepend({u"xl/_rels/workbook.xml.rels"_qs, rels});
+    members.prepend({u"xl/workbook.xml"_qs, workbook});
+    if (!sharedStrings.isEmpty()) members.append({u"xl/sharedStrings.xml"_qs, sharedStrings});
+    if (!styles.isEmpty()) members.append({u"xl/styles.xml"_qs, styles});
     return makeZip(members);
 }
 

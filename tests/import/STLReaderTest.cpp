@@ -130,8 +130,9 @@ TEST(STLReader, RefusesFilesBeforeReadingThem)
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().reason, STLReader::Failure::Reason::overBudget);
     EXPECT_EQ(refused.error().triangles, 2'000'000);
-    EXPECT_EQ(refused.error().description(),
-              u"big.stl holds 2,000,000 triangles, more than the 1,500,000 this board still has room for."_qs);
+    EXPECT_EQ(
+        refused.error().description(),
+        u"big.stl holds 2,000,000 triangles, more than the 1,500,000 this board still has room for."_qs);
 
     const QString small = writeFile(dir, u"one.stl"_qs, binaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 1));
     EXPECT_EQ(STLReader::readFile(small, 1)->triangleCount(), 1u);

@@ -351,7 +351,7 @@ TEST(TableImport, ReadsWorkbookCandidates)
 {
     QList<QStringList> first = {{"Name", "Count"}};
     for (int i = 0; i < 20; ++i)
-        first.append({QStringLiteral("n%1").arg(i), QString::number(i)});
+        first.append({u"n%1"_qs.arg(i), QString::number(i)});
     const QByteArray formulas =
         test::sheetXml({R"(<c t="inlineStr"><is><t>Item</t></is></c>)", "<c><f>1+1</f></c>",
                         "<c><f>2+1</f></c>", "<c><f>3+1</f><v></v></c>"});
@@ -386,7 +386,7 @@ TEST(TableImport, CountsEveryRowOfABigSheet)
 {
     QList<QStringList> rows = {{"Name"}};
     for (int i = 0; i < 5000; ++i)
-        rows.append({QStringLiteral("row %1").arg(i)});
+        rows.append({u"row %1"_qs.arg(i)});
     const QString path = writeFile("big.xlsx", test::makeWorkbook({{"Big", test::sheetOfTexts(rows)}}));
     const auto reading = TableImport::read(path);
     const auto& candidate = only(reading);
@@ -453,9 +453,11 @@ TEST(TableImport, ReadsRowsAgain)
     for (const char* note : {"", "no header here either", "Sheet without header cells"}) {
         auto headed = bookReading->candidates.first();
         headed.note = QString::fromUtf8(note);
-        EXPECT_EQ(TableImport::readRows(book, headed, *bookReading, 10).value(), QList<QStringList>({{"1"}, {"2"}}));
+        EXPECT_EQ(TableImport::readRows(book, headed, *bookReading, 10).value(),
+                  QList<QStringList>({{"1"}, {"2"}}));
     }
-    const QString named = writeFile("named.xlsx", test::makeWorkbook({{"S", test::sheetOfTexts({{"Item"}, {"2"}})}}));
+    const QString named =
+        writeFile("named.xlsx", test::makeWorkbook({{"S", test::sheetOfTexts({{"Item"}, {"2"}})}}));
     auto namedReading = TableImport::read(named);
     ASSERT_TRUE(namedReading);
     namedReading->candidates.first().note = u"no header"_qs;
@@ -501,7 +503,7 @@ TEST(TableImport, CopiesDelimitedRowsIntoADataFile)
         ASSERT_TRUE(reading);
         qint64 flattened = -1;
         QList<qint64> progress;
-        const QString destination = test::tempPath(QStringLiteral("out-%1").arg(name));
+        const QString destination = test::tempPath(u"out-%1"_qs.arg(name));
         const auto written = TableImport::writeCSV(source, reading->candidates.first(), *reading, destination,
                                                    &flattened, [&](qint64 n) { progress.append(n); });
         ASSERT_TRUE(written) << written.error().sentence().toStdString();

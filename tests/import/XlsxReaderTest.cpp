@@ -21,7 +21,7 @@ const QByteArray sharedStrings =
 
 QString sentenceOf(const std::expected<XlsxReader::Workbook, XlsxReader::Failure>& opened)
 {
-    return opened ? QStringLiteral("(opened)") : opened.error().sentence();
+    return opened ? u"(opened)"_qs : opened.error().sentence();
 }
 
 // The text of one cell, read through a whole workbook.
@@ -32,8 +32,7 @@ QString cellText(const QByteArray& cell, const QByteArray& extraWorkbookXml = {}
     if (!workbook) return workbook.error().sentence();
     const auto read = XlsxReader::rows(workbook->sheets.first().path, *workbook, 10);
     if (!read) return read.error().sentence();
-    return read->rows.isEmpty() || read->rows.first().size() < 2 ? QStringLiteral("(none)")
-                                                                 : read->rows.first().at(1);
+    return read->rows.isEmpty() || read->rows.first().size() < 2 ? u"(none)"_qs : read->rows.first().at(1);
 }
 
 } // namespace
@@ -255,7 +254,7 @@ TEST(XlsxReader, ColumnIndices)
 
 TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
 {
-    const QByteArray bytes = test::readFile(QStringLiteral(KV_FIXTURES "/import/people-gnumeric.xlsx"));
+    const QByteArray bytes = test::readFile(QString::fromUtf8(KV_FIXTURES "/import/people-gnumeric.xlsx"));
     ASSERT_FALSE(bytes.isEmpty());
     const auto workbook = XlsxReader::open(bytes);
     ASSERT_TRUE(workbook) << workbook.error().sentence().toStdString();

@@ -14,7 +14,7 @@ QString extractFirst(const QByteArray& zip)
 {
     const auto entries = ZipReader::entries(zip);
     if (!entries) return entries.error().sentence();
-    if (entries->isEmpty()) return QStringLiteral("(no members)");
+    if (entries->isEmpty()) return u"(no members)"_qs;
     const auto bytes = ZipReader::extract(entries->first(), zip);
     return bytes ? QString::fromUtf8(*bytes) : bytes.error().sentence();
 }

@@ -61,10 +61,9 @@ TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
                           {AppDataFolders::Folder::remote, "Remote"},
                           {AppDataFolders::Folder::reports, "Reports"},
                           {AppDataFolders::Folder::player, "Player"}};
-    EXPECT_EQ(AppDataFolders::root(), data.path() + QStringLiteral("/Kelvaster Zoruri"));
+    EXPECT_EQ(AppDataFolders::root(), data.path() + u"/Kelvaster Zoruri"_qs);
     for (const auto& c : cases) {
-        const QString expected =
-            data.path() + QStringLiteral("/Kelvaster Zoruri/") + QString::fromUtf8(c.name);
+        const QString expected = data.path() + u"/Kelvaster Zoruri/"_qs + QString::fromUtf8(c.name);
         EXPECT_EQ(AppDataFolders::path(c.folder), expected);
         EXPECT_FALSE(QFileInfo::exists(expected));
         EXPECT_EQ(AppDataFolders::ensure(c.folder), expected);
@@ -72,23 +71,22 @@ TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
     }
 
     // A file where the folder belongs is reported, not used.
-    QDir(data.path()).mkpath(QStringLiteral("blocked"));
-    QFile file(data.filePath(QStringLiteral("blocked/Kelvaster Zoruri")));
+    QDir(data.path()).mkpath(u"blocked"_qs);
+    QFile file(data.filePath(u"blocked/Kelvaster Zoruri"_qs));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("blocked"))));
+    ScopedEnv blocked("XDG_DATA_HOME", QFile::encodeName(data.filePath(u"blocked"_qs)));
     const auto refused = AppDataFolders::ensure(AppDataFolders::Folder::remote);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().description(),
-              QStringLiteral("The folder “%1/blocked/Kelvaster Zoruri/Remote” could not be made.")
-                  .arg(data.path()));
+              u"The folder “%1/blocked/Kelvaster Zoruri/Remote” could not be made."_qs.arg(data.path()));
 }
 
 TEST(AppDataFolders, TemporaryWorkIsPrivate)
 {
     QTemporaryDir tmp;
     ScopedEnv env("TMPDIR", QFile::encodeName(tmp.path()));
-    const QString expected = tmp.path() + QStringLiteral("/kelvaster-zoruri-%1").arg(::getuid());
+    const QString expected = tmp.path() + u"/kelvaster-zoruri-%1"_qs.arg(::getuid());
 
     const auto made = AppDataFolders::privateTemporaryFolder();
     ASSERT_TRUE(made) << made.error().description().toStdString();
@@ -106,8 +104,7 @@ TEST(AppDataFolders, TemporaryWorkIsPrivate)
         auto foreign = AppDataFolders::privateTemporaryFolder();
         ASSERT_FALSE(foreign);
         EXPECT_EQ(foreign.error().description(),
-                  QStringLiteral("The temporary folder “%1” cannot be used: it belongs to another user.")
-                      .arg(expected));
+                  u"The temporary folder “%1” cannot be used: it belongs to another user."_qs.arg(expected));
     }
 
     // A link or a file prepared under the name is refused.
@@ -117,7 +114,7 @@ TEST(AppDataFolders, TemporaryWorkIsPrivate)
     auto refused = AppDataFolders::privateTemporaryFolder();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().description(),
-              QStringLiteral("The temporary folder “%1” cannot be used: it is not a folder.").arg(expected));
+              u"The temporary folder “%1” cannot be used: it is not a folder."_qs.arg(expected));
 
     ASSERT_TRUE(QFile::remove(expected));
     QFile file(expected);

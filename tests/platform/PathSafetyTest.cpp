@@ -10,45 +10,46 @@ using namespace kv;
 
 TEST(PathSafety, SingleComponents)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool ok;
     };
-    const Case cases[] = {{"Customers", true}, {"Über uns.csv", true}, {"", false},  {".", false},
+    const Case cases[] = {{"Customers", true}, {"Über uns.csv", true}, {"", false},     {".", false},
                           {"..", false},       {"a/b", false},         {"a\\b", false}, {"...", true}};
     for (const auto& c : cases)
         EXPECT_EQ(PathSafety::isSingleComponent(QString::fromUtf8(c.name)), c.ok) << c.name;
-    EXPECT_FALSE(PathSafety::isSingleComponent(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_FALSE(PathSafety::isSingleComponent(u"a"_qs + QChar(0) + u"b"_qs));
 }
 
 TEST(PathSafety, ResolvesInsideItsFolderOnly)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkpath(QStringLiteral("assets/sub"));
-    const QString assets = dir.filePath(QStringLiteral("assets"));
+    QDir(dir.path()).mkpath(u"assets/sub"_qs);
+    const QString assets = dir.filePath(u"assets"_qs);
 
-    auto ok = PathSafety::resolveInside(assets, QStringLiteral("sub/logo.png"), QStringLiteral("The image"));
+    auto ok = PathSafety::resolveInside(assets, u"sub/logo.png"_qs, u"The image"_qs);
     ASSERT_TRUE(ok.has_value());
-    EXPECT_EQ(*ok, QDir(assets).filePath(QStringLiteral("sub/logo.png")));
+    EXPECT_EQ(*ok, QDir(assets).filePath(u"sub/logo.png"_qs));
 
     for (const char* bad : {"../secret.txt", "/etc/passwd", "sub/../../x", "a\\b", "", "./x"}) {
-        auto refused = PathSafety::resolveInside(assets, QString::fromUtf8(bad), QStringLiteral("The image"));
+        auto refused = PathSafety::resolveInside(assets, QString::fromUtf8(bad), u"The image"_qs);
         EXPECT_FALSE(refused.has_value()) << bad;
     }
-    EXPECT_EQ(PathSafety::resolveInside(assets, QStringLiteral("../x"), QStringLiteral("The image")).error().description(),
-              QStringLiteral("The image points outside its folder, so it is not used."));
+    EXPECT_EQ(PathSafety::resolveInside(assets, u"../x"_qs, u"The image"_qs).error().description(),
+              u"The image points outside its folder, so it is not used."_qs);
 }
 
 TEST(PathSafety, RefusesSymlinksLeadingOut)
 {
     QTemporaryDir dir;
     QTemporaryDir outside;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QFile target(outside.filePath(QStringLiteral("t.csv")));
+    QDir(dir.path()).mkpath(u"data"_qs);
+    const QString data = dir.filePath(u"data"_qs);
+    QFile target(outside.filePath(u"t.csv"_qs));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.close();
-    ASSERT_TRUE(QFile::link(outside.path(), QDir(data).filePath(QStringLiteral("link"))));
-    EXPECT_FALSE(PathSafety::resolveInside(data, QStringLiteral("link/t.csv"), QStringLiteral("The file")));
+    ASSERT_TRUE(QFile::link(outside.path(), QDir(data).filePath(u"link"_qs)));
+    EXPECT_FALSE(PathSafety::resolveInside(data, u"link/t.csv"_qs, u"The file"_qs));
 }

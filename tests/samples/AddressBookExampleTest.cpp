@@ -57,7 +57,8 @@ TEST(AddressBookExample, StructureMatchesTheRecord)
 {
     const auto project = AB::build(june20);
     const QString actual = test::projectStructure(*project);
-    EXPECT_EQ(test::goldenRecord(u"addressbook-structure.txt"_qs, actual).toStdString(), actual.toStdString());
+    EXPECT_EQ(test::goldenRecord(u"addressbook-structure.txt"_qs, actual).toStdString(),
+              actual.toStdString());
 }
 
 TEST(AddressBookExample, ProjectFields)

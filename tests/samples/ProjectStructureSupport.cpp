@@ -90,36 +90,41 @@ void addHandlers(const KelvasterProject& project, const KelvasterObject& object,
 QString projectStructure(const KelvasterProject& p)
 {
     QStringList lines;
-    lines << u"project "_qs + p.name + u" "_qs + p.bundleIdentifier + u" start="_qs + nameOf(p, p.startScreenID);
+    lines << u"project "_qs + p.name + u" "_qs + p.bundleIdentifier + u" start="_qs +
+                 nameOf(p, p.startScreenID);
     lines << u"folders "_qs + p.screenFolders.join(u", "_qs);
     for (const auto& table : p.schema.tables) {
         QStringList columns;
         for (const auto& column : table.columns)
             columns << column.name + u":"_qs + rawText(column.type);
-        lines << u"table "_qs + table.name + u" ["_qs + rawText(table.source.kind) + u"] "_qs + columns.join(u", "_qs);
+        lines << u"table "_qs + table.name + u" ["_qs + rawText(table.source.kind) + u"] "_qs +
+                     columns.join(u", "_qs);
         for (const auto& row : table.sampleRows)
             lines << u"  | "_qs + row.join(u" | "_qs);
     }
     for (const auto& module : p.modules) {
         QStringList params;
         for (const auto& parameter : module->parameters)
-            params << parameter->name + u":"_qs + rawText(parameter->kind) + u"=\""_qs + parameter->defaultValue +
-                          u"\""_qs;
-        lines << u"module "_qs + module->name + u" home="_qs + nameOf(p, module->homeScreenID) + u" icon="_qs +
-                     module->icon + u" params=["_qs + params.join(u", "_qs) + u"] \""_qs + module->summary + u"\""_qs;
+            params << parameter->name + u":"_qs + rawText(parameter->kind) + u"=\""_qs +
+                          parameter->defaultValue + u"\""_qs;
+        lines << u"module "_qs + module->name + u" home="_qs + nameOf(p, module->homeScreenID) +
+                     u" icon="_qs + module->icon + u" params=["_qs + params.join(u", "_qs) + u"] \""_qs +
+                     module->summary + u"\""_qs;
         addSteps(p, module->steps, u"  "_qs, lines);
     }
     for (const auto& preference : p.preferences)
-        lines << u"preference "_qs + preference.name + u" / "_qs + preference.title + u" ["_qs + preference.group +
-                     u"] "_qs + rawText(preference.kind) + u" ("_qs + preference.options.join(u", "_qs) +
-                     u") = \""_qs + preference.defaultValue + u"\" \""_qs + preference.footnote + u"\""_qs;
+        lines << u"preference "_qs + preference.name + u" / "_qs + preference.title + u" ["_qs +
+                     preference.group + u"] "_qs + rawText(preference.kind) + u" ("_qs +
+                     preference.options.join(u", "_qs) + u") = \""_qs + preference.defaultValue +
+                     u"\" \""_qs + preference.footnote + u"\""_qs;
     for (const auto& capability : p.capabilities)
-        lines << u"capability "_qs + rawText(capability.kind) + u" \""_qs + capability.usageDescription + u"\""_qs;
+        lines << u"capability "_qs + rawText(capability.kind) + u" \""_qs + capability.usageDescription +
+                     u"\""_qs;
     lines << u"app "_qs + p.app->name;
     addHandlers(p, *p.app, u"  "_qs, lines);
     for (const auto& screen : p.screens) {
-        lines << u"screen "_qs + screen->name + u" \""_qs + screen->title + u"\" folder="_qs + screen->folder +
-                     u" tabBar="_qs + (screen->showTabBar ? u"shown"_qs : u"hidden"_qs);
+        lines << u"screen "_qs + screen->name + u" \""_qs + screen->title + u"\" folder="_qs +
+                     screen->folder + u" tabBar="_qs + (screen->showTabBar ? u"shown"_qs : u"hidden"_qs);
         for (const auto& object : screen->allObjects()) {
             QString line = u"  "_qs + object->kindName() + u" "_qs + object->name;
             if (!object->isVisible || !object->isEnabled || object->fillsHeight)
@@ -174,7 +179,7 @@ QSet<QUuid> allIds(const KelvasterProject& p, bool withHandlerIds)
 
 QString goldenRecord(const QString& name, const QString& actual)
 {
-    const QString path = QStringLiteral(KV_FIXTURES "/samples/") + name;
+    const QString path = QString::fromUtf8(KV_FIXTURES "/samples/") + name;
     if (qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
         QFile out(path);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(actual.toUtf8());

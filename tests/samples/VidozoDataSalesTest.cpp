@@ -71,24 +71,24 @@ TEST(VidozoDataSales, CustomersAreNumberedAndAddressed)
     QTemporaryDir folder;
     const FixedClock clock = test::mondayClock();
     ASSERT_TRUE(writeCustomers(folder.path(), 60, clock));
-    const auto rows = readCsv(folder.filePath(QStringLiteral("customers.csv")));
+    const auto rows = readCsv(folder.filePath(u"customers.csv"_qs));
     ASSERT_EQ(rows.size(), 61);
-    EXPECT_EQ(rows[1][0], QStringLiteral("K-100000"));
-    EXPECT_EQ(rows[60][0], QStringLiteral("K-100059"));
+    EXPECT_EQ(rows[1][0], u"K-100000"_qs);
+    EXPECT_EQ(rows[60][0], u"K-100059"_qs);
     // Row 0 by hand: the seed's first draw 413 of 901 days, the second 36 of 41 cities (Kassel), the next two
     // move it by (0.409276 - 0.5) x 0.08 and by its own fraction x 0.12.
     EXPECT_EQ(rows[1][5], QString(dateText(413, 0, clock.today()).toString()));
-    EXPECT_EQ(rows[1][2], QStringLiteral("Kassel"));
-    EXPECT_EQ(rows[1][10], QStringLiteral("51.3054"));
-    EXPECT_EQ(rows[1][11], QStringLiteral("9.4466"));
+    EXPECT_EQ(rows[1][2], u"Kassel"_qs);
+    EXPECT_EQ(rows[1][10], u"51.3054"_qs);
+    EXPECT_EQ(rows[1][11], u"9.4466"_qs);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
         ASSERT_EQ(row.size(), 12);
         EXPECT_EQ(row[4].size(), 11) << row[4].toStdString();
-        EXPECT_TRUE(row[4].startsWith(QStringLiteral("DE")));
-        EXPECT_TRUE(row[9].contains(QStringLiteral("  "))) << row[9].toStdString();
+        EXPECT_TRUE(row[4].startsWith(u"DE"_qs));
+        EXPECT_TRUE(row[9].contains(u"  "_qs)) << row[9].toStdString();
         EXPECT_TRUE(row[9].endsWith(u' ' + row[2]));
-        EXPECT_TRUE(row[7] == QStringLiteral("yes") || row[7] == QStringLiteral("no"));
+        EXPECT_TRUE(row[7] == u"yes"_qs || row[7] == u"no"_qs);
         EXPECT_EQ(day(row[8]), day(row[5]).addYears(10));
         EXPECT_EQ(row[10].section(u'.', 1).size(), 4);
     }
@@ -98,10 +98,9 @@ TEST(VidozoDataSales, FullScaleCustomersEndAtTheLastKey)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(writeCustomers(folder.path(), 60000, test::mondayClock()));
-    const QStringList numbers =
-        csvColumn(folder.filePath(QStringLiteral("customers.csv")), QStringLiteral("Number"));
+    const QStringList numbers = csvColumn(folder.filePath(u"customers.csv"_qs), u"Number"_qs);
     ASSERT_EQ(numbers.size(), 60000);
-    EXPECT_EQ(numbers.last(), QStringLiteral("K-159999"));
+    EXPECT_EQ(numbers.last(), u"K-159999"_qs);
 }
 
 TEST(VidozoDataSales, PointersStayInsideTheFilesTheyPointAt)
@@ -141,12 +140,11 @@ TEST(VidozoDataSales, PointersStayInsideTheFilesTheyPointAt)
             EXPECT_EQ(value.size(), qsizetype(std::strlen(c.first)));
         }
     }
-    for (const QString& tracking :
-         csvColumn(folder.filePath(QStringLiteral("delivery-notes.csv")), QStringLiteral("Tracking"))) {
+    for (const QString& tracking : csvColumn(folder.filePath(u"delivery-notes.csv"_qs), u"Tracking"_qs)) {
         EXPECT_EQ(tracking.size(), 12);
-        EXPECT_TRUE(tracking.startsWith(QStringLiteral("000")));
+        EXPECT_TRUE(tracking.startsWith(u"000"_qs));
     }
-    const auto quotes = readCsv(folder.filePath(QStringLiteral("quotes.csv")));
+    const auto quotes = readCsv(folder.filePath(u"quotes.csv"_qs));
     for (qsizetype i = 1; i < quotes.size(); ++i)
         EXPECT_EQ(cents(quotes[i][6]), cents(quotes[i][4]) + cents(quotes[i][5]));
 }
@@ -155,7 +153,7 @@ TEST(VidozoDataSales, DeliveryItemsRestartTheirPositionsPerNote)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(writeDeliveryItems(folder.path(), 400, 150));
-    const auto rows = readCsv(folder.filePath(QStringLiteral("delivery-items.csv")));
+    const auto rows = readCsv(folder.filePath(u"delivery-items.csv"_qs));
     ASSERT_EQ(rows.size(), 401);
     const std::pair<const char*, const char*> expected[] = {{"1", "LS-3000000"}, {"2", "LS-3000000"},
                                                             {"3", "LS-3000000"}, {"1", "LS-3000001"},
@@ -164,7 +162,7 @@ TEST(VidozoDataSales, DeliveryItemsRestartTheirPositionsPerNote)
         EXPECT_EQ(rows[i + 1][0], QString::fromLatin1(expected[i].first)) << i;
         EXPECT_EQ(rows[i + 1][5], QString::fromLatin1(expected[i].second)) << i;
     }
-    EXPECT_EQ(rows[400][5], QStringLiteral("LS-3000149"));
+    EXPECT_EQ(rows[400][5], u"LS-3000149"_qs);
     // The comma of "Frequenzumrichter 2,2 kW" reaches the file as a blank.
     for (qsizetype i = 1; i < rows.size(); ++i)
         ASSERT_EQ(rows[i].size(), 6);
@@ -178,16 +176,16 @@ TEST(VidozoDataInvoices, EachInvoiceNetIsTheSumOfItsItems)
     ASSERT_EQ(totals->size(), 200u);
     ASSERT_TRUE(writeInvoices(folder.path(), 200, 60, 110, *totals, test::mondayClock()));
 
-    const auto items = readCsv(folder.filePath(QStringLiteral("invoice-items.csv")));
+    const auto items = readCsv(folder.filePath(u"invoice-items.csv"_qs));
     QMap<QString, qint64> itemSums;
     QMap<QString, QStringList> positions;
     for (qsizetype i = 1; i < items.size(); ++i) {
         itemSums[items[i][8]] += cents(items[i][2]);
         positions[items[i][8]].append(items[i][0]);
-        EXPECT_EQ(items[i][6], QStringLiteral("19.00"));
+        EXPECT_EQ(items[i][6], u"19.00"_qs);
         EXPECT_EQ(cents(items[i][2]), std::llround(items[i][3].toDouble() * items[i][5].toDouble() * 100));
     }
-    const auto invoices = readCsv(folder.filePath(QStringLiteral("invoices.csv")));
+    const auto invoices = readCsv(folder.filePath(u"invoices.csv"_qs));
     ASSERT_EQ(invoices.size(), 201);
     int reduced = 0;
     for (qsizetype i = 1; i < invoices.size(); ++i) {
@@ -197,8 +195,8 @@ TEST(VidozoDataInvoices, EachInvoiceNetIsTheSumOfItsItems)
         EXPECT_EQ(day(row[4]), day(row[3]).addDays(30));
         EXPECT_EQ(day(row[10]), day(row[3]).addYears(10));
         EXPECT_EQ(cents(row[8]), cents(row[5]) + cents(row[7]));
-        reduced += row[6] == QStringLiteral("7.00");
-        EXPECT_TRUE(row[6] == QStringLiteral("19.00") || row[6] == QStringLiteral("7.00"));
+        reduced += row[6] == u"7.00"_qs;
+        EXPECT_TRUE(row[6] == u"19.00"_qs || row[6] == u"7.00"_qs);
     }
     EXPECT_GT(reduced, 2);
     EXPECT_LT(reduced, 30);
@@ -218,14 +216,13 @@ TEST(VidozoDataInvoices, InvoicesWithoutItemsDrawTheirNet)
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
     ASSERT_TRUE(writeInvoiceItems(folder.path(), 6, 0, true));
-    for (const QString& invoice :
-         csvColumn(folder.filePath(QStringLiteral("invoice-items.csv")), QStringLiteral("Invoice")))
-        EXPECT_EQ(invoice, QStringLiteral("RE-4000000"));
+    for (const QString& invoice : csvColumn(folder.filePath(u"invoice-items.csv"_qs), u"Invoice"_qs))
+        EXPECT_EQ(invoice, u"RE-4000000"_qs);
 
     const auto totals = writeInvoiceItems(folder.path(), 10, 50, false);
     ASSERT_TRUE(totals);
     ASSERT_TRUE(writeInvoices(folder.path(), 50, 60, 110, *totals, test::mondayClock()));
-    const auto invoices = readCsv(folder.filePath(QStringLiteral("invoices.csv")));
+    const auto invoices = readCsv(folder.filePath(u"invoices.csv"_qs));
     for (qsizetype i = 1; i < invoices.size(); ++i) {
         const double total = (*totals)[std::size_t(i - 1)];
         if (total > 0) {
@@ -241,15 +238,15 @@ TEST(VidozoDataInvoices, TicketsCloseOnlyWhenDone)
     QTemporaryDir folder;
     const FixedClock clock = test::mondayClock();
     ASSERT_TRUE(writeTickets(folder.path(), 900, 60, 1, clock));
-    const auto rows = readCsv(folder.filePath(QStringLiteral("tickets.csv")));
+    const auto rows = readCsv(folder.filePath(u"tickets.csv"_qs));
     int done = 0;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
-        EXPECT_EQ(row[6], QStringLiteral("P-10000"));
+        EXPECT_EQ(row[6], u"P-10000"_qs);
         const qint64 due = day(row[2]).daysTo(day(row[7]));
         EXPECT_GE(due, 1);
         EXPECT_LE(due, 14);
-        if (row[5] == QStringLiteral("Resolved") || row[5] == QStringLiteral("Closed")) {
+        if (row[5] == u"Resolved"_qs || row[5] == u"Closed"_qs) {
             ++done;
             const qint64 closed = day(row[2]).daysTo(day(row[8]));
             EXPECT_GE(closed, 1);
@@ -261,12 +258,12 @@ TEST(VidozoDataInvoices, TicketsCloseOnlyWhenDone)
     EXPECT_GT(done, 0);
 
     ASSERT_TRUE(writeTicketEntries(folder.path(), 250, 90, 0, clock));
-    const auto entries = readCsv(folder.filePath(QStringLiteral("ticket-entries.csv")));
-    EXPECT_EQ(entries[1][5], QStringLiteral("TI-5000000"));
-    EXPECT_EQ(entries[3][5], QStringLiteral("TI-5000000"));
-    EXPECT_EQ(entries[4][5], QStringLiteral("TI-5000001"));
+    const auto entries = readCsv(folder.filePath(u"ticket-entries.csv"_qs));
+    EXPECT_EQ(entries[1][5], u"TI-5000000"_qs);
+    EXPECT_EQ(entries[3][5], u"TI-5000000"_qs);
+    EXPECT_EQ(entries[4][5], u"TI-5000001"_qs);
     for (qsizetype i = 1; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i][1], QStringLiteral("P-10000"));
+        EXPECT_EQ(entries[i][1], u"P-10000"_qs);
         EXPECT_GE(entries[i][4].toInt(), 5);
         EXPECT_LE(entries[i][4].toInt(), 240);
     }

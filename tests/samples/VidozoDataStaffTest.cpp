@@ -52,21 +52,21 @@ TEST(VidozoDataPay, PayslipsRunThroughTheMonthsOfEachEmployee)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(writePayslips(folder.path(), 60, 2));
-    const auto rows = readCsv(folder.filePath(QStringLiteral("payslips.csv")));
+    const auto rows = readCsv(folder.filePath(u"payslips.csv"_qs));
     ASSERT_EQ(rows.size(), 61);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months.append(QStringLiteral("2026-%1").arg(m, 2, 10, QLatin1Char('0')));
+        months.append(u"2026-%1"_qs.arg(m, 2, 10, QLatin1Char('0')));
     const QStringList oneEmployee = months + months + months.mid(0, 6);
     for (int i = 0; i < 60; ++i) {
         const QStringList& row = rows[i + 1];
-        EXPECT_EQ(row[9], i < 30 ? QStringLiteral("P-10000") : QStringLiteral("P-10001")) << i;
+        EXPECT_EQ(row[9], i < 30 ? u"P-10000"_qs : u"P-10001"_qs) << i;
         EXPECT_EQ(row[0], oneEmployee[i % 30]) << i;
         const auto cents = [&](int column) { return std::llround(row[column].toDouble() * 100); };
         EXPECT_EQ(cents(1), cents(2) + cents(3) + cents(4) + cents(5) + cents(6) + cents(7) + cents(8)) << i;
         EXPECT_EQ(std::llround(row[5].toDouble() * 100),
                   std::llround(roundToCents(contributions(row[1].toDouble(), false).health) * 100));
-        EXPECT_TRUE(row[4] == QStringLiteral("0.00") ||
+        EXPECT_TRUE(row[4] == u"0.00"_qs ||
                     row[4] == QString::number(roundToCents(row[3].toDouble() * 0.09), 'f', 2));
     }
 }
@@ -75,19 +75,19 @@ TEST(VidozoDataStaff, RosterMatchesTheEmployeesFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(writeEmployees(folder.path(), 400, test::mondayClock()));
-    const auto rows = readCsv(folder.filePath(QStringLiteral("employees.csv")));
+    const auto rows = readCsv(folder.filePath(u"employees.csv"_qs));
     const std::vector<StaffMember> roster = staffRoster(400);
     ASSERT_EQ(rows.size(), 401);
     ASSERT_EQ(roster.size(), 400u);
     int apprentices = 0;
     for (int i = 0; i < 400; ++i) {
         const QStringList& row = rows[i + 1];
-        EXPECT_EQ(row[0], QStringLiteral("P-%1").arg(10000 + i));
+        EXPECT_EQ(row[0], u"P-%1"_qs.arg(10000 + i));
         EXPECT_EQ(row[1], roster[std::size_t(i)].name);
         EXPECT_EQ(row[10], QString::number(roster[std::size_t(i)].weeklyHours, 'f', 2));
-        if (row[2] == QStringLiteral("Apprentice")) {
+        if (row[2] == u"Apprentice"_qs) {
             ++apprentices;
-            EXPECT_EQ(row[10], QStringLiteral("40.00"));
+            EXPECT_EQ(row[10], u"40.00"_qs);
         }
         const qint64 ago = QDate::fromString(row[4], Qt::ISODate).daysTo(QDate(2026, 3, 16));
         EXPECT_GE(ago, 100);
@@ -104,7 +104,7 @@ TEST(VidozoDataTimeClock, SmallVariantStampsEveryWorkingDay)
     const auto workDays = writeStampings(folder.path(), 360, 2, true, clock);
     ASSERT_TRUE(workDays);
     ASSERT_EQ(workDays->size(), 2u);
-    const auto rows = readCsv(folder.filePath(QStringLiteral("stampings.csv")));
+    const auto rows = readCsv(folder.filePath(u"stampings.csv"_qs));
     ASSERT_GT(rows.size(), 1);
 
     // 31 calendar days from 30 days ago to today, of which 21 are working days.
@@ -116,7 +116,7 @@ TEST(VidozoDataTimeClock, SmallVariantStampsEveryWorkingDay)
         EXPECT_GE(date, QDate(2026, 2, 14));
         EXPECT_LE(date, QDate(2026, 3, 16));
         EXPECT_TRUE(rows[i][2].startsWith(rows[i][3] + u' '));
-        EXPECT_EQ(rows[i][4].isEmpty(), rows[i][1] != QStringLiteral("Errand"));
+        EXPECT_EQ(rows[i][4].isEmpty(), rows[i][1] != u"Errand"_qs);
         kindsByEmployeeDay[rows[i][0] + u' ' + rows[i][3]].append(rows[i][1]);
     }
     EXPECT_EQ(kindsByEmployeeDay.size(), 42);
@@ -150,11 +150,11 @@ TEST(VidozoDataTimeClock, TodayHasOnlyTheStampsAlreadyReached)
         ASSERT_TRUE(workDays);
         const int now = c.hour * 60 + c.minute;
         bool clockedOut = false;
-        for (const QStringList& row : readCsv(folder.filePath(QStringLiteral("stampings.csv"))).mid(1)) {
-            if (row[3] != QStringLiteral("2026-03-16")) continue;
-            const QTime at = QTime::fromString(row[2].mid(11), QStringLiteral("HH:mm:ss"));
+        for (const QStringList& row : readCsv(folder.filePath(u"stampings.csv"_qs)).mid(1)) {
+            if (row[3] != u"2026-03-16"_qs) continue;
+            const QTime at = QTime::fromString(row[2].mid(11), u"HH:mm:ss"_qs);
             EXPECT_LE(at.hour() * 60 + at.minute(), now) << row[2].toStdString();
-            clockedOut = clockedOut || row[1] == QStringLiteral("Clock out");
+            clockedOut = clockedOut || row[1] == u"Clock out"_qs;
         }
         EXPECT_EQ((*workDays)[0].back().day == 900, clockedOut) << c.hour;
         if (c.hour == 6) {
@@ -170,26 +170,25 @@ TEST(VidozoDataTimeClock, WorkDaysAndBalancesMeasureAgainstTheDailyTarget)
 {
     QTemporaryDir folder;
     const FixedClock clock = test::mondayClock();
-    const std::vector<StaffMember> roster = {{35, QStringLiteral("Greta Lange")}};
+    const std::vector<StaffMember> roster = {{35, u"Greta Lange"_qs}};
     const WorkDays days = {{{898, 8.5, 0.5, 0}, {899, 6.25, 0.4, 1.1}}};
     ASSERT_TRUE(writeWorkDaysAndBalances(folder.path(), 1, roster, days, clock));
-    EXPECT_EQ(readCsv(folder.filePath(QStringLiteral("work-days.csv"))),
+    EXPECT_EQ(readCsv(folder.filePath(u"work-days.csv"_qs)),
               (QList<QStringList>{{"Employee", "Date", "Worked", "Break", "Errand", "Target", "Balance"},
                                   {"P-10000", "2026-03-14", "8.50", "0.50", "0.00", "7.00", "1.50"},
                                   {"P-10000", "2026-03-15", "6.25", "0.40", "1.10", "7.00", "-0.75"}}));
-    EXPECT_EQ(readCsv(folder.filePath(QStringLiteral("balances.csv"))),
+    EXPECT_EQ(readCsv(folder.filePath(u"balances.csv"_qs)),
               (QList<QStringList>{{"Employee", "Name", "Hours", "Balance", "Days", "Updated"},
                                   {"P-10000", "Greta Lange", "14.75", "0.75", "2", "2026-03-16 03:00:00"}}));
 
     // No employees: one stand-in with a 40-hour week and no days.
     ASSERT_TRUE(writeWorkDaysAndBalances(folder.path(), 0, {}, {}, clock));
-    EXPECT_EQ(readCsv(folder.filePath(QStringLiteral("balances.csv"))).value(1),
+    EXPECT_EQ(readCsv(folder.filePath(u"balances.csv"_qs)).value(1),
               (QStringList{"P-10000", "Team member", "0.00", "0.00", "0", "2026-03-16 03:00:00"}));
     const auto stand = writeStampings(folder.path(), 6, 0, false, clock);
     ASSERT_TRUE(stand);
     ASSERT_EQ(stand->size(), 1u);
     ASSERT_TRUE(writeWorkDaysAndBalances(folder.path(), 0, staffRoster(0), *stand, clock));
-    for (const QString& target :
-         csvColumn(folder.filePath(QStringLiteral("work-days.csv")), QStringLiteral("Target")))
-        EXPECT_EQ(target, QStringLiteral("8.00"));
+    for (const QString& target : csvColumn(folder.filePath(u"work-days.csv"_qs), u"Target"_qs))
+        EXPECT_EQ(target, u"8.00"_qs);
 }

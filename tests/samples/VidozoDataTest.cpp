@@ -44,8 +44,8 @@ TEST(VidozoDataRandomSource, StepsAreXorshiftFromTheSeed)
     EXPECT_EQ(empty.next(), 0x4bd20a22850d66b1u);
     QTemporaryDir folder;
     ASSERT_TRUE(writeQuotes(folder.path(), 3, 0, test::mondayClock()));
-    EXPECT_EQ(test::csvColumn(folder.filePath(QStringLiteral("quotes.csv")), QStringLiteral("Customer")),
-              QStringList(3, QStringLiteral("K-100000")));
+    EXPECT_EQ(test::csvColumn(folder.filePath(u"quotes.csv"_qs), u"Customer"_qs),
+              QStringList(3, u"K-100000"_qs));
 }
 
 TEST(VidozoDataDays, DateTextCountsFromNineHundredDaysAgo)
@@ -91,7 +91,7 @@ TEST(VidozoDataDays, ShiftYearMovesTheLeadingYear)
     };
     for (const Case& c : cases)
         EXPECT_EQ(shiftYear(std::string_view(c.text), c.years), c.expected) << c.text;
-    EXPECT_EQ(shiftYear(QStringLiteral("2024-02-29"), 11), QStringLiteral("2035-02-28"));
+    EXPECT_EQ(shiftYear(u"2024-02-29"_qs, 11), u"2035-02-28"_qs);
 }
 
 TEST(VidozoDataDays, EveryShiftedDayOfFourYearsIsARealDay)
@@ -103,7 +103,7 @@ TEST(VidozoDataDays, EveryShiftedDayOfFourYearsIsARealDay)
         ASSERT_TRUE(read.isValid()) << shifted;
     }
     // A reader handed a day that does not exist gets no date, and nothing worse.
-    EXPECT_FALSE(QDate::fromString(QStringLiteral("2035-02-29"), Qt::ISODate).isValid());
+    EXPECT_FALSE(QDate::fromString(u"2035-02-29"_qs, Qt::ISODate).isValid());
 }
 
 TEST(VidozoDataArithmetic, ParentIndexSpreadsChildrenInBlocks)
@@ -135,7 +135,7 @@ TEST(VidozoDataArithmetic, RoundToCentsTakesHalvesAwayFromZero)
 TEST(VidozoDataCSVFile, WritesCommasAsBlanksWithoutQuoting)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("t.csv"));
+    const QString path = folder.filePath(u"t.csv"_qs);
     auto file = CSVFile::open(path, {"Name", "City, Country"});
     ASSERT_TRUE(file);
     file->appendRow({"Frequenzumrichter 2,2 kW", "Am Kiesweg 3, 10115 Köln"});
@@ -147,13 +147,13 @@ TEST(VidozoDataCSVFile, WritesCommasAsBlanksWithoutQuoting)
                                          "Frequenzumrichter 2 2 kW,Am Kiesweg 3  10115 Köln\n"
                                          ",\"quoted\"\n"
                                          "K-100042,2.67,-7,8.5\n"));
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".part")));
+    EXPECT_FALSE(QFileInfo::exists(path + u".part"_qs));
 }
 
 TEST(VidozoDataCSVFile, WritesOutOnlyWhenFourMebibytesAreBuffered)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("big.csv"));
+    const QString path = folder.filePath(u"big.csv"_qs);
     auto file = CSVFile::open(path, {"A"});
     ASSERT_TRUE(file);
     EXPECT_GE(file->bufferCapacity(), CSVFile::reservedBytes);
@@ -175,7 +175,7 @@ TEST(VidozoDataCSVFile, WritesOutOnlyWhenFourMebibytesAreBuffered)
 TEST(VidozoDataCSVFile, AFileDroppedBeforeClosingLeavesNothing)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("cut.csv"));
+    const QString path = folder.filePath(u"cut.csv"_qs);
     {
         auto file = CSVFile::open(path, {"A"});
         ASSERT_TRUE(file);
@@ -189,11 +189,10 @@ TEST(VidozoDataCSVFile, AFileDroppedBeforeClosingLeavesNothing)
 TEST(VidozoDataCSVFile, AFolderThatIsMissingFailsTheOpening)
 {
     QTemporaryDir folder;
-    const auto result = writeCustomers(folder.filePath(QStringLiteral("missing")), 3);
+    const auto result = writeCustomers(folder.filePath(u"missing"_qs), 3);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, VidozoDataFailure::Kind::fileNotOpened);
-    EXPECT_TRUE(
-        result.error().message.startsWith(QStringLiteral("Could not open “customers.csv” for writing: ")))
+    EXPECT_TRUE(result.error().message.startsWith(u"Could not open “customers.csv” for writing: "_qs))
         << result.error().message.toStdString();
 }
 
@@ -202,7 +201,7 @@ TEST(VidozoDataCSVFile, AFailedWriteIsReportedAndLeavesNoFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(writeCustomers(folder.path(), 10));
-    const QByteArray before = contents(folder.filePath(QStringLiteral("customers.csv")));
+    const QByteArray before = contents(folder.filePath(u"customers.csv"_qs));
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -217,12 +216,12 @@ TEST(VidozoDataCSVFile, AFailedWriteIsReportedAndLeavesNoFile)
 
     ASSERT_FALSE(items);
     EXPECT_EQ(items.error().kind, VidozoDataFailure::Kind::fileNotWritten);
-    EXPECT_TRUE(items.error().message.startsWith(QStringLiteral("Could not write “invoice-items.csv”: ")));
+    EXPECT_TRUE(items.error().message.startsWith(u"Could not write “invoice-items.csv”: "_qs));
     ASSERT_FALSE(customers);
     // The older complete file stays; no half file and no ".part" is left behind.
-    EXPECT_EQ(contents(folder.filePath(QStringLiteral("customers.csv"))), before);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("customers.csv")});
-    EXPECT_TRUE(missingFiles(folder.path()).contains(QStringLiteral("invoice-items.csv")));
+    EXPECT_EQ(contents(folder.filePath(u"customers.csv"_qs)), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{u"customers.csv"_qs});
+    EXPECT_TRUE(missingFiles(folder.path()).contains(u"invoice-items.csv"_qs));
 }
 
 TEST(VidozoDataFiles, MissingFilesListsWhatTheFolderLacksInOrder)
@@ -232,8 +231,8 @@ TEST(VidozoDataFiles, MissingFilesListsWhatTheFolderLacksInOrder)
     for (std::string_view name : fileNames)
         all.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
     EXPECT_EQ(missingFiles(folder.path()), all);
-    EXPECT_EQ(all.first(), QStringLiteral("customers.csv"));
-    EXPECT_EQ(all.last(), QStringLiteral("time-entries.csv"));
+    EXPECT_EQ(all.first(), u"customers.csv"_qs);
+    EXPECT_EQ(all.last(), u"time-entries.csv"_qs);
 
     for (const QString& name : all) {
         QFile file(folder.filePath(name));
@@ -242,11 +241,9 @@ TEST(VidozoDataFiles, MissingFilesListsWhatTheFolderLacksInOrder)
     EXPECT_TRUE(missingFiles(folder.path()).isEmpty());
 
     // An unfinished write does not stand in for its file.
-    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("jobs.csv")),
-                              folder.filePath(QStringLiteral("jobs.csv.part"))));
-    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("quotes.csv"))));
-    EXPECT_EQ(missingFiles(folder.path()),
-              (QStringList{QStringLiteral("quotes.csv"), QStringLiteral("jobs.csv")}));
+    ASSERT_TRUE(QFile::rename(folder.filePath(u"jobs.csv"_qs), folder.filePath(u"jobs.csv.part"_qs)));
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"quotes.csv"_qs)));
+    EXPECT_EQ(missingFiles(folder.path()), (QStringList{u"quotes.csv"_qs, u"jobs.csv"_qs}));
 }
 
 TEST(VidozoDataFiles, CityTableAndArticles)

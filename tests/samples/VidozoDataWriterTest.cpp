@@ -39,7 +39,7 @@ TEST(VidozoDataWriter, RowCountsComeFromOneTable)
 TEST(VidozoDataWriter, WritesEveryFileAndReportsSharesOfRows)
 {
     QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("Vidozo.kelvaster/data"));
+    const QString folder = root.filePath(u"Vidozo.kelvaster/data"_qs);
     QList<Report> reports;
     const auto result = write(
         folder, true, std::nullopt,
@@ -72,9 +72,9 @@ TEST(VidozoDataWriter, WritesOnlyTheWantedFiles)
         QStringList written;
     };
     const Case cases[] = {
-        {{QStringLiteral("jobs.csv")}, {QStringLiteral("jobs.csv")}},
-        {{QStringLiteral("balances.csv")}, {QStringLiteral("balances.csv"), QStringLiteral("work-days.csv")}},
-        {{QStringLiteral("invoices.csv")}, {QStringLiteral("invoices.csv")}},
+        {{u"jobs.csv"_qs}, {u"jobs.csv"_qs}},
+        {{u"balances.csv"_qs}, {u"balances.csv"_qs, u"work-days.csv"_qs}},
+        {{u"invoices.csv"_qs}, {u"invoices.csv"_qs}},
         {{}, {}},
     };
     const FixedClock clock = test::mondayClock();
@@ -97,16 +97,16 @@ TEST(VidozoDataWriter, WritesOnlyTheWantedFiles)
 TEST(VidozoDataWriter, AFolderThatCannotBeMadeFailsBeforeAnyReport)
 {
     QTemporaryDir root;
-    QFile blocker(root.filePath(QStringLiteral("file")));
+    QFile blocker(root.filePath(u"file"_qs));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     int reports = 0;
     const auto result = write(
-        root.filePath(QStringLiteral("file/data")), true, std::nullopt,
-        [&](const QString&, double) { ++reports; }, test::mondayClock());
+        root.filePath(u"file/data"_qs), true, std::nullopt, [&](const QString&, double) { ++reports; },
+        test::mondayClock());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, VidozoDataFailure::Kind::folderNotCreated);
-    EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("Could not create the data folder “")));
+    EXPECT_TRUE(result.error().message.startsWith(u"Could not create the data folder “"_qs));
     EXPECT_EQ(reports, 0);
 }
 

@@ -44,7 +44,7 @@ TEST(VidozoExampleTables, SchemaHasTwentyNineTablesInOrder)
         EXPECT_EQ(small[i].name, names[i]);
         const bool fromFile = i < 20;
         EXPECT_EQ(small[i].source.kind, fromFile ? TableSource::Kind::file : TableSource::Kind::local);
-        EXPECT_EQ(small[i].source.method, QStringLiteral("GET"));
+        EXPECT_EQ(small[i].source.method, u"GET"_qs);
         EXPECT_TRUE(small[i].source.delimiter.isEmpty());
         if (fromFile) {
             EXPECT_TRUE(small[i].sampleRows.isEmpty());
@@ -60,11 +60,11 @@ TEST(VidozoExampleTables, SchemaHasTwentyNineTablesInOrder)
         }
         EXPECT_NE(small[i].id, full[i].id);
     }
-    const DatabaseTable* items = find(small, QStringLiteral("InvoiceItems"));
+    const DatabaseTable* items = find(small, u"InvoiceItems"_qs);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->source.knownRowCount, 1000);
-    EXPECT_EQ(find(full, QStringLiteral("InvoiceItems"))->source.knownRowCount, 1000000);
-    EXPECT_EQ(items->source.fileName, QStringLiteral("invoice-items.csv"));
+    EXPECT_EQ(find(full, u"InvoiceItems"_qs)->source.knownRowCount, 1000000);
+    EXPECT_EQ(items->source.fileName, u"invoice-items.csv"_qs);
     QStringList pointers;
     for (const DatabaseTable& table : small)
         for (const DatabaseColumn& column : table.columns)
@@ -84,10 +84,10 @@ TEST(VidozoExampleTables, FileTablesNameTheColumnsOfTheirFiles)
         ASSERT_FALSE(rows.isEmpty()) << tables[i].name.toStdString();
         EXPECT_EQ(rows.first(), tables[i].columnNames()) << tables[i].name.toStdString();
     }
-    const DatabaseTable* customers = find(tables, QStringLiteral("Customers"));
+    const DatabaseTable* customers = find(tables, u"Customers"_qs);
     EXPECT_EQ(customers->columns[5].type, ColumnType::date);
     EXPECT_EQ(customers->columns[7].type, ColumnType::boolean);
-    EXPECT_EQ(find(tables, QStringLiteral("Receipts"))->columns[8].type, ColumnType::image);
+    EXPECT_EQ(find(tables, u"Receipts"_qs)->columns[8].type, ColumnType::image);
 }
 
 TEST(VidozoExampleTables, RuledColumnTypes)
@@ -120,8 +120,8 @@ TEST(VidozoExampleTables, RuledColumnTypes)
         ASSERT_NE(column, table->columns.end()) << c.column;
         EXPECT_EQ(column->type, c.type) << c.table << "." << c.column;
     }
-    EXPECT_EQ(find(tables, QStringLiteral("Parts"))->columns.size(), 15);
-    EXPECT_EQ(find(tables, QStringLiteral("HallPlan"))->columns.size(), 27);
+    EXPECT_EQ(find(tables, u"Parts"_qs)->columns.size(), 15);
+    EXPECT_EQ(find(tables, u"HallPlan"_qs)->columns.size(), 27);
 }
 
 TEST(VidozoExampleRates, RateTablesHoldTheirRows)
@@ -130,7 +130,7 @@ TEST(VidozoExampleRates, RateTablesHoldTheirRows)
     ASSERT_EQ(foreign.sampleRows.size(), 215);
     EXPECT_EQ(foreign.sampleRows.first(),
               (QStringList{"Germany", "28.00", "14.00", "20.00", "§9 (4a) EStG, unchanged for 2026"}));
-    EXPECT_EQ(foreign.sampleRows.last().first(), QStringLiteral("Cyprus"));
+    EXPECT_EQ(foreign.sampleRows.last().first(), u"Cyprus"_qs);
     const QStringList telling[] = {
         {"Egypt", "50.00", "33.00", "112.00"},
         {"Australia — Canberra", "74.00", "49.00", "186.00"},
@@ -145,8 +145,8 @@ TEST(VidozoExampleRates, RateTablesHoldTheirRows)
         countries.append(row.first());
         for (int cell = 1; cell <= 3; ++cell)
             EXPECT_EQ(row[cell].section(u'.', 1).size(), 2) << row.first().toStdString();
-        if (row.first() != QStringLiteral("Germany")) {
-            EXPECT_EQ(row[4], QStringLiteral("BMF letter of 5 Dec 2025, rates for 2026"));
+        if (row.first() != u"Germany"_qs) {
+            EXPECT_EQ(row[4], u"BMF letter of 5 Dec 2025, rates for 2026"_qs);
         }
     }
     for (const QStringList& expected : telling) {
@@ -156,8 +156,8 @@ TEST(VidozoExampleRates, RateTablesHoldTheirRows)
     }
     for (const char* name : {"Côte d'Ivoire", "São Tomé and Príncipe", "Türkiye — Izmir", "Poland — Wrocław"})
         EXPECT_TRUE(countries.contains(QString::fromUtf8(name))) << name;
-    EXPECT_EQ(countries.indexOf(QStringLiteral("Austria")), countries.indexOf(QStringLiteral("Norway")) + 1);
-    EXPECT_EQ(countries[1], QStringLiteral("Egypt"));
+    EXPECT_EQ(countries.indexOf(u"Austria"_qs), countries.indexOf(u"Norway"_qs) + 1);
+    EXPECT_EQ(countries[1], u"Egypt"_qs);
 
     const DatabaseTable travel = VidozoExample::travelRates();
     ASSERT_EQ(travel.sampleRows.size(), 11);
@@ -179,9 +179,9 @@ TEST(VidozoExampleSampleRows, PartsHallPlanAndInbox)
     ASSERT_EQ(parts.size(), 6);
     EXPECT_EQ(parts[0], (QStringList{"Housing", "", "box", "500.0", "500.0", "500.0", "420.0", "300.0",
                                      "300.0", "0", "1", "8A94A6", "yes", "HOU", "42"}));
-    EXPECT_EQ(parts[4][13], QStringLiteral("INL"));
-    EXPECT_EQ(parts[5][13], QStringLiteral("SEA"));
-    EXPECT_EQ(parts[5][14], QStringLiteral("0"));
+    EXPECT_EQ(parts[4][13], u"INL"_qs);
+    EXPECT_EQ(parts[5][13], u"SEA"_qs);
+    EXPECT_EQ(parts[5][14], u"0"_qs);
 
     const QList<QStringList> hall = VidozoExample::hallPlanRows();
     ASSERT_EQ(hall.size(), 14);
@@ -191,9 +191,9 @@ TEST(VidozoExampleSampleRows, PartsHallPlanAndInbox)
         static const QStringList columns = VidozoExample::tables(true)[22].columnNames();
         return row.value(columns.indexOf(QString::fromLatin1(column)));
     };
-    EXPECT_EQ(cell(hall[0], "Tag"), QStringLiteral("Hall"));
+    EXPECT_EQ(cell(hall[0], "Tag"), u"Hall"_qs);
     EXPECT_EQ(cell(hall[0], "Text"), QString());
-    EXPECT_EQ(cell(hall[1], "Text"), QStringLiteral("Loading bay"));
+    EXPECT_EQ(cell(hall[1], "Text"), u"Loading bay"_qs);
     const std::tuple<int, const char*, const char*, const char*, const char*> racks[] = {
         {2, "A1", "200.0", "260.0", "92.0"},
         {13, "C4", "800.0", "770.0", "88.0"},
@@ -204,21 +204,21 @@ TEST(VidozoExampleSampleRows, PartsHallPlanAndInbox)
         EXPECT_EQ(cell(hall[index], "X"), QString::fromLatin1(x));
         EXPECT_EQ(cell(hall[index], "Y"), QString::fromLatin1(y));
         EXPECT_EQ(cell(hall[index], "Value"), QString::fromLatin1(value));
-        EXPECT_EQ(cell(hall[index], "Tappable"), QStringLiteral("yes"));
+        EXPECT_EQ(cell(hall[index], "Tappable"), u"yes"_qs);
     }
     QStringList row = hall[0];
-    VidozoExample::setHallCell(QStringLiteral("Nowhere"), QStringLiteral("x"), row);
+    VidozoExample::setHallCell(u"Nowhere"_qs, u"x"_qs, row);
     EXPECT_EQ(row, hall[0]);
 
     const QList<QStringList> messages = VidozoExample::messageRows();
     ASSERT_EQ(messages.size(), 8);
     for (const QStringList& message : messages) {
         ASSERT_EQ(message.size(), 6);
-        EXPECT_TRUE(message[1].endsWith(QStringLiteral(".example")));
+        EXPECT_TRUE(message[1].endsWith(u".example"_qs));
         EXPECT_TRUE(message[5].isEmpty());
     }
-    EXPECT_EQ(messages[0][0], QStringLiteral("2026-09-01 07:42"));
-    EXPECT_EQ(messages[5][4], QStringLiteral("it"));
+    EXPECT_EQ(messages[0][0], u"2026-09-01 07:42"_qs);
+    EXPECT_EQ(messages[5][4], u"it"_qs);
 }
 
 TEST(VidozoExampleSampleRows, RevenueAndLetters)
@@ -233,12 +233,12 @@ TEST(VidozoExampleSampleRows, RevenueAndLetters)
 
     const QList<QStringList> letters = VidozoExample::letterRows();
     ASSERT_EQ(letters.size(), 3);
-    EXPECT_EQ(letters[2][0], QStringLiteral("Invitation"));
-    EXPECT_TRUE(letters[2][2].startsWith(QStringLiteral("we would like to invite you")));
+    EXPECT_EQ(letters[2][0], u"Invitation"_qs);
+    EXPECT_TRUE(letters[2][2].startsWith(u"we would like to invite you"_qs));
     EXPECT_TRUE(letters[2][2].contains(
-        QStringLiteral("questions.\n\nNo need to register — simply come.\n\nWith kind regards\n")));
+        u"questions.\n\nNo need to register — simply come.\n\nWith kind regards\n"_qs));
     for (const QStringList& letter : letters)
-        EXPECT_EQ(letter[2].section(u'\n', -2, -2), QStringLiteral("With kind regards"));
-    EXPECT_EQ(VidozoExample::decimalText(500), QStringLiteral("500.0"));
-    EXPECT_EQ(VidozoExample::decimalText(0.1), QStringLiteral("0.1"));
+        EXPECT_EQ(letter[2].section(u'\n', -2, -2), u"With kind regards"_qs);
+    EXPECT_EQ(VidozoExample::decimalText(500), u"500.0"_qs);
+    EXPECT_EQ(VidozoExample::decimalText(0.1), u"0.1"_qs);
 }

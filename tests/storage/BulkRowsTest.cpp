@@ -20,7 +20,7 @@ DatabaseTable makeTable(std::initializer_list<std::pair<const char*, ColumnType>
                         const char* delimiter = "")
 {
     DatabaseTable table;
-    table.name = QStringLiteral("Orders");
+    table.name = u"Orders"_qs;
     for (const auto& [name, type] : columns) {
         DatabaseColumn column;
         column.name = QString::fromUtf8(name);
@@ -113,8 +113,8 @@ TEST_F(BulkRowsTest, LongLinesAcrossChunksAndLinesPastTheLimit)
     const QString path = write("name,city\n" + longCell + ",x\n" + QByteArray(5000, 'z') + "\nBob,Köln\n");
     const auto page = BulkRows::read(path, twoColumns, 0, 10, {64, 4096});
     ASSERT_TRUE(page.has_value());
-    EXPECT_EQ(page->rows, (QList<QStringList>{{QString::fromUtf8(longCell), QStringLiteral("x")},
-                                              {QStringLiteral("Bob"), QStringLiteral("Köln")}}));
+    EXPECT_EQ(page->rows,
+              (QList<QStringList>{{QString::fromUtf8(longCell), u"x"_qs}, {u"Bob"_qs, u"Köln"_qs}}));
     EXPECT_EQ(page->total, 2);
     EXPECT_EQ(page->skippedLines, 1);
 }
@@ -214,19 +214,16 @@ TEST_F(BulkRowsTest, MatchingAndContaining)
 
 TEST_F(BulkRowsTest, MissingFiles)
 {
-    const QString missing = m_dir.filePath(QStringLiteral("gone.csv"));
-    const DataSourceError error = DataSourceError::missingFile(QStringLiteral("gone.csv"));
+    const QString missing = m_dir.filePath(u"gone.csv"_qs);
+    const DataSourceError error = DataSourceError::missingFile(u"gone.csv"_qs);
     EXPECT_EQ(BulkRows::read(missing, twoColumns, 0, 10).error(), error);
     EXPECT_EQ(BulkRows::countRows(missing, false).error(), error);
-    EXPECT_EQ(BulkRows::matching(missing, twoColumns, QStringLiteral("city"), QStringLiteral("x"), 5).error(),
-              error);
-    EXPECT_EQ(error.description(), QStringLiteral("data/gone.csv is not in the project folder."));
+    EXPECT_EQ(BulkRows::matching(missing, twoColumns, u"city"_qs, u"x"_qs, 5).error(), error);
+    EXPECT_EQ(error.description(), u"data/gone.csv is not in the project folder."_qs);
     // Nothing to look for: no file is opened.
-    EXPECT_EQ(BulkRows::containing(missing, twoColumns, QStringLiteral("city"), QString(), 5),
-              QList<QStringList>());
-    EXPECT_EQ(BulkRows::matching(missing, twoColumns, QStringLiteral("town"), QStringLiteral("x"), 5),
-              QList<QStringList>());
-    EXPECT_EQ(BulkRows::topRows(missing, twoColumns, QStringLiteral("town"), false, 5), BulkRows::Page());
+    EXPECT_EQ(BulkRows::containing(missing, twoColumns, u"city"_qs, QString(), 5), QList<QStringList>());
+    EXPECT_EQ(BulkRows::matching(missing, twoColumns, u"town"_qs, u"x"_qs, 5), QList<QStringList>());
+    EXPECT_EQ(BulkRows::topRows(missing, twoColumns, u"town"_qs, false, 5), BulkRows::Page());
 }
 
 TEST_F(BulkRowsTest, TopRows)
@@ -289,7 +286,7 @@ protected:
     {
         if (m_at >= m_data.size()) {
             if (m_fails) {
-                setErrorString(QStringLiteral("Input/output error"));
+                setErrorString(u"Input/output error"_qs);
                 return -1;
             }
             return 0;
@@ -323,8 +320,8 @@ TEST_F(BulkRowsTest, CutOffOrFailingReadsAreErrors)
     const Case cases[] = {
         {data.size(), false, std::nullopt},
         {data.size() + 100, false,
-         DataSourceError::unreadable(QStringLiteral("the file was cut off while it was read."))},
-        {data.size() + 100, true, DataSourceError::system(QStringLiteral("Input/output error"))},
+         DataSourceError::unreadable(u"the file was cut off while it was read."_qs)},
+        {data.size() + 100, true, DataSourceError::system(u"Input/output error"_qs)},
     };
     for (const auto& c : cases) {
         BrokenDevice device(data, c.claimed, c.fails);

@@ -13,7 +13,7 @@ using Model = DesignerSettings::Model;
 struct Fixture
 {
     QTemporaryDir dir;
-    QString file = dir.filePath(QStringLiteral("designer.ini"));
+    QString file = dir.filePath(u"designer.ini"_qs);
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
 
     std::unique_ptr<QSettings> settings() const
@@ -74,7 +74,7 @@ TEST(DesignerSettings, ModelsByTheirExactNames)
     };
     for (const auto& c : cases) {
         Fixture f;
-        f.store_(QStringLiteral("ai.model"), QString::fromUtf8(c.stored));
+        f.store_(u"ai.model"_qs, QString::fromUtf8(c.stored));
         EXPECT_EQ(f.open()->model(), c.read) << c.stored;
         EXPECT_EQ(enumFromRaw<Model>(QString::fromUtf8(c.stored)), c.fromRaw) << c.stored;
     }
@@ -91,15 +91,12 @@ TEST(DesignerSettings, BrandingFlagMustBeAFlag)
         bool read;
     };
     const Case cases[] = {
-        {QVariant(false), false},
-        {QVariant(true), true},
-        {QVariant(QStringLiteral("false")), false},
-        {QVariant(QStringLiteral("no")), true},
-        {QVariant(QStringLiteral("0")), true},
+        {QVariant(false), false},   {QVariant(true), true},    {QVariant(u"false"_qs), false},
+        {QVariant(u"no"_qs), true}, {QVariant(u"0"_qs), true},
     };
     for (const auto& c : cases) {
         Fixture f;
-        f.store_(QStringLiteral("run.brandsThePlayer"), c.stored);
+        f.store_(u"run.brandsThePlayer"_qs, c.stored);
         EXPECT_EQ(f.open()->brandsThePlayer(), c.read) << c.stored.toString().toStdString();
     }
 }
@@ -113,54 +110,53 @@ TEST(DesignerSettings, SettersWriteThroughAndTellOnlyOfChanges)
 
     s->setModel(Model::opus);
     EXPECT_EQ(counts.model, 0);
-    EXPECT_EQ(f.stored(u"ai.model"), QVariant(QStringLiteral("claude-opus-5")));
+    EXPECT_EQ(f.stored(u"ai.model"), QVariant(u"claude-opus-5"_qs));
     s->setModel(Model::haiku);
     EXPECT_EQ(counts.model, 1);
-    EXPECT_EQ(f.stored(u"ai.model"), QVariant(QStringLiteral("claude-haiku-4-5")));
+    EXPECT_EQ(f.stored(u"ai.model"), QVariant(u"claude-haiku-4-5"_qs));
 
     s->setBrandsThePlayer(true);
     EXPECT_EQ(counts.brands, 0);
-    EXPECT_EQ(f.stored(u"run.brandsThePlayer").toString(), QStringLiteral("true"));
+    EXPECT_EQ(f.stored(u"run.brandsThePlayer").toString(), u"true"_qs);
     s->setBrandsThePlayer(false);
     EXPECT_EQ(counts.brands, 1);
 
-    s->setWorkspaceID(QStringLiteral("  wrkspc_01\u00A0"));
+    s->setWorkspaceID(u"  wrkspc_01\u00A0"_qs);
     EXPECT_EQ(counts.workspace, 1);
-    EXPECT_EQ(s->workspaceID(), QStringLiteral("  wrkspc_01\u00A0"));
-    EXPECT_EQ(f.stored(u"anthropic.workspaceID"), QVariant(QStringLiteral("wrkspc_01")));
-    s->setWorkspaceID(QStringLiteral("  wrkspc_01\u00A0"));
+    EXPECT_EQ(s->workspaceID(), u"  wrkspc_01\u00A0"_qs);
+    EXPECT_EQ(f.stored(u"anthropic.workspaceID"), QVariant(u"wrkspc_01"_qs));
+    s->setWorkspaceID(u"  wrkspc_01\u00A0"_qs);
     EXPECT_EQ(counts.workspace, 1);
 
     auto next = f.open();
     EXPECT_EQ(next->model(), Model::haiku);
     EXPECT_FALSE(next->brandsThePlayer());
-    EXPECT_EQ(next->workspaceID(), QStringLiteral("wrkspc_01"));
+    EXPECT_EQ(next->workspaceID(), u"wrkspc_01"_qs);
 
     // Line breaks are not blanks.
-    s->setWorkspaceID(QStringLiteral("\nws\t"));
-    EXPECT_EQ(f.stored(u"anthropic.workspaceID"), QVariant(QStringLiteral("\nws")));
+    s->setWorkspaceID(u"\nws\t"_qs);
+    EXPECT_EQ(f.stored(u"anthropic.workspaceID"), QVariant(u"\nws"_qs));
 }
 
 TEST(DesignerSettings, TheAIKeyLivesInTheKeychainWithoutSurroundingWhiteSpace)
 {
     Fixture f;
     auto s = f.open();
-    ASSERT_TRUE(s->saveAPIKey(QStringLiteral("  sk-ant-123\r\n")));
-    EXPECT_EQ(f.store->items().value(QStringLiteral("anthropic.apiKey")), QStringLiteral("sk-ant-123"));
+    ASSERT_TRUE(s->saveAPIKey(u"  sk-ant-123\r\n"_qs));
+    EXPECT_EQ(f.store->items().value(u"anthropic.apiKey"_qs), u"sk-ant-123"_qs);
     EXPECT_TRUE(s->hasAPIKey());
     EXPECT_TRUE(f.settings()->allKeys().isEmpty());
 
-    ASSERT_TRUE(s->saveAPIKey(QStringLiteral("   ")));
+    ASSERT_TRUE(s->saveAPIKey(u"   "_qs));
     EXPECT_FALSE(s->hasAPIKey());
     EXPECT_TRUE(f.store->items().isEmpty());
 
-    ASSERT_TRUE(s->saveAPIKey(QStringLiteral("sk-ant-456")));
+    ASSERT_TRUE(s->saveAPIKey(u"sk-ant-456"_qs));
     f.store->setRefusal(KeychainFailure::Kind::denied);
     EXPECT_FALSE(s->hasAPIKey());
-    const auto refused = s->saveAPIKey(QStringLiteral("sk-ant-789"));
+    const auto refused = s->saveAPIKey(u"sk-ant-789"_qs);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(
-        refused.error().sentence,
-        QStringLiteral("The secret for “anthropic.apiKey” could not be saved: the keychain refused access."));
-    EXPECT_FALSE(refused.error().sentence.contains(QStringLiteral("sk-ant")));
+    EXPECT_EQ(refused.error().sentence,
+              u"The secret for “anthropic.apiKey” could not be saved: the keychain refused access."_qs);
+    EXPECT_FALSE(refused.error().sentence.contains(u"sk-ant"_qs));
 }

@@ -47,23 +47,23 @@ TEST(KeychainItem, ReadsSavesAndRemoves)
 {
     Keychain k;
     const auto account = KeychainAccount::aiKey();
-    EXPECT_EQ(account.name(), QStringLiteral("anthropic.apiKey"));
+    EXPECT_EQ(account.name(), u"anthropic.apiKey"_qs);
     {
         LogCapture log;
         EXPECT_EQ(readOk(k.item, account), std::optional<QString>());
         EXPECT_TRUE(log.lines().isEmpty());
     }
 
-    ASSERT_TRUE(k.item.save(QStringLiteral("first"), account));
-    ASSERT_TRUE(k.item.save(QStringLiteral("sëcond"), account));
+    ASSERT_TRUE(k.item.save(u"first"_qs, account));
+    ASSERT_TRUE(k.item.save(u"sëcond"_qs, account));
     EXPECT_EQ(k.store->items().size(), 1);
-    EXPECT_EQ(readOk(k.item, account), std::optional<QString>(QStringLiteral("sëcond")));
+    EXPECT_EQ(readOk(k.item, account), std::optional<QString>(u"sëcond"_qs));
 
     ASSERT_TRUE(k.item.save(QString(), account));
     EXPECT_TRUE(k.store->items().isEmpty());
     EXPECT_EQ(readOk(k.item, account), std::optional<QString>());
 
-    ASSERT_TRUE(k.item.save(QStringLiteral("again"), account));
+    ASSERT_TRUE(k.item.save(u"again"_qs, account));
     ASSERT_TRUE(k.item.remove(account));
     ASSERT_TRUE(k.item.remove(account));
     EXPECT_TRUE(k.store->items().isEmpty());
@@ -75,7 +75,7 @@ TEST(KeychainItem, AnEmptyAccountNeverReachesTheKeychain)
     const auto empty = KeychainAccount::writeBack(QString());
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(readOk(k.item, empty), std::optional<QString>());
-    EXPECT_TRUE(k.item.save(QStringLiteral("secret"), empty));
+    EXPECT_TRUE(k.item.save(u"secret"_qs, empty));
     EXPECT_EQ(k.store->calls(), 0);
     EXPECT_TRUE(k.store->items().isEmpty());
 }
@@ -83,22 +83,22 @@ TEST(KeychainItem, AnEmptyAccountNeverReachesTheKeychain)
 TEST(KeychainItem, WriteBackTokensCannotReachTheAIKey)
 {
     Keychain k;
-    ASSERT_TRUE(k.item.save(QStringLiteral("sk-ai"), KeychainAccount::aiKey()));
+    ASSERT_TRUE(k.item.save(u"sk-ai"_qs, KeychainAccount::aiKey()));
 
-    const auto disguised = KeychainAccount::writeBack(QStringLiteral("anthropic.apiKey"));
-    EXPECT_EQ(disguised.name(), QStringLiteral("writeback:anthropic.apiKey"));
+    const auto disguised = KeychainAccount::writeBack(u"anthropic.apiKey"_qs);
+    EXPECT_EQ(disguised.name(), u"writeback:anthropic.apiKey"_qs);
     EXPECT_EQ(readOk(k.item, disguised), std::optional<QString>());
-    ASSERT_TRUE(k.item.save(QStringLiteral("token"), disguised));
-    ASSERT_TRUE(k.item.remove(KeychainAccount::writeBack(QStringLiteral("anthropic.apiKey"))));
+    ASSERT_TRUE(k.item.save(u"token"_qs, disguised));
+    ASSERT_TRUE(k.item.remove(KeychainAccount::writeBack(u"anthropic.apiKey"_qs)));
 
-    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()), std::optional<QString>(QStringLiteral("sk-ai")));
-    EXPECT_EQ(k.store->items().keys(), QStringList{QStringLiteral("anthropic.apiKey")});
+    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()), std::optional<QString>(u"sk-ai"_qs));
+    EXPECT_EQ(k.store->items().keys(), QStringList{u"anthropic.apiKey"_qs});
 }
 
 TEST(KeychainItem, RefusalsAreToldInSentencesWithoutTheSecret)
 {
     Keychain k;
-    ASSERT_TRUE(k.item.save(QStringLiteral("sk-very-secret"), KeychainAccount::aiKey()));
+    ASSERT_TRUE(k.item.save(u"sk-very-secret"_qs, KeychainAccount::aiKey()));
     struct Case
     {
         KeychainFailure::Kind kind;
@@ -115,27 +115,23 @@ TEST(KeychainItem, RefusalsAreToldInSentencesWithoutTheSecret)
         const auto read = k.item.read(KeychainAccount::aiKey());
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error().sentence,
-                  QStringLiteral("The secret for “anthropic.apiKey” could not be read: ") +
-                      QString::fromUtf8(c.reason));
-        EXPECT_EQ(log.lines(),
-                  QStringList{QStringLiteral(
-                      "Keychain read of anthropic.apiKey refused: -1 (refused by the test keychain)")});
+                  u"The secret for “anthropic.apiKey” could not be read: "_qs + QString::fromUtf8(c.reason));
+        EXPECT_EQ(
+            log.lines(),
+            QStringList{u"Keychain read of anthropic.apiKey refused: -1 (refused by the test keychain)"_qs});
 
-        const auto saved =
-            k.item.save(QStringLiteral("sk-new-secret"), KeychainAccount::writeBack(QStringLiteral("crm")));
+        const auto saved = k.item.save(u"sk-new-secret"_qs, KeychainAccount::writeBack(u"crm"_qs));
         ASSERT_FALSE(saved);
         EXPECT_EQ(saved.error().sentence,
-                  QStringLiteral("The secret for “writeback:crm” could not be saved: ") +
-                      QString::fromUtf8(c.reason));
+                  u"The secret for “writeback:crm” could not be saved: "_qs + QString::fromUtf8(c.reason));
         const auto removed = k.item.remove(KeychainAccount::aiKey());
         ASSERT_FALSE(removed);
         EXPECT_EQ(removed.error().kind, c.kind);
         for (const QString& line : log.lines())
-            EXPECT_FALSE(line.contains(QStringLiteral("secret")));
+            EXPECT_FALSE(line.contains(u"secret"_qs));
     }
     k.store->setRefusal(std::nullopt);
-    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()),
-              std::optional<QString>(QStringLiteral("sk-very-secret")));
+    EXPECT_EQ(readOk(k.item, KeychainAccount::aiKey()), std::optional<QString>(u"sk-very-secret"_qs));
 }
 
 // Only the new secret is refused: the one stored before stays.

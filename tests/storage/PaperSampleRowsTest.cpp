@@ -27,10 +27,10 @@ DatabaseTable table(const QString& name, const QStringList& columns)
 
 DatabaseTable fileTable(const QString& name, const QString& fileName)
 {
-    DatabaseTable t = table(name, {QStringLiteral("Name"), QStringLiteral("City")});
+    DatabaseTable t = table(name, {u"Name"_qs, u"City"_qs});
     t.source.kind = TableSource::Kind::file;
     t.source.fileName = fileName;
-    t.source.delimiter = QStringLiteral(",");
+    t.source.delimiter = u","_qs;
     return t;
 }
 
@@ -47,7 +47,7 @@ QStringList names(const QList<Row>& rows)
 {
     QStringList out;
     for (const Row& row : rows)
-        out.append(row.value(QStringLiteral("Name")));
+        out.append(row.value(u"Name"_qs));
     return out;
 }
 
@@ -60,13 +60,11 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 TEST(PaperSampleRows, SampleRowsNarrowedToTheKey)
 {
-    DatabaseTable visitsTable =
-        table(QStringLiteral("Visits"), {QStringLiteral("Name"), QStringLiteral("City")});
+    DatabaseTable visitsTable = table(u"Visits"_qs, {u"Name"_qs, u"City"_qs});
     // 100 rows: 55 in Berlin, 45 in Wien.
-    visitsTable.sampleRows = visits(55, {QStringLiteral("Berlin")}) + visits(45, {QStringLiteral("Wien")});
-    DatabaseTable blanks = table(QStringLiteral("Blanks"), {QStringLiteral("Name"), QStringLiteral("City")});
-    blanks.sampleRows = {
-        {QStringLiteral("a"), QStringLiteral("X")}, {QStringLiteral("b")}, {QStringLiteral("c"), QString()}};
+    visitsTable.sampleRows = visits(55, {u"Berlin"_qs}) + visits(45, {u"Wien"_qs});
+    DatabaseTable blanks = table(u"Blanks"_qs, {u"Name"_qs, u"City"_qs});
+    blanks.sampleRows = {{u"a"_qs, u"X"_qs}, {u"b"_qs}, {u"c"_qs, QString()}};
     PaperSampleRows sample(DatabaseSchema{{visitsTable, blanks}}, std::nullopt);
 
     struct Case
@@ -98,32 +96,26 @@ TEST(PaperSampleRows, SampleRowsNarrowedToTheKey)
                                             QString::fromUtf8(c.keyValue));
         ASSERT_EQ(rows.size(), c.count);
         if (c.first) {
-            EXPECT_EQ(rows.first().value(QStringLiteral("Name")), QString::fromUtf8(c.first));
+            EXPECT_EQ(rows.first().value(u"Name"_qs), QString::fromUtf8(c.first));
         }
     }
     // Berlin's rows are 0 … 54; Wien's start again at 0.
-    EXPECT_EQ(sample.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Berlin")).last(),
-              (Row{{QStringLiteral("Name"), QStringLiteral("54")},
-                   {QStringLiteral("City"), QStringLiteral("Berlin")}}));
+    EXPECT_EQ(sample.rows(u"Visits"_qs, u"City"_qs, u"Berlin"_qs).last(),
+              (Row{{u"Name"_qs, u"54"_qs}, {u"City"_qs, u"Berlin"_qs}}));
 }
 
 TEST(PaperSampleRows, CellsFittedToTheColumns)
 {
-    DatabaseTable t = table(QStringLiteral("Odd"),
-                            {QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Name")});
-    t.sampleRows = {{QStringLiteral("a")},
-                    {QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("b2"), QStringLiteral("extra")},
-                    {QStringLiteral("c"), QStringLiteral("3")}};
+    DatabaseTable t = table(u"Odd"_qs, {u"Name"_qs, u"Amount"_qs, u"Name"_qs});
+    t.sampleRows = {{u"a"_qs}, {u"b"_qs, u"2"_qs, u"b2"_qs, u"extra"_qs}, {u"c"_qs, u"3"_qs}};
     PaperSampleRows sample(DatabaseSchema{{t}}, std::nullopt);
-    const QList<Row> rows = sample.rows(QStringLiteral("Odd"), QString(), QString());
+    const QList<Row> rows = sample.rows(u"Odd"_qs, QString(), QString());
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], (Row{{QStringLiteral("Name"), QStringLiteral("a")}}));
-    EXPECT_FALSE(rows[0].contains(QStringLiteral("Amount")));
+    EXPECT_EQ(rows[0], (Row{{u"Name"_qs, u"a"_qs}}));
+    EXPECT_FALSE(rows[0].contains(u"Amount"_qs));
     // The later of the two Name columns wins; the cell past the last column is dropped.
-    EXPECT_EQ(rows[1], (Row{{QStringLiteral("Name"), QStringLiteral("b2")},
-                            {QStringLiteral("Amount"), QStringLiteral("2")}}));
-    EXPECT_EQ(rows[2], (Row{{QStringLiteral("Name"), QStringLiteral("c")},
-                            {QStringLiteral("Amount"), QStringLiteral("3")}}));
+    EXPECT_EQ(rows[1], (Row{{u"Name"_qs, u"b2"_qs}, {u"Amount"_qs, u"2"_qs}}));
+    EXPECT_EQ(rows[2], (Row{{u"Name"_qs, u"c"_qs}, {u"Amount"_qs, u"3"_qs}}));
 }
 
 class PaperSampleRowsFile : public ::testing::Test
@@ -135,82 +127,72 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        data = dir.filePath(QStringLiteral("data"));
+        data = dir.filePath(u"data"_qs);
         ASSERT_TRUE(QDir().mkpath(data));
         QByteArray text = "Name,City\n";
         for (int i = 0; i < 60; ++i)
             text += QByteArray::number(i) + (i % 3 == 0 ? ",BERLIN\n" : i % 3 == 1 ? ",Berlin\n" : ",Wien\n");
-        writeFile(data + QStringLiteral("/visits.csv"), text);
-        writeFile(dir.filePath(QStringLiteral("outside.csv")), "Name,City\nx,Berlin\n");
+        writeFile(data + u"/visits.csv"_qs, text);
+        writeFile(dir.filePath(u"outside.csv"_qs), "Name,City\nx,Berlin\n");
     }
 };
 
 TEST_F(PaperSampleRowsFile, FirstRowsOfTheDataFile)
 {
-    const DatabaseTable onFile = fileTable(QStringLiteral("Visits"), QStringLiteral("visits.csv"));
-    DatabaseTable onWeb = table(QStringLiteral("Web"), {QStringLiteral("Name")});
+    const DatabaseTable onFile = fileTable(u"Visits"_qs, u"visits.csv"_qs);
+    DatabaseTable onWeb = table(u"Web"_qs, {u"Name"_qs});
     onWeb.source.kind = TableSource::Kind::web;
-    onWeb.source.fileName = QStringLiteral("visits.csv");
+    onWeb.source.fileName = u"visits.csv"_qs;
     DatabaseTable inCloud = onWeb;
-    inCloud.name = QStringLiteral("Cloud");
+    inCloud.name = u"Cloud"_qs;
     inCloud.source.kind = TableSource::Kind::cloud;
-    const DatabaseSchema schema{{onFile, onWeb, inCloud,
-                                 fileTable(QStringLiteral("Gone"), QStringLiteral("gone.csv")),
-                                 fileTable(QStringLiteral("Escape"), QStringLiteral("../outside.csv")),
-                                 fileTable(QStringLiteral("Folder"), QStringLiteral("."))}};
+    const DatabaseSchema schema{{onFile, onWeb, inCloud, fileTable(u"Gone"_qs, u"gone.csv"_qs),
+                                 fileTable(u"Escape"_qs, u"../outside.csv"_qs),
+                                 fileTable(u"Folder"_qs, u"."_qs)}};
     PaperSampleRows saved(schema, data);
     PaperSampleRows neverSaved(schema, std::nullopt);
 
-    const QList<Row> first = saved.rows(QStringLiteral("Visits"), QString(), QString());
+    const QList<Row> first = saved.rows(u"Visits"_qs, QString(), QString());
     ASSERT_EQ(first.size(), 40);
-    EXPECT_EQ(first.first().value(QStringLiteral("Name")), QStringLiteral("0"));
-    EXPECT_EQ(first.last().value(QStringLiteral("Name")), QStringLiteral("39"));
-    EXPECT_EQ(saved.dataFileURL(onFile), QDir(data).filePath(QStringLiteral("visits.csv")));
+    EXPECT_EQ(first.first().value(u"Name"_qs), u"0"_qs);
+    EXPECT_EQ(first.last().value(u"Name"_qs), u"39"_qs);
+    EXPECT_EQ(saved.dataFileURL(onFile), QDir(data).filePath(u"visits.csv"_qs));
 
     // The file is searched without regard to case, then narrowed with case: 40 rows are read,
     // of which every other one is spelt the key's way.
-    const QList<Row> berlin =
-        saved.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Berlin"));
+    const QList<Row> berlin = saved.rows(u"Visits"_qs, u"City"_qs, u"Berlin"_qs);
     EXPECT_EQ(names(berlin).size(), 20);
-    EXPECT_EQ(names(berlin).first(), QStringLiteral("1"));
-    EXPECT_TRUE(
-        saved.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("berlin")).isEmpty());
-    EXPECT_EQ(saved.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Wien")).size(),
-              20);
-    EXPECT_EQ(saved.rows(QStringLiteral("Visits"), QStringLiteral("City"), QString()).size(), 40);
+    EXPECT_EQ(names(berlin).first(), u"1"_qs);
+    EXPECT_TRUE(saved.rows(u"Visits"_qs, u"City"_qs, u"berlin"_qs).isEmpty());
+    EXPECT_EQ(saved.rows(u"Visits"_qs, u"City"_qs, u"Wien"_qs).size(), 20);
+    EXPECT_EQ(saved.rows(u"Visits"_qs, u"City"_qs, QString()).size(), 40);
 
     for (const char* name : {"Web", "Cloud", "Gone", "Escape", "Folder"})
         EXPECT_TRUE(saved.rows(QString::fromUtf8(name), QString(), QString()).isEmpty()) << name;
-    EXPECT_TRUE(neverSaved.rows(QStringLiteral("Visits"), QString(), QString()).isEmpty());
+    EXPECT_TRUE(neverSaved.rows(u"Visits"_qs, QString(), QString()).isEmpty());
     EXPECT_FALSE(neverSaved.dataFileURL(onFile));
     EXPECT_FALSE(saved.dataFileURL(schema.tables[4]));
 }
 
 TEST_F(PaperSampleRowsFile, EachQuestionIsReadOnce)
 {
-    PaperSampleRows sample(
-        DatabaseSchema{{fileTable(QStringLiteral("Visits"), QStringLiteral("visits.csv"))}}, data);
-    const QList<Row> wien =
-        sample.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Wien"));
+    PaperSampleRows sample(DatabaseSchema{{fileTable(u"Visits"_qs, u"visits.csv"_qs)}}, data);
+    const QList<Row> wien = sample.rows(u"Visits"_qs, u"City"_qs, u"Wien"_qs);
     ASSERT_EQ(wien.size(), 20);
-    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/visits.csv")));
+    ASSERT_TRUE(QFile::remove(data + u"/visits.csv"_qs));
 
-    EXPECT_EQ(sample.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Wien")), wien);
-    EXPECT_TRUE(
-        sample.readRows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Wien")).isEmpty());
+    EXPECT_EQ(sample.rows(u"Visits"_qs, u"City"_qs, u"Wien"_qs), wien);
+    EXPECT_TRUE(sample.readRows(u"Visits"_qs, u"City"_qs, u"Wien"_qs).isEmpty());
     // Another key value is another question; its empty answer is kept too.
-    EXPECT_TRUE(
-        sample.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Berlin")).isEmpty());
-    writeFile(data + QStringLiteral("/visits.csv"), "Name,City\n1,Berlin\n");
-    EXPECT_TRUE(
-        sample.rows(QStringLiteral("Visits"), QStringLiteral("City"), QStringLiteral("Berlin")).isEmpty());
+    EXPECT_TRUE(sample.rows(u"Visits"_qs, u"City"_qs, u"Berlin"_qs).isEmpty());
+    writeFile(data + u"/visits.csv"_qs, "Name,City\n1,Berlin\n");
+    EXPECT_TRUE(sample.rows(u"Visits"_qs, u"City"_qs, u"Berlin"_qs).isEmpty());
 }
 
 TEST(PaperSampleRows, ColumnType)
 {
-    const QList<DatabaseTable> tables = {
-        table(QStringLiteral("Orders"), {QStringLiteral("Name"), QStringLiteral("Amount")}),
-        table(QStringLiteral("Orders"), {QStringLiteral("Total")})};
+    const QList<DatabaseTable> tables = {table(u"Orders"_qs, {u"Name"_qs, u"Amount"_qs}),
+                                         table(u"Orders"_qs, {u"Total"_qs})};
     const std::tuple<const char*, const char*, std::optional<ColumnType>> cases[] = {
         {"Orders", "Amount", ColumnType::amount}, {"Orders", "Name", ColumnType::text},
         {"Orders", "Total", std::nullopt}, // only the first table of the name is looked at

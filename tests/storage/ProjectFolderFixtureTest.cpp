@@ -11,7 +11,7 @@ using namespace kv;
 
 namespace {
 
-const QString kFixture = QStringLiteral(KV_FIXTURES "/storage/Shop.kelvaster");
+const QString kFixture = QString::fromUtf8(KV_FIXTURES "/storage/Shop.kelvaster");
 
 QStringList projectFiles(const QString& folder)
 {
@@ -19,8 +19,7 @@ QStringList projectFiles(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = QDir(folder).relativeFilePath(it.next());
-        if (!relative.startsWith(QStringLiteral("assets/")))
-            files << relative;
+        if (!relative.startsWith(u"assets/"_qs)) files << relative;
     }
     files.sort();
     return files;
@@ -40,8 +39,7 @@ bool copyFolder(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
-            return false;
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) return false;
     }
     return true;
 }
@@ -51,7 +49,7 @@ bool copyFolder(const QString& from, const QString& to)
 TEST(ProjectFolderFixture, OpensAndSavesBackToTheSameFiles)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("Shop.kelvaster"));
+    const QString copy = dir.filePath(u"Shop.kelvaster"_qs);
     ASSERT_TRUE(copyFolder(kFixture, copy));
 
     auto loaded = ProjectIO::load(copy);
@@ -60,23 +58,25 @@ TEST(ProjectFolderFixture, OpensAndSavesBackToTheSameFiles)
     const KelvasterProject& project = *loaded->project;
     ASSERT_EQ(project.screens.size(), 2);
     EXPECT_EQ(project.startScreenID, project.screens[1]->id);
-    EXPECT_EQ(project.modules.at(0)->name, QStringLiteral("Totals"));
-    EXPECT_EQ(project.app->id, QUuid::fromString(QStringLiteral("6B1C0D55-2A11-4E3B-9F21-0A00000000FF")));
+    EXPECT_EQ(project.modules.at(0)->name, u"Totals"_qs);
+    EXPECT_EQ(project.app->id, QUuid::fromString(u"6B1C0D55-2A11-4E3B-9F21-0A00000000FF"_qs));
     EXPECT_EQ(project.screens[1]->handlers.size(), 2);
     EXPECT_EQ(project.screens[0]->scrollForm->fields[1]->handlers.at(0)->notes.size(), 1);
     EXPECT_EQ(project.tests.size(), 1);
     EXPECT_EQ(project.papers.size(), 1);
 
-    const QString saved = dir.filePath(QStringLiteral("Again.kelvaster"));
+    const QString saved = dir.filePath(u"Again.kelvaster"_qs);
     ASSERT_TRUE(ProjectIO::saveProject(project, saved, copy));
     EXPECT_EQ(projectFiles(saved), projectFiles(kFixture));
     for (const QString& file : projectFiles(kFixture))
-        EXPECT_EQ(jsonOf(QDir(saved).filePath(file)), jsonOf(QDir(kFixture).filePath(file))) << file.toStdString();
-    EXPECT_TRUE(QFile::exists(QDir(saved).filePath(QStringLiteral("assets/logo.txt"))));
+        EXPECT_EQ(jsonOf(QDir(saved).filePath(file)), jsonOf(QDir(kFixture).filePath(file)))
+            << file.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(saved).filePath(u"assets/logo.txt"_qs)));
 
     // Saving into the folder it came from leaves the same files too.
     ASSERT_TRUE(ProjectIO::save(project, copy));
     EXPECT_EQ(projectFiles(copy), projectFiles(kFixture));
     for (const QString& file : projectFiles(kFixture))
-        EXPECT_EQ(jsonOf(QDir(copy).filePath(file)), jsonOf(QDir(kFixture).filePath(file))) << file.toStdString();
+        EXPECT_EQ(jsonOf(QDir(copy).filePath(file)), jsonOf(QDir(kFixture).filePath(file)))
+            << file.toStdString();
 }

@@ -43,48 +43,47 @@ QStringList filesUnder(const QString& folder)
 
 KelvasterProjectPtr sampleProject()
 {
-    auto home = KScreen::make(QStringLiteral("Home"), QStringLiteral("Home"));
-    auto details = KScreen::make(QStringLiteral("Details"), QStringLiteral("Details"));
-    auto save = std::make_shared<KButton>(QStringLiteral("SaveButton"), QStringLiteral("Save"));
-    auto name = std::make_shared<KTextField>(QStringLiteral("Customer name"));
+    auto home = KScreen::make(u"Home"_qs, u"Home"_qs);
+    auto details = KScreen::make(u"Details"_qs, u"Details"_qs);
+    auto save = std::make_shared<KButton>(u"SaveButton"_qs, u"Save"_qs);
+    auto name = std::make_shared<KTextField>(u"Customer name"_qs);
     home->scrollForm->append(name);
     home->scrollForm->append(save);
 
     auto open = ActionRule::make(ActionVerb::openScreen);
     open->targetObjectID = details->id;
     auto alert = ActionRule::make(ActionVerb::showAlert);
-    alert->stringValue = QStringLiteral("Saved / done");
+    alert->stringValue = u"Saved / done"_qs;
     save->setHandler(EventHandler::make(ActionTrigger::tapped, {open, alert}));
     // Handlers without steps or notes are not stored.
     name->setHandler(EventHandler::make(ActionTrigger::editingEnded));
     auto shown = std::make_shared<EventHandler>(ActionTrigger::appears);
-    shown->notes.append(HandlerNote{QUuid::createUuid(), QStringLiteral("Say hello"),
+    shown->notes.append(HandlerNote{QUuid::createUuid(), u"Say hello"_qs,
                                     QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone::utc()), true,
-                                    QStringLiteral("Nothing came of it")});
+                                    u"Nothing came of it"_qs});
     home->setHandler(shown);
 
     DatabaseTable customers;
-    customers.name = QStringLiteral("Customers");
-    customers.columns = {DatabaseColumn{QUuid::createUuid(), QStringLiteral("Name")}};
+    customers.name = u"Customers"_qs;
+    customers.columns = {DatabaseColumn{QUuid::createUuid(), u"Name"_qs}};
     customers.source.kind = TableSource::Kind::web;
-    customers.source.url = QStringLiteral("https://example.invalid/customers");
+    customers.source.url = u"https://example.invalid/customers"_qs;
     for (int i = 0; i < 1000; ++i)
-        customers.sampleRows.append({QStringLiteral("C%1").arg(i)});
+        customers.sampleRows.append({u"C%1"_qs.arg(i)});
     DatabaseTable notes;
-    notes.name = QStringLiteral("Notes");
+    notes.name = u"Notes"_qs;
     for (int i = 0; i < 400; ++i)
-        notes.sampleRows.append({QStringLiteral("N%1").arg(i)});
+        notes.sampleRows.append({u"N%1"_qs.arg(i)});
 
     KelvasterProject::Parts parts;
     parts.screens = {home, details};
     parts.schema.tables = {customers, notes};
-    auto greet = KelvaModule::make(QStringLiteral("Greet"));
+    auto greet = KelvaModule::make(u"Greet"_qs);
     greet->steps.append(ActionRule::make(ActionVerb::goBack));
-    parts.modules = {greet, KelvaModule::make(QStringLiteral("Archive"))};
-    parts.papers = {std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QStringLiteral("Customers"),
-                                                     PaperLook::classic)};
+    parts.modules = {greet, KelvaModule::make(u"Archive"_qs)};
+    parts.papers = {std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Customers"_qs, PaperLook::classic)};
     parts.startScreenID = details->id;
-    auto project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), parts);
+    auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
     auto launched = ActionRule::make(ActionVerb::setVisible);
     launched->targetObjectID = project->app->id;
     project->app->setHandler(EventHandler::make(ActionTrigger::launched, {launched}));
@@ -97,7 +96,7 @@ KelvasterProjectPtr sampleProject()
 TEST(ProjectIO, KeepsTheAppObjectsOwnFlags)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Shop.kelvaster"));
+    const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
     auto project = sampleProject();
     project->app->isVisible = true;
     project->app->isEnabled = false;
@@ -114,7 +113,7 @@ TEST(ProjectIO, KeepsTheAppObjectsOwnFlags)
 TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("deep/Shop.kelvaster"));
+    const QString folder = dir.filePath(u"deep/Shop.kelvaster"_qs);
     auto project = sampleProject();
     ASSERT_TRUE(ProjectIO::save(*project, folder));
 
@@ -126,10 +125,10 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
 
     const QJsonObject manifest = QJsonDocument::fromJson(readAll(folder + "/project.json")).object();
     EXPECT_EQ(manifest.value(u"screenOrder").toArray(), (QJsonArray{"Home", "Details"}));
-    EXPECT_EQ(manifest.value(u"startScreen").toString(), QStringLiteral("Details"));
+    EXPECT_EQ(manifest.value(u"startScreen").toString(), u"Details"_qs);
     EXPECT_EQ(manifest.value(u"appHandlers").toArray().size(), 2);
-    for (const char* absent : {"capabilities", "screenFolders", "areas", "appIsVisible", "appIsEnabled",
-                               "appFillsHeight"})
+    for (const char* absent :
+         {"capabilities", "screenFolders", "areas", "appIsVisible", "appIsEnabled", "appFillsHeight"})
         EXPECT_FALSE(manifest.contains(QString::fromUtf8(absent))) << absent;
     EXPECT_TRUE(readAll(folder + "/screens/Home/saveButton.action.json").contains("Saved / done"));
 
@@ -151,7 +150,7 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
     EXPECT_FALSE(back.app->isVisible); // the app object is not listed among the controls
     EXPECT_TRUE(back.app->isEnabled);
     EXPECT_EQ(back.modules.size(), 2);
-    EXPECT_EQ(back.modules[0]->name, QStringLiteral("Greet")); // manifest order, not file order
+    EXPECT_EQ(back.modules[0]->name, u"Greet"_qs); // manifest order, not file order
     EXPECT_EQ(back.papers.at(0)->encode(), project->papers.at(0)->encode());
 
     auto savedButton = std::static_pointer_cast<KButton>(back.screens[0]->scrollForm->fields[1]);
@@ -185,17 +184,16 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
         const char* sentence;
     };
     const Case cases[] = {
-        {[](KelvasterProject& p) { p.screens[1]->name = QStringLiteral("Home"); },
+        {[](KelvasterProject& p) { p.screens[1]->name = u"Home"_qs; },
          "Two screens are called “Home”. Give each screen its own name before saving."},
-        {[](KelvasterProject& p) { p.modules[1]->name = QStringLiteral("Greet"); },
+        {[](KelvasterProject& p) { p.modules[1]->name = u"Greet"_qs; },
          "Two modules are called “Greet”. Give each module its own name before saving."},
         {[](KelvasterProject& p) {
-             p.papers.append(
-                 std::make_shared<KelvasterPaper>(QStringLiteral("Invoice"), QString(), PaperLook::modern));
+             p.papers.append(std::make_shared<KelvasterPaper>(u"Invoice"_qs, QString(), PaperLook::modern));
          },
          "Two papers are called “Invoice”. Give each paper its own name before saving."},
         {[](KelvasterProject& p) {
-             auto other = std::make_shared<KButton>(QStringLiteral("saveButton"), QStringLiteral("Other"));
+             auto other = std::make_shared<KButton>(u"saveButton"_qs, u"Other"_qs);
              other->setHandler(
                  EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
              p.screens[0]->scrollForm->append(other);
@@ -203,10 +201,10 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
          "On the screen “Home”, the objects “SaveButton” and “saveButton” would keep their steps in one "
          "file. "
          "Rename one of them before saving."},
-        {[](KelvasterProject& p) { p.screens[1]->name = QStringLiteral("../Escape"); },
+        {[](KelvasterProject& p) { p.screens[1]->name = u"../Escape"_qs; },
          "The screen “../Escape” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” "
          "or NUL."},
-        {[](KelvasterProject& p) { p.papers[0]->name = QStringLiteral(".."); },
+        {[](KelvasterProject& p) { p.papers[0]->name = u".."_qs; },
          "The paper “..” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or "
          "NUL."},
     };
@@ -214,24 +212,24 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
         QTemporaryDir dir;
         auto project = sampleProject();
         c.change(*project);
-        auto saved = ProjectIO::save(*project, dir.filePath(QStringLiteral("P")));
+        auto saved = ProjectIO::save(*project, dir.filePath(u"P"_qs));
         ASSERT_FALSE(saved.has_value()) << c.sentence;
         EXPECT_EQ(saved.error().sentence(), QString::fromUtf8(c.sentence));
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Escape"))));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Escape"_qs)));
     }
 }
 
 TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("P"));
+    const QString folder = dir.filePath(u"P"_qs);
     auto project = sampleProject();
     ASSERT_TRUE(ProjectIO::save(*project, folder));
     const QStringList before = filesUnder(folder);
     const QByteArray manifest = readAll(folder + "/project.json");
 
     // A file name longer than any file system takes fails the write halfway through the save.
-    project->screens[1]->name = QStringLiteral("Renamed");
+    project->screens[1]->name = u"Renamed"_qs;
     project->papers.append(
         std::make_shared<KelvasterPaper>(QString(300, u'x'), QString(), PaperLook::modern));
     auto saved = ProjectIO::save(*project, folder);
@@ -241,13 +239,13 @@ TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
     EXPECT_EQ(readAll(folder + "/project.json"), manifest);
     auto loaded = ProjectIO::load(folder);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded->project->screens[1]->name, QStringLiteral("Details"));
+    EXPECT_EQ(loaded->project->screens[1]->name, u"Details"_qs);
 }
 
 TEST(ProjectIO, AnInterruptedSwapIsUndoneOnOpening)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("P"));
+    const QString folder = dir.filePath(u"P"_qs);
     ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
     // As if the save had moved the old screens aside and stopped before putting the new ones in.
     const QString staging = folder + "/.kelvaster-saving-X";
@@ -262,7 +260,7 @@ TEST(ProjectIO, AnInterruptedSwapIsUndoneOnOpening)
 TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("P"));
+    const QString folder = dir.filePath(u"P"_qs);
     ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
     writeAll(folder + "/modules/Archive.module.json", "{ not json");
     writeAll(folder + "/screens/Home/saveButton.action.json",
@@ -276,8 +274,7 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     EXPECT_EQ(loaded->project->modules.size(), 1);
     EXPECT_TRUE(loaded->project->schema.tables.isEmpty());
     EXPECT_TRUE(loaded->project->screens[0]->scrollForm->fields[1]->handlers.isEmpty());
-    EXPECT_TRUE(
-        loaded->notes.join(u'\n').contains(QStringLiteral("it was kept as Archive.module.json.damaged")));
+    EXPECT_TRUE(loaded->notes.join(u'\n').contains(u"it was kept as Archive.module.json.damaged"_qs));
     for (const char* kept :
          {"/modules/Archive.module.json.damaged", "/screens/Home/saveButton.action.json.damaged",
           "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
@@ -294,14 +291,13 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
 TEST(ProjectIO, OpeningRules)
 {
     QTemporaryDir dir;
-    const QString empty = dir.filePath(QStringLiteral("Nothing.kelvaster"));
+    const QString empty = dir.filePath(u"Nothing.kelvaster"_qs);
     QDir().mkpath(empty);
     auto notAProject = ProjectIO::load(empty);
     ASSERT_FALSE(notAProject.has_value());
-    EXPECT_EQ(notAProject.error().sentence(),
-              QStringLiteral("Nothing.kelvaster does not contain a project.json."));
+    EXPECT_EQ(notAProject.error().sentence(), u"Nothing.kelvaster does not contain a project.json."_qs);
 
-    const QString folder = dir.filePath(QStringLiteral("P"));
+    const QString folder = dir.filePath(u"P"_qs);
     writeAll(
         folder + "/project.json",
         R"({"name":"P","bundleIdentifier":"b","supportedDeviceSizes":["iPhone16"],"screenOrder":["Gone","Home"],
@@ -325,7 +321,7 @@ TEST(ProjectIO, OpeningRules)
     const auto& p = *loaded->project;
     ASSERT_EQ(p.screens.size(), 1);
     EXPECT_EQ(loaded->notes,
-              QStringList{QStringLiteral("The screen “Gone” has no readable screen.json and was left out.")});
+              QStringList{u"The screen “Gone” has no readable screen.json and was left out."_qs});
     EXPECT_EQ(p.startScreenID, p.screens[0]->id);
     QStringList modules;
     for (const auto& m : p.modules)
@@ -335,7 +331,7 @@ TEST(ProjectIO, OpeningRules)
     EXPECT_TRUE(p.app->handlers[0]->steps.isEmpty()); // the later record replaced the earlier one
     const auto& go = p.screens[0]->scrollForm->fields[0];
     ASSERT_EQ(go->handlers.size(), 2);
-    EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, QStringLiteral("Hi"));
+    EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, u"Hi"_qs);
     EXPECT_TRUE(go->handlers[1]->steps[0]->boolValue);
 
     writeAll(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
@@ -345,13 +341,13 @@ TEST(ProjectIO, OpeningRules)
 TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)
 {
     QTemporaryDir dir;
-    const QString a = dir.filePath(QStringLiteral("A"));
-    const QString b = dir.filePath(QStringLiteral("B"));
+    const QString a = dir.filePath(u"A"_qs);
+    const QString b = dir.filePath(u"B"_qs);
     auto project = sampleProject();
     DatabaseTable file;
-    file.name = QStringLiteral("Prices");
+    file.name = u"Prices"_qs;
     file.source.kind = TableSource::Kind::file;
-    file.source.fileName = QStringLiteral("prices.csv");
+    file.source.fileName = u"prices.csv"_qs;
     project->schema.tables.append(file);
     ASSERT_TRUE(ProjectIO::save(*project, a));
     writeAll(a + "/assets/logo.png", "new logo");
@@ -370,7 +366,7 @@ TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)
     EXPECT_FALSE(QFileInfo::exists(b + "/assets/only-here.txt"));
 
     // A data file name that leaves the data folder is refused.
-    project->schema.tables.last().source.fileName = QStringLiteral("../../secret");
+    project->schema.tables.last().source.fileName = u"../../secret"_qs;
     EXPECT_FALSE(ProjectIO::copyAssets(a, b, *project).has_value());
 }
 

@@ -21,7 +21,7 @@ namespace {
 DatabaseTable makeTable(QStringList columns, TableSource::Kind kind)
 {
     DatabaseTable table;
-    table.name = QStringLiteral("Customers");
+    table.name = u"Customers"_qs;
     for (const QString& name : columns) {
         DatabaseColumn column;
         column.name = name;
@@ -65,11 +65,11 @@ Loaded load(const DatabaseTable& table, const std::optional<QString>& folder, qi
 class DataFolder
 {
 public:
-    DataFolder() { QDir(m_dir.path()).mkpath(QStringLiteral("data")); }
+    DataFolder() { QDir(m_dir.path()).mkpath(u"data"_qs); }
     QString folder() const { return m_dir.path(); }
     void write(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("data/") + name));
+        QFile file(QDir(m_dir.path()).filePath(u"data/"_qs + name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -78,8 +78,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-DatabaseTable fileTable(const char* fileName,
-                        QStringList columns = {QStringLiteral("name"), QStringLiteral("price")})
+DatabaseTable fileTable(const char* fileName, QStringList columns = {u"name"_qs, u"price"_qs})
 {
     DatabaseTable table = makeTable(columns, TableSource::Kind::file);
     table.source.fileName = QString::fromUtf8(fileName);
@@ -119,12 +118,12 @@ TEST(TableDataSource, SmallFiles)
     QByteArray twelve;
     for (int i = 1; i <= 12; ++i)
         twelve += "n" + QByteArray::number(i) + ",1\n";
-    data.write(QStringLiteral("twelve.csv"), twelve);
-    data.write(QStringLiteral("header.csv"), "Name;Price\nTea;2\n");
-    data.write(QStringLiteral("extra.csv"), "Name;Price;Extra\nTea;2;x\n");
-    data.write(QStringLiteral("orders.csv"), R"([{"name":"Tea","price":2.5},{"NAME":"Cake"}])");
-    data.write(QStringLiteral("binary.csv"), QByteArray("\xFF\xFE\x00\x01\xC0", 5));
-    data.write(QStringLiteral("mixed.csv"), "Tea,2\nCake,3\nPie;4\n");
+    data.write(u"twelve.csv"_qs, twelve);
+    data.write(u"header.csv"_qs, "Name;Price\nTea;2\n");
+    data.write(u"extra.csv"_qs, "Name;Price;Extra\nTea;2;x\n");
+    data.write(u"orders.csv"_qs, R"([{"name":"Tea","price":2.5},{"NAME":"Cake"}])");
+    data.write(u"binary.csv"_qs, QByteArray("\xFF\xFE\x00\x01\xC0", 5));
+    data.write(u"mixed.csv"_qs, "Tea,2\nCake,3\nPie;4\n");
 
     struct Case
     {
@@ -155,8 +154,7 @@ TEST(TableDataSource, SmallFiles)
 
     const Loaded binary = load(fileTable("binary.csv"), data.folder(), 0, 10);
     ASSERT_FALSE(binary.answer.has_value());
-    EXPECT_EQ(binary.answer.error().description(),
-              QStringLiteral("Could not read the data: not text, and not JSON"));
+    EXPECT_EQ(binary.answer.error().description(), u"Could not read the data: not text, and not JSON"_qs);
 }
 
 // Whole files up to 512 KiB, paged ones beyond: a JSON text in a .csv file shows which way it went.
@@ -167,9 +165,9 @@ TEST(TableDataSource, ThresholdBetweenWholeAndPagedFiles)
         QByteArray bytes = R"([{"name":"Tea","price":1}])";
         return bytes + QByteArray(size - bytes.size(), ' ');
     };
-    data.write(QStringLiteral("exact.csv"), jsonOfSize(wholeFileLimit));
-    data.write(QStringLiteral("over.csv"), jsonOfSize(wholeFileLimit + 1));
-    data.write(QStringLiteral("big.json"), jsonOfSize(5 * 1024 * 1024));
+    data.write(u"exact.csv"_qs, jsonOfSize(wholeFileLimit));
+    data.write(u"over.csv"_qs, jsonOfSize(wholeFileLimit + 1));
+    data.write(u"big.json"_qs, jsonOfSize(5 * 1024 * 1024));
 
     const Loaded exact = load(fileTable("exact.csv"), data.folder(), 0, 10);
     ASSERT_TRUE(exact.answer.has_value());
@@ -180,7 +178,7 @@ TEST(TableDataSource, ThresholdBetweenWholeAndPagedFiles)
     const Loaded over = load(fileTable("over.csv"), data.folder(), 0, 10);
     ASSERT_TRUE(over.answer.has_value());
     ASSERT_EQ(over.answer->rows.size(), 1);
-    EXPECT_EQ(over.answer->rows.first().first(), QStringLiteral("[{\"name\":\"Tea\""));
+    EXPECT_EQ(over.answer->rows.first().first(), u"[{\"name\":\"Tea\""_qs);
 }
 
 // The same lines give the same rows whether the file is read whole or paged.
@@ -191,8 +189,8 @@ TEST(TableDataSource, SmallAndBigFilesFollowOneLineRule)
     QByteArray big = head;
     while (big.size() <= wholeFileLimit)
         big += "Filler;0\r";
-    data.write(QStringLiteral("small.csv"), head);
-    data.write(QStringLiteral("big.csv"), big);
+    data.write(u"small.csv"_qs, head);
+    data.write(u"big.csv"_qs, big);
 
     const Loaded small = load(fileTable("small.csv"), data.folder(), 0, 3);
     const Loaded paged = load(fileTable("big.csv"), data.folder(), 0, 3);
@@ -207,11 +205,9 @@ TEST(TableDataSource, SmallAndBigFilesFollowOneLineRule)
 
 TEST(TableDataSource, JsonRecords)
 {
-    DatabaseTable table = makeTable(
-        {QStringLiteral("name"), QStringLiteral("city"), QStringLiteral("tags"), QStringLiteral("n")},
-        TableSource::Kind::web);
-    table.source.recordsPath = QStringLiteral(" data.items ");
-    table.source.fieldMap = {{QStringLiteral("city"), QStringLiteral("address.town")}};
+    DatabaseTable table = makeTable({u"name"_qs, u"city"_qs, u"tags"_qs, u"n"_qs}, TableSource::Kind::web);
+    table.source.recordsPath = u" data.items "_qs;
+    table.source.fieldMap = {{u"city"_qs, u"address.town"_qs}};
     const QByteArray json = R"({"data":{"items":[
         {"NAME":"Ann","address":{"town":"Köln"},"tags":["a","b"],"n":2.0},
         {"name":"Bob","n":2.5},
@@ -252,9 +248,8 @@ TEST(TableDataSource, JsonRecords)
 TEST(TableDataSource, PageNoticeAndHeaderLines)
 {
     EXPECT_EQ(pageNotice(1000, 1000), QString());
-    EXPECT_EQ(pageNotice(1000, 25000), QStringLiteral("Showing 1,000 of 25,000 — the rest stays on disk."));
-    EXPECT_EQ(headerLines({{QStringLiteral("Accept"), QStringLiteral("text/csv")}}),
-              QStringList{QStringLiteral("Accept: text/csv")});
+    EXPECT_EQ(pageNotice(1000, 25000), u"Showing 1,000 of 25,000 — the rest stays on disk."_qs);
+    EXPECT_EQ(headerLines({{u"Accept"_qs, u"text/csv"_qs}}), QStringList{u"Accept: text/csv"_qs});
 }
 
 namespace {
@@ -280,9 +275,7 @@ public:
     }
     QString url(const char* path = "/rows") const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2")
-            .arg(m_server.serverPort())
-            .arg(QString::fromUtf8(path));
+        return u"http://127.0.0.1:%1%2"_qs.arg(m_server.serverPort()).arg(QString::fromUtf8(path));
     }
     const QByteArray& request() const { return m_request; }
 
@@ -295,8 +288,7 @@ private:
 
 DatabaseTable webTable(const QString& url, const char* method = "")
 {
-    DatabaseTable table =
-        makeTable({QStringLiteral("name"), QStringLiteral("price")}, TableSource::Kind::web);
+    DatabaseTable table = makeTable({u"name"_qs, u"price"_qs}, TableSource::Kind::web);
     table.source.url = url;
     table.source.method = QString::fromUtf8(method);
     return table;
@@ -325,7 +317,7 @@ TEST(TableDataSource, WebSources)
     for (const auto& c : cases) {
         CannedServer server(c.status, c.body);
         DatabaseTable table = webTable(server.url(), c.method);
-        table.source.headers = {{QStringLiteral("Authorization"), QStringLiteral("Bearer s3cret")}};
+        table.source.headers = {{u"Authorization"_qs, u"Bearer s3cret"_qs}};
         const Loaded loaded = load(table, std::nullopt, 0, 10, &network);
         EXPECT_TRUE(loaded.cameLater);
         EXPECT_TRUE(server.request().startsWith(c.requestLine)) << server.request().toStdString();
@@ -348,8 +340,7 @@ TEST(TableDataSource, WebUrlsThatAreRefused)
     for (const char* url : {"example", "", "file:///etc/passwd", "ftp://127.0.0.1/rows", "http://"}) {
         const Loaded loaded = load(webTable(QString::fromUtf8(url)), std::nullopt, 0, 10, &network);
         ASSERT_FALSE(loaded.answer.has_value()) << url;
-        EXPECT_EQ(loaded.answer.error().description(),
-                  QString::fromUtf8(url) + QStringLiteral(" is not a valid URL."));
+        EXPECT_EQ(loaded.answer.error().description(), QString::fromUtf8(url) + u" is not a valid URL."_qs);
     }
     // Keys and passwords in a refused address are not repeated in the sentence.
     const std::pair<const char*, const char*> secrets[] = {
@@ -364,9 +355,8 @@ TEST(TableDataSource, WebUrlsThatAreRefused)
         ASSERT_FALSE(loaded.answer.has_value()) << url;
         EXPECT_EQ(loaded.answer.error().description(), QString::fromUtf8(sentence));
     }
-    const Loaded smuggled = load(webTable(QStringLiteral("http://127.0.0.1:1/x"), "GET /a HTTP/1.1\r\nX:"),
-                                 std::nullopt, 0, 10, &network);
+    const Loaded smuggled =
+        load(webTable(u"http://127.0.0.1:1/x"_qs, "GET /a HTTP/1.1\r\nX:"), std::nullopt, 0, 10, &network);
     ASSERT_FALSE(smuggled.answer.has_value());
-    EXPECT_EQ(smuggled.answer.error().description(),
-              QStringLiteral("“GET /a HTTP/1.1\r\nX:” is not a request method."));
+    EXPECT_EQ(smuggled.answer.error().description(), u"“GET /a HTTP/1.1\r\nX:” is not a request method."_qs);
 }

@@ -12,7 +12,7 @@ DatabaseTable table(WriteBack writeBack, const QString& url = {},
                     TableSource::Kind kind = TableSource::Kind::web)
 {
     DatabaseTable t;
-    t.name = QStringLiteral("Orders");
+    t.name = u"Orders"_qs;
     for (const char16_t* name : {u"ID", u"Name", u"City", u"Stamp"}) {
         DatabaseColumn c;
         c.name = QString::fromUtf16(name);
@@ -80,7 +80,7 @@ TEST(WriteBackRequest, Addresses)
     };
     for (const Case& c : cases) {
         const auto request = WriteBackRequest::make(c.change, {{u"Id"_qs, c.key}, {u"Name"_qs, u"Ann"_qs}},
-                                                table(c.writeBack, c.url), std::nullopt);
+                                                    table(c.writeBack, c.url), std::nullopt);
         ASSERT_EQ(request.has_value(), c.address.has_value()) << c.key.toStdString();
         if (request) {
             EXPECT_EQ(request->request.url().toString(QUrl::FullyEncoded), *c.address);

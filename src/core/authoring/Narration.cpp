@@ -10,7 +10,7 @@ namespace {
 
 QString handlerEmptyText()
 {
-    return QStringLiteral("Nothing yet. Pick an action and it will read out here.");
+    return u"Nothing yet. Pick an action and it will read out here."_qs;
 }
 
 } // namespace
@@ -42,7 +42,7 @@ QList<NarratedStep> Narration::stepsOf(const QList<ActionRulePtr>& steps, const 
 QString Narration::headlineOf(ActionTrigger trigger, const KelvasterObject& object)
 {
     const QString words = phraseForKind(trigger, object.kind()).value_or(narrationPhrase(trigger));
-    return QStringLiteral("When ") + object.name + u' ' + words + u':';
+    return u"When "_qs + object.name + u' ' + words + u':';
 }
 
 QList<std::pair<KelvasterObjectPtr, Narration>> Narration::forScreen(const KScreen& screen,
@@ -85,11 +85,10 @@ Narration Narration::ofModule(const KelvaModule& module, const StepSentence& sen
         QStringList names;
         for (const auto& parameter : module.parameters)
             names.append(parameter->name);
-        headline += u'(' + names.join(QStringLiteral(", ")) + u')';
+        headline += u'(' + names.join(u", "_qs) + u')';
     }
-    headline += QStringLiteral(" does:");
-    return Narration{headline, stepsOf(module.steps, sentences),
-                     QStringLiteral("This module does nothing yet.")};
+    headline += u" does:"_qs;
+    return Narration{headline, stepsOf(module.steps, sentences), u"This module does nothing yet."_qs};
 }
 
 namespace {
@@ -107,9 +106,8 @@ QString openedScreenClause(const ActionRule& step, const KelvasterProject& proje
         if (kind != ObjectKind::divider && kind != ObjectKind::spacer) ++controls;
         hasTextField = hasTextField || kind == ObjectKind::textField || kind == ObjectKind::textArea;
     }
-    return u' ' + opened->name + QStringLiteral(" then shows ") + QString::number(controls) +
-           QStringLiteral(" controls") +
-           (hasTextField ? QStringLiteral(", with fields to fill.") : QStringLiteral("."));
+    return u' ' + opened->name + u" then shows "_qs + QString::number(controls) + u" controls"_qs +
+           (hasTextField ? u", with fields to fill."_qs : u"."_qs);
 }
 
 } // namespace
@@ -123,28 +121,26 @@ QString Narration::objectSummary(const KelvasterObject& object, const KScreen& s
         QStringList texts;
         for (const auto& narrated : stepsOf(handler->steps, project, screen)) {
             QString text = narrated.text;
-            if (narrated.condition) text += QStringLiteral(" (") + narrated.condition->toLower() + u')';
+            if (narrated.condition) text += u" ("_qs + narrated.condition->toLower() + u')';
             if (!text.isEmpty()) text.replace(0, 1, text.at(0).toLower());
             texts.append(text);
         }
-        QString sentence = QStringLiteral("When ") + object.name + u' ' +
-                           phrase(handler->trigger, object.kind()) + QStringLiteral(": ") +
-                           texts.join(QStringLiteral(", ")) + u'.';
+        QString sentence = u"When "_qs + object.name + u' ' + phrase(handler->trigger, object.kind()) +
+                           u": "_qs + texts.join(u", "_qs) + u'.';
         for (const auto& step : flattenSteps(handler->steps))
             sentence += openedScreenClause(*step, project);
         sentences.append(sentence);
     }
-    if (sentences.isEmpty()) return object.name + QStringLiteral(" does nothing yet.");
+    if (sentences.isEmpty()) return object.name + u" does nothing yet."_qs;
     return sentences.join(u' ');
 }
 
 QString Narration::summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,
                                const KScreen& screen)
 {
-    if (steps.isEmpty()) return QStringLiteral("Empty");
+    if (steps.isEmpty()) return u"Empty"_qs;
     QString line = narrateSteps(*steps.first(), project, screen);
-    if (steps.size() > 1)
-        line += QStringLiteral(" + ") + QString::number(steps.size() - 1) + QStringLiteral(" more");
+    if (steps.size() > 1) line += u" + "_qs + QString::number(steps.size() - 1) + u" more"_qs;
     return line;
 }
 
@@ -153,12 +149,12 @@ void Narration::appendLines(const Narration& narration, QStringList& lines)
     lines.append(QString());
     lines.append(narration.headline);
     if (narration.steps.isEmpty()) {
-        lines.append(QStringLiteral("  ") + narration.emptyText);
+        lines.append(u"  "_qs + narration.emptyText);
         return;
     }
     for (const auto& step : narration.steps) {
-        lines.append(QStringLiteral("  ") + QString::number(step.number) + QStringLiteral(". ") + step.text);
-        if (step.condition) lines.append(QStringLiteral("     ") + *step.condition);
+        lines.append(u"  "_qs + QString::number(step.number) + u". "_qs + step.text);
+        if (step.condition) lines.append(u"     "_qs + *step.condition);
     }
 }
 

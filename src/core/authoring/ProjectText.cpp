@@ -1,5 +1,5 @@
-#include "core/models/project/KelvasterProject.h"
 #include "core/authoring/Narration.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -57,7 +57,7 @@ QString Narration::projectText(const QList<KScreenPtr>& screens, const Kelvaster
         lines.append(QString(characterCount(screen->name), u'-'));
         const auto narrations = forScreen(*screen, StepSentence(project, *screen, &index));
         if (narrations.isEmpty()) {
-            lines.append(QStringLiteral("(nothing yet)"));
+            lines.append(u"(nothing yet)"_qs);
             continue;
         }
         for (const auto& [object, narration] : narrations) {
@@ -65,8 +65,7 @@ QString Narration::projectText(const QList<KScreenPtr>& screens, const Kelvaster
             for (const auto& handler : object->handlers) {
                 if (headlineOf(handler->trigger, *object) != narration.headline) continue;
                 for (const auto& note : handler->notes)
-                    lines.append(QStringLiteral("     Asked for on ") + note.dateLine() +
-                                 QStringLiteral(": “") + note.text + u'”');
+                    lines.append(u"     Asked for on "_qs + note.dateLine() + u": “"_qs + note.text + u'”');
                 break;
             }
         }
@@ -74,8 +73,8 @@ QString Narration::projectText(const QList<KScreenPtr>& screens, const Kelvaster
     const auto modules = calledModules(screens, project);
     if (!modules.isEmpty()) {
         lines.append(QString());
-        lines.append(QStringLiteral("Modules"));
-        lines.append(QStringLiteral("-------"));
+        lines.append(u"Modules"_qs);
+        lines.append(u"-------"_qs);
         for (const auto& module : modules) {
             const auto context = project.moduleContext(*module);
             appendLines(ofModule(*module, StepSentence(project, *context, &index)), lines);

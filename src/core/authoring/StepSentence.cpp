@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-const QString dash = QStringLiteral("—");
+const QString dash = u"—"_qs;
 
 QString quoted(const QString& text)
 {
@@ -95,7 +95,7 @@ StepSentence::StepSentence(const KelvasterProject& project, const KScreen& scree
 
 QString StepSentence::missing(const QString& part)
 {
-    return QStringLiteral("— ") + part + QStringLiteral(" is still missing —");
+    return u"— "_qs + part + u" is still missing —"_qs;
 }
 
 KelvasterObjectPtr StepSentence::findObject(const std::optional<QUuid>& id) const
@@ -144,22 +144,21 @@ QString StepSentence::stepResultWording(const QUuid& stepID) const
             for (const auto& handler : project.app->handlers)
                 search(handler->steps);
     }
-    if (!verb) return QStringLiteral("what an earlier step wrote");
-    return QStringLiteral("what ") + title(*verb) + QStringLiteral(" wrote");
+    if (!verb) return u"what an earlier step wrote"_qs;
+    return u"what "_qs + title(*verb) + u" wrote"_qs;
 }
 
 QString StepSentence::wording(const ValueRef& ref) const
 {
     if (ref.parameterName) return *ref.parameterName;
-    if (ref.preferenceName) return QStringLiteral("Setting ") + quoted(*ref.preferenceName);
-    if (ref.eventFact)
-        return QStringLiteral("the ") + ref.eventFact->toLower() + QStringLiteral(" this event gave");
-    if (ref.variableName) return QStringLiteral("the variable ") + *ref.variableName;
+    if (ref.preferenceName) return u"Setting "_qs + quoted(*ref.preferenceName);
+    if (ref.eventFact) return u"the "_qs + ref.eventFact->toLower() + u" this event gave"_qs;
+    if (ref.variableName) return u"the variable "_qs + *ref.variableName;
     if (ref.stepID) return stepResultWording(*ref.stepID);
     if (const auto object = findObject(ref.objectID)) {
         if (ref.property == ValueRef::Property::cell)
-            return ref.column && !ref.column->isEmpty() ? object->name + QStringLiteral("’s ") + *ref.column
-                                                        : object->name + QStringLiteral(".Cell");
+            return ref.column && !ref.column->isEmpty() ? object->name + u"’s "_qs + *ref.column
+                                                        : object->name + u".Cell"_qs;
         return object->name + u'.' + rawText(ref.property);
     }
     return dash;
@@ -174,8 +173,8 @@ std::optional<QString> StepSentence::valueWording(const ActionRule& step) const
     const QString words = wording(*step.valueRef);
     if (step.stringValue.contains(u"{}")) {
         QString text = step.stringValue;
-        text.replace(QStringLiteral("{}"), QStringLiteral("…"));
-        return quoted(text) + QStringLiteral(", with ") + words + QStringLiteral(" in place of …");
+        text.replace(u"{}"_qs, u"…"_qs);
+        return quoted(text) + u", with "_qs + words + u" in place of …"_qs;
     }
     return words;
 }
@@ -183,7 +182,7 @@ std::optional<QString> StepSentence::valueWording(const ActionRule& step) const
 std::optional<QString> StepSentence::fromWording(const ActionRule& step) const
 {
     auto words = valueWording(step);
-    if (words && step.valueRef) return QStringLiteral("from ") + *words;
+    if (words && step.valueRef) return u"from "_qs + *words;
     return words;
 }
 
@@ -191,7 +190,7 @@ std::optional<QString> StepSentence::whoseClause(const std::optional<QString>& c
                                                  const std::optional<QString>& valueWording)
 {
     if (!column) return std::nullopt;
-    return QStringLiteral(" whose ") + *column + QStringLiteral(" is ") + orElse(valueWording, dash);
+    return u" whose "_qs + *column + u" is "_qs + orElse(valueWording, dash);
 }
 
 std::optional<QString> StepSentence::argumentWording(const ModuleParameter& parameter,
@@ -238,7 +237,7 @@ QStringList StepSentence::nestedSentences(const QList<ActionRulePtr>& steps) con
 QString StepSentence::innerOf(const QList<ActionRulePtr>& steps, const QString& whenEmpty) const
 {
     if (steps.isEmpty()) return whenEmpty;
-    return nestedSentences(steps).join(QStringLiteral(", "));
+    return nestedSentences(steps).join(u", "_qs);
 }
 
 std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& condition) const
@@ -249,46 +248,46 @@ std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& cond
     } else {
         const auto object = findObject(condition.subjectObjectID);
         if (!object) return std::nullopt;
-        subject = condition.column ? object->name + QStringLiteral("'s ") + *condition.column : object->name;
+        subject = condition.column ? object->name + u"'s "_qs + *condition.column : object->name;
     }
     QString words;
     using T = ActionCondition::Test;
     switch (condition.test) {
     case T::isEmpty:
-        words = QStringLiteral("is empty");
+        words = u"is empty"_qs;
         break;
     case T::isNotEmpty:
-        words = QStringLiteral("is not empty");
+        words = u"is not empty"_qs;
         break;
     case T::equals:
-        words = QStringLiteral("is ") + quoted(condition.value);
+        words = u"is "_qs + quoted(condition.value);
         break;
     case T::notEquals:
-        words = QStringLiteral("is not ") + quoted(condition.value);
+        words = u"is not "_qs + quoted(condition.value);
         break;
     case T::isOn:
-        words = QStringLiteral("is on");
+        words = u"is on"_qs;
         break;
     case T::isOff:
-        words = QStringLiteral("is off");
+        words = u"is off"_qs;
         break;
     case T::isGreater:
-        words = QStringLiteral("is greater than ") + condition.value;
+        words = u"is greater than "_qs + condition.value;
         break;
     case T::isLess:
-        words = QStringLiteral("is less than ") + condition.value;
+        words = u"is less than "_qs + condition.value;
         break;
     case T::hasSelection:
-        words = QStringLiteral("has a selected row");
+        words = u"has a selected row"_qs;
         break;
     case T::hasNoSelection:
-        words = QStringLiteral("has no selected row");
+        words = u"has no selected row"_qs;
         break;
     case T::contains:
-        words = QStringLiteral("contains ") + quoted(condition.value);
+        words = u"contains "_qs + quoted(condition.value);
         break;
     }
-    return QStringLiteral("only if ") + subject + u' ' + words;
+    return u"only if "_qs + subject + u' ' + words;
 }
 
 QString StepSentence::sentence(const ActionRule& step) const
@@ -305,412 +304,354 @@ QString StepSentence::sentence(const ActionRule& step) const
     const auto value = [&] { return orElse(V, dash); };
     // The option as the step's menu reads it while the step has none.
     const auto optionWords = [&] { return orElse(O, VerbSlots::optionDefault(step.verb)).toLower(); };
-    const auto column = [](const std::optional<QString>& name) {
-        return orElse(name, QStringLiteral("a column"));
-    };
+    const auto column = [](const std::optional<QString>& name) { return orElse(name, u"a column"_qs); };
 
     using A = ActionVerb;
     switch (step.verb) {
     case A::openScreen:
-        return T ? QStringLiteral("Open ") + *T : missing(QStringLiteral("a screen"));
+        return T ? u"Open "_qs + *T : missing(u"a screen"_qs);
     case A::goBack:
-        return QStringLiteral("Go back");
+        return u"Go back"_qs;
     case A::presentModal:
-        return T ? QStringLiteral("Present ") + *T + QStringLiteral(" over this screen")
-                 : missing(QStringLiteral("a screen"));
+        return T ? u"Present "_qs + *T + u" over this screen"_qs : missing(u"a screen"_qs);
     case A::dismissModal:
-        return QStringLiteral("Close the screen presented over this one");
+        return u"Close the screen presented over this one"_qs;
     case A::goToTab:
-        return T ? QStringLiteral("Switch to the ") + *T + QStringLiteral(" tab")
-                 : missing(QStringLiteral("a tab"));
+        return T ? u"Switch to the "_qs + *T + u" tab"_qs : missing(u"a tab"_qs);
     case A::openArea:
-        if (const auto area = project.area(step.areaID)) return QStringLiteral("Go into ") + area->name;
-        return missing(QStringLiteral("an area"));
+        if (const auto area = project.area(step.areaID)) return u"Go into "_qs + area->name;
+        return missing(u"an area"_qs);
     case A::leaveArea:
-        return QStringLiteral("Come back out to the hub");
+        return u"Come back out to the hub"_qs;
     case A::addRow:
-        if (!T) return missing(QStringLiteral("a list"));
-        if (V) return QStringLiteral("Add a row to ") + *T + QStringLiteral(" with ") + *V;
-        return QStringLiteral("Add a row to ") + *T + QStringLiteral(" from the fields on this screen");
+        if (!T) return missing(u"a list"_qs);
+        if (V) return u"Add a row to "_qs + *T + u" with "_qs + *V;
+        return u"Add a row to "_qs + *T + u" from the fields on this screen"_qs;
     case A::deleteSelectedRow:
-        return QStringLiteral("Remove the selected row from ") + orElse(T, QStringLiteral("the list"));
+        return u"Remove the selected row from "_qs + orElse(T, u"the list"_qs);
     case A::saveRecord:
-        return B ? QStringLiteral("Save the fields on this screen into ") + *B
-                 : missing(QStringLiteral("a table"));
+        return B ? u"Save the fields on this screen into "_qs + *B : missing(u"a table"_qs);
     case A::updateRecord:
-        return B ? QStringLiteral("Update the selected record in ") + *B : missing(QStringLiteral("a table"));
+        return B ? u"Update the selected record in "_qs + *B : missing(u"a table"_qs);
     case A::deleteRecord:
-        return B ? QStringLiteral("Delete the selected record from ") + *B
-                 : missing(QStringLiteral("a table"));
+        return B ? u"Delete the selected record from "_qs + *B : missing(u"a table"_qs);
     case A::loadRecords:
-        if (!T || !B) return missing(QStringLiteral("a list and a table"));
-        return QStringLiteral("Fill ") + *T + QStringLiteral(" from ") + *B;
+        if (!T || !B) return missing(u"a list and a table"_qs);
+        return u"Fill "_qs + *T + u" from "_qs + *B;
     case A::loadRelated:
-        if (!T || !B) return missing(QStringLiteral("a list and a table"));
-        return QStringLiteral("Fill ") + *T + QStringLiteral(" from ") + *B +
-               QStringLiteral(" — every row whose ") + column(step.columnName) + QStringLiteral(" matches ") +
-               value();
+        if (!T || !B) return missing(u"a list and a table"_qs);
+        return u"Fill "_qs + *T + u" from "_qs + *B + u" — every row whose "_qs + column(step.columnName) +
+               u" matches "_qs + value();
     case A::filterList:
-        if (!T || !B) return missing(QStringLiteral("a list and a table"));
+        if (!T || !B) return missing(u"a list and a table"_qs);
         if (V && !V->isEmpty())
-            return QStringLiteral("Show only the rows from ") + *B + QStringLiteral(" in ") + *T +
-                   QStringLiteral(" whose ") + column(step.columnName) + QStringLiteral(" contains ") + *V;
-        return QStringLiteral("Show every row from ") + *B + QStringLiteral(" in ") + *T +
-               QStringLiteral(" again");
+            return u"Show only the rows from "_qs + *B + u" in "_qs + *T + u" whose "_qs +
+                   column(step.columnName) + u" contains "_qs + *V;
+        return u"Show every row from "_qs + *B + u" in "_qs + *T + u" again"_qs;
     case A::fillFormFromRow:
-        if (!T) return missing(QStringLiteral("a list"));
-        return QStringLiteral("Copy the selected row of ") + *T + QStringLiteral(" into the fields") +
-               (S ? QStringLiteral(" on ") + *S : QString());
+        if (!T) return missing(u"a list"_qs);
+        return u"Copy the selected row of "_qs + *T + u" into the fields"_qs +
+               (S ? u" on "_qs + *S : QString());
     case A::sortList: {
-        if (!T) return missing(QStringLiteral("a list"));
+        if (!T) return missing(u"a list"_qs);
         const auto whole = wholePart(N);
         const bool fits = whole && *whole < std::numeric_limits<qint64>::max();
-        return QStringLiteral("Sort ") + *T + QStringLiteral(" by column ") +
-               (fits ? digits(*whole + 1) : dash);
+        return u"Sort "_qs + *T + u" by column "_qs + (fits ? digits(*whole + 1) : dash);
     }
     case A::lookupValue:
-        if (!T || !B) return missing(QStringLiteral("a field and a table"));
-        return QStringLiteral("Find the ") + *B + QStringLiteral(" row whose ") + column(step.columnName) +
-               QStringLiteral(" is ") + value() + QStringLiteral(" and put its ") +
-               column(step.resultColumn) + QStringLiteral(" into ") + *T;
+        if (!T || !B) return missing(u"a field and a table"_qs);
+        return u"Find the "_qs + *B + u" row whose "_qs + column(step.columnName) + u" is "_qs + value() +
+               u" and put its "_qs + column(step.resultColumn) + u" into "_qs + *T;
     case A::addUp: {
-        if (!T || !B) return missing(QStringLiteral("a field and a table"));
+        if (!T || !B) return missing(u"a field and a table"_qs);
         const AddUpMode mode = O ? enumFromRaw<AddUpMode>(*O).value_or(AddUpMode::total) : AddUpMode::total;
-        const QString subject =
-            mode == AddUpMode::howMany
-                ? *B + QStringLiteral(" rows")
-                : QStringLiteral("the ") + column(step.resultColumn) + QStringLiteral(" of ") + *B;
-        return QStringLiteral("Put ") + rawText(mode).toLower() + QStringLiteral(" of ") + subject +
-               whoseClause(step.columnName, V).value_or(QString()) + QStringLiteral(" into ") + *T;
+        const QString subject = mode == AddUpMode::howMany
+                                    ? *B + u" rows"_qs
+                                    : u"the "_qs + column(step.resultColumn) + u" of "_qs + *B;
+        return u"Put "_qs + rawText(mode).toLower() + u" of "_qs + subject +
+               whoseClause(step.columnName, V).value_or(QString()) + u" into "_qs + *T;
     }
     case A::calculate: {
-        if (!T) return missing(QStringLiteral("a field"));
+        if (!T) return missing(u"a field"_qs);
         QStringView trimmed = X;
         while (!trimmed.isEmpty() && (trimmed.front() == u' ' || trimmed.front() == u'\t'))
             trimmed = trimmed.sliced(1);
         while (!trimmed.isEmpty() && (trimmed.back() == u' ' || trimmed.back() == u'\t'))
             trimmed.chop(1);
-        if (trimmed.isEmpty()) return missing(QStringLiteral("a formula"));
+        if (trimmed.isEmpty()) return missing(u"a formula"_qs);
         const Formula formula(X);
-        if (formula.error)
-            return QStringLiteral("Set ") + *T + QStringLiteral(" to ") + X + QStringLiteral(" — ") +
-                   *formula.error;
-        return QStringLiteral("Set ") + *T + QStringLiteral(" to ") +
+        if (formula.error) return u"Set "_qs + *T + u" to "_qs + X + u" — "_qs + *formula.error;
+        return u"Set "_qs + *T + u" to "_qs +
                (formula.root ? Formula::describe(*formula.root) : formula.source);
     }
     case A::showAlert:
-        return QStringLiteral("Show the message ") + orElse(fromWording(step), dash);
+        return u"Show the message "_qs + orElse(fromWording(step), dash);
     case A::setEnabled:
-        if (!T) return missing(QStringLiteral("a control"));
-        return (step.boolValue ? QStringLiteral("Enable ") : QStringLiteral("Disable ")) + *T;
+        if (!T) return missing(u"a control"_qs);
+        return (step.boolValue ? u"Enable "_qs : u"Disable "_qs) + *T;
     case A::setVisible:
-        if (!T) return missing(QStringLiteral("a control"));
-        return (step.boolValue ? QStringLiteral("Show ") : QStringLiteral("Hide ")) + *T;
+        if (!T) return missing(u"a control"_qs);
+        return (step.boolValue ? u"Show "_qs : u"Hide "_qs) + *T;
     case A::setText:
-        if (!T) return missing(QStringLiteral("a control"));
-        return QStringLiteral("Set the text of ") + *T + QStringLiteral(" to ") + value();
+        if (!T) return missing(u"a control"_qs);
+        return u"Set the text of "_qs + *T + u" to "_qs + value();
     case A::setValue: {
         const auto object = findObject(step.targetObjectID);
-        if (!object) return missing(QStringLiteral("a control"));
+        if (!object) return missing(u"a control"_qs);
         if (typeid(*object) == typeid(KSwitch))
-            return QStringLiteral("Set ") + object->name + QStringLiteral(" to ") +
-                   (step.boolValue ? QStringLiteral("on") : QStringLiteral("off"));
-        return QStringLiteral("Set ") + object->name + QStringLiteral(" to ") + numberWords(N);
+            return u"Set "_qs + object->name + u" to "_qs + (step.boolValue ? u"on"_qs : u"off"_qs);
+        return u"Set "_qs + object->name + u" to "_qs + numberWords(N);
     }
     case A::clearText:
-        return T ? QStringLiteral("Clear ") + *T : missing(QStringLiteral("a field"));
+        return T ? u"Clear "_qs + *T : missing(u"a field"_qs);
     case A::clearForm:
-        return QStringLiteral("Clear every field on this screen");
+        return u"Clear every field on this screen"_qs;
     case A::toggleValue:
-        return T ? QStringLiteral("Toggle ") + *T : missing(QStringLiteral("a switch"));
+        return T ? u"Toggle "_qs + *T : missing(u"a switch"_qs);
     case A::copyValue:
-        if (!S || !T) return missing(QStringLiteral("a source and a destination"));
-        return QStringLiteral("Copy the value of ") + *S + QStringLiteral(" into ") + *T;
+        if (!S || !T) return missing(u"a source and a destination"_qs);
+        return u"Copy the value of "_qs + *S + u" into "_qs + *T;
     case A::copyToClipboard:
-        return QStringLiteral("Put ") + value() + QStringLiteral(" on the clipboard");
+        return u"Put "_qs + value() + u" on the clipboard"_qs;
     case A::openURL:
-        return QStringLiteral("Open the link ") + orElse(fromWording(step), dash);
+        return u"Open the link "_qs + orElse(fromWording(step), dash);
     case A::setSetting:
-        if (!step.targetPreference || step.targetPreference->isEmpty())
-            return missing(QStringLiteral("a setting"));
-        return QStringLiteral("Set the setting ") + quoted(*step.targetPreference) + QStringLiteral(" to ") +
-               value();
+        if (!step.targetPreference || step.targetPreference->isEmpty()) return missing(u"a setting"_qs);
+        return u"Set the setting "_qs + quoted(*step.targetPreference) + u" to "_qs + value();
     case A::share:
-        return QStringLiteral("Share ") + value();
+        return u"Share "_qs + value();
     case A::shareImage:
-        return QStringLiteral("Share a picture of ") + target(QStringLiteral("a canvas or Gantt chart"));
+        return u"Share a picture of "_qs + target(u"a canvas or Gantt chart"_qs);
     case A::takePhoto:
-        return QStringLiteral("Take a picture with ") + target(QStringLiteral("a camera"));
+        return u"Take a picture with "_qs + target(u"a camera"_qs);
     case A::startScanning:
-        return QStringLiteral("Start ") + target(QStringLiteral("a camera")) + QStringLiteral(" scanning");
+        return u"Start "_qs + target(u"a camera"_qs) + u" scanning"_qs;
     case A::stopScanning:
-        return QStringLiteral("Stop ") + target(QStringLiteral("a camera")) + QStringLiteral(" scanning");
+        return u"Stop "_qs + target(u"a camera"_qs) + u" scanning"_qs;
     case A::clearCaptures:
-        return QStringLiteral("Clear what ") + target(QStringLiteral("a camera")) +
-               QStringLiteral(" has seen");
+        return u"Clear what "_qs + target(u"a camera"_qs) + u" has seen"_qs;
     case A::startTimer:
-        return QStringLiteral("Start ") + target(QStringLiteral("a timer"));
+        return u"Start "_qs + target(u"a timer"_qs);
     case A::stopTimer:
-        return QStringLiteral("Stop ") + target(QStringLiteral("a timer"));
+        return u"Stop "_qs + target(u"a timer"_qs);
     case A::resetTimer:
-        return QStringLiteral("Put ") + target(QStringLiteral("a timer")) + QStringLiteral(" back to nought");
+        return u"Put "_qs + target(u"a timer"_qs) + u" back to nought"_qs;
     case A::putTheTimeIn:
-        return QStringLiteral("Put the time now into ") + target(QStringLiteral("a field"));
+        return u"Put the time now into "_qs + target(u"a field"_qs);
     case A::showDocument:
-        return QStringLiteral("Show ") + value() + QStringLiteral(" in ") +
-               target(QStringLiteral("a document viewer"));
+        return u"Show "_qs + value() + u" in "_qs + target(u"a document viewer"_qs);
     case A::goToPage:
-        return QStringLiteral("Turn ") + target(QStringLiteral("a document viewer")) +
-               QStringLiteral(" to page ") + value();
+        return u"Turn "_qs + target(u"a document viewer"_qs) + u" to page "_qs + value();
     case A::findInDocument:
-        return QStringLiteral("Find ") + value() + QStringLiteral(" in ") +
-               target(QStringLiteral("a document viewer"));
+        return u"Find "_qs + value() + u" in "_qs + target(u"a document viewer"_qs);
     case A::printDocument:
-        return QStringLiteral("Print ") + target(QStringLiteral("a document viewer"));
+        return u"Print "_qs + target(u"a document viewer"_qs);
     case A::makeDocument: {
-        const QString where = orElse(T, QStringLiteral("— nowhere yet —"));
+        const QString where = orElse(T, u"— nowhere yet —"_qs);
         if (step.paperName && !step.paperName->isEmpty()) {
             QString scope;
             switch (paperScopeOfStep(step)) {
             case PaperScope::record:
-                scope = QStringLiteral("the record on this screen");
+                scope = u"the record on this screen"_qs;
                 break;
             case PaperScope::shown:
-                scope = QStringLiteral("the rows the list has found");
+                scope = u"the rows the list has found"_qs;
                 break;
             case PaperScope::wholeTable:
-                scope = QStringLiteral("every row");
+                scope = u"every row"_qs;
                 break;
             }
-            return QStringLiteral("Make a PDF of ") + quoted(*step.paperName) + QStringLiteral(" over ") +
-                   scope + QStringLiteral(" and put it in ") + where;
+            return u"Make a PDF of "_qs + quoted(*step.paperName) + u" over "_qs + scope +
+                   u" and put it in "_qs + where;
         }
-        return QStringLiteral("Make a PDF of ") +
-               screenTitle(step.sourceObjectID, project).value_or(QStringLiteral("this screen")) +
-               QStringLiteral(" and put it in ") + where;
+        return u"Make a PDF of "_qs + screenTitle(step.sourceObjectID, project).value_or(u"this screen"_qs) +
+               u" and put it in "_qs + where;
     }
     case A::useLocation:
-        return QStringLiteral("Put my location, as ") + optionWords() + QStringLiteral(", into ") +
-               target(QStringLiteral("a field"));
+        return u"Put my location, as "_qs + optionWords() + u", into "_qs + target(u"a field"_qs);
     case A::openDirections:
-        return QStringLiteral("Open directions to ") + target(QStringLiteral("a destination")) +
-               QStringLiteral(" in Apple Maps, ") + optionWords();
-    case A::centerMap:
-        return QStringLiteral("Center ") + target(QStringLiteral("a map")) + QStringLiteral(" on ") +
+        return u"Open directions to "_qs + target(u"a destination"_qs) + u" in Apple Maps, "_qs +
                optionWords();
+    case A::centerMap:
+        return u"Center "_qs + target(u"a map"_qs) + u" on "_qs + optionWords();
     case A::distanceTo: {
         QString unitWords;
         const auto unit = O ? enumFromRaw<DistanceUnit>(*O) : std::nullopt;
-        if (unit && *unit != DistanceUnit::asRead)
-            unitWords = QStringLiteral(", in ") + rawText(*unit).toLower();
-        return QStringLiteral("Put the distance to ") +
-               orElse(S, missing(QStringLiteral("a control with a selected row"))) +
-               QStringLiteral(" into ") + target(QStringLiteral("a field")) + unitWords;
+        if (unit && *unit != DistanceUnit::asRead) unitWords = u", in "_qs + rawText(*unit).toLower();
+        return u"Put the distance to "_qs + orElse(S, missing(u"a control with a selected row"_qs)) +
+               u" into "_qs + target(u"a field"_qs) + unitWords;
     }
     case A::scheduleReminder:
-        return QStringLiteral("Remind with ") + value() + QStringLiteral(" at the time in ") +
-               target(QStringLiteral("a field with the time"));
+        return u"Remind with "_qs + value() + u" at the time in "_qs + target(u"a field with the time"_qs);
     case A::cancelReminders:
-        return QStringLiteral("Cancel every reminder");
+        return u"Cancel every reminder"_qs;
     case A::readTag:
-        return QStringLiteral("Read an NFC tag's ") + optionWords() + QStringLiteral(" into ") +
-               target(QStringLiteral("a field"));
+        return u"Read an NFC tag's "_qs + optionWords() + u" into "_qs + target(u"a field"_qs);
     case A::addPin: {
         QString placeWords;
         const bool hasPlace = step.place && !step.place->isEmpty();
         switch (O ? enumFromRaw<MapPlaceSource>(*O).value_or(MapPlaceSource::tapped)
                   : MapPlaceSource::tapped) {
         case MapPlaceSource::tapped:
-            placeWords = QStringLiteral("where it was tapped");
+            placeWords = u"where it was tapped"_qs;
             break;
         case MapPlaceSource::myLocation:
-            placeWords = QStringLiteral("where the phone is");
+            placeWords = u"where the phone is"_qs;
             break;
         case MapPlaceSource::address:
-            placeWords = QStringLiteral("at ") +
-                         (hasPlace ? quoted(*step.place) : missing(QStringLiteral("an address")));
+            placeWords = u"at "_qs + (hasPlace ? quoted(*step.place) : missing(u"an address"_qs));
             break;
         case MapPlaceSource::coordinate:
-            placeWords =
-                QStringLiteral("at ") + (hasPlace ? *step.place : missing(QStringLiteral("a coordinate")));
+            placeWords = u"at "_qs + (hasPlace ? *step.place : missing(u"a coordinate"_qs));
             break;
         }
-        return QStringLiteral("Set a pin called ") + value() + QStringLiteral(" on ") +
-               target(QStringLiteral("a map")) + u' ' + placeWords;
+        return u"Set a pin called "_qs + value() + u" on "_qs + target(u"a map"_qs) + u' ' + placeWords;
     }
     case A::removePins:
-        return QStringLiteral("Remove ") +
-               (O == QStringLiteral("The selected pin") ? QStringLiteral("the selected pin")
-                                                        : QStringLiteral("every pin")) +
-               QStringLiteral(" from ") + target(QStringLiteral("a map"));
+        return u"Remove "_qs + (O == u"The selected pin"_qs ? u"the selected pin"_qs : u"every pin"_qs) +
+               u" from "_qs + target(u"a map"_qs);
     case A::zoomMap:
-        return QStringLiteral("Zoom ") + target(QStringLiteral("a map")) + QStringLiteral(" to ") +
-               optionWords() + QStringLiteral(" level");
+        return u"Zoom "_qs + target(u"a map"_qs) + u" to "_qs + optionWords() + u" level"_qs;
     case A::setModelView: {
         const ModelView view = O ? enumFromRaw<ModelView>(*O).value_or(ModelView::iso) : ModelView::iso;
-        return QStringLiteral("Look at ") + target(QStringLiteral("a model")) + u' ' + phrase(view).toLower();
+        return u"Look at "_qs + target(u"a model"_qs) + u' ' + phrase(view).toLower();
     }
     case A::explodeModel:
-        if (!(N > 0))
-            return QStringLiteral("Put ") + target(QStringLiteral("a model")) +
-                   QStringLiteral(" back together");
-        return QStringLiteral("Pull ") + target(QStringLiteral("a model")) + QStringLiteral(" apart, ") +
-               (std::isfinite(N) ? Formula::numberText(N) : dash) + QStringLiteral(" of the way");
+        if (!(N > 0)) return u"Put "_qs + target(u"a model"_qs) + u" back together"_qs;
+        return u"Pull "_qs + target(u"a model"_qs) + u" apart, "_qs +
+               (std::isfinite(N) ? Formula::numberText(N) : dash) + u" of the way"_qs;
     case A::showOnlyPart:
-        return QStringLiteral("Show only the picked part of ") + target(QStringLiteral("a model"));
+        return u"Show only the picked part of "_qs + target(u"a model"_qs);
     case A::showAllParts:
-        return QStringLiteral("Show every part of ") + target(QStringLiteral("a model")) +
-               QStringLiteral(" again");
+        return u"Show every part of "_qs + target(u"a model"_qs) + u" again"_qs;
     case A::colorPart:
-        return QStringLiteral("Colour the picked part of ") + target(QStringLiteral("a model")) + u' ' +
-               orElse(V, missing(QStringLiteral("a colour")));
+        return u"Colour the picked part of "_qs + target(u"a model"_qs) + u' ' +
+               orElse(V, missing(u"a colour"_qs));
     case A::placeInSpace:
-        return QStringLiteral("Put ") + target(QStringLiteral("a model")) +
-               QStringLiteral(" in the room in front of you");
+        return u"Put "_qs + target(u"a model"_qs) + u" in the room in front of you"_qs;
     case A::showModel:
-        return QStringLiteral("Show ") + orElse(V, missing(QStringLiteral("a file"))) +
-               QStringLiteral(" in ") + target(QStringLiteral("a model"));
+        return u"Show "_qs + orElse(V, missing(u"a file"_qs)) + u" in "_qs + target(u"a model"_qs);
     case A::shareFile:
-        return QStringLiteral("Share the file of ") + orElse(T, QStringLiteral("— nothing is picked yet —"));
+        return u"Share the file of "_qs + orElse(T, u"— nothing is picked yet —"_qs);
     case A::setVariable:
-        return QStringLiteral("Remember ") + orElse(V, QStringLiteral("nothing")) + QStringLiteral(" in ") +
+        return u"Remember "_qs + orElse(V, u"nothing"_qs) + u" in "_qs +
                (step.columnName && !step.columnName->isEmpty() ? *step.columnName
-                                                               : missing(QStringLiteral("a variable")));
+                                                               : missing(u"a variable"_qs));
     case A::forEachRow: {
-        QString list = T ? *T : B ? *B : missing(QStringLiteral("a list"));
-        if (O == QStringLiteral("Every row in the table")) list += QStringLiteral("'s table");
-        return QStringLiteral("For every row of ") + list + QStringLiteral(": ") +
-               innerOf(step.thenSteps, QStringLiteral("nothing yet"));
+        QString list = T ? *T : B ? *B : missing(u"a list"_qs);
+        if (O == u"Every row in the table"_qs) list += u"'s table"_qs;
+        return u"For every row of "_qs + list + u": "_qs + innerOf(step.thenSteps, u"nothing yet"_qs);
     }
     case A::choose: {
-        const QString subject = orElse(V, missing(QStringLiteral("something to look at")));
+        const QString subject = orElse(V, missing(u"something to look at"_qs));
         const auto found = arms(step.thenSteps);
-        if (found.isEmpty())
-            return QStringLiteral("Depending on ") + subject + QStringLiteral(": — no arms yet —");
-        return QStringLiteral("Depending on ") + subject + QStringLiteral(": ") +
-               nestedSentences(found).join(QStringLiteral("; "));
+        if (found.isEmpty()) return u"Depending on "_qs + subject + u": — no arms yet —"_qs;
+        return u"Depending on "_qs + subject + u": "_qs + nestedSentences(found).join(u"; "_qs);
     }
     case A::whenValue: {
-        const QString inner = innerOf(step.thenSteps, QStringLiteral("nothing yet"));
-        if (!X.isEmpty()) return QStringLiteral("When it is ") + quoted(X) + QStringLiteral(": ") + inner;
-        return QStringLiteral("Anything else: ") + inner;
+        const QString inner = innerOf(step.thenSteps, u"nothing yet"_qs);
+        if (!X.isEmpty()) return u"When it is "_qs + quoted(X) + u": "_qs + inner;
+        return u"Anything else: "_qs + inner;
     }
     case A::searchPlaces: {
         QString centre;
         const bool hasPlace = step.place && !step.place->isEmpty();
         switch (O ? enumFromRaw<NearbyCentre>(*O).value_or(NearbyCentre::aroundMe) : NearbyCentre::aroundMe) {
         case NearbyCentre::aroundMe:
-            centre = QStringLiteral("around the phone");
+            centre = u"around the phone"_qs;
             break;
         case NearbyCentre::aroundSelectedPin:
-            centre = QStringLiteral("around the selected pin");
+            centre = u"around the selected pin"_qs;
             break;
         case NearbyCentre::aroundMapCentre:
-            centre = QStringLiteral("around what the map shows");
+            centre = u"around what the map shows"_qs;
             break;
         case NearbyCentre::aroundPlace:
-            centre = QStringLiteral("around ") +
-                     (hasPlace ? quoted(*step.place) : missing(QStringLiteral("a place")));
+            centre = u"around "_qs + (hasPlace ? quoted(*step.place) : missing(u"a place"_qs));
             break;
         }
         QString radius;
         if (N > 0) {
             const auto whole = wholePart(N);
-            radius = QStringLiteral(" within ") + (whole ? digits(*whole) : dash) + QStringLiteral(" m");
+            radius = u" within "_qs + (whole ? digits(*whole) : dash) + u" m"_qs;
         }
-        return QStringLiteral("Search ") + value() + u' ' + centre + radius +
-               QStringLiteral(" and pin what is found on ") + target(QStringLiteral("a map"));
+        return u"Search "_qs + value() + u' ' + centre + radius + u" and pin what is found on "_qs +
+               target(u"a map"_qs);
     }
     case A::followMe:
-        return (O == QStringLiteral("Off") ? QStringLiteral("Stop following") : QStringLiteral("Follow")) +
-               QStringLiteral(" the phone on ") + target(QStringLiteral("a map"));
+        return (O == u"Off"_qs ? u"Stop following"_qs : u"Follow"_qs) + u" the phone on "_qs +
+               target(u"a map"_qs);
     case A::watchRadius: {
         const auto whole = wholePart(std::isnan(N) ? N : std::max(N, 1.0));
         const auto centreCase = O ? enumFromRaw<NearbyCentre>(*O) : std::nullopt;
         QString centre;
         if (!centreCase || *centreCase == NearbyCentre::aroundSelectedPin)
-            centre = QStringLiteral("the selected pin");
+            centre = u"the selected pin"_qs;
         else
-            centre = step.place && !step.place->isEmpty() ? quoted(*step.place)
-                                                          : missing(QStringLiteral("a place"));
-        return QStringLiteral("Fire Near a Pin on ") + target(QStringLiteral("a map")) +
-               QStringLiteral(" when the phone comes within ") + (whole ? digits(*whole) : dash) +
-               QStringLiteral(" m of ") + centre;
+            centre = step.place && !step.place->isEmpty() ? quoted(*step.place) : missing(u"a place"_qs);
+        return u"Fire Near a Pin on "_qs + target(u"a map"_qs) + u" when the phone comes within "_qs +
+               (whole ? digits(*whole) : dash) + u" m of "_qs + centre;
     }
     case A::lookUpPlace:
-        return QStringLiteral("Look up ") + value() + QStringLiteral(" and put its ") + optionWords() +
-               QStringLiteral(" into ") + target(QStringLiteral("a field"));
+        return u"Look up "_qs + value() + u" and put its "_qs + optionWords() + u" into "_qs +
+               target(u"a field"_qs);
     case A::translate:
-        return QStringLiteral("Translate ") + value() + QStringLiteral(" into ") +
-               target(QStringLiteral("a field"));
+        return u"Translate "_qs + value() + u" into "_qs + target(u"a field"_qs);
     case A::summarize:
-        return QStringLiteral("Summarize ") + value() + QStringLiteral(" into ") +
-               target(QStringLiteral("a field"));
+        return u"Summarize "_qs + value() + u" into "_qs + target(u"a field"_qs);
     case A::rewrite:
-        return QStringLiteral("Rewrite ") + value() + QStringLiteral(" into ") +
-               target(QStringLiteral("a field"));
+        return u"Rewrite "_qs + value() + u" into "_qs + target(u"a field"_qs);
     case A::extract:
-        return QStringLiteral("Fill the form from ") + value();
+        return u"Fill the form from "_qs + value();
     case A::classify:
-        return QStringLiteral("Classify ") + value() + QStringLiteral(" into ") +
-               target(QStringLiteral("a picker"));
+        return u"Classify "_qs + value() + u" into "_qs + target(u"a picker"_qs);
     case A::ask:
-        return QStringLiteral("Answer ") + value() + QStringLiteral(" into ") +
-               target(QStringLiteral("a label"));
+        return u"Answer "_qs + value() + u" into "_qs + target(u"a label"_qs);
     case A::sentiment:
-        return QStringLiteral("Measure how ") + value() + QStringLiteral(" feels, into ") +
-               target(QStringLiteral("a field"));
+        return u"Measure how "_qs + value() + u" feels, into "_qs + target(u"a field"_qs);
     case A::detectLanguage:
-        return QStringLiteral("Tell the language of ") + value() + QStringLiteral(", into ") +
-               target(QStringLiteral("a field"));
+        return u"Tell the language of "_qs + value() + u", into "_qs + target(u"a field"_qs);
     case A::findSimilar:
-        return QStringLiteral("Sort ") + target(QStringLiteral("a list")) +
-               QStringLiteral(" by likeness to ") + value();
+        return u"Sort "_qs + target(u"a list"_qs) + u" by likeness to "_qs + value();
     case A::dictate:
-        return QStringLiteral("Dictate into ") + target(QStringLiteral("a field"));
+        return u"Dictate into "_qs + target(u"a field"_qs);
     case A::speak:
-        return QStringLiteral("Read ") + value() + QStringLiteral(" aloud");
+        return u"Read "_qs + value() + u" aloud"_qs;
     case A::playHaptic:
-        return QStringLiteral("Play a short haptic");
+        return u"Play a short haptic"_qs;
     case A::playSound:
-        return QStringLiteral("Play the ") + (X.isEmpty() ? QStringLiteral("Tap") : X) +
-               QStringLiteral(" sound");
+        return u"Play the "_qs + (X.isEmpty() ? u"Tap"_qs : X) + u" sound"_qs;
     case A::fetchURL:
-        if (!T) return missing(QStringLiteral("a control"));
-        return QStringLiteral("Fetch ") + value() + QStringLiteral(" into ") + *T;
+        if (!T) return missing(u"a control"_qs);
+        return u"Fetch "_qs + value() + u" into "_qs + *T;
     case A::pickPhoto:
-        return T ? QStringLiteral("Let the person choose a photo for ") + *T
-                 : missing(QStringLiteral("an image"));
+        return T ? u"Let the person choose a photo for "_qs + *T : missing(u"an image"_qs);
     case A::pickContact:
-        return QStringLiteral("Fill the fields") + (T ? QStringLiteral(" on ") + *T : QString()) +
-               QStringLiteral(" from a contact the person picks");
+        return u"Fill the fields"_qs + (T ? u" on "_qs + *T : QString()) +
+               u" from a contact the person picks"_qs;
     case A::addToCalendar:
-        return T ? QStringLiteral("Add this screen's appointment to the real calendar behind ") + *T
-                 : missing(QStringLiteral("a calendar"));
+        return T ? u"Add this screen's appointment to the real calendar behind "_qs + *T
+                 : missing(u"a calendar"_qs);
     case A::loadCalendar:
-        return T ? QStringLiteral("Load the real calendar's events into ") + *T
-                 : missing(QStringLiteral("a calendar"));
+        return T ? u"Load the real calendar's events into "_qs + *T : missing(u"a calendar"_qs);
     case A::callModule: {
         const auto module = project.moduleWithID(step.moduleID);
-        if (!module) return missing(QStringLiteral("a module"));
+        if (!module) return missing(u"a module"_qs);
         const auto wordings = argumentWordings(module->parameters, step);
-        if (wordings.isEmpty()) return QStringLiteral("Run ") + module->name;
-        return QStringLiteral("Run ") + module->name + QStringLiteral(" with ") +
-               wordings.join(QStringLiteral(", "));
+        if (wordings.isEmpty()) return u"Run "_qs + module->name;
+        return u"Run "_qs + module->name + u" with "_qs + wordings.join(u", "_qs);
     }
     case A::branch: {
         std::optional<QString> question;
         if (step.condition) question = conditionPhrase(*step.condition);
         // Only the phrase's own lead-in goes: a value or name that says "only if " stays as typed.
-        const QString lead = QStringLiteral("only if ");
+        const QString lead = u"only if "_qs;
         const QString asked = question
                                   ? (question->startsWith(lead) ? question->sliced(lead.size()) : *question)
-                                  : missing(QStringLiteral("a question"));
-        QString sentence = QStringLiteral("If ") + asked + QStringLiteral(": ") +
-                           innerOf(step.thenSteps, QStringLiteral("nothing"));
+                                  : missing(u"a question"_qs);
+        QString sentence = u"If "_qs + asked + u": "_qs + innerOf(step.thenSteps, u"nothing"_qs);
         if (!step.elseSteps.isEmpty())
-            sentence +=
-                QStringLiteral(", otherwise ") + nestedSentences(step.elseSteps).join(QStringLiteral(", "));
+            sentence += u", otherwise "_qs + nestedSentences(step.elseSteps).join(u", "_qs);
         return sentence;
     }
     }

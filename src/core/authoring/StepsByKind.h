@@ -6,9 +6,9 @@
 
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/behaviour/ActionVerb.h"
-#include "core/values/ColumnType.h"
-#include "core/models/objects/ObjectKind.h"
 #include "core/models/behaviour/ValueRef.h"
+#include "core/models/objects/ObjectKind.h"
+#include "core/values/ColumnType.h"
 
 #include <QList>
 #include <QString>

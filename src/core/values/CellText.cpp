@@ -294,7 +294,7 @@ QString currencyCode(QStringView text)
     const QString code = trimBlanks(text).toString().toUpper();
     if (code.toUcs4().size() == 3) return code;
     const QString own = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
-    return own.isEmpty() ? QStringLiteral("EUR") : own;
+    return own.isEmpty() ? u"EUR"_qs : own;
 }
 
 std::optional<QString> canonicalUUIDText(QStringView text)
@@ -343,8 +343,8 @@ std::optional<QString> canonicalText(ColumnType type, QStringView text, qint64 s
     }
     case ColumnType::boolean: {
         const QString lowered = t.toString().toLower();
-        if (inWords(lowered, kYesWords)) return QStringLiteral("yes");
-        if (inWords(lowered, kNoWords)) return QStringLiteral("no");
+        if (inWords(lowered, kYesWords)) return u"yes"_qs;
+        if (inWords(lowered, kNoWords)) return u"no"_qs;
         return std::nullopt;
     }
     case ColumnType::uuid:
@@ -392,7 +392,7 @@ QString displayText(ColumnType type, QStringView text, qint64 scale, QStringView
         return moment ? shown.write(*moment) : text.toString();
     }
     case ColumnType::boolean:
-        return isYesWord(trimBlanks(text)) ? QStringLiteral("\u2713") : QString();
+        return isYesWord(trimBlanks(text)) ? u"\u2713"_qs : QString();
     }
     return text.toString();
 }
@@ -401,7 +401,7 @@ QString editText(ColumnType type, QStringView text, qint64 scale)
 {
     switch (type) {
     case ColumnType::boolean:
-        return isYesWord(trimBlanks(text)) ? QStringLiteral("yes") : QStringLiteral("no");
+        return isYesWord(trimBlanks(text)) ? u"yes"_qs : u"no"_qs;
     case ColumnType::decimal:
     case ColumnType::amount: {
         // Without grouping: the stored form would read a grouping comma as the decimal point.

@@ -5,7 +5,7 @@
 namespace kv {
 
 namespace {
-const QString cloudPrefix = QStringLiteral("iCloud.");
+const QString cloudPrefix = u"iCloud."_qs;
 } // namespace
 
 QString CloudSettings::containerIdentifier(const QString& fallback) const
@@ -20,10 +20,9 @@ std::optional<QString> CloudSettings::containerProblem(const QString& fallback) 
     const QString id = containerIdentifier(fallback);
     if (id.startsWith(cloudPrefix, Qt::CaseSensitive)) {
         if (id.size() > cloudPrefix.size()) return std::nullopt;
-        return QStringLiteral("The container needs a name after iCloud.");
+        return u"The container needs a name after iCloud."_qs;
     }
-    return QStringLiteral("A CloudKit container is named iCloud.something — ") + id +
-           QStringLiteral(" is not.");
+    return u"A CloudKit container is named iCloud.something — "_qs + id + u" is not."_qs;
 }
 
 CloudSettings CloudSettings::decode(JsonReader& reader)

@@ -30,11 +30,9 @@ constexpr std::array<const char16_t*, 5> timestampPatterns{u"yyyy-MM-dd HH:mm:ss
 
 const QSet<QString>& yesNoWords()
 {
-    static const QSet<QString> words{
-        QStringLiteral("yes"),  QStringLiteral("no"),    QStringLiteral("y"),      QStringLiteral("n"),
-        QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("ja"),     QStringLiteral("nein"),
-        QStringLiteral("j"),    QStringLiteral("wahr"),  QStringLiteral("falsch"), QStringLiteral("on"),
-        QStringLiteral("off"),  QStringLiteral("x"),     QStringLiteral("✓")};
+    static const QSet<QString> words{u"yes"_qs,    u"no"_qs, u"y"_qs,    u"n"_qs, u"true"_qs,
+                                     u"false"_qs,  u"ja"_qs, u"nein"_qs, u"j"_qs, u"wahr"_qs,
+                                     u"falsch"_qs, u"on"_qs, u"off"_qs,  u"x"_qs, u"✓"_qs};
     return words;
 }
 
@@ -214,7 +212,7 @@ std::optional<QString> ColumnGuess::timestampText(const QString& text, const QTi
         if (!read.isValid()) continue;
         const QDateTime moment(read.date(), read.time(), zone);
         if (!moment.isValid()) continue;
-        return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+        return moment.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"_qs);
     }
     return std::nullopt;
 }

@@ -96,7 +96,8 @@ inline constexpr QChar noDelimiter = QChar(0xFFFF);
 // quoting (a line break or delimiter inside a quoted cell does not count), and when no candidate
 // splits every sampled record alike, the first candidate found in the first line wins; a first
 // line without any of them means a single column (noDelimiter), so "Smith, John" further down
-// stays one cell; a text without any of them anywhere is comma separated. The lines are the first lines as physicalLines gives them.
+// stays one cell; a text without any of them anywhere is comma separated. The lines are the first lines as
+// physicalLines gives them.
 QChar guessRecordDelimiter(const QList<TextLine>& lines);
 QChar guessRecordDelimiter(QStringView text);
 

@@ -32,7 +32,7 @@ QStringList DatabaseSchema::tableNames() const
 QString DatabaseSchema::newTableName() const
 {
     for (qsizetype n = tables.size() + 1;; ++n) {
-        const QString candidate = QStringLiteral("Table") + QString::number(n);
+        const QString candidate = u"Table"_qs + QString::number(n);
         if (!std::ranges::any_of(tables, [&](const DatabaseTable& t) { return t.name == candidate; }))
             return candidate;
     }

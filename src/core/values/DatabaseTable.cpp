@@ -31,7 +31,8 @@ void DatabaseTable::pasteRows(QStringView text)
 {
     // Records are cut quote-aware, so a quoted cell holding a line break stays one cell, and the
     // delimiter is guessed once for the whole paste.
-    const QChar delimiter = source.delimiter.isEmpty() ? guessRecordDelimiter(text) : source.delimiter.front();
+    const QChar delimiter =
+        source.delimiter.isEmpty() ? guessRecordDelimiter(text) : source.delimiter.front();
     QStringList lines = splitRecords(text, delimiter);
     lines.removeIf([](const QString& record) { return record.isEmpty(); });
     if (lines.isEmpty()) return;
@@ -102,15 +103,15 @@ DatabaseTable DatabaseTable::decode(JsonReader& reader)
     const QJsonValue rows = reader.object().value(u"sampleRows");
     if (!rows.isUndefined() && !rows.isNull()) {
         if (!rows.isArray()) {
-            reader.fail(JsonError::Kind::wrongType, u"sampleRows", QStringLiteral("a list"));
+            reader.fail(JsonError::Kind::wrongType, u"sampleRows", u"a list"_qs);
             return out;
         }
         const QJsonArray array = rows.toArray();
         out.sampleRows.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString at = QStringLiteral("sampleRows[") + QString::number(i) + u']';
+            const QString at = u"sampleRows["_qs + QString::number(i) + u']';
             if (!array.at(i).isArray()) {
-                reader.fail(JsonError::Kind::wrongType, at, QStringLiteral("a list"));
+                reader.fail(JsonError::Kind::wrongType, at, u"a list"_qs);
                 return out;
             }
             const QJsonArray cells = array.at(i).toArray();
@@ -119,7 +120,7 @@ DatabaseTable DatabaseTable::decode(JsonReader& reader)
             for (qsizetype j = 0; j < cells.size(); ++j) {
                 if (!cells.at(j).isString()) {
                     reader.fail(JsonError::Kind::wrongType, at + u'[' + QString::number(j) + u']',
-                                QStringLiteral("a text"));
+                                u"a text"_qs);
                     return out;
                 }
                 row.append(cells.at(j).toString());
@@ -171,23 +172,23 @@ std::optional<QString> DatabaseTable::writeBackProblem() const
     if (writeBack.to == Destination::none) return std::nullopt;
     if (writeBack.keyColumn.isEmpty())
         return name +
-               QStringLiteral(
-                   " writes back but names no key column — nothing says which row the other side means.");
+               u" writes back but names no key column — nothing says which row the other side means."_qs;
     if (!hasColumnNamed(*this, writeBack.keyColumn))
-        return name + QStringLiteral(" writes back on the column ") + writeBack.keyColumn +
-               QStringLiteral(", which the table does not have.");
+        return name + u" writes back on the column "_qs + writeBack.keyColumn +
+               u", which the table does not have."_qs;
     switch (writeBack.to) {
     case Destination::cloud:
         if (source.kind == TableSource::Kind::cloud) return std::nullopt;
-        return name + QStringLiteral(" writes back to iCloud but does not read from it — the rows would go "
-                                     "up and never come down.");
+        return name + u" writes back to iCloud but does not read from it — the rows would go "
+                      "up and never come down."_qs;
     case Destination::calendar:
-        if (writeBack.changedColumn.isEmpty() || hasColumnNamed(*this, writeBack.changedColumn)) return std::nullopt;
-        return name + QStringLiteral(" watches the column ") + writeBack.changedColumn +
-               QStringLiteral(" for changes, which the table does not have.");
+        if (writeBack.changedColumn.isEmpty() || hasColumnNamed(*this, writeBack.changedColumn))
+            return std::nullopt;
+        return name + u" watches the column "_qs + writeBack.changedColumn +
+               u" for changes, which the table does not have."_qs;
     case Destination::web:
         if (!writeBack.address.isEmpty() || !source.url.isEmpty()) return std::nullopt;
-        return name + QStringLiteral(" writes back to the web with no address.");
+        return name + u" writes back to the web with no address."_qs;
     case Destination::none:
         break;
     }

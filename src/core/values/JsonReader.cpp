@@ -111,7 +111,7 @@ std::optional<qint64> JsonReader::optInteger(QStringView key)
     const double d = v->toDouble();
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
-        fail(JsonError::Kind::wrongType, key, QStringLiteral("a whole number"));
+        fail(JsonError::Kind::wrongType, key, u"a whole number"_qs);
         return std::nullopt;
     }
     return static_cast<qint64>(d);
@@ -147,7 +147,7 @@ std::optional<QUuid> JsonReader::optUuid(QStringView key)
     const auto v = typed(key, QJsonValue::String, u"a UUID text");
     if (!v) return std::nullopt;
     if (auto uuid = parseUuid(v->toString())) return uuid;
-    fail(JsonError::Kind::badValue, key, QStringLiteral("“%1” is not a UUID").arg(v->toString()));
+    fail(JsonError::Kind::badValue, key, u"“%1” is not a UUID"_qs.arg(v->toString()));
     return std::nullopt;
 }
 
@@ -170,8 +170,7 @@ std::optional<QDateTime> JsonReader::optDate(QStringView key)
     QDateTime date = QDateTime::fromString(v->toString(), Qt::ISODateWithMs);
     if (!date.isValid()) date = QDateTime::fromString(v->toString(), Qt::ISODate);
     if (!date.isValid()) {
-        fail(JsonError::Kind::badValue, key,
-             QStringLiteral("“%1” is not an ISO-8601 date").arg(v->toString()));
+        fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(v->toString()));
         return std::nullopt;
     }
     return date;
@@ -214,7 +213,7 @@ QList<QUuid> JsonReader::uuidList(QStringView key)
         if (auto uuid = parseUuid(v.toString()))
             out.append(*uuid);
         else
-            failAt(JsonError::Kind::badValue, at, QStringLiteral("“%1” is not a UUID").arg(v.toString()));
+            failAt(JsonError::Kind::badValue, at, u"“%1” is not a UUID"_qs.arg(v.toString()));
     });
     return ok() ? out : QList<QUuid>();
 }
@@ -227,7 +226,7 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
     const QJsonObject map = v->toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString()) {
-            failAt(JsonError::Kind::wrongType, childPath(key) + u'.' + it.key(), QStringLiteral("a text"));
+            failAt(JsonError::Kind::wrongType, childPath(key) + u'.' + it.key(), u"a text"_qs);
             return {};
         }
         out.insert(it.key(), it.value().toString());
@@ -240,11 +239,11 @@ std::expected<QJsonObject, JsonError> JsonReader::parseObject(const QByteArray& 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(JsonError{
-            JsonError::Kind::notJson, QString(),
-            QStringLiteral("%1 at character %2").arg(parseError.errorString()).arg(parseError.offset)});
+        return std::unexpected(
+            JsonError{JsonError::Kind::notJson, QString(),
+                      u"%1 at character %2"_qs.arg(parseError.errorString()).arg(parseError.offset)});
     if (!document.isObject())
-        return std::unexpected(JsonError{JsonError::Kind::wrongType, QString(), QStringLiteral("an object")});
+        return std::unexpected(JsonError{JsonError::Kind::wrongType, QString(), u"an object"_qs});
     return document.object();
 }
 

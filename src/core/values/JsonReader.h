@@ -89,7 +89,7 @@ public:
         const auto text = optString(key);
         if (!text) return std::nullopt;
         if (auto value = enumFromRaw<E>(*text)) return value;
-        failValue(key, QStringLiteral("“%1” is not one of its known values").arg(*text));
+        failValue(key, u"“%1” is not one of its known values"_qs.arg(*text));
         return std::nullopt;
     }
     template <class E> E enumeration(QStringView key, E fallback)
@@ -109,7 +109,7 @@ public:
                 out.append(*value);
             else
                 failAt(JsonError::Kind::badValue, at,
-                       QStringLiteral("“%1” is not one of its known values").arg(v.toString()));
+                       u"“%1” is not one of its known values"_qs.arg(v.toString()));
         });
         return out;
     }
@@ -121,7 +121,7 @@ public:
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull() || !ok()) return std::nullopt;
         if (!v.isObject()) {
-            fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
+            fail(JsonError::Kind::wrongType, key, u"an object"_qs);
             return std::nullopt;
         }
         JsonReader child(v.toObject(), childPath(key), m_state);
@@ -159,14 +159,14 @@ public:
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull() || !ok()) return out;
         if (!v.isObject()) {
-            fail(JsonError::Kind::wrongType, key, QStringLiteral("an object"));
+            fail(JsonError::Kind::wrongType, key, u"an object"_qs);
             return out;
         }
         const QJsonObject map = v.toObject();
         for (auto it = map.begin(); it != map.end() && ok(); ++it) {
             const QString at = childPath(key) + u'.' + it.key();
             if (!it.value().isObject()) {
-                failAt(JsonError::Kind::wrongType, at, QStringLiteral("an object"));
+                failAt(JsonError::Kind::wrongType, at, u"an object"_qs);
                 break;
             }
             JsonReader child(it.value().toObject(), at, m_state);
@@ -221,7 +221,7 @@ private:
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined() || v.isNull() || !ok()) return;
         if (!v.isArray()) {
-            fail(JsonError::Kind::wrongType, key, QStringLiteral("a list"));
+            fail(JsonError::Kind::wrongType, key, u"a list"_qs);
             return;
         }
         const QJsonArray array = v.toArray();

@@ -22,14 +22,14 @@ QString TableSource::summary() const
 {
     switch (kind) {
     case Kind::local:
-        return QStringLiteral("Local");
+        return u"Local"_qs;
     case Kind::file:
-        return fileName.isEmpty() ? QStringLiteral("No file chosen") : QStringLiteral("data/") + fileName;
+        return fileName.isEmpty() ? u"No file chosen"_qs : u"data/"_qs + fileName;
     case Kind::web:
         // Addresses may carry keys and passwords; the summary is shown and logged.
-        return url.isEmpty() ? QStringLiteral("No URL yet") : shownAddress(url);
+        return url.isEmpty() ? u"No URL yet"_qs : shownAddress(url);
     case Kind::cloud:
-        return recordType.isEmpty() ? QStringLiteral("iCloud") : QStringLiteral("iCloud · ") + recordType;
+        return recordType.isEmpty() ? u"iCloud"_qs : u"iCloud · "_qs + recordType;
     }
     return {};
 }
@@ -41,7 +41,7 @@ TableSource TableSource::decode(JsonReader& reader)
     out.fileName = reader.string(u"fileName");
     out.delimiter = reader.string(u"delimiter");
     out.url = reader.string(u"url");
-    out.method = reader.string(u"method", QStringLiteral("GET"));
+    out.method = reader.string(u"method", u"GET"_qs);
     out.headers = reader.stringMap(u"headers");
     out.recordsPath = reader.string(u"recordsPath");
     out.fieldMap = reader.stringMap(u"fieldMap");

@@ -21,7 +21,7 @@ struct TableSource
     QString fileName;
     QString delimiter; // only its first character counts; empty: guessed
     QString url;
-    QString method = QStringLiteral("GET");
+    QString method = u"GET"_qs;
     QMap<QString, QString> headers; // values may be secrets: never logged, never shown
     QString recordsPath;
     QString recordType;

@@ -7,7 +7,7 @@ QList<QStringList> read(JsonReader& r, QStringView key)
     if (!r.has(key) || !r.ok()) return {};
     const QJsonValue value = r.object().value(key);
     if (!value.isArray()) {
-        r.fail(JsonError::Kind::wrongType, key, QStringLiteral("a list"));
+        r.fail(JsonError::Kind::wrongType, key, u"a list"_qs);
         return {};
     }
     const QJsonArray outer = value.toArray();
@@ -16,7 +16,7 @@ QList<QStringList> read(JsonReader& r, QStringView key)
     for (qsizetype i = 0; i < outer.size(); ++i) {
         const QString rowKey = key.toString() + u'[' + QString::number(i) + u']';
         if (!outer.at(i).isArray()) {
-            r.fail(JsonError::Kind::wrongType, rowKey, QStringLiteral("a list"));
+            r.fail(JsonError::Kind::wrongType, rowKey, u"a list"_qs);
             return {};
         }
         const QJsonArray inner = outer.at(i).toArray();
@@ -24,8 +24,7 @@ QList<QStringList> read(JsonReader& r, QStringView key)
         row.reserve(inner.size());
         for (qsizetype j = 0; j < inner.size(); ++j) {
             if (!inner.at(j).isString()) {
-                r.fail(JsonError::Kind::wrongType, rowKey + u'[' + QString::number(j) + u']',
-                       QStringLiteral("a text"));
+                r.fail(JsonError::Kind::wrongType, rowKey + u'[' + QString::number(j) + u']', u"a text"_qs);
                 return {};
             }
             row.append(inner.at(j).toString());

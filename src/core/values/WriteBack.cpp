@@ -12,16 +12,14 @@ std::optional<QString> WriteBack::answer(int status, const QString& tableName)
     switch (status) {
     case 401:
     case 403:
-        return tableName + QStringLiteral(" would not take the change: not allowed. Check the credential.");
+        return tableName + u" would not take the change: not allowed. Check the credential."_qs;
     case 404:
-        return tableName + QStringLiteral(" has no such row on the server any more.");
+        return tableName + u" has no such row on the server any more."_qs;
     case 409:
     case 412:
-        return QStringLiteral("Somebody else changed that row in ") + tableName +
-               QStringLiteral(" first — nothing was sent.");
+        return u"Somebody else changed that row in "_qs + tableName + u" first — nothing was sent."_qs;
     default:
-        return tableName + QStringLiteral(" would not take the change (") + QString::number(status) +
-               QStringLiteral(").");
+        return tableName + u" would not take the change ("_qs + QString::number(status) + u")."_qs;
     }
 }
 

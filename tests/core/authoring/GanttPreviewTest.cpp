@@ -12,8 +12,8 @@ const GanttColumns columns{u"Title"_qs,    u"Start"_qs, u"End"_qs,   u"Group"_qs
 
 GanttTask dated(qint64 index, const char16_t* start, const char16_t* end)
 {
-    return GanttTask::initFromRecord({{u"Start"_qs, QString::fromUtf16(start)}, {u"End"_qs, QString::fromUtf16(end)}},
-                                     index, columns);
+    return GanttTask::initFromRecord(
+        {{u"Start"_qs, QString::fromUtf16(start)}, {u"End"_qs, QString::fromUtf16(end)}}, index, columns);
 }
 
 QString key(const std::optional<QDateTime>& day)

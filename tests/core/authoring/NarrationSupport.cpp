@@ -19,43 +19,41 @@ namespace kv::narrationtest {
 
 Shop::Shop()
 {
-    orders = KScreen::make(QStringLiteral("Orders"), QStringLiteral("All orders"));
-    details = KScreen::make(QStringLiteral("Details"), QStringLiteral("Order details"));
+    orders = KScreen::make(u"Orders"_qs, u"All orders"_qs);
+    details = KScreen::make(u"Details"_qs, u"Order details"_qs);
     const QList<KelvasterObjectPtr> fields{
-        std::make_shared<KLabel>(QStringLiteral("Sum"), QString()),
-        std::make_shared<KTextField>(QStringLiteral("Amount"), QString(), QStringLiteral("Amount")),
-        std::make_shared<KSwitch>(QStringLiteral("Sound"), QStringLiteral("Sound")),
-        std::make_shared<KSlider>(QStringLiteral("Volume")),
-        std::make_shared<KListBox>(QStringLiteral("OrderList"), QStringLiteral("Orders")),
-        std::make_shared<KButton>(QStringLiteral("Save"), QStringLiteral("Save")),
-        std::make_shared<KMap>(QStringLiteral("Map")),
-        std::make_shared<KModel>(QStringLiteral("Engine")),
-        std::make_shared<KCamera>(QStringLiteral("Scanner")),
-        std::make_shared<KTimer>(QStringLiteral("Clock")),
-        std::make_shared<KDocument>(QStringLiteral("Viewer")),
-        std::make_shared<KPicker>(QStringLiteral("Status")),
-        std::make_shared<KCalendar>(QStringLiteral("Agenda")),
-        std::make_shared<KImageView>(QStringLiteral("Photo")),
+        std::make_shared<KLabel>(u"Sum"_qs, QString()),
+        std::make_shared<KTextField>(u"Amount"_qs, QString(), u"Amount"_qs),
+        std::make_shared<KSwitch>(u"Sound"_qs, u"Sound"_qs),
+        std::make_shared<KSlider>(u"Volume"_qs),
+        std::make_shared<KListBox>(u"OrderList"_qs, u"Orders"_qs),
+        std::make_shared<KButton>(u"Save"_qs, u"Save"_qs),
+        std::make_shared<KMap>(u"Map"_qs),
+        std::make_shared<KModel>(u"Engine"_qs),
+        std::make_shared<KCamera>(u"Scanner"_qs),
+        std::make_shared<KTimer>(u"Clock"_qs),
+        std::make_shared<KDocument>(u"Viewer"_qs),
+        std::make_shared<KPicker>(u"Status"_qs),
+        std::make_shared<KCalendar>(u"Agenda"_qs),
+        std::make_shared<KImageView>(u"Photo"_qs),
     };
     for (const auto& field : fields)
         orders->scrollForm->append(field);
-    details->scrollForm->append(std::make_shared<KLabel>(QStringLiteral("Headline"), QString()));
+    details->scrollForm->append(std::make_shared<KLabel>(u"Headline"_qs, QString()));
     for (const auto& screen : {orders, details})
         for (const auto& object : screen->allObjects())
             if (!objects.contains(object->name)) objects.insert(object->name, object);
 
-    greet = KelvaModule::make(QStringLiteral("Greet"));
-    greet->parameters = {
-        std::make_shared<ModuleParameter>(QStringLiteral("name")),
-        std::make_shared<ModuleParameter>(QStringLiteral("count"), ModuleParameter::Kind::number)};
-    stores = AppArea::fresh(QStringLiteral("Stores"), {});
+    greet = KelvaModule::make(u"Greet"_qs);
+    greet->parameters = {std::make_shared<ModuleParameter>(u"name"_qs),
+                         std::make_shared<ModuleParameter>(u"count"_qs, ModuleParameter::Kind::number)};
+    stores = AppArea::fresh(u"Stores"_qs, {});
 
     KelvasterProject::Parts parts;
     parts.screens = {orders, details};
     parts.modules = {greet};
     parts.areas = {stores};
-    project =
-        KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"), std::move(parts));
+    project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
 }
 
 ActionRulePtr step(ActionVerb verb)

@@ -40,8 +40,7 @@ TEST(Narration, Headlines)
             Narration::ofHandler(c.trigger, *shop.objects.value(c.object), {}, *shop.project, *shop.orders);
         EXPECT_EQ(narration.headline, c.expected);
         EXPECT_TRUE(narration.steps.isEmpty());
-        EXPECT_EQ(narration.emptyText,
-                  QStringLiteral("Nothing yet. Pick an action and it will read out here."));
+        EXPECT_EQ(narration.emptyText, u"Nothing yet. Pick an action and it will read out here."_qs);
     }
 }
 
@@ -105,18 +104,18 @@ TEST(Narration, StepsAndTheirConditions)
     EXPECT_EQ(lines.mid(0, 5),
               QStringList({"", "When Save is tapped:", "  1. If Amount is greater than 100: nothing",
                            "  2. Go back", "     only if Amount is greater than 100"}));
-    EXPECT_EQ(lines.last(), QStringLiteral("  10. Clear every field on this screen"));
+    EXPECT_EQ(lines.last(), u"  10. Clear every field on this screen"_qs);
 }
 
 TEST(Narration, Modules)
 {
     const Shop shop;
-    const auto tidy = KelvaModule::make(QStringLiteral("Tidy"));
+    const auto tidy = KelvaModule::make(u"Tidy"_qs);
     const auto greet = Narration::ofModule(*shop.greet, *shop.project, *shop.orders);
-    EXPECT_EQ(greet.headline, QStringLiteral("Greet(name, count) does:"));
+    EXPECT_EQ(greet.headline, u"Greet(name, count) does:"_qs);
     const auto narration = Narration::ofModule(*tidy, *shop.project, *shop.orders);
-    EXPECT_EQ(narration.headline, QStringLiteral("Tidy does:"));
-    EXPECT_EQ(narration.emptyText, QStringLiteral("This module does nothing yet."));
+    EXPECT_EQ(narration.headline, u"Tidy does:"_qs);
+    EXPECT_EQ(narration.emptyText, u"This module does nothing yet."_qs);
     QStringList lines{"before"};
     Narration::appendLines(narration, lines);
     EXPECT_EQ(lines, QStringList({"before", "", "Tidy does:", "  This module does nothing yet."}));
@@ -157,19 +156,19 @@ TEST(Narration, ForScreenSkipsHandlersWithoutSteps)
     const auto narrations = Narration::forScreen(*shop.orders, *shop.project);
     ASSERT_EQ(narrations.size(), 3);
     EXPECT_EQ(narrations[0].first, shop.orders);
-    EXPECT_EQ(narrations[0].second.headline, QStringLiteral("When Orders appears:"));
+    EXPECT_EQ(narrations[0].second.headline, u"When Orders appears:"_qs);
     // The list comes before the button on the form.
     EXPECT_EQ(narrations[1].first, list);
-    EXPECT_EQ(narrations[1].second.headline, QStringLiteral("When OrderList has a row held down:"));
+    EXPECT_EQ(narrations[1].second.headline, u"When OrderList has a row held down:"_qs);
     EXPECT_EQ(narrations[2].first, save);
-    EXPECT_EQ(narrations[2].second.steps.first().text, QStringLiteral("Go back"));
+    EXPECT_EQ(narrations[2].second.steps.first().text, u"Go back"_qs);
 }
 
 TEST(Narration, CalledModulesLookOnlyAtTheTopLevel)
 {
     const Shop shop;
-    const auto tidy = KelvaModule::make(QStringLiteral("Tidy"));
-    const auto unused = KelvaModule::make(QStringLiteral("Unused"));
+    const auto tidy = KelvaModule::make(u"Tidy"_qs);
+    const auto unused = KelvaModule::make(u"Unused"_qs);
     shop.project->modules = {tidy, unused, shop.greet};
     const auto call = [](const KelvaModulePtr& module) {
         return made(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = module->id; });

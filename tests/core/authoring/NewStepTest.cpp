@@ -40,25 +40,19 @@ KScreenPtr screen(const QString& name, QList<KelvasterObjectPtr> fields)
 // further screens for new customers, without any field, and with a customer's details.
 struct Fixture
 {
-    std::shared_ptr<KListBox> list =
-        std::make_shared<KListBox>(QStringLiteral("People"), QStringLiteral("Customers"));
-    std::shared_ptr<KTextField> search = std::make_shared<KTextField>(QStringLiteral("Search"));
-    std::shared_ptr<KTextArea> note = std::make_shared<KTextArea>(QStringLiteral("Note"));
-    KScreenPtr main =
-        screen(QStringLiteral("Customers"),
-               {std::make_shared<KLabel>(QStringLiteral("Hint"), QStringLiteral("Find someone")), search,
-                note, list});
-    KScreenPtr newCustomer =
-        screen(QStringLiteral("New Customer"), {std::make_shared<KTextField>(QStringLiteral("Name"))});
-    KScreenPtr empty =
-        screen(QStringLiteral("Overview"), {std::make_shared<KLabel>(QStringLiteral("Total"), QString())});
-    KScreenPtr details =
-        screen(QStringLiteral("Customer Details"), {std::make_shared<KTextArea>(QStringLiteral("Address"))});
-    std::shared_ptr<KelvasterProject> project = KelvasterProject::make(
-        QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-        {.screens = {main, newCustomer, empty, details},
-         .schema = {{table(QStringLiteral("Customers"), {QStringLiteral("Name"), QStringLiteral("City")}),
-                     table(QStringLiteral("Orders"), {QStringLiteral("Number")}, TableSource::Kind::web)}}});
+    std::shared_ptr<KListBox> list = std::make_shared<KListBox>(u"People"_qs, u"Customers"_qs);
+    std::shared_ptr<KTextField> search = std::make_shared<KTextField>(u"Search"_qs);
+    std::shared_ptr<KTextArea> note = std::make_shared<KTextArea>(u"Note"_qs);
+    KScreenPtr main = screen(u"Customers"_qs,
+                             {std::make_shared<KLabel>(u"Hint"_qs, u"Find someone"_qs), search, note, list});
+    KScreenPtr newCustomer = screen(u"New Customer"_qs, {std::make_shared<KTextField>(u"Name"_qs)});
+    KScreenPtr empty = screen(u"Overview"_qs, {std::make_shared<KLabel>(u"Total"_qs, QString())});
+    KScreenPtr details = screen(u"Customer Details"_qs, {std::make_shared<KTextArea>(u"Address"_qs)});
+    std::shared_ptr<KelvasterProject> project =
+        KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs,
+                               {.screens = {main, newCustomer, empty, details},
+                                .schema = {{table(u"Customers"_qs, {u"Name"_qs, u"City"_qs}),
+                                            table(u"Orders"_qs, {u"Number"_qs}, TableSource::Kind::web)}}});
 };
 
 enum class Who { none, object, field, details };
@@ -228,18 +222,17 @@ TEST(NewStep, EveryVerbStartsFilledInFromItsObjectAndScreen)
 TEST(NewStep, FilterWithoutATextFieldHasNothingToReadOrFilterOn)
 {
     const Fixture f;
-    auto list = std::make_shared<KListBox>(QStringLiteral("Orders"), QStringLiteral("Customers"));
-    const KScreenPtr bare =
-        screen(QStringLiteral("Orders"), {std::make_shared<KLabel>(QStringLiteral("Hint"), QString()), list});
+    auto list = std::make_shared<KListBox>(u"Orders"_qs, u"Customers"_qs);
+    const KScreenPtr bare = screen(u"Orders"_qs, {std::make_shared<KLabel>(u"Hint"_qs, QString()), list});
     for (const KScreenPtr& on : {bare, KScreenPtr()}) {
         const ActionRulePtr step = freshStep(V::filterList, *list, on, *f.project);
         EXPECT_EQ(step->targetObjectID, list->id);
-        EXPECT_EQ(step->targetTable, QStringLiteral("Customers"));
+        EXPECT_EQ(step->targetTable, u"Customers"_qs);
         EXPECT_FALSE(step->valueRef);
         EXPECT_FALSE(step->columnName);
     }
     // Unbound: the field is read, but there is no table whose column it could filter on.
-    auto loose = std::make_shared<KListBox>(QStringLiteral("Loose"));
+    auto loose = std::make_shared<KListBox>(u"Loose"_qs);
     const ActionRulePtr step = freshStep(V::filterList, *loose, f.main, *f.project);
     EXPECT_FALSE(step->targetTable);
     ASSERT_TRUE(step->valueRef);
@@ -249,15 +242,14 @@ TEST(NewStep, FilterWithoutATextFieldHasNothingToReadOrFilterOn)
 
 TEST(NewStep, SaveWithoutTablesAndFillFormWithoutAnotherScreen)
 {
-    auto field = std::make_shared<KTextField>(QStringLiteral("Name"));
-    const KScreenPtr only = screen(QStringLiteral("Start"), {field});
-    const auto project = KelvasterProject::make(QStringLiteral("Empty"), QStringLiteral("com.example.empty"),
-                                                {.screens = {only}});
+    auto field = std::make_shared<KTextField>(u"Name"_qs);
+    const KScreenPtr only = screen(u"Start"_qs, {field});
+    const auto project = KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs, {.screens = {only}});
     const ActionRulePtr save = freshStep(V::saveRecord, *only, only, *project);
     EXPECT_FALSE(save->targetTable);
     EXPECT_FALSE(save->targetObjectID);
 
-    auto list = std::make_shared<KListBox>(QStringLiteral("People"));
+    auto list = std::make_shared<KListBox>(u"People"_qs);
     const ActionRulePtr fill = freshStep(V::fillFormFromRow, *list, only, *project);
     EXPECT_EQ(fill->targetObjectID, list->id);
     EXPECT_FALSE(fill->sourceObjectID);
@@ -266,12 +258,12 @@ TEST(NewStep, SaveWithoutTablesAndFillFormWithoutAnotherScreen)
 TEST(NewStep, LocationStepsOnAMapAndOnATextField)
 {
     const Fixture f;
-    auto map = std::make_shared<KMap>(QStringLiteral("Places"), QStringLiteral("Customers"));
-    const KScreenPtr bare = screen(QStringLiteral("Map"), {map});
+    auto map = std::make_shared<KMap>(u"Places"_qs, u"Customers"_qs);
+    const KScreenPtr bare = screen(u"Map"_qs, {map});
     const ActionRulePtr distance = freshStep(V::distanceTo, *map, bare, *f.project);
     EXPECT_EQ(distance->sourceObjectID, map->id);
     EXPECT_FALSE(distance->targetObjectID);
-    EXPECT_EQ(distance->option, QStringLiteral("Kilometres"));
+    EXPECT_EQ(distance->option, u"Kilometres"_qs);
     EXPECT_FALSE(freshStep(V::useLocation, *map, bare, *f.project)->targetObjectID);
     EXPECT_FALSE(freshStep(V::readTag, *map, nullptr, *f.project)->targetObjectID);
 
@@ -286,7 +278,7 @@ TEST(NewStep, LocationStepsOnAMapAndOnATextField)
 TEST(NewStep, FirstColumnName)
 {
     const Fixture f;
-    f.project->schema.tables.append(table(QStringLiteral("Blank"), {}));
+    f.project->schema.tables.append(table(u"Blank"_qs, {}));
     const std::pair<const char*, const char*> cases[] = {
         {"Customers", "Name"}, {"Orders", "Number"}, {"customers", nullptr},
         {"Blank", nullptr},    {"", nullptr},
@@ -297,10 +289,8 @@ TEST(NewStep, FirstColumnName)
 
 TEST(NewStep, SystemSounds)
 {
-    EXPECT_EQ(systemSoundNames(),
-              (QStringList{QStringLiteral("Tap"), QStringLiteral("Tock"), QStringLiteral("Tink"),
-                           QStringLiteral("Received"), QStringLiteral("Sent"), QStringLiteral("Alert"),
-                           QStringLiteral("Mail"), QStringLiteral("Message")}));
+    EXPECT_EQ(systemSoundNames(), (QStringList{u"Tap"_qs, u"Tock"_qs, u"Tink"_qs, u"Received"_qs, u"Sent"_qs,
+                                               u"Alert"_qs, u"Mail"_qs, u"Message"_qs}));
     const std::pair<const char*, int> cases[] = {
         {"Tap", 1104},   {"Tock", 1105}, {"Tink", 1057},    {"Received", 1003}, {"Sent", 1004},
         {"Alert", 1005}, {"Mail", 1000}, {"Message", 1013}, {"tink", 1104},     {"", 1104},
@@ -326,7 +316,7 @@ TEST(NewStep, WalksWholeTable)
 TEST(NewStep, FetchedTable)
 {
     const Fixture f;
-    auto boundToOrders = std::make_shared<KListBox>(QStringLiteral("Orders"), QStringLiteral("Orders"));
+    auto boundToOrders = std::make_shared<KListBox>(u"Orders"_qs, u"Orders"_qs);
     f.details->scrollForm->append(boundToOrders);
     struct Case
     {

@@ -13,8 +13,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    QFile file(QStringLiteral(KV_FIXTURES "/models/") + QString::fromUtf8(name));
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(missing fixture)");
+    QFile file(QString::fromUtf8(KV_FIXTURES "/models/") + QString::fromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly)) return u"(missing fixture)"_qs;
     QString text = QString::fromUtf8(file.readAll());
     if (text.endsWith(u'\n')) text.chop(1);
     return text;
@@ -25,8 +25,8 @@ QString fixture(const char* name)
 TEST(ProjectText, SmallProjectWhole)
 {
     const Shop shop;
-    const auto tidy = KelvaModule::make(QStringLiteral("Tidy"));
-    const auto unused = KelvaModule::make(QStringLiteral("Unused"));
+    const auto tidy = KelvaModule::make(u"Tidy"_qs);
+    const auto unused = KelvaModule::make(u"Unused"_qs);
     shop.project->modules = {unused, tidy, shop.greet};
     shop.greet->steps = {made(ActionVerb::showAlert, [](ActionRule& r) {
         r.stringValue = "Hello {}";
@@ -67,18 +67,18 @@ TEST(ProjectText, SmallProjectWhole)
             r.elseSteps = {made(ActionVerb::goBack)};
         })})};
 
-    EXPECT_EQ(Narration::projectText(shop.project->screens, *shop.project, QStringLiteral("Shop app")),
+    EXPECT_EQ(Narration::projectText(shop.project->screens, *shop.project, u"Shop app"_qs),
               fixture("project-text.txt"));
 
     // Without a title the text starts with the first screen's empty line.
     const QString untitled = Narration::projectText({shop.details}, *shop.project);
-    EXPECT_EQ(untitled, QStringLiteral("\nDetails\n-------\n(nothing yet)"));
+    EXPECT_EQ(untitled, u"\nDetails\n-------\n(nothing yet)"_qs);
 }
 
 TEST(ProjectText, UnderlinesCountCharactersAsRead)
 {
     const Shop shop;
-    shop.details->name = QStringLiteral("Caf\u0065\u0301");
-    EXPECT_EQ(Narration::projectText({shop.details}, *shop.project, QStringLiteral("Z\u00fcrich")),
-              QStringLiteral("Z\u00fcrich\n======\n\nCaf\u0065\u0301\n----\n(nothing yet)"));
+    shop.details->name = u"Caf\u0065\u0301"_qs;
+    EXPECT_EQ(Narration::projectText({shop.details}, *shop.project, u"Z\u00fcrich"_qs),
+              u"Z\u00fcrich\n======\n\nCaf\u0065\u0301\n----\n(nothing yet)"_qs);
 }

@@ -18,12 +18,11 @@ QList<ActionVerb> found(const QString& query)
 
 TEST(StepSearch, SearchWordsStartWithTheTitle)
 {
-    EXPECT_EQ(searchWords(V::goBack), (QStringList{QStringLiteral("go back"), QStringLiteral("zurück"),
-                                                   QStringLiteral("back"), QStringLiteral("return")}));
-    EXPECT_EQ(searchWords(V::branch).first(), QStringLiteral("if … otherwise"));
+    EXPECT_EQ(searchWords(V::goBack), (QStringList{u"go back"_qs, u"zurück"_qs, u"back"_qs, u"return"_qs}));
+    EXPECT_EQ(searchWords(V::branch).first(), u"if … otherwise"_qs);
     EXPECT_EQ(searchWords(V::addUp).size(), 14);
-    EXPECT_EQ(searchWords(V::addUp).last(), QStringLiteral("add up"));
-    EXPECT_EQ(searchWords(V::makeDocument).last(), QStringLiteral("rechnung drucken"));
+    EXPECT_EQ(searchWords(V::addUp).last(), u"add up"_qs);
+    EXPECT_EQ(searchWords(V::makeDocument).last(), u"rechnung drucken"_qs);
     for (const ActionVerb verb : allCases<ActionVerb>())
         EXPECT_GE(searchWords(verb).size(), 4) << rawText(verb).toStdString();
 }
@@ -36,28 +35,28 @@ TEST(StepSearch, TypedWordsFindVerbs)
     const QList<ActionVerb> back = {V::goBack, V::leaveArea, V::clearForm, V::resetTimer};
 
     const std::pair<QString, QList<ActionVerb>> cases[] = {
-        {QStringLiteral(""), everyVerb},
-        {QStringLiteral("   \t "), everyVerb},
-        {QStringLiteral("ZURÜCK"), back},
-        {QStringLiteral("zurück"), back},
-        {QStringLiteral("zuruck"), back},
+        {u""_qs, everyVerb},
+        {u"   \t "_qs, everyVerb},
+        {u"ZURÜCK"_qs, back},
+        {u"zurück"_qs, back},
+        {u"zuruck"_qs, back},
         // Decomposed: u followed by a combining diaeresis.
-        {QStringLiteral("zuru\u0308ck"), back},
-        {QStringLiteral("timenow"), {V::putTheTimeIn}},
-        {QStringLiteral("TimeNow"), {V::putTheTimeIn}},
-        {QStringLiteral("kopieren"), {V::fillFormFromRow, V::copyValue, V::copyToClipboard}},
-        {QStringLiteral("Karte"), {V::openDirections, V::centerMap, V::addPin}},
-        {QStringLiteral("pdf"), {V::showDocument, V::makeDocument, V::shareFile}},
-        {QStringLiteral("  Löschen\t"),
+        {u"zuru\u0308ck"_qs, back},
+        {u"timenow"_qs, {V::putTheTimeIn}},
+        {u"TimeNow"_qs, {V::putTheTimeIn}},
+        {u"kopieren"_qs, {V::fillFormFromRow, V::copyValue, V::copyToClipboard}},
+        {u"Karte"_qs, {V::openDirections, V::centerMap, V::addPin}},
+        {u"pdf"_qs, {V::showDocument, V::makeDocument, V::shareFile}},
+        {u"  Löschen\t"_qs,
          {V::deleteSelectedRow, V::deleteRecord, V::clearText, V::clearCaptures, V::cancelReminders,
           V::removePins}},
-        {QStringLiteral("öffnen"),
+        {u"öffnen"_qs,
          {V::openScreen, V::presentModal, V::openArea, V::fillFormFromRow, V::openURL, V::showDocument,
           V::showModel}},
-        {QStringLiteral("If … Otherwise"), {V::branch}},
-        {QStringLiteral("sort by likeness"), {}}, // the short title is no search word
-        {QStringLiteral("\nback"), {}},           // line breaks are not trimmed
-        {QStringLiteral("xyz"), {}},
+        {u"If … Otherwise"_qs, {V::branch}},
+        {u"sort by likeness"_qs, {}}, // the short title is no search word
+        {u"\nback"_qs, {}},           // line breaks are not trimmed
+        {u"xyz"_qs, {}},
     };
     for (const auto& [query, verbs] : cases)
         EXPECT_EQ(found(query), verbs) << query.toStdString();

@@ -1,7 +1,7 @@
 #include "NarrationSupport.h"
 
-#include "core/models/project/Formula.h"
 #include "core/authoring/Narration.h"
+#include "core/models/project/Formula.h"
 
 #include <gtest/gtest.h>
 
@@ -390,9 +390,9 @@ TEST(StepSentence, CalculateWithAFormulaThatDoesNotRead)
         r.targetObjectID = shop.id("Sum");
         r.stringValue = "2 +";
     });
-    const Formula formula(QStringLiteral("2 +"));
+    const Formula formula(u"2 +"_qs);
     ASSERT_TRUE(formula.error);
-    EXPECT_EQ(sentenceOf(shop, *rule), QStringLiteral("Set Sum to 2 + — ") + *formula.error);
+    EXPECT_EQ(sentenceOf(shop, *rule), u"Set Sum to 2 + — "_qs + *formula.error);
 }
 
 TEST(StepSentence, NestedForms)
@@ -555,14 +555,11 @@ TEST(StepSentence, NestedSentencesLowerOnlyTheFirstLetter)
     };
     EXPECT_EQ(sentences.nestedSentences(steps),
               QStringList({"open Details", "— a screen is still missing —", "show the message “OK”"}));
-    EXPECT_EQ(StepSentence::whoseClause(std::nullopt, QStringLiteral("x")), std::nullopt);
-    EXPECT_EQ(StepSentence::whoseClause(QStringLiteral("City"), std::nullopt),
-              QStringLiteral(" whose City is —"));
-    EXPECT_EQ(StepSentence::screenTitle(shop.details->id, *shop.project), QStringLiteral("Order details"));
+    EXPECT_EQ(StepSentence::whoseClause(std::nullopt, u"x"_qs), std::nullopt);
+    EXPECT_EQ(StepSentence::whoseClause(u"City"_qs, std::nullopt), u" whose City is —"_qs);
+    EXPECT_EQ(StepSentence::screenTitle(shop.details->id, *shop.project), u"Order details"_qs);
     EXPECT_EQ(StepSentence::screenTitle(shop.id("Sum"), *shop.project), std::nullopt);
-    EXPECT_EQ(Narration::objectName(shop.id("Headline"), *shop.project, *shop.orders),
-              QStringLiteral("Headline"));
+    EXPECT_EQ(Narration::objectName(shop.id("Headline"), *shop.project, *shop.orders), u"Headline"_qs);
     EXPECT_EQ(Narration::findObject(std::nullopt, *shop.project, *shop.orders), nullptr);
-    EXPECT_EQ(Narration::missing(QStringLiteral("a screen")),
-              QStringLiteral("— a screen is still missing —"));
+    EXPECT_EQ(Narration::missing(u"a screen"_qs), u"— a screen is still missing —"_qs);
 }

@@ -171,8 +171,7 @@ TEST(StepsByKind, ReadablePropertiesByClass)
     for (const auto& [kind, properties] : cases) {
         SCOPED_TRACE(rawText(kind).toStdString());
         EXPECT_EQ(offeredProperties(kind), properties);
-        EXPECT_EQ(offeredProperties(*KelvasterObjectFactory::makeNew(kind, QStringLiteral("Thing"))),
-                  properties);
+        EXPECT_EQ(offeredProperties(*KelvasterObjectFactory::makeNew(kind, u"Thing"_qs)), properties);
     }
 }
 

@@ -46,16 +46,16 @@ TEST(ObjectSummary, EveryHandlerWithStepsInOneParagraph)
 {
     const Shop shop;
     // Dividers and spacers are not controls a person fills in or reads.
-    shop.details->scrollForm->append(std::make_shared<KDivider>(QStringLiteral("Line")));
-    shop.details->scrollForm->append(std::make_shared<KSpacer>(QStringLiteral("Gap")));
+    shop.details->scrollForm->append(std::make_shared<KDivider>(u"Line"_qs));
+    shop.details->scrollForm->append(std::make_shared<KSpacer>(u"Gap"_qs));
 
     auto& save = *shop.objects.value("Save");
     auto open = step(ActionVerb::openScreen);
     open->targetObjectID = shop.details->id;
-    open->condition = std::make_shared<ActionCondition>(shop.id("Amount"), ActionCondition::Test::isGreater,
-                                                        QStringLiteral("100"));
+    open->condition =
+        std::make_shared<ActionCondition>(shop.id("Amount"), ActionCondition::Test::isGreater, u"100"_qs);
     auto alert = step(ActionVerb::showAlert);
-    alert->stringValue = QStringLiteral("Big order");
+    alert->stringValue = u"Big order"_qs;
     save.handlers = {EventHandler::make(ActionTrigger::tapped, {open, alert})};
     EXPECT_EQ(Narration::objectSummary(save, *shop.orders, *shop.project),
               "When Save is tapped: open Details (only if amount is greater than 100), show the message “Big "

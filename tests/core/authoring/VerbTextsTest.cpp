@@ -275,12 +275,12 @@ TEST(VerbTexts, StepCapability)
     };
     using K = AppCapability::Kind;
     const Case cases[] = {
-        {ActionVerb::centerMap, QStringLiteral("My location"), {}, K::location},
-        {ActionVerb::centerMap, QStringLiteral("my location"), {}, std::nullopt},
+        {ActionVerb::centerMap, u"My location"_qs, {}, K::location},
+        {ActionVerb::centerMap, u"my location"_qs, {}, std::nullopt},
         {ActionVerb::centerMap, std::nullopt, {}, std::nullopt},
-        {ActionVerb::addPin, std::nullopt, QStringLiteral("Pin at MEIN Standort now"), K::location},
-        {ActionVerb::addPin, std::nullopt, QStringLiteral("at My Location"), K::location},
-        {ActionVerb::addPin, std::nullopt, QStringLiteral("Depot"), std::nullopt},
+        {ActionVerb::addPin, std::nullopt, u"Pin at MEIN Standort now"_qs, K::location},
+        {ActionVerb::addPin, std::nullopt, u"at My Location"_qs, K::location},
+        {ActionVerb::addPin, std::nullopt, u"Depot"_qs, std::nullopt},
         {ActionVerb::takePhoto, std::nullopt, {}, K::camera},
         {ActionVerb::loadCalendar, std::nullopt, {}, K::calendar},
         {ActionVerb::showAlert, std::nullopt, {}, std::nullopt},

@@ -71,18 +71,18 @@ TEST(AppArea, EmptyObjectGivesDefaults)
     const auto other = JsonReader::decode(parse("{}"), AppArea::decode);
     EXPECT_FALSE((*area)->id.isNull());
     EXPECT_NE((*area)->id, (*other)->id);
-    EXPECT_EQ((*area)->name, QStringLiteral("Area"));
+    EXPECT_EQ((*area)->name, u"Area"_qs);
     EXPECT_EQ((*area)->subtitle, QString());
-    EXPECT_EQ((*area)->symbol, QStringLiteral("square.grid.2x2"));
-    EXPECT_EQ((*area)->tint, QStringLiteral("3D8BFF"));
+    EXPECT_EQ((*area)->symbol, u"square.grid.2x2"_qs);
+    EXPECT_EQ((*area)->tint, u"3D8BFF"_qs);
     EXPECT_TRUE((*area)->tabs.isEmpty());
     EXPECT_EQ((*area)->badgeTable, QString());
 
     const auto tab = JsonReader::decode(parse("{}"), AreaTab::decode);
     ASSERT_TRUE(tab.has_value());
     EXPECT_FALSE(tab->id.isNull());
-    EXPECT_EQ(tab->caption, QStringLiteral("Tab"));
-    EXPECT_EQ(tab->icon, QStringLiteral("square"));
+    EXPECT_EQ(tab->caption, u"Tab"_qs);
+    EXPECT_EQ(tab->icon, u"square"_qs);
     EXPECT_EQ(tab->screenID, std::nullopt);
 }
 
@@ -134,12 +134,12 @@ TEST(AppArea, WrongTypeFailsTheArea)
 TEST(AppArea, FreshAreaAndTab)
 {
     const auto area = AppArea::fresh("Area2", {"3D8BFF"});
-    EXPECT_EQ(area->name, QStringLiteral("Area2"));
-    EXPECT_EQ(area->tint, QStringLiteral("0EA5A4"));
-    EXPECT_EQ(area->symbol, QStringLiteral("square.grid.2x2"));
+    EXPECT_EQ(area->name, u"Area2"_qs);
+    EXPECT_EQ(area->tint, u"0EA5A4"_qs);
+    EXPECT_EQ(area->symbol, u"square.grid.2x2"_qs);
     EXPECT_TRUE(area->tabs.isEmpty());
     const AreaTab tab = AreaTab::fresh();
-    EXPECT_EQ(tab.caption, QStringLiteral("Tab"));
-    EXPECT_EQ(tab.icon, QStringLiteral("square"));
+    EXPECT_EQ(tab.caption, u"Tab"_qs);
+    EXPECT_EQ(tab.icon, u"square"_qs);
     EXPECT_EQ(tab.screenID, std::nullopt);
 }

@@ -95,7 +95,7 @@ TEST(AppCapability, KindTexts)
 TEST(AppCapability, MicrophoneDeclaresBothKeysWithOneSentence)
 {
     AppCapability microphone = AppCapability::switchedOn(AppCapability::Kind::microphone);
-    microphone.usageDescription = QStringLiteral("We listen while you dictate a report.");
+    microphone.usageDescription = u"We listen while you dictate a report."_qs;
     const QList<std::pair<QString, QString>> expected{
         {"NSSpeechRecognitionUsageDescription", "We listen while you dictate a report."},
         {"NSMicrophoneUsageDescription", "We listen while you dictate a report."},

@@ -76,7 +76,7 @@ TEST(AppPreference, Json)
     const auto onlyName = read(R"({"name":"reminders"})");
     ASSERT_TRUE(onlyName.has_value());
     EXPECT_FALSE(onlyName->id.isNull());
-    EXPECT_EQ(onlyName->name, QStringLiteral("reminders"));
+    EXPECT_EQ(onlyName->name, u"reminders"_qs);
     EXPECT_EQ(onlyName->kind, AppPreference::Kind::toggle);
     EXPECT_EQ(onlyName->title, QString());
     EXPECT_EQ(onlyName->group, QString());
@@ -125,7 +125,7 @@ TEST(AppPreference, FreshNameIsFirstFree)
     for (const auto& c : cases) {
         const AppPreference p = AppPreference::fresh(c.inUse, "General");
         EXPECT_EQ(p.name, c.name);
-        EXPECT_EQ(p.group, QStringLiteral("General"));
+        EXPECT_EQ(p.group, u"General"_qs);
         EXPECT_EQ(p.kind, AppPreference::Kind::toggle);
     }
 }

@@ -21,11 +21,11 @@ TEST(AppSettings, EmptyObjectGivesEveryDefault)
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(*settings, AppSettings());
     EXPECT_EQ(settings->displayName, QString());
-    EXPECT_EQ(settings->version, QStringLiteral("1.0"));
-    EXPECT_EQ(settings->build, QStringLiteral("1"));
-    EXPECT_EQ(settings->deploymentTarget, QStringLiteral("26.0"));
+    EXPECT_EQ(settings->version, u"1.0"_qs);
+    EXPECT_EQ(settings->build, u"1"_qs);
+    EXPECT_EQ(settings->deploymentTarget, u"26.0"_qs);
     EXPECT_EQ(settings->currency, QString());
-    EXPECT_EQ(settings->iconSymbol, QStringLiteral("app.dashed"));
+    EXPECT_EQ(settings->iconSymbol, u"app.dashed"_qs);
     EXPECT_EQ(settings->iconAsset, QString());
     EXPECT_EQ(settings->animation, ScreenAnimation::none);
     EXPECT_TRUE(settings->supportsPortrait);
@@ -39,10 +39,10 @@ TEST(AppSettings, EmptyObjectGivesEveryDefault)
 TEST(AppSettings, WritesEveryKeyAndReadsItBack)
 {
     AppSettings settings;
-    settings.currency = QStringLiteral("CHF");
+    settings.currency = u"CHF"_qs;
     settings.animation = ScreenAnimation::slide;
     settings.intelligenceFallback = IntelligenceFallback::stop;
-    settings.cloud = CloudSettings{true, QStringLiteral("iCloud.ch.example.jobs")};
+    settings.cloud = CloudSettings{true, u"iCloud.ch.example.jobs"_qs};
     const QJsonObject json = settings.encode();
     EXPECT_EQ(
         QJsonDocument(json).toJson(QJsonDocument::Compact),
@@ -97,15 +97,15 @@ TEST(AppSettings, ShownName)
         QString displayName;
         QString shown;
     } cases[] = {
-        {QString(), QStringLiteral("Job Book")},
-        {QStringLiteral("   "), QStringLiteral("Job Book")},
-        {QStringLiteral(" \t Tours  "), QStringLiteral("Tours")},
-        {QStringLiteral("\nTours"), QStringLiteral("\nTours")},
+        {QString(), u"Job Book"_qs},
+        {u"   "_qs, u"Job Book"_qs},
+        {u" \t Tours  "_qs, u"Tours"_qs},
+        {u"\nTours"_qs, u"\nTours"_qs},
     };
     for (const auto& c : cases) {
         AppSettings settings;
         settings.displayName = c.displayName;
-        EXPECT_EQ(settings.shownName(QStringLiteral("Job Book")), c.shown) << c.displayName.toStdString();
+        EXPECT_EQ(settings.shownName(u"Job Book"_qs), c.shown) << c.displayName.toStdString();
     }
 }
 
@@ -119,18 +119,16 @@ TEST(CloudSettings, ContainerIdentifierAndProblem)
         QString identifier;
         std::optional<QString> problem;
     } cases[] = {
-        {true, QString(), QStringLiteral("ch.example.jobs"), QStringLiteral("iCloud.ch.example.jobs"),
-         std::nullopt},
-        {true, QStringLiteral("iCloud."), QStringLiteral("ch.example.jobs"), QStringLiteral("iCloud."),
-         QStringLiteral("The container needs a name after iCloud.")},
-        {true, QString(), QString(), QStringLiteral("iCloud."),
-         QStringLiteral("The container needs a name after iCloud.")},
-        {true, QStringLiteral("icloud.jobs"), QString(), QStringLiteral("icloud.jobs"),
-         QStringLiteral("A CloudKit container is named iCloud.something — icloud.jobs is not.")},
-        {false, QStringLiteral("icloud.jobs"), QString(), QStringLiteral("icloud.jobs"), std::nullopt},
-        {false, QStringLiteral("iCloud."), QString(), QStringLiteral("iCloud."), std::nullopt},
-        {true, QStringLiteral(" "), QStringLiteral("ch.example"), QStringLiteral(" "),
-         QStringLiteral("A CloudKit container is named iCloud.something —   is not.")},
+        {true, QString(), u"ch.example.jobs"_qs, u"iCloud.ch.example.jobs"_qs, std::nullopt},
+        {true, u"iCloud."_qs, u"ch.example.jobs"_qs, u"iCloud."_qs,
+         u"The container needs a name after iCloud."_qs},
+        {true, QString(), QString(), u"iCloud."_qs, u"The container needs a name after iCloud."_qs},
+        {true, u"icloud.jobs"_qs, QString(), u"icloud.jobs"_qs,
+         u"A CloudKit container is named iCloud.something — icloud.jobs is not."_qs},
+        {false, u"icloud.jobs"_qs, QString(), u"icloud.jobs"_qs, std::nullopt},
+        {false, u"iCloud."_qs, QString(), u"iCloud."_qs, std::nullopt},
+        {true, u" "_qs, u"ch.example"_qs, u" "_qs,
+         u"A CloudKit container is named iCloud.something —   is not."_qs},
     };
     for (const auto& c : cases) {
         const CloudSettings cloud{c.isOn, c.container};

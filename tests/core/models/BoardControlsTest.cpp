@@ -1,5 +1,3 @@
-#include "core/models/project/AppArea.h"
-#include "core/models/project/AppPreference.h"
 #include "core/models/objects/KApp.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KCanvas.h"
@@ -9,6 +7,8 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KSettingsList.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/AppPreference.h"
 #include "core/models/rich/ModelViewRequest.h"
 
 #include <gtest/gtest.h>

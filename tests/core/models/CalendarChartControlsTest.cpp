@@ -1,6 +1,6 @@
-#include "core/values/DatabaseTable.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KChart.h"
+#include "core/values/DatabaseTable.h"
 
 #include <gtest/gtest.h>
 

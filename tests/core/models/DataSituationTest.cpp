@@ -34,10 +34,8 @@ TEST(DataSituation, TitlesAndDescriptions)
 
 TEST(DataSituation, RowsUnderEachSituation)
 {
-    const QStringList columns{QStringLiteral("Name"), QStringLiteral("City")};
-    const QList<QStringList> three{{QStringLiteral("Ada"), QStringLiteral("Bern")},
-                                   {QStringLiteral("Bo"), QStringLiteral("Chur")},
-                                   {QStringLiteral("Cy"), QStringLiteral("Genf")}};
+    const QStringList columns{u"Name"_qs, u"City"_qs};
+    const QList<QStringList> three{{u"Ada"_qs, u"Bern"_qs}, {u"Bo"_qs, u"Chur"_qs}, {u"Cy"_qs, u"Genf"_qs}};
     const QList<QStringList> single{three.first()};
     struct Case
     {
@@ -73,31 +71,25 @@ TEST(DataSituation, ManyRowsAreNumberedCopies)
     for (int i = 0; i < 500; ++i)
         EXPECT_EQ(bare[i], QStringList{QString::number(i + 1)});
 
-    const auto placeholder =
-        situationRows(DataSituation::many, {}, {QStringLiteral("Name"), QStringLiteral("City")});
+    const auto placeholder = situationRows(DataSituation::many, {}, {u"Name"_qs, u"City"_qs});
     ASSERT_EQ(placeholder.size(), 500);
-    EXPECT_EQ(placeholder[0], (QStringList{QStringLiteral("1. Name value"), QStringLiteral("City value")}));
-    EXPECT_EQ(placeholder[499],
-              (QStringList{QStringLiteral("500. Name value"), QStringLiteral("City value")}));
+    EXPECT_EQ(placeholder[0], (QStringList{u"1. Name value"_qs, u"City value"_qs}));
+    EXPECT_EQ(placeholder[499], (QStringList{u"500. Name value"_qs, u"City value"_qs}));
 
-    const auto pair = situationRows(DataSituation::many,
-                                    {{QStringLiteral("A"), QStringLiteral("x")}, {QStringLiteral("B")}},
-                                    {QStringLiteral("Name")});
+    const auto pair = situationRows(DataSituation::many, {{u"A"_qs, u"x"_qs}, {u"B"_qs}}, {u"Name"_qs});
     ASSERT_EQ(pair.size(), 500);
-    EXPECT_EQ(firstCells(pair).mid(0, 4), (QStringList{QStringLiteral("1. A"), QStringLiteral("2. B"),
-                                                       QStringLiteral("3. A"), QStringLiteral("4. B")}));
-    EXPECT_EQ(pair[2], (QStringList{QStringLiteral("3. A"), QStringLiteral("x")}));
+    EXPECT_EQ(firstCells(pair).mid(0, 4), (QStringList{u"1. A"_qs, u"2. B"_qs, u"3. A"_qs, u"4. B"_qs}));
+    EXPECT_EQ(pair[2], (QStringList{u"3. A"_qs, u"x"_qs}));
 
     QList<QStringList> eightHundred;
     for (int i = 0; i < 800; ++i)
-        eightHundred.append({QStringLiteral("r%1").arg(i), QStringLiteral("B")});
-    const auto cut =
-        situationRows(DataSituation::many, eightHundred, {QStringLiteral("Id"), QStringLiteral("B")});
+        eightHundred.append({u"r%1"_qs.arg(i), u"B"_qs});
+    const auto cut = situationRows(DataSituation::many, eightHundred, {u"Id"_qs, u"B"_qs});
     ASSERT_EQ(cut.size(), 500);
     for (int i = 0; i < 500; ++i)
-        EXPECT_EQ(cut[i], (QStringList{QStringLiteral("%1. r%2").arg(i + 1).arg(i), QStringLiteral("B")}));
+        EXPECT_EQ(cut[i], (QStringList{u"%1. r%2"_qs.arg(i + 1).arg(i), u"B"_qs}));
 
-    const auto one = situationRows(DataSituation::many, {{QStringLiteral("A"), QStringLiteral("B")}}, {});
+    const auto one = situationRows(DataSituation::many, {{u"A"_qs, u"B"_qs}}, {});
     ASSERT_EQ(one.size(), 500);
-    EXPECT_EQ(one[41], (QStringList{QStringLiteral("42. A"), QStringLiteral("B")}));
+    EXPECT_EQ(one[41], (QStringList{u"42. A"_qs, u"B"_qs}));
 }

@@ -10,7 +10,8 @@ std::shared_ptr<KelvasterObject> readBase(const QJsonObject& json)
 {
     auto result = JsonReader::decode(json, [](JsonReader& r) {
         auto object = std::make_shared<KelvasterObject>(QString());
-        struct Access : KelvasterObject {
+        struct Access : KelvasterObject
+        {
             using KelvasterObject::decodeBase;
         };
         (object.get()->*(&Access::decodeBase))(r);
@@ -28,15 +29,14 @@ EventHandlerPtr handlerFor(ActionTrigger trigger)
 
 TEST(DesignObjectBase, BaseKeys)
 {
-    auto object = readBase(QJsonObject{{QStringLiteral("kind"), QStringLiteral("Divider")},
-                                       {QStringLiteral("name"), QStringLiteral("Line")}});
+    auto object = readBase(QJsonObject{{u"kind"_qs, u"Divider"_qs}, {u"name"_qs, u"Line"_qs}});
     ASSERT_TRUE(object);
     EXPECT_TRUE(object->isVisible);
     EXPECT_TRUE(object->isEnabled);
     EXPECT_FALSE(object->fillsHeight);
-    EXPECT_FALSE(readBase(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)}}));
+    EXPECT_FALSE(readBase(QJsonObject{{u"id"_qs, QUuid::createUuid().toString(QUuid::WithoutBraces)}}));
 
-    KelvasterObject plain(QStringLiteral("x"));
+    KelvasterObject plain(u"x"_qs);
     EXPECT_FALSE(plain.encode().contains(u"fillsHeight"));
     plain.fillsHeight = true;
     EXPECT_TRUE(plain.encode().value(u"fillsHeight").toBool());
@@ -45,12 +45,12 @@ TEST(DesignObjectBase, BaseKeys)
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->handlers.isEmpty());
     EXPECT_EQ(back->id, plain.id);
-    EXPECT_EQ(plain.kindName(), QStringLiteral("Label"));
+    EXPECT_EQ(plain.kindName(), u"Label"_qs);
 }
 
 TEST(DesignObjectBase, HandlersStayInTriggerOrder)
 {
-    KelvasterObject object(QStringLiteral("o"));
+    KelvasterObject object(u"o"_qs);
     auto firstTapped = handlerFor(ActionTrigger::tapped);
     auto secondTapped = handlerFor(ActionTrigger::tapped);
     auto shown = handlerFor(ActionTrigger::appears);
@@ -64,7 +64,8 @@ TEST(DesignObjectBase, HandlersStayInTriggerOrder)
     auto rowSelected = handlerFor(ActionTrigger::rowSelected);
     object.setHandler(opening);
     object.setHandler(rowSelected);
-    EXPECT_EQ(object.handlers, (QList<EventHandlerPtr>{replacement, secondTapped, rowSelected, opening, shown}));
+    EXPECT_EQ(object.handlers,
+              (QList<EventHandlerPtr>{replacement, secondTapped, rowSelected, opening, shown}));
     EXPECT_EQ(object.handler(ActionTrigger::tapped), replacement);
 
     EXPECT_FALSE(object.removeHandler(ActionTrigger::ticks));

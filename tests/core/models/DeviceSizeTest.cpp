@@ -96,8 +96,7 @@ TEST(DeviceSize, Table)
         EXPECT_EQ(pointSize(c.size), c.points);
         EXPECT_EQ(scale(c.size), c.scale);
         EXPECT_EQ(frameSize(c.size), c.frame) << c.raw;
-        EXPECT_EQ(pointsText(c.size),
-                  QStringLiteral("%1 × %2 pt").arg(c.points.width()).arg(c.points.height()));
+        EXPECT_EQ(pointsText(c.size), u"%1 × %2 pt"_qs.arg(c.points.width()).arg(c.points.height()));
         EXPECT_EQ(pixelsText(c.size), QString::fromUtf8(c.pixels));
         EXPECT_EQ(deviceSizeWithPoints(c.points.width(), c.points.height()), c.size);
     }
@@ -125,7 +124,7 @@ TEST(DeviceSize, ListIsWrittenAndReadInOrder)
     const auto refused = JsonReader::decodeBytes(
         R"({"sizes":["iPhoneX","iphoneX"]})", [](JsonReader& r) { return r.enumList<DeviceSize>(u"sizes"); });
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().path, QStringLiteral("sizes[1]"));
+    EXPECT_EQ(refused.error().path, u"sizes[1]"_qs);
 }
 
 TEST(DeviceSize, Models)
@@ -133,8 +132,8 @@ TEST(DeviceSize, Models)
     EXPECT_EQ(models(DeviceSize::iPhone13),
               QStringList({"iPhone 12", "iPhone 12 Pro", "iPhone 13", "iPhone 13 Pro", "iPhone 14",
                            "iPhone 16e", "iPhone 17e"}));
-    EXPECT_EQ(models(DeviceSize::iPhone11), QStringList({QStringLiteral("iPhone X\u0280"), "iPhone Xs Max",
-                                                         "iPhone 11", "iPhone 11 Pro Max"}));
+    EXPECT_EQ(models(DeviceSize::iPhone11),
+              QStringList({u"iPhone X\u0280"_qs, "iPhone Xs Max", "iPhone 11", "iPhone 11 Pro Max"}));
     EXPECT_EQ(models(DeviceSize::iPhoneSE1), QStringList({"iPhone SE (1st generation)"}));
 }
 
@@ -153,7 +152,7 @@ TEST(DeviceSize, Named)
         {"iphone12promax", D::iPhone13ProMax},
         {"iPhone Xs Max", D::iPhone11},
         {"iphone xr", std::nullopt},
-        {QStringLiteral("iPhone X\u0280"), D::iPhone11},
+        {u"iPhone X\u0280"_qs, D::iPhone11},
         {"iPhone SE (1st gen)", std::nullopt},
         {"iPhone SE (1st generation)", D::iPhoneSE1},
         {"SE", D::iPhoneSE},

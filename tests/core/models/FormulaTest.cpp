@@ -55,10 +55,8 @@ std::optional<double> evaluate(const char* text)
     const Formula f = read(text);
     EXPECT_TRUE(f.root) << text << ": " << f.error.value_or(QString()).toStdString();
     if (!f.root) return std::nullopt;
-    const QHash<QString, double> values{{QStringLiteral("price"), 2.5},
-                                        {QStringLiteral("quantity"), 4},
-                                        {QStringLiteral("net amount"), 100},
-                                        {QStringLiteral("nan"), std::nan("")}};
+    const QHash<QString, double> values{
+        {u"price"_qs, 2.5}, {u"quantity"_qs, 4}, {u"net amount"_qs, 100}, {u"nan"_qs, std::nan("")}};
     return Formula::evaluate(
         *f.root, [&](const QString& name) { return values.value(name, 0); },
         [](const QString& list, const QString& column) -> std::optional<double> {
@@ -202,14 +200,14 @@ TEST(Formula, ComparesTrees)
 
 TEST(Formula, RefusesDeepNestingWithASentence)
 {
-    const QString tooDeep = QStringLiteral("The formula is nested too deeply to be read.");
+    const QString tooDeep = u"The formula is nested too deeply to be read."_qs;
     const qsizetype n = 100000;
     const QString texts[] = {
         QString(n, u'('),
         QString(n, u'(') + u'1' + QString(n, u')'),
         QString(n, u'-') + u'1',
-        QStringLiteral("1") + QStringLiteral(" + 1").repeated(n),
-        QStringLiteral("round(").repeated(n) + u'1',
+        u"1"_qs + u" + 1"_qs.repeated(n),
+        u"round("_qs.repeated(n) + u'1',
     };
     for (const QString& text : texts) {
         const Formula f(text);
@@ -217,7 +215,7 @@ TEST(Formula, RefusesDeepNestingWithASentence)
         EXPECT_EQ(f.error.value_or(QString()), tooDeep) << text.left(20).toStdString();
     }
 
-    const Formula nested(QString(200, u'(') + QStringLiteral("1 + 1") + QString(200, u')'));
+    const Formula nested(QString(200, u'(') + u"1 + 1"_qs + QString(200, u')'));
     ASSERT_TRUE(nested.root) << nested.error.value_or(QString()).toStdString();
     EXPECT_EQ(Formula::evaluate(
                   *nested.root, [](const QString&) { return 0.0; },
@@ -229,21 +227,20 @@ TEST(Formula, CollectsReferencesAndSums)
 {
     QStringList names;
     Formula::collectReferences(*read("a + b * a + {c d}").root, names);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c d")}));
+    EXPECT_EQ(names, (QStringList{u"a"_qs, u"b"_qs, u"c d"_qs}));
 
-    QStringList existing{QStringLiteral("b")};
+    QStringList existing{u"b"_qs};
     Formula::collectReferences(*read("a + b * a + {c d}").root, existing);
-    EXPECT_EQ(existing, (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c d")}));
+    EXPECT_EQ(existing, (QStringList{u"b"_qs, u"a"_qs, u"c d"_qs}));
 
     QStringList inRound;
     Formula::collectReferences(*read("-round(x, p) + sum(L, C) + 2").root, inRound);
-    EXPECT_EQ(inRound, (QStringList{QStringLiteral("x"), QStringLiteral("p")}));
+    EXPECT_EQ(inRound, (QStringList{u"x"_qs, u"p"_qs}));
 
     QList<std::pair<QString, QString>> sums;
     Formula::collectSums(*read("sum(A, B) + round(sum(A, B)) * -sum(C, D) + e").root, sums);
-    const QList<std::pair<QString, QString>> expected{{QStringLiteral("A"), QStringLiteral("B")},
-                                                      {QStringLiteral("A"), QStringLiteral("B")},
-                                                      {QStringLiteral("C"), QStringLiteral("D")}};
+    const QList<std::pair<QString, QString>> expected{
+        {u"A"_qs, u"B"_qs}, {u"A"_qs, u"B"_qs}, {u"C"_qs, u"D"_qs}};
     EXPECT_EQ(sums, expected);
 }
 
@@ -290,9 +287,7 @@ TEST(Formula, WritesCode)
     for (const auto& c : cases) {
         const QString code = Formula::code(
             *read(c.text).root, [](const QString& name) { return name; },
-            [](const QString& list, const QString& column) {
-                return QStringLiteral("total(%1|%2)").arg(list, column);
-            });
+            [](const QString& list, const QString& column) { return u"total(%1|%2)"_qs.arg(list, column); });
         EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.text;
     }
 }
@@ -300,13 +295,10 @@ TEST(Formula, WritesCode)
 TEST(Formula, FindsTheControlANameMeans)
 {
     const QList<Formula::Candidate> candidates{
-        {QStringLiteral("TextFieldTotal"), QStringLiteral("Sum")},
-        {QStringLiteral("LabelFirstName"), std::nullopt},
-        {QStringLiteral("TextField1"), QStringLiteral("Net amount")},
-        {QStringLiteral("Switch1"), QStringLiteral("Äpfel")},
-        {QStringLiteral("Label2"), std::nullopt},
-        {QStringLiteral("Sum"), std::nullopt},
-        {QStringLiteral("Crème"), std::nullopt},
+        {u"TextFieldTotal"_qs, u"Sum"_qs},    {u"LabelFirstName"_qs, std::nullopt},
+        {u"TextField1"_qs, u"Net amount"_qs}, {u"Switch1"_qs, u"Äpfel"_qs},
+        {u"Label2"_qs, std::nullopt},         {u"Sum"_qs, std::nullopt},
+        {u"Crème"_qs, std::nullopt},
     };
     struct Case
     {
@@ -331,12 +323,12 @@ TEST(Formula, FindsTheControlANameMeans)
 TEST(Formula, FindsControlsByNameOrCaption)
 {
     const QList<std::shared_ptr<KelvasterObject>> objects{
-        std::make_shared<KButton>(QStringLiteral("Button1"), QStringLiteral("Discount")),
-        std::make_shared<KLabel>(QStringLiteral("LabelFirstName"), QString()),
-        std::make_shared<KTextArea>(QStringLiteral("TextArea1"), QString(), QStringLiteral("Remarks")),
-        std::make_shared<KPicker>(QStringLiteral("Picker1"), QStringList(), QStringLiteral("Größe")),
-        std::make_shared<KSwitch>(QStringLiteral("Switch1"), QStringLiteral("Urgent")),
-        std::make_shared<KTextField>(QStringLiteral("TextFieldTotal"), QString(), QStringLiteral("Net")),
+        std::make_shared<KButton>(u"Button1"_qs, u"Discount"_qs),
+        std::make_shared<KLabel>(u"LabelFirstName"_qs, QString()),
+        std::make_shared<KTextArea>(u"TextArea1"_qs, QString(), u"Remarks"_qs),
+        std::make_shared<KPicker>(u"Picker1"_qs, QStringList(), u"Größe"_qs),
+        std::make_shared<KSwitch>(u"Switch1"_qs, u"Urgent"_qs),
+        std::make_shared<KTextField>(u"TextFieldTotal"_qs, QString(), u"Net"_qs),
     };
     struct Case
     {

@@ -1,9 +1,9 @@
-#include "core/values/DatabaseSchema.h"
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KTimer.h"
+#include "core/values/DatabaseSchema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/values/DatabaseTable.h"
 #include "core/models/objects/KListBox.h"
+#include "core/values/DatabaseTable.h"
 
 #include <gtest/gtest.h>
 

@@ -56,8 +56,9 @@ TEST(MapPin, ReadsRowsAsPins)
 
     KMap map(u"Map"_qs);
     map.latitudeColumn = u"Lat"_qs;
-    EXPECT_FALSE(
-        MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, map.pinColumns()).first().coordinate);
+    EXPECT_FALSE(MapPin::fromRows({{u"48.1"_qs, u"11.5"_qs}}, {u"lat"_qs, u"lon"_qs}, map.pinColumns())
+                     .first()
+                     .coordinate);
     EXPECT_FALSE(hasPlaceColumns({u"lat"_qs, u"lon"_qs}, map.pinColumns()));
 
     MapPin::Columns own{u"Lat"_qs, u"Lon"_qs, {}, u"Title"_qs, u"Note"_qs, u"Colour"_qs};

@@ -26,11 +26,12 @@ std::expected<std::shared_ptr<KScreen>, JsonError> readScreen(const QJsonObject&
 
 QJsonObject screenJson(const QJsonObject& extra = {})
 {
-    QJsonObject json{{QStringLiteral("kind"), QStringLiteral("Screen")},
-                     {QStringLiteral("name"), QStringLiteral("Home")},
-                     {QStringLiteral("title"), QStringLiteral("Home")},
-                     {QStringLiteral("navigationBar"), parse(R"({"kind":"NavigationBar","name":"NavigationBar","title":"Home"})")},
-                     {QStringLiteral("scrollForm"), parse(R"({"kind":"ScrollForm","name":"ScrollForm"})")}};
+    QJsonObject json{
+        {u"kind"_qs, u"Screen"_qs},
+        {u"name"_qs, u"Home"_qs},
+        {u"title"_qs, u"Home"_qs},
+        {u"navigationBar"_qs, parse(R"({"kind":"NavigationBar","name":"NavigationBar","title":"Home"})")},
+        {u"scrollForm"_qs, parse(R"({"kind":"ScrollForm","name":"ScrollForm"})")}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         json.insert(it.key(), it.value());
     return json;
@@ -41,13 +42,12 @@ QJsonObject screenJson(const QJsonObject& extra = {})
 TEST(ObjectFactory, EveryKindRoundTripsAsItsOwnClass)
 {
     for (ObjectKind kind : allCases<ObjectKind>()) {
-        KelvasterObjectPtr object = KelvasterObjectFactory::makeNew(kind, QStringLiteral("Thing"));
-        if (kind == ObjectKind::screen)
-            object = KScreen::make(QStringLiteral("Thing"), QStringLiteral("Thing"));
+        KelvasterObjectPtr object = KelvasterObjectFactory::makeNew(kind, u"Thing"_qs);
+        if (kind == ObjectKind::screen) object = KScreen::make(u"Thing"_qs, u"Thing"_qs);
         const QJsonObject json = object->encode();
         auto back = KelvasterObjectFactory::decodeObject(json);
-        ASSERT_TRUE(back.has_value()) << rawText(kind).toStdString() << " "
-                                      << back.error().sentence().toStdString();
+        ASSERT_TRUE(back.has_value())
+            << rawText(kind).toStdString() << " " << back.error().sentence().toStdString();
         EXPECT_EQ((*back)->kind(), object->kind());
         EXPECT_EQ((*back)->encode(), json) << rawText(kind).toStdString();
         EXPECT_EQ((*back)->id, object->id);
@@ -59,11 +59,11 @@ TEST(ObjectFactory, KindIsReadExactly)
     auto divider = KelvasterObjectFactory::decodeObject(parse(R"({"kind":"Divider","name":"Line"})"));
     ASSERT_TRUE(divider.has_value());
     EXPECT_EQ((*divider)->kind(), ObjectKind::divider);
-    EXPECT_EQ((*divider)->name, QStringLiteral("Line"));
+    EXPECT_EQ((*divider)->name, u"Line"_qs);
 
     auto lower = KelvasterObjectFactory::decodeObject(parse(R"({"kind":"divider","name":"Line"})"));
     ASSERT_FALSE(lower.has_value());
-    EXPECT_EQ(lower.error().path, QStringLiteral("kind"));
+    EXPECT_EQ(lower.error().path, u"kind"_qs);
     auto none = KelvasterObjectFactory::decodeObject(parse(R"({"name":"Line"})"));
     ASSERT_FALSE(none.has_value());
     EXPECT_EQ(none.error().kind, JsonError::Kind::missingKey);
@@ -72,10 +72,10 @@ TEST(ObjectFactory, KindIsReadExactly)
 
 TEST(ObjectFactory, TextAreaStaysATextArea)
 {
-    KScrollForm form(QStringLiteral("ScrollForm"));
-    form.append(KelvasterObjectFactory::makeNew(ObjectKind::textArea, QStringLiteral("Notes")));
+    KScrollForm form(u"ScrollForm"_qs);
+    form.append(KelvasterObjectFactory::makeNew(ObjectKind::textArea, u"Notes"_qs));
     const QJsonObject json = form.encode();
-    EXPECT_EQ(json.value(u"fields").toArray().at(0).toObject().value(u"kind").toString(), QStringLiteral("TextArea"));
+    EXPECT_EQ(json.value(u"fields").toArray().at(0).toObject().value(u"kind").toString(), u"TextArea"_qs);
     auto back = JsonReader::decode(json, KScrollForm::decode);
     ASSERT_TRUE(back.has_value());
     ASSERT_NE(std::dynamic_pointer_cast<KTextArea>((*back)->fields.at(0)), nullptr);
@@ -83,21 +83,24 @@ TEST(ObjectFactory, TextAreaStaysATextArea)
 
 TEST(ObjectFactory, MakeNewDefaults)
 {
-    auto header = KelvasterObjectFactory::makeNew(ObjectKind::screen, QStringLiteral("Header"));
+    auto header = KelvasterObjectFactory::makeNew(ObjectKind::screen, u"Header"_qs);
     auto label = std::dynamic_pointer_cast<KLabel>(header);
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->name, QStringLiteral("Header"));
-    EXPECT_EQ(label->text, QStringLiteral("Label"));
-    EXPECT_NE(KelvasterObjectFactory::makeNew(ObjectKind::label, QStringLiteral("a"))->id,
-              KelvasterObjectFactory::makeNew(ObjectKind::label, QStringLiteral("a"))->id);
+    EXPECT_EQ(label->name, u"Header"_qs);
+    EXPECT_EQ(label->text, u"Label"_qs);
+    EXPECT_NE(KelvasterObjectFactory::makeNew(ObjectKind::label, u"a"_qs)->id,
+              KelvasterObjectFactory::makeNew(ObjectKind::label, u"a"_qs)->id);
 
-    auto picker = std::dynamic_pointer_cast<KPicker>(KelvasterObjectFactory::makeNew(ObjectKind::picker, u"p"_qs));
+    auto picker =
+        std::dynamic_pointer_cast<KPicker>(KelvasterObjectFactory::makeNew(ObjectKind::picker, u"p"_qs));
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->options, (QStringList{u"Option 1"_qs, u"Option 2"_qs, u"Option 3"_qs}));
     EXPECT_EQ(picker->selectedIndex, 0);
-    auto camera = std::dynamic_pointer_cast<KCamera>(KelvasterObjectFactory::makeNew(ObjectKind::camera, u"c"_qs));
+    auto camera =
+        std::dynamic_pointer_cast<KCamera>(KelvasterObjectFactory::makeNew(ObjectKind::camera, u"c"_qs));
     ASSERT_TRUE(camera);
-    EXPECT_EQ(camera->looksFor, (QList<KCamera::Detector>{KCamera::Detector::barcodes, KCamera::Detector::text}));
+    EXPECT_EQ(camera->looksFor,
+              (QList<KCamera::Detector>{KCamera::Detector::barcodes, KCamera::Detector::text}));
     auto field = KelvasterObjectFactory::makeNew(ObjectKind::textField, u"f"_qs);
     EXPECT_EQ(field->encode().value(u"placeholder").toString(), u"Enter text"_qs);
 }
@@ -125,7 +128,7 @@ TEST(Screen, TabBarPresenceAndShowingAreIndependent)
     EXPECT_TRUE((*plain)->showNavigationBar);
     EXPECT_FALSE((*plain)->encode().contains(u"folder"));
 
-    auto shown = readScreen(screenJson({{QStringLiteral("showTabBar"), true}}));
+    auto shown = readScreen(screenJson({{u"showTabBar"_qs, true}}));
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE((*shown)->showTabBar);
     EXPECT_EQ((*shown)->tabBar, nullptr);
@@ -139,35 +142,43 @@ TEST(Screen, TabBarPresenceAndShowingAreIndependent)
         EXPECT_EQ(result.error().path, QString::fromUtf8(missing));
     }
 
-    auto badField = readScreen(screenJson(
-        {{QStringLiteral("scrollForm"), parse(R"({"kind":"ScrollForm","name":"F","fields":[{"kind":"Slide","name":"s"}]})")}}));
+    auto badField = readScreen(
+        screenJson({{u"scrollForm"_qs,
+                     parse(R"({"kind":"ScrollForm","name":"F","fields":[{"kind":"Slide","name":"s"}]})")}}));
     ASSERT_FALSE(badField.has_value());
-    EXPECT_EQ(badField.error().path, QStringLiteral("scrollForm.fields[0].kind"));
+    EXPECT_EQ(badField.error().path, u"scrollForm.fields[0].kind"_qs);
 }
 
 TEST(Screen, FormSpacingAndBars)
 {
-    EXPECT_EQ(JsonReader::decode(parse(R"({"kind":"ScrollForm","name":"F"})"), KScrollForm::decode).value()->spacing, 14);
-    EXPECT_EQ(JsonReader::decode(parse(R"({"kind":"ScrollForm","name":"F","spacing":0})"), KScrollForm::decode)
+    EXPECT_EQ(JsonReader::decode(parse(R"({"kind":"ScrollForm","name":"F"})"), KScrollForm::decode)
                   .value()
                   ->spacing,
-              0);
+              14);
+    EXPECT_EQ(
+        JsonReader::decode(parse(R"({"kind":"ScrollForm","name":"F","spacing":0})"), KScrollForm::decode)
+            .value()
+            ->spacing,
+        0);
 
-    auto bar = JsonReader::decode(parse(R"({"kind":"NavigationBar","name":"N","title":"T"})"), KNavigationBar::decode);
+    auto bar = JsonReader::decode(parse(R"({"kind":"NavigationBar","name":"N","title":"T"})"),
+                                  KNavigationBar::decode);
     ASSERT_TRUE(bar.has_value());
     EXPECT_EQ((*bar)->tintColor, u"007AFF"_qs);
     EXPECT_TRUE((*bar)->showsBackButton);
     for (const char* key : {"title", "tintColor", "leftButtons", "rightButtons", "showsBackButton"})
         EXPECT_TRUE((*bar)->encode().contains(QString::fromUtf8(key))) << key;
 
-    auto button = JsonReader::decode(parse(R"({"kind":"BarButton","name":"B","caption":"Save"})"), KBarButton::decode);
+    auto button =
+        JsonReader::decode(parse(R"({"kind":"BarButton","name":"B","caption":"Save"})"), KBarButton::decode);
     ASSERT_TRUE(button.has_value());
     EXPECT_EQ((*button)->style, BarButtonStyle::plain);
     EXPECT_FALSE((*button)->encode().contains(u"icon"));
-    EXPECT_FALSE(
-        JsonReader::decode(parse(R"({"kind":"BarButton","name":"B","caption":"S","style":"done"})"), KBarButton::decode));
+    EXPECT_FALSE(JsonReader::decode(parse(R"({"kind":"BarButton","name":"B","caption":"S","style":"done"})"),
+                                    KBarButton::decode));
 
-    auto item = JsonReader::decode(parse(R"({"kind":"TabItem","name":"I","caption":"Home"})"), KTabItem::decode);
+    auto item =
+        JsonReader::decode(parse(R"({"kind":"TabItem","name":"I","caption":"Home"})"), KTabItem::decode);
     ASSERT_TRUE(item.has_value());
     EXPECT_EQ((*item)->icon, u"square"_qs);
     EXPECT_TRUE((*item)->encode().contains(u"icon"));
@@ -194,17 +205,19 @@ TEST(Screen, MovingShiftingAndInsertingFields)
             s += f->name;
         return s;
     };
-    struct Move {
+    struct Move
+    {
         qint64 target;
         const char* expected;
     };
-    for (const Move& m : {Move{1, "abcd"}, Move{2, "abcd"}, Move{0, "bacd"}, Move{4, "acdb"}, Move{99, "acdb"},
-                          Move{-5, "bacd"}, Move{3, "acbd"}}) {
+    for (const Move& m : {Move{1, "abcd"}, Move{2, "abcd"}, Move{0, "bacd"}, Move{4, "acdb"},
+                          Move{99, "acdb"}, Move{-5, "bacd"}, Move{3, "acbd"}}) {
         auto form = formWith();
         form->move(form->fields[1]->id, m.target);
         EXPECT_EQ(names(*form), QString::fromUtf8(m.expected)) << m.target;
     }
-    struct Shift {
+    struct Shift
+    {
         int index;
         qint64 offset;
         const char* expected;
@@ -233,8 +246,8 @@ TEST(Screen, AllObjectsWalksInItsFixedOrder)
     screen->navigationBar->rightButtons.append(std::make_shared<KBarButton>(u"R2"_qs, u"R2"_qs));
     screen->scrollForm->append(std::make_shared<KLabel>(u"F1"_qs, QString()));
     screen->scrollForm->append(std::make_shared<KLabel>(u"F2"_qs, QString()));
-    screen->tabBar = std::make_shared<KTabBar>(u"T"_qs, 0, QList<std::shared_ptr<KTabItem>>{
-                                                            std::make_shared<KTabItem>(u"I"_qs, u"I"_qs)});
+    screen->tabBar = std::make_shared<KTabBar>(
+        u"T"_qs, 0, QList<std::shared_ptr<KTabItem>>{std::make_shared<KTabItem>(u"I"_qs, u"I"_qs)});
     screen->showTabBar = false;
     QStringList names;
     for (const auto& o : screen->allObjects())

@@ -25,7 +25,7 @@ DatabaseTable table(const QString& name, const QStringList& columns)
 
 KScreenPtr formWith(const QList<KelvasterObjectPtr>& fields)
 {
-    auto screen = KScreen::make(QStringLiteral("Form"), QStringLiteral("Form"));
+    auto screen = KScreen::make(u"Form"_qs, u"Form"_qs);
     for (const auto& field : fields)
         screen->scrollForm->append(field);
     return screen;
@@ -64,7 +64,7 @@ TEST(PaperScope, ScreensThatShowATable)
     const QList<DatabaseTable> tables{table("Orders", {"Customer", "City", "Paid", "Due", "Status", ""}),
                                       table("Customers", {"Name"})};
     const auto field = [](const QString& caption) {
-        return std::make_shared<KTextField>(QStringLiteral("F"), QString(), caption);
+        return std::make_shared<KTextField>(u"F"_qs, QString(), caption);
     };
     struct Case
     {
@@ -75,8 +75,8 @@ TEST(PaperScope, ScreensThatShowATable)
         bool shows;
     };
     const Case cases[] = {
-        {"bound list, other case", formWith({std::make_shared<KListBox>("List", QStringLiteral("Orders"))}),
-         "orders", 0, true},
+        {"bound list, other case", formWith({std::make_shared<KListBox>("List", u"Orders"_qs)}), "orders", 0,
+         true},
         {"unbound list", formWith({std::make_shared<KListBox>("List")}), "Orders", 0, false},
         {"one captioned field", formWith({field("Customer")}), "Orders", 1, false},
         {"field and switch", formWith({field("Customer"), std::make_shared<KSwitch>("S", "paid")}), "Orders",
@@ -95,8 +95,7 @@ TEST(PaperScope, ScreensThatShowATable)
          formWith(
              {std::make_shared<KLabel>("Customer", "Customer"), std::make_shared<KButton>("City", "City")}),
          "Orders", 0, false},
-        {"empty table name", formWith({std::make_shared<KListBox>("List", QStringLiteral(""))}), "", 0,
-         false},
+        {"empty table name", formWith({std::make_shared<KListBox>("List", u""_qs)}), "", 0, false},
         {"unknown table", formWith({field("Name"), field("Name")}), "Suppliers", 0, false},
     };
     for (const auto& c : cases) {

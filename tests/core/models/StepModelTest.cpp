@@ -53,15 +53,16 @@ TEST(StepModel, StepWithOnlyAVerbTakesTheStartingValues)
 TEST(StepModel, NewStepWritesExactlyTheNineKeys)
 {
     const QJsonObject json = ActionRule(ActionVerb::goBack).encode();
-    EXPECT_EQ(keysOf(json), (QStringList{"arguments", "boolValue", "confirms", "elseSteps", "id", "numberValue",
-                                         "stringValue", "thenSteps", "verb"}));
-    EXPECT_EQ(json.value(u"verb").toString(), QStringLiteral("GoBack"));
+    EXPECT_EQ(keysOf(json), (QStringList{"arguments", "boolValue", "confirms", "elseSteps", "id",
+                                         "numberValue", "stringValue", "thenSteps", "verb"}));
+    EXPECT_EQ(json.value(u"verb").toString(), u"GoBack"_qs);
     EXPECT_EQ(json.value(u"id").toString(), json.value(u"id").toString().toUpper());
 }
 
 TEST(StepModel, FailuresOfStepsFailTheirHandler)
 {
-    struct Case {
+    struct Case
+    {
         const char* json;
         const char* path;
     };
@@ -90,15 +91,16 @@ TEST(StepModel, FlagsAndOptionalKeysRoundTrip)
 {
     auto step = ActionRule::make(ActionVerb::setEnabled);
     step->boolValue = false;
-    step->targetTable = QStringLiteral("Orders");
-    step->valueRef = ValueRef::parameter(QStringLiteral("amount"));
+    step->targetTable = u"Orders"_qs;
+    step->valueRef = ValueRef::parameter(u"amount"_qs);
     step->position = WirePosition{10.5, -3};
-    step->arguments.insert(QStringLiteral("name"), ModuleArgument{QStringLiteral("Ann"), std::nullopt});
-    step->condition = std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isEmpty, QString());
+    step->arguments.insert(u"name"_qs, ModuleArgument{u"Ann"_qs, std::nullopt});
+    step->condition =
+        std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isEmpty, QString());
     const QJsonObject json = step->encode();
     EXPECT_FALSE(json.value(u"boolValue").toBool(true));
     EXPECT_EQ(json.value(u"condition").toObject(),
-              (QJsonObject{{QStringLiteral("test"), QStringLiteral("IsEmpty")}, {QStringLiteral("value"), QString()}}));
+              (QJsonObject{{u"test"_qs, u"IsEmpty"_qs}, {u"value"_qs, QString()}}));
 
     auto back = JsonReader::decode(json, ActionRule::decode);
     ASSERT_TRUE(back.has_value());
@@ -113,9 +115,9 @@ TEST(StepModel, HandlerIdentityAndNotes)
     EXPECT_NE(readHandler(json).value()->id, readHandler(json).value()->id);
     EventHandler handler(ActionTrigger::tapped);
     EXPECT_FALSE(handler.encode().contains(u"notes"));
-    handler.notes.append(HandlerNote{QUuid::createUuid(), QStringLiteral("Save it"),
+    handler.notes.append(HandlerNote{QUuid::createUuid(), u"Save it"_qs,
                                      QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone::utc()), false,
-                                     QStringLiteral("1 step")});
+                                     u"1 step"_qs});
     EXPECT_EQ(handler.encode().value(u"notes").toArray().size(), 1);
     auto back = JsonReader::decode(handler.encode(), EventHandler::decode);
     ASSERT_TRUE(back.has_value());
@@ -125,19 +127,19 @@ TEST(StepModel, HandlerIdentityAndNotes)
 TEST(StepModel, NoteDateLine)
 {
     qputenv("TZ", "UTC");
-    HandlerNote typed{QUuid::createUuid(), QString(), QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone::utc()),
-                      false, QString()};
-    EXPECT_EQ(typed.dateLine(), QStringLiteral("5 Mar 2026, 09:07 (typed)"));
+    HandlerNote typed{QUuid::createUuid(), QString(),
+                      QDateTime(QDate(2026, 3, 5), QTime(9, 7), QTimeZone::utc()), false, QString()};
+    EXPECT_EQ(typed.dateLine(), u"5 Mar 2026, 09:07 (typed)"_qs);
     typed.spoken = true;
-    EXPECT_EQ(typed.dateLine(), QStringLiteral("5 Mar 2026, 09:07 (spoken)"));
+    EXPECT_EQ(typed.dateLine(), u"5 Mar 2026, 09:07 (spoken)"_qs);
 }
 
 TEST(StepModel, DeepCopyRenewsEveryIdAndCopiesTheCondition)
 {
     auto branch = ActionRule::make(ActionVerb::branch);
-    branch->condition = std::make_shared<ActionCondition>(QUuid::createUuid(), ActionCondition::Test::isGreater,
-                                                          QStringLiteral("100"));
-    branch->paperName = QStringLiteral("Invoice");
+    branch->condition =
+        std::make_shared<ActionCondition>(QUuid::createUuid(), ActionCondition::Test::isGreater, u"100"_qs);
+    branch->paperName = u"Invoice"_qs;
     branch->position = WirePosition{4, 5};
     auto inner = ActionRule::make(ActionVerb::showAlert);
     inner->thenSteps.append(ActionRule::make(ActionVerb::goBack));
@@ -155,8 +157,8 @@ TEST(StepModel, DeepCopyRenewsEveryIdAndCopiesTheCondition)
     // Apart from the ids, the two trees are the same.
     auto withoutIds = [](QJsonObject o) {
         QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Compact);
-        static const QRegularExpression ids(QStringLiteral("\"id\":\"[0-9A-F-]{36}\""));
-        return QString::fromUtf8(text).replace(ids, QStringLiteral("\"id\":\"\""));
+        static const QRegularExpression ids(u"\"id\":\"[0-9A-F-]{36}\""_qs);
+        return QString::fromUtf8(text).replace(ids, u"\"id\":\"\""_qs);
     };
     EXPECT_EQ(withoutIds(copy->encode()), withoutIds(branch->encode()));
     EXPECT_EQ(findStep({branch}, inner->thenSteps[0]->id), inner->thenSteps[0]);

@@ -78,8 +78,8 @@ TEST(TestStep, KindsAndExpectations)
     EXPECT_EQ(actions, QStringList({"open", "tap", "type", "pick", "toggle", "selectRow", "back", "dismiss",
                                     "confirm"}));
     EXPECT_EQ(expectations.size(), 14);
-    EXPECT_EQ(expectations.first(), QStringLiteral("expectText"));
-    EXPECT_EQ(expectations.last(), QStringLiteral("expectEmpty"));
+    EXPECT_EQ(expectations.first(), u"expectText"_qs);
+    EXPECT_EQ(expectations.last(), u"expectEmpty"_qs);
 }
 
 TEST(TestStep, JsonIsStrict)
@@ -114,7 +114,7 @@ TEST(AppTest, Json)
     const auto reader = [&](JsonReader& r) { return AppTest::decode(r, clock); };
     const auto onlySentence = JsonReader::decode(parse(R"({"sentence":"Add a customer"})"), reader);
     ASSERT_TRUE(onlySentence.has_value());
-    EXPECT_EQ(onlySentence->sentence, QStringLiteral("Add a customer"));
+    EXPECT_EQ(onlySentence->sentence, u"Add a customer"_qs);
     EXPECT_EQ(onlySentence->date, clock.now());
     EXPECT_FALSE(onlySentence->spoken);
     EXPECT_TRUE(onlySentence->steps.isEmpty());
@@ -151,7 +151,7 @@ TEST(AppTest, Json)
         parse(R"({"steps":[{"id":"0A1B2C3D-0000-4000-8000-00000000000B","kind":"tap","target":"A"}]})"),
         reader);
     ASSERT_FALSE(broken.has_value());
-    EXPECT_EQ(broken.error().path, QStringLiteral("steps[0].text"));
+    EXPECT_EQ(broken.error().path, u"steps[0].text"_qs);
 }
 
 TEST(AppTest, HasExpectation)
@@ -175,7 +175,7 @@ TEST(TestResult, ChecksNothing)
 {
     const TestResult result = TestResult::checksNothing();
     EXPECT_EQ(result.verdict, TestResult::Verdict::unproven);
-    EXPECT_EQ(result.reason, QStringLiteral("The test checks nothing — say what has to be true at the end."));
+    EXPECT_EQ(result.reason, u"The test checks nothing — say what has to be true at the end."_qs);
     EXPECT_EQ(result.failedStepID, std::nullopt);
     EXPECT_TRUE(result.trail.isEmpty());
     QStringList raws;

@@ -25,12 +25,11 @@ QString describe(const VerbSlot& slot)
     for (const StepField field : slot.writes)
         fields.append(rawText(field));
     QString line = slot.labelText() + u'|' + rawText(slot.gap) + u'|' + fields.join(u'+');
-    if (!slot.placeholder.empty()) line += QStringLiteral("|placeholder ") + staticText(slot.placeholder);
+    if (!slot.placeholder.empty()) line += u"|placeholder "_qs + staticText(slot.placeholder);
     if (!slot.choices.whenOn.empty())
-        line +=
-            QStringLiteral("|") + staticText(slot.choices.whenOn) + u'/' + staticText(slot.choices.whenOff);
-    if (slot.menu) line += QStringLiteral("|default ") + staticText(VerbSlots::menu(*slot.menu).byDefault);
-    if (slot.metres > 0) line += QStringLiteral("|metres ") + QString::number(slot.metres);
+        line += u"|"_qs + staticText(slot.choices.whenOn) + u'/' + staticText(slot.choices.whenOff);
+    if (slot.menu) line += u"|default "_qs + staticText(VerbSlots::menu(*slot.menu).byDefault);
+    if (slot.metres > 0) line += u"|metres "_qs + QString::number(slot.metres);
     return line;
 }
 
@@ -68,7 +67,7 @@ std::set<ObjectKind> kindSet(std::initializer_list<ObjectKind> kinds)
 
 TEST(VerbSlots, EachVerbHasTheRowsOfItsFormInDisplayOrder)
 {
-    const QString value = QStringLiteral("valueSourceGap|stringValue+valueRef");
+    const QString value = u"valueSourceGap|stringValue+valueRef"_qs;
     const struct
     {
         ActionVerb verb;
@@ -207,15 +206,14 @@ TEST(VerbSlots, ControlPickersOfferTheirKinds)
 
 TEST(VerbSlots, ShownRowsFollowTheStepAndItsTarget)
 {
-    const auto slider = std::make_shared<KSlider>(QStringLiteral("Volume"));
-    const auto picker = std::make_shared<KPicker>(QStringLiteral("Size"), QStringList{"S", "M"});
-    const auto date = std::make_shared<KDatePicker>(QStringLiteral("Due"), QString());
-    const auto toggle = std::make_shared<KSwitch>(QStringLiteral("Sound"), QString());
-    const KScreenPtr screen = KScreen::make(QStringLiteral("Main"), QStringLiteral("Main"));
+    const auto slider = std::make_shared<KSlider>(u"Volume"_qs);
+    const auto picker = std::make_shared<KPicker>(u"Size"_qs, QStringList{"S", "M"});
+    const auto date = std::make_shared<KDatePicker>(u"Due"_qs, QString());
+    const auto toggle = std::make_shared<KSwitch>(u"Sound"_qs, QString());
+    const KScreenPtr screen = KScreen::make(u"Main"_qs, u"Main"_qs);
     for (const KelvasterObjectPtr& object : QList<KelvasterObjectPtr>{slider, picker, date, toggle})
         screen->scrollForm->append(object);
-    const auto project = KelvasterProject::make(QStringLiteral("Shop"), QStringLiteral("com.example.shop"),
-                                                {.screens = {screen}});
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, {.screens = {screen}});
 
     const struct
     {
@@ -234,24 +232,16 @@ TEST(VerbSlots, ShownRowsFollowTheStepAndItsTarget)
         {A::toggleValue, slider->id, {}, {}, {"Control"}},
         {A::makeDocument, {}, {}, {}, {"Sheet", "Of", "Into"}},
         {A::makeDocument, {}, {}, QString(), {"Sheet", "Of", "Into"}},
-        {A::makeDocument, {}, {}, QStringLiteral("Invoice"), {"Sheet", "Over", "", "Into"}},
+        {A::makeDocument, {}, {}, u"Invoice"_qs, {"Sheet", "Over", "", "Into"}},
         {A::centerMap, {}, {}, {}, {"Map", "On"}},
-        {A::centerMap, {}, QStringLiteral("A place"), {}, {"Map", "On", "Place"}},
-        {A::centerMap, {}, QStringLiteral("All pins"), {}, {"Map", "On"}},
-        {A::addPin, {}, QStringLiteral("An address"), {}, {"Map", "Where", "Address", "Title"}},
-        {A::addPin, {}, QStringLiteral("A coordinate"), {}, {"Map", "Where", "Coordinate", "Title"}},
-        {A::addPin, {}, QStringLiteral("My location"), {}, {"Map", "Where", "Title"}},
-        {A::searchPlaces,
-         {},
-         QStringLiteral("Around a place"),
-         {},
-         {"Map", "Search for", "Around", "Place", "Within"}},
-        {A::searchPlaces,
-         {},
-         QStringLiteral("around a place"),
-         {},
-         {"Map", "Search for", "Around", "Within"}},
-        {A::watchRadius, {}, QStringLiteral("Around a place"), {}, {"Map", "Around", "Place", "Radius"}},
+        {A::centerMap, {}, u"A place"_qs, {}, {"Map", "On", "Place"}},
+        {A::centerMap, {}, u"All pins"_qs, {}, {"Map", "On"}},
+        {A::addPin, {}, u"An address"_qs, {}, {"Map", "Where", "Address", "Title"}},
+        {A::addPin, {}, u"A coordinate"_qs, {}, {"Map", "Where", "Coordinate", "Title"}},
+        {A::addPin, {}, u"My location"_qs, {}, {"Map", "Where", "Title"}},
+        {A::searchPlaces, {}, u"Around a place"_qs, {}, {"Map", "Search for", "Around", "Place", "Within"}},
+        {A::searchPlaces, {}, u"around a place"_qs, {}, {"Map", "Search for", "Around", "Within"}},
+        {A::watchRadius, {}, u"Around a place"_qs, {}, {"Map", "Around", "Place", "Radius"}},
         {A::watchRadius, {}, {}, {}, {"Map", "Around", "Radius"}},
     };
     for (const auto& c : cases) {
@@ -309,7 +299,7 @@ TEST(VerbSlots, EveryVerbHasAFormAndEverySlotFillsARealFieldOfTheRightType)
     ActionRule full(A::addUp);
     full.targetObjectID = full.sourceObjectID = full.areaID = full.moduleID = QUuid::createUuid();
     full.targetTable = full.columnName = full.resultColumn = full.targetPreference = full.place =
-        full.option = full.paperName = QStringLiteral("x");
+        full.option = full.paperName = u"x"_qs;
     full.condition = std::make_shared<ActionCondition>();
     full.valueRef = ValueRef();
     full.position = WirePosition{1, 2};

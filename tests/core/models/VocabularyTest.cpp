@@ -12,13 +12,14 @@ TEST(Vocabulary, CountsAndOrder)
     EXPECT_EQ(enumCount<ActionTrigger>(), 35u);
     EXPECT_EQ(enumCount<ObjectKind>(), 31u);
     EXPECT_EQ(enumCount<ActionVerbGroup>(), 7u);
-    EXPECT_EQ(rawText(allCases<ActionVerb>().back()), QStringLiteral("Branch"));
-    EXPECT_EQ(rawText(allCases<ActionTrigger>().front()), QStringLiteral("Tapped"));
+    EXPECT_EQ(rawText(allCases<ActionVerb>().back()), u"Branch"_qs);
+    EXPECT_EQ(rawText(allCases<ActionTrigger>().front()), u"Tapped"_qs);
 }
 
 TEST(Vocabulary, RawTextsAreExact)
 {
-    struct VerbCase {
+    struct VerbCase
+    {
         const char* text;
         std::optional<ActionVerb> verb;
     };
@@ -30,20 +31,25 @@ TEST(Vocabulary, RawTextsAreExact)
     for (const auto& c : verbs)
         EXPECT_EQ(enumFromRaw<ActionVerb>(QString::fromUtf8(c.text)), c.verb) << c.text;
 
-    struct TriggerCase {
+    struct TriggerCase
+    {
         const char* text;
         std::optional<ActionTrigger> trigger;
     };
-    const TriggerCase triggers[] = {{"Selected", ActionTrigger::tabSelected}, {"Shown", ActionTrigger::appears},
-                                    {"Closing", ActionTrigger::disappears},   {"TabSelected", std::nullopt},
-                                    {"Appears", std::nullopt},                {"Disappears", std::nullopt}};
+    const TriggerCase triggers[] = {{"Selected", ActionTrigger::tabSelected},
+                                    {"Shown", ActionTrigger::appears},
+                                    {"Closing", ActionTrigger::disappears},
+                                    {"TabSelected", std::nullopt},
+                                    {"Appears", std::nullopt},
+                                    {"Disappears", std::nullopt}};
     for (const auto& c : triggers)
         EXPECT_EQ(enumFromRaw<ActionTrigger>(QString::fromUtf8(c.text)), c.trigger) << c.text;
 
     EXPECT_EQ(enumFromRaw<ActionVerbGroup>(u"Access"), ActionVerbGroup::system);
     EXPECT_EQ(enumFromRaw<ActionVerbGroup>(u"System"), std::nullopt);
 
-    struct KindCase {
+    struct KindCase
+    {
         const char* text;
         std::optional<ObjectKind> kind;
     };
@@ -57,11 +63,16 @@ TEST(Vocabulary, RawTextsAreExact)
 TEST(Vocabulary, GroupsOfVerbs)
 {
     const std::pair<ActionVerb, ActionVerbGroup> cases[] = {
-        {ActionVerb::centerMap, ActionVerbGroup::feedback},    {ActionVerb::useLocation, ActionVerbGroup::system},
-        {ActionVerb::openDirections, ActionVerbGroup::system}, {ActionVerb::distanceTo, ActionVerbGroup::system},
-        {ActionVerb::addPin, ActionVerbGroup::data},           {ActionVerb::removePins, ActionVerbGroup::data},
-        {ActionVerb::searchPlaces, ActionVerbGroup::data},     {ActionVerb::lookUpPlace, ActionVerbGroup::data},
-        {ActionVerb::branch, ActionVerbGroup::flow},           {ActionVerb::callModule, ActionVerbGroup::modules}};
+        {ActionVerb::centerMap, ActionVerbGroup::feedback},
+        {ActionVerb::useLocation, ActionVerbGroup::system},
+        {ActionVerb::openDirections, ActionVerbGroup::system},
+        {ActionVerb::distanceTo, ActionVerbGroup::system},
+        {ActionVerb::addPin, ActionVerbGroup::data},
+        {ActionVerb::removePins, ActionVerbGroup::data},
+        {ActionVerb::searchPlaces, ActionVerbGroup::data},
+        {ActionVerb::lookUpPlace, ActionVerbGroup::data},
+        {ActionVerb::branch, ActionVerbGroup::flow},
+        {ActionVerb::callModule, ActionVerbGroup::modules}};
     for (const auto& [verb, group] : cases)
         EXPECT_EQ(groupOf(verb), group) << rawText(verb).toStdString();
 
@@ -69,12 +80,12 @@ TEST(Vocabulary, GroupsOfVerbs)
     for (ActionVerb verb : allCases<ActionVerb>())
         ++sizes[static_cast<int>(groupOf(verb))];
     EXPECT_EQ(std::vector<int>(sizes, sizes + 7), (std::vector<int>{7, 20, 37, 14, 11, 1, 3}));
-    EXPECT_EQ(staticText(enumRow(ActionVerbGroup::feedback).title), QStringLiteral("Show & say"));
+    EXPECT_EQ(staticText(enumRow(ActionVerbGroup::feedback).title), u"Show & say"_qs);
 }
 
 TEST(Vocabulary, KindSymbols)
 {
     EXPECT_EQ(symbolOf(ObjectKind::datePicker), symbolOf(ObjectKind::calendar));
-    EXPECT_EQ(symbolOf(ObjectKind::settingsList), QStringLiteral("slider.horizontal.3"));
-    EXPECT_EQ(symbolOf(ObjectKind::app), QStringLiteral("app.badge"));
+    EXPECT_EQ(symbolOf(ObjectKind::settingsList), u"slider.horizontal.3"_qs);
+    EXPECT_EQ(symbolOf(ObjectKind::app), u"app.badge"_qs);
 }

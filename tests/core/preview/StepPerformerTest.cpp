@@ -3,12 +3,12 @@
 
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
-#include "core/models/papers/PaperScope.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
+#include "core/models/papers/PaperScope.h"
 #include "core/preview/PdfTools.h"
 #include "core/preview/PreviewStepPerformer.h"
 

@@ -56,7 +56,8 @@ struct Shop : Performing
 TEST(WriteBack, AnInsertIsPostedWithItsHeadersAndTheReturnedKeyStored)
 {
     auto keychain = std::make_shared<MemoryCredentialStore>();
-    ASSERT_TRUE(keychain->write(PreviewStepPerformer::writeBackTokenAccount(u"shop"_qs), u"s3cret"_qs).has_value());
+    ASSERT_TRUE(
+        keychain->write(PreviewStepPerformer::writeBackTokenAccount(u"shop"_qs), u"s3cret"_qs).has_value());
     // A secret of the designer under the bare name is never sent.
     ASSERT_TRUE(keychain->write(u"shop"_qs, u"wrong"_qs).has_value());
     Shop s({{201, R"({"ID": 42})"}}, keychain);

@@ -29,7 +29,7 @@ std::optional<QString> none()
 
 QString localShown(const QDateTime& utc)
 {
-    return QLocale::c().toString(utc.toLocalTime(), QStringLiteral("d MMM yyyy, HH:mm"));
+    return QLocale::c().toString(utc.toLocalTime(), u"d MMM yyyy, HH:mm"_qs);
 }
 
 } // namespace
@@ -113,7 +113,7 @@ TEST(CellText, StoredForms)
 TEST(CellText, TimestampsWithMonthNamesReadInTheCurrentTimeZone)
 {
     const QDateTime local(QDate(2024, 5, 1), QTime(10, 0), Qt::LocalTime);
-    const QString stored = local.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+    const QString stored = local.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"_qs);
     EXPECT_EQ(canonicalText(ColumnType::timestamp, u"1 May 2024, 10:00", 2), stored);
     EXPECT_EQ(canonicalText(ColumnType::timestamp, u"01 may 2024, 10:00", 2), stored);
 }

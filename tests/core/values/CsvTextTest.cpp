@@ -34,9 +34,7 @@ TEST(CsvText, SplitLinesAtEveryBreakWithoutEmptyLines)
         {q("a,b\rc,d\r  "), rows},
         {q("a,b\n\n\nc,d\n  \n\n"), rows},
         {q("a,b\vc,d\f  "), rows},
-        {QStringLiteral("a,b") + QChar(0x85) + QStringLiteral("c,d") + QChar(0x2028) + QStringLiteral("  ") +
-             QChar(0x2029),
-         rows},
+        {u"a,b"_qs + QChar(0x85) + u"c,d"_qs + QChar(0x2028) + u"  "_qs + QChar(0x2029), rows},
         {QString(), {}},
         {q("\r\n\n"), {}},
     };
@@ -78,12 +76,12 @@ TEST(CsvText, GuessDelimiter)
     };
     QStringList twentyFive;
     for (int i = 0; i < 20; ++i)
-        twentyFive.append(QStringLiteral("a;b"));
+        twentyFive.append(u"a;b"_qs);
     for (int i = 0; i < 5; ++i)
-        twentyFive.append(QStringLiteral("a;b;c;d"));
+        twentyFive.append(u"a;b;c;d"_qs);
     QStringList emptyAmongFirst = twentyFive.mid(0, 19);
     emptyAmongFirst.insert(3, QString());
-    emptyAmongFirst.append(QStringLiteral("a;b;c"));
+    emptyAmongFirst.append(u"a;b;c"_qs);
 
     const Case cases[] = {
         {list({"a;b;c", "d;e;f"}), u';'},
@@ -135,14 +133,14 @@ TEST(CsvText, RecordsKeepLineBreaksInsideQuotedCells)
 
 TEST(CsvText, UnclosedQuoteGivesUpAfterItsLimit)
 {
-    QString text = QStringLiteral("1,\"open\n");
+    QString text = u"1,\"open\n"_qs;
     for (int i = 0; i < CsvRecordJoiner::maxJoinedLines + 5; ++i)
-        text += QStringLiteral("%1,x\n").arg(i + 2);
-    text += QStringLiteral("\"\n");
+        text += u"%1,x\n"_qs.arg(i + 2);
+    text += u"\"\n"_qs;
     const QStringList records = splitRecords(text, u',');
     ASSERT_EQ(records.size(), CsvRecordJoiner::maxJoinedLines + 7);
-    EXPECT_EQ(records[0], QStringLiteral("1,\"open"));
-    EXPECT_EQ(records[1], QStringLiteral("2,x"));
+    EXPECT_EQ(records[0], u"1,\"open"_qs);
+    EXPECT_EQ(records[1], u"2,x"_qs);
 }
 
 // One delimiter per text: a one-column file whose cells hold commas keeps its single column.

@@ -26,7 +26,7 @@ DatabaseColumn column(const QString& name, ColumnType type = ColumnType::text)
 DatabaseTable tableWith(const QStringList& names)
 {
     DatabaseTable t;
-    t.name = QStringLiteral("People");
+    t.name = u"People"_qs;
     for (const QString& n : names)
         t.columns.append(column(n));
     return t;
@@ -162,11 +162,10 @@ TEST(DatabaseTable, EncodesEveryKeyAndReadsBackEqual)
     const QJsonObject json = table.encode();
     EXPECT_EQ(json.keys(),
               (QStringList{u"columns"_qs, u"id"_qs, u"name"_qs, u"sampleRows"_qs, u"source"_qs}));
-    EXPECT_EQ(
-        json[u"columns"].toArray()[1].toObject(),
-        parse(QStringLiteral(R"({"id":"%1","name":"Price","type":"amount","scale":3,"pointsAt":"Prices"})")
-                  .arg(uuidText(table.columns[1].id))
-                  .toUtf8()));
+    EXPECT_EQ(json[u"columns"].toArray()[1].toObject(),
+              parse(uR"({"id":"%1","name":"Price","type":"amount","scale":3,"pointsAt":"Prices"})"_qs
+                        .arg(uuidText(table.columns[1].id))
+                        .toUtf8()));
     EXPECT_EQ(json[u"source"].toObject().keys().size(), 13);
     EXPECT_EQ(json[u"source"].toObject()[u"writeBack"].toObject(),
               parse(R"({"to":"Cloud","keyColumn":"Name","address":"","tokenName":"","changedColumn":""})"));

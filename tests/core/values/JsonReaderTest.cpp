@@ -9,12 +9,14 @@ using namespace kv;
 
 namespace {
 
-struct Field {
+struct Field
+{
     QString name;
     double minimum = 0;
 };
 
-struct Form {
+struct Form
+{
     QString title;
     QList<Field> fields;
 };
@@ -42,18 +44,19 @@ QJsonObject parse(const char* text)
 TEST(JsonReader, FailureNamesTheKeyPathAndFailsTheWholeRecord)
 {
     const auto result = JsonReader::decode(
-        parse(R"({"title":"T","fields":[{"name":"a"},{"name":"b"},{"name":"c"},{"name":"d","minimum":"x"}]})"),
+        parse(
+            R"({"title":"T","fields":[{"name":"a"},{"name":"b"},{"name":"c"},{"name":"d","minimum":"x"}]})"),
         readForm);
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().path, QStringLiteral("fields[3].minimum"));
+    EXPECT_EQ(result.error().path, u"fields[3].minimum"_qs);
     EXPECT_EQ(result.error().kind, JsonError::Kind::wrongType);
-    EXPECT_EQ(result.error().sentence(), QStringLiteral("The value “fields[3].minimum” should be a number."));
+    EXPECT_EQ(result.error().sentence(), u"The value “fields[3].minimum” should be a number."_qs);
 }
 
 TEST(JsonReader, NullIsAbsentAndUnknownKeysAreIgnored)
 {
-    const auto result = JsonReader::decode(parse(R"({"title":null,"other":5,"fields":[{"name":"a","minimum":null}]})"),
-                                           readForm);
+    const auto result = JsonReader::decode(
+        parse(R"({"title":null,"other":5,"fields":[{"name":"a","minimum":null}]})"), readForm);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->title, QString());
     EXPECT_EQ(result->fields.size(), 1);
@@ -63,12 +66,13 @@ TEST(JsonReader, MissingRequiredKey)
 {
     const auto result = JsonReader::decode(parse(R"({"fields":[{"minimum":1}]})"), readForm);
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().sentence(), QStringLiteral("The value “fields[0].name” is missing."));
+    EXPECT_EQ(result.error().sentence(), u"The value “fields[0].name” is missing."_qs);
 }
 
 TEST(JsonReader, Integers)
 {
-    struct Case {
+    struct Case
+    {
         const char* json;
         bool ok;
         qint64 value;
@@ -90,13 +94,13 @@ TEST(JsonReader, Integers)
 
 TEST(JsonReader, UuidsInAnyCaseWithoutBraces)
 {
-    const QString lower = QStringLiteral("5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70");
-    JsonReader r(QJsonObject{{QStringLiteral("id"), lower}});
+    const QString lower = u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70"_qs;
+    JsonReader r(QJsonObject{{u"id"_qs, lower}});
     const QUuid id = r.uuidOrNew(u"id");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(uuidText(id), lower.toUpper());
 
-    JsonReader braces(QJsonObject{{QStringLiteral("id"), QStringLiteral("{") + lower + QStringLiteral("}")}});
+    JsonReader braces(QJsonObject{{u"id"_qs, u"{"_qs + lower + u"}"_qs}});
     braces.uuidOrNew(u"id");
     EXPECT_FALSE(braces.ok());
 
@@ -109,7 +113,7 @@ TEST(JsonReader, DatesRoundTripInUtc)
     const QDateTime when(QDate(2024, 5, 1), QTime(9, 30), QTimeZone::utc());
     JsonWriter w;
     w.set(u"when", when);
-    EXPECT_EQ(w.object().value(u"when").toString(), QStringLiteral("2024-05-01T09:30:00Z"));
+    EXPECT_EQ(w.object().value(u"when").toString(), u"2024-05-01T09:30:00Z"_qs);
     JsonReader r(w.object());
     EXPECT_EQ(r.optDate(u"when"), when);
 }
@@ -118,10 +122,9 @@ TEST(JsonWriter, OnlyWhenPresentAndOnlyWhenNotDefault)
 {
     JsonWriter w;
     w.setIfPresent(u"a", std::optional<QString>());
-    w.setIfPresent(u"b", std::optional<QString>(QStringLiteral("x")));
+    w.setIfPresent(u"b", std::optional<QString>(u"x"_qs));
     w.setUnlessDefault(u"c", false, false);
     w.setUnlessDefault(u"d", true, false);
-    EXPECT_EQ(w.object(), (QJsonObject{{QStringLiteral("b"), QStringLiteral("x")}, {QStringLiteral("d"), true}}));
-    EXPECT_EQ(jsonFileBytes(QJsonObject{{QStringLiteral("p"), QStringLiteral("a/b")}}),
-              QByteArray("{\n    \"p\": \"a/b\"\n}\n"));
+    EXPECT_EQ(w.object(), (QJsonObject{{u"b"_qs, u"x"_qs}, {u"d"_qs, true}}));
+    EXPECT_EQ(jsonFileBytes(QJsonObject{{u"p"_qs, u"a/b"_qs}}), QByteArray("{\n    \"p\": \"a/b\"\n}\n"));
 }

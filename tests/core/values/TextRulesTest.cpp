@@ -1,6 +1,6 @@
+#include "core/values/TextRules.h"
 #include "core/values/HexColor.h"
 #include "core/values/JsonReader.h"
-#include "core/values/TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,10 @@ TEST(TextRules, BlanksAndLineBreaks)
         bool lineBreak;
     };
     const Case cases[] = {
-        {u' ', true, false},     {u'\t', true, false},     {u'\u00A0', true, false}, {u'\u2009', true, false},
-        {u'\n', false, true},    {u'\r', false, true},     {u'\v', false, true},     {u'\f', false, true},
-        {u'\u0085', false, true}, {u'\u2028', false, true}, {u'\u2029', false, true}, {u'x', false, false},
+        {u' ', true, false},       {u'\t', true, false},     {u'\u00A0', true, false},
+        {u'\u2009', true, false},  {u'\n', false, true},     {u'\r', false, true},
+        {u'\v', false, true},      {u'\f', false, true},     {u'\u0085', false, true},
+        {u'\u2028', false, true},  {u'\u2029', false, true}, {u'x', false, false},
         {u'\u00E9', false, false},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ DatabaseTable table(WriteBack writeBack, const QString& url = {},
                     TableSource::Kind kind = TableSource::Kind::web)
 {
     DatabaseTable t;
-    t.name = QStringLiteral("Orders");
+    t.name = u"Orders"_qs;
     for (const char16_t* name : {u"ID", u"Name", u"City", u"Stamp"}) {
         DatabaseColumn c;
         c.name = QString::fromUtf16(name);

@@ -9,8 +9,8 @@ namespace kv {
 QString HandlerNote::dateLine() const
 {
     static const QLocale british(QLocale::English, QLocale::UnitedKingdom);
-    return british.toString(date.toLocalTime(), QStringLiteral("d MMM yyyy, HH:mm")) +
-           (spoken ? QStringLiteral(" (spoken)") : QStringLiteral(" (typed)"));
+    return british.toString(date.toLocalTime(), u"d MMM yyyy, HH:mm"_qs) +
+           (spoken ? u" (spoken)"_qs : u" (typed)"_qs);
 }
 
 HandlerNote HandlerNote::decode(JsonReader& r)

@@ -8,14 +8,18 @@
 namespace kv {
 
 // The step list a step belongs to: the handler of an object for a trigger, or a module. Never stored.
-struct StepOwner {
+struct StepOwner
+{
     enum class Kind { handler, module };
 
     Kind kind = Kind::handler;
     QUuid id; // the object's id for a handler, the module's id for a module
     ActionTrigger trigger = ActionTrigger::tapped;
 
-    static StepOwner handler(const QUuid& objectID, ActionTrigger trigger) { return {Kind::handler, objectID, trigger}; }
+    static StepOwner handler(const QUuid& objectID, ActionTrigger trigger)
+    {
+        return {Kind::handler, objectID, trigger};
+    }
     static StepOwner module(const QUuid& moduleID) { return {Kind::module, moduleID, ActionTrigger::tapped}; }
 
     bool isModule() const { return kind == Kind::module; }
@@ -28,8 +32,7 @@ struct StepOwner {
 
 inline size_t qHash(const StepOwner& owner, size_t seed = 0)
 {
-    if (owner.isModule())
-        return qHashMulti(seed, 1, owner.id);
+    if (owner.isModule()) return qHashMulti(seed, 1, owner.id);
     return qHashMulti(seed, 0, owner.id, rawText(owner.trigger));
 }
 

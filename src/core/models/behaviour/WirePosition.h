@@ -11,7 +11,7 @@ struct WirePosition
     double y = 0;
 
     static WirePosition decode(JsonReader& r) { return {r.requiredNumber(u"x"), r.requiredNumber(u"y")}; }
-    QJsonObject encode() const { return QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}; }
+    QJsonObject encode() const { return QJsonObject{{u"x"_qs, x}, {u"y"_qs, y}}; }
 
     bool operator==(const WirePosition&) const = default;
 };

@@ -74,7 +74,7 @@ QList<CalendarEntry> KCalendar::entries(const QList<QStringList>& rows, const Da
 
 bool KCalendar::hasDateColumn(const QStringList& columnNames)
 {
-    static const QString date = QStringLiteral("Date");
+    static const QString date = u"Date"_qs;
     for (const QString& name : columnNames)
         if (sameNameIgnoringCase(name, date)) return true;
     return false;
@@ -84,10 +84,10 @@ std::shared_ptr<KCalendar> KCalendar::decode(JsonReader& r)
 {
     auto calendar = std::make_shared<KCalendar>(QString());
     calendar->boundTable = r.optString(u"boundTable");
-    calendar->dateColumn = r.string(u"dateColumn", QStringLiteral("Date"));
-    calendar->timeColumn = r.string(u"timeColumn", QStringLiteral("Time"));
+    calendar->dateColumn = r.string(u"dateColumn", u"Date"_qs);
+    calendar->timeColumn = r.string(u"timeColumn", u"Time"_qs);
     calendar->endTimeColumn = r.string(u"endTimeColumn");
-    calendar->titleColumn = r.string(u"titleColumn", QStringLiteral("Subject"));
+    calendar->titleColumn = r.string(u"titleColumn", u"Subject"_qs);
     calendar->subtitleColumn = r.string(u"subtitleColumn");
     calendar->mode = r.enumeration(u"mode", CalendarMode::month);
     calendar->height = r.number(u"height", 420);

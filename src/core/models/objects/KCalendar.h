@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/models/objects/KelvasterObject.h"
 #include "core/models/rich/CalendarEntry.h"
 #include "core/models/rich/CalendarMode.h"
-#include "core/models/objects/KelvasterObject.h"
 
 #include <QStringList>
 
@@ -31,10 +31,10 @@ public:
     };
 
     std::optional<QString> boundTable;
-    QString dateColumn = QStringLiteral("Date");
-    QString timeColumn = QStringLiteral("Time");
+    QString dateColumn = u"Date"_qs;
+    QString timeColumn = u"Time"_qs;
     QString endTimeColumn; // empty for none
-    QString titleColumn = QStringLiteral("Subject");
+    QString titleColumn = u"Subject"_qs;
     QString subtitleColumn; // empty for none
     CalendarMode mode = CalendarMode::month;
     double height = 420;

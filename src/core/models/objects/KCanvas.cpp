@@ -16,7 +16,7 @@ std::shared_ptr<KCanvas> KCanvas::decode(JsonReader& r)
     canvas->keepsAspect = r.boolean(u"keepsAspect", true);
     canvas->background = r.string(u"background");
     canvas->isDrawable = r.boolean(u"isDrawable", false);
-    canvas->penColor = r.string(u"penColor", QStringLiteral("1C1C1E"));
+    canvas->penColor = r.string(u"penColor", u"1C1C1E"_qs);
     canvas->penWidth = r.number(u"penWidth", 8);
     canvas->scaleLow = r.string(u"scaleLow");
     canvas->scaleHigh = r.string(u"scaleHigh");

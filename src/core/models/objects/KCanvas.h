@@ -18,7 +18,7 @@ public:
     bool keepsAspect = true;
     QString background; // RRGGBB; empty for the standard background
     bool isDrawable = false;
-    QString penColor = QStringLiteral("1C1C1E");
+    QString penColor = u"1C1C1E"_qs;
     double penWidth = 8;
     QString scaleLow;  // colour of the lowest value; empty for no shading
     QString scaleHigh; // colour of the highest value; empty for no shading

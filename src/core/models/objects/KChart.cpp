@@ -43,7 +43,7 @@ std::shared_ptr<KChart> KChart::decode(JsonReader& r)
     chart->style = r.enumeration(u"style", Style::bar);
     chart->caption = r.string(u"caption");
     chart->height = r.number(u"height", 220);
-    chart->tint = r.string(u"tint", QStringLiteral("0A6CFF"));
+    chart->tint = r.string(u"tint", u"0A6CFF"_qs);
     chart->decodeBase(r);
     return chart;
 }

@@ -20,7 +20,7 @@ public:
     Style style = Style::bar;
     QString caption;
     double height = 220;
-    QString tint = QStringLiteral("0A6CFF"); // RRGGBB
+    QString tint = u"0A6CFF"_qs; // RRGGBB
 
     explicit KChart(QString name, std::optional<QString> boundTable = std::nullopt, QString labelColumn = {},
                     QString valueColumn = {}, Style style = Style::bar);

@@ -12,9 +12,7 @@ namespace {
 QString timeOfDayText(const QDateTime& moment)
 {
     const QTime time = moment.toLocalTime().time();
-    return QStringLiteral("%1:%2")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    return u"%1:%2"_qs.arg(time.hour(), 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
 // The same local day at the given minutes after midnight; none when that moment does not exist.

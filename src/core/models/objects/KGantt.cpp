@@ -17,9 +17,9 @@ std::shared_ptr<KGantt> KGantt::decode(JsonReader& r)
 {
     auto gantt = std::make_shared<KGantt>(QString());
     gantt->boundTable = r.optString(u"boundTable");
-    gantt->titleColumn = r.string(u"titleColumn", QStringLiteral("Title"));
-    gantt->startColumn = r.string(u"startColumn", QStringLiteral("Start"));
-    gantt->endColumn = r.string(u"endColumn", QStringLiteral("End"));
+    gantt->titleColumn = r.string(u"titleColumn", u"Title"_qs);
+    gantt->startColumn = r.string(u"startColumn", u"Start"_qs);
+    gantt->endColumn = r.string(u"endColumn", u"End"_qs);
     gantt->groupColumn = r.string(u"groupColumn");
     gantt->progressColumn = r.string(u"progressColumn");
     gantt->afterColumn = r.string(u"afterColumn");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/rich/GanttColumns.h"
 #include "core/models/objects/KelvasterObject.h"
+#include "core/models/rich/GanttColumns.h"
 
 #include <optional>
 
@@ -16,9 +16,9 @@ public:
     enum class Scale { days, weeks, months };
 
     std::optional<QString> boundTable;
-    QString titleColumn = QStringLiteral("Title");
-    QString startColumn = QStringLiteral("Start");
-    QString endColumn = QStringLiteral("End");
+    QString titleColumn = u"Title"_qs;
+    QString startColumn = u"Start"_qs;
+    QString endColumn = u"End"_qs;
     QString groupColumn;    // empty for none
     QString progressColumn; // empty for none
     QString afterColumn;    // names the bar this bar follows; empty for none

@@ -24,10 +24,10 @@ bool KImageView::namesPictureFile(const QString& imageName)
 std::shared_ptr<KImageView> KImageView::decode(JsonReader& r)
 {
     auto view = std::make_shared<KImageView>(QString());
-    view->imageName = r.string(u"imageName", QStringLiteral("photo"));
+    view->imageName = r.string(u"imageName", u"photo"_qs);
     view->height = r.number(u"height", 120);
-    view->symbolColor = r.string(u"symbolColor", QStringLiteral("8A8A8E"));
-    view->backgroundColor = r.string(u"backgroundColor", QStringLiteral("E9E9EB"));
+    view->symbolColor = r.string(u"symbolColor", u"8A8A8E"_qs);
+    view->backgroundColor = r.string(u"backgroundColor", u"E9E9EB"_qs);
     view->shape = r.enumeration(u"shape", ImageShape::rounded);
     view->decodeBase(r);
     return view;

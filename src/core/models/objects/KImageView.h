@@ -25,13 +25,13 @@ class KImageView : public KelvasterObject
 public:
     KV_OBJECT_KIND(imageView)
 
-    QString imageName = QStringLiteral("photo");
+    QString imageName = u"photo"_qs;
     double height = 120;
-    QString symbolColor = QStringLiteral("8A8A8E");
-    QString backgroundColor = QStringLiteral("E9E9EB");
+    QString symbolColor = u"8A8A8E"_qs;
+    QString backgroundColor = u"E9E9EB"_qs;
     ImageShape shape = ImageShape::rounded;
 
-    explicit KImageView(QString name, QString imageName = QStringLiteral("photo"), double height = 120,
+    explicit KImageView(QString name, QString imageName = u"photo"_qs, double height = 120,
                         ImageShape shape = ImageShape::rounded);
 
     // The lower-case extensions that make an image name a picture file rather than a symbol name.

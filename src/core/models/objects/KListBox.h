@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/values/ColumnType.h"
 #include "core/models/objects/KelvasterObject.h"
+#include "core/values/ColumnType.h"
 
 #include <QStringList>
 

@@ -18,7 +18,8 @@ const QStringList& KMap::pinHeadings()
 
 MapPin::Columns KMap::pinColumns() const
 {
-    return MapPin::Columns{latitudeColumn, longitudeColumn, addressColumn, titleColumn, subtitleColumn, colorColumn};
+    return MapPin::Columns{latitudeColumn, longitudeColumn, addressColumn,
+                           titleColumn,    subtitleColumn,  colorColumn};
 }
 
 QList<MapPin> KMap::ownPins() const
@@ -46,9 +47,9 @@ std::shared_ptr<KMap> KMap::decode(JsonReader& r)
     map->boundTable = r.optString(u"boundTable");
     map->caption = r.string(u"caption");
     map->height = r.number(u"height", 320);
-    map->latitudeColumn = r.string(u"latitudeColumn", QStringLiteral("Latitude"));
-    map->longitudeColumn = r.string(u"longitudeColumn", QStringLiteral("Longitude"));
-    map->addressColumn = r.string(u"addressColumn", QStringLiteral("Address"));
+    map->latitudeColumn = r.string(u"latitudeColumn", u"Latitude"_qs);
+    map->longitudeColumn = r.string(u"longitudeColumn", u"Longitude"_qs);
+    map->addressColumn = r.string(u"addressColumn", u"Address"_qs);
     map->titleColumn = r.string(u"titleColumn");
     map->subtitleColumn = r.string(u"subtitleColumn");
     map->colorColumn = r.string(u"colorColumn");

@@ -20,9 +20,9 @@ public:
     std::optional<QString> boundTable;
     QString caption;
     double height = 320;
-    QString latitudeColumn = QStringLiteral("Latitude");
-    QString longitudeColumn = QStringLiteral("Longitude");
-    QString addressColumn = QStringLiteral("Address");
+    QString latitudeColumn = u"Latitude"_qs;
+    QString longitudeColumn = u"Longitude"_qs;
+    QString addressColumn = u"Address"_qs;
     QString titleColumn;
     QString subtitleColumn;
     QString colorColumn;

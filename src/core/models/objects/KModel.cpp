@@ -10,17 +10,17 @@ KModel::KModel(QString name, std::optional<QString> boundTable, QString file)
 QList<ModelPart> KModel::fileParts() const
 {
     if (boundTable || file.isEmpty()) return {};
-    const QString middle = QStringLiteral("500");
-    const QString extent = QStringLiteral("700");
+    const QString middle = u"500"_qs;
+    const QString extent = u"700"_qs;
     const ModelPart::Row row{
-        {QStringLiteral("Name"), caption.isEmpty() ? name : caption},
-        {QStringLiteral("File"), file},
-        {QStringLiteral("X"), middle},
-        {QStringLiteral("Y"), middle},
-        {QStringLiteral("Z"), middle},
-        {QStringLiteral("W"), extent},
-        {QStringLiteral("H"), extent},
-        {QStringLiteral("D"), extent},
+        {u"Name"_qs, caption.isEmpty() ? name : caption},
+        {u"File"_qs, file},
+        {u"X"_qs, middle},
+        {u"Y"_qs, middle},
+        {u"Z"_qs, middle},
+        {u"W"_qs, extent},
+        {u"H"_qs, extent},
+        {u"D"_qs, extent},
     };
     return {ModelPart::initFromRow(row, 0)};
 }

@@ -10,7 +10,7 @@ KNavigationBar::KNavigationBar(QString name, QString title)
 std::shared_ptr<KNavigationBar> KNavigationBar::decode(JsonReader& r)
 {
     auto bar = std::make_shared<KNavigationBar>(QString(), r.requiredString(u"title"));
-    bar->tintColor = r.string(u"tintColor", QStringLiteral("007AFF"));
+    bar->tintColor = r.string(u"tintColor", u"007AFF"_qs);
     bar->leftButtons = r.objectList(u"leftButtons", KBarButton::decode);
     bar->rightButtons = r.objectList(u"rightButtons", KBarButton::decode);
     bar->showsBackButton = r.boolean(u"showsBackButton", true);

@@ -11,7 +11,7 @@ public:
     KV_OBJECT_KIND(navigationBar)
 
     QString title;
-    QString tintColor = QStringLiteral("007AFF");
+    QString tintColor = u"007AFF"_qs;
     QList<std::shared_ptr<KBarButton>> leftButtons;
     QList<std::shared_ptr<KBarButton>> rightButtons;
     bool showsBackButton = true;

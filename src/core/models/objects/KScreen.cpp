@@ -12,8 +12,8 @@ KScreen::KScreen(QString name, QString title, std::shared_ptr<KNavigationBar> na
 std::shared_ptr<KScreen> KScreen::make(const QString& name, const QString& title)
 {
     return std::make_shared<KScreen>(name, title,
-                                     std::make_shared<KNavigationBar>(QStringLiteral("NavigationBar"), title),
-                                     std::make_shared<KScrollForm>(QStringLiteral("ScrollForm")));
+                                     std::make_shared<KNavigationBar>(u"NavigationBar"_qs, title),
+                                     std::make_shared<KScrollForm>(u"ScrollForm"_qs));
 }
 
 QList<KelvasterObjectPtr> KScreen::allObjects() const
@@ -54,16 +54,13 @@ KelvasterObjectPtr KScreen::object(const QString& objectName) const
 static void renewReferences(const QList<ActionRulePtr>& steps, const QHash<QUuid, QUuid>& renewed)
 {
     const auto renew = [&](std::optional<QUuid>& id) {
-        if (id && renewed.contains(*id))
-            id = renewed.value(*id);
+        if (id && renewed.contains(*id)) id = renewed.value(*id);
     };
     for (const auto& step : steps) {
         renew(step->targetObjectID);
         renew(step->sourceObjectID);
-        if (step->condition)
-            renew(step->condition->subjectObjectID);
-        if (step->valueRef)
-            renew(step->valueRef->objectID);
+        if (step->condition) renew(step->condition->subjectObjectID);
+        if (step->valueRef) renew(step->valueRef->objectID);
         renewReferences(step->thenSteps, renewed);
         renewReferences(step->elseSteps, renewed);
     }

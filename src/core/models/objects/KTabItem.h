@@ -11,7 +11,7 @@ public:
     KV_OBJECT_KIND(tabItem)
 
     QString caption;
-    QString icon = QStringLiteral("square");
+    QString icon = u"square"_qs;
     std::optional<QUuid> linkedScreenID;
 
     KTabItem(QString name, QString caption);

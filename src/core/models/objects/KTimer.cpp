@@ -14,7 +14,7 @@ QString KTimer::elapsedText(double seconds)
     // Converting a value that does not fit 64 bits is undefined, so such values never reach the cast.
     const bool fits = std::isfinite(seconds) && seconds < 9223372036854775808.0;
     const qint64 whole = fits && seconds > 0 ? static_cast<qint64>(std::trunc(seconds)) : 0;
-    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const auto two = [](qint64 n) { return u"%1"_qs.arg(n, 2, 10, QLatin1Char('0')); };
     if (whole < 3600) return QString::number(whole / 60) + u':' + two(whole % 60);
     return QString::number(whole / 3600) + u':' + two(whole % 3600 / 60) + u':' + two(whole % 60);
 }

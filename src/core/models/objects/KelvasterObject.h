@@ -2,9 +2,9 @@
 
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/ObjectKind.h"
 #include "core/values/JsonReader.h"
 #include "core/values/JsonWriter.h"
-#include "core/models/objects/ObjectKind.h"
 
 #include <QList>
 

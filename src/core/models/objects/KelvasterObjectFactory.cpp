@@ -33,40 +33,70 @@ namespace KelvasterObjectFactory {
 KelvasterObjectPtr decode(JsonReader& r)
 {
     const auto kind = r.requiredEnum(u"kind", ObjectKind::label);
-    if (!r.ok())
-        return nullptr;
+    if (!r.ok()) return nullptr;
     switch (kind) {
-    case ObjectKind::screen: return KScreen::decode(r);
-    case ObjectKind::navigationBar: return KNavigationBar::decode(r);
-    case ObjectKind::barButton: return KBarButton::decode(r);
-    case ObjectKind::tabBar: return KTabBar::decode(r);
-    case ObjectKind::tabItem: return KTabItem::decode(r);
-    case ObjectKind::scrollForm: return KScrollForm::decode(r);
-    case ObjectKind::label: return KLabel::decode(r);
-    case ObjectKind::textField: return KTextField::decode(r);
-    case ObjectKind::textArea: return KTextArea::decode(r);
-    case ObjectKind::button: return KButton::decode(r);
-    case ObjectKind::switchControl: return KSwitch::decode(r);
-    case ObjectKind::slider: return KSlider::decode(r);
-    case ObjectKind::datePicker: return KDatePicker::decode(r);
-    case ObjectKind::picker: return KPicker::decode(r);
-    case ObjectKind::imageView: return KImageView::decode(r);
-    case ObjectKind::divider: return KDivider::decode(r);
-    case ObjectKind::spacer: return KSpacer::decode(r);
-    case ObjectKind::listBox: return KListBox::decode(r);
-    case ObjectKind::calendar: return KCalendar::decode(r);
-    case ObjectKind::chart: return KChart::decode(r);
-    case ObjectKind::photoGrid: return KPhotoGrid::decode(r);
-    case ObjectKind::canvas: return KCanvas::decode(r);
-    case ObjectKind::gantt: return KGantt::decode(r);
-    case ObjectKind::camera: return KCamera::decode(r);
-    case ObjectKind::document: return KDocument::decode(r);
-    case ObjectKind::map: return KMap::decode(r);
-    case ObjectKind::model: return KModel::decode(r);
-    case ObjectKind::timer: return KTimer::decode(r);
-    case ObjectKind::settingsList: return KSettingsList::decode(r);
-    case ObjectKind::areaGrid: return KAreaGrid::decode(r);
-    case ObjectKind::app: return KApp::decode(r);
+    case ObjectKind::screen:
+        return KScreen::decode(r);
+    case ObjectKind::navigationBar:
+        return KNavigationBar::decode(r);
+    case ObjectKind::barButton:
+        return KBarButton::decode(r);
+    case ObjectKind::tabBar:
+        return KTabBar::decode(r);
+    case ObjectKind::tabItem:
+        return KTabItem::decode(r);
+    case ObjectKind::scrollForm:
+        return KScrollForm::decode(r);
+    case ObjectKind::label:
+        return KLabel::decode(r);
+    case ObjectKind::textField:
+        return KTextField::decode(r);
+    case ObjectKind::textArea:
+        return KTextArea::decode(r);
+    case ObjectKind::button:
+        return KButton::decode(r);
+    case ObjectKind::switchControl:
+        return KSwitch::decode(r);
+    case ObjectKind::slider:
+        return KSlider::decode(r);
+    case ObjectKind::datePicker:
+        return KDatePicker::decode(r);
+    case ObjectKind::picker:
+        return KPicker::decode(r);
+    case ObjectKind::imageView:
+        return KImageView::decode(r);
+    case ObjectKind::divider:
+        return KDivider::decode(r);
+    case ObjectKind::spacer:
+        return KSpacer::decode(r);
+    case ObjectKind::listBox:
+        return KListBox::decode(r);
+    case ObjectKind::calendar:
+        return KCalendar::decode(r);
+    case ObjectKind::chart:
+        return KChart::decode(r);
+    case ObjectKind::photoGrid:
+        return KPhotoGrid::decode(r);
+    case ObjectKind::canvas:
+        return KCanvas::decode(r);
+    case ObjectKind::gantt:
+        return KGantt::decode(r);
+    case ObjectKind::camera:
+        return KCamera::decode(r);
+    case ObjectKind::document:
+        return KDocument::decode(r);
+    case ObjectKind::map:
+        return KMap::decode(r);
+    case ObjectKind::model:
+        return KModel::decode(r);
+    case ObjectKind::timer:
+        return KTimer::decode(r);
+    case ObjectKind::settingsList:
+        return KSettingsList::decode(r);
+    case ObjectKind::areaGrid:
+        return KAreaGrid::decode(r);
+    case ObjectKind::app:
+        return KApp::decode(r);
     }
     return nullptr;
 }
@@ -75,21 +105,20 @@ KelvasterObjectPtr makeNew(ObjectKind kind, const QString& name)
 {
     switch (kind) {
     case ObjectKind::textField:
-        return std::make_shared<KTextField>(name, QStringLiteral("Enter text"));
+        return std::make_shared<KTextField>(name, u"Enter text"_qs);
     case ObjectKind::textArea:
-        return std::make_shared<KTextArea>(name, QStringLiteral("Enter text"));
+        return std::make_shared<KTextArea>(name, u"Enter text"_qs);
     case ObjectKind::button:
-        return std::make_shared<KButton>(name, QStringLiteral("Button"));
+        return std::make_shared<KButton>(name, u"Button"_qs);
     case ObjectKind::switchControl:
-        return std::make_shared<KSwitch>(name, QStringLiteral("Switch"));
+        return std::make_shared<KSwitch>(name, u"Switch"_qs);
     case ObjectKind::slider:
         return std::make_shared<KSlider>(name);
     case ObjectKind::datePicker:
-        return std::make_shared<KDatePicker>(name, QStringLiteral("Date"));
+        return std::make_shared<KDatePicker>(name, u"Date"_qs);
     case ObjectKind::picker:
-        return std::make_shared<KPicker>(
-            name, QStringList{QStringLiteral("Option 1"), QStringLiteral("Option 2"), QStringLiteral("Option 3")},
-            QStringLiteral("Picker"));
+        return std::make_shared<KPicker>(name, QStringList{u"Option 1"_qs, u"Option 2"_qs, u"Option 3"_qs},
+                                         u"Picker"_qs);
     case ObjectKind::imageView:
         return std::make_shared<KImageView>(name);
     case ObjectKind::divider:
@@ -132,7 +161,7 @@ KelvasterObjectPtr makeNew(ObjectKind kind, const QString& name)
     case ObjectKind::app:
         break;
     }
-    return std::make_shared<KLabel>(name, QStringLiteral("Label"));
+    return std::make_shared<KLabel>(name, u"Label"_qs);
 }
 
 std::expected<KelvasterObjectPtr, JsonError> decodeObject(const QJsonObject& object)
@@ -145,16 +174,26 @@ std::expected<KelvasterObjectPtr, JsonError> decodeObject(const QJsonObject& obj
 std::optional<QString> boundTable(const KelvasterObject& object)
 {
     switch (object.kind()) {
-    case ObjectKind::listBox: return static_cast<const KListBox&>(object).boundTable;
-    case ObjectKind::calendar: return static_cast<const KCalendar&>(object).boundTable;
-    case ObjectKind::chart: return static_cast<const KChart&>(object).boundTable;
-    case ObjectKind::photoGrid: return static_cast<const KPhotoGrid&>(object).boundTable;
-    case ObjectKind::canvas: return static_cast<const KCanvas&>(object).boundTable;
-    case ObjectKind::gantt: return static_cast<const KGantt&>(object).boundTable;
-    case ObjectKind::camera: return static_cast<const KCamera&>(object).boundTable;
-    case ObjectKind::map: return static_cast<const KMap&>(object).boundTable;
-    case ObjectKind::model: return static_cast<const KModel&>(object).boundTable;
-    default: return std::nullopt;
+    case ObjectKind::listBox:
+        return static_cast<const KListBox&>(object).boundTable;
+    case ObjectKind::calendar:
+        return static_cast<const KCalendar&>(object).boundTable;
+    case ObjectKind::chart:
+        return static_cast<const KChart&>(object).boundTable;
+    case ObjectKind::photoGrid:
+        return static_cast<const KPhotoGrid&>(object).boundTable;
+    case ObjectKind::canvas:
+        return static_cast<const KCanvas&>(object).boundTable;
+    case ObjectKind::gantt:
+        return static_cast<const KGantt&>(object).boundTable;
+    case ObjectKind::camera:
+        return static_cast<const KCamera&>(object).boundTable;
+    case ObjectKind::map:
+        return static_cast<const KMap&>(object).boundTable;
+    case ObjectKind::model:
+        return static_cast<const KModel&>(object).boundTable;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -6,7 +6,8 @@ namespace kv {
 
 PaperHead PaperHead::decode(JsonReader& r)
 {
-    return {r.boolean(u"isOn", true), r.string(u"logo"), r.string(u"name"), r.string(u"line"), r.stringList(u"contact")};
+    return {r.boolean(u"isOn", true), r.string(u"logo"), r.string(u"name"), r.string(u"line"),
+            r.stringList(u"contact")};
 }
 
 QJsonObject PaperHead::encode() const
@@ -27,15 +28,14 @@ PaperFoot PaperFoot::decode(JsonReader& r)
     if (r.has(u"columns")) {
         const QJsonValue columns = r.object().value(u"columns");
         if (!columns.isArray()) {
-            r.fail(JsonError::Kind::wrongType, u"columns", QStringLiteral("a list"));
+            r.fail(JsonError::Kind::wrongType, u"columns", u"a list"_qs);
         } else {
             const QJsonArray outer = columns.toArray();
             for (qsizetype i = 0; i < outer.size() && r.ok(); ++i) {
-                JsonReader column(QJsonObject{{QStringLiteral("lines"), outer.at(i)}});
+                JsonReader column(QJsonObject{{u"lines"_qs, outer.at(i)}});
                 const QStringList lines = column.stringList(u"lines");
                 if (!column.ok() || !outer.at(i).isArray())
-                    r.fail(JsonError::Kind::wrongType, QStringLiteral("columns[%1]").arg(i),
-                           QStringLiteral("a list of texts"));
+                    r.fail(JsonError::Kind::wrongType, u"columns[%1]"_qs.arg(i), u"a list of texts"_qs);
                 foot.columns.append(lines);
             }
         }
@@ -65,15 +65,13 @@ std::shared_ptr<KelvasterPaper> KelvasterPaper::decode(JsonReader& r)
 {
     auto paper = std::make_shared<KelvasterPaper>();
     paper->id = r.uuidOrNew(u"id");
-    paper->name = r.string(u"name", QStringLiteral("Sheet"));
+    paper->name = r.string(u"name", u"Sheet"_qs);
     paper->tableName = r.string(u"tableName");
     paper->look = r.enumeration(u"look", PaperLook::modern);
-    paper->accent = r.string(u"accent", QStringLiteral("3D8BFF"));
+    paper->accent = r.string(u"accent", u"3D8BFF"_qs);
     paper->density = r.enumeration(u"density", PaperDensity::normal);
-    if (auto head = r.optObject(u"head", PaperHead::decode))
-        paper->head = *head;
-    if (auto foot = r.optObject(u"foot", PaperFoot::decode))
-        paper->foot = *foot;
+    if (auto head = r.optObject(u"head", PaperHead::decode)) paper->head = *head;
+    if (auto foot = r.optObject(u"foot", PaperFoot::decode)) paper->foot = *foot;
     paper->blocks = r.objectList(u"blocks", PaperBlock::decode);
     paper->stamp = r.string(u"stamp");
     paper->showsMarks = r.boolean(u"showsMarks", true);

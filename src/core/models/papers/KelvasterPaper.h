@@ -6,7 +6,8 @@ namespace kv {
 
 enum class PaperLook { modern, classic, ledger, workshop, historic };
 
-struct PaperLookRow {
+struct PaperLookRow
+{
     PaperLook value;
     std::u16string_view raw;
     bool usesAccent;
@@ -14,7 +15,8 @@ struct PaperLookRow {
     bool hasHeadBar;
 };
 
-template <> struct EnumTable<PaperLook> {
+template <> struct EnumTable<PaperLook>
+{
     static constexpr auto rows = std::to_array<PaperLookRow>({
         {PaperLook::modern, u"modern", true, false, true},
         {PaperLook::classic, u"classic", false, true, false},
@@ -25,13 +27,23 @@ template <> struct EnumTable<PaperLook> {
 };
 static_assert(tableIsInDeclarationOrder<PaperLook>());
 
-inline bool usesAccent(PaperLook look) { return enumRow(look).usesAccent; }
-inline bool isSerif(PaperLook look) { return enumRow(look).isSerif; }
-inline bool hasHeadBar(PaperLook look) { return enumRow(look).hasHeadBar; }
+inline bool usesAccent(PaperLook look)
+{
+    return enumRow(look).usesAccent;
+}
+inline bool isSerif(PaperLook look)
+{
+    return enumRow(look).isSerif;
+}
+inline bool hasHeadBar(PaperLook look)
+{
+    return enumRow(look).hasHeadBar;
+}
 
 enum class PaperDensity { tight, normal, airy };
 
-template <> struct EnumTable<PaperDensity> {
+template <> struct EnumTable<PaperDensity>
+{
     static constexpr auto rows = std::to_array<EnumRow<PaperDensity>>({
         {PaperDensity::tight, u"tight"},
         {PaperDensity::normal, u"normal"},
@@ -40,7 +52,8 @@ template <> struct EnumTable<PaperDensity> {
 };
 
 // The band at the top of every page.
-struct PaperHead {
+struct PaperHead
+{
     bool isOn = true;
     QString logo;
     QString name;
@@ -52,7 +65,8 @@ struct PaperHead {
 };
 
 // The band at the bottom of every page.
-struct PaperFoot {
+struct PaperFoot
+{
     bool isOn = true;
     QList<QStringList> columns;
     bool showsPageNumber = true;
@@ -62,13 +76,14 @@ struct PaperFoot {
 };
 
 // A printable document of the designed app. Shared by reference, identified by its id.
-class KelvasterPaper {
+class KelvasterPaper
+{
 public:
     QUuid id = QUuid::createUuid();
-    QString name = QStringLiteral("Sheet");
+    QString name = u"Sheet"_qs;
     QString tableName;
     PaperLook look = PaperLook::modern;
-    QString accent = QStringLiteral("3D8BFF");
+    QString accent = u"3D8BFF"_qs;
     PaperDensity density = PaperDensity::normal;
     PaperHead head;
     PaperFoot foot;

@@ -11,20 +11,21 @@ PaperRun PaperRun::decode(JsonReader& r)
 
 QJsonObject PaperRun::encode() const
 {
-    return QJsonObject{{QStringLiteral("isChip"), isChip}, {QStringLiteral("text"), text}};
+    return QJsonObject{{u"isChip"_qs, isChip}, {u"text"_qs, text}};
 }
 
 PaperColumn PaperColumn::decode(JsonReader& r)
 {
-    return {r.string(u"heading"), r.string(u"column"), r.number(u"width", 1.0), r.boolean(u"isTrailing", false)};
+    return {r.string(u"heading"), r.string(u"column"), r.number(u"width", 1.0),
+            r.boolean(u"isTrailing", false)};
 }
 
 QJsonObject PaperColumn::encode() const
 {
-    return QJsonObject{{QStringLiteral("heading"), heading},
-                       {QStringLiteral("column"), column},
-                       {QStringLiteral("width"), width},
-                       {QStringLiteral("isTrailing"), isTrailing}};
+    return QJsonObject{{u"heading"_qs, heading},
+                       {u"column"_qs, column},
+                       {u"width"_qs, width},
+                       {u"isTrailing"_qs, isTrailing}};
 }
 
 bool PaperBlock::drawsAsTable() const
@@ -65,15 +66,15 @@ PaperBlockPtr PaperBlock::decode(JsonReader& r)
     if (r.has(u"lines")) {
         const QJsonValue lines = r.object().value(u"lines");
         if (!lines.isArray()) {
-            r.fail(JsonError::Kind::wrongType, u"lines", QStringLiteral("a list"));
+            r.fail(JsonError::Kind::wrongType, u"lines", u"a list"_qs);
         } else {
             const QJsonArray outer = lines.toArray();
             for (qsizetype i = 0; i < outer.size() && r.ok(); ++i) {
-                JsonReader line(QJsonObject{{QStringLiteral("runs"), outer.at(i)}});
+                JsonReader line(QJsonObject{{u"runs"_qs, outer.at(i)}});
                 block->lines.append(line.objectList(u"runs", PaperRun::decode));
                 if (!line.ok()) {
                     JsonError e = line.error();
-                    r.fail(e.kind, QStringLiteral("lines[%1]%2").arg(i).arg(e.path.mid(4)), e.detail);
+                    r.fail(e.kind, u"lines[%1]%2"_qs.arg(i).arg(e.path.mid(4)), e.detail);
                 }
             }
         }

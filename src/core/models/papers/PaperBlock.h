@@ -7,15 +7,29 @@
 
 namespace kv {
 
-enum class PaperBlockKind { address, heading, paragraph, valueLine, repeatRows, tableRow, sum, tax, image, spacer, pageBreak };
+enum class PaperBlockKind {
+    address,
+    heading,
+    paragraph,
+    valueLine,
+    repeatRows,
+    tableRow,
+    sum,
+    tax,
+    image,
+    spacer,
+    pageBreak
+};
 
-struct PaperBlockKindRow {
+struct PaperBlockKindRow
+{
     PaperBlockKind value;
     std::u16string_view raw;
     std::u16string_view title;
 };
 
-template <> struct EnumTable<PaperBlockKind> {
+template <> struct EnumTable<PaperBlockKind>
+{
     static constexpr auto rows = std::to_array<PaperBlockKindRow>({
         {PaperBlockKind::address, u"address", u"Address block"},
         {PaperBlockKind::heading, u"heading", u"Heading"},
@@ -32,11 +46,15 @@ template <> struct EnumTable<PaperBlockKind> {
 };
 static_assert(tableIsInDeclarationOrder<PaperBlockKind>());
 
-inline QString titleOf(PaperBlockKind kind) { return staticText(enumRow(kind).title); }
+inline QString titleOf(PaperBlockKind kind)
+{
+    return staticText(enumRow(kind).title);
+}
 
 enum class PaperTally { total, count, average, smallest, largest };
 
-template <> struct EnumTable<PaperTally> {
+template <> struct EnumTable<PaperTally>
+{
     static constexpr auto rows = std::to_array<EnumRow<PaperTally>>({
         {PaperTally::total, u"total"},
         {PaperTally::count, u"count"},
@@ -48,7 +66,8 @@ template <> struct EnumTable<PaperTally> {
 
 enum class PaperImageSource { file, symbol, cell, qr, barcode };
 
-template <> struct EnumTable<PaperImageSource> {
+template <> struct EnumTable<PaperImageSource>
+{
     static constexpr auto rows = std::to_array<EnumRow<PaperImageSource>>({
         {PaperImageSource::file, u"file"},
         {PaperImageSource::symbol, u"symbol"},
@@ -59,7 +78,8 @@ template <> struct EnumTable<PaperImageSource> {
 };
 
 // A piece of a paper's text: literal text, or a chip naming a value filled in when printing.
-struct PaperRun {
+struct PaperRun
+{
     bool isChip = false;
     QString text;
 
@@ -69,7 +89,8 @@ struct PaperRun {
 };
 
 // One column of a table row.
-struct PaperColumn {
+struct PaperColumn
+{
     QString heading;
     QString column;
     double width = 1.0;
@@ -85,7 +106,8 @@ using PaperBlockPtr = std::shared_ptr<PaperBlock>;
 
 // One block of a paper's content. Every field exists on every block whatever its kind, and is
 // stored and written whether the kind uses it or not.
-class PaperBlock {
+class PaperBlock
+{
 public:
     QUuid id;
     PaperBlockKind kind = PaperBlockKind::paragraph;

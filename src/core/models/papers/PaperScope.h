@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
 #include "core/values/DatabaseTable.h"
 #include "core/values/EnumTable.h"
-#include "core/models/objects/KScreen.h"
 
 namespace kv {
 

@@ -11,8 +11,8 @@ namespace {
 constexpr std::array<std::u16string_view, 8> presetTints{u"3D8BFF", u"0EA5A4", u"8B5CF6", u"F97316",
                                                          u"E11D48", u"16A34A", u"0284C7", u"CA8A04"};
 
-const QString defaultName = QStringLiteral("Area");
-const QString defaultSymbol = QStringLiteral("square.grid.2x2");
+const QString defaultName = u"Area"_qs;
+const QString defaultSymbol = u"square.grid.2x2"_qs;
 
 QString presetTint(std::size_t position)
 {

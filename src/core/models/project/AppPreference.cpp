@@ -25,11 +25,11 @@ QString AppPreference::startValue() const
     if (defaultValue.size() > 0) return defaultValue;
     switch (kind) {
     case Kind::toggle:
-        return QStringLiteral("no");
+        return u"no"_qs;
     case Kind::text:
         return QString();
     case Kind::number:
-        return QStringLiteral("0");
+        return u"0"_qs;
     case Kind::choice:
         return options.isEmpty() ? QString() : options.first();
     }
@@ -54,7 +54,7 @@ AppPreference::grouped(const QList<AppPreference>& preferences)
 
 AppPreference AppPreference::fresh(const QStringList& namesInUse, const QString& group)
 {
-    const QString base = QStringLiteral("Setting");
+    const QString base = u"Setting"_qs;
     QString name = base;
     for (int n = 2; namesInUse.contains(name, Qt::CaseSensitive); ++n)
         name = base + QString::number(n);

@@ -48,12 +48,12 @@ struct AppSettings
 {
     // Empty means the project's name (see shownName).
     QString displayName;
-    QString version = QStringLiteral("1.0");
-    QString build = QStringLiteral("1");
-    QString deploymentTarget = QStringLiteral("26.0");
+    QString version = u"1.0"_qs;
+    QString build = u"1"_qs;
+    QString deploymentTarget = u"26.0"_qs;
     // Empty means the currency of the phone's region.
     QString currency;
-    QString iconSymbol = QStringLiteral("app.dashed");
+    QString iconSymbol = u"app.dashed"_qs;
     // The picture chosen as the app icon; empty for none.
     QString iconAsset;
     ScreenAnimation animation = ScreenAnimation::none;

@@ -3,8 +3,8 @@
 // An app test: a sentence somebody said or typed about the designed app, with the steps it became
 // and the parts of it that became none.
 
-#include "core/values/JsonReader.h"
 #include "core/models/project/TestStep.h"
+#include "core/values/JsonReader.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>

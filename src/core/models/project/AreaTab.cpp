@@ -5,8 +5,8 @@
 namespace kv {
 
 namespace {
-const QString defaultCaption = QStringLiteral("Tab");
-const QString defaultIcon = QStringLiteral("square");
+const QString defaultCaption = u"Tab"_qs;
+const QString defaultIcon = u"square"_qs;
 } // namespace
 
 AreaTab AreaTab::fresh()

@@ -29,7 +29,7 @@ QList<QStringList> situationRows(DataSituation situation, const QList<QStringLis
     if (source.isEmpty()) {
         QStringList placeholder;
         for (const QString& name : columnNames)
-            placeholder.append(name + QStringLiteral(" value"));
+            placeholder.append(name + u" value"_qs);
         source.append(placeholder);
     }
     QList<QStringList> out;
@@ -40,7 +40,7 @@ QList<QStringList> situationRows(DataSituation situation, const QList<QStringLis
         if (row.isEmpty())
             row.append(number);
         else
-            row[0] = number + QStringLiteral(". ") + row[0];
+            row[0] = number + u". "_qs + row[0];
         out.append(row);
     }
     return out;

@@ -9,7 +9,7 @@ constexpr int homeButtonBezel = 50;
 constexpr int edgeToEdgeBezel = 4;
 constexpr int frameMargin = 12;
 
-const QString times = QStringLiteral(" \u00D7 ");
+const QString times = u" \u00D7 "_qs;
 
 } // namespace
 
@@ -23,14 +23,14 @@ QSize frameSize(DeviceSize size)
 QString pointsText(DeviceSize size)
 {
     const auto& row = enumRow(size);
-    return QString::number(row.width) + times + QString::number(row.height) + QStringLiteral(" pt");
+    return QString::number(row.width) + times + QString::number(row.height) + u" pt"_qs;
 }
 
 QString pixelsText(DeviceSize size)
 {
     const auto& row = enumRow(size);
     return QString::number(row.width * row.scale) + times + QString::number(row.height * row.scale) +
-           QStringLiteral(" px @") + QString::number(row.scale) + u'x';
+           u" px @"_qs + QString::number(row.scale) + u'x';
 }
 
 QStringList models(DeviceSize size)
@@ -64,11 +64,10 @@ QString modelLabel(QStringView modelName, DeviceSize size)
     for (const auto model : enumRow(size).models) {
         const QString name = staticText(model);
         if (deviceMatchKey(name) == key && name != shown)
-            return name + QStringLiteral(" — ") + pointsText(size) + QStringLiteral(" (same screen as ") +
-                   shown + u')';
+            return name + u" — "_qs + pointsText(size) + u" (same screen as "_qs + shown + u')';
         if (deviceMatchKey(name) == key) break;
     }
-    return shown + QStringLiteral(" — ") + pointsText(size);
+    return shown + u" — "_qs + pointsText(size);
 }
 
 std::optional<DeviceSize> deviceSizeNamed(QStringView text)

@@ -1,10 +1,10 @@
 #include "core/models/project/Formula.h"
 #include "core/values/TextRules.h"
 
-#include "core/models/project/FormulaParser.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/FormulaParser.h"
 
 #include <algorithm>
 #include <array>
@@ -104,11 +104,11 @@ QString shownOperator(QChar op)
 {
     switch (op.unicode()) {
     case u'-':
-        return QStringLiteral("−");
+        return u"−"_qs;
     case u'*':
-        return QStringLiteral("×");
+        return u"×"_qs;
     case u'/':
-        return QStringLiteral("÷");
+        return u"÷"_qs;
     default:
         return QString(op);
     }
@@ -146,7 +146,7 @@ Formula::Formula(const QString& text) : source(text)
 {
     const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
     if (blank) {
-        error = QStringLiteral("The formula is empty.");
+        error = u"The formula is empty."_qs;
         return;
     }
     auto parsed = FormulaParser::parse(text);
@@ -251,7 +251,7 @@ QString Formula::describe(const Node& node, std::optional<QChar> enclosing)
         Overloaded{
             [](const Number& n) { return numberText(n.value); },
             [](const Reference& r) { return r.name; },
-            [](const Negate& n) { return QStringLiteral("−") + describe(*n.operand, QChar(u'*')); },
+            [](const Negate& n) { return u"−"_qs + describe(*n.operand, QChar(u'*')); },
             [&](const Binary& b) {
                 QString words =
                     describe(*b.left, b.op) + u' ' + shownOperator(b.op) + u' ' + describe(*b.right, b.op);
@@ -261,42 +261,35 @@ QString Formula::describe(const Node& node, std::optional<QChar> enclosing)
                 return words;
             },
             [](const Round& r) {
-                if (!r.places) return describe(*r.value) + QStringLiteral(" rounded");
-                return describe(*r.value) + QStringLiteral(" rounded to ") + describe(*r.places) +
-                       QStringLiteral(" places");
+                if (!r.places) return describe(*r.value) + u" rounded"_qs;
+                return describe(*r.value) + u" rounded to "_qs + describe(*r.places) + u" places"_qs;
             },
-            [](const Sum& s) {
-                return QStringLiteral("the %1 of every row in %2, added up").arg(s.column, s.list);
-            },
+            [](const Sum& s) { return u"the %1 of every row in %2, added up"_qs.arg(s.column, s.list); },
         },
         node.value);
 }
 
 QString Formula::code(const Node& node, const NameCode& nameCode, const SumCode& sumCode)
 {
-    return std::visit(Overloaded{
-                          [](const Number& n) {
-                              if (isWholeBelowLimit(n.value))
-                                  return wholeText(n.value) + QStringLiteral(".0");
-                              return shortestText(n.value);
-                          },
-                          [&](const Reference& r) { return nameCode(r.name); },
-                          [&](const Negate& n) {
-                              return QStringLiteral("-(") + code(*n.operand, nameCode, sumCode) + u')';
-                          },
-                          [&](const Binary& b) {
-                              return u'(' + code(*b.left, nameCode, sumCode) + u' ' + b.op + u' ' +
-                                     code(*b.right, nameCode, sumCode) + u')';
-                          },
-                          [&](const Round& r) {
-                              const QString places =
-                                  r.places ? code(*r.places, nameCode, sumCode) : QStringLiteral("0.0");
-                              return QStringLiteral("Calc.round(") + code(*r.value, nameCode, sumCode) +
-                                     QStringLiteral(", ") + places + u')';
-                          },
-                          [&](const Sum& s) { return sumCode(s.list, s.column); },
-                      },
-                      node.value);
+    return std::visit(
+        Overloaded{
+            [](const Number& n) {
+                if (isWholeBelowLimit(n.value)) return wholeText(n.value) + u".0"_qs;
+                return shortestText(n.value);
+            },
+            [&](const Reference& r) { return nameCode(r.name); },
+            [&](const Negate& n) { return u"-("_qs + code(*n.operand, nameCode, sumCode) + u')'; },
+            [&](const Binary& b) {
+                return u'(' + code(*b.left, nameCode, sumCode) + u' ' + b.op + u' ' +
+                       code(*b.right, nameCode, sumCode) + u')';
+            },
+            [&](const Round& r) {
+                const QString places = r.places ? code(*r.places, nameCode, sumCode) : u"0.0"_qs;
+                return u"Calc.round("_qs + code(*r.value, nameCode, sumCode) + u", "_qs + places + u')';
+            },
+            [&](const Sum& s) { return sumCode(s.list, s.column); },
+        },
+        node.value);
 }
 
 std::optional<qsizetype> Formula::resolveReference(const QString& name, const QList<Candidate>& candidates)
@@ -376,8 +369,8 @@ double Formula::readNumber(QStringView text)
 
 QString Formula::numberText(double value)
 {
-    if (std::isnan(value)) return QStringLiteral("nan");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    if (std::isnan(value)) return u"nan"_qs;
+    if (std::isinf(value)) return value < 0 ? u"-inf"_qs : u"inf"_qs;
     if (isWholeBelowLimit(value)) return wholeText(value);
     return twoPlaceText(value);
 }

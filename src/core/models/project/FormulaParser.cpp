@@ -11,7 +11,7 @@ namespace kv {
 
 namespace {
 
-const QString kSumUsage = QStringLiteral("sum(…) takes a list and a column: sum(ListBoxOrders, Total).");
+const QString kSumUsage = u"sum(…) takes a list and a column: sum(ListBoxOrders, Total)."_qs;
 
 // Unwinds the descent at the first error; never leaves this file.
 struct Stop
@@ -53,7 +53,7 @@ public:
     {
         Formula::NodePtr node = expression();
         skipWhiteSpace();
-        if (!atEnd()) stop(QStringLiteral("Did not expect “%1” here.").arg(current()));
+        if (!atEnd()) stop(u"Did not expect “%1” here."_qs.arg(current()));
         return *node;
     }
 
@@ -76,7 +76,7 @@ private:
     };
 
     [[noreturn]] static void stop(const QString& message) { throw Stop{message}; }
-    [[noreturn]] void tooDeep() { stop(QStringLiteral("The formula is nested too deeply to be read.")); }
+    [[noreturn]] void tooDeep() { stop(u"The formula is nested too deeply to be read."_qs); }
 
     bool atEnd() const { return m_at >= m_chars.size(); }
     QStringView current() const { return m_chars[m_at]; }
@@ -136,7 +136,7 @@ private:
     {
         Nest nest(*this);
         skipWhiteSpace();
-        if (atEnd()) stop(QStringLiteral("Something is missing at the end."));
+        if (atEnd()) stop(u"Something is missing at the end."_qs);
         const QStringView c = current();
         if (c == u"-" || c == u"−") {
             ++m_at;
@@ -148,7 +148,7 @@ private:
             ++m_at;
             Formula::NodePtr inner = expression();
             skipWhiteSpace();
-            if (!is(u")")) stop(QStringLiteral("A closing bracket is missing."));
+            if (!is(u")")) stop(u"A closing bracket is missing."_qs);
             ++m_at;
             return inner;
         }
@@ -158,7 +158,7 @@ private:
             return make({Formula::Reference{braceName(false)}});
         }
         if (FormulaParser::isLetter(c) || c == u"_") return nameOrFunction();
-        stop(QStringLiteral("Did not expect “%1”.").arg(c));
+        stop(u"Did not expect “%1”."_qs.arg(c));
     }
 
     Formula::NodePtr number()
@@ -169,7 +169,7 @@ private:
             ++m_at;
         }
         const auto value = readDecimal(text);
-        if (!value) stop(QStringLiteral("“%1” is not a number.").arg(text));
+        if (!value) stop(u"“%1” is not a number."_qs.arg(text));
         return make({Formula::Number{*value}});
     }
 
@@ -181,10 +181,10 @@ private:
             raw += current();
             ++m_at;
         }
-        if (atEnd()) stop(QStringLiteral("A closing brace is missing."));
+        if (atEnd()) stop(u"A closing brace is missing."_qs);
         ++m_at;
         QString name = trimBlanks(raw).toString();
-        if (name.isEmpty() && !mayBeEmpty) stop(QStringLiteral("A name between braces is empty."));
+        if (name.isEmpty() && !mayBeEmpty) stop(u"A name between braces is empty."_qs);
         return name;
     }
 
@@ -206,7 +206,7 @@ private:
         const QString lower = name.toLower();
         if (lower == u"sum") return sum();
         if (lower == u"round") return round();
-        stop(QStringLiteral("Only round(…) and sum(…) are functions here."));
+        stop(u"Only round(…) and sum(…) are functions here."_qs);
     }
 
     QString sumName()
@@ -222,7 +222,7 @@ private:
             ++m_at;
         }
         QString name = trimBlanks(raw).toString();
-        if (name.isEmpty()) stop(QStringLiteral("sum(…) needs a name here."));
+        if (name.isEmpty()) stop(u"sum(…) needs a name here."_qs);
         return name;
     }
 
@@ -234,7 +234,7 @@ private:
         ++m_at;
         QString column = sumName();
         skipWhiteSpace();
-        if (!is(u")")) stop(QStringLiteral("sum(…) is missing its closing bracket."));
+        if (!is(u")")) stop(u"sum(…) is missing its closing bracket."_qs);
         ++m_at;
         return make({Formula::Sum{std::move(list), std::move(column)}});
     }
@@ -249,7 +249,7 @@ private:
             places = expression();
             skipWhiteSpace();
         }
-        if (!is(u")")) stop(QStringLiteral("round(…) is missing its closing bracket."));
+        if (!is(u")")) stop(u"round(…) is missing its closing bracket."_qs);
         ++m_at;
         const int height = std::max(value->height, places ? places->height : 0) + 1;
         return make({Formula::Round{std::move(value), std::move(places)}, height});
@@ -265,7 +265,7 @@ std::expected<Formula::Node, Formula::ParseError> FormulaParser::parse(const QSt
     } catch (const Stop& stop) {
         return std::unexpected(Formula::ParseError{stop.message});
     } catch (const std::bad_alloc&) {
-        return std::unexpected(Formula::ParseError{QStringLiteral("Could not read the formula.")});
+        return std::unexpected(Formula::ParseError{u"Could not read the formula."_qs});
     }
 }
 

@@ -12,12 +12,11 @@ std::shared_ptr<KelvaModule> KelvaModule::decode(JsonReader& r)
     auto module = std::make_shared<KelvaModule>(r.requiredString(u"name"));
     module->id = id;
     module->summary = r.string(u"summary");
-    module->icon = r.string(u"icon", QStringLiteral("cube"));
+    module->icon = r.string(u"icon", u"cube"_qs);
     module->parameters = r.objectList(u"parameters", ModuleParameter::decode);
     module->steps = ActionRule::decodeList(r, u"steps");
     module->homeScreenID = r.optUuid(u"homeScreenID");
-    if (auto schedule = r.optObject(u"schedule", ModuleSchedule::decode))
-        module->schedule = *schedule;
+    if (auto schedule = r.optObject(u"schedule", ModuleSchedule::decode)) module->schedule = *schedule;
     return module;
 }
 

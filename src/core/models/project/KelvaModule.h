@@ -7,19 +7,23 @@
 namespace kv {
 
 // A named, reusable flow of steps with inputs, kept beside the screens. Shared by reference.
-class KelvaModule {
+class KelvaModule
+{
 public:
     QUuid id;
     QString name;
     QString summary;
-    QString icon = QStringLiteral("cube");
+    QString icon = u"cube"_qs;
     QList<ModuleParameterPtr> parameters;
     QList<ActionRulePtr> steps;
     std::optional<QUuid> homeScreenID;
     ModuleSchedule schedule;
 
     explicit KelvaModule(QString name);
-    static std::shared_ptr<KelvaModule> make(const QString& name) { return std::make_shared<KelvaModule>(name); }
+    static std::shared_ptr<KelvaModule> make(const QString& name)
+    {
+        return std::make_shared<KelvaModule>(name);
+    }
 
     static std::shared_ptr<KelvaModule> decode(JsonReader& reader);
     QJsonObject encode() const;

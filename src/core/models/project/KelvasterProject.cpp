@@ -17,97 +17,82 @@ KelvasterProject::KelvasterProject(QString name, QString bundleIdentifier, Parts
       preferences(std::move(parts.preferences)), variables(std::move(parts.variables)),
       capabilities(std::move(parts.capabilities)), startScreenID(parts.startScreenID),
       areas(std::move(parts.areas)), screenFolders(std::move(parts.screenFolders)),
-      app(std::make_shared<KApp>(QStringLiteral("App"))), papers(std::move(parts.papers)),
-      tests(std::move(parts.tests))
+      app(std::make_shared<KApp>(u"App"_qs)), papers(std::move(parts.papers)), tests(std::move(parts.tests))
 {
     // The app object is no control: the designer's object list does not show it.
     app->isVisible = false;
-    if (!startScreenID && !screens.isEmpty())
-        startScreenID = screens.first()->id;
+    if (!startScreenID && !screens.isEmpty()) startScreenID = screens.first()->id;
 }
 
 KScreenPtr KelvasterProject::screen(const std::optional<QUuid>& id) const
 {
-    if (!id)
-        return nullptr;
+    if (!id) return nullptr;
     for (const auto& s : screens)
-        if (s->id == *id)
-            return s;
+        if (s->id == *id) return s;
     return nullptr;
 }
 
 AppAreaPtr KelvasterProject::area(const std::optional<QUuid>& id) const
 {
-    if (!id)
-        return nullptr;
+    if (!id) return nullptr;
     for (const auto& a : areas)
-        if (a->id == *id)
-            return a;
+        if (a->id == *id) return a;
     return nullptr;
 }
 
 KelvaModulePtr KelvasterProject::module(const std::optional<QUuid>& id) const
 {
-    if (!id)
-        return nullptr;
+    if (!id) return nullptr;
     for (const auto& m : modules)
-        if (m->id == *id)
-            return m;
+        if (m->id == *id) return m;
     return nullptr;
 }
 
 KelvasterObjectPtr KelvasterProject::object(const QUuid& id) const
 {
-    if (app->id == id)
-        return app;
+    if (app->id == id) return app;
     for (const auto& s : screens)
-        if (auto found = s->object(id))
-            return found;
+        if (auto found = s->object(id)) return found;
     return nullptr;
 }
 
 KScreenPtr KelvasterProject::screenContaining(const QUuid& id) const
 {
     if (app->id == id) {
-        if (auto start = screen(startScreenID))
-            return start;
+        if (auto start = screen(startScreenID)) return start;
         return screens.isEmpty() ? nullptr : screens.first();
     }
     for (const auto& s : screens)
-        if (s->object(id))
-            return s;
+        if (s->object(id)) return s;
     return nullptr;
 }
 
 std::optional<AppPreference> KelvasterProject::preference(const std::optional<QString>& wanted) const
 {
-    if (!wanted)
-        return std::nullopt;
+    if (!wanted) return std::nullopt;
     for (const auto& p : preferences)
-        if (p.name.compare(*wanted, Qt::CaseInsensitive) == 0)
-            return p;
+        if (p.name.compare(*wanted, Qt::CaseInsensitive) == 0) return p;
     return std::nullopt;
 }
 
 AppAreaPtr KelvasterProject::areaNamed(const QString& wanted) const
 {
     for (const auto& a : areas)
-        if (a->name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return a;
+        if (a->name.compare(wanted, Qt::CaseInsensitive) == 0) return a;
     return nullptr;
 }
 
 KelvaModulePtr KelvasterProject::moduleNamed(const QString& wanted) const
 {
     for (const auto& m : modules)
-        if (sameText(m->name, wanted))
-            return m;
+        if (sameText(m->name, wanted)) return m;
     return nullptr;
 }
 
 bool KelvasterProject::hasCapability(AppCapability::Kind kind) const
 {
-    return std::any_of(capabilities.begin(), capabilities.end(), [kind](const AppCapability& c) { return c.kind == kind; });
+    return std::any_of(capabilities.begin(), capabilities.end(),
+                       [kind](const AppCapability& c) { return c.kind == kind; });
 }
 
 QList<std::pair<KScreenPtr, std::shared_ptr<KAreaGrid>>> KelvasterProject::areaGrids() const
@@ -122,11 +107,9 @@ QList<std::pair<KScreenPtr, std::shared_ptr<KAreaGrid>>> KelvasterProject::areaG
 
 KScreenPtr KelvasterProject::moduleContext(const KelvaModule& m) const
 {
-    if (auto home = screen(m.homeScreenID))
-        return home;
-    if (!screens.isEmpty())
-        return screens.first();
-    return KScreen::make(QStringLiteral("Screen"), QString());
+    if (auto home = screen(m.homeScreenID)) return home;
+    if (!screens.isEmpty()) return screens.first();
+    return KScreen::make(u"Screen"_qs, QString());
 }
 
 KScreenPtr KelvasterProject::screenOpening(const KScreen& target) const
@@ -137,13 +120,10 @@ KScreenPtr KelvasterProject::screenOpening(const KScreen& target) const
     for (const auto& s : screens)
         for (const auto& o : s->allObjects())
             for (const auto& h : o->handlers)
-                if (std::any_of(h->steps.begin(), h->steps.end(), opens))
-                    return s;
+                if (std::any_of(h->steps.begin(), h->steps.end(), opens)) return s;
     for (const auto& m : modules) {
-        if (!std::any_of(m->steps.begin(), m->steps.end(), opens))
-            continue;
-        if (auto home = screen(m->homeScreenID))
-            return home;
+        if (!std::any_of(m->steps.begin(), m->steps.end(), opens)) continue;
+        if (auto home = screen(m->homeScreenID)) return home;
     }
     return nullptr;
 }
@@ -160,8 +140,7 @@ QList<std::pair<QString, QList<KScreenPtr>>> KelvasterProject::screenGroups() co
             loose.append(s);
     }
     QList<std::pair<QString, QList<KScreenPtr>>> groups;
-    if (!loose.isEmpty())
-        groups.append({QString(), loose});
+    if (!loose.isEmpty()) groups.append({QString(), loose});
     for (const auto& folder : screenFolders)
         groups.append({folder, byFolder.value(folder)});
     return groups;
@@ -179,55 +158,54 @@ QSet<QString> KelvasterProject::objectNames() const
 // The wanted name when free, else the name followed directly by the first free number from `first`.
 template <class Taken> static QString freeName(const QString& wanted, int first, bool tryPlain, Taken taken)
 {
-    if (tryPlain && !taken(wanted))
-        return wanted;
+    if (tryPlain && !taken(wanted)) return wanted;
     for (qint64 n = first;; ++n) {
         const QString candidate = wanted + QString::number(n);
-        if (!taken(candidate))
-            return candidate;
+        if (!taken(candidate)) return candidate;
     }
 }
 
 QString KelvasterProject::uniqueObjectName(const QString& wanted) const
 {
     const QSet<QString> names = objectNames();
-    return freeName(wanted, 2, true,
-                    [&](const QString& n) { return names.contains(n.normalized(QString::NormalizationForm_C)); });
+    return freeName(wanted, 2, true, [&](const QString& n) {
+        return names.contains(n.normalized(QString::NormalizationForm_C));
+    });
 }
 
 QString KelvasterProject::newObjectName(ObjectKind kind) const
 {
     const QSet<QString> names = objectNames();
-    return freeName(rawText(kind), 1, false,
-                    [&](const QString& n) { return names.contains(n.normalized(QString::NormalizationForm_C)); });
+    return freeName(rawText(kind), 1, false, [&](const QString& n) {
+        return names.contains(n.normalized(QString::NormalizationForm_C));
+    });
 }
 
 QString KelvasterProject::uniqueModuleName(const QString& wanted) const
 {
     return freeName(wanted, 2, true, [&](const QString& n) {
-        return std::any_of(modules.begin(), modules.end(), [&](const KelvaModulePtr& m) { return sameText(m->name, n); });
+        return std::any_of(modules.begin(), modules.end(),
+                           [&](const KelvaModulePtr& m) { return sameText(m->name, n); });
     });
 }
 
 QString KelvasterProject::uniqueAreaName(const QString& wanted) const
 {
     return freeName(wanted, 2, true, [&](const QString& n) {
-        return std::any_of(areas.begin(), areas.end(), [&](const AppAreaPtr& a) { return sameText(a->name, n); });
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const AppAreaPtr& a) { return sameText(a->name, n); });
     });
 }
 
 bool KelvasterProject::moduleReaches(const KelvaModule& from, const QUuid& target, QSet<QUuid> visited) const
 {
-    if (from.id == target)
-        return true;
+    if (from.id == target) return true;
     visited.insert(from.id);
     // Calls nested inside branches and loops count as calls too.
     for (const auto& step : flattenSteps(from.steps)) {
-        if (step->verb != ActionVerb::callModule || !step->moduleID)
-            continue;
+        if (step->verb != ActionVerb::callModule || !step->moduleID) continue;
         auto callee = module(step->moduleID);
-        if (callee && !visited.contains(callee->id) && moduleReaches(*callee, target, visited))
-            return true;
+        if (callee && !visited.contains(callee->id) && moduleReaches(*callee, target, visited)) return true;
     }
     return false;
 }
@@ -251,8 +229,7 @@ QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps)
 void collectConditions(const QList<ActionRulePtr>& steps, QList<ActionConditionPtr>& into)
 {
     for (const auto& step : steps) {
-        if (step->condition)
-            into.append(step->condition);
+        if (step->condition) into.append(step->condition);
         collectConditions(step->thenSteps, into);
         collectConditions(step->elseSteps, into);
     }

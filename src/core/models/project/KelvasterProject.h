@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/papers/KelvasterPaper.h"
 #include "core/models/project/AppArea.h"
-#include "core/values/TextRules.h"
 #include "core/models/project/AppCapability.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/AppSettings.h"
 #include "core/models/project/AppTest.h"
-#include "core/values/DatabaseSchema.h"
 #include "core/models/project/DeviceSize.h"
-#include "core/models/objects/KApp.h"
-#include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvaModule.h"
-#include "core/models/papers/KelvasterPaper.h"
 #include "core/models/project/ProjectVariable.h"
+#include "core/values/DatabaseSchema.h"
+#include "core/values/TextRules.h"
 
 #include <QSet>
 
@@ -23,11 +23,13 @@ using AppAreaPtr = std::shared_ptr<AppArea>;
 
 // The root of a design: every screen, table, module, variable, setting, area, paper and test of the
 // designed app hangs from it. Shared by reference; the queries read it and change nothing.
-class KelvasterProject {
+class KelvasterProject
+{
 public:
     // The fields a project starts with besides its name and bundle identifier; anything left
     // unset takes its default.
-    struct Parts {
+    struct Parts
+    {
         std::optional<AppSettings> appSettings;
         std::optional<QList<DeviceSize>> supportedDeviceSizes;
         QList<KScreenPtr> screens;
@@ -81,8 +83,8 @@ public:
 
     // Look-ups by name.
     std::optional<AppPreference> preference(const std::optional<QString>& name) const; // letter case ignored
-    AppAreaPtr areaNamed(const QString& name) const;                                    // letter case ignored
-    KelvaModulePtr moduleNamed(const QString& name) const;                               // exact
+    AppAreaPtr areaNamed(const QString& name) const;                                   // letter case ignored
+    KelvaModulePtr moduleNamed(const QString& name) const;                             // exact
 
     bool hasCapability(AppCapability::Kind kind) const;
     // Every area grid of the screens' forms, as (screen, grid) pairs.
@@ -118,6 +120,5 @@ void flattenSteps(const QList<ActionRulePtr>& steps, QList<ActionRulePtr>& into)
 QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
 // The condition of every step of a list that has one, nested steps included, in pre-order.
 void collectConditions(const QList<ActionRulePtr>& steps, QList<ActionConditionPtr>& into);
-
 
 } // namespace kv

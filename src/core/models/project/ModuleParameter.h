@@ -8,7 +8,8 @@
 namespace kv {
 
 // One input of a module. A call step keeps the value for it under its name.
-class ModuleParameter {
+class ModuleParameter
+{
 public:
     enum class Kind { text, number, boolean };
 
@@ -25,7 +26,8 @@ public:
 
 using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
 
-template <> struct EnumTable<ModuleParameter::Kind> {
+template <> struct EnumTable<ModuleParameter::Kind>
+{
     static constexpr auto rows = std::to_array<EnumRow<ModuleParameter::Kind>>({
         {ModuleParameter::Kind::text, u"Text"},
         {ModuleParameter::Kind::number, u"Number"},

@@ -15,10 +15,8 @@ QList<ModuleSchedule> ModuleSchedule::allCases()
 
 bool ModuleSchedule::isDue(const QDateTime& now, const std::optional<QDateTime>& lastRun) const
 {
-    if (kind == Kind::never)
-        return false;
-    if (!lastRun)
-        return true;
+    if (kind == Kind::never) return false;
+    if (!lastRun) return true;
     switch (kind) {
     case Kind::never:
         return false;
@@ -33,12 +31,10 @@ bool ModuleSchedule::isDue(const QDateTime& now, const std::optional<QDateTime>&
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return false; // no moment of the day can be built from such a time
     QDateTime slot(local.date(), QTime(int(hour), int(minute)), local.timeZone());
-    if (!slot.isValid())
-        return false;
+    if (!slot.isValid()) return false;
     if (slot > now) {
         const QDateTime earlier = slot.addDays(-1);
-        if (earlier.isValid())
-            slot = earlier;
+        if (earlier.isValid()) slot = earlier;
     }
     return *lastRun < slot;
 }
@@ -54,7 +50,7 @@ ModuleSchedule ModuleSchedule::decode(JsonReader& r)
             which = i;
         }
     if (found != 1) {
-        r.fail(JsonError::Kind::wrongType, {}, QStringLiteral("one key (Invalid number of keys found, expected one.)"));
+        r.fail(JsonError::Kind::wrongType, {}, u"one key (Invalid number of keys found, expected one.)"_qs);
         return {};
     }
     ModuleSchedule schedule;
@@ -66,8 +62,7 @@ ModuleSchedule ModuleSchedule::decode(JsonReader& r)
         }
         return true;
     });
-    if (!body)
-        return {};
+    if (!body) return {};
     return schedule;
 }
 
@@ -75,8 +70,8 @@ QJsonObject ModuleSchedule::encode() const
 {
     QJsonObject body;
     if (kind == Kind::daily) {
-        body.insert(QStringLiteral("hour"), hour);
-        body.insert(QStringLiteral("minute"), minute);
+        body.insert(u"hour"_qs, hour);
+        body.insert(u"minute"_qs, minute);
     }
     return QJsonObject{{QString::fromUtf16(caseNames[static_cast<std::size_t>(kind)]), body}};
 }

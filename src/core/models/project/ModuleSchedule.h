@@ -8,7 +8,8 @@ namespace kv {
 
 // When a module runs by itself while the app plays. Hour and minute of a daily schedule are kept
 // as stored, without clamping.
-struct ModuleSchedule {
+struct ModuleSchedule
+{
     enum class Kind { never, everyMinute, everyHour, daily };
 
     Kind kind = Kind::never;

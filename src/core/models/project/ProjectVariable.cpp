@@ -7,12 +7,10 @@ namespace kv {
 
 ProjectVariable::Scope ProjectVariable::Scope::decode(JsonReader& r)
 {
-    const QString kind = r.string(u"kind", QStringLiteral("app"));
+    const QString kind = r.string(u"kind", u"app"_qs);
     if (kind == u"module")
-        if (auto module = r.optUuid(u"module"))
-            return Scope::module(*module);
-    if (auto screen = r.optUuid(u"screen"))
-        return Scope::screen(*screen);
+        if (auto module = r.optUuid(u"module")) return Scope::module(*module);
+    if (auto screen = r.optUuid(u"screen")) return Scope::screen(*screen);
     return Scope::app();
 }
 
@@ -37,35 +35,32 @@ QJsonObject ProjectVariable::Scope::encode() const
 
 QString ProjectVariable::initialValue() const
 {
-    if (auto stored = canonicalText(type, startValue, scale); stored && !stored->isEmpty())
-        return *stored;
+    if (auto stored = canonicalText(type, startValue, scale); stored && !stored->isEmpty()) return *stored;
     switch (type) {
     case ColumnType::integer:
     case ColumnType::decimal:
     case ColumnType::amount:
-        return canonicalText(type, u"0", scale).value_or(QStringLiteral("0"));
+        return canonicalText(type, u"0", scale).value_or(u"0"_qs);
     case ColumnType::boolean:
-        return QStringLiteral("no");
+        return u"no"_qs;
     default:
         return QString();
     }
 }
 
-QList<ProjectVariable> ProjectVariable::visible(const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
+QList<ProjectVariable> ProjectVariable::visible(const std::optional<QUuid>& screen,
+                                                const std::optional<QUuid>& module,
                                                 const QList<ProjectVariable>& all)
 {
     QList<ProjectVariable> out;
     for (const auto& v : all)
-        if (v.scope.kind == Scope::Kind::app)
-            out.append(v);
+        if (v.scope.kind == Scope::Kind::app) out.append(v);
     if (screen)
         for (const auto& v : all)
-            if (v.scope == Scope::screen(*screen))
-                out.append(v);
+            if (v.scope == Scope::screen(*screen)) out.append(v);
     if (module)
         for (const auto& v : all)
-            if (v.scope == Scope::module(*module))
-                out.append(v);
+            if (v.scope == Scope::module(*module)) out.append(v);
     return out;
 }
 
@@ -75,8 +70,7 @@ std::optional<ProjectVariable> ProjectVariable::named(const QString& name, const
 {
     const auto inSight = visible(screen, module, all);
     for (auto it = inSight.rbegin(); it != inSight.rend(); ++it)
-        if (it->name.compare(name, Qt::CaseInsensitive) == 0)
-            return *it;
+        if (it->name.compare(name, Qt::CaseInsensitive) == 0) return *it;
     return std::nullopt;
 }
 
@@ -84,8 +78,7 @@ QList<ProjectVariable> ProjectVariable::inModule(const QUuid& module, const QLis
 {
     QList<ProjectVariable> out;
     for (const auto& v : all)
-        if (v.scope == Scope::module(module))
-            out.append(v);
+        if (v.scope == Scope::module(module)) out.append(v);
     return out;
 }
 
@@ -94,11 +87,9 @@ ProjectVariable ProjectVariable::decode(JsonReader& r)
     ProjectVariable v;
     v.id = r.requiredUuid(u"id");
     v.name = r.requiredString(u"name");
-    if (!r.has(u"type") && r.ok())
-        r.fail(JsonError::Kind::missingKey, u"type");
+    if (!r.has(u"type") && r.ok()) r.fail(JsonError::Kind::missingKey, u"type");
     v.type = columnTypeFromWord(r.string(u"type")).value_or(ColumnType::text);
-    if (auto scope = r.requiredObject(u"scope", Scope::decode))
-        v.scope = *scope;
+    if (auto scope = r.requiredObject(u"scope", Scope::decode)) v.scope = *scope;
     v.startValue = r.requiredString(u"startValue");
     v.scale = r.requiredInteger(u"scale");
     v.isRemembered = r.requiredBool(u"isRemembered");
@@ -120,14 +111,14 @@ QJsonObject ProjectVariable::encode() const
 
 size_t qHash(const ProjectVariable::Scope& scope, size_t seed)
 {
-    if (scope.kind == ProjectVariable::Scope::Kind::app)
-        return qHashMulti(seed, 0);
+    if (scope.kind == ProjectVariable::Scope::Kind::app) return qHashMulti(seed, 0);
     return qHashMulti(seed, static_cast<int>(scope.kind), scope.id);
 }
 
 size_t qHash(const ProjectVariable& v, size_t seed)
 {
-    return qHashMulti(seed, v.id, v.name, rawText(v.type), qHash(v.scope), v.startValue, v.scale, v.isRemembered);
+    return qHashMulti(seed, v.id, v.name, rawText(v.type), qHash(v.scope), v.startValue, v.scale,
+                      v.isRemembered);
 }
 
 } // namespace kv

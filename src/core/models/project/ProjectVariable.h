@@ -6,8 +6,10 @@
 namespace kv {
 
 // A named value the designed app keeps while it runs, living in the app, a screen or a module.
-struct ProjectVariable {
-    struct Scope {
+struct ProjectVariable
+{
+    struct Scope
+    {
         enum class Kind { app, screen, module };
         Kind kind = Kind::app;
         QUuid id; // the screen's or module's id
@@ -38,11 +40,13 @@ struct ProjectVariable {
 
     // The variables in sight from a screen and/or a module: the app's, then the screen's, then the
     // module's, each group in project order.
-    static QList<ProjectVariable> visible(const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
+    static QList<ProjectVariable> visible(const std::optional<QUuid>& screen,
+                                          const std::optional<QUuid>& module,
                                           const QList<ProjectVariable>& all);
     // The variable in sight with that name (letter case ignored); a later one hides an earlier one.
     static std::optional<ProjectVariable> named(const QString& name, const std::optional<QUuid>& screen,
-                                                const std::optional<QUuid>& module, const QList<ProjectVariable>& all);
+                                                const std::optional<QUuid>& module,
+                                                const QList<ProjectVariable>& all);
     static QList<ProjectVariable> inModule(const QUuid& module, const QList<ProjectVariable>& all);
 
     static ProjectVariable decode(JsonReader& reader);

@@ -6,7 +6,7 @@ TestResult TestResult::checksNothing()
 {
     return TestResult{Verdict::unproven,
                       std::nullopt,
-                      QStringLiteral("The test checks nothing — say what has to be true at the end."),
+                      u"The test checks nothing — say what has to be true at the end."_qs,
                       {}};
 }
 

@@ -13,58 +13,57 @@ QString TestStep::sentence() const
 {
     const QString q = u'\u201C' + text + u'\u201D';
     const QString n = QString::number(count.value_or(0));
-    const QString rows = (count && *count == 1) ? QStringLiteral(" row") : QStringLiteral(" rows");
+    const QString rows = (count && *count == 1) ? u" row"_qs : u" rows"_qs;
     switch (kind) {
     case Kind::open:
-        return QStringLiteral("Open ") + target;
+        return u"Open "_qs + target;
     case Kind::tap:
-        if (count) return QStringLiteral("Tap row ") + n + QStringLiteral(" of ") + target;
-        return QStringLiteral("Tap ") + target;
+        if (count) return u"Tap row "_qs + n + u" of "_qs + target;
+        return u"Tap "_qs + target;
     case Kind::type:
-        return QStringLiteral("Type ") + q + QStringLiteral(" into ") + target;
+        return u"Type "_qs + q + u" into "_qs + target;
     case Kind::pick:
-        return QStringLiteral("Pick ") + q + QStringLiteral(" in ") + target;
+        return u"Pick "_qs + q + u" in "_qs + target;
     case Kind::toggle:
-        return QStringLiteral("Turn ") + target +
-               (text == u"off" ? QStringLiteral(" off") : QStringLiteral(" on"));
+        return u"Turn "_qs + target + (text == u"off" ? u" off"_qs : u" on"_qs);
     case Kind::selectRow:
-        if (count) return QStringLiteral("Select row ") + n + QStringLiteral(" of ") + target;
-        return QStringLiteral("Select the row of ") + target + QStringLiteral(" holding ") + q;
+        if (count) return u"Select row "_qs + n + u" of "_qs + target;
+        return u"Select the row of "_qs + target + u" holding "_qs + q;
     case Kind::back:
-        return QStringLiteral("Go back");
+        return u"Go back"_qs;
     case Kind::dismiss:
-        return QStringLiteral("Close the sheet");
+        return u"Close the sheet"_qs;
     case Kind::confirm:
-        return QStringLiteral("Answer yes");
+        return u"Answer yes"_qs;
     case Kind::expectText:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to read ") + q;
+        return u"Expect "_qs + target + u" to read "_qs + q;
     case Kind::expectRowContains:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to have a row with ") + q;
+        return u"Expect "_qs + target + u" to have a row with "_qs + q;
     case Kind::expectRowMissing:
-        return QStringLiteral("Expect no row with ") + q + QStringLiteral(" in ") + target;
+        return u"Expect no row with "_qs + q + u" in "_qs + target;
     case Kind::expectRowCount:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to have ") + n + rows;
+        return u"Expect "_qs + target + u" to have "_qs + n + rows;
     case Kind::expectScreen:
-        return QStringLiteral("Expect to be on ") + target;
+        return u"Expect to be on "_qs + target;
     case Kind::expectAlert:
-        if (text.isEmpty()) return QStringLiteral("Expect an alert");
-        return QStringLiteral("Expect an alert mentioning ") + q;
+        if (text.isEmpty()) return u"Expect an alert"_qs;
+        return u"Expect an alert mentioning "_qs + q;
     case Kind::expectNoAlert:
-        return QStringLiteral("Expect no alert");
+        return u"Expect no alert"_qs;
     case Kind::expectVisible:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to be visible");
+        return u"Expect "_qs + target + u" to be visible"_qs;
     case Kind::expectHidden:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to be hidden");
+        return u"Expect "_qs + target + u" to be hidden"_qs;
     case Kind::expectEnabled:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to be enabled");
+        return u"Expect "_qs + target + u" to be enabled"_qs;
     case Kind::expectDisabled:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to be disabled");
+        return u"Expect "_qs + target + u" to be disabled"_qs;
     case Kind::expectTableCount:
-        return QStringLiteral("Expect the table ") + target + QStringLiteral(" to hold ") + n + rows;
+        return u"Expect the table "_qs + target + u" to hold "_qs + n + rows;
     case Kind::expectTableContains:
-        return QStringLiteral("Expect the table ") + target + QStringLiteral(" to hold a row with ") + q;
+        return u"Expect the table "_qs + target + u" to hold a row with "_qs + q;
     case Kind::expectEmpty:
-        return QStringLiteral("Expect ") + target + QStringLiteral(" to be empty");
+        return u"Expect "_qs + target + u" to be empty"_qs;
     }
     return QString();
 }

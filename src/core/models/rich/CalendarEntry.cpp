@@ -19,8 +19,7 @@ QString CalendarEntry::id() const
 QString CalendarEntry::timeText() const
 {
     if (!minutes) return {};
-    if (endMinutes && *endMinutes > *minutes)
-        return clockText(*minutes) + QStringLiteral(" – ") + clockText(*endMinutes);
+    if (endMinutes && *endMinutes > *minutes) return clockText(*minutes) + u" – "_qs + clockText(*endMinutes);
     return clockText(*minutes);
 }
 

@@ -31,7 +31,7 @@ QList<QStringView> pieces(QStringView text, QChar at)
 QString dayKey(const QDateTime& moment)
 {
     const QDate date = moment.toLocalTime().date();
-    if (!date.isValid()) return QStringLiteral("0000-00-00");
+    if (!date.isValid()) return u"0000-00-00"_qs;
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
@@ -173,11 +173,11 @@ QString calendarTitle(CalendarMode mode, const QDateTime& moment)
     case CalendarMode::week: {
         const QList<QDateTime> week = weekDays(moment);
         if (week.isEmpty()) return {};
-        return locale.toString(week.first().date(), QStringLiteral("d MMM")) + QStringLiteral(" – ") +
-               locale.toString(week.last().date(), QStringLiteral("d MMM yyyy"));
+        return locale.toString(week.first().date(), u"d MMM"_qs) + u" – "_qs +
+               locale.toString(week.last().date(), u"d MMM yyyy"_qs);
     }
     case CalendarMode::day:
-        return locale.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+        return locale.toString(date, u"dddd, d MMMM yyyy"_qs);
     }
     return {};
 }
