@@ -4,7 +4,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Hairline.h"
-#include "designer/SheetHeader.h"
+#include "designer/SheetFrame.h"
 #include "designer/StoreLaunches.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
@@ -126,29 +126,14 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
 {
     setObjectName(u"newProjectSheet"_qs);
     setFixedSize(620, 620);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));
-    palette.setColor(QPalette::WindowText, Theme::colour(Theme::Colour::ink, this));
-    setPalette(palette);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new SheetHeader(u"plus.rectangle.on.folder"_qs, u"New Project"_qs,
-                                      u"Open one, or pick what a new one starts out as"_qs,
-                                      new ChromeButton(
-                                          u"Cancel"_qs, u"xmark"_qs, false, [this] { cancel(); }, nullptr),
-                                      this));
-    column->addWidget(new Hairline(this));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* items = new QVBoxLayout(body);
-    items->setContentsMargins(16, 16, 16, 16);
-    items->setSpacing(22);
+    Theme::paintAsWindow(this);
+    SheetFrame frame(this, u"plus.rectangle.on.folder"_qs, u"New Project"_qs,
+                     u"Open one, or pick what a new one starts out as"_qs,
+                     new ChromeButton(
+                         u"Cancel"_qs, u"xmark"_qs, false, [this] { cancel(); }, nullptr),
+                     22);
+    QWidget* body = frame.body();
+    QVBoxLayout* items = frame.items();
 
     QList<QWidget*> openCards;
     if (const auto recent = m_store.recentProjectURL())
@@ -157,7 +142,7 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
                               [this] { launch({ProjectSessions::Launch::Recent{}}); });
     openCards << makeCard(u"folder"_qs, false, u"Open…"_qs, u"Pick a .kelvaster folder."_qs,
                           [this] { open(); });
-    items->addWidget(section(u"Open"_qs, u"A project folder you already have."_qs, openCards));
+    frame.addSection(u"Open"_qs, u"A project folder you already have."_qs, openCards);
 
     m_nameField = new InspectorTextField(u"My App"_qs, false, body);
     m_nameField->setObjectName(u"name"_qs);
@@ -178,7 +163,7 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
         static_cast<Card*>(paper)->setTexts(u"Photograph a paper form"_qs,
                                             u"Reading paper forms is not part of this build yet."_qs);
     });
-    items->addWidget(section(
+    frame.addSection(
         u"Design it with AI"_qs,
         u"Describe what the app is for, in a window of its own: it asks back, shows the screens as they "
         u"form, "
@@ -189,7 +174,7 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
              u"Opens the design window. Needs your own Anthropic key; the rounds are yours to look at before "
              u"anything is made."_qs,
              [this] { designWithAI(); }),
-         paper}));
+         paper});
 
     auto starterCard = [this](ProjectStarter starter) {
         const auto& row = enumRow(starter);
@@ -198,15 +183,14 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
                             launch({ProjectSessions::Launch::Starter{starter, chosenName(m_name)}});
                         });
     };
-    items->addWidget(
-        section(u"Start from nothing"_qs,
-                u"One screen, named, and set as the start screen — it builds and runs before you "
-                u"have added anything."_qs,
-                {starterCard(ProjectStarter::empty)}));
-    items->addWidget(section(u"Start from something"_qs, u"A working skeleton, wired up. Yours to change."_qs,
-                             {starterCard(ProjectStarter::form), starterCard(ProjectStarter::listAndDetail),
-                              starterCard(ProjectStarter::tabApp)}));
-    items->addWidget(section(
+    frame.addSection(u"Start from nothing"_qs,
+                     u"One screen, named, and set as the start screen — it builds and runs before you "
+                     u"have added anything."_qs,
+                     {starterCard(ProjectStarter::empty)});
+    frame.addSection(u"Start from something"_qs, u"A working skeleton, wired up. Yours to change."_qs,
+                     {starterCard(ProjectStarter::form), starterCard(ProjectStarter::listAndDetail),
+                      starterCard(ProjectStarter::tabApp)});
+    frame.addSection(
         u"Examples"_qs,
         u"Two, and no more: the whole thing and the small one. Each opens the example itself, so what you "
         u"change stays changed."_qs,
@@ -223,27 +207,8 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
              u"The small one, to build something from rather than look at: contacts with a photo you pick, "
              u"each one's own pictures as a grid, meetings with a calendar over them, the address on a map "
              u"with directions from where you stand. Seven screens."_qs,
-             [this] { launch({ProjectSessions::Launch::AddressBook{}}); })}));
-    items->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-}
-
-QWidget* NewProjectSheet::section(const QString& title, const QString& note, const QList<QWidget*>& cards)
-{
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(Theme::label(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
-    auto* noteLabel = Theme::label(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
-    noteLabel->setWordWrap(true);
-    column->addWidget(noteLabel);
-    for (auto* card : cards) {
-        card->setParent(box);
-        column->addWidget(card);
-    }
-    return box;
+             [this] { launch({ProjectSessions::Launch::AddressBook{}}); })});
+    frame.finish();
 }
 
 QWidget* NewProjectSheet::makeCard(const QString& symbol, bool isProminent, const QString& title,

@@ -53,7 +53,6 @@ public:
     QAbstractButton* card(const QString& title) const;
 
 private:
-    QWidget* section(const QString& title, const QString& note, const QList<QWidget*>& cards);
     QWidget* makeCard(const QString& symbol, bool isProminent, const QString& title, const QString& detail,
                       std::function<void()> action);
     void closeSheet();

@@ -5,7 +5,7 @@
 #include "designer/FieldKit.h"
 #include "designer/Hairline.h"
 #include "designer/PaneLayout.h"
-#include "designer/SheetHeader.h"
+#include "designer/SheetFrame.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 #include "platform/AppDataFolders.h"
@@ -91,24 +91,11 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     setFixedSize(560, 520);
     Theme::paintAsWindow(this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    column->addWidget(new SheetHeader(u"gearshape"_qs, u"Settings"_qs,
-                                      u"This Mac only — never part of a project"_qs,
-                                      new ChromeButton(
-                                          u"Done"_qs, u"checkmark"_qs, true, [this] { done(); }, nullptr),
-                                      this));
-    column->addWidget(new Hairline(this));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* sections = new QVBoxLayout(body);
-    sections->setContentsMargins(16, 16, 16, 16);
-    sections->setSpacing(20);
+    SheetFrame frame(this, u"gearshape"_qs, u"Settings"_qs, u"This Mac only — never part of a project"_qs,
+                     new ChromeButton(
+                         u"Done"_qs, u"checkmark"_qs, true, [this] { done(); }, nullptr),
+                     20);
+    QWidget* body = frame.body();
 
     // Designing with AI.
     auto* aiCard = new Card(body);
@@ -193,12 +180,11 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     m_modelDescription->setObjectName(u"modelDescription"_qs);
     m_modelDescription->setWordWrap(true);
     ai->addWidget(m_modelDescription);
-    sections->addWidget(
-        section(u"Designing with AI"_qs,
-                u"Your own Anthropic key, kept in the desktop's keyring — not in the project and "
-                u"not in a preferences file. What it costs is billed to you, which is why "
-                u"designing stays free."_qs,
-                aiCard));
+    frame.addSection(u"Designing with AI"_qs,
+                     u"Your own Anthropic key, kept in the desktop's keyring — not in the project and "
+                     u"not in a preferences file. What it costs is billed to you, which is why "
+                     u"designing stays free."_qs,
+                     {aiCard});
 
     // Running on a phone.
     auto* phoneCard = new Card(body);
@@ -210,11 +196,10 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     brands->setChecked(m_settings.brandsThePlayer());
     connect(brands, &QCheckBox::toggled, this, [this](bool on) { m_settings.setBrandsThePlayer(on); });
     phone->addWidget(brands);
-    sections->addWidget(
-        section(u"Running on a phone"_qs,
-                u"A run can hand the phone the project's own name, icon and bundle identifier, "
-                u"so several designs sit side by side instead of replacing one another."_qs,
-                phoneCard));
+    frame.addSection(u"Running on a phone"_qs,
+                     u"A run can hand the phone the project's own name, icon and bundle identifier, "
+                     u"so several designs sit side by side instead of replacing one another."_qs,
+                     {phoneCard});
 
     // Files.
     auto* filesCard = new Card(body);
@@ -239,30 +224,14 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
             u"Reset window layout"_qs, u"arrow.counterclockwise"_qs, false, [this] { resetWindowLayout(); },
             filesCard));
     files->addStretch(1);
-    sections->addWidget(
-        section(u"Files"_qs, u"Where the designer keeps what does not belong in a project."_qs, filesCard));
-    sections->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    frame.addSection(u"Files"_qs, u"Where the designer keeps what does not belong in a project."_qs,
+                     {filesCard});
+    frame.finish();
 
     // The key on file is shown (and so stored again); a refused read leaves the field empty.
     const auto stored = m_settings.keychain().read(KeychainAccount::aiKey());
     if (stored && *stored && !(*stored)->isEmpty()) setKey(**stored);
     refresh();
-}
-
-QWidget* SettingsSheet::section(const QString& title, const QString& note, QWidget* card)
-{
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(Theme::label(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
-    auto* noteLabel = Theme::label(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
-    noteLabel->setWordWrap(true);
-    column->addWidget(noteLabel);
-    column->addWidget(card);
-    return box;
 }
 
 void SettingsSheet::setKey(const QString& key)

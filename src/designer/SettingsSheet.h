@@ -74,7 +74,6 @@ public:
 private:
     void storeAndShow();
     void refresh();
-    QWidget* section(const QString& title, const QString& note, QWidget* card);
 
     DesignerSettings& m_settings;
     PaneLayout* m_layout = nullptr;

@@ -1,5 +1,7 @@
 #include "storage/WriteBackRequest.h"
 
+#include "support/WriteBackTables.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -8,32 +10,8 @@ using namespace kv;
 
 namespace {
 
-DatabaseTable table(WriteBack writeBack, const QString& url = {},
-                    TableSource::Kind kind = TableSource::Kind::web)
-{
-    DatabaseTable t;
-    t.name = u"Orders"_qs;
-    for (const char16_t* name : {u"ID", u"Name", u"City", u"Stamp"}) {
-        DatabaseColumn c;
-        c.name = QString::fromUtf16(name);
-        t.columns.append(c);
-    }
-    t.source.kind = kind;
-    t.source.url = url;
-    t.source.writeBack = std::move(writeBack);
-    return t;
-}
-
-WriteBack to(WriteBack::Destination destination, const QString& key, const QString& address = {},
-             const QString& changed = {})
-{
-    WriteBack w;
-    w.to = destination;
-    w.keyColumn = key;
-    w.address = address;
-    w.changedColumn = changed;
-    return w;
-}
+using test::ordersTable;
+using test::writeBackTo;
 
 QJsonObject bodyOf(const WriteBackRequest& request)
 {
@@ -57,30 +35,30 @@ TEST(WriteBackRequest, Addresses)
     const auto C = WriteBack::Change::changed;
     const Case cases[] = {
         {C,
-         to(D::web, u"id"_qs, u"https://api.test/orders"_qs),
+         writeBackTo(D::web, u"id"_qs, u"https://api.test/orders"_qs),
          {},
          u"A 7"_qs,
          u"https://api.test/orders/A%207"_qs},
         {C,
-         to(D::web, u"id"_qs, u"https://api.test/orders/"_qs),
+         writeBackTo(D::web, u"id"_qs, u"https://api.test/orders/"_qs),
          {},
          u"12/3"_qs,
          u"https://api.test/orders/12/3"_qs},
-        {C, to(D::web, u"id"_qs), u"https://src.test/rows"_qs, u"ä?#"_qs,
+        {C, writeBackTo(D::web, u"id"_qs), u"https://src.test/rows"_qs, u"ä?#"_qs,
          u"https://src.test/rows/%C3%A4%3F%23"_qs},
-        {WriteBack::Change::added, to(D::web, u"id"_qs), u"https://src.test/rows"_qs, u"5"_qs,
+        {WriteBack::Change::added, writeBackTo(D::web, u"id"_qs), u"https://src.test/rows"_qs, u"5"_qs,
          u"https://src.test/rows"_qs},
-        {WriteBack::Change::added, to(D::web, u"id"_qs), u"https://src.test/rows"_qs, QString(),
+        {WriteBack::Change::added, writeBackTo(D::web, u"id"_qs), u"https://src.test/rows"_qs, QString(),
          u"https://src.test/rows"_qs},
-        {WriteBack::Change::deleted, to(D::web, u"id"_qs), u"https://src.test/rows"_qs, QString(),
+        {WriteBack::Change::deleted, writeBackTo(D::web, u"id"_qs), u"https://src.test/rows"_qs, QString(),
          std::nullopt},
-        {C, to(D::web, u"id"_qs), {}, u"5"_qs, std::nullopt},
-        {C, to(D::cloud, u"id"_qs), u"https://src.test/rows"_qs, u"5"_qs, std::nullopt},
-        {C, to(D::web, u"id"_qs, u"http://bad host/x"_qs), {}, u"5"_qs, std::nullopt},
+        {C, writeBackTo(D::web, u"id"_qs), {}, u"5"_qs, std::nullopt},
+        {C, writeBackTo(D::cloud, u"id"_qs), u"https://src.test/rows"_qs, u"5"_qs, std::nullopt},
+        {C, writeBackTo(D::web, u"id"_qs, u"http://bad host/x"_qs), {}, u"5"_qs, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto request = WriteBackRequest::make(c.change, {{u"Id"_qs, c.key}, {u"Name"_qs, u"Ann"_qs}},
-                                                    table(c.writeBack, c.url), std::nullopt);
+                                                    ordersTable(c.writeBack, c.url), std::nullopt);
         ASSERT_EQ(request.has_value(), c.address.has_value()) << c.key.toStdString();
         if (request) {
             EXPECT_EQ(request->request.url().toString(QUrl::FullyEncoded), *c.address);
@@ -90,7 +68,7 @@ TEST(WriteBackRequest, Addresses)
 
 TEST(WriteBackRequest, MethodsHeadersAndBody)
 {
-    DatabaseTable t = table(to(D::web, u"ID"_qs), u"https://api.test/orders"_qs);
+    DatabaseTable t = ordersTable(writeBackTo(D::web, u"ID"_qs), u"https://api.test/orders"_qs);
     t.source.headers = {{u"X-Api"_qs, u"k1"_qs},
                         {u"authorization"_qs, u"Basic old"_qs},
                         {u"content-type"_qs, u"text/csv"_qs}};

@@ -27,20 +27,34 @@ std::optional<QByteArray> asciiBytes(QStringView text)
     return bytes;
 }
 
+// The number without its one leading sign; none when nothing, or a second sign, follows it.
+struct UnsignedPart
+{
+    const char* first;
+    const char* last;
+    bool negative;
+};
+
+std::optional<UnsignedPart> unsignedPart(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return std::nullopt;
+    UnsignedPart part{bytes.constData(), bytes.constData() + bytes.size(), false};
+    if (*part.first == '+' || *part.first == '-') {
+        part.negative = *part.first == '-';
+        ++part.first;
+    }
+    if (part.first == part.last || *part.first == '+' || *part.first == '-') return std::nullopt;
+    return part;
+}
+
 } // namespace
 
 std::optional<qint64> readInteger(QStringView text)
 {
-    auto bytes = asciiBytes(text);
-    if (!bytes || bytes->isEmpty()) return std::nullopt;
-    const char* first = bytes->constData();
-    const char* last = first + bytes->size();
-    bool negative = false;
-    if (*first == '+' || *first == '-') {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || *first == '+' || *first == '-') return std::nullopt;
+    const auto bytes = asciiBytes(text);
+    const auto digits = bytes ? unsignedPart(*bytes) : std::nullopt;
+    if (!digits) return std::nullopt;
+    const auto [first, last, negative] = *digits;
     // Read the magnitude unsigned so that the smallest 64-bit number reads as well.
     quint64 magnitude = 0;
     auto [end, ec] = std::from_chars(first, last, magnitude);
@@ -53,16 +67,10 @@ std::optional<qint64> readInteger(QStringView text)
 
 std::optional<double> readDouble(QStringView text)
 {
-    auto bytes = asciiBytes(text);
-    if (!bytes || bytes->isEmpty()) return std::nullopt;
-    const char* first = bytes->constData();
-    const char* last = first + bytes->size();
-    bool negative = false;
-    if (*first == '+' || *first == '-') {
-        negative = *first == '-';
-        ++first;
-    }
-    if (first == last || *first == '+' || *first == '-') return std::nullopt;
+    const auto bytes = asciiBytes(text);
+    const auto digits = bytes ? unsignedPart(*bytes) : std::nullopt;
+    if (!digits) return std::nullopt;
+    const auto [first, last, negative] = *digits;
     double value = 0;
     auto [end, ec] = std::from_chars(first, last, value);
     // Out of range still reads, as the C library does: as infinity or zero.

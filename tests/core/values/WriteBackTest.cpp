@@ -1,5 +1,6 @@
 #include "core/values/WriteBack.h"
-#include "core/values/DatabaseTable.h"
+
+#include "support/WriteBackTables.h"
 
 #include <gtest/gtest.h>
 
@@ -7,32 +8,8 @@ using namespace kv;
 
 namespace {
 
-DatabaseTable table(WriteBack writeBack, const QString& url = {},
-                    TableSource::Kind kind = TableSource::Kind::web)
-{
-    DatabaseTable t;
-    t.name = u"Orders"_qs;
-    for (const char16_t* name : {u"ID", u"Name", u"City", u"Stamp"}) {
-        DatabaseColumn c;
-        c.name = QString::fromUtf16(name);
-        t.columns.append(c);
-    }
-    t.source.kind = kind;
-    t.source.url = url;
-    t.source.writeBack = std::move(writeBack);
-    return t;
-}
-
-WriteBack to(WriteBack::Destination destination, const QString& key, const QString& address = {},
-             const QString& changed = {})
-{
-    WriteBack w;
-    w.to = destination;
-    w.keyColumn = key;
-    w.address = address;
-    w.changedColumn = changed;
-    return w;
-}
+using test::ordersTable;
+using test::writeBackTo;
 
 using D = WriteBack::Destination;
 
@@ -48,31 +25,31 @@ TEST(WriteBack, Problems)
         std::optional<QString> problem;
     };
     const Case cases[] = {
-        {to(D::none, {}), {}, TableSource::Kind::local, std::nullopt},
-        {to(D::web, {}), u"https://x.test"_qs, TableSource::Kind::web,
+        {writeBackTo(D::none, {}), {}, TableSource::Kind::local, std::nullopt},
+        {writeBackTo(D::web, {}), u"https://x.test"_qs, TableSource::Kind::web,
          u"Orders writes back but names no key column — nothing says which row the other side means."_qs},
-        {to(D::web, u"Code"_qs), u"https://x.test"_qs, TableSource::Kind::web,
+        {writeBackTo(D::web, u"Code"_qs), u"https://x.test"_qs, TableSource::Kind::web,
          u"Orders writes back on the column Code, which the table does not have."_qs},
-        {to(D::web, u"id"_qs), u"https://x.test"_qs, TableSource::Kind::web, std::nullopt},
-        {to(D::web, u"id"_qs),
+        {writeBackTo(D::web, u"id"_qs), u"https://x.test"_qs, TableSource::Kind::web, std::nullopt},
+        {writeBackTo(D::web, u"id"_qs),
          {},
          TableSource::Kind::web,
          u"Orders writes back to the web with no address."_qs},
-        {to(D::web, u"id"_qs, u"https://y.test"_qs), {}, TableSource::Kind::web, std::nullopt},
-        {to(D::cloud, u"id"_qs), {}, TableSource::Kind::cloud, std::nullopt},
-        {to(D::cloud, u"id"_qs),
+        {writeBackTo(D::web, u"id"_qs, u"https://y.test"_qs), {}, TableSource::Kind::web, std::nullopt},
+        {writeBackTo(D::cloud, u"id"_qs), {}, TableSource::Kind::cloud, std::nullopt},
+        {writeBackTo(D::cloud, u"id"_qs),
          {},
          TableSource::Kind::file,
          u"Orders writes back to iCloud but does not read from it — the rows would go up and never come down."_qs},
-        {to(D::calendar, u"id"_qs), {}, TableSource::Kind::local, std::nullopt},
-        {to(D::calendar, u"id"_qs, {}, u"stamp"_qs), {}, TableSource::Kind::local, std::nullopt},
-        {to(D::calendar, u"id"_qs, {}, u"Changed"_qs),
+        {writeBackTo(D::calendar, u"id"_qs), {}, TableSource::Kind::local, std::nullopt},
+        {writeBackTo(D::calendar, u"id"_qs, {}, u"stamp"_qs), {}, TableSource::Kind::local, std::nullopt},
+        {writeBackTo(D::calendar, u"id"_qs, {}, u"Changed"_qs),
          {},
          TableSource::Kind::local,
          u"Orders watches the column Changed for changes, which the table does not have."_qs},
     };
     for (const Case& c : cases) {
-        const DatabaseTable t = table(c.writeBack, c.url, c.kind);
+        const DatabaseTable t = ordersTable(c.writeBack, c.url, c.kind);
         EXPECT_EQ(t.writeBackProblem(), c.problem) << c.problem.value_or(QString()).toStdString();
     }
 }
@@ -103,7 +80,7 @@ TEST(WriteBack, Answers)
 
 TEST(WriteBack, StoredForm)
 {
-    WriteBack w = to(D::calendar, u"ID"_qs, u"https://a.test"_qs, u"Stamp"_qs);
+    WriteBack w = writeBackTo(D::calendar, u"ID"_qs, u"https://a.test"_qs, u"Stamp"_qs);
     w.tokenName = u"orders-token"_qs;
     const QJsonObject json = w.encode();
     EXPECT_EQ(json, (QJsonObject{{u"to"_qs, u"Calendar"_qs},
