@@ -287,20 +287,11 @@ bool ProjectStore::openProject(const QString& folder, bool remember)
 
 void ProjectStore::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
 {
-    setProject(std::move(project));
-    resetHistory();
-    setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*m_project);
-    setCurrentScreenID(screen);
-    setSelectedObjectID(screen);
-    setSelectionIDs({});
-    m_services.preview->setProjectURL(m_documentURL);
-    setHasUnsavedChanges(false);
-    m_log->add(ActivityLog::Kind::success, u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
-                                               .arg(m_project->screens.size())
-                                               .arg(m_project->schema.tables.size())
-                                               .arg(m_project->areas.size()));
-    markChanged();
+    const QString entry = u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
+                              .arg(project->screens.size())
+                              .arg(project->schema.tables.size())
+                              .arg(project->areas.size());
+    adopt(std::move(project), folder, entry);
 }
 
 static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& services)

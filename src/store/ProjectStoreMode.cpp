@@ -11,21 +11,6 @@ namespace kv {
 
 namespace {
 
-// The fact a system event turns over, for the events that carry a state.
-std::optional<QString> factOf(ActionTrigger trigger)
-{
-    switch (trigger) {
-    case ActionTrigger::turned:
-        return u"Sideways"_qs;
-    case ActionTrigger::appearanceChanged:
-        return u"Dark"_qs;
-    case ActionTrigger::networkChanged:
-        return u"Online"_qs;
-    default:
-        return std::nullopt;
-    }
-}
-
 // A free function, so that everything the event needs lives in the coroutine's own frame.
 QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<PreviewRuntime> runtime,
                                ActionTrigger trigger, std::optional<bool> state, bool wired)
@@ -93,7 +78,8 @@ QCoro::Task<> ProjectStore::simulateSystemEvent(ActionTrigger trigger)
     const auto runtime = playRuntime();
     if (!runtime) co_return;
     std::optional<bool> state;
-    if (const auto fact = factOf(trigger)) state = runtime->appFacts().value(*fact) != u"yes"_qs;
+    if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
+        state = runtime->appFacts().value(*fact) != u"yes"_qs;
     const auto handler = m_project->app ? m_project->app->handler(trigger) : nullptr;
     const bool wired = handler && !handler->steps.isEmpty();
     postTask(this, [self, runtime, trigger, state, wired] {

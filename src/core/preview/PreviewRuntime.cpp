@@ -400,6 +400,20 @@ void PreviewRuntime::endLoading(const QString& table)
     announce(Field::loading);
 }
 
+std::optional<QString> PreviewRuntime::factTurnedBy(ActionTrigger trigger)
+{
+    switch (trigger) {
+    case ActionTrigger::turned:
+        return u"Sideways"_qs;
+    case ActionTrigger::appearanceChanged:
+        return u"Dark"_qs;
+    case ActionTrigger::networkChanged:
+        return u"Online"_qs;
+    default:
+        return std::nullopt;
+    }
+}
+
 void PreviewRuntime::setAppFact(const QString& name, const QString& value)
 {
     m_appFacts.insert(name, value);

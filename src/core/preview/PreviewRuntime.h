@@ -344,6 +344,9 @@ public:
     void setAppFacts(QHash<QString, QString> value);
     // Sets one fact in place, announced.
     void setAppFact(const QString& name, const QString& value);
+    // The fact a staged system event turns over, for the events that carry a state ("Sideways",
+    // "Dark", "Online"); none for the others.
+    static std::optional<QString> factTurnedBy(ActionTrigger trigger);
     const QHash<QUuid, QString>& stepResults() const { return m_stepResults; }
     void setStepResults(QHash<QUuid, QString> value);
     // Files a step's result in place, announced.

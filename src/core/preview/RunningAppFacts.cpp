@@ -7,6 +7,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/preview/AppTestRunner.h"
 #include "core/preview/DeviceIntelligence.h"
 #include "core/preview/PreviewRuntime.h"
 #include "core/preview/RunningAppAnswers.h"
@@ -102,19 +103,7 @@ QString outcomeWords(StepTrace::Outcome outcome)
 std::optional<QList<QStringList>> rowsOfListControl(const KelvasterObject& control,
                                                     const PreviewRuntime& runtime)
 {
-    switch (control.kind()) {
-    case ObjectKind::listBox:
-        return runtime.rows(static_cast<const KListBox&>(control));
-    case ObjectKind::photoGrid:
-    case ObjectKind::calendar:
-    case ObjectKind::canvas:
-    case ObjectKind::gantt:
-        return runtime.rowsForBoundControl(control, boundTable(control));
-    case ObjectKind::map:
-        return runtime.mapPinRows(static_cast<const KMap&>(control));
-    default:
-        return std::nullopt;
-    }
+    return AppTestRunner::shownRows(runtime, control);
 }
 
 QString variableFactText(const ProjectVariable& variable, const PreviewRuntime& runtime)

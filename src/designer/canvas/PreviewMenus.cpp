@@ -21,27 +21,14 @@ DataSituation situationOf(const ProjectStore& store)
     return runtime ? runtime->situation() : DataSituation::designed;
 }
 
-std::optional<QString> appFactOf(ActionTrigger trigger)
-{
-    switch (trigger) {
-    case ActionTrigger::turned:
-        return u"Sideways"_qs;
-    case ActionTrigger::appearanceChanged:
-        return u"Dark"_qs;
-    case ActionTrigger::networkChanged:
-        return u"Online"_qs;
-    default:
-        return std::nullopt;
-    }
-}
-
 QCoro::Task<> stage(ProjectStore* store, ActionTrigger trigger)
 {
     if (store->mode() == DesignerMode::design) co_await store->switchMode(DesignerMode::preview);
     const auto runtime = runtimeOf(*store);
     if (!runtime) co_return;
     std::optional<bool> flag;
-    if (const auto fact = appFactOf(trigger)) flag = runtime->appFacts().value(*fact) != u"yes"_qs;
+    if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
+        flag = runtime->appFacts().value(*fact) != u"yes"_qs;
     co_await runtime->systemEvent(trigger, flag);
 }
 
