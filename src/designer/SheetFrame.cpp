@@ -1,8 +1,8 @@
 #include "designer/SheetFrame.h"
 
+#include "designer/Hairline.h"
 #include "designer/SheetHeader.h"
 #include "designer/Theme.h"
-#include "designer/UiKit.h"
 
 #include <QLabel>
 #include <QScrollArea>
