@@ -22,56 +22,35 @@ struct Match
     QString value;
 };
 
-const QStringList& wordsFor(Kind kind)
+// What each kind of detail looks like in a text, and the words of a field that asks for it.
+struct KindRule
 {
-    static const QStringList mail{u"email"_qs, u"e-mail"_qs, u"mail"_qs};
-    static const QStringList link{u"web"_qs, u"url"_qs, u"link"_qs, u"website"_qs};
-    static const QStringList phone{u"phone"_qs, u"telefon"_qs, u"tel"_qs, u"zoruri"_qs, u"handy"_qs};
-    static const QStringList date{u"date"_qs,   u"datum"_qs,       u"when"_qs,
-                                  u"termin"_qs, u"appointment"_qs, u"due"_qs};
-    static const QStringList address{u"address"_qs, u"adresse"_qs, u"street"_qs, u"stra\u00DFe"_qs};
-    switch (kind) {
-    case Kind::mail:
-        return mail;
-    case Kind::link:
-        return link;
-    case Kind::phone:
-        return phone;
-    case Kind::date:
-        return date;
-    case Kind::address:
-        return address;
-    }
-    return link;
-}
+    QStringList words;
+    QRegularExpression pattern;
+};
 
-const QRegularExpression& pattern(Kind kind)
+const KindRule& ruleFor(Kind kind)
 {
     constexpr auto options = QRegularExpression::UseUnicodePropertiesOption;
-    static const QRegularExpression mail(u"(?:mailto:)?[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"_qs, options);
-    static const QRegularExpression link(u"\\b(?:https?://|www\\.)[^\\s<>\"]+[^\\s<>\".,;:!?)]"_qs, options);
-    static const QRegularExpression phone(u"(?<![\\w+])\\+?\\d[\\d ()/.-]{5,}\\d(?!\\w)"_qs, options);
-    static const QRegularExpression date(
-        u"\\b(\\d{4})-(\\d{1,2})-(\\d{1,2})\\b|\\b(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\b|\\b(\\d{1,2})/(\\d{1,2})/(\\d{4})\\b"_qs,
-        options);
-    static const QRegularExpression address(
-        u"\\b[\\p{L}][\\p{L}.-]*(?:stra\u00DFe|strasse|str\\.|weg|platz|allee|gasse|street|st\\.|road|rd\\.|"
-        u"avenue|ave\\.|lane|way)"
-        u"\\s+\\d+[a-z]?(?:,\\s*\\d{4,5}\\s+[\\p{L}][\\p{L} -]*[\\p{L}])?"_qs,
-        options | QRegularExpression::CaseInsensitiveOption);
-    switch (kind) {
-    case Kind::mail:
-        return mail;
-    case Kind::link:
-        return link;
-    case Kind::phone:
-        return phone;
-    case Kind::date:
-        return date;
-    case Kind::address:
-        return address;
-    }
-    return link;
+    static const KindRule rules[] = {
+        {{u"email"_qs, u"e-mail"_qs, u"mail"_qs},
+         QRegularExpression(u"(?:mailto:)?[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"_qs, options)},
+        {{u"web"_qs, u"url"_qs, u"link"_qs, u"website"_qs},
+         QRegularExpression(u"\\b(?:https?://|www\\.)[^\\s<>\"]+[^\\s<>\".,;:!?)]"_qs, options)},
+        {{u"phone"_qs, u"telefon"_qs, u"tel"_qs, u"zoruri"_qs, u"handy"_qs},
+         QRegularExpression(u"(?<![\\w+])\\+?\\d[\\d ()/.-]{5,}\\d(?!\\w)"_qs, options)},
+        {{u"date"_qs, u"datum"_qs, u"when"_qs, u"termin"_qs, u"appointment"_qs, u"due"_qs},
+         QRegularExpression(u"\\b(\\d{4})-(\\d{1,2})-(\\d{1,2})\\b|\\b(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\b|"
+                            u"\\b(\\d{1,2})/(\\d{1,2})/(\\d{4})\\b"_qs,
+                            options)},
+        {{u"address"_qs, u"adresse"_qs, u"street"_qs, u"stra\u00DFe"_qs},
+         QRegularExpression(u"\\b[\\p{L}][\\p{L}.-]*(?:stra\u00DFe|strasse|str\\.|weg|platz|allee|gasse|"
+                            u"street|st\\.|road|rd\\.|"
+                            u"avenue|ave\\.|lane|way)"
+                            u"\\s+\\d+[a-z]?(?:,\\s*\\d{4,5}\\s+[\\p{L}][\\p{L} -]*[\\p{L}])?"_qs,
+                            options | QRegularExpression::CaseInsensitiveOption)},
+    };
+    return rules[int(kind)];
 }
 
 std::optional<QString> dateValue(const QRegularExpressionMatch& m)
@@ -100,7 +79,7 @@ QList<Match> detect(const QString& text)
 {
     QList<Match> found;
     for (Kind kind : {Kind::mail, Kind::link, Kind::date, Kind::phone, Kind::address}) {
-        auto it = pattern(kind).globalMatch(text);
+        auto it = ruleFor(kind).pattern.globalMatch(text);
         while (it.hasNext()) {
             const auto m = it.next();
             Match match{m.capturedStart(), m.capturedLength(), kind, m.captured()};
@@ -130,7 +109,7 @@ QHash<QString, QString> extractByRules(const QString& text, const QStringList& k
         for (const QString& key : keys) {
             if (values.contains(key)) continue;
             const QString lower = key.toLower();
-            if (std::ranges::any_of(wordsFor(match.kind),
+            if (std::ranges::any_of(ruleFor(match.kind).words,
                                     [&](const QString& word) { return lower.contains(word); })) {
                 values.insert(key, match.value);
                 break;
