@@ -38,13 +38,13 @@ const QStringList& longCommands()
 const QSet<QString>& unavailableWords()
 {
     static const QSet<QString> words{
-        u"alert"_qs,        u"simulators"_qs,  u"devices"_qs, u"export"_qs,    u"activate"_qs,
-        u"screenshot"_qs,   u"sizes"_qs,       u"mode"_qs,    u"area"_qs,      u"vidozo"_qs,
-        u"designstate"_qs,  u"addressbook"_qs, u"reports"_qs, u"data"_qs,      u"device"_qs,
-        u"starter"_qs,      u"walk"_qs,        u"live"_qs,    u"livestate"_qs, u"appevent"_qs,
-        u"board"_qs,        u"makemodule"_qs,  u"try"_qs,     u"tests"_qs,     u"removetest"_qs,
-        u"tap"_qs,          u"type"_qs,        u"toggle"_qs,  u"back"_qs,      u"runtime"_qs,
-        u"dismissalert"_qs, u"extract"_qs,     u"fetch"_qs,   u"variable"_qs};
+        u"alert"_qs,       u"simulators"_qs, u"devices"_qs,   u"export"_qs,     u"activate"_qs,
+        u"screenshot"_qs,  u"mode"_qs,       u"area"_qs,      u"vidozo"_qs,     u"designstate"_qs,
+        u"addressbook"_qs, u"reports"_qs,    u"data"_qs,      u"device"_qs,     u"starter"_qs,
+        u"walk"_qs,        u"live"_qs,       u"livestate"_qs, u"appevent"_qs,   u"board"_qs,
+        u"makemodule"_qs,  u"try"_qs,        u"tests"_qs,     u"removetest"_qs, u"tap"_qs,
+        u"type"_qs,        u"toggle"_qs,     u"back"_qs,      u"runtime"_qs,    u"dismissalert"_qs,
+        u"extract"_qs,     u"fetch"_qs,      u"variable"_qs};
     return words;
 }
 
@@ -343,6 +343,8 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"wire"_qs) return wireCommand(command, *store);
     if (word == u"table"_qs) return tableCommand(command, *store);
     if (word == u"module"_qs) return moduleCommand(command, *store);
+    if (word == u"variable"_qs) return variableCommand(command, *store);
+    if (word == u"sizes"_qs) return sizesCommand(command, *store);
     if (word == u"readout"_qs) return readoutCommand(command, *store);
     if (word == u"flow"_qs) return flowCommand(command, *store);
     if (unavailableWords().contains(word)) return notAvailable(word);

@@ -22,6 +22,7 @@ namespace kv {
 
 class KListBox;
 class KScreen;
+struct FitResult;
 
 class RemoteControl final : public QObject
 {
@@ -158,6 +159,7 @@ public:
     static QJsonObject moduleEntry(const KelvaModule& module, const ProjectStore& store);
     static QJsonObject areaEntry(const AppArea& area, const ProjectStore& store);
     static QJsonObject paperEntry(const KelvasterPaper& paper, const ProjectStore& store);
+    static QJsonObject fitEntry(const FitResult& fit);
 
     // --- Setting a property
 
@@ -182,6 +184,9 @@ public:
     static QJsonObject wireCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject tableCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject moduleCommand(const QJsonObject& command, ProjectStore& store);
+    static QJsonObject variableCommand(const QJsonObject& command, ProjectStore& store);
+    // How a screen fits every phone size.
+    static QJsonObject sizesCommand(const QJsonObject& command, ProjectStore& store);
     static void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
     static void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
                                          const ProjectStore& store);

@@ -92,22 +92,22 @@ QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectSto
         isThen = word->isThen;
     }
 
-    const ActionRulePtr step = ActionRule::make(*verb);
+    // The same store operations the designer's own editing uses, so the change is undone, pushed
+    // to a live run and marked exactly as an edit by hand.
+    ActionRulePtr step;
     if (replaces) {
-        object.setHandler(EventHandler::make(flow->trigger, {step}));
-        store.setSelectedTrigger(flow->trigger);
+        step = store.replaceHandlerWithStep(*verb, flow->object, flow->trigger)->steps.first();
     } else if (holder) {
-        (isThen ? holder->thenSteps : holder->elseSteps).append(step);
+        const auto owner = StepOwner::handler(object.id, flow->trigger);
+        const auto chain = ProjectStore::StepChain::inside(holder->id, isThen);
+        auto steps = store.chainSteps(owner, chain);
+        step = ActionRule::make(*verb);
+        steps.append(step);
+        store.setChainSteps(owner, chain, steps);
+        store.markChanged();
     } else {
-        auto handler = object.handler(flow->trigger);
-        if (!handler) {
-            handler = EventHandler::make(flow->trigger);
-            object.setHandler(handler);
-        }
-        handler->steps.append(step);
-        store.setSelectedTrigger(flow->trigger);
+        step = store.appendStepToHandler(*verb, flow->object, flow->trigger);
     }
-    store.markChanged();
     applyStepArguments(*step, command, store);
     store.markChanged();
 

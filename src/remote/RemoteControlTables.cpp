@@ -145,16 +145,17 @@ QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStor
         const bool allObjects = std::all_of(entries.begin(), entries.end(),
                                             [](const QJsonValue& entry) { return entry.isObject(); });
         if (allObjects) {
-            module->steps.clear();
+            const auto owner = StepOwner::module(module->id);
+            store.setOwnerSteps(owner, {});
             store.markChanged();
             for (const auto& entry : entries) {
                 const auto verbText = text(entry.toObject(), u"verb"_qs);
                 const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
                 if (!verb) continue;
-                const auto step = ActionRule::make(*verb);
-                module->steps.append(step);
-                applyModuleStepArguments(*step, entry.toObject(), store);
-                store.markChanged();
+                if (const auto step = store.addStep(*verb, owner)) {
+                    applyModuleStepArguments(*step, entry.toObject(), store);
+                    store.markChanged();
+                }
             }
         }
     }

@@ -490,3 +490,136 @@ TEST(RemoteCommandsTest, ListsOfScreensObjectsAndModules)
     EXPECT_EQ(groups.at(1).toObject(), parse(R"({"folder": "Contacts", "screens": ["ScreenContacts",
         "ScreenContactDetail", "ScreenCompany", "ScreenNewContact"]})"));
 }
+
+TEST(RemoteCommandsTest, Variables)
+{
+    const QByteArray addSeen =
+        R"({"cmd": "variable", "action": "add", "name": "Seen", "type": "Yes/No", "starts": "no", "remember": 1})";
+    runCases({
+        {"none yet", {}, R"({"cmd": "variable"})", R"({"ok": true, "result": []})"},
+        {"add with every key",
+         {},
+         addSeen,
+         R"({"ok": true, "result": [{"name": "Seen", "type": "boolean", "scope": "app", "starts": "no",
+             "places": 2, "remembered": true}]})"},
+        {"add twice without a name",
+         {R"({"cmd": "variable", "action": "add"})"},
+         R"({"cmd": "variable", "action": "ADD", "type": "no such type"})",
+         R"({"ok": true, "result": [
+             {"name": "Value", "type": "text", "scope": "app", "starts": "", "places": 2, "remembered": false},
+             {"name": "Value2", "type": "text", "scope": "app", "starts": "", "places": 2, "remembered": false}]})"},
+        {"add on a screen, which nothing outlives",
+         {},
+         R"({"cmd": "variable", "action": "add", "screen": "ScreenNewContact", "remember": true})",
+         R"({"ok": true, "result": [{"name": "Value", "type": "text", "scope": "ScreenNewContact", "starts": "",
+             "places": 2, "remembered": false}]})"},
+        {"add on a screen of another case",
+         {},
+         R"({"cmd": "variable", "action": "add", "screen": "screennewcontact"})",
+         R"({"ok": false, "error": "Unknown screen screennewcontact"})"},
+        {"a refused name keeps the new variable and what came before it",
+         {addSeen},
+         R"({"cmd": "variable", "action": "add", "name": "Seen", "starts": "5"})",
+         R"({"ok": true, "result": [
+             {"name": "Seen", "type": "boolean", "scope": "app", "starts": "no", "places": 2, "remembered": true},
+             {"name": "Value", "type": "text", "scope": "app", "starts": "5", "places": 2, "remembered": false}]})"},
+        {"set by a name of any case, the type and the name at once",
+         {addSeen},
+         R"({"cmd": "variable", "action": "set", "name": "seen", "type": "amount", "starts": "0", "places": 9,
+             "remember": false, "to": " Total "})",
+         R"({"ok": true, "result": [{"name": "Total", "type": "amount", "scope": "app", "starts": "0",
+             "places": 6, "remembered": false}]})"},
+        {"set places below one",
+         {addSeen},
+         R"({"cmd": "variable", "action": "set", "name": "Seen", "places": -3})",
+         R"({"ok": true, "result": [{"name": "Seen", "places": 0, "type": "boolean", "scope": "app",
+             "starts": "no", "remembered": true}]})"},
+        {"set an unknown variable",
+         {},
+         R"({"cmd": "variable", "action": "set", "name": "Seen", "to": "Other"})",
+         R"({"ok": false, "error": "Unknown variable"})"},
+        {"remove",
+         {addSeen},
+         R"({"cmd": "variable", "action": "remove", "name": "Seen"})",
+         R"({"ok": true, "result": []})"},
+        {"remove an unknown variable",
+         {},
+         R"({"cmd": "variable", "action": "remove"})",
+         R"({"ok": false, "error": "Unknown variable"})"},
+        {"another action",
+         {},
+         R"({"cmd": "variable", "action": "rename"})",
+         R"({"ok": false, "error": "variable takes list, add, set or remove"})"},
+        {"an edit marks the project",
+         {R"({"cmd": "variable", "action": "add"})"},
+         R"({"cmd": "dirty"})",
+         R"({"ok": true, "result": true})"},
+        {"a condition on a variable named in another case",
+         {addSeen},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "IsOn", "variable": "SEEN",
+             "subject": "TextFieldName"})",
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” (only if Seen is on)"]}})j"},
+    });
+}
+
+TEST(RemoteCommandsTest, RenamingAVariableRenamesTheStepsThatNameIt)
+{
+    RemoteFixture f;
+    f.send(R"({"cmd": "variable", "action": "add", "name": "Seen"})");
+    f.send(R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "IsOn", "variable": "Seen"})");
+    f.send(R"({"cmd": "variable", "action": "set", "name": "Seen", "to": "Opened"})");
+    const auto button = RemoteControl::objectNamed(u"ButtonSaveContact"_qs, *f.store);
+    ASSERT_TRUE(button);
+    const auto step = button->handler(ActionTrigger::tapped)->steps.first();
+    ASSERT_TRUE(step->condition);
+    EXPECT_EQ(step->condition->variableName, u"Opened"_qs);
+}
+
+// The flow and module commands go through the store's own step operations: one undo brings back
+// what the designer held before, and the selected trigger follows as it does for an edit by hand.
+TEST(RemoteCommandsTest, FlowAndModuleEditsAreUndoneLikeEditsByHand)
+{
+    struct UndoCase
+    {
+        const char* what;
+        QByteArray edit;
+        QByteArray check;
+    };
+    const QByteArray original = R"({"cmd": "inspect", "name": "ButtonSaveContact"})";
+    const QList<UndoCase> cases{
+        {"action", R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "GoBack"})", original},
+        {"step", R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "text": "x"})", original},
+        {"step on a new flow", R"({"cmd": "step", "name": "TextFieldName", "verb": "GoBack"})",
+         R"({"cmd": "inspect", "name": "TextFieldName"})"},
+        {"module",
+         R"({"cmd": "module", "name": "SaveContact", "summary": "S", "steps": [{"verb": "GoBack"}]})",
+         R"({"cmd": "modules"})"},
+        {"new module", R"({"cmd": "module", "name": "Tally", "steps": [{"verb": "GoBack"}]})",
+         R"({"cmd": "modules"})"},
+    };
+    for (const UndoCase& c : cases) {
+        RemoteFixture f;
+        const QJsonObject before = f.send(c.check);
+        const qint64 revision = f.store->revision();
+        ASSERT_TRUE(f.send(c.edit).value(u"ok"_qs).toBool()) << c.what;
+        EXPECT_GT(f.store->revision(), revision) << c.what;
+        EXPECT_NE(f.send(c.check), before) << c.what;
+        EXPECT_EQ(f.send(R"({"cmd": "undo"})"), parse(R"({"ok": true, "result": {"undo": 0, "redo": 1}})"))
+            << c.what;
+        EXPECT_EQ(f.send(c.check), before) << c.what;
+    }
+
+    RemoteFixture f;
+    f.store->setSelectedTrigger(std::nullopt);
+    f.send(R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack"})");
+    EXPECT_EQ(f.store->selectedTrigger(), ActionTrigger::tapped);
+    f.store->setSelectedTrigger(std::nullopt);
+    f.send(R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "GoBack"})");
+    EXPECT_EQ(f.store->selectedTrigger(), ActionTrigger::tapped);
+    // Going inside a step leaves the selected trigger as it was.
+    f.store->setSelectedTrigger(std::nullopt);
+    f.send(R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "Branch"})");
+    f.store->setSelectedTrigger(std::nullopt);
+    f.send(R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "yes"})");
+    EXPECT_EQ(f.store->selectedTrigger(), std::nullopt);
+}

@@ -1,8 +1,11 @@
 #include "remote/RemoteSupport.h"
 
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSpacer.h"
 #include "core/models/papers/PaperBlock.h"
 #include "core/preview/PreviewRuntime.h"
+#include "designer/canvas/FitResult.h"
 #include "store/RuntimePreview.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +123,141 @@ TEST(RemoteListsTest, PaperEntriesCountNestedBlocksAndTheStepsThatPrint)
         RemoteControl::paperEntry(*letter, store),
         parse(R"({"name": "Letter", "table": "Contacts", "look": "classic", "blocks": 0, "printedBy": 0})"));
     EXPECT_EQ(f.send(R"({"cmd": "sheets"})").value(u"result"_qs).toArray().size(), 2);
+}
+
+TEST(RemoteListsTest, FitEntriesReportOneSize)
+{
+    struct Case
+    {
+        const char* what;
+        FitResult fit;
+        QByteArray expected;
+    };
+    const QList<Case> cases{
+        {"exactly as tall as the glass",
+         {.size = DeviceSize::iPhone16Pro, .contentHeight = 700, .usableHeight = 700},
+         R"j({"size": "iPhone 16 Pro", "fits": true, "overflow": 0, "content": 700, "usable": 700,
+             "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro: everything fits"})j"},
+        {"below the fold, cut toward zero",
+         {.size = DeviceSize::iPhoneSE1,
+          .contentHeight = 700.9,
+          .usableHeight = 548.5,
+          .belowTheFold = {u"Notes"_qs, u"Save"_qs}},
+         R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 152, "content": 700, "usable": 548,
+             "belowTheFold": ["Notes", "Save"], "tooWide": [],
+             "line": "iPhone SE (1st gen): 152pt below the fold — Notes, Save"})j"},
+        {"too wide though short",
+         {.size = DeviceSize::iPhone16, .contentHeight = 100, .usableHeight = 700, .tooWide = {u"Chart"_qs}},
+         R"j({"size": "iPhone 16", "fits": false, "overflow": 0, "content": 100, "usable": 700,
+             "belowTheFold": [], "tooWide": ["Chart"], "line": "iPhone 16: Chart is wider than the screen"})j"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemoteControl::fitEntry(c.fit), parse(c.expected)) << c.what;
+}
+
+TEST(RemoteListsTest, SizesChecksAScreenOnEveryPhone)
+{
+    RemoteFixture f;
+    // Spacers are exactly as high as they say: 18 + 512 + 20 + 100 + 18 points of form.
+    auto screen = KScreen::make(u"ScreenTall"_qs, u"Tall"_qs);
+    screen->showNavigationBar = false;
+    screen->scrollForm->spacing = 20;
+    for (const auto& [name, height] : {std::pair{u"Top"_qs, 512.0}, std::pair{u"Below"_qs, 100.0}}) {
+        auto spacer = std::make_shared<KSpacer>(name);
+        spacer->height = height;
+        screen->scrollForm->append(spacer);
+    }
+    f.store->project()->screens.append(screen);
+    // The project targets one size; the check still covers every phone.
+    f.store->project()->supportedDeviceSizes = {DeviceSize::iPhone16};
+
+    const QJsonObject answer = f.send(R"j({"cmd": "sizes", "screen": "ScreenTall"})j");
+    ASSERT_EQ(answer.value(u"ok"_qs), true);
+    const QJsonObject result = answer.value(u"result"_qs).toObject();
+    EXPECT_EQ(result.value(u"screen"_qs), u"ScreenTall"_qs);
+    EXPECT_EQ(result.value(u"fits"_qs), false);
+    EXPECT_EQ(result.value(u"varies"_qs), QJsonArray{u"Below"_qs});
+    EXPECT_EQ(result.value(u"verdict"_qs),
+              u"Below is on the glass on the biggest size and a scroll away on the smallest."_qs);
+    const QJsonArray sizes = result.value(u"sizes"_qs).toArray();
+    ASSERT_EQ(sizes.size(), 13);
+    QStringList names;
+    for (const auto& size : sizes)
+        names.append(size.toObject().value(u"size"_qs).toString());
+    QStringList expected;
+    for (const auto& row : EnumTable<DeviceSize>::rows)
+        expected.append(displayName(row.value));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(sizes.first().toObject(),
+              parse(R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 120, "content": 668,
+                  "usable": 548, "belowTheFold": ["Below"], "tooWide": [],
+                  "line": "iPhone SE (1st gen): 120pt below the fold — Below"})j"));
+    EXPECT_EQ(sizes.last().toObject(),
+              parse(R"j({"size": "iPhone 16 Pro Max", "fits": true, "overflow": 0, "content": 668,
+                  "usable": 868, "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro Max: everything fits"})j"));
+
+    // Without a screen name the current screen is checked.
+    EXPECT_EQ(f.send(R"j({"cmd": "sizes", "screen": "Nowhere"})j")
+                  .value(u"result"_qs)
+                  .toObject()
+                  .value(u"screen"_qs),
+              u"ScreenDashboard"_qs);
+}
+
+TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    f.send(
+        R"j({"cmd": "module", "name": "Tally", "summary": "Counts", "inputs": ["Amount", {"name": "Done", "kind": "boolean"}],
+               "steps": [{"verb": "PlayHaptic"}]})j");
+    const auto tally = store.project()->moduleNamed(u"Tally"_qs);
+    ASSERT_TRUE(tally);
+    const auto call = [&] {
+        auto step = ActionRule::make(ActionVerb::callModule);
+        step->moduleID = tally->id;
+        return step;
+    };
+    // Called twice by one handler, once by another module, and only from inside a branch elsewhere.
+    const auto save = RemoteControl::objectNamed(u"ButtonSaveContact"_qs, store);
+    save->handler(ActionTrigger::tapped)->steps.append({call(), call()});
+    store.project()->modules.first()->steps.append(call());
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->thenSteps = {call()};
+    RemoteControl::objectNamed(u"ButtonFromContacts"_qs, store)
+        ->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+
+    EXPECT_EQ(RemoteControl::moduleEntry(*tally, store), parse(R"j({"name": "Tally", "summary": "Counts",
+                  "inputs": [{"name": "Amount", "kind": "Text"}, {"name": "Done", "kind": "Boolean"}],
+                  "steps": 1, "usedBy": ["OpenContact", "ButtonSaveContact_Tapped"],
+                  "readout": ["Play a short haptic"]})j"));
+
+    const auto gallery = RemoteControl::screenNamed(u"ScreenGallery"_qs, store);
+    AreaTab shown{QUuid::createUuid(), u"Photos"_qs, u"photo"_qs, gallery->id};
+    AreaTab gone{QUuid::createUuid(), u"Old"_qs, u"trash"_qs, QUuid::createUuid()};
+    AreaTab none{QUuid::createUuid(), u"Tab"_qs, u"square"_qs, std::nullopt};
+    const AppArea area(QUuid::createUuid(), u"Studio"_qs, u"Pictures"_qs, u"camera"_qs, u"3366FF"_qs,
+                       {shown, gone, none}, QString());
+    EXPECT_EQ(RemoteControl::areaEntry(area, store),
+              parse(R"j({"name": "Studio", "subtitle": "Pictures", "symbol": "camera", "tint": "3366FF",
+                  "badgeTable": "", "tabs": [{"caption": "Photos", "icon": "photo", "screen": "ScreenGallery"},
+                  {"caption": "Old", "icon": "trash", "screen": ""}, {"caption": "Tab", "icon": "square", "screen": ""}]})j"));
+
+    // Only a screen the project still has names a variable's scope.
+    ProjectVariable variable;
+    variable.name = u"Count"_qs;
+    variable.type = ColumnType::integer;
+    variable.scale = 0;
+    for (const auto& [scope, named] :
+         {std::pair{ProjectVariable::Scope::screen(gallery->id), u"ScreenGallery"_qs},
+          std::pair{ProjectVariable::Scope::screen(QUuid::createUuid()), u"app"_qs},
+          std::pair{ProjectVariable::Scope::module(tally->id), u"app"_qs}}) {
+        variable.scope = scope;
+        EXPECT_EQ(RemoteControl::variableEntry(variable, store), (QJsonObject{{u"name"_qs, u"Count"_qs},
+                                                                              {u"type"_qs, u"integer"_qs},
+                                                                              {u"scope"_qs, named},
+                                                                              {u"starts"_qs, QString()},
+                                                                              {u"places"_qs, 0},
+                                                                              {u"remembered"_qs, false}}));
+    }
 }

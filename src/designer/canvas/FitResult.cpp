@@ -83,6 +83,14 @@ QList<FitResult> FitResult::forProjectSizes(const KScreenPtr& screen, ProjectSto
     return results;
 }
 
+QList<FitResult> FitResult::forEverySize(const KScreenPtr& screen, ProjectStore& store)
+{
+    QList<FitResult> results;
+    for (const auto& row : EnumTable<DeviceSize>::rows)
+        results.append(measure(screen, store, row.value));
+    return results;
+}
+
 QString FitResult::report(const FitResult& result)
 {
     const QString name = displayName(result.size);

@@ -29,6 +29,8 @@ struct FitResult
     static double usableHeightFor(const KScreen& screen, DeviceSize size);
     static FitResult measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size);
     static QList<FitResult> forProjectSizes(const KScreenPtr& screen, ProjectStore& store);
+    // Every phone size the designer knows, in their order, whether the project targets it or not.
+    static QList<FitResult> forEverySize(const KScreenPtr& screen, ProjectStore& store);
     static QString report(const FitResult& result);
     static QStringList differingNames(const QList<FitResult>& results);
     static QString summary(const QList<FitResult>& results);
