@@ -623,3 +623,67 @@ TEST(RemoteCommandsTest, FlowAndModuleEditsAreUndoneLikeEditsByHand)
     f.send(R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "yes"})");
     EXPECT_EQ(f.store->selectedTrigger(), std::nullopt);
 }
+
+// What the table and module commands leave in the project, beyond what their answers count.
+TEST(RemoteCommandsTest, TableRowsAndModuleStepsAsStored)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    f.send(R"({"cmd": "table", "name": "Visits", "columns": ["Name", "Phone"]})");
+    f.send(R"({"cmd": "table", "name": "Visits", "rows": [["a", "b", "c"], ["a"]]})");
+    const auto visits = store.project()->schema.table(u"Visits"_qs);
+    ASSERT_TRUE(visits);
+    EXPECT_EQ(visits->sampleRows, (QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"a"_qs, QString()}}));
+
+    f.send(
+        R"({"cmd": "module", "name": "Tally", "inputs": [{"name": "Count", "kind": "number"}, {"name": "Flag", "kind": "yes/no"}],
+               "steps": [{"verb": "ShowAlert", "wire": "Count", "module": "Nowhere", "text": "Hi", "bool": false,
+                          "number": 2.5, "target": "TextFieldName", "table": "Visits"},
+                         {"verb": "CallModule", "module": "SaveContact"}]})");
+    const auto tally = store.project()->moduleNamed(u"Tally"_qs);
+    ASSERT_TRUE(tally);
+    EXPECT_EQ(store.editingModuleID(), tally->id);
+    ASSERT_EQ(tally->parameters.size(), 2);
+    EXPECT_EQ(tally->parameters[0]->kind, ModuleParameter::Kind::number);
+    EXPECT_EQ(tally->parameters[0]->defaultValue, QString());
+    EXPECT_EQ(tally->parameters[1]->kind, ModuleParameter::Kind::text);
+    ASSERT_EQ(tally->steps.size(), 2);
+    const ActionRule& alert = *tally->steps[0];
+    EXPECT_EQ(alert.valueRef, ValueRef::parameter(u"Count"_qs));
+    EXPECT_EQ(alert.moduleID, std::nullopt);
+    EXPECT_EQ(alert.stringValue, u"Hi"_qs);
+    EXPECT_FALSE(alert.boolValue);
+    EXPECT_EQ(alert.numberValue, 2.5);
+    EXPECT_EQ(alert.targetObjectID, RemoteControl::objectNamed(u"TextFieldName"_qs, store)->id);
+    EXPECT_EQ(alert.targetTable, u"Visits"_qs);
+    EXPECT_EQ(tally->steps[1]->moduleID, store.project()->moduleNamed(u"SaveContact"_qs)->id);
+}
+
+TEST(RemoteCommandsTest, MoreFlowEdits)
+{
+    const QByteArray haptic = R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})";
+    runCases({
+        {"action leaves one step of a long flow",
+         {haptic, haptic, haptic, haptic},
+         R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "playhaptic"})",
+         R"({"ok": true, "result": {"steps": 1, "readout": ["Play a short haptic"]}})"},
+        {"an empty into adds at the end",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "Branch"})"},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic", "into": ""})",
+         R"({"ok": true, "result": {"steps": 2}})"},
+        {"a loop body",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "ForEachRow", "table": "Contacts"})"},
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic", "into": "loop"})",
+         R"({"ok": true, "result": {"steps": 1}})"},
+        {"a condition by a greater-than phrase",
+         {},
+         R"({"cmd": "condition", "name": "ButtonSaveContact", "subject": "TextFieldName", "test": "IS GREATER THAN",
+             "value": "3"})",
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” (only if TextFieldName is greater than 3)"]}})j"},
+        {"wire cleared",
+         {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "ShowAlert"})",
+          R"({"cmd": "wire", "name": "ButtonSaveContact", "from": "TextFieldName", "property": "value"})"},
+         R"({"cmd": "wire", "name": "ButtonSaveContact", "clear": true})",
+         R"({"ok": true, "result": {"readout": ["Show the message —"]}})"},
+    });
+}

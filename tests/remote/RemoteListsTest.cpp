@@ -202,6 +202,8 @@ TEST(RemoteListsTest, SizesChecksAScreenOnEveryPhone)
                   .toObject()
                   .value(u"screen"_qs),
               u"ScreenDashboard"_qs);
+    f.store->project()->screens.clear();
+    EXPECT_EQ(f.send(R"({"cmd": "sizes"})"), parse(R"({"ok": false, "error": "Unknown screen"})"));
 }
 
 TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
