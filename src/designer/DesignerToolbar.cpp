@@ -2,6 +2,7 @@
 
 #include "analysis/SwiftGenerator.h"
 #include "designer/ChromeButton.h"
+#include "designer/RunMenu.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 
@@ -75,6 +76,9 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     remoteRow->addWidget(Theme::label(u"Remote"_qs, Theme::font(Theme::Font::smallCode),
                                       Theme::colour(Theme::Colour::inkTertiary, this), m_remote));
     row->addWidget(m_remote);
+
+    m_runMenu = new RunMenu(m_store, this);
+    row->addWidget(m_runMenu);
 
     m_problemsButton = new QPushButton(this);
     m_problemsButton->setObjectName(u"problems"_qs);

@@ -16,6 +16,7 @@ class QLabel;
 namespace kv {
 
 class ChromeButton;
+class RunMenu;
 
 class DesignerToolbar final : public QWidget
 {
@@ -40,6 +41,7 @@ public:
     QWidget* unsavedMark() const { return m_unsaved; }
     QWidget* remoteMark() const { return m_remote; }
     QWidget* problemsButton() const { return m_problemsButton; }
+    RunMenu* runMenu() const { return m_runMenu; }
     void refresh();
 
 private:
@@ -51,6 +53,7 @@ private:
     QWidget* m_unsaved = nullptr;
     QWidget* m_remote = nullptr;
     QPushButton* m_problemsButton = nullptr;
+    RunMenu* m_runMenu = nullptr;
 };
 
 } // namespace kv

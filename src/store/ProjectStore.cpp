@@ -1,4 +1,6 @@
 #include "store/ProjectStore.h"
+#include "devices/LinuxDeviceTooling.h"
+#include "store/StoreDeviceHost.h"
 
 #include "core/preview/ClockHostView.h"
 #include "core/preview/DeviceIntelligence.h"
@@ -74,6 +76,11 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
 {
     if (!m_services.clock) m_services.clock = Clock::system();
     m_log = new ActivityLog(m_services.clock, this);
+    if (!m_services.deviceTooling) m_services.deviceTooling = std::make_shared<LinuxDeviceTooling>();
+    m_deviceHost = std::make_shared<StoreDeviceHost>(*this);
+    m_devices = std::make_unique<DeviceRunner>(m_services.deviceTooling, m_services.clock);
+    m_devices->setLog(std::shared_ptr<RunLog>(m_deviceHost, m_deviceHost.get()));
+    m_live = std::make_unique<LiveRun>(*m_devices, m_services.clock);
     // A start screen id is taken as it is, even when it names no screen.
     if (m_project->startScreenID)
         m_currentScreenID = *m_project->startScreenID;

@@ -13,6 +13,11 @@
 #include "core/models/project/TestResult.h"
 #include "core/preview/StepTrace.h"
 #include "core/preview/WorkProgress.h"
+#include "devices/DeviceRunner.h"
+#include "devices/DeviceTooling.h"
+#include "devices/LiveRun.h"
+#include "devices/PhoneReport.h"
+#include "devices/StoreLiveRun.h"
 #include "import/ModelImport.h"
 #include "import/TableImport.h"
 #include "platform/Clock.h"
@@ -22,7 +27,6 @@
 #include "storage/TableDataSource.h"
 #include "store/ActivityLog.h"
 #include "store/DesignerMode.h"
-#include "store/StoreLiveRun.h"
 #include "store/StorePreview.h"
 
 #include <QObject>
@@ -46,6 +50,7 @@ class KListBox;
 class KMap;
 class KModel;
 class PreviewRuntime;
+class StoreDeviceHost;
 
 // What turns a sentence about the app into test steps, and the parts of it it could not read.
 class TestSentenceReader
@@ -72,7 +77,8 @@ struct ProjectStoreServices
     std::shared_ptr<FilePicker> filePicker;
     std::shared_ptr<DesktopOpener> desktop;
     std::shared_ptr<StorePreview> preview;
-    std::shared_ptr<StoreLiveRun> live;
+    std::shared_ptr<StoreLiveRun> live;             // none: the store's own live run
+    std::shared_ptr<DeviceTooling> deviceTooling;   // none: this system's device tooling
     std::shared_ptr<QSettings> settings;            // the designer's settings; none: the user's own
     std::shared_ptr<TestSentenceReader> testReader; // none: sentences cannot become tests
     QString samplesFolder;                          // empty: the designer's samples folder
@@ -307,7 +313,8 @@ public:
 
     ActivityLog& log() const { return *m_log; }
     const std::shared_ptr<StorePreview>& runtime() const { return m_services.preview; }
-    const std::shared_ptr<StoreLiveRun>& live() const { return m_services.live; }
+    DeviceRunner& devices() const { return *m_devices; }
+    LiveRun& live() const { return *m_live; }
     const std::shared_ptr<Clock>& clock() const { return m_services.clock; }
     const QList<QByteArray>& pasteboard() const { return m_pasteboard; }
     const QList<Snapshot>& undoStack() const { return m_undoStack; }
@@ -427,6 +434,21 @@ public:
     // The export problems of the project as it is now, worked out at most once per revision.
     const QList<ExportProblem>& currentProblems();
     QCoro::Task<> exportProject();
+
+    // --- Phone runs and reports
+
+    // Runs the project on the device and says in the status message how it went.
+    QCoro::Task<> runOnDevice(RunDevice device);
+    // Turns live run on for the device and pushes the current revision at once.
+    void startLiveRun(const RunDevice& device);
+    // Logs that reports are being fetched and fetches them in the background; returns at once.
+    void fetchReports(const RunDevice& device);
+    void fetchPhoneReports(const RunDevice& device) { fetchReports(device); }
+    // Fetches the reports on this thread, shows them and returns them.
+    QList<PhoneReport> fetchReportsNow(const RunDevice& device);
+    // Writes the reports into the log, each headline followed by its alert and trace, and counts
+    // them in the status message.
+    void showReports(const QList<PhoneReport>& reports, const RunDevice& device);
 
     // --- Phone capabilities
 
@@ -702,6 +724,11 @@ private:
     // change; nothing when no variable has the id.
     void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);
 
+    // Made in the constructor and gone only after everything else of the store, so that a run or
+    // push under way finds them until the store's own end.
+    std::unique_ptr<DeviceRunner> m_devices;
+    std::unique_ptr<LiveRun> m_live;
+
     Services m_services;
     ActivityLog* m_log = nullptr;
 
@@ -762,6 +789,8 @@ private:
     bool m_enteringPreview = false;
     quint64 m_modeGeneration = 0;
     quint64 m_walkGeneration = 0;
+    // What the phone runs read of this window; gone first, so a late push finds no window.
+    std::shared_ptr<StoreDeviceHost> m_deviceHost;
 };
 
 size_t qHash(const ProjectStore::FlowTarget& target, size_t seed = 0);

@@ -31,7 +31,10 @@ void ProjectStore::countRevision()
     ++m_revision;
     emit revisionChanged();
     setHasUnsavedChanges(true);
-    if (m_services.live) m_services.live->pushIfChanged(m_revision);
+    if (m_services.live)
+        m_services.live->pushIfChanged(m_revision);
+    else
+        m_live->pushIfChanged(m_revision);
 }
 
 std::optional<ProjectStore::Snapshot> ProjectStore::makeSnapshot() const

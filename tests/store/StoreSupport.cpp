@@ -54,6 +54,7 @@ ProjectStore::Services StoreFixture::services()
     s.desktop = desktop;
     if (!plays) s.preview = preview;
     s.live = live;
+    s.deviceTooling = devices;
     s.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     s.samplesFolder = dir.filePath(u"Samples"_qs);
     return s;

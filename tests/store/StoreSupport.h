@@ -3,6 +3,7 @@
 // Doubles of the store's outside services and small fixtures shared by the store's tests.
 
 #include "store/ProjectStore.h"
+#include "support/FakeDeviceTooling.h"
 
 #include <QTemporaryDir>
 
@@ -67,6 +68,7 @@ struct StoreFixture
     std::shared_ptr<RecordingPreview> preview = std::make_shared<RecordingPreview>();
     std::shared_ptr<RecordingLiveRun> live = std::make_shared<RecordingLiveRun>();
     std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
+    std::shared_ptr<FakeDeviceTooling> devices = std::make_shared<FakeDeviceTooling>();
     std::unique_ptr<ProjectStore> store;
 
     // `plays`: the store keeps its own preview runtime, with the step performer, instead of the

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a project window's store asks of the live run that mirrors the project on a phone. The
-// phone runner implements it; a store without one pushes nothing.
+// What a project window's store asks of the live run that mirrors the project on a phone after
+// every change. The live run implements it; a store's tests may put a recorder in its place.
 
 #include <QtGlobal>
 

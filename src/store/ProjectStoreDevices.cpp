@@ -1,0 +1,100 @@
+// Running the project on a simulator or phone, keeping a phone live, and showing the reports the
+// person wrote on the phone.
+
+#include "platform/PathSafety.h"
+#include "store/ProjectStore.h"
+#include "store/StoreDeviceHost.h"
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kv {
+
+namespace {
+
+QCoro::Task<> reportsTask(QPointer<ProjectStore> store, std::shared_ptr<DeviceTooling> tooling,
+                          RunDevice device, QString bundleID, std::shared_ptr<Clock> clock)
+{
+    QFuture<QList<PhoneReport>> fetching = QtConcurrent::run([tooling, device, bundleID, clock] {
+        return PhoneReport::fetch(*tooling, device, bundleID, *clock);
+    });
+    const QList<PhoneReport> reports = co_await fetching;
+    if (store) store->showReports(reports, device);
+}
+
+ActivityLog::Entry entry(ActivityLog::Kind kind, const QString& message, const QDateTime& time, qint64 indent)
+{
+    ActivityLog::Entry made;
+    made.time = time;
+    made.message = message;
+    made.kind = kind;
+    made.indent = indent;
+    return made;
+}
+
+} // namespace
+
+QCoro::Task<> ProjectStore::runOnDevice(RunDevice device)
+{
+    QPointer<ProjectStore> self(this);
+    const bool started = co_await m_devices->run(m_project, device, m_documentURL);
+    if (!self) co_return;
+    setStatusMessage(m_devices->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
+}
+
+void ProjectStore::startLiveRun(const RunDevice& device)
+{
+    m_live->start(device, m_deviceHost);
+    m_live->pushIfChanged();
+}
+
+void ProjectStore::fetchReports(const RunDevice& device)
+{
+    m_log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
+    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(this), m_services.deviceTooling, device,
+                                     m_devices->runningBundleID(), m_services.clock);
+}
+
+QList<PhoneReport> ProjectStore::fetchReportsNow(const RunDevice& device)
+{
+    const QList<PhoneReport> reports = PhoneReport::fetch(*m_services.deviceTooling, device,
+                                                          m_devices->runningBundleID(), *m_services.clock);
+    showReports(reports, device);
+    return reports;
+}
+
+void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevice& device)
+{
+    const QDateTime now = m_services.clock->now();
+    if (reports.isEmpty()) {
+        m_log->add(entry(ActivityLog::Kind::info,
+                         u"Nothing reported from "_qs + device.name + u". "_qs +
+                             u"Hold two fingers on the player to write one."_qs,
+                         now, 0));
+        return;
+    }
+    // Added back to front, so that the log reads in the reports' own order from its top.
+    const std::optional<QString> reportsFolder = PhoneReport::reportsFolder();
+    for (auto report = reports.crbegin(); report != reports.crend(); ++report) {
+        for (auto line = report->trace.crbegin(); line != report->trace.crend(); ++line)
+            m_log->add(entry(ActivityLog::Kind::info, *line, now, 1));
+        if (!report->alert.isEmpty())
+            m_log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
+        ActivityLog::Entry headline =
+            entry(ActivityLog::Kind::failure,
+                  (report->note.isEmpty() ? u"Reported from the phone"_qs : report->note) + u" — "_qs +
+                      report->screen,
+                  now, 0);
+        headline.jump = ActivityLog::Jump{report->screen, std::nullopt};
+        // The picture is opened from the console: only a file of the designer's own reports
+        // folder is offered.
+        if (report->picture && reportsFolder && PathSafety::staysInside(*reportsFolder, *report->picture))
+            headline.attachment = report->picture;
+        m_log->add(std::move(headline));
+    }
+    const qsizetype count = reports.size();
+    setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +
+                     device.name);
+}
+
+} // namespace kv
