@@ -115,6 +115,7 @@ TEST(PhoneRunsTest, FetchingNowTakesTheSimulatorsReportsAndShowsThem)
 {
     PhoneFixture f;
     f.devices->container = f.path(u"container"_qs);
+    QDir().mkpath(f.path(u"container/Documents/Remote/out"_qs));
     writeFile(f.path(u"container/Documents/Remote/out/report-1.json"_qs),
               R"({"note":"Odd","screen":"Cart"})");
     const QList<PhoneReport> reports = f.store->fetchReportsNow(simulator);
