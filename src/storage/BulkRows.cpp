@@ -504,49 +504,6 @@ std::expected<qint64, DataSourceError> countSelected(const QString& path, const 
     return count;
 }
 
-// Formula::readNumber of an ASCII cell, read straight from its bytes: digits, the later of "."
-// and "," as the one decimal mark (its first occurrence), a "-" before anything else as the sign,
-// everything else passed over; 0 when that leaves nothing that reads.
-double asciiNumber(QByteArrayView cell)
-{
-    const char* p = cell.data();
-    const qsizetype n = cell.size();
-    qsizetype lastPoint = -1;
-    qsizetype lastComma = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '.')
-            lastPoint = i;
-        else if (p[i] == ',')
-            lastComma = i;
-    }
-    const char separator = lastPoint < 0 && lastComma < 0 ? 0 : (lastPoint > lastComma ? '.' : ',');
-    char small[64];
-    std::string large;
-    char* plain = small;
-    if (n > qsizetype(sizeof small)) {
-        large.resize(std::size_t(n));
-        plain = large.data();
-    }
-    qsizetype length = 0;
-    bool negative = false;
-    bool separatorTaken = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c >= '0' && c <= '9') {
-            plain[length++] = c;
-        } else if (separator && c == separator) {
-            if (!separatorTaken) plain[length++] = '.';
-            separatorTaken = true;
-        } else if (c == '-' && length == 0) {
-            negative = true;
-        }
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(plain, plain + length, value, std::chars_format::fixed);
-    if (ec != std::errc() || end != plain + length) value = 0;
-    return negative ? -value : value;
-}
-
 // Keys of the sort compare by Unicode scalar value: UTF-16 units reordered so that surrogates
 // come after every other unit of the basic plane.
 int compareScalars(const QString& a, const QString& b)
@@ -731,7 +688,7 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
             if (numeric) {
                 double number = 0;
                 if (fromBytes && CsvBytes::isAscii(bytes.data(), bytes.size()))
-                    number = asciiNumber(bytes);
+                    number = Formula::readAsciiNumber(bytes);
                 else
                     number = Formula::readNumber(fromBytes ? QString::fromUtf8(bytes) : cell);
                 entry.number = std::isnan(number) ? 0 : number;

@@ -5,6 +5,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextArea.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -367,9 +368,15 @@ TEST(Formula, ReadsNumbersLeniently)
         {".-5", 0.5},
         {"1,234.5", 1234.5},
         {"  -7,25 €", -7.25},
+        {"-3\r\n4", -34},
+        {"reading of a long cell past any small buffer that the reader keeps: 1.234,5 kg net", 1234.5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Formula::readNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        const QByteArrayView bytes(c.text);
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; }))
+            EXPECT_DOUBLE_EQ(Formula::readAsciiNumber(bytes), c.value) << c.text;
+    }
 
     const double loneMinus = Formula::readNumber(u"-");
     EXPECT_EQ(loneMinus, 0.0);

@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <typeinfo>
 
 namespace kv {
@@ -326,8 +327,62 @@ Formula::resolveReference(const QString& name, const QList<std::shared_ptr<Kelva
     return index ? objects[*index] : nullptr;
 }
 
+namespace {
+
+// The lenient number reading over plain ASCII, one code unit a character: digits, the later of
+// "." and "," as the one decimal mark (its first occurrence), a "-" before anything else as the
+// sign, everything else passed over; 0 when that leaves nothing that reads. Cells are read this
+// way by the thousand, so it allocates nothing for cells of ordinary length.
+template <class Unit> double asciiNumber(const Unit* p, qsizetype n)
+{
+    qsizetype lastPoint = -1;
+    qsizetype lastComma = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == Unit('.'))
+            lastPoint = i;
+        else if (p[i] == Unit(','))
+            lastComma = i;
+    }
+    const char separator = lastPoint < 0 && lastComma < 0 ? 0 : (lastPoint > lastComma ? '.' : ',');
+    char small[64];
+    std::string large;
+    char* plain = small;
+    if (n > qsizetype(sizeof small)) {
+        large.resize(std::size_t(n));
+        plain = large.data();
+    }
+    qsizetype length = 0;
+    bool negative = false;
+    bool separatorTaken = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = p[i];
+        if (c >= Unit('0') && c <= Unit('9')) {
+            plain[length++] = char(c);
+        } else if (separator && c == Unit(separator)) {
+            if (!separatorTaken) plain[length++] = '.';
+            separatorTaken = true;
+        } else if (c == Unit('-') && length == 0) {
+            negative = true;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(plain, plain + length, value, std::chars_format::fixed);
+    if (ec != std::errc() || end != plain + length) value = 0;
+    return negative ? -value : value;
+}
+
+} // namespace
+
+double Formula::readAsciiNumber(QByteArrayView text)
+{
+    return asciiNumber(text.data(), text.size());
+}
+
 double Formula::readNumber(QStringView text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return asciiNumber(text.utf16(), text.size());
+
     const QList<QStringView> characters = FormulaParser::characters(text);
     qsizetype lastPoint = -1;
     qsizetype lastComma = -1;

@@ -126,6 +126,8 @@ struct Formula
 
     // The lenient reading of a cell or field text as a number; 0 when nothing reads.
     static double readNumber(QStringView text);
+    // The same reading of a cell known to be plain ASCII, straight from its bytes.
+    static double readAsciiNumber(QByteArrayView text);
     // The text of a result: whole values below 10^15 without decimals, other values rounded to
     // two places with a full stop. Always in the C locale. Infinite values and values that are
     // not numbers give "inf", "-inf" and "nan".
