@@ -2,8 +2,13 @@
 
 #include "designer/canvas/PhoneGeometry.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace kv {
 
@@ -14,7 +19,15 @@ QRectF DeviceFrame::screenRect(DeviceSize size, const QRectF& frame)
                   screen.width(), screen.height());
 }
 
-void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& frame, bool dark)
+namespace {
+
+// How far the body's shadow reaches past the frame on each side.
+constexpr double shadowLeft = 10;
+constexpr double shadowTop = 0;
+constexpr double shadowRight = 10;
+constexpr double shadowBottom = 22;
+
+void drawBody(QPainter& painter, DeviceSize size, const QRectF& frame, bool dark)
 {
     const double radius = PhoneGeometry::bezelCornerRadius(size);
     painter.save();
@@ -32,11 +45,88 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
     painter.setPen(line);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(3, 3, -3, -3), radius - 3, radius - 3);
-    const QRectF glass = screenRect(size, frame);
+    const QRectF glass = DeviceFrame::screenRect(size, frame);
     const double glassRadius = PhoneGeometry::screenCornerRadius(size);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(glass, glassRadius, glassRadius);
+    painter.restore();
+}
+
+// The body is the same picture in every frame, and drawing its shadow rings, bezel and glass
+// means blending several phone-sized shapes: it is drawn once into an image at the device's
+// resolution and copied. A copy is exact only when the painter does no more than move, so other
+// transforms draw the body afresh; the key keeps the frame's position inside its device pixel.
+struct BodyKey
+{
+    DeviceSize size;
+    bool dark = false;
+    bool antialiased = false;
+    int width = 0;
+    int height = 0;
+    int dpr = 0;
+    int fractionX = 0;
+    int fractionY = 0;
+    bool operator==(const BodyKey&) const = default;
+};
+
+struct CachedBody
+{
+    BodyKey key;
+    QImage image;
+};
+
+} // namespace
+
+void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& frame, bool dark)
+{
+    const QTransform transform = painter.combinedTransform();
+    const QPaintDevice* device = painter.device();
+    if (!device || transform.type() > QTransform::TxTranslate) {
+        drawBody(painter, size, frame, dark);
+        return;
+    }
+    const double dpr = device->devicePixelRatioF();
+    const QRectF outer = frame.adjusted(-shadowLeft, -shadowTop, shadowRight, shadowBottom);
+    // Where the picture's corner lands in device pixels, split into the whole pixel the copy is
+    // placed at and the part of a pixel the picture is drawn shifted by.
+    const QPointF corner = (outer.topLeft() + QPointF(transform.dx(), transform.dy())) * dpr;
+    const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
+    const QPointF fraction = corner - whole;
+    const BodyKey key{size,
+                      dark,
+                      painter.testRenderHint(QPainter::Antialiasing),
+                      qRound(frame.width() * 64),
+                      qRound(frame.height() * 64),
+                      qRound(dpr * 64),
+                      qRound(fraction.x() * 64),
+                      qRound(fraction.y() * 64)};
+    thread_local std::array<CachedBody, 4> cache;
+    thread_local std::size_t nextSlot = 0;
+    auto found = std::find_if(cache.begin(), cache.end(), [&](const CachedBody& entry) {
+        return !entry.image.isNull() && entry.key == key;
+    });
+    if (found == cache.end()) {
+        found = cache.begin() + std::ptrdiff_t(nextSlot);
+        nextSlot = (nextSlot + 1) % cache.size();
+        const QSize pixels(int(std::ceil(outer.width() * dpr + fraction.x())) + 1,
+                           int(std::ceil(outer.height() * dpr + fraction.y())) + 1);
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter into(&image);
+            into.setRenderHint(QPainter::Antialiasing, key.antialiased);
+            into.translate(fraction);
+            into.scale(dpr, dpr);
+            into.translate(-outer.topLeft());
+            drawBody(into, size, frame, dark);
+        }
+        image.setDevicePixelRatio(dpr);
+        *found = CachedBody{key, std::move(image)};
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(whole / dpr - QPointF(transform.dx(), transform.dy()), found->image);
     painter.restore();
 }
 
