@@ -66,7 +66,31 @@ void BM_Top(benchmark::State& state)
         benchmark::DoNotOptimize(BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000));
 }
 
+void BM_ContainsRare(benchmark::State& state)
+{
+    const DatabaseTable table = benchTable();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BulkRows::countContaining(g_path, table, u"customer"_qs, rareNeedle));
+}
+
+void BM_ContainsBroad(benchmark::State& state)
+{
+    const DatabaseTable table = benchTable();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BulkRows::countContaining(g_path, table, u"city"_qs, u"berg"_qs));
+}
+
+void BM_Equals(benchmark::State& state)
+{
+    const DatabaseTable table = benchTable();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BulkRows::countMatching(g_path, table, u"city"_qs, u"Berlin"_qs));
+}
+
 BENCHMARK(BM_Count)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ContainsRare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsBroad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Equals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Page)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Top)->Unit(benchmark::kMillisecond)->Iterations(1);
 
