@@ -374,8 +374,9 @@ TEST(Formula, ReadsNumbersLeniently)
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Formula::readNumber(QString::fromUtf8(c.text)), c.value) << c.text;
         const QByteArrayView bytes(c.text);
-        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; }))
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; })) {
             EXPECT_DOUBLE_EQ(Formula::readAsciiNumber(bytes), c.value) << c.text;
+        }
     }
 
     const double loneMinus = Formula::readNumber(u"-");
