@@ -5,6 +5,7 @@
 // The device runner, the live run and the report fetch hold no knowledge of the tools
 // themselves; they ask through this seam.
 
+#include "devices/ProjectMirror.h"
 #include "devices/RunDevice.h"
 
 #include <QList>
@@ -19,14 +20,7 @@ class DeviceTooling
 {
 public:
     // What a push of a project folder changed on the device.
-    struct PushReport
-    {
-        qint64 filesCopied = 0;
-        qint64 filesRemoved = 0;
-        qint64 bytesCopied = 0;
-        qint64 filesKept = 0;
-        bool operator==(const PushReport&) const = default;
-    };
+    using PushReport = ProjectMirror::Report;
 
     // How a delivery of the player with a project ended, in one sentence for the person.
     struct Outcome

@@ -160,6 +160,8 @@ public:
     static QJsonObject areaEntry(const AppArea& area, const ProjectStore& store);
     static QJsonObject paperEntry(const KelvasterPaper& paper, const ProjectStore& store);
     static QJsonObject fitEntry(const FitResult& fit);
+    static QJsonObject reportEntry(const PhoneReport& report);
+    static QJsonArray reportList(const QList<PhoneReport>& reports);
 
     // --- Setting a property
 
