@@ -21,17 +21,6 @@ DataSituation situationOf(const ProjectStore& store)
     return runtime ? runtime->situation() : DataSituation::designed;
 }
 
-QCoro::Task<> stage(ProjectStore* store, ActionTrigger trigger)
-{
-    if (store->mode() == DesignerMode::design) co_await store->switchMode(DesignerMode::preview);
-    const auto runtime = runtimeOf(*store);
-    if (!runtime) co_return;
-    std::optional<bool> flag;
-    if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
-        flag = runtime->appFacts().value(*fact) != u"yes"_qs;
-    co_await runtime->systemEvent(trigger, flag);
-}
-
 } // namespace
 
 QString PreviewMenus::situationLabel(const ProjectStore& store)
@@ -59,21 +48,7 @@ QString PreviewMenus::situationItem(DataSituation situation)
 
 void PreviewMenus::chooseSituation(ProjectStore& store, DataSituation situation)
 {
-    const auto runtime = runtimeOf(store);
-    if (!runtime || runtime->situation() == situation) return;
-    runtime->setSituation(situation);
-    if (store.mode() == DesignerMode::preview) {
-        runtime->setProjectURL(store.documentURL());
-        const auto project = store.project();
-        const auto screen = store.currentScreen();
-        const QUuid screenID = screen ? screen->id : store.currentScreenID();
-        postTask(runtime.get(), [runtime, project, screenID] {
-            QCoro::Task<> play = runtime->start(project, screenID);
-            Q_UNUSED(play);
-        });
-    }
-    store.log().add(ActivityLog::Kind::info,
-                    u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
+    store.setSituation(situation);
 }
 
 QList<ActionTrigger> PreviewMenus::appEvents(const ProjectStore& store)
@@ -113,7 +88,7 @@ void PreviewMenus::stageAppEvent(ProjectStore& store, ActionTrigger trigger)
 {
     ProjectStore* target = &store;
     postTask(&store, [target, trigger] {
-        QCoro::Task<> run = stage(target, trigger);
+        QCoro::Task<> run = target->simulateSystemEvent(trigger);
         Q_UNUSED(run);
     });
 }

@@ -50,6 +50,17 @@ TEST(PreviewMenus, TheAppMenuMarksWhatIsWiredUp)
     PreviewMenus::stageAppEvent(*f.store, ActionTrigger::cameBack);
     ASSERT_TRUE(runUntil([&] { return f.performer->performed.contains(u"ShowAlert"_qs); }));
     EXPECT_EQ(f.store->mode(), DesignerMode::preview);
+    const auto logged = [&](const QString& message) {
+        for (const auto& entry : f.store->log().entries())
+            if (entry.message == message) return true;
+        return false;
+    };
+    EXPECT_TRUE(runUntil([&] { return logged(u"App · Came Back"_qs); }));
+
+    // A staged low battery comes with the level the phone would report.
+    PreviewMenus::stageAppEvent(*f.store, ActionTrigger::batteryLow);
+    ASSERT_TRUE(runUntil([&] { return logged(u"App · Battery Low — nothing wired up"_qs); }));
+    EXPECT_EQ(f.runtime->appFacts().value(u"Battery"_qs), u"20");
 }
 
 TEST(PreviewMenus, TheMenusShowOnlyInPreviewAndTheBannersFollowTheRuntime)
