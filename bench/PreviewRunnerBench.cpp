@@ -8,6 +8,7 @@
 #include "core/preview/PreviewDefaults.h"
 #include "core/preview/PreviewRuntime.h"
 #include "core/preview/StepPerformer.h"
+#include "support/TaskResult.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 using namespace kv;
+using kv::test::finish;
 
 namespace {
 
@@ -55,31 +57,10 @@ DatabaseTable benchTable(const QString& name, int rows)
     return table;
 }
 
-template <class T> T await(QCoro::Task<T> task)
-{
-    bool done = false;
-    std::optional<T> value;
-    auto follow = task.then([&](T result) {
-        value = std::move(result);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::move(*value);
-}
-
-void await(QCoro::Task<> task)
-{
-    bool done = false;
-    auto follow = task.then([&] { done = true; });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 void BM_RunnerPerStep(benchmark::State& state)
 {
     Fixture f;
-    await(f.runtime->start(f.project, f.screen->id));
+    finish(f.runtime->start(f.project, f.screen->id));
     QList<ActionRulePtr> steps;
     for (int i = 0; i < 1000; ++i) {
         auto step = ActionRule::make(ActionVerb::setText);
@@ -88,7 +69,7 @@ void BM_RunnerPerStep(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            await(f.runtime->runSteps(steps, f.screen, f.screen, f.project, std::nullopt, {}, 0)));
+            finish(f.runtime->runSteps(steps, f.screen, f.screen, f.project, std::nullopt, {}, 0)));
     state.SetItemsProcessed(state.iterations() * steps.size());
     state.counters["us_per_step"] = benchmark::Counter(
         double(state.iterations() * steps.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -103,7 +84,7 @@ void BM_StartFiveTables(benchmark::State& state)
     auto list = std::make_shared<KListBox>(u"List"_qs, u"Table 0"_qs);
     f.screen->scrollForm->append(list);
     for (auto _ : state)
-        await(f.runtime->start(f.project, f.screen->id));
+        finish(f.runtime->start(f.project, f.screen->id));
 }
 BENCHMARK(BM_StartFiveTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -115,7 +96,7 @@ void walkFigures()
     f.project->schema.tables.append(benchTable(u"Orders"_qs, 20000));
     auto list = std::make_shared<KListBox>(u"Orders"_qs, u"Orders"_qs);
     f.screen->scrollForm->append(list);
-    await(f.runtime->start(f.project, f.screen->id));
+    finish(f.runtime->start(f.project, f.screen->id));
     auto walk = ActionRule::make(ActionVerb::forEachRow);
     walk->targetObjectID = list->id;
     for (int i = 0; i < 3; ++i)
@@ -133,7 +114,7 @@ void walkFigures()
     ticker.start();
     QElapsedTimer total;
     total.start();
-    const bool ran = await(f.runtime->runSteps({walk}, f.screen, f.screen, f.project, std::nullopt, {}, 0));
+    const bool ran = finish(f.runtime->runSteps({walk}, f.screen, f.screen, f.project, std::nullopt, {}, 0));
     const qint64 elapsed = total.elapsed();
     ticker.stop();
     std::printf("\nfor each of 20,000 rows x 3 steps: %s, %lld ms in all (target < 1000 ms), event loop "

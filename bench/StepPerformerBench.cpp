@@ -11,6 +11,7 @@
 #include "core/preview/AppTestRunner.h"
 #include "core/preview/PreviewDefaults.h"
 #include "core/preview/PreviewStepPerformer.h"
+#include "support/TaskResult.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +27,9 @@
 #include <cstdio>
 
 using namespace kv;
+using kv::test::finish;
 
 namespace {
-
-template <class T> T finish(QCoro::Task<T> task)
-{
-    bool done = false;
-    std::optional<T> value;
-    auto follow = task.then([&](T result) {
-        value = std::move(result);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::move(*value);
-}
 
 long residentKiB()
 {

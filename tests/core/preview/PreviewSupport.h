@@ -10,6 +10,7 @@
 #include "core/preview/StepPerformer.h"
 #include "platform/Clock.h"
 #include "support/QStringPrinting.h"
+#include "support/TaskResult.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,32 +62,6 @@ ActionRulePtr branch(ActionConditionPtr condition, QList<ActionRulePtr> thenStep
 
 // Gives the object a handler for the trigger with steps labelled by the texts.
 void on(KelvasterObject& object, ActionTrigger trigger, const QStringList& labels);
-
-// Lets the event loop run until the task has finished and gives its result.
-template <class T> T finish(QCoro::Task<T> task)
-{
-    bool done = false;
-    std::optional<T> value;
-    auto follow = task.then([&](T result) {
-        value = std::move(result);
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::move(*value);
-}
-
-inline void finish(QCoro::Task<> task)
-{
-    bool done = false;
-    auto follow = task.then([&] { done = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Runs the event loop for a moment, so posted tasks can run.
 void settle();
