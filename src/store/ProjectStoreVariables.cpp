@@ -51,8 +51,9 @@ void ProjectStore::renameVariable(const ProjectVariable& variable, const QString
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
     for (const auto& other : m_project->variables)
         if (other.id != variable.id && sameText(other.name, trimmed)) return;
+    // Taken before the rename: the caller may have named the stored variable itself.
+    const QString old = variable.name;
     setVariableName(variable.id, trimmed);
-    const QString& old = variable.name;
     const auto named = [&](const std::optional<QString>& text) { return text && sameText(*text, old); };
     for (const auto& step : topLevelSteps()) {
         if (step->valueRef && named(step->valueRef->variableName)) step->valueRef->variableName = trimmed;

@@ -87,6 +87,12 @@ TEST(VariableCommandsTest, RenamingRewritesTopLevelReferencesOnly)
     EXPECT_EQ(appSet->columnName, u"Total"_qs);
     EXPECT_EQ(f.store->revision(), revision + 2);
     EXPECT_EQ(f.store->undoCount(), 1) << "the whole rename is one undo step";
+
+    // Named by the stored variable itself, which the rename changes under the caller's hands.
+    f.store->renameVariable(std::as_const(n.project->variables).at(1), u"Total"_qs);
+    EXPECT_EQ(names(*n.project).mid(1), (QStringList{u"Total"_qs, u"Other"_qs}));
+    EXPECT_EQ(sets->columnName, u"Total"_qs);
+    EXPECT_EQ(sets->condition->variableName, u"Total"_qs);
 }
 
 TEST(VariableCommandsTest, FieldsScalesAndRememberingByScope)
