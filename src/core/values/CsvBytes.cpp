@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KV_WIDE_SCANS 1
+#endif
 
 namespace kv::CsvBytes {
 
@@ -30,6 +34,36 @@ inline bool isBreakByte(unsigned char b)
 {
     return (b >= 0x0A && b <= 0x0D) || b == 0x85 || b == 0xA8 || b == 0xA9;
 }
+
+#if defined(KV_WIDE_SCANS)
+// Processors with 32-byte vectors scan twice as much at a time; the answers are the same.
+const bool hasWideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+__attribute__((target("avx2"))) qsizetype findBreakByteWide(const char* data, qsizetype i, qsizetype size)
+{
+    const __m256i first = _mm256_set1_epi8(0x0A);
+    const __m256i span = _mm256_set1_epi8(3);
+    const __m256i nel = _mm256_set1_epi8(char(0x85));
+    const __m256i lineSeparator = _mm256_set1_epi8(char(0xA8));
+    const __m256i paragraphSeparator = _mm256_set1_epi8(char(0xA9));
+    for (; i + 32 <= size; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i shifted = _mm256_sub_epi8(v, first);
+        const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, span), shifted);
+        const __m256i wide = _mm256_or_si256(
+            _mm256_cmpeq_epi8(v, nel),
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, lineSeparator), _mm256_cmpeq_epi8(v, paragraphSeparator)));
+        if (const auto mask = unsigned(_mm256_movemask_epi8(_mm256_or_si256(control, wide))))
+            return i + __builtin_ctz(mask);
+    }
+    for (; i < size; ++i)
+        if (isBreakByte(static_cast<unsigned char>(data[i]))) return i;
+    return size;
+}
+#endif
 
 bool allWhite(const unsigned char* p, qsizetype size)
 {
@@ -67,6 +101,9 @@ bool canSplit(QChar delimiter)
 
 qsizetype findBreakByte(const char* data, qsizetype from, qsizetype size)
 {
+#if defined(KV_WIDE_SCANS)
+    if (hasWideVectors) return findBreakByteWide(data, from, size);
+#endif
     qsizetype i = from;
 #if defined(__SSE2__)
     for (; i + 16 <= size; i += 16)
@@ -415,6 +452,48 @@ QStringList LineCells::texts() const
     return out;
 }
 
+#if defined(KV_WIDE_SCANS)
+namespace {
+
+// The needle's first and last bytes tested together, thirty-two places at a time; the places
+// left over are tried one by one.
+__attribute__((target("avx2"))) qsizetype findFoldedWide(const char* h, qsizetype n, const char* needle,
+                                                         qsizetype m)
+{
+    const auto matchesAt = [&](qsizetype i) {
+        for (qsizetype k = 0; k < m; ++k)
+            if (lowerAscii(h[i + k]) != needle[k]) return false;
+        return true;
+    };
+    const qsizetype last = n - m;
+    const char first = needle[0];
+    const char final = needle[m - 1];
+    const __m256i wantFirst = _mm256_set1_epi8(first);
+    const __m256i wantFinal = _mm256_set1_epi8(final);
+    const __m256i foldFirst = _mm256_set1_epi8(first >= 'a' && first <= 'z' ? 0x20 : 0);
+    const __m256i foldFinal = _mm256_set1_epi8(final >= 'a' && final <= 'z' ? 0x20 : 0);
+    qsizetype i = 0;
+    for (; i + 32 <= last + 1; i += 32) {
+        const __m256i a =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i)), foldFirst);
+        const __m256i z =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1)), foldFinal);
+        auto mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, wantFirst), _mm256_cmpeq_epi8(z, wantFinal))));
+        while (mask) {
+            const qsizetype at = i + __builtin_ctz(mask);
+            if (matchesAt(at)) return at;
+            mask &= mask - 1;
+        }
+    }
+    for (; i <= last; ++i)
+        if (matchesAt(i)) return i;
+    return -1;
+}
+
+} // namespace
+#endif
+
 qsizetype findFolded(QByteArrayView haystack, QByteArrayView loweredNeedle)
 {
     const qsizetype n = haystack.size();
@@ -423,6 +502,9 @@ qsizetype findFolded(QByteArrayView haystack, QByteArrayView loweredNeedle)
     if (m > n) return -1;
     const char* h = haystack.data();
     const char* needle = loweredNeedle.data();
+#if defined(KV_WIDE_SCANS)
+    if (hasWideVectors) return findFoldedWide(h, n, needle, m);
+#endif
     const auto matchesAt = [&](qsizetype i) {
         for (qsizetype k = 0; k < m; ++k)
             if (lowerAscii(h[i + k]) != needle[k]) return false;

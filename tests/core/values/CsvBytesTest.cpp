@@ -124,6 +124,34 @@ TEST(CsvBytes, FindsFoldedNeedlesAsTheTextSearchDoes)
     EXPECT_FALSE(CsvBytes::equalsFolded("Berlin ", "berlin"));
 }
 
+TEST(CsvBytes, FindsTheFirstPlaceWhereverItLiesInTheVectorBlocks)
+{
+    // Every place in a line longer than two of the widest vector blocks, so that each place is met
+    // at the start, inside and at the end of a block, and in the tail tried byte by byte.
+    const qsizetype length = 90;
+    for (qsizetype at = 0; at < length; ++at) {
+        for (const char b : {'\n', '\v', '\f', '\r', char(0x85), char(0xA8), char(0xA9)}) {
+            QByteArray line(length, 'x');
+            line[at] = b;
+            for (qsizetype from : {qsizetype(0), std::min(at, qsizetype(5))})
+                EXPECT_EQ(CsvBytes::findBreakByte(line.constData(), from, line.size()), at)
+                    << "byte " << int(uchar(b)) << " at " << at << " from " << from;
+        }
+        const QByteArray plain(length, 'x');
+        EXPECT_EQ(CsvBytes::findBreakByte(plain.constData(), at, plain.size()), length);
+
+        QByteArray haystack(length, 'e');
+        if (at + 4 <= length) {
+            haystack.replace(at, 4, "BeRg");
+            if (at + 14 <= length) haystack.replace(at + 10, 4, "berg");
+            EXPECT_EQ(CsvBytes::findFolded(haystack, "berg"), at) << at;
+        } else {
+            haystack.replace(at, length - at, QByteArray("BeRg").left(length - at));
+            EXPECT_EQ(CsvBytes::findFolded(haystack, "berg"), -1) << at;
+        }
+    }
+}
+
 TEST(CsvBytes, KnowsUtf8)
 {
     EXPECT_TRUE(CsvBytes::isValidUtf8(QByteArray("plain ascii text that runs past sixteen bytes")));
