@@ -1,4 +1,5 @@
 #include "devices/ProjectMirror.h"
+#include "devices/DevicesSupport.h"
 #include "support/QStringPrinting.h"
 
 #include <QDir>
@@ -12,13 +13,7 @@ using namespace kv;
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::write;
 
 void touch(const QString& path, qint64 milliseconds)
 {

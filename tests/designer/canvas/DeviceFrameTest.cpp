@@ -29,22 +29,11 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-// The body as the canvas draws it: moved only, so it may come from the copy kept of it.
-QImage bodyMovedBy(DeviceSize size, QPointF offset, double dpr, bool dark)
-{
-    const QSizeF frame = PhoneGeometry::frameSize(size);
-    QImage image(((frame + QSizeF(40, 60)) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(QColor(0xEE, 0xEE, 0xF0));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(offset);
-    DeviceFrame::paintBody(painter, size, QRectF(QPointF(12, 0), frame), dark);
-    return image;
-}
+enum class Drawing { moved, sheared };
 
-// The same body drawn shape by shape: a shear far below a pixel keeps the painter from copying.
-QImage bodyDrawnAfresh(DeviceSize size, QPointF offset, double dpr, bool dark)
+// The body as the canvas draws it, moved only, so that it may come from the copy kept of it; or
+// under a shear far below a pixel, which keeps the painter from copying and draws it shape by shape.
+QImage body(DeviceSize size, QPointF offset, double dpr, bool dark, Drawing drawing = Drawing::moved)
 {
     const QSizeF frame = PhoneGeometry::frameSize(size);
     QImage image(((frame + QSizeF(40, 60)) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -52,7 +41,7 @@ QImage bodyDrawnAfresh(DeviceSize size, QPointF offset, double dpr, bool dark)
     image.fill(QColor(0xEE, 0xEE, 0xF0));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(QTransform(1, 1e-9, 0, 1, offset.x(), offset.y()));
+    painter.setTransform(QTransform(1, drawing == Drawing::sheared ? 1e-9 : 0, 0, 1, offset.x(), offset.y()));
     DeviceFrame::paintBody(painter, size, QRectF(QPointF(12, 0), frame), dark);
     return image;
 }
@@ -73,9 +62,9 @@ TEST(DeviceFrame, TheBodyLooksTheSameWhetherCopiedOrDrawnAfresh)
     };
     for (const auto& c : cases) {
         // Twice, so that the second picture is the copy.
-        (void)bodyMovedBy(c.size, c.offset, c.dpr, c.dark);
-        const QImage copied = bodyMovedBy(c.size, c.offset, c.dpr, c.dark);
-        const QImage fresh = bodyDrawnAfresh(c.size, c.offset, c.dpr, c.dark);
+        (void)body(c.size, c.offset, c.dpr, c.dark);
+        const QImage copied = body(c.size, c.offset, c.dpr, c.dark);
+        const QImage fresh = body(c.size, c.offset, c.dpr, c.dark, Drawing::sheared);
         EXPECT_LE(largestDifference(copied, fresh), 3)
             << c.offset.x() << "," << c.offset.y() << " at " << c.dpr << (c.dark ? " dark" : " light");
     }
@@ -83,9 +72,9 @@ TEST(DeviceFrame, TheBodyLooksTheSameWhetherCopiedOrDrawnAfresh)
 
 TEST(DeviceFrame, ALightAndADarkBodyAreKeptApart)
 {
-    const QImage light = bodyMovedBy(DeviceSize::iPhone16, {0, 0}, 1, false);
-    const QImage dark = bodyMovedBy(DeviceSize::iPhone16, {0, 0}, 1, true);
-    const QImage lightAgain = bodyMovedBy(DeviceSize::iPhone16, {0, 0}, 1, false);
+    const QImage light = body(DeviceSize::iPhone16, {0, 0}, 1, false);
+    const QImage dark = body(DeviceSize::iPhone16, {0, 0}, 1, true);
+    const QImage lightAgain = body(DeviceSize::iPhone16, {0, 0}, 1, false);
     EXPECT_GT(largestDifference(light, dark), 100);
     EXPECT_EQ(largestDifference(light, lightAgain), 0);
 }
