@@ -1,3 +1,4 @@
+#include "FakeOnDeviceModel.h"
 #include "PreviewSupport.h"
 
 #include "core/preview/DeviceIntelligence.h"
@@ -10,24 +11,6 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
-
-// A model that answers with a canned text and keeps what it was asked.
-class FakeModel final : public OnDeviceModel
-{
-public:
-    Availability state = Availability::available;
-    std::optional<QString> reply;
-    QString prompt;
-    QString instructions;
-
-    Availability availability() const override { return state; }
-    QCoro::Task<std::optional<QString>> respond(QString asked, QString told) override
-    {
-        prompt = asked;
-        instructions = told;
-        co_return reply;
-    }
-};
 
 class FakeSession final : public TranslationBroker::Session
 {

@@ -1,3 +1,4 @@
+#include "FakeOnDeviceModel.h"
 #include "PreviewSupport.h"
 
 #include "core/authoring/Narration.h"
@@ -298,20 +299,6 @@ TEST(RunningAppAnswers, TheFactsOfThisMoment)
 
 TEST(RunningAppAnswers, TheModelAnswersFromTheFacts)
 {
-    struct FakeModel final : OnDeviceModel
-    {
-        Availability state = Availability::available;
-        std::optional<QString> reply;
-        QString prompt;
-        QString instructions;
-        Availability availability() const override { return state; }
-        QCoro::Task<std::optional<QString>> respond(QString asked, QString told) override
-        {
-            prompt = asked;
-            instructions = told;
-            co_return reply;
-        }
-    };
     Asking a;
     auto model = std::make_shared<FakeModel>();
     TranslationBroker broker;
