@@ -80,7 +80,7 @@ struct ProjectStoreServices
     std::shared_ptr<StoreLiveRun> live;             // none: the store's own live run
     std::shared_ptr<DeviceTooling> deviceTooling;   // none: this system's device tooling
     std::shared_ptr<QSettings> settings;            // the designer's settings; none: the user's own
-    std::shared_ptr<TestSentenceReader> testReader; // none: sentences cannot become tests
+    std::shared_ptr<TestSentenceReader> testReader; // none: the rules and the on-device model
     QString samplesFolder;                          // empty: the designer's samples folder
 };
 

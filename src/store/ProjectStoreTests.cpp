@@ -1,6 +1,7 @@
 // App tests: adding one from a sentence, removing one, running one or all with a summary in the log.
 #include "store/ProjectStore.h"
 
+#include "ai/SpokenTestPlan.h"
 #include "core/preview/AppTestRunner.h"
 #include "core/preview/PostTask.h"
 
@@ -8,11 +9,27 @@
 
 namespace kv {
 
+namespace {
+
+// The rules, and the on-device model for what they leave unclear; this system has no such model.
+class SpokenTestReader final : public TestSentenceReader
+{
+public:
+    QCoro::Task<std::expected<Reading, QString>> read(QString sentence, KelvasterProjectPtr project) override
+    {
+        auto reading = SpokenTestPlan::read(sentence, project, std::make_shared<NoOnDeviceModel>());
+        auto read = co_await reading;
+        if (!read) co_return std::unexpected(read.error());
+        co_return Reading{read->steps, read->unclear};
+    }
+};
+
+} // namespace
+
 QCoro::Task<std::expected<AppTest, QString>> ProjectStore::addTest(QString sentence, bool spoken)
 {
-    const auto reader = m_services.testReader;
-    if (!reader)
-        co_return std::unexpected(u"Turning a sentence into test steps is not available in this build."_qs);
+    const std::shared_ptr<TestSentenceReader> reader =
+        m_services.testReader ? m_services.testReader : std::make_shared<SpokenTestReader>();
     QPointer<ProjectStore> self(this);
     const auto project = m_project;
     auto read = co_await reader->read(sentence, project);

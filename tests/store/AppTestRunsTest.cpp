@@ -116,3 +116,21 @@ TEST(AppTestRunsTest, AnAddedTestIsKeptAndRunOnce)
     EXPECT_EQ(store.project()->tests.size(), 1);
     EXPECT_EQ(store.revision(), revision);
 }
+
+TEST(AppTestRunsTest, WithoutAReaderOfItsOwnTheStoreReadsSentencesByTheRules)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    const QString screen = store.project()->screens.first()->name;
+    std::optional<std::expected<AppTest, QString>> added;
+    ASSERT_TRUE(finish(
+        store.addTest(u"Open "_qs + screen + u" and the weather is fine"_qs, false).then([&](auto result) {
+            added = result;
+        })));
+    ASSERT_TRUE(added && *added);
+    ASSERT_EQ((*added)->steps.size(), 1);
+    EXPECT_EQ((*added)->steps.first().kind, TestStep::Kind::open);
+    EXPECT_EQ((*added)->steps.first().target, screen);
+    EXPECT_EQ((*added)->unclear, QStringList{u"the weather is fine"_qs});
+    EXPECT_EQ(store.project()->tests.size(), 1);
+}

@@ -116,7 +116,7 @@ std::optional<QString> whyEmpty(const std::optional<std::pair<KelvasterObjectPtr
                 list = field;
                 break;
             }
-    if (!list) list = TestSentenceParser::likelyListBox(shown, project);
+    if (!list) list = TestSentenceParser::listToCheck(shown, project);
     if (!list) return std::nullopt;
 
     const auto rows = rowsOfListControl(*list, rt);

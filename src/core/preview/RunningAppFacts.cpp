@@ -119,9 +119,10 @@ std::optional<std::pair<KelvasterObjectPtr, KScreenPtr>> controlNamedInQuestion(
 {
     KScreenPtr search = app.project->screen(app.runtime->currentScreenID());
     if (!search) search = app.designerScreen;
-    const auto control = TestSentenceParser::controlNamed(question, search, *app.project);
-    if (!control) return std::nullopt;
-    return std::pair{control, TestSentenceParser::screenOfControl(*control, *app.project, search)};
+    const auto found = TestSentenceParser::findControl(question, search, *app.project, false,
+                                                       TestSentenceParser::Preference::askPreferred);
+    if (!found) return std::nullopt;
+    return std::pair{found->object, TestSentenceParser::screenOf(*found->object, *app.project, search)};
 }
 
 QStringList runningAppFacts(const RunningApp& app, const QString& question)

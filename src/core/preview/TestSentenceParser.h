@@ -1,16 +1,20 @@
 #pragma once
 
-// Finding what a person's sentence is about: the control it names, the screen that holds a
-// control, the list box a sentence most likely means, and one sentence that names the app. The
-// answers about the running app and app tests read sentences with these.
+// Finding what a person's sentence is about: the control or screen it names, the list box a check
+// is most likely about, the subject of an expectation and the screen a tap leads to. The test
+// sentence reader, the step sentence reader's conditions and the answers about the running app
+// read sentences with these.
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObject.h"
+#include "core/models/project/KelvaModule.h"
+#include "core/values/DatabaseTable.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kv {
 
@@ -23,18 +27,65 @@ bool containsAnyWord(const QStringList& words, const QString& text);
 // "The app is "Shop", about Orders, Items; its areas are Sales; it has 4 screens."
 QString appSentence(const KelvasterProject& project);
 
-struct TestSentenceParser
-{
-    // The control the sentence names by its name or its wording, as a whole word ignoring case; the
-    // longest name wins, a little ahead for lists, buttons and text fields and for the given
-    // screen's own controls, which are searched first.
-    static KelvasterObjectPtr controlNamed(const QString& sentence, const KScreenPtr& screen,
-                                           const KelvasterProject& project);
-    // The project screen holding the control, else the given screen, else the first screen.
-    static KScreenPtr screenOfControl(const KelvasterObject& control, const KelvasterProject& project,
-                                      const KScreenPtr& screen);
-    // The first list box of the given screen, else of the screen that opens it, else of any screen.
-    static std::shared_ptr<KListBox> likelyListBox(const KScreenPtr& screen, const KelvasterProject& project);
+namespace TestSentenceParser {
+
+// Which classes a search for a named control favours.
+enum class Preference {
+    tapPreferred,
+    typePreferred,
+    switchPreferred,
+    choicePreferred,
+    tabPreferred,
+    anyControl,
+    listPreferred,
+    valuePreferred,
+    askPreferred,
 };
+
+struct ControlMatch
+{
+    KelvasterObjectPtr object;
+    QString words; // the lowercased text that named it
+};
+
+// What an expectation is about: a control or a table, never both.
+struct Subject
+{
+    KelvasterObjectPtr control;
+    std::optional<DatabaseTable> table;
+    QString words;
+};
+
+bool containsAny(const QString& text, const QStringList& words);
+
+// The control the text names as a whole word, ignoring case: a longer name wins; on equal length
+// a favoured class and the current screen (else the first screen) each add a little, and the
+// earlier find keeps a tie. Strict drops every control the preference does not favour.
+std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& screen,
+                                        const KelvasterProject& project, bool strict, Preference preference);
+std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr& screen,
+                                           const KelvasterProject& project);
+// The screen whose name, title or name after "Screen" the text holds as a whole word; the
+// longest wins.
+KScreenPtr findScreen(const QString& text, const KelvasterProject& project);
+
+// The screen holding the object, else the fallback, else the first screen.
+KScreenPtr screenOf(const KelvasterObject& object, const KelvasterProject& project,
+                    const KScreenPtr& fallback);
+// The first list box of the screen's form, else of the screen that opens it, else of any screen.
+std::shared_ptr<KListBox> listToCheck(const KScreenPtr& screen, const KelvasterProject& project);
+// The first screen, in project order, with a control whose handler opens or presents the screen.
+KScreenPtr openerOf(const QUuid& screenID, const KelvasterProject& project);
+// The first module with that id.
+KelvaModulePtr moduleWithID(const KelvasterProject& project, const std::optional<QUuid>& id);
+// What a checking clause is about: a list, a table or a control it names.
+std::optional<Subject> findSubject(const QString& clause, const KScreenPtr& screen,
+                                   const KelvasterProject& project);
+// Moves the screen to the one a tap on the object leads to in the design; leaves it when the tap
+// leads nowhere that can be told.
+void screenAfterTap(const KelvasterObject& tapped, const KScreenPtr& current, const KelvasterProject& project,
+                    KScreenPtr& screen);
+
+} // namespace TestSentenceParser
 
 } // namespace kv

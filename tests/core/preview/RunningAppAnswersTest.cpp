@@ -364,9 +364,11 @@ TEST(RunningAppAnswers, TheControlAQuestionNames)
         {u"keep it"_qs, saveLabel},
         {u"x"_qs, nullptr},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TestSentenceParser::controlNamed(c.sentence, home, *p.project), c.control)
-            << c.sentence.toStdString();
-    EXPECT_EQ(TestSentenceParser::screenOfControl(*orders, *p.project, home), other);
-    EXPECT_EQ(TestSentenceParser::likelyListBox(home, *p.project), orders);
+    for (const Case& c : cases) {
+        const auto found = TestSentenceParser::findControl(c.sentence, home, *p.project, false,
+                                                           TestSentenceParser::Preference::askPreferred);
+        EXPECT_EQ(found ? found->object : nullptr, c.control) << c.sentence.toStdString();
+    }
+    EXPECT_EQ(TestSentenceParser::screenOf(*orders, *p.project, home), other);
+    EXPECT_EQ(TestSentenceParser::listToCheck(home, *p.project), orders);
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+// Reading a sentence about testing the app into test steps by fixed word lists: what the tester
+// does first, then what must be true. A clause no rule reads is handed back as it was written.
+
+#include "core/models/project/TestStep.h"
+#include "core/preview/TestSentenceParser.h"
+
+#include <QList>
+#include <QSet>
+
+namespace kv::TestSentenceParser {
+
+struct Reading
+{
+    QList<TestStep> steps;
+    QStringList unclear;
+};
+
+struct TypeTarget
+{
+    QString value;
+    QString fieldWords;
+};
+
+struct SaveForm
+{
+    KScreenPtr screen;
+    KelvasterObjectPtr field;
+    KelvasterObjectPtr button;
+};
+
+Reading parse(const QString& sentence, const KelvasterProject& project);
+// None when no rule reads the clause. The screen is where the test stands; a rule may move it.
+std::optional<QList<TestStep>> parseClause(const QString& clause, KScreenPtr& screen,
+                                           const KelvasterProject& project);
+
+// ---- Taking a clause apart ----------------------------------------------------------------------
+// The trimmed rest after the first word (in list order) that leaves something.
+std::optional<QString> textAfter(const QString& text, const QStringList& words);
+// The text without surrounding punctuation and quote marks, and without filler words at its ends.
+QString cleanValue(const QString& text);
+// A fragment of the lowercased clause, as the clause writes it.
+QString restoreCapitalisation(const QString& fragment, const QString& clause);
+// The number of rows or the row a clause speaks of, in digits or words.
+std::optional<qint64> rowNumber(const QString& clauseText);
+bool beginsWith(const QString& word, QStringView piece);
+// What is typed and the words that name the field, in a clause such as "type Anna into Name".
+std::optional<TypeTarget> typeTarget(const QString& clause, const std::optional<QString>& quoted);
+QString firstWordOutside(const QString& text, const QSet<QString>& words);
+// The option a choosing clause names, before the first stop word, without its lead words.
+std::optional<QString> choiceText(const QString& text, const QStringList& stopWords,
+                                  const QStringList& leadWords);
+// The text an expectation says a list or table shows.
+std::optional<QString> expectedShownText(const QString& text, const QString& subjectWords);
+
+// ---- Whole small flows ----------------------------------------------------------------------------
+std::optional<QList<TestStep>> refusedSave(const QString& clauseText, KScreenPtr& screen,
+                                           const KelvasterProject& project);
+std::optional<QList<TestStep>> afterSaving(const QString& clause, const QString& clauseText,
+                                           const std::optional<QString>& quoted, KScreenPtr& screen,
+                                           const KelvasterProject& project);
+std::optional<QList<TestStep>> search(const QString& clause, const QString& clauseText,
+                                      const std::optional<QString>& quoted, KScreenPtr& screen,
+                                      const KelvasterProject& project);
+// The first screen with a text field and a button that saves a record.
+std::optional<SaveForm> saveForm(const KelvasterProject& project);
+
+// The first occurrence of any of the words: its position and the word, or none.
+std::optional<std::pair<qsizetype, QString>> earliest(const QString& text, const QStringList& words);
+QString trimSpacesAndTabs(const QString& text);
+
+// A step with a new id.
+TestStep makeStep(TestStep::Kind kind, const QString& target = {}, const QString& text = {},
+                  std::optional<qint64> count = std::nullopt);
+
+} // namespace kv::TestSentenceParser
