@@ -1,0 +1,29 @@
+#pragma once
+
+// What the on-device model is told about a flow before it reads the parts of a step sentence the
+// rules left unclear: the flow, the screen's controls, what the event hands over, what a step can
+// use, and the verbs it may choose from.
+
+#include "core/models/behaviour/ActionTrigger.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KelvasterObject.h"
+
+#include <QString>
+
+namespace kv {
+
+class KelvasterProject;
+
+namespace SpokenPlan {
+
+// "The app is "Shop", about Orders; its tabs are Home, Stock; it has 3 screens."
+QString appSummary(const KelvasterProject& project);
+// ", captioned "Save"", or nothing for an object without a caption.
+QString captionPhrase(const KelvasterObject& object);
+// Lines about the flow and the app; the level (0 to 2) shortens only the list of verbs.
+QString contextText(const KelvasterObject& object, ActionTrigger trigger, const KScreen& screen,
+                    const KelvasterProject& project, int level);
+
+} // namespace SpokenPlan
+
+} // namespace kv
