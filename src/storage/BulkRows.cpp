@@ -81,6 +81,20 @@ public:
         return false;
     }
 
+    // Passes over the whole lines before `target` (a place in the bytes read, at most bufferEnd())
+    // that are records of one line each, as far as the cheap quote test can tell: the next line
+    // handed out is the one that holds `target`, or the first line the test flags before it.
+    void passPlainLinesBefore(const char* target, int delimiterByte)
+    {
+        if (!m_bomChecked || m_discarding || m_scan != m_start) return;
+        const char* data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        const qsizetype at = std::clamp<qsizetype>(target - data, m_start, size);
+        m_start = m_scan = CsvBytes::passPlainLines(data, m_start, at, size, delimiterByte);
+    }
+
+    // Where the next line begins in the bytes read.
+    const char* position() const { return m_buffer.constData() + m_start; }
     // Bytes of the device up to the end of the last line handed out, and up to its start.
     qint64 consumed() const { return m_consumedBefore + m_start; }
     qint64 lineStart() const { return m_lineStart; }
@@ -271,6 +285,16 @@ public:
         return takeWaiting(record);
     }
 
+    // Before the next record: lets `seek(from, end, generation)` name the next place in the bytes
+    // read that may hold a wanted record (end when none does, null when it cannot tell), and passes
+    // over the plain lines before it unread.
+    template <class Seek> void passPlainLines(Seek& seek)
+    {
+        if (!m_byteScan || m_joiner.isJoining() || !m_waiting.isEmpty()) return;
+        if (const char* target = seek(m_lines.position(), m_lines.bufferEnd(), m_lines.generation()))
+            m_lines.passPlainLinesBefore(target, m_delimiterByte);
+    }
+
     void skip() { ++m_skipped; }
     qint64 skipped() const { return m_skipped + m_lines.skippedLongLines(); }
 
@@ -326,11 +350,13 @@ bool isHeader(const QStringList& cells, const QStringList& columnNames)
 enum class Validation { everyRecord, whenAsked };
 
 // Reads every data record of a device: `each(record)` is called with the record and returns false
-// to stop. Answers the first failure, if any.
-template <Validation validation = Validation::everyRecord, class Each>
+// to stop. A search that can tell where its records may lie gives `seek` (see
+// RecordSource::passPlainLines), and the records before that place are not read. Answers the first
+// failure, if any.
+template <Validation validation = Validation::everyRecord, class Each, class Seek = std::nullptr_t>
 std::optional<DataSourceError> forEachDataRecord(QIODevice& device, const DatabaseTable& table,
                                                  const BulkRows::Limits& limits, QChar& delimiter,
-                                                 qint64& skipped, Each&& each)
+                                                 qint64& skipped, Each&& each, Seek seek = nullptr)
 {
     auto guessed = delimiterOf(device, table, limits);
     if (!guessed) return guessed.error();
@@ -340,7 +366,10 @@ std::optional<DataSourceError> forEachDataRecord(QIODevice& device, const Databa
     const QStringList columnNames = table.columnNames();
     Record record;
     bool first = true;
-    while (records.next(record)) {
+    while (true) {
+        if constexpr (!std::is_null_pointer_v<Seek>)
+            if (!first) records.passPlainLines(seek);
+        if (!records.next(record)) break;
         if ((first || validation == Validation::everyRecord) && !record.isValid()) {
             records.skip();
             continue;
@@ -392,6 +421,9 @@ public:
         if (m_ascii) m_lowered = value.toLower().toLatin1();
         // A quote in the value may stand doubled in the line's bytes.
         m_quickTest = m_ascii && !m_lowered.isEmpty() && !m_lowered.contains('"');
+        // Blanks at the value's ends may be trimmed off a cell's ends.
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        m_placeTest = m_quickTest && !blank(m_lowered.front()) && !blank(m_lowered.back());
     }
 
     // A cheap test on a whole line: false when the line cannot hold a match. The search runs
@@ -401,14 +433,60 @@ public:
     {
         if (!m_quickTest) return true;
         const char* start = record.raw.data();
-        const char* end = start + record.raw.size();
-        if (record.generation != m_generation || !m_next || m_next < start) {
-            m_generation = record.generation;
-            const qsizetype at =
-                CsvBytes::findFolded(QByteArrayView(start, record.bufferEnd - start), m_lowered);
-            m_next = at >= 0 ? start + at : record.bufferEnd;
+        return nextPlace(start, record.bufferEnd, record.generation) + m_lowered.size() <=
+               start + record.raw.size();
+    }
+
+    // Where the value next stands in the bytes from `from` to `end` (which stay where they are
+    // while the generation does): `end` when nowhere, null when bytes cannot tell.
+    const char* nextPlace(const char* from, const char* end, quint64 generation)
+    {
+        if (!m_quickTest) return nullptr;
+        if (generation != m_generation || !m_next || m_next < from) {
+            m_generation = generation;
+            const qsizetype at = CsvBytes::findFolded(QByteArrayView(from, end - from), m_lowered);
+            m_next = at >= 0 ? from + at : end;
         }
-        return m_next + m_lowered.size() <= end;
+        return m_next;
+    }
+
+    // Whether the line (valid UTF-8, its first place of the value found by mayMatchLine) has a
+    // matching cell at the index, told from where the value stands: while no quote comes before a
+    // place, every delimiter before it ends a cell and the cell around it is plain text, trimmed
+    // of blanks. Nothing when only splitting the line can tell.
+    std::optional<bool> matchesByPlace(QByteArrayView line, int delimiter, qsizetype index) const
+    {
+        if (!m_placeTest || delimiter < 0 || m_lowered.contains(char(delimiter))) return std::nullopt;
+        const char* start = line.data();
+        const char* end = start + line.size();
+        const auto* quote = static_cast<const char*>(std::memchr(start, '"', size_t(line.size())));
+        const char* firstQuote = quote ? quote : end;
+        const char* cellStart = start;
+        qsizetype cell = 0;
+        for (const char* at = m_next; at + m_lowered.size() <= end;) {
+            if (at >= firstQuote) return std::nullopt;
+            for (const char* p = cellStart; p < at; ++p)
+                if (*p == char(delimiter)) {
+                    ++cell;
+                    cellStart = p + 1;
+                }
+            if (cell > index) return false;
+            if (cell == index) {
+                if (m_mode == Mode::contains) return true;
+                const auto* next = static_cast<const char*>(std::memchr(at, delimiter, size_t(end - at)));
+                QByteArrayView text(cellStart, next ? next : end);
+                while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+                    text = text.sliced(1);
+                while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+                    text.chop(1);
+                if (!CsvBytes::isAscii(text.data(), text.size())) return std::nullopt;
+                return CsvBytes::equalsFolded(text, m_lowered);
+            }
+            const qsizetype further = CsvBytes::findFolded(QByteArrayView(at + 1, end), m_lowered);
+            if (further < 0) return false;
+            at += 1 + further;
+        }
+        return false;
     }
 
     // A cell's UTF-8 bytes.
@@ -439,6 +517,7 @@ private:
     QByteArray m_lowered;
     bool m_ascii = false;
     bool m_quickTest = false;
+    bool m_placeTest = false;
     const char* m_next = nullptr;
     quint64 m_generation = 0;
 };
@@ -452,13 +531,20 @@ std::optional<DataSourceError> select(QFile& file, const DatabaseTable& table, q
     QChar delimiter;
     qint64 skipped = 0;
     CsvBytes::LineCells cells;
+    const auto seek = [&](const char* from, const char* end, quint64 generation) {
+        return matcher.nextPlace(from, end, generation);
+    };
     return forEachDataRecord<Validation::whenAsked>(
-        file, table, limits, delimiter, skipped, [&](Record& record) {
+        file, table, limits, delimiter, skipped,
+        [&](Record& record) {
             if (record.isRaw) {
                 if (!matcher.mayMatchLine(record)) return true;
                 if (!record.isValid()) return true;
                 if (CsvBytes::canSplit(delimiter)) {
-                    cells.split(record.raw, CsvBytes::delimiterByte(delimiter), index);
+                    const int byte = CsvBytes::delimiterByte(delimiter);
+                    if (const auto placed = matcher.matchesByPlace(record.raw, byte, index))
+                        return *placed ? take(record, delimiter) : true;
+                    cells.split(record.raw, byte, index);
                     if (index >= cells.size() || !matcher.matches(cells.cell(index))) return true;
                     return take(record, delimiter);
                 }
@@ -466,7 +552,8 @@ std::optional<DataSourceError> select(QFile& file, const DatabaseTable& table, q
             const QStringList split = splitCSVLine(record.text(), delimiter);
             if (index < split.size() && matcher.matches(split[index])) return take(record, delimiter);
             return true;
-        });
+        },
+        seek);
 }
 
 std::expected<QList<QStringList>, DataSourceError> selectRows(const QString& path, const DatabaseTable& table,

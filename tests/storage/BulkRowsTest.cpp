@@ -398,22 +398,26 @@ TEST_F(BulkRowsTest, FastPathsAgreeWithTheCarefulReading)
     ASSERT_GT(all->total, 150);
     for (const qint64 chunk : {qint64(262144), qint64(7), qint64(64)}) {
         const BulkRows::Limits limits{chunk};
-        for (const char* value : {"berlin", "BERLIN", "berg", "ber\"\"lin", "zürich", "1,234.56", "x"}) {
-            const QString v = QString::fromUtf8(value);
-            QList<QStringList> equal;
-            QList<QStringList> containing;
-            for (const auto& row : all->rows) {
-                if (row[1].compare(v, Qt::CaseInsensitive) == 0) equal.append(row);
-                if (row[1].contains(v, Qt::CaseInsensitive)) containing.append(row);
+        // The note column also holds values that stand first in an earlier cell of the line.
+        for (const auto& [column, index] : {std::pair{"city", 1}, std::pair{"note", 3}})
+            for (const char* value :
+                 {"berlin", "BERLIN", "berg", "ber\"\"lin", "zürich", "1,234.56", "x", "berlin again"}) {
+                const QString v = QString::fromUtf8(value);
+                QList<QStringList> equal;
+                QList<QStringList> containing;
+                for (const auto& row : all->rows) {
+                    if (row[index].compare(v, Qt::CaseInsensitive) == 0) equal.append(row);
+                    if (row[index].contains(v, Qt::CaseInsensitive)) containing.append(row);
+                }
+                const QString c = QString::fromLatin1(column);
+                EXPECT_EQ(BulkRows::matching(path, table, c, v, 1'000'000, limits).value(), equal)
+                    << value << " in " << column << ", chunk " << chunk;
+                EXPECT_EQ(BulkRows::containing(path, table, c, v, 1'000'000, limits).value(), containing)
+                    << value << " in " << column << ", chunk " << chunk;
+                EXPECT_EQ(BulkRows::countMatching(path, table, c, v, limits).value(), equal.size()) << value;
+                EXPECT_EQ(BulkRows::countContaining(path, table, c, v, limits).value(), containing.size())
+                    << value;
             }
-            EXPECT_EQ(BulkRows::matching(path, table, "city", v, 1'000'000, limits).value(), equal)
-                << value << ", chunk " << chunk;
-            EXPECT_EQ(BulkRows::containing(path, table, "city", v, 1'000'000, limits).value(), containing)
-                << value << ", chunk " << chunk;
-            EXPECT_EQ(BulkRows::countMatching(path, table, "city", v, limits).value(), equal.size()) << value;
-            EXPECT_EQ(BulkRows::countContaining(path, table, "city", v, limits).value(), containing.size())
-                << value;
-        }
         for (const bool descending : {false, true}) {
             // What does not read as a number sorts as 0; equal keys keep the file's order.
             const auto key = [](const QStringList& row) {

@@ -338,6 +338,176 @@ bool mayEndInsideQuotes(QByteArrayView line, int delimiter)
     return c == '"' || int(c) == delimiter || c >= 0x80;
 }
 
+namespace {
+
+// Whether the byte at i is the last of a line break whose bytes all lie at or after `from`. A
+// carriage return ends a break of its own here; a line feed after it ends an empty line, which
+// holds no quote.
+inline bool endsBreak(const unsigned char* p, qsizetype from, qsizetype i)
+{
+    const unsigned char b = p[i];
+    if (b >= 0x0A && b <= 0x0D) return true;
+    if (b == 0x85) return i - 1 >= from && p[i - 1] == 0xC2;
+    if (b == 0xA8 || b == 0xA9) return i - 2 >= from && p[i - 1] == 0x80 && p[i - 2] == 0xE2;
+    return false;
+}
+
+// The byte classes of 64 bytes that passPlainLines reads, bit i for byte i.
+struct LineMasks
+{
+    quint64 quotes = 0;
+    quint64 controls = 0; // 0x0A to 0x0D, each the end of a break
+    quint64 wide = 0;     // bytes that may end a break of several bytes
+    quint64 high = 0;     // bytes from 0x80
+    quint64 delimiters = 0;
+    quint64 blanks = 0; // space and tab, unless one is the delimiter
+};
+
+// The walk of passPlainLines. A line is flagged when its last quote may open a quoted cell, as
+// mayEndInsideQuotes tells; the walk keeps whether the current line's last quote so far may.
+struct PlainLines
+{
+    const unsigned char* p;
+    qsizetype from;
+    qsizetype target;
+    int delimiter;
+    qsizetype lineStart;
+    bool pendingOpen = false;
+
+    // What mayEndInsideQuotes asks of a quote at q: the byte before it, past blanks, is no
+    // ordinary text of the quote's own cell (or there is none in the line).
+    bool mayOpen(qsizetype q) const
+    {
+        qsizetype k = q - 1;
+        while (k >= from && (p[k] == ' ' || p[k] == '\t') && int(p[k]) != delimiter)
+            --k;
+        if (k < from) return true;
+        const unsigned char c = p[k];
+        return c == '"' || int(c) == delimiter || c >= 0x80 || (c >= 0x0A && c <= 0x0D);
+    }
+
+    // The 64 bytes at i at once. A quote may open when the byte before it is not ordinary text;
+    // the quotes after a blank, and the first of the block, are asked one by one. From each such
+    // quote a carry runs up to the next quote or break: where it lands on a break, that break
+    // ends a flagged line. False when the walk stops, at lineStart.
+    bool block(qsizetype i, const LineMasks& m)
+    {
+        quint64 breaks = m.controls;
+        for (quint64 wide = m.wide; wide; wide &= wide - 1) {
+            const int b = __builtin_ctzll(wide);
+            if (endsBreak(p, from, i + b)) breaks |= quint64(1) << b;
+        }
+        const quint64 ordinary = ~(m.high | m.quotes | m.delimiters | m.blanks | m.controls);
+        const quint64 asked = m.quotes & ((m.blanks << 1) | 1);
+        quint64 open = m.quotes & ~(ordinary << 1) & ~asked;
+        for (quint64 q = asked; q; q &= q - 1) {
+            const int b = __builtin_ctzll(q);
+            if (mayOpen(i + b)) open |= quint64(1) << b;
+        }
+        quint64 landed;
+        const bool carry =
+            __builtin_add_overflow((open << 1) | quint64(pendingOpen), ~(m.quotes | breaks), &landed);
+        const quint64 before = target - i >= 64 ? ~quint64(0) : (quint64(1) << (target - i)) - 1;
+        const quint64 ending = breaks & before;
+        if (const quint64 flagged = landed & ending) {
+            const quint64 earlier = ending & ((quint64(1) << __builtin_ctzll(flagged)) - 1);
+            if (earlier) lineStart = i + 64 - __builtin_clzll(earlier);
+            return false;
+        }
+        if (ending) lineStart = i + 64 - __builtin_clzll(ending);
+        pendingOpen = carry || (open >> 63);
+        return before == ~quint64(0);
+    }
+
+    // The bytes from i up to `size` one at a time.
+    qsizetype finish(qsizetype i, qsizetype size)
+    {
+        for (; i < size; ++i) {
+            if (p[i] == '"') {
+                pendingOpen = mayOpen(i);
+            } else if (endsBreak(p, from, i)) {
+                if (i >= target || pendingOpen) break;
+                lineStart = i + 1;
+            }
+        }
+        return lineStart;
+    }
+};
+
+#if defined(KV_WIDE_SCANS)
+__attribute__((target("avx2"))) inline quint64 maskBits(__m256i bytes, int shift)
+{
+    return quint64(quint32(_mm256_movemask_epi8(bytes))) << shift;
+}
+
+// The masks of 32 bytes at `at`, into bits `shift` and up.
+__attribute__((target("avx2"))) inline void addLineMasks(const unsigned char* at, int delimiter, int shift,
+                                                         LineMasks& m)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i shifted = _mm256_sub_epi8(v, _mm256_set1_epi8(0x0A));
+    const __m256i delimiters = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(delimiter)));
+    m.quotes |= maskBits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')), shift);
+    m.controls |= maskBits(_mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(3)), shifted), shift);
+    m.wide |= maskBits(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0x85))),
+                                       _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA8))),
+                                                       _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA9))))),
+                       shift);
+    m.high |= maskBits(v, shift);
+    if (delimiter >= 0) m.delimiters |= maskBits(delimiters, shift);
+    m.blanks |= maskBits(_mm256_andnot_si256(delimiter >= 0 ? delimiters : _mm256_setzero_si256(),
+                                             _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                                                             _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))),
+                         shift);
+}
+
+__attribute__((target("avx2"))) qsizetype passPlainLinesWide(PlainLines& walk, qsizetype size)
+{
+    qsizetype i = walk.lineStart;
+    for (; i + 64 <= size; i += 64) {
+        LineMasks m;
+        addLineMasks(walk.p + i, walk.delimiter, 0, m);
+        addLineMasks(walk.p + i + 32, walk.delimiter, 32, m);
+        if (!walk.block(i, m)) return walk.lineStart;
+    }
+    return walk.finish(i, size);
+}
+#endif
+
+} // namespace
+
+qsizetype passPlainLines(const char* data, qsizetype from, qsizetype target, qsizetype size, int delimiter)
+{
+    PlainLines walk{reinterpret_cast<const unsigned char*>(data), from, target, delimiter, from};
+#if defined(KV_WIDE_SCANS)
+    if (hasWideVectors) return passPlainLinesWide(walk, size);
+#endif
+    qsizetype i = from;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        LineMasks m;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
+            const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x0A));
+            const auto bits = [&](__m128i x) { return quint64(unsigned(_mm_movemask_epi8(x))) << (16 * k); };
+            const __m128i delimiters = _mm_cmpeq_epi8(v, _mm_set1_epi8(char(delimiter)));
+            m.quotes |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+            m.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(3)), shifted));
+            m.wide |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x85))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA8))),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA9))))));
+            m.high |= bits(v);
+            if (delimiter >= 0) m.delimiters |= bits(delimiters);
+            m.blanks |= bits(_mm_andnot_si128(
+                delimiter >= 0 ? delimiters : _mm_setzero_si128(),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
+        }
+        if (!walk.block(i, m)) return walk.lineStart;
+    }
+#endif
+    return walk.finish(i, size);
+}
+
 void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
 {
     m_cells.clear();

@@ -34,6 +34,12 @@ struct BreakCounter
     void add(const char* data, qsizetype size);
 };
 
+// Over the lines from `from` (where a line begins) in bytes of `size`: the start of the line that
+// holds the byte at `target`, or of the last line when `target` is `size`, or else of the first
+// line before it that mayEndInsideQuotes flags. Every line passed over is a record of its own,
+// whatever its encoding.
+qsizetype passPlainLines(const char* data, qsizetype from, qsizetype target, qsizetype size, int delimiter);
+
 bool isAscii(const char* data, qsizetype size);
 bool isValidUtf8(const char* data, qsizetype size);
 inline bool isValidUtf8(QByteArrayView bytes)

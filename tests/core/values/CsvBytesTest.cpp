@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 using namespace kv;
 
 namespace {
@@ -160,4 +164,58 @@ TEST(CsvBytes, KnowsUtf8)
     EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("cut \xC3")));
     EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("\xED\xA0\x80 surrogate")));
     EXPECT_FALSE(CsvBytes::isValidUtf8(QByteArray("\xC0\x80 overlong")));
+}
+
+TEST(CsvBytes, PassesOverPlainLinesAsTheLineByLineTestWould)
+{
+    // Random text of the bytes that matter (quotes, delimiters, blanks, every kind of break, a
+    // letter whose last byte is also the last byte of a break) against the line-by-line answer,
+    // with a comma, a tab, a space or no delimiter at all.
+    const QByteArray pieces[] = {"a",    "\"",   ",",        " ",  "\t",       "\n",  "\r\n",         "\r",
+                                 "\v",   "\f",   "\xC3\xA9", "\"", "\xC2\x85", "xyz", "\xE2\x80\xA8", "\"",
+                                 "\xA9", "\xC2", "\"\n"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        const int delimiter = std::array<int, 4>{',', '\t', ' ', -1}[round % 4];
+        QByteArray text;
+        const int count = int(random() % 120);
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+
+        // The starts of lines, and whether the cheap test flags each line, as a line source cuts them.
+        QList<qsizetype> starts{0};
+        QList<bool> flagged;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const auto b = uchar(text[i]);
+            qsizetype breakStart = -1;
+            if (b >= 0x0A && b <= 0x0D)
+                breakStart = i;
+            else if (b == 0x85 && i - 1 >= start && uchar(text[i - 1]) == 0xC2)
+                breakStart = i - 1;
+            else if ((b == 0xA8 || b == 0xA9) && i - 2 >= start && uchar(text[i - 1]) == 0x80 &&
+                     uchar(text[i - 2]) == 0xE2)
+                breakStart = i - 2;
+            if (breakStart < 0) continue;
+            flagged.append(CsvBytes::mayEndInsideQuotes(text.mid(start, breakStart - start), delimiter));
+            start = i + 1;
+            starts.append(start);
+        }
+        for (qsizetype from = 0; from < starts.size(); from += 3)
+            for (qsizetype target = starts[from]; target <= text.size(); ++target) {
+                const qsizetype holding =
+                    std::upper_bound(starts.begin(), starts.end(), target) - starts.begin() - 1;
+                qsizetype expected = starts[holding];
+                for (qsizetype line = from; line < holding; ++line)
+                    if (flagged[line]) {
+                        expected = starts[line];
+                        break;
+                    }
+                ASSERT_EQ(
+                    CsvBytes::passPlainLines(text.constData(), starts[from], target, text.size(), delimiter),
+                    expected)
+                    << text.toStdString() << " from " << starts[from] << " target " << target << " delimiter "
+                    << delimiter;
+            }
+    }
 }
