@@ -454,9 +454,14 @@ public:
     // matching cell at the index, told from where the value stands: while no quote comes before a
     // place, every delimiter before it ends a cell and the cell around it is plain text, trimmed
     // of blanks. Nothing when only splitting the line can tell.
-    std::optional<bool> matchesByPlace(QByteArrayView line, int delimiter, qsizetype index) const
+    std::optional<bool> matchesByPlace(QByteArrayView line, int delimiter, qsizetype index)
     {
-        if (!m_placeTest || delimiter < 0 || m_lowered.contains(char(delimiter))) return std::nullopt;
+        if (!m_placeTest || delimiter < 0) return std::nullopt;
+        if (delimiter != m_checkedDelimiter) {
+            m_checkedDelimiter = delimiter;
+            m_valueHoldsDelimiter = m_lowered.contains(char(delimiter));
+        }
+        if (m_valueHoldsDelimiter) return std::nullopt;
         const char* start = line.data();
         const char* end = start + line.size();
         const auto* quote = static_cast<const char*>(std::memchr(start, '"', size_t(line.size())));
@@ -465,11 +470,9 @@ public:
         qsizetype cell = 0;
         for (const char* at = m_next; at + m_lowered.size() <= end;) {
             if (at >= firstQuote) return std::nullopt;
-            for (const char* p = cellStart; p < at; ++p)
-                if (*p == char(delimiter)) {
-                    ++cell;
-                    cellStart = p + 1;
-                }
+            const auto delimiters = CsvBytes::countByte(QByteArrayView(cellStart, at), char(delimiter));
+            cell += delimiters.count;
+            if (delimiters.last >= 0) cellStart += delimiters.last + 1;
             if (cell > index) return false;
             if (cell == index) {
                 if (m_mode == Mode::contains) return true;
@@ -518,6 +521,8 @@ private:
     bool m_ascii = false;
     bool m_quickTest = false;
     bool m_placeTest = false;
+    int m_checkedDelimiter = -1;
+    bool m_valueHoldsDelimiter = false;
     const char* m_next = nullptr;
     quint64 m_generation = 0;
 };

@@ -358,9 +358,9 @@ struct LineMasks
     quint64 quotes = 0;
     quint64 controls = 0; // 0x0A to 0x0D, each the end of a break
     quint64 wide = 0;     // bytes that may end a break of several bytes
-    quint64 high = 0;     // bytes from 0x80
-    quint64 delimiters = 0;
-    quint64 blanks = 0; // space and tab, unless one is the delimiter
+    quint64 open = 0;     // quotes after a byte that is no ordinary text: a quote, the delimiter,
+                          // a byte from 0x80 or a break
+    quint64 asked = 0;    // quotes after a blank, told one by one
 };
 
 // The walk of passPlainLines. A line is flagged when its last quote may open a quoted cell, as
@@ -386,10 +386,9 @@ struct PlainLines
         return c == '"' || int(c) == delimiter || c >= 0x80 || (c >= 0x0A && c <= 0x0D);
     }
 
-    // The 64 bytes at i at once. A quote may open when the byte before it is not ordinary text;
-    // the quotes after a blank, and the first of the block, are asked one by one. From each such
-    // quote a carry runs up to the next quote or break: where it lands on a break, that break
-    // ends a flagged line. False when the walk stops, at lineStart.
+    // The 64 bytes at i at once, i past `from`. From each quote that may open a carry runs up to
+    // the next quote or break: where it lands on a break, that break ends a flagged line. False
+    // when the walk stops, at lineStart.
     bool block(qsizetype i, const LineMasks& m)
     {
         quint64 breaks = m.controls;
@@ -397,17 +396,16 @@ struct PlainLines
             const int b = __builtin_ctzll(wide);
             if (endsBreak(p, from, i + b)) breaks |= quint64(1) << b;
         }
-        const quint64 ordinary = ~(m.high | m.quotes | m.delimiters | m.blanks | m.controls);
-        const quint64 asked = m.quotes & ((m.blanks << 1) | 1);
-        quint64 open = m.quotes & ~(ordinary << 1) & ~asked;
-        for (quint64 q = asked; q; q &= q - 1) {
+        quint64 open = m.open;
+        for (quint64 q = m.asked; q; q &= q - 1) {
             const int b = __builtin_ctzll(q);
             if (mayOpen(i + b)) open |= quint64(1) << b;
         }
         quint64 landed;
         const bool carry =
             __builtin_add_overflow((open << 1) | quint64(pendingOpen), ~(m.quotes | breaks), &landed);
-        const quint64 before = target - i >= 64 ? ~quint64(0) : (quint64(1) << (target - i)) - 1;
+        const qsizetype left = target - i;
+        const quint64 before = left >= 64 ? ~quint64(0) : left <= 0 ? 0 : (quint64(1) << left) - 1;
         const quint64 ending = breaks & before;
         if (const quint64 flagged = landed & ending) {
             const quint64 earlier = ending & ((quint64(1) << __builtin_ctzll(flagged)) - 1);
@@ -419,17 +417,30 @@ struct PlainLines
         return before == ~quint64(0);
     }
 
+    // The first byte alone, so that every block has a byte before it: where the blocks begin.
+    qsizetype startBlocks(qsizetype size)
+    {
+        if (from >= size) return size;
+        return step(from) ? size : from + 1;
+    }
+
+    // One byte; true when the walk stops.
+    bool step(qsizetype i)
+    {
+        if (p[i] == '"') {
+            pendingOpen = mayOpen(i);
+        } else if (endsBreak(p, from, i)) {
+            if (i >= target || pendingOpen) return true;
+            lineStart = i + 1;
+        }
+        return false;
+    }
+
     // The bytes from i up to `size` one at a time.
     qsizetype finish(qsizetype i, qsizetype size)
     {
-        for (; i < size; ++i) {
-            if (p[i] == '"') {
-                pendingOpen = mayOpen(i);
-            } else if (endsBreak(p, from, i)) {
-                if (i >= target || pendingOpen) break;
-                lineStart = i + 1;
-            }
-        }
+        while (i < size && !step(i))
+            ++i;
         return lineStart;
     }
 };
@@ -440,30 +451,38 @@ __attribute__((target("avx2"))) inline quint64 maskBits(__m256i bytes, int shift
     return quint64(quint32(_mm256_movemask_epi8(bytes))) << shift;
 }
 
-// The masks of 32 bytes at `at`, into bits `shift` and up.
+// The masks of 32 bytes at `at`, into bits `shift` and up; the byte before `at` is read too.
 __attribute__((target("avx2"))) inline void addLineMasks(const unsigned char* at, int delimiter, int shift,
                                                          LineMasks& m)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i shifted = _mm256_sub_epi8(v, _mm256_set1_epi8(0x0A));
-    const __m256i delimiters = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(delimiter)));
-    m.quotes |= maskBits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')), shift);
-    m.controls |= maskBits(_mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(3)), shifted), shift);
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+    const __m256i first = _mm256_set1_epi8(0x0A);
+    const __m256i span = _mm256_set1_epi8(3);
+    const __m256i shifted = _mm256_sub_epi8(v, first);
+    const __m256i quotes = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'));
+    const __m256i shiftedBefore = _mm256_sub_epi8(before, first);
+    const __m256i delimiterBefore = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(delimiter)));
+    const __m256i blankBefore = _mm256_andnot_si256(
+        delimiterBefore, _mm256_or_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8(' ')),
+                                         _mm256_cmpeq_epi8(before, _mm256_set1_epi8('\t'))));
+    const __m256i notTextBefore = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_setzero_si256(), before), delimiterBefore),
+        _mm256_or_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8('"')),
+                        _mm256_cmpeq_epi8(_mm256_min_epu8(shiftedBefore, span), shiftedBefore)));
+    m.quotes |= maskBits(quotes, shift);
+    m.controls |= maskBits(_mm256_cmpeq_epi8(_mm256_min_epu8(shifted, span), shifted), shift);
     m.wide |= maskBits(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0x85))),
-                                       _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA8))),
-                                                       _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA9))))),
+                                       _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))),
+                                                         _mm256_set1_epi8(char(0xA8)))),
                        shift);
-    m.high |= maskBits(v, shift);
-    if (delimiter >= 0) m.delimiters |= maskBits(delimiters, shift);
-    m.blanks |= maskBits(_mm256_andnot_si256(delimiter >= 0 ? delimiters : _mm256_setzero_si256(),
-                                             _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
-                                                             _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))),
-                         shift);
+    m.open |= maskBits(_mm256_and_si256(quotes, notTextBefore), shift);
+    m.asked |= maskBits(_mm256_and_si256(quotes, blankBefore), shift);
 }
 
 __attribute__((target("avx2"))) qsizetype passPlainLinesWide(PlainLines& walk, qsizetype size)
 {
-    qsizetype i = walk.lineStart;
+    qsizetype i = walk.startBlocks(size);
     for (; i + 64 <= size; i += 64) {
         LineMasks m;
         addLineMasks(walk.p + i, walk.delimiter, 0, m);
@@ -482,30 +501,8 @@ qsizetype passPlainLines(const char* data, qsizetype from, qsizetype target, qsi
 #if defined(KV_WIDE_SCANS)
     if (hasWideVectors) return passPlainLinesWide(walk, size);
 #endif
-    qsizetype i = from;
-#if defined(__SSE2__)
-    for (; i + 64 <= size; i += 64) {
-        LineMasks m;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
-            const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x0A));
-            const auto bits = [&](__m128i x) { return quint64(unsigned(_mm_movemask_epi8(x))) << (16 * k); };
-            const __m128i delimiters = _mm_cmpeq_epi8(v, _mm_set1_epi8(char(delimiter)));
-            m.quotes |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
-            m.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(3)), shifted));
-            m.wide |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0x85))),
-                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA8))),
-                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xA9))))));
-            m.high |= bits(v);
-            if (delimiter >= 0) m.delimiters |= bits(delimiters);
-            m.blanks |= bits(_mm_andnot_si128(
-                delimiter >= 0 ? delimiters : _mm_setzero_si128(),
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
-        }
-        if (!walk.block(i, m)) return walk.lineStart;
-    }
-#endif
-    return walk.finish(i, size);
+    // Processors without 32-byte vectors walk byte by byte.
+    return walk.finish(from, size);
 }
 
 void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
@@ -706,6 +703,47 @@ qsizetype findFolded(QByteArrayView haystack, QByteArrayView loweredNeedle)
     for (; i <= last; ++i)
         if (matchesAt(i)) return i;
     return -1;
+}
+
+#if defined(KV_WIDE_SCANS)
+namespace {
+
+__attribute__((target("avx2,popcnt"))) ByteCount countByteWide(const char* data, qsizetype size, char byte)
+{
+    ByteCount out;
+    const __m256i want = _mm256_set1_epi8(byte);
+    qsizetype i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const auto mask = quint32(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), want)));
+        if (mask) {
+            out.count += __builtin_popcount(mask);
+            out.last = i + 31 - __builtin_clz(mask);
+        }
+    }
+    for (; i < size; ++i)
+        if (data[i] == byte) {
+            ++out.count;
+            out.last = i;
+        }
+    return out;
+}
+
+} // namespace
+#endif
+
+ByteCount countByte(QByteArrayView bytes, char byte)
+{
+#if defined(KV_WIDE_SCANS)
+    if (hasWideVectors) return countByteWide(bytes.data(), bytes.size(), byte);
+#endif
+    ByteCount out;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == byte) {
+            ++out.count;
+            out.last = i;
+        }
+    return out;
 }
 
 bool equalsFolded(QByteArrayView bytes, QByteArrayView loweredNeedle)

@@ -102,4 +102,12 @@ inline bool containsFolded(QByteArrayView haystack, QByteArrayView loweredNeedle
 }
 bool equalsFolded(QByteArrayView bytes, QByteArrayView loweredNeedle);
 
+// How often a byte stands in the bytes, and where it last does (-1 when nowhere).
+struct ByteCount
+{
+    qsizetype count = 0;
+    qsizetype last = -1;
+};
+ByteCount countByte(QByteArrayView bytes, char byte);
+
 } // namespace kv::CsvBytes

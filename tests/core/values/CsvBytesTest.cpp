@@ -144,6 +144,13 @@ TEST(CsvBytes, FindsTheFirstPlaceWhereverItLiesInTheVectorBlocks)
         const QByteArray plain(length, 'x');
         EXPECT_EQ(CsvBytes::findBreakByte(plain.constData(), at, plain.size()), length);
 
+        QByteArray delimited = plain;
+        delimited[at] = ',';
+        if (at >= 40) delimited[at - 40] = ',';
+        const auto counted = CsvBytes::countByte(delimited, ',');
+        EXPECT_EQ(counted.count, at >= 40 ? 2 : 1) << at;
+        EXPECT_EQ(counted.last, at) << at;
+
         QByteArray haystack(length, 'e');
         if (at + 4 <= length) {
             haystack.replace(at, 4, "BeRg");
