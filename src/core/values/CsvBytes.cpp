@@ -190,10 +190,11 @@ bool isValidUtf8(const char* data, qsizetype size)
     qsizetype i = 0;
     while (i < size) {
 #if defined(__SSE2__)
-        if (i + 16 <= size &&
-            !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)))) {
-            i += 16;
-            continue;
+        if (i + 16 <= size) {
+            // Straight to the first byte from 0x80, or past sixteen plain ones.
+            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)));
+            i += high ? __builtin_ctz(unsigned(high)) : 16;
+            if (!high) continue;
         }
 #endif
         const unsigned char c = p[i];
