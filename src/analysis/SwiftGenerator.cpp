@@ -30,6 +30,252 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
 
     for (const auto& module : project.modules)
         moduleNames.insert(module->id, lowerCamel(module->name));
+
+    scanSteps();
+}
+
+namespace {
+
+bool formHoldsSlider(const KScreen* screen)
+{
+    if (!screen) return false;
+    for (const auto& field : screen->scrollForm->fields)
+        if (field->kind() == ObjectKind::slider) return true;
+    return false;
+}
+
+// Every step of the scope with the screen whose object owns its handler (none for module steps).
+struct ScopedStep
+{
+    ActionRulePtr step;
+    const KScreen* screen;
+};
+
+void appendFlattened(const QList<ActionRulePtr>& steps, const KScreen* screen, QList<ScopedStep>& into)
+{
+    for (const auto& step : flattenSteps(steps))
+        into.append({step, screen});
+}
+
+} // namespace
+
+void SwiftGenerator::scanSteps()
+{
+    // The verb scan: modules first, then every handler of every screen; the app object's own
+    // handlers are not part of it.
+    QList<ScopedStep> verbScope;
+    for (const auto& module : project.modules)
+        appendFlattened(module->steps, nullptr, verbScope);
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                appendFlattened(handler->steps, screen.get(), verbScope);
+
+    bool needsCalc = false;
+    bool namesPaper = false;
+    const KScreen* firstScreen = project.screens.isEmpty() ? nullptr : project.screens.first().get();
+    const auto classOf = [this](const QUuid& id) -> std::optional<ObjectKind> {
+        const auto found = objectsByID.constFind(id);
+        if (found == objectsByID.cend()) return std::nullopt;
+        return found->object->kind();
+    };
+    for (const auto& [step, screen] : verbScope) {
+        const std::optional<QUuid>& target = step->targetObjectID;
+        switch (step->verb) {
+        case ActionVerb::saveRecord:
+        case ActionVerb::updateRecord:
+        case ActionVerb::fillFormFromRow:
+            // A slider's number goes into a text through Calc.
+            if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
+            break;
+        case ActionVerb::lookupValue:
+        case ActionVerb::addUp:
+        case ActionVerb::setText:
+        case ActionVerb::fetchURL:
+            if (target) {
+                writtenLabels.insert(*target);
+                const auto kind = classOf(*target);
+                if (kind == ObjectKind::slider) needsCalc = true;
+                if (kind == ObjectKind::imageView) photoImageViews.insert(*target);
+            }
+            break;
+        case ActionVerb::calculate:
+            needsCalc = true;
+            if (target) {
+                writtenLabels.insert(*target);
+                if (classOf(*target) == ObjectKind::imageView) photoImageViews.insert(*target);
+            }
+            break;
+        case ActionVerb::explodeModel:
+            if (step->valueRef) needsCalc = true;
+            break;
+        case ActionVerb::setEnabled:
+            if (target) toggledEnabled.insert(*target);
+            break;
+        case ActionVerb::setVisible:
+            if (target) toggledVisible.insert(*target);
+            break;
+        case ActionVerb::putTheTimeIn:
+            if (target) writtenLabels.insert(*target);
+            reachesTheClock = true;
+            break;
+        case ActionVerb::makeDocument:
+            if (target) writtenLabels.insert(*target);
+            usesPaper = true;
+            if (step->paperName && !step->paperName->isEmpty()) namesPaper = true;
+            break;
+        case ActionVerb::useLocation:
+        case ActionVerb::distanceTo:
+        case ActionVerb::lookUpPlace:
+            if (target) writtenLabels.insert(*target);
+            usesLocation = true;
+            break;
+        case ActionVerb::openDirections:
+        case ActionVerb::addPin:
+        case ActionVerb::removePins:
+        case ActionVerb::zoomMap:
+        case ActionVerb::searchPlaces:
+        case ActionVerb::followMe:
+        case ActionVerb::watchRadius:
+            usesLocation = true;
+            break;
+        case ActionVerb::scheduleReminder:
+        case ActionVerb::cancelReminders:
+            usesReminders = true;
+            break;
+        case ActionVerb::readTag:
+            if (target) writtenLabels.insert(*target);
+            usesNFC = true;
+            break;
+        case ActionVerb::translate:
+        case ActionVerb::summarize:
+        case ActionVerb::rewrite:
+        case ActionVerb::ask:
+        case ActionVerb::sentiment:
+        case ActionVerb::detectLanguage:
+            if (target) writtenLabels.insert(*target);
+            usesIntelligence = true;
+            break;
+        case ActionVerb::extract:
+        case ActionVerb::classify:
+        case ActionVerb::findSimilar:
+        case ActionVerb::dictate:
+        case ActionVerb::speak:
+            usesIntelligence = true;
+            break;
+        case ActionVerb::share:
+        case ActionVerb::shareImage:
+        case ActionVerb::shareFile:
+        case ActionVerb::playHaptic:
+        case ActionVerb::playSound:
+            usesFeedback = true;
+            break;
+        case ActionVerb::pickPhoto:
+            if (target) photoImageViews.insert(*target);
+            usesSystemAccess = true;
+            break;
+        case ActionVerb::pickContact:
+        case ActionVerb::addToCalendar:
+        case ActionVerb::loadCalendar:
+            usesSystemAccess = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The condition and sort scans: every screen's handlers, the modules, then the app object's
+    // handlers.
+    QList<ActionRulePtr> wideScope;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                flattenSteps(handler->steps, wideScope);
+    for (const auto& module : project.modules)
+        flattenSteps(module->steps, wideScope);
+    if (project.app)
+        for (const auto& handler : project.app->handlers)
+            flattenSteps(handler->steps, wideScope);
+
+    // A variable compared as a number is read through Calc.
+    const auto comparesVariable = [](const ActionRulePtr& step) {
+        const auto& condition = step->condition;
+        return condition && condition->variableName &&
+               (condition->test == ActionCondition::Test::isGreater ||
+                condition->test == ActionCondition::Test::isLess);
+    };
+    usesCalc = needsCalc || std::ranges::any_of(wideScope, comparesVariable);
+    usesSheets = namesPaper && !project.papers.isEmpty();
+
+    const bool cloudTable = std::ranges::any_of(project.schema.tables, [](const DatabaseTable& table) {
+        return table.source.kind == TableSource::Kind::cloud;
+    });
+    usesCloud = project.appSettings.cloud.isOn && cloudTable;
+
+    usesProgress =
+        std::ranges::any_of(wideScope, [this](const ActionRulePtr& step) { return sortsFileTable(*step); });
+
+    usesAreas = !project.areas.isEmpty() && !project.areaGrids().isEmpty();
+}
+
+bool SwiftGenerator::sortsFileTable(const ActionRule& step) const
+{
+    if (step.verb != ActionVerb::sortList || !step.targetObjectID) return false;
+    KelvasterObjectPtr target;
+    if (project.app && project.app->id == *step.targetObjectID) {
+        target = project.app;
+    } else {
+        for (const auto& screen : project.screens) {
+            for (const auto& object : screen->allObjects())
+                if (object->id == *step.targetObjectID) {
+                    target = object;
+                    break;
+                }
+            if (target) break;
+        }
+    }
+    if (!target) return false;
+    const std::optional<QString> bound = boundTable(*target);
+    if (!bound) return false;
+    const auto table = project.schema.table(*bound);
+    return table && table->source.kind == TableSource::Kind::file;
+}
+
+std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) const
+{
+    for (const auto& owner : project.screens)
+        for (const auto& object : owner->allObjects())
+            for (const auto& handler : object->handlers)
+                for (const auto& step : flattenSteps(handler->steps))
+                    if (auto table = fillSource(*step, owner->id, screen)) return table;
+    // Module steps are read at the top level only.
+    for (const auto& module : project.modules)
+        for (const auto& step : module->steps)
+            if (auto table = fillSource(*step, std::nullopt, screen)) return table;
+    return std::nullopt;
+}
+
+std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
+                                                  const std::optional<QUuid>& currentScreenID,
+                                                  const KScreen& screen) const
+{
+    if (step.verb != ActionVerb::fillFormFromRow) return std::nullopt;
+    const std::optional<QUuid> filled = step.sourceObjectID ? step.sourceObjectID : currentScreenID;
+    if (!filled || *filled != screen.id) return std::nullopt;
+    const KelvasterObjectPtr control = object(step.targetObjectID);
+    if (!control) return std::nullopt;
+    switch (control->kind()) {
+    case ObjectKind::listBox:
+    case ObjectKind::calendar:
+    case ObjectKind::photoGrid:
+    case ObjectKind::canvas:
+    case ObjectKind::gantt:
+    case ObjectKind::camera:
+    case ObjectKind::map:
+        return boundTable(*control);
+    default:
+        return std::nullopt;
+    }
 }
 
 KelvasterObjectPtr SwiftGenerator::object(const std::optional<QUuid>& id) const

@@ -39,8 +39,37 @@ public:
     QHash<QString, QString> tableProperties;
     QHash<QString, QHash<QString, QString>> columnProperties;
     QHash<QUuid, QString> moduleNames;
+    // Ids taken from steps, recorded whether or not they name an object.
+    QSet<QUuid> writtenLabels;   // controls some step writes a text into
+    QSet<QUuid> toggledEnabled;  // targets of Set Enabled
+    QSet<QUuid> toggledVisible;  // targets of Set Visible
+    QSet<QUuid> photoImageViews; // image views that receive a picture
+    // Which optional parts the generated app needs.
+    bool usesSystemAccess = false; // picks photos or contacts, or reads and writes the calendar
+    bool usesFeedback = false;     // shares, plays a haptic or a sound
+    bool usesIntelligence = false; // on-device language services
+    bool usesCalc = false;         // numbers held in texts are read and written
+    bool usesPaper = false;        // makes a PDF
+    bool usesSheets = false;       // a PDF prints one of the designed papers
+    bool usesProgress = false;     // a sort works on a table shipped as a file
+    bool usesCloud = false;        // keeps tables in iCloud
+    bool reachesTheClock = false;  // a step puts the time into a control
+    bool usesLocation = false;     // location or maps
+    bool usesReminders = false;    // local reminders
+    bool usesNFC = false;          // reads NFC tags
+    bool usesAreas = false;        // areas, and an area grid that opens them
 
     explicit SwiftGenerator(const KelvasterProject& project);
+
+    // The table whose row fills the screen's form, found by the first Fill Form From Row that
+    // fills it: the screens' handlers first (nested steps included), then the modules' top-level
+    // steps; none when no step fills it.
+    std::optional<QString> formFillSource(const KScreen& screen) const;
+    // The one-step test of formFillSource: the bound table of the control a Fill Form From Row
+    // takes its row from, when the step fills the given screen (its source, else the current
+    // screen). The table name itself may be absent.
+    std::optional<QString> fillSource(const ActionRule& step, const std::optional<QUuid>& currentScreenID,
+                                      const KScreen& screen) const;
 
     // ---- Pure naming rules ----
 
@@ -95,6 +124,10 @@ public:
 
 private:
     mutable std::shared_ptr<const StepIndex> index;
+
+    void scanSteps();
+    // Whether a sort step works on a table whose rows come from a file shipped with the app.
+    bool sortsFileTable(const ActionRule& step) const;
 
     QString pickerProperty(const KPicker& picker, const KScreen& screen, bool withModel,
                            const QString& suffix) const;

@@ -61,6 +61,14 @@ KelvasterPaper::KelvasterPaper(QString name, QString tableName, PaperLook look, 
 {
 }
 
+std::shared_ptr<KelvasterPaper> KelvasterPaper::named(const QList<std::shared_ptr<KelvasterPaper>>& papers,
+                                                      const QString& name)
+{
+    for (const auto& paper : papers)
+        if (paper->name == name) return paper;
+    return nullptr;
+}
+
 std::shared_ptr<KelvasterPaper> KelvasterPaper::decode(JsonReader& r)
 {
     auto paper = std::make_shared<KelvasterPaper>();

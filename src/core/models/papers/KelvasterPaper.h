@@ -94,6 +94,10 @@ public:
     KelvasterPaper() = default;
     KelvasterPaper(QString name, QString tableName, PaperLook look, QList<PaperBlockPtr> blocks = {});
 
+    // The first paper of the list whose name is exactly the given one (letter case counts), or null.
+    static std::shared_ptr<KelvasterPaper> named(const QList<std::shared_ptr<KelvasterPaper>>& papers,
+                                                 const QString& name);
+
     static std::shared_ptr<KelvasterPaper> decode(JsonReader& reader);
     QJsonObject encode() const;
 };
