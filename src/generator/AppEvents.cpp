@@ -1,0 +1,190 @@
+#include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+// The app's handler for a trigger, when it has something to do.
+EventHandlerPtr activeHandler(const KelvasterProject& project, ActionTrigger trigger)
+{
+    if (!project.app) return nullptr;
+    EventHandlerPtr handler = project.app->handler(trigger);
+    return handler && !handler->steps.isEmpty() ? handler : nullptr;
+}
+
+QString methodName(const KelvasterProject& project, ActionTrigger trigger)
+{
+    return SwiftGenerator::lowerCamel(project.app ? project.app->name : QString()) +
+           SwiftGenerator::upperCamel(rawText(trigger));
+}
+
+} // namespace
+
+bool stepMentionsApp(const ActionRule& step, const QUuid& appID)
+{
+    if (step.condition && step.condition->subjectObjectID == appID) return true;
+    if (step.valueRef && step.valueRef->objectID == appID) return true;
+    return stepsMentionApp(step.thenSteps, appID) || stepsMentionApp(step.elseSteps, appID);
+}
+
+bool stepsMentionApp(const QList<ActionRulePtr>& steps, const QUuid& appID)
+{
+    return std::ranges::any_of(steps,
+                               [&appID](const ActionRulePtr& step) { return stepMentionsApp(*step, appID); });
+}
+
+bool usesAppObject(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    if (!project.app) return false;
+    if (std::ranges::any_of(project.app->handlers,
+                            [](const auto& handler) { return !handler->steps.isEmpty(); }))
+        return true;
+    const QUuid& appID = project.app->id;
+    for (const auto& module : project.modules)
+        if (stepsMentionApp(module->steps, appID)) return true;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                if (stepsMentionApp(handler->steps, appID)) return true;
+    return false;
+}
+
+QStringList appEventModifiers(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    const auto has = [&project](ActionTrigger trigger) { return activeHandler(project, trigger) != nullptr; };
+    const auto call = [&project](ActionTrigger trigger, const QString& argument = u"()"_qs) {
+        return u"Task { @MainActor in await model."_qs + methodName(project, trigger) + argument + u" }"_qs;
+    };
+
+    Code code;
+    if (has(ActionTrigger::launched)) {
+        code.line(u"// Once, before anything else the app does."_qs);
+        code.line(u".task { await model."_qs + methodName(project, ActionTrigger::launched) + u"() }"_qs);
+    }
+    if (has(ActionTrigger::putAway) || has(ActionTrigger::cameBack) || has(ActionTrigger::ended)) {
+        code.line(u"// iOS reports the end of an app only sometimes; Put Away always"_qs);
+        code.line(u"// arrives, and early. See app-ereignisse.html."_qs);
+        code.open(u".onChange(of: appPhase) { _, phase in"_qs);
+        code.open(u"switch phase {"_qs);
+        if (has(ActionTrigger::putAway)) code.line(u"case .background: "_qs + call(ActionTrigger::putAway));
+        if (has(ActionTrigger::cameBack)) code.line(u"case .active: "_qs + call(ActionTrigger::cameBack));
+        code.line(u"default: break"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
+    if (has(ActionTrigger::ended))
+        code.line(
+            u".onReceive(NotificationCenter.default.publisher(for: UIApplication.willTerminateNotification)) "
+            u"{ _ in "_qs +
+            call(ActionTrigger::ended) + u" }"_qs);
+    if (has(ActionTrigger::turned)) {
+        code.line(u".onReceive(NotificationCenter.default.publisher(for: "
+                  u"UIDevice.orientationDidChangeNotification)) "
+                  u"{ _ in"_qs);
+        code.line(u"    let sideways = UIDevice.current.orientation.isLandscape"_qs);
+        code.line(u"    if sideways != wasSideways { wasSideways = sideways; "_qs +
+                  call(ActionTrigger::turned, u"(sideways)"_qs) + u" }"_qs);
+        code.line(u"}"_qs);
+    }
+    if (usesAppObject(analysis)) {
+        code.line(u".onAppear { model.colourSchemeIsDark = colourScheme == .dark }"_qs);
+        code.open(u".onChange(of: colourScheme) { _, scheme in"_qs);
+        code.line(u"model.colourSchemeIsDark = scheme == .dark"_qs);
+        if (has(ActionTrigger::appearanceChanged))
+            code.line(call(ActionTrigger::appearanceChanged, u"(scheme == .dark)"_qs));
+        code.close(u"}"_qs);
+    }
+    if (has(ActionTrigger::networkChanged))
+        code.line(u".onReceive(AppReachability.shared.changes) { online in "_qs +
+                  call(ActionTrigger::networkChanged, u"(online)"_qs) + u" }"_qs);
+    if (has(ActionTrigger::batteryLow)) {
+        const QString low = call(ActionTrigger::batteryLow);
+        code.line(u"// Under 20 %, or low power mode came on."_qs);
+        code.line(u".onReceive(NotificationCenter.default.publisher(for: "
+                  u"UIDevice.batteryLevelDidChangeNotification)) "
+                  u"{ _ in"_qs);
+        code.line(u"    let level = UIDevice.current.batteryLevel"_qs);
+        code.line(u"    if level >= 0, level <= 0.2, !wasLowBattery { wasLowBattery = true; "_qs + low +
+                  u" }"_qs);
+        code.line(u"    if level > 0.25 { wasLowBattery = false }"_qs);
+        code.line(u"}"_qs);
+        code.line(
+            u".onReceive(NotificationCenter.default.publisher(for: .NSProcessInfoPowerStateDidChange)) { _ in"_qs);
+        code.line(
+            u"    if ProcessInfo.processInfo.isLowPowerModeEnabled, !wasLowBattery { wasLowBattery = true; "_qs +
+            low + u" }"_qs);
+        code.line(u"}"_qs);
+    }
+    if (has(ActionTrigger::memoryLow))
+        code.line(u".onReceive(NotificationCenter.default.publisher(for: "
+                  u"UIApplication.didReceiveMemoryWarningNotification)) { _ in "_qs +
+                  call(ActionTrigger::memoryLow) + u" }"_qs);
+    return code.lines;
+}
+
+QString appEventsFile(const SwiftGenerator& analysis)
+{
+    Code code;
+    code.line(u"//"_qs);
+    code.line(u"//  AppEvents.swift"_qs);
+    code.line(u"//  "_qs + analysis.project.name);
+    code.line(u"//"_qs);
+    code.line(u"//  What the system tells the app. Two of these have to be switched on"_qs);
+    code.line(u"//  before they say anything, and the network sends no notification at"_qs);
+    code.line(u"//  all, so it is watched here by hand."_qs);
+    code.line(u"//"_qs);
+    code.line({});
+    code.line(u"import Foundation"_qs);
+    code.line(u"import Combine"_qs);
+    code.line(u"import Network"_qs);
+    code.line(u"import UIKit"_qs);
+    code.line({});
+
+    code.open(u"enum AppEvents {"_qs);
+    code.line(u"/// Called once, before the first screen. Without these two calls the"_qs);
+    code.line(u"/// notifications the root listens for are never sent."_qs);
+    code.open(u"static func start() {"_qs);
+    code.line(u"UIDevice.current.beginGeneratingDeviceOrientationNotifications()"_qs);
+    code.line(u"UIDevice.current.isBatteryMonitoringEnabled = true"_qs);
+    code.line(u"AppReachability.shared.start()"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+
+    code.line(u"/// Is there a network. `NWPathMonitor` reports every change, including"_qs);
+    code.line(u"/// the first one, so a flow hung on it hears the state it starts in."_qs);
+    code.open(u"final class AppReachability {"_qs);
+    code.line(u"static let shared = AppReachability()"_qs);
+    code.line(u"private let monitor = NWPathMonitor()"_qs);
+    code.line(u"private let subject = PassthroughSubject<Bool, Never>()"_qs);
+    code.line(u"private var last: Bool?"_qs);
+    code.line({});
+    code.line(u"var changes: AnyPublisher<Bool, Never> { subject.eraseToAnyPublisher() }"_qs);
+    code.line({});
+    code.open(u"func start() {"_qs);
+    code.open(u"monitor.pathUpdateHandler = { [weak self] path in"_qs);
+    code.line(u"let online = path.status == .satisfied"_qs);
+    code.line(u"guard let self, self.last != online else { return }"_qs);
+    code.line(u"// The first report is the *state*, not a change: the monitor"_qs);
+    code.line(u"// sends it as soon as it starts. Keep it as the starting point"_qs);
+    code.line(u"// and say nothing, or every launch would tell the app that the"_qs);
+    code.line(u"// network just changed."_qs);
+    code.line(u"let first = self.last == nil"_qs);
+    code.line(u"self.last = online"_qs);
+    code.line(u"guard !first else { return }"_qs);
+    code.line(u"DispatchQueue.main.async { self.subject.send(online) }"_qs);
+    code.close(u"}"_qs);
+    code.line(u"monitor.start(queue: DispatchQueue(label: \"reachability\"))"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.open(u"var isOnline: Bool {"_qs);
+    code.line(u"last ?? (monitor.currentPath.status == .satisfied)"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.text();
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,173 @@
+#include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/values/TextRules.h"
+
+#include <charconv>
+
+namespace kv::swiftgen {
+
+namespace {
+
+QString caseName(const AppArea& area)
+{
+    return SwiftGenerator::lowerCamel(area.name);
+}
+
+struct ShownTab
+{
+    const AreaTab* tab;
+    KScreenPtr screen;
+};
+
+// The area's tabs that lead to a screen of the project, in tab order.
+QList<ShownTab> shownTabs(const KelvasterProject& project, const AppArea& area)
+{
+    QList<ShownTab> result;
+    for (const auto& tab : area.tabs)
+        if (auto screen = project.screen(tab.screenID)) result.append({&tab, screen});
+    return result;
+}
+
+QString threePlaces(double value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+void switchProperty(Code& code, const KelvasterProject& project, const QString& head,
+                    const std::function<QString(const AppArea&)>& value)
+{
+    code.open(head);
+    code.open(u"switch self {"_qs);
+    for (const auto& area : project.areas)
+        code.line(u"case ."_qs + caseName(*area) + u": return "_qs + value(*area));
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+}
+
+} // namespace
+
+QString colourLiteral(const QString& colour)
+{
+    QStringView digits = colour;
+    if (digits.startsWith(u'#')) digits = digits.mid(1);
+    // Only the last six digits reach the three channels.
+    quint32 value = 0;
+    for (const QChar c : digits) {
+        if (!isHexDigit(c)) break;
+        value = ((value << 4) | quint32(QString(c).toUInt(nullptr, 16))) & 0xFFFFFFu;
+    }
+    const auto channel = [value](int shift) { return threePlaces(double((value >> shift) & 0xFFu) / 255.0); };
+    return u"Color(red: "_qs + channel(16) + u", green: "_qs + channel(8) + u", blue: "_qs + channel(0) +
+           u')';
+}
+
+QStringList areaEnumLines(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.line(u"/// The parts of the app big enough to have their own tab bar."_qs);
+    code.open(u"enum AppArea: String, CaseIterable, Identifiable, Hashable {"_qs);
+    for (const auto& area : project.areas)
+        code.line(u"case "_qs + caseName(*area));
+    code.line({});
+    code.line(u"var id: String { rawValue }"_qs);
+    code.line({});
+    switchProperty(code, project, u"var title: String {"_qs,
+                   [](const AppArea& area) { return SwiftGenerator::literal(area.name); });
+    switchProperty(code, project, u"var subtitle: String {"_qs,
+                   [](const AppArea& area) { return SwiftGenerator::literal(area.subtitle); });
+    switchProperty(code, project, u"var symbol: String {"_qs,
+                   [](const AppArea& area) { return SwiftGenerator::literal(area.symbol); });
+    switchProperty(code, project, u"var tint: Color {"_qs,
+                   [](const AppArea& area) { return colourLiteral(area.tint); });
+    code.line(u"/// The table whose row count shows on the tile, if any."_qs);
+    switchProperty(code, project, u"var badgeTable: String? {"_qs, [](const AppArea& area) {
+        return area.badgeTable.isEmpty() ? u"nil"_qs : SwiftGenerator::literal(area.badgeTable);
+    });
+    code.line(u"/// The route each of its tabs shows."_qs);
+    switchProperty(code, project, u"var tabs: [(caption: String, symbol: String, route: Route)] {"_qs,
+                   [&project](const AppArea& area) {
+                       QStringList elements;
+                       for (const auto& [tab, screen] : shownTabs(project, area))
+                           elements.append(u'(' + SwiftGenerator::literal(tab->caption) + u", "_qs +
+                                           SwiftGenerator::literal(tab->icon) + u", ."_qs +
+                                           SwiftGenerator::routeCase(*screen) + u')');
+                       return u'[' + elements.join(u", "_qs) + u']';
+                   });
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList areaViewLines(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.line(u"/// What an area looks like from the inside: its own tabs, its own"_qs);
+    code.line(u"/// colour, and one gesture back out to the hub."_qs);
+    code.line(u"@ViewBuilder"_qs);
+    code.open(u"func areaView(_ area: AppArea) -> some View {"_qs);
+    code.open(u"switch area {"_qs);
+    for (const auto& area : project.areas) {
+        code.open(u"case ."_qs + caseName(*area) + u':');
+        const QList<ShownTab> tabs = shownTabs(project, *area);
+        if (tabs.isEmpty()) {
+            code.line(u"EmptyView()"_qs);
+        } else {
+            code.open(u"TabView {"_qs);
+            for (const auto& [tab, screen] : tabs) {
+                code.open(u"NavigationStack {"_qs);
+                code.line(screenTypeBase(*screen) + u"Screen()"_qs);
+                code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
+                code.close(u"}"_qs);
+                code.line(u".tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) +
+                          u", systemImage: "_qs + SwiftGenerator::literal(tab->icon) + u") }"_qs);
+            }
+            code.close(u"}"_qs);
+            code.line(u".tint(area.tint)"_qs);
+        }
+        code.outdent();
+    }
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen)
+{
+    const KelvasterProject& project = analysis.project;
+    const auto shown = grid.shownAreas(project.areas);
+    Code code;
+    if (shown.isEmpty()) {
+        code.line(u"Text(\"No areas yet\").foregroundStyle(.secondary)"_qs);
+        code.line(u"    .frame(maxWidth: .infinity, minHeight: 90)"_qs);
+        return code.lines;
+    }
+    EventHandlerPtr picked;
+    if (const auto object = screen.object(grid.id)) picked = object->handler(ActionTrigger::rowSelected);
+
+    QStringList cases;
+    for (const auto& area : shown)
+        cases.append(u"AppArea."_qs + caseName(*area));
+    code.line(u"AreaHub(areas: ["_qs + cases.join(u", "_qs) + u"],"_qs);
+    code.indent();
+    code.line(u"        style: ."_qs + (grid.style == KAreaGrid::Style::rows ? u"rows"_qs : u"cards"_qs) +
+              u',');
+    code.line(u"        columns: "_qs + QString::number(std::max<qint64>(grid.columns, 1)) + u',');
+    code.line(u"        showsSubtitle: "_qs + (grid.showsSubtitle ? u"true"_qs : u"false"_qs) + u',');
+    code.line(u"        counts: model.database.areaCounts,"_qs);
+    code.line(u"        opened: model.currentArea) { index, area in"_qs);
+    code.indent();
+    if (picked && !picked->steps.isEmpty())
+        code.line(u"Task { @MainActor in await model."_qs + SwiftGenerator::lowerCamel(grid.name) +
+                  u"RowSelected(index) }"_qs);
+    code.line(u"model.enter(area)"_qs);
+    code.depth = 0;
+    code.line(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,100 @@
+#include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
+#include "generator/Templates.h"
+
+#include "core/models/objects/KTimer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kv::swiftgen {
+
+namespace {
+
+QString decimal(qint64 number)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+// Ticks come once a second, so a timer fires every whole number of seconds of its interval, and
+// at least every second. An interval that is no finite number of seconds fires every second.
+qint64 tickPeriod(double interval)
+{
+    if (!std::isfinite(interval) || interval < 2) return 1;
+    if (interval >= 9.0e18) return 1;
+    return qint64(std::trunc(interval));
+}
+
+} // namespace
+
+bool clockCondition(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    if (std::ranges::any_of(project.modules, [](const auto& module) {
+            return module->schedule.kind != ModuleSchedule::Kind::never;
+        }))
+        return true;
+    if (analysis.reachesTheClock) return true;
+    return formHolds(project, ObjectKind::timer);
+}
+
+QString clockFile()
+{
+    return Templates::text(u"Clock.swift"_qs);
+}
+
+QStringList clockTicked(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.line(u"/// Called once a second by `ClockHost` on the root."_qs);
+    code.open(u"func clockTicked() async {"_qs);
+    code.line(u"let now = Date()"_qs);
+    for (const auto& screen : project.screens) {
+        const QString state = SwiftGenerator::routeCase(*screen);
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::timer) continue;
+            const auto& timer = static_cast<const KTimer&>(*field);
+            const QString name = SwiftGenerator::lowerCamel(timer.name);
+            const QString path = state + u'.' + name;
+            code.open(u"if "_qs + path + u"Running {"_qs);
+            code.line(path + u"Elapsed += 1"_qs);
+            const EventHandlerPtr ticks = timer.handler(ActionTrigger::ticks);
+            if (ticks && !ticks->steps.isEmpty()) {
+                code.open(u"if Int("_qs + path + u"Elapsed) % "_qs + decimal(tickPeriod(timer.interval)) +
+                          u" == 0 {"_qs);
+                code.line(u"await "_qs + name + u"Ticks()"_qs);
+                code.close(u"}"_qs);
+            }
+            code.close(u"}"_qs);
+        }
+    }
+    for (const auto& module : project.modules) {
+        if (module->schedule.kind == ModuleSchedule::Kind::never || !module->parameters.isEmpty()) continue;
+        const QString name = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
+        const QString key = SwiftGenerator::literal(module->name);
+        switch (module->schedule.kind) {
+        case ModuleSchedule::Kind::everyMinute:
+            code.open(u"if now.timeIntervalSince(Clock.lastRun("_qs + key + u") ?? .distantPast) >= 60 {"_qs);
+            break;
+        case ModuleSchedule::Kind::everyHour:
+            code.open(u"if now.timeIntervalSince(Clock.lastRun("_qs + key +
+                      u") ?? .distantPast) >= 3_600 {"_qs);
+            break;
+        default:
+            code.open(u"if Clock.isDue(daily: "_qs + decimal(module->schedule.hour) + u", "_qs +
+                      decimal(module->schedule.minute) + u", now: now, last: Clock.lastRun("_qs + key +
+                      u")) {"_qs);
+            break;
+        }
+        code.line(u"Clock.noteRun("_qs + key + u", at: now)"_qs);
+        code.line(u"await "_qs + name + u"()"_qs);
+        code.close(u"}"_qs);
+    }
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

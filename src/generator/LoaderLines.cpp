@@ -1,0 +1,281 @@
+#include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+enum class LoaderKind { window, bundledJson, web, cloud };
+
+LoaderKind loaderKind(const DatabaseTable& table)
+{
+    switch (table.source.kind) {
+    case TableSource::Kind::web:
+        return LoaderKind::web;
+    case TableSource::Kind::cloud:
+        return LoaderKind::cloud;
+    default: {
+        const QString name = table.source.fileName.toLower();
+        const bool delimited = name.endsWith(u".csv") || name.endsWith(u".tsv") || name.endsWith(u".txt");
+        return delimited ? LoaderKind::window : LoaderKind::bundledJson;
+    }
+    }
+}
+
+// The file name as a bundle resource: the name without its extension, and the extension.
+std::pair<QString, QString> resourceParts(const QString& fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= slash + 1) return {fileName, QString()};
+    return {fileName.left(dot), fileName.mid(dot + 1)};
+}
+
+struct TableNames
+{
+    QString rowType;
+    QString property;
+    QString suffix; // ends every function name of the table
+    QStringList columns;
+    QStringList columnProperties;
+};
+
+TableNames namesOf(const SwiftGenerator& analysis, const DatabaseTable& table)
+{
+    TableNames names{analysis.rowType(table.name),
+                     analysis.tableProperty(table.name),
+                     SwiftGenerator::upperCamel(table.name),
+                     table.columnNames(),
+                     {}};
+    for (const auto& column : names.columns)
+        names.columnProperties.append(analysis.columnProperty(table.name, column));
+    return names;
+}
+
+QString columnLiterals(const QStringList& columns)
+{
+    QStringList literals;
+    for (const auto& column : columns)
+        literals.append(SwiftGenerator::literal(column));
+    return literals.join(u", "_qs);
+}
+
+void rowsFromValues(Code& code, const TableNames& names)
+{
+    code.line(u"var row = "_qs + names.rowType + u"()"_qs);
+    for (qsizetype i = 0; i < names.columnProperties.size(); ++i) {
+        const QString index = QString::number(i);
+        code.line(u"if values.count > "_qs + index + u" { row."_qs + names.columnProperties.at(i) +
+                  u" = values["_qs + index + u"] }"_qs);
+    }
+    code.line(u"return row"_qs);
+}
+
+void resourceLines(Code& code, const DatabaseTable& table, const QString& ending)
+{
+    const auto [name, extension] = resourceParts(table.source.fileName);
+    code.line(u"guard let url = Bundle.main.url(forResource: "_qs + SwiftGenerator::literal(name) + u',');
+    code.line(u"                                withExtension: "_qs + SwiftGenerator::literal(extension) +
+              u')' + ending);
+}
+
+void decoderLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    code.line({});
+    code.line(u"/// Reads the payload into rows. Column names may be dot paths."_qs);
+    code.open(u"static func decode"_qs + names.suffix + u"(_ data: Data) -> ["_qs + names.rowType +
+              u"] {"_qs);
+    code.line(u"guard let json = try? JSONSerialization.jsonObject(with: data) else { return [] }"_qs);
+    code.line(u"let records = Self.array(at: "_qs + SwiftGenerator::literal(table.source.recordsPath) +
+              u", in: json)"_qs);
+    code.open(u"return records.map { record in"_qs);
+    code.line(u"var row = "_qs + names.rowType + u"()"_qs);
+    for (qsizetype i = 0; i < names.columns.size(); ++i) {
+        const QString& column = names.columns.at(i);
+        const QString key = table.source.fieldMap.value(column, column);
+        code.line(u"row."_qs + names.columnProperties.at(i) + u" = Self.text(at: "_qs +
+                  SwiftGenerator::literal(key) + u", in: record)"_qs);
+    }
+    code.line(u"return row"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+}
+
+void windowLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString& delimiter = table.source.delimiter;
+    const QString delimiterPart = delimiter.isEmpty() || delimiter == u","_qs
+                                      ? QString()
+                                      : u", delimiter: "_qs + SwiftGenerator::literal(delimiter);
+    const QString literals = columnLiterals(names.columns);
+
+    code.line(u"/// Loads a window of "_qs + table.name + u" from the bundled "_qs + table.source.fileName);
+    code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
+    resourceLines(code, table, u" else { return }"_qs);
+    code.line(u"let page = BulkRows.page(of: url, columns: ["_qs + literals + u']' + delimiterPart + u')');
+    code.open(names.property + u" = page.rows.map { values in"_qs);
+    rowsFromValues(code, names);
+    code.close(u"}"_qs);
+    code.line(names.property + u"Total = page.total"_qs);
+    code.close(u"}"_qs);
+
+    code.line({});
+    code.line(u"/// What the file really holds, which is not what is in memory."_qs);
+    code.line(u"var "_qs + names.property + u"Total = 0"_qs);
+
+    code.line({});
+    code.line(u"/// The rows whose `column` holds `value`, read out of the file."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// \"Show me the lines of this invoice\" is the commonest thing a"_qs);
+    code.line(u"/// business app does, and the obvious answer — load the table, then"_qs);
+    code.line(u"/// filter it — is exactly what cannot be done when the table is a"_qs);
+    code.line(u"/// million line items. So the filter happens while reading."_qs);
+    code.open(u"func related"_qs + names.suffix + u"(_ column: String, _ value: String) -> ["_qs +
+              names.rowType + u"] {"_qs);
+    resourceLines(code, table, u" else { return [] }"_qs);
+    code.line(u"let columns = ["_qs + literals + u']');
+    code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
+    code.open(u"return BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
+              u", at: index, value: value).map { values in"_qs);
+    rowsFromValues(code, names);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+
+    QStringList numeric;
+    for (const auto& column : table.columns)
+        numeric.append(isNumeric(column.type) ? u"true"_qs : u"false"_qs);
+    code.line({});
+    code.line(u"/// The first 20000 rows of the file in the order of `column`."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// Sorting the rows in memory would sort a window and call it the"_qs);
+    code.line(u"/// answer. So the whole file is read for its keys and only the first"_qs);
+    code.line(u"/// page of the order is held; static, so that a handler can run it"_qs);
+    code.line(u"/// off the main thread."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// `nonisolated` because `Database` is `@MainActor`, which its statics"_qs);
+    code.line(u"/// would inherit, and then the detached task that calls this would"_qs);
+    code.line(u"/// not compile."_qs);
+    code.open(u"nonisolated static func sorted"_qs + names.suffix +
+              u"(_ column: String, ascending: Bool) -> (rows: ["_qs + names.rowType + u"], total: Int) {"_qs);
+    resourceLines(code, table, u" else { return ([], 0) }"_qs);
+    code.line(u"let columns = ["_qs + literals + u']');
+    code.line(u"let numeric = ["_qs + numeric.join(u", "_qs) + u']');
+    code.line(u"guard let index = columns.firstIndex(of: column) else { return ([], 0) }"_qs);
+    code.line(u"let page = BulkRows.sorted(of: url, columns: columns, at: index, numeric: numeric[index], "
+              u"ascending: ascending"_qs +
+              delimiterPart + u')');
+    code.open(u"return (page.rows.map { values in"_qs);
+    rowsFromValues(code, names);
+    code.close(u"}, page.total)"_qs);
+    code.close(u"}"_qs);
+
+    code.line({});
+    code.line(u"/// The rows whose `column` contains `needle`, read out of the file."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// Searching the twenty thousand rows in memory and calling that the"_qs);
+    code.line(u"/// answer is the worst kind of wrong: it looks like a result, and the"_qs);
+    code.line(u"/// row somebody was looking for is simply not in it."_qs);
+    code.open(u"func searching"_qs + names.suffix + u"(_ column: String, _ needle: String) -> ["_qs +
+              names.rowType + u"] {"_qs);
+    resourceLines(code, table, u" else { return [] }"_qs);
+    code.line(u"let columns = ["_qs + literals + u']');
+    code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
+    code.open(u"return BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
+              u", at: index, needle: needle).map { values in"_qs);
+    rowsFromValues(code, names);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+}
+
+} // namespace
+
+QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table)
+{
+    const TableNames names = namesOf(analysis, table);
+    const TableSource& source = table.source;
+    Code code;
+    switch (loaderKind(table)) {
+    case LoaderKind::window:
+        windowLines(code, table, names);
+        return code.lines;
+    case LoaderKind::web:
+        code.line(u"/// Loads "_qs + table.name + u" from "_qs + source.url);
+        code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
+        code.line(u"guard let url = URL(string: "_qs + SwiftGenerator::literal(source.url) +
+                  u") else { return }"_qs);
+        code.line(u"var request = URLRequest(url: url)"_qs);
+        code.line(u"request.httpMethod = "_qs +
+                  SwiftGenerator::literal(source.method.isEmpty() ? u"GET"_qs : source.method));
+        for (auto header = source.headers.cbegin(); header != source.headers.cend(); ++header)
+            code.line(u"request.setValue("_qs + SwiftGenerator::literal(header.value()) +
+                      u", forHTTPHeaderField: "_qs + SwiftGenerator::literal(header.key()) + u')');
+        code.open(u"do {"_qs);
+        code.line(u"let (data, _) = try await URLSession.shared.data(for: request)"_qs);
+        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(data)"_qs);
+        code.close(u"} catch {"_qs);
+        code.line(u"    // Keep whatever is already on screen."_qs);
+        code.line(u"}"_qs);
+        code.close(u"}"_qs);
+        break;
+    case LoaderKind::bundledJson:
+        code.line(u"/// Loads "_qs + table.name + u" from the bundled "_qs + source.fileName);
+        code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
+        resourceLines(code, table, u","_qs);
+        code.line(u"      let data = try? Data(contentsOf: url) else { return }"_qs);
+        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(data)"_qs);
+        code.close(u"}"_qs);
+        break;
+    case LoaderKind::cloud: {
+        const QString indent(39, u' ');
+        code.line(u"/// Loads "_qs + table.name + u" from iCloud."_qs);
+        code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
+        code.line(u"let page = await CloudStore.shared.page(of: "_qs + SwiftGenerator::literal(table.name) +
+                  u',');
+        code.line(indent + u"recordType: "_qs +
+                  SwiftGenerator::literal(source.recordType.isEmpty() ? table.name : source.recordType) +
+                  u',');
+        code.line(indent + u"columns: ["_qs + columnLiterals(names.columns) + u"],"_qs);
+        code.line(indent + u"limit: 1000)"_qs);
+        code.open(names.property + u" = page.map { row in"_qs);
+        code.line(u"var made = "_qs + names.rowType + u"()"_qs);
+        for (qsizetype i = 0; i < names.columns.size(); ++i)
+            code.line(u"made."_qs + names.columnProperties.at(i) + u" = row["_qs +
+                      SwiftGenerator::literal(names.columns.at(i)) + u"] ?? \"\""_qs);
+        code.line(u"return made"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        break;
+    }
+    }
+    decoderLines(code, table, names);
+    return code.lines;
+}
+
+QStringList dotPathLines()
+{
+    Code code;
+    code.line(u"/// Walks a dot path such as `data.items` to the array of records."_qs);
+    code.open(u"static func array(at path: String, in json: Any) -> [[String: Any]] {"_qs);
+    code.line(u"var current: Any? = json"_qs);
+    code.open(u"for key in path.split(separator: \".\") {"_qs);
+    code.line(u"current = (current as? [String: Any])?[String(key)]"_qs);
+    code.close(u"}"_qs);
+    code.line(u"return (current as? [[String: Any]]) ?? []"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// One value out of a record, following dot paths into nested objects."_qs);
+    code.open(u"static func text(at key: String, in record: [String: Any]) -> String {"_qs);
+    code.line(u"var current: Any? = record"_qs);
+    code.open(u"for part in key.split(separator: \".\") {"_qs);
+    code.line(u"current = (current as? [String: Any])?[String(part)]"_qs);
+    code.close(u"}"_qs);
+    code.open(u"switch current {"_qs);
+    code.line(u"case let text as String: return text"_qs);
+    code.line(u"case let number as NSNumber: return number.stringValue"_qs);
+    code.line(u"default: return \"\""_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,248 @@
+#include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+bool appHandlersHaveSteps(const KelvasterProject& project)
+{
+    if (!project.app) return false;
+    return std::ranges::any_of(project.app->handlers,
+                               [](const auto& handler) { return !handler->steps.isEmpty(); });
+}
+
+// The screen a tab item shows: its linked screen, else the project's first screen.
+KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item)
+{
+    if (auto linked = project.screen(item.linkedScreenID)) return linked;
+    return project.screens.isEmpty() ? nullptr : project.screens.first();
+}
+
+QString screenCall(const KScreen& screen)
+{
+    return screenTypeBase(screen) + u"Screen()"_qs;
+}
+
+} // namespace
+
+QStringList rootView(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.line(u"/// Holds the navigation stack, the tab bar, the sheet and the alert."_qs);
+    code.open(u"struct RootView: View {"_qs);
+    code.line(u"@Environment(AppModel.self) private var model"_qs);
+    if (usesAppObject(analysis)) code.line(u"@Environment(\\.colorScheme) private var colourScheme"_qs);
+    if (appHandlersHaveSteps(project)) {
+        code.line(u"@Environment(\\.scenePhase) private var appPhase"_qs);
+        code.explain(u"What the phone last said, so one event is one event."_qs,
+                     u"iOS reports the orientation on every wobble, including face-up and face-down, and the "
+                     u"battery level several times a minute. Keeping the last answer here turns that stream "
+                     u"into one call per real change."_qs);
+        code.line(u"@State private var wasSideways = false"_qs);
+        code.line(u"@State private var wasLowBattery = false"_qs);
+    }
+    if (project.appSettings.requiresUnlock) {
+        code.line(u"@Environment(\\.scenePhase) private var scenePhase"_qs);
+        code.line(u"@State private var isLocked = true"_qs);
+    }
+    if (analysis.usesAreas) {
+        code.explain(u"The namespace the dive animation runs in."_qs,
+                     u"The tile that is pressed and the cover it becomes live in different parts of the view "
+                     u"tree, and one shared namespace is what lets them be the same rectangle."_qs);
+        code.line(u"@Namespace private var areaNamespace"_qs);
+    }
+    code.line({});
+    code.open(u"var body: some View {"_qs);
+    code.line(u"@Bindable var model = model"_qs);
+    if (!analysis.usesAreas) {
+        code.addLines(rootNavigation(analysis));
+    } else {
+        code.open(u"ZStack {"_qs);
+        code.addLines(rootNavigation(analysis));
+        code.line(u"    .opacity(model.currentArea == nil ? 1 : 0)"_qs);
+        code.line(u"    .scaleEffect(model.currentArea == nil ? 1 : 0.93)"_qs);
+        code.line(u"    .blur(radius: model.currentArea == nil ? 0 : 12)"_qs);
+        code.line(u"    .allowsHitTesting(model.currentArea == nil)"_qs);
+        code.line({});
+        code.open(u"if let area = model.currentArea {"_qs);
+        code.line(u"// The tile, grown to fill the screen. Same rectangle, same"_qs);
+        code.line(u"// id as on the hub, so the press and the cover are one motion."_qs);
+        code.line(u"AreaCover(area: area)"_qs);
+        code.line(u"    .matchedGeometryEffect(id: area.id, in: areaNamespace, isSource: true)"_qs);
+        code.line(u"    .ignoresSafeArea()"_qs);
+        code.line({});
+        code.line(u"areaView(area)"_qs);
+        code.indent();
+        code.line(u".transition(.asymmetric("_qs);
+        code.line(u"    insertion: .scale(scale: 1.04).combined(with: .opacity),"_qs);
+        code.line(u"    removal: .scale(scale: 0.97).combined(with: .opacity)))"_qs);
+        code.line(u"// A beat behind the cover, so the colour reads before the"_qs);
+        code.line(u"// content does; at the same moment the two land as one"_qs);
+        code.line(u"// flash instead of a dive."_qs);
+        code.line(u".transaction { $0.animation = AreaMotion.dive.delay(0.09) }"_qs);
+        code.open(u".safeAreaInset(edge: .top) {"_qs);
+        code.open(u"HStack {"_qs);
+        code.line(u"AreaExitButton(area: area) { model.leaveArea() }"_qs);
+        code.line(u"Spacer(minLength: 0)"_qs);
+        code.close(u"}"_qs);
+        code.line(u".padding(.horizontal, 16)"_qs);
+        code.line(u".padding(.bottom, 6)"_qs);
+        code.close(u"}"_qs);
+        code.outdent();
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        code.line(u".environment(\\.areaNamespace, areaNamespace)"_qs);
+    }
+    code.addLines(rootPresentation(analysis));
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList rootNavigation(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    KScreenPtr tabHolder;
+    for (const auto& screen : project.screens)
+        if (screen->showTabBar && screen->tabBar && !screen->tabBar->items.isEmpty()) {
+            tabHolder = screen;
+            break;
+        }
+
+    Code code;
+    if (tabHolder) {
+        code.open(u"TabView(selection: $model.selectedTab) {"_qs);
+        for (const auto& item : tabHolder->tabBar->items) {
+            const KScreenPtr shown = tabScreen(project, *item);
+            code.open(u"NavigationStack(path: $model.path) {"_qs);
+            code.line(screenCall(*shown));
+            code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
+            code.close(u"}"_qs);
+            code.line(u".tabItem { Label("_qs + SwiftGenerator::literal(item->caption) +
+                      u", systemImage: "_qs + SwiftGenerator::literal(item->icon) + u") }"_qs);
+            code.line(u".tag(Route."_qs + SwiftGenerator::routeCase(*shown) + u")"_qs);
+        }
+        code.close(u"}"_qs);
+        return code.lines;
+    }
+
+    KScreenPtr start = project.screen(project.startScreenID);
+    if (!start && !project.screens.isEmpty()) start = project.screens.first();
+    code.open(u"NavigationStack(path: $model.path) {"_qs);
+    if (start) code.line(screenCall(*start));
+    code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList rootPresentation(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.open(u".sheet(item: $model.modal) { route in"_qs);
+    code.open(u"NavigationStack {"_qs);
+    code.line(u"screenView(for: route)"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+
+    code.open(u".alert(model.confirmation?.message ?? \"\", isPresented: Binding("_qs);
+    code.line(u"    get: { model.confirmation != nil },"_qs);
+    code.line(u"    set: { if !$0 { model.confirmation = nil } })) {"_qs);
+    code.line(u"Button(\"Cancel\", role: .cancel) { model.confirmation = nil }"_qs);
+    code.open(u"Button(model.confirmation?.title ?? \"Continue\","_qs);
+    code.line(u"       role: model.confirmation?.isDestructive == true ? .destructive : nil) {"_qs);
+    code.line(u"let pending = model.confirmation"_qs);
+    code.line(u"model.confirmation = nil"_qs);
+    code.line(u"Task { @MainActor in await pending?.run() }"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+
+    code.open(u".alert(\"\", isPresented: Binding(get: { model.alert != nil },"_qs);
+    code.line(u"                             set: { if !$0 { model.alert = nil } })) {"_qs);
+    code.line(u"Button(\"OK\") { model.alert = nil }"_qs);
+    code.close(u"} message: {"_qs);
+    code.line(u"    Text(model.alert ?? \"\")"_qs);
+    code.line(u"}"_qs);
+
+    code.open(u".overlay(alignment: .bottom) {"_qs);
+    code.open(u"if let notice = model.notice {"_qs);
+    code.line(u"Text(notice)"_qs);
+    for (const auto* modifier :
+         {u"    .font(.footnote)", u"    .padding(.horizontal, 14)", u"    .padding(.vertical, 9)",
+          u"    .background(.thinMaterial, in: Capsule())", u"    .padding(.bottom, 80)",
+          u"    .onTapGesture { model.notice = nil }", u"    .transition(.opacity)"})
+        code.line(QString::fromUtf16(modifier));
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.line(u".animation(.easeInOut, value: model.notice)"_qs);
+
+    if (analysis.usesProgress) {
+        code.open(u".overlay(alignment: .bottom) {"_qs);
+        code.open(u"if let work = model.progress {"_qs);
+        code.open(u"VStack(spacing: 6) {"_qs);
+        code.line(u"Text(work.caption).font(.footnote)"_qs);
+        code.open(u"if let fraction = work.fraction {"_qs);
+        code.line(u"ProgressView(value: fraction).frame(width: 220)"_qs);
+        code.close(u"} else {"_qs);
+        code.indent();
+        code.line(u"ProgressView().frame(width: 220)"_qs);
+        code.close(u"}"_qs);
+        code.open(u"if !work.count.isEmpty {"_qs);
+        code.line(u"Text(work.count).font(.caption2).foregroundStyle(.secondary)"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        for (const auto* modifier :
+             {u"    .padding(.horizontal, 18)", u"    .padding(.vertical, 12)",
+              u"    .background(.thinMaterial, in: RoundedRectangle(cornerRadius: 14, style: .continuous))",
+              u"    .padding(.bottom, 80)", u"    .transition(.opacity)"})
+            code.line(QString::fromUtf16(modifier));
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        code.line(u".animation(.easeInOut, value: model.progress)"_qs);
+    }
+
+    if (analysis.usesIntelligence) {
+        code.line(u"// Carries the Translation framework's session for the Translate steps."_qs);
+        code.line(u".background(TranslationHost())"_qs);
+    }
+    if (clockCondition(analysis)) code.line(u".background(ClockHost(model: model))"_qs);
+    if (project.appSettings.requiresUnlock) {
+        code.line(
+            u"// The lock the design asked for: from the first frame, and again after the background."_qs);
+        code.open(u".overlay {"_qs);
+        code.line(u"if isLocked { AppLockView(appName: "_qs +
+                  SwiftGenerator::literal(project.appSettings.shownName(project.name)) +
+                  u", isLocked: $isLocked) }"_qs);
+        code.close(u"}"_qs);
+        code.line(
+            u".onChange(of: scenePhase) { _, phase in if phase == .background { isLocked = true } }"_qs);
+    }
+    if (analysis.usesSystemAccess) code.addLines(pickerModifiers());
+    code.addLines(appEventModifiers(analysis));
+    return code.lines;
+}
+
+QStringList pickerModifiers()
+{
+    Code code;
+    code.line(
+        u".photosPicker(isPresented: $model.showPhotoPicker, selection: $model.pickedPhotoItem, matching: .images)"_qs);
+    code.open(u".onChange(of: model.pickedPhotoItem) { _, item in"_qs);
+    code.line(u"guard let item else { return }"_qs);
+    code.open(u"Task {"_qs);
+    code.line(u"if let data = try? await item.loadTransferable(type: Data.self) {"_qs);
+    code.line(u"    model.photoHandler?(data)"_qs);
+    code.line(u"}"_qs);
+    code.line(u"model.pickedPhotoItem = nil"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.open(u".sheet(isPresented: $model.showContactPicker) {"_qs);
+    code.line(u"ContactPickerView { model.contactHandler?($0) }"_qs);
+    code.line(u"    .ignoresSafeArea()"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,98 @@
+#pragma once
+
+// The generator's operations: each writes one generated file of the exported app, or the lines
+// another file places, from the analysis of the project. They only read the analysis and the
+// project it holds, and none of them fails.
+
+#include "analysis/SwiftGenerator.h"
+#include "generator/GeneratedFile.h"
+
+#include "core/values/WriteBack.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kv {
+
+class KAreaGrid;
+
+namespace swiftgen {
+
+// The emitters of the screen files, the modules file, the print sheets, the 3D model board and
+// the document test, which the file list calls in its own order. A missing emitter leaves its
+// entries out of the list.
+struct LaterEmitters
+{
+    std::function<QString(const KScreen&)> screenFile;
+    std::function<QString()> modulesFile;
+    std::function<QList<GeneratedFile>()> sheetFiles;
+    std::function<QString()> modelBoardFile;
+    std::function<bool()> usesDocuments;
+};
+
+// ---- The file list ----
+
+// Every source file of the exported app, in its fixed order.
+QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later = {});
+bool needsBulkRows(const SwiftGenerator& analysis);
+bool needsColumnValue(const SwiftGenerator& analysis);
+bool needsListImage(const SwiftGenerator& analysis);
+// Whether some screen's form holds a control of exactly that kind.
+bool formHolds(const KelvasterProject& project, ObjectKind kind);
+
+// ---- App entry and root view ----
+
+QString appFile(const SwiftGenerator& analysis);
+// The base of a screen's generated type names.
+QString screenTypeBase(const KScreen& screen);
+QStringList rootView(const SwiftGenerator& analysis);
+QStringList rootNavigation(const SwiftGenerator& analysis);
+QStringList rootPresentation(const SwiftGenerator& analysis);
+QStringList pickerModifiers();
+
+// ---- App events ----
+
+bool usesAppObject(const SwiftGenerator& analysis);
+bool stepsMentionApp(const QList<ActionRulePtr>& steps, const QUuid& appID);
+bool stepMentionsApp(const ActionRule& step, const QUuid& appID);
+QStringList appEventModifiers(const SwiftGenerator& analysis);
+QString appEventsFile(const SwiftGenerator& analysis);
+
+// ---- Clock ----
+
+// A scheduled module, a step that puts the time somewhere, or a timer on a form.
+bool clockCondition(const SwiftGenerator& analysis);
+QString clockFile();
+QStringList clockTicked(const SwiftGenerator& analysis);
+
+// ---- App model, areas, variables and settings ----
+
+QString appModelFile(const SwiftGenerator& analysis);
+QStringList areaEnumLines(const SwiftGenerator& analysis);
+QStringList areaViewLines(const SwiftGenerator& analysis);
+QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);
+QString colourLiteral(const QString& colour);
+QString variablesFile(const SwiftGenerator& analysis);
+QString settingsFile(const SwiftGenerator& analysis);
+
+// ---- Data layer ----
+
+QString bulkRowsFile();
+QString databaseFile(const SwiftGenerator& analysis);
+QStringList documentsStoreLines();
+QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);
+QStringList dotPathLines();
+QList<DatabaseTable> writeBackTables(const SwiftGenerator& analysis);
+QString writeBackFile(const SwiftGenerator& analysis);
+// The line a step appends after changing a record of a table that writes back; none when the
+// table is unknown, does not write back, or its write-back settings are faulty.
+std::optional<QString> writeBackCall(const SwiftGenerator& analysis, WriteBack::Change change,
+                                     const QString& tableName, const QString& record);
+// One "key": "value" text per entry of the map, in the map's order.
+QStringList dictionaryEntries(const QMap<QString, QString>& map);
+
+} // namespace swiftgen
+} // namespace kv
