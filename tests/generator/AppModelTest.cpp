@@ -1,0 +1,376 @@
+// The app model, the areas with their hub, and the variables and settings of the exported app.
+
+#include "GeneratorSupport.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KListBox.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+
+namespace {
+
+std::shared_ptr<AppArea> area(const QString& name, const QString& tint, QList<AreaTab> tabs,
+                              const QString& badgeTable = {})
+{
+    return std::make_shared<AppArea>(QUuid::createUuid(), name, name + u" things"_qs, u"star"_qs, tint,
+                                     std::move(tabs), badgeTable);
+}
+
+AreaTab tab(const QString& caption, std::optional<QUuid> screenID)
+{
+    AreaTab made;
+    made.id = QUuid::createUuid();
+    made.caption = caption;
+    made.icon = u"list.bullet"_qs;
+    made.screenID = screenID;
+    return made;
+}
+
+} // namespace
+
+TEST(AppModel, PlainProjectHoldsOnlyWhatEveryAppHas)
+{
+    const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs), screen(u"Index"_qs)});
+    const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{u"//"_qs, u"//  AppModel.swift"_qs, u"//"_qs}));
+    const qsizetype classLine = lines.indexOf(u"final class AppModel {"_qs);
+    ASSERT_GT(classLine, 0);
+    EXPECT_EQ(lines.mid(classLine - 7), (QStringList{u"//"_qs,
+                                                     u""_qs,
+                                                     u"import SwiftUI"_qs,
+                                                     u"import Observation"_qs,
+                                                     u""_qs,
+                                                     u"@MainActor"_qs,
+                                                     u"@Observable"_qs,
+                                                     u"final class AppModel {"_qs,
+                                                     u"    let database = Database()"_qs,
+                                                     u""_qs,
+                                                     u"    // Where the user is"_qs,
+                                                     u"    var path: [Route] = []"_qs,
+                                                     u"    var modal: Route?"_qs,
+                                                     u"    var alert: String?"_qs,
+                                                     u"    var notice: String?"_qs,
+                                                     u"    /// A flow waiting for a yes."_qs,
+                                                     u"    var confirmation: Confirmation?"_qs,
+                                                     u"    var selectedTab: Route = .home"_qs,
+                                                     u""_qs,
+                                                     u"    // What each screen is showing"_qs,
+                                                     u"    var home = HomeState()"_qs,
+                                                     u"    var indexField = IndexState()"_qs,
+                                                     u"}"_qs}));
+    EXPECT_TRUE(lines.at(3).startsWith(u"// Everything the app knows: "_qs));
+}
+
+TEST(AppModel, StartRouteSelectedTabAndBoundLists)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto orders = screen(u"Orders"_qs);
+    orders->showTabBar = true;
+    place<KListBox>(orders, u"Open orders"_qs, u"Orders"_qs);
+    place<KListBox>(orders, u"All orders"_qs, u"Orders"_qs);
+    place<KListBox>(orders, u"Gone"_qs, u"Deleted"_qs);
+    const auto shop = project(u"Shop"_qs, {home, orders});
+    shop->startScreenID = QUuid::createUuid(); // names no screen
+    shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
+    handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert)});
+    SwiftGenerator analysis(*shop);
+    analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
+    const QStringList lines = linesOf(swiftgen::appModelFile(analysis));
+    EXPECT_TRUE(
+        holdsRun(lines, {u"    var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
+                         u"        (modal ?? path.last ?? .home).rawValue"_qs, u"    }"_qs}));
+    EXPECT_TRUE(lines.contains(u"    var selectedTab: Route = .orders"_qs));
+    EXPECT_TRUE(holdsRun(lines, {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
+                                 u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
+                                 u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
+}
+
+TEST(AppModel, PickersProgressAndAreas)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto list = place<KListBox>(home, u"Orders"_qs, u"Orders"_qs);
+    place<KAreaGrid>(home, u"Hub"_qs);
+    handle(*home, ActionTrigger::tapped,
+           {step(ActionVerb::pickContact),
+            step(ActionVerb::sortList, [&](ActionRule& s) { s.targetObjectID = list->id; })});
+    const auto shop = project(u"Shop"_qs, {home});
+    auto orders = table(u"Orders"_qs, {u"Name"_qs}, TableSource::Kind::file);
+    orders.source.fileName = u"orders.csv"_qs;
+    shop->schema.tables = {orders};
+    shop->areas = {area(u"Sales"_qs, u"3D8BFF"_qs, {})};
+    const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
+    EXPECT_TRUE(lines.contains(u"import PhotosUI"_qs));
+    EXPECT_TRUE(holdsRun(
+        lines, {u""_qs, u"    /// Work that takes long enough to be worth a bar — the disk sort, and"_qs,
+                u"    /// nothing else today. A caption and a count, drawn at the bottom of"_qs,
+                u"    /// the app; nil when nothing is running."_qs, u"    var progress: WorkNote?"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines, {u""_qs, u"    // The phone's own features, presented by RootView"_qs,
+                u"    var showPhotoPicker = false"_qs, u"    var pickedPhotoItem: PhotosPickerItem?"_qs,
+                u"    var photoHandler: ((Data) -> Void)?"_qs, u"    var showContactPicker = false"_qs,
+                u"    var contactHandler: (([String: String]) -> Void)?"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"    private(set) var currentArea: AppArea?"_qs, u""_qs, u"    func enter(_ area: AppArea) {"_qs,
+         u"        guard area != currentArea else { return }"_qs,
+         u"        withAnimation(AreaMotion.dive) { currentArea = area }"_qs, u"    }"_qs, u""_qs,
+         u"    func leaveArea() {"_qs, u"        guard currentArea != nil else { return }"_qs,
+         u"        withAnimation(AreaMotion.dive) { currentArea = nil }"_qs, u"    }"_qs}));
+}
+
+TEST(Areas, ColourLiterals)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"3D8BFF"_qs, u"Color(red: 0.239, green: 0.545, blue: 1.000)"_qs},
+        {u"#E11D48"_qs, u"Color(red: 0.882, green: 0.114, blue: 0.282)"_qs},
+        {u"teal"_qs, u"Color(red: 0.000, green: 0.000, blue: 0.000)"_qs},
+        {u"AB3D8BFF"_qs, u"Color(red: 0.239, green: 0.545, blue: 1.000)"_qs},
+        {u"FFzz"_qs, u"Color(red: 0.000, green: 0.000, blue: 1.000)"_qs},
+    };
+    for (const auto& [tint, expected] : cases)
+        EXPECT_EQ(swiftgen::colourLiteral(tint), expected) << tint.toStdString();
+}
+
+TEST(Areas, EnumAndViewFollowTheAreasAndTheirTabs)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto orders = screen(u"Orders"_qs);
+    const auto shop = project(u"Shop"_qs, {home, orders});
+    shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
+    shop->areas = {area(u"Sales"_qs, u"#E11D48"_qs,
+                        {tab(u"Orders"_qs, orders->id), tab(u"Lost"_qs, std::nullopt)}, u"Orders"_qs),
+                   area(u"Old"_qs, u"3D8BFF"_qs, {tab(u"Gone"_qs, QUuid::createUuid())})};
+    const SwiftGenerator analysis(*shop);
+    EXPECT_EQ(swiftgen::areaEnumLines(analysis),
+              (QStringList{
+                  u"/// The parts of the app big enough to have their own tab bar."_qs,
+                  u"enum AppArea: String, CaseIterable, Identifiable, Hashable {"_qs,
+                  u"    case sales"_qs,
+                  u"    case old"_qs,
+                  u""_qs,
+                  u"    var id: String { rawValue }"_qs,
+                  u""_qs,
+                  u"    var title: String {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return \"Sales\""_qs,
+                  u"            case .old: return \"Old\""_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"    var subtitle: String {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return \"Sales things\""_qs,
+                  u"            case .old: return \"Old things\""_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"    var symbol: String {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return \"star\""_qs,
+                  u"            case .old: return \"star\""_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"    var tint: Color {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return Color(red: 0.882, green: 0.114, blue: 0.282)"_qs,
+                  u"            case .old: return Color(red: 0.239, green: 0.545, blue: 1.000)"_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"    /// The table whose row count shows on the tile, if any."_qs,
+                  u"    var badgeTable: String? {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return \"Orders\""_qs,
+                  u"            case .old: return nil"_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"    /// The route each of its tabs shows."_qs,
+                  u"    var tabs: [(caption: String, symbol: String, route: Route)] {"_qs,
+                  u"        switch self {"_qs,
+                  u"            case .sales: return [(\"Orders\", \"list.bullet\", .orders)]"_qs,
+                  u"            case .old: return []"_qs,
+                  u"        }"_qs,
+                  u"    }"_qs,
+                  u"}"_qs,
+              }));
+    EXPECT_EQ(
+        swiftgen::areaViewLines(analysis),
+        (QStringList{
+            u"/// What an area looks like from the inside: its own tabs, its own"_qs,
+            u"/// colour, and one gesture back out to the hub."_qs,
+            u"@ViewBuilder"_qs,
+            u"func areaView(_ area: AppArea) -> some View {"_qs,
+            u"    switch area {"_qs,
+            u"        case .sales:"_qs,
+            u"            TabView {"_qs,
+            u"                NavigationStack {"_qs,
+            u"                    OrdersScreen()"_qs,
+            u"                        .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs,
+            u"                }"_qs,
+            u"                .tabItem { Label(\"Orders\", systemImage: \"list.bullet\") }"_qs,
+            u"            }"_qs,
+            u"            .tint(area.tint)"_qs,
+            u"        case .old:"_qs,
+            u"            EmptyView()"_qs,
+            u"    }"_qs,
+            u"}"_qs,
+        }));
+}
+
+TEST(Areas, HubLinesOfAGrid)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto grid = place<KAreaGrid>(home, u"Area Hub"_qs);
+    grid->columns = -3;
+    grid->style = KAreaGrid::Style::rows;
+    grid->showsSubtitle = false;
+    const auto shop = project(u"Shop"_qs, {home});
+    const auto sales = area(u"Sales"_qs, u"3D8BFF"_qs, {});
+    const auto stock = area(u"Stock"_qs, u"3D8BFF"_qs, {});
+    shop->areas = {sales, stock};
+
+    grid->areaIDs = {QUuid::createUuid()};
+    EXPECT_EQ(swiftgen::areaHubLines(SwiftGenerator(*shop), *grid, *home),
+              (QStringList{u"Text(\"No areas yet\").foregroundStyle(.secondary)"_qs,
+                           u"    .frame(maxWidth: .infinity, minHeight: 90)"_qs}));
+
+    grid->areaIDs = {stock->id, sales->id};
+    const QStringList quiet = {u"AreaHub(areas: [AppArea.sales, AppArea.stock],"_qs,
+                               u"            style: .rows,"_qs,
+                               u"            columns: 1,"_qs,
+                               u"            showsSubtitle: false,"_qs,
+                               u"            counts: model.database.areaCounts,"_qs,
+                               u"            opened: model.currentArea) { index, area in"_qs,
+                               u"        model.enter(area)"_qs,
+                               u"}"_qs};
+    handle(*grid, ActionTrigger::rowSelected, {});
+    EXPECT_EQ(swiftgen::areaHubLines(SwiftGenerator(*shop), *grid, *home), quiet);
+
+    grid->handlers.clear();
+    handle(*grid, ActionTrigger::rowSelected, {step(ActionVerb::showAlert)});
+    QStringList busy = quiet;
+    busy.insert(6, u"        Task { @MainActor in await model.areaHubRowSelected(index) }"_qs);
+    EXPECT_EQ(swiftgen::areaHubLines(SwiftGenerator(*shop), *grid, *home), busy);
+}
+
+TEST(Variables, FileKeepsRemembersAndResets)
+{
+    const auto home = screen(u"Order Screen"_qs);
+    const auto shop = project(u"Shop"_qs, {home});
+    auto module = KelvaModule::make(u"close day"_qs);
+    shop->modules = {module};
+    const auto variable = [](const QString& name, ColumnType type, ProjectVariable::Scope scope,
+                             const QString& start = {}, bool remembered = false) {
+        ProjectVariable made;
+        made.name = name;
+        made.type = type;
+        made.scope = scope;
+        made.startValue = start;
+        made.isRemembered = remembered;
+        return made;
+    };
+    shop->variables = {
+        variable(u"Count"_qs, ColumnType::integer, ProjectVariable::Scope::app()),
+        variable(u"Total"_qs, ColumnType::amount, ProjectVariable::Scope::module(module->id)),
+        variable(u"Paid"_qs, ColumnType::boolean, ProjectVariable::Scope::screen(home->id), {}, true),
+        variable(u"Qty"_qs, ColumnType::integer, ProjectVariable::Scope::app(), u"lots"_qs),
+        variable(u"Day"_qs, ColumnType::date, ProjectVariable::Scope::app()),
+    };
+    const QStringList lines = linesOf(swiftgen::variablesFile(SwiftGenerator(*shop)));
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{u"//"_qs, u"//  Variables.swift"_qs,
+                           u"//  Named places the app keeps a value while it runs."_qs, u"//"_qs}));
+    EXPECT_TRUE(
+        lines.at(4).startsWith(u"//  Not settings — a setting is the person's choice and lives on a"_qs));
+    EXPECT_EQ(lines.at(8), u"//  remembered outlive the run."_qs);
+    const qsizetype start = lines.indexOf(u"@Observable"_qs);
+    EXPECT_EQ(
+        lines.mid(start),
+        (QStringList{
+            u"@Observable"_qs,
+            u"final class Variables {"_qs,
+            u"    var countField: String = \"0\""_qs,
+            u"    var total: String = \"0.00\""_qs,
+            u"    var paid: String = \"no\" {"_qs,
+            u"        didSet { UserDefaults.standard.set(paid, forKey: \"kelvaster.variable.Paid\") }"_qs,
+            u"    }"_qs,
+            u"    var qty: String = \"0\""_qs,
+            u"    var day: String = \"\""_qs,
+            u""_qs,
+            u"    init() {"_qs,
+            u"        if let kept = UserDefaults.standard.string(forKey: \"kelvaster.variable.Paid\") { paid = kept }"_qs,
+            u"    }"_qs,
+            u""_qs,
+            u"    /// close day is starting."_qs,
+            u"    func startCloseDay() {"_qs,
+            u"        total = \"0.00\""_qs,
+            u"    }"_qs,
+            u""_qs,
+            u"    /// Order Screen has been left."_qs,
+            u"    func clearOrder() {"_qs,
+            u"        paid = \"no\""_qs,
+            u"    }"_qs,
+            u"}"_qs,
+            u""_qs,
+        }));
+}
+
+TEST(Variables, AppScopedForgottenVariablesNeedNoFunctions)
+{
+    const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs)});
+    ProjectVariable note;
+    note.name = u"Note"_qs;
+    note.startValue = u"say \"hi\""_qs;
+    shop->variables = {note};
+    const QString text = swiftgen::variablesFile(SwiftGenerator(*shop));
+    EXPECT_TRUE(
+        text.endsWith(u"final class Variables {\n    var note: String = \"say \\\"hi\\\"\"\n}\n\n"_qs));
+}
+
+TEST(Settings, FileReadsAndWritesEveryPreference)
+{
+    const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs)});
+    AppPreference sound;
+    sound.name = u"Sound"_qs;
+    sound.title = u"Play sounds"_qs;
+    AppPreference size;
+    size.name = u"Page size"_qs;
+    size.kind = AppPreference::Kind::number;
+    shop->preferences = {sound, size};
+    EXPECT_EQ(linesOf(swiftgen::settingsFile(SwiftGenerator(*shop))),
+              (QStringList{
+                  u"//"_qs,
+                  u"//  Settings.swift"_qs,
+                  u"//  What the person using the app can change. Kept on the device,"_qs,
+                  u"//  because a setting that forgets itself is not a setting."_qs,
+                  u"//"_qs,
+                  u""_qs,
+                  u"import SwiftUI"_qs,
+                  u""_qs,
+                  u"@MainActor"_qs,
+                  u"@Observable"_qs,
+                  u"final class Settings {"_qs,
+                  u"    /// Play sounds"_qs,
+                  u"    var sound: String = Settings.read(\"Sound\", or: \"no\") {"_qs,
+                  u"        didSet { Settings.write(\"Sound\", sound) }"_qs,
+                  u"    }"_qs,
+                  u"    /// Page size"_qs,
+                  u"    var pageSize: String = Settings.read(\"Page size\", or: \"0\") {"_qs,
+                  u"        didSet { Settings.write(\"Page size\", pageSize) }"_qs,
+                  u"    }"_qs,
+                  u""_qs,
+                  u"    private static let prefix = \"kelvaster.com.example.app.\""_qs,
+                  u"    static func read(_ name: String, or fallback: String) -> String {"_qs,
+                  u"        UserDefaults.standard.string(forKey: prefix + name) ?? fallback"_qs,
+                  u"    }"_qs,
+                  u"    static func write(_ name: String, _ value: String) {"_qs,
+                  u"        UserDefaults.standard.set(value, forKey: prefix + name)"_qs,
+                  u"    }"_qs,
+                  u""_qs,
+                  u"    /// Reads \"yes\", \"true\", \"1\" and friends as true."_qs,
+                  u"    static func isOn(_ raw: String) -> Bool {"_qs,
+                  u"        [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\"].contains(raw.lowercased())"_qs,
+                  u"    }"_qs,
+                  u"}"_qs,
+              }));
+}

@@ -1,0 +1,363 @@
+// The database of the exported app: row types, baked-in rows, the saved copy, the loaders of
+// sourced tables and the write-back.
+
+#include "GeneratorSupport.h"
+
+#include "core/models/objects/KAreaGrid.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+
+namespace {
+
+KelvasterProjectPtr shopWith(const QList<DatabaseTable>& tables)
+{
+    auto shop = project(u"Shop"_qs, {screen(u"Home"_qs)});
+    shop->schema.tables = tables;
+    return shop;
+}
+
+QStringList databaseLines(const KelvasterProject& project)
+{
+    return linesOf(swiftgen::databaseFile(SwiftGenerator(project)));
+}
+
+DatabaseTable withRows(DatabaseTable table, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        table.sampleRows.append({u"r"_qs + QString::number(i)});
+    return table;
+}
+
+} // namespace
+
+TEST(Database, EmptySchemaHasAnEmptyClass)
+{
+    const QStringList lines = databaseLines(*shopWith({}));
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{u"//"_qs, u"//  Database.swift"_qs, u"//"_qs}));
+    EXPECT_EQ(lines.at(3), u"// The app's tables, one type per table. Rows typed in the designer are"_qs);
+    EXPECT_TRUE(lines.contains(u"// Why: Every field is a String because that is what the project"_qs));
+    EXPECT_EQ(lines.mid(lines.indexOf(u"import Foundation"_qs)),
+              (QStringList{u"import Foundation"_qs, u""_qs, u"@MainActor"_qs, u"@Observable"_qs,
+                           u"final class Database {"_qs, u"}"_qs}));
+}
+
+TEST(Database, RowTypesBakedRowsAndTheSavedCopy)
+{
+    auto customers = table(u"Customers"_qs, {u"Name"_qs, u"City"_qs, u"Count"_qs});
+    customers.sampleRows = {{u"Ann"_qs, u"Bern"_qs, u"1"_qs, u"extra"_qs}, {u"Bo \"B\""_qs}, {}};
+    const auto shop = shopWith(
+        {customers, table(u"Notes"_qs, {}), table(u"Feed"_qs, {u"Title"_qs}, TableSource::Kind::cloud)});
+    const QStringList lines = databaseLines(*shop);
+    EXPECT_TRUE(holdsRun(
+        lines, {u"/// One row of Customers."_qs, u"struct Customer: Identifiable, Hashable, Codable {"_qs,
+                u"    var id = UUID()"_qs, u"    var name = \"\""_qs, u"    var city = \"\""_qs,
+                u"    var countField = \"\""_qs, u"}"_qs, u""_qs, u"/// One row of Notes."_qs,
+                u"struct Note: Identifiable, Hashable, Codable {"_qs, u"    var id = UUID()"_qs, u"}"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"final class Database {"_qs,
+         u"    var customers: [Customer] = ["_qs,
+         u"        Customer(name: \"Ann\", city: \"Bern\", countField: \"1\"),"_qs,
+         u"        Customer(name: \"Bo \\\"B\\\"\"),"_qs,
+         u"        Customer(),"_qs,
+         u"    ] { didSet { Self.save(\"customers\", customers) } }"_qs,
+         u"    var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
+         u"    var feed: [Feed] = []"_qs,
+         u""_qs,
+         u"    /// Read what the person saved last time, over the baked-in rows."_qs,
+         u"    init() {"_qs,
+         u"        if let saved: [Customer] = Self.load(\"customers\") { customers = saved }"_qs,
+         u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
+         u"    }"_qs,
+         u""_qs,
+         u"    private static func fileURL(_ name: String) -> URL {"_qs,
+         u"        let base = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]"_qs,
+         u"        return base.appendingPathComponent(name + \".json\")"_qs,
+         u"    }"_qs,
+         u"    private static func save<Row: Encodable>(_ name: String, _ rows: [Row]) {"_qs,
+         u"        guard let data = try? JSONEncoder().encode(rows) else { return }"_qs,
+         u"        try? data.write(to: fileURL(name), options: .atomic)"_qs,
+         u"    }"_qs,
+         u"    private static func load<Row: Decodable>(_ name: String) -> [Row]? {"_qs,
+         u"        guard let data = try? Data(contentsOf: fileURL(name)) else { return nil }"_qs,
+         u"        return try? JSONDecoder().decode([Row].self, from: data)"_qs,
+         u"    }"_qs}));
+    // A sourced table also gets the two dot-path readers, once.
+    EXPECT_EQ(lines.count(u"    static func array(at path: String, in json: Any) -> [[String: Any]] {"_qs),
+              1);
+}
+
+TEST(Database, TablesPastTheCapBakeInOnlyTheFirstRowsAndDoNotSave)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList atCap = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 2000)}));
+    EXPECT_TRUE(atCap.contains(u"    ] { didSet { Self.save(\"log\", log) } }"_qs));
+
+    const QStringList past = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)}));
+    EXPECT_TRUE(holdsRun(
+        past, {u"    // 12,500 rows in the design; the first 2,000 are baked in."_qs,
+               u"    // A Swift array literal of the rest does not fail to compile — it compiles for "
+               u"twenty minutes and then fails."_qs,
+               u"    var log: [Log] = ["_qs, u"        Log(line: \"r0\"),"_qs}));
+    EXPECT_TRUE(past.contains(u"        Log(line: \"r1999\"),"_qs));
+    EXPECT_FALSE(past.contains(u"        Log(line: \"r2000\"),"_qs));
+    EXPECT_TRUE(past.contains(u"    ]"_qs));
+    EXPECT_FALSE(past.contains(u"    init() {"_qs));
+
+    auto web = withRows(table(u"Feed"_qs, {u"Line"_qs}, TableSource::Kind::web), 2001);
+    const QStringList sourced = databaseLines(*shopWith({web}));
+    EXPECT_FALSE(sourced.contains(u"    // 2,001 rows in the design; the first 2,000 are baked in."_qs));
+    EXPECT_FALSE(sourced.contains(u"        Feed(line: \"r2000\"),"_qs));
+}
+
+TEST(Database, AreaCountsOfBadgeTables)
+{
+    const auto home = screen(u"Home"_qs);
+    place<KAreaGrid>(home, u"Hub"_qs);
+    const auto shop = project(u"Shop"_qs, {home});
+    auto big = table(u"Orders"_qs, {u"Name"_qs}, TableSource::Kind::file);
+    big.source.fileName = u"Orders.CSV"_qs;
+    shop->schema.tables = {big, table(u"Customers"_qs, {u"Name"_qs})};
+    const auto area = [](const QString& badge) {
+        return std::make_shared<AppArea>(QUuid::createUuid(), u"A"_qs, QString(), u"star"_qs, u"3D8BFF"_qs,
+                                         QList<AreaTab>{}, badge);
+    };
+    shop->areas = {area(u"Orders"_qs), area(u"Customers"_qs), area(u"Orders"_qs), area(QString()),
+                   area(u"Gone"_qs)};
+    EXPECT_TRUE(holdsRun(databaseLines(*shop),
+                         {u""_qs, u"    /// Row counts for the hub's badges, by table name."_qs,
+                          u"    // Careful: a bulk table's count is what the *file* holds, not"_qs,
+                          u"    // what is loaded — the window is 20,000 rows, and a tile that"_qs,
+                          u"    // says 20,000 of a million is worse than no tile at all."_qs,
+                          u"    var areaCounts: [String: Int] {"_qs, u"        ["_qs,
+                          u"            \"Customers\": customers.count,"_qs,
+                          u"            \"Orders\": max(ordersTotal, orders.count),"_qs, u"        ]"_qs,
+                          u"    }"_qs}));
+    shop->areas = {area(u"Gone"_qs)};
+    EXPECT_TRUE(databaseLines(*shop).contains(u"    var areaCounts: [String: Int] { [:] }"_qs));
+}
+
+TEST(Loaders, WebTableRequestsAndDecodes)
+{
+    auto feed = table(u"Feed"_qs, {u"Title"_qs, u"Email"_qs});
+    feed.source.kind = TableSource::Kind::web;
+    feed.source.url = u"https://example.com/feed"_qs;
+    feed.source.method = QString();
+    feed.source.headers = {{u"X-B"_qs, u"two"_qs}, {u"Accept"_qs, u"application/json"_qs}};
+    feed.source.recordsPath = u"data.items"_qs;
+    feed.source.fieldMap = {{u"Email"_qs, u"contact.email"_qs}};
+    const auto shop = shopWith({feed});
+    EXPECT_EQ(swiftgen::loaderLines(SwiftGenerator(*shop), feed),
+              (QStringList{
+                  u"/// Loads Feed from https://example.com/feed"_qs,
+                  u"func loadFeed() async {"_qs,
+                  u"    guard let url = URL(string: \"https://example.com/feed\") else { return }"_qs,
+                  u"    var request = URLRequest(url: url)"_qs,
+                  u"    request.httpMethod = \"GET\""_qs,
+                  u"    request.setValue(\"application/json\", forHTTPHeaderField: \"Accept\")"_qs,
+                  u"    request.setValue(\"two\", forHTTPHeaderField: \"X-B\")"_qs,
+                  u"    do {"_qs,
+                  u"        let (data, _) = try await URLSession.shared.data(for: request)"_qs,
+                  u"        feed = Self.decodeFeed(data)"_qs,
+                  u"    } catch {"_qs,
+                  u"        // Keep whatever is already on screen."_qs,
+                  u"    }"_qs,
+                  u"}"_qs,
+                  u""_qs,
+                  u"/// Reads the payload into rows. Column names may be dot paths."_qs,
+                  u"static func decodeFeed(_ data: Data) -> [Feed] {"_qs,
+                  u"    guard let json = try? JSONSerialization.jsonObject(with: data) else { return [] }"_qs,
+                  u"    let records = Self.array(at: \"data.items\", in: json)"_qs,
+                  u"    return records.map { record in"_qs,
+                  u"        var row = Feed()"_qs,
+                  u"        row.title = Self.text(at: \"Title\", in: record)"_qs,
+                  u"        row.email = Self.text(at: \"contact.email\", in: record)"_qs,
+                  u"        return row"_qs,
+                  u"    }"_qs,
+                  u"}"_qs,
+              }));
+}
+
+TEST(Loaders, FileTablesChooseTheirLoaderByName)
+{
+    const auto fileTable = [](const QString& fileName) {
+        auto made = table(u"Orders"_qs, {u"Name"_qs}, TableSource::Kind::file);
+        made.source.fileName = fileName;
+        return made;
+    };
+    const auto firstLines = [](const DatabaseTable& t) {
+        const auto shop = shopWith({t});
+        return swiftgen::loaderLines(SwiftGenerator(*shop), t).mid(0, 5);
+    };
+    EXPECT_EQ(
+        firstLines(fileTable(u"orders.json"_qs)),
+        (QStringList{u"/// Loads Orders from the bundled orders.json"_qs, u"func loadOrders() async {"_qs,
+                     u"    guard let url = Bundle.main.url(forResource: \"orders\","_qs,
+                     u"                                    withExtension: \"json\"),"_qs,
+                     u"          let data = try? Data(contentsOf: url) else { return }"_qs}));
+    EXPECT_EQ(firstLines(fileTable(u"orders"_qs)).value(3),
+              u"                                    withExtension: \"\"),"_qs);
+    EXPECT_EQ(firstLines(fileTable(u"Orders.TSV"_qs)).value(0),
+              u"/// Loads a window of Orders from the bundled Orders.TSV"_qs);
+}
+
+TEST(Loaders, BulkTableReadsThroughTheWindow)
+{
+    auto items = table(u"Line Items"_qs, {u"Name"_qs, u"Qty"_qs, u"Price"_qs}, TableSource::Kind::file);
+    items.columns[1].type = ColumnType::integer;
+    items.columns[2].type = ColumnType::amount;
+    items.source.fileName = u"items.csv"_qs;
+    items.source.delimiter = u";"_qs;
+    const auto shop = shopWith({items});
+    const QStringList lines = swiftgen::loaderLines(SwiftGenerator(*shop), items);
+    EXPECT_TRUE(holdsRun(
+        lines, {u"/// Loads a window of Line Items from the bundled items.csv"_qs,
+                u"func loadLineItems() async {"_qs,
+                u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
+                u"                                    withExtension: \"csv\") else { return }"_qs,
+                u"    let page = BulkRows.page(of: url, columns: [\"Name\", \"Qty\", \"Price\"], "
+                u"delimiter: \";\")"_qs,
+                u"    lineItems = page.rows.map { values in"_qs, u"        var row = LineItem()"_qs,
+                u"        if values.count > 0 { row.name = values[0] }"_qs,
+                u"        if values.count > 1 { row.qty = values[1] }"_qs,
+                u"        if values.count > 2 { row.price = values[2] }"_qs, u"        return row"_qs,
+                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs, u""_qs,
+                u"/// What the file really holds, which is not what is in memory."_qs,
+                u"var lineItemsTotal = 0"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
+                u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
+                u"                                    withExtension: \"csv\") else { return [] }"_qs,
+                u"    let columns = [\"Name\", \"Qty\", \"Price\"]"_qs,
+                u"    guard let index = columns.firstIndex(of: column) else { return [] }"_qs,
+                u"    return BulkRows.matching(of: url, columns: columns, delimiter: \";\", at: index, "
+                u"value: value).map { values in"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"nonisolated static func sortedLineItems(_ column: String, ascending: Bool) -> "
+         u"(rows: [LineItem], total: Int) {"_qs,
+         u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
+         u"                                    withExtension: \"csv\") else { return ([], 0) }"_qs,
+         u"    let columns = [\"Name\", \"Qty\", \"Price\"]"_qs, u"    let numeric = [false, true, true]"_qs,
+         u"    guard let index = columns.firstIndex(of: column) else { return ([], 0) }"_qs,
+         u"    let page = BulkRows.sorted(of: url, columns: columns, at: index, numeric: "
+         u"numeric[index], ascending: ascending, delimiter: \";\")"_qs,
+         u"    return (page.rows.map { values in"_qs}));
+    EXPECT_TRUE(lines.contains(u"    }, page.total)"_qs));
+    EXPECT_TRUE(
+        lines.contains(u"    return BulkRows.containing(of: url, columns: columns, delimiter: \";\", at: "
+                       u"index, needle: needle).map { values in"_qs));
+    EXPECT_FALSE(lines.contains(u"/// Reads the payload into rows. Column names may be dot paths."_qs));
+
+    items.source.delimiter = u","_qs;
+    EXPECT_TRUE(
+        swiftgen::loaderLines(SwiftGenerator(*shop), items)
+            .contains(u"    let page = BulkRows.page(of: url, columns: [\"Name\", \"Qty\", \"Price\"])"_qs));
+}
+
+TEST(Loaders, CloudTableAsksTheStore)
+{
+    auto stock = table(u"Stock"_qs, {u"Item"_qs}, TableSource::Kind::cloud);
+    const auto shop = shopWith({stock});
+    const QStringList lines = swiftgen::loaderLines(SwiftGenerator(*shop), stock);
+    EXPECT_EQ(lines.mid(0, 12),
+              (QStringList{u"/// Loads Stock from iCloud."_qs, u"func loadStock() async {"_qs,
+                           u"    let page = await CloudStore.shared.page(of: \"Stock\","_qs,
+                           u"                                           recordType: \"Stock\","_qs,
+                           u"                                           columns: [\"Item\"],"_qs,
+                           u"                                           limit: 1000)"_qs,
+                           u"    stock = page.map { row in"_qs, u"        var made = Stock()"_qs,
+                           u"        made.item = row[\"Item\"] ?? \"\""_qs, u"        return made"_qs,
+                           u"    }"_qs, u"}"_qs}));
+    EXPECT_EQ(lines.value(13), u"/// Reads the payload into rows. Column names may be dot paths."_qs);
+}
+
+TEST(WriteBack, WebOnlyFileAndItsCall)
+{
+    auto orders = table(u"Orders"_qs, {u"Order No"_qs, u"Name"_qs}, TableSource::Kind::web);
+    orders.source.url = u"https://example.com/orders"_qs;
+    orders.source.writeBack.to = WriteBack::Destination::web;
+    orders.source.writeBack.keyColumn = u"order no"_qs;
+    orders.source.writeBack.tokenName = u"shop token"_qs;
+    const auto shop = shopWith({orders, table(u"Notes"_qs, {u"Text"_qs})});
+    const SwiftGenerator analysis(*shop);
+    EXPECT_EQ(swiftgen::writeBackTables(analysis).size(), 1);
+    const QStringList lines = linesOf(swiftgen::writeBackFile(analysis));
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{u"//"_qs, u"//  WriteBack.swift"_qs,
+                           u"//  Generated by Kelvaster Zoruri. Yours to change from here on."_qs, u"//"_qs,
+                           u"// A table that came from somewhere is written back to that somewhere."_qs}));
+    EXPECT_FALSE(lines.contains(u"import EventKit"_qs));
+    EXPECT_FALSE(lines.contains(u"enum CalendarDates {"_qs));
+    EXPECT_FALSE(lines.contains(u"        if wire.to == \"Cloud\" {"_qs));
+    EXPECT_TRUE(
+        holdsRun(lines, {u"    static let wires: [String: Wire] = ["_qs,
+                         u"        \"Orders\": Wire(to: \"Web\", keyColumn: \"order no\", address: "
+                         u"\"https://example.com/orders\", tokenName: \"shop token\", changedColumn: \"\", "
+                         u"recordType: \"\", headers: [:], fieldMap: [:]),"_qs,
+                         u"    ]"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"    static func send(_ change: Change, row: [String: String], table: String) {"_qs,
+         u"        guard let wire = wires[table] else { return }"_qs,
+         u"        let key = row.first { $0.key.caseInsensitiveCompare(wire.keyColumn) == "
+         u".orderedSame }?.value ?? \"\""_qs,
+         u"        guard !wire.address.isEmpty, change == .added || !key.isEmpty else { return }"_qs}));
+    EXPECT_TRUE(lines.contains(
+        u"            request.setValue(\"Bearer \\(token)\", forHTTPHeaderField: \"Authorization\")"_qs));
+    EXPECT_TRUE(
+        holdsRun(lines, {u""_qs, u"extension Order {"_qs, u"    var writeBackRecord: [String: String] {"_qs,
+                         u"        [\"Order No\": orderNo, \"Name\": name]"_qs, u"    }"_qs, u"}"_qs}));
+
+    EXPECT_EQ(swiftgen::writeBackCall(analysis, WriteBack::Change::changed, u"Orders"_qs, u"row"_qs),
+              u"WriteBack.send(.changed, row: row.writeBackRecord, table: \"Orders\")"_qs);
+    EXPECT_EQ(swiftgen::writeBackCall(analysis, WriteBack::Change::added, u"Notes"_qs, u"row"_qs),
+              std::nullopt);
+    EXPECT_EQ(swiftgen::writeBackCall(analysis, WriteBack::Change::added, u"orders"_qs, u"row"_qs),
+              std::nullopt);
+    shop->schema.tables[0].source.writeBack.keyColumn.clear();
+    EXPECT_EQ(
+        swiftgen::writeBackCall(SwiftGenerator(*shop), WriteBack::Change::deleted, u"Orders"_qs, u"row"_qs),
+        std::nullopt);
+}
+
+TEST(WriteBack, CalendarAndCloudBranches)
+{
+    auto events = table(u"Events"_qs, {u"id"_qs, u"title"_qs, u"date"_qs}, TableSource::Kind::local);
+    events.source.writeBack.to = WriteBack::Destination::calendar;
+    events.source.writeBack.keyColumn = u"id"_qs;
+    auto stock = table(u"Stock"_qs, {u"Item"_qs}, TableSource::Kind::cloud);
+    stock.source.writeBack.to = WriteBack::Destination::cloud;
+    stock.source.writeBack.keyColumn = u"Item"_qs;
+    const auto shop = shopWith({events, stock});
+    const QStringList lines = linesOf(swiftgen::writeBackFile(SwiftGenerator(*shop)));
+    EXPECT_TRUE(holdsRun(lines, {u"import Foundation"_qs, u"import Security"_qs, u"import EventKit"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"        if wire.to == \"Calendar\" {"_qs,
+         u"            calendar(change, row: row, wire: wire, identifier: key)"_qs, u"            return"_qs,
+         u"        }"_qs, u"        if wire.to == \"Cloud\" {"_qs,
+         u"            let recordType = wire.recordType.isEmpty ? table : wire.recordType"_qs,
+         u"            Task { @MainActor in"_qs, u"                if change == .deleted {"_qs,
+         u"                    _ = await CloudStore.shared.delete(recordType: recordType, key: key)"_qs,
+         u"                } else {"_qs,
+         u"                    _ = await CloudStore.shared.save(row, recordType: recordType, key: key)"_qs,
+         u"                }"_qs, u"            }"_qs, u"            return"_qs, u"        }"_qs}));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"                event.endDate = CalendarDates.moment(day: cell(\"date\"), time: cell(\"end\"))"_qs,
+         u"                    ?? start.addingTimeInterval(cell(\"time\").isEmpty ? 86_400 : 3_600)"_qs}));
+    EXPECT_TRUE(lines.contains(u"    enum CalendarDates {"_qs));
+    EXPECT_TRUE(holdsRun(lines, {u"    enum Credential {"_qs,
+                                 u"        static func value(named account: String) -> String? {"_qs}));
+}
+
+TEST(WriteBack, DictionaryEntriesKeepTheMapOrder)
+{
+    EXPECT_EQ(swiftgen::dictionaryEntries({{u"B"_qs, u"2"_qs}, {u"A \"q\""_qs, u"1"_qs}}),
+              (QStringList{u"\"A \\\"q\\\"\": \"1\""_qs, u"\"B\": \"2\""_qs}));
+    EXPECT_TRUE(swiftgen::dictionaryEntries({}).isEmpty());
+}
