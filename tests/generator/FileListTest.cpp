@@ -3,6 +3,7 @@
 #include "GeneratorSupport.h"
 
 #include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KDatePicker.h"
@@ -197,6 +198,9 @@ TEST(FileList, TemplatesAreWrittenWhenTheDesignNeedsThem)
         {u"PickerText.swift"_qs,
          [](KelvasterProject&, const KScreenPtr& s) { place<KDatePicker>(s, u"Day"_qs, u"Day"_qs); },
          u"//\n//  PickerText.swift\n"_qs},
+        {u"CalendarBoard.swift"_qs,
+         [](KelvasterProject&, const KScreenPtr& s) { place<KCalendar>(s, u"Diary"_qs); },
+         u"//\n//  CalendarBoard.swift\n//  A month, a week or a day, with the entries of the chosen day below.\n"_qs},
         {u"SystemBridge.swift"_qs, onTap(ActionVerb::pickContact),
          u"//\n//  SystemBridge.swift\n//  The parts of the app that touch the phone itself — the address book\n"_qs},
         {u"Calc.swift"_qs, onTap(ActionVerb::calculate),

@@ -1,0 +1,336 @@
+//
+//  CalendarBoard.swift
+//  A month, a week or a day, with the entries of the chosen day below.
+//  Each row of the bound table is one entry, placed by its date and time
+//  columns. A record whose *time* cannot be read is never dropped: it
+//  becomes an all-day entry. A calendar that does not fill the height
+//  grows with a busy day instead of scrolling, so the page owns the drag.
+//
+
+import SwiftUI
+
+enum CalendarMode: String, CaseIterable, Identifiable {
+    case month = "Month"
+    case week = "Week"
+    case day = "Day"
+    var id: String { rawValue }
+}
+
+/// One record placed on a day.
+struct CalendarEntry: Identifiable {
+    var index: Int
+    var day: Date
+    var minutes: Int?
+    var title: String
+    var subtitle: String
+
+    var id: String { String(index) + "|" + title }
+    var isAllDay: Bool { minutes == nil }
+    var timeText: String {
+        guard let minutes else { return "" }
+        return String(format: "%02d:%02d", minutes / 60, minutes % 60)
+    }
+
+    /// Nil only when the date text holds no readable day.
+    init?(index: Int, date: String, time: String, title: String, subtitle: String) {
+        guard let day = CalendarGrid.parseDay(date) else { return nil }
+        self.index = index
+        self.day = day
+        let words = date.split(separator: " ")
+        self.minutes = CalendarGrid.parseTime(time)
+            ?? (words.count > 1 ? CalendarGrid.parseTime(String(words[1])) : nil)
+        self.title = title
+        self.subtitle = subtitle
+    }
+}
+
+/// The calendar arithmetic: Gregorian, weeks starting on Monday.
+enum CalendarGrid {
+    static var calendar: Calendar {
+        var calendar = Calendar(identifier: .gregorian)
+        calendar.firstWeekday = 2
+        calendar.minimumDaysInFirstWeek = 4
+        return calendar
+    }
+
+    static func isoDay(_ date: Date) -> String {
+        let parts = calendar.dateComponents([.year, .month, .day], from: date)
+        return String(format: "%04d-%02d-%02d", parts.year ?? 0, parts.month ?? 0, parts.day ?? 0)
+    }
+
+    /// "2026-03-14", also as the first word of "2026-03-14 09:30".
+    static func parseDay(_ text: String) -> Date? {
+        let first = text.split(separator: " ").first.map(String.init) ?? ""
+        let parts = first.split(separator: "-", omittingEmptySubsequences: false).map { Int($0) }
+        guard parts.count == 3, let year = parts[0], let month = parts[1], let day = parts[2],
+              (1...12).contains(month), (1...31).contains(day) else { return nil }
+        return calendar.date(from: DateComponents(year: year, month: month, day: day))
+    }
+
+    /// Minutes after midnight of "9:30" or "0930".
+    static func parseTime(_ text: String) -> Int? {
+        let trimmed = text.trimmingCharacters(in: .whitespacesAndNewlines)
+        let hour: Int, minute: Int
+        let pieces = trimmed.split(separator: ":", omittingEmptySubsequences: false)
+        if pieces.count == 2, let h = Int(pieces[0]), let m = Int(pieces[1]) {
+            hour = h
+            minute = m
+        } else if trimmed.count == 4, trimmed.allSatisfy({ $0.isASCII && $0.isNumber }), let value = Int(trimmed) {
+            hour = value / 100
+            minute = value % 100
+        } else {
+            return nil
+        }
+        guard (0...23).contains(hour), (0...59).contains(minute) else { return nil }
+        return hour * 60 + minute
+    }
+
+    static func startOfWeek(_ date: Date) -> Date {
+        let day = calendar.startOfDay(for: date)
+        let weekday = calendar.component(.weekday, from: day)
+        return calendar.date(byAdding: .day, value: -((weekday + 5) % 7), to: day) ?? day
+    }
+
+    /// The days on show: one, the seven of its week, or always six weeks.
+    static func days(around date: Date, mode: CalendarMode) -> [Date] {
+        switch mode {
+        case .day:
+            return [calendar.startOfDay(for: date)]
+        case .week:
+            let monday = startOfWeek(date)
+            return (0..<7).compactMap { calendar.date(byAdding: .day, value: $0, to: monday) }
+        case .month:
+            let first = calendar.date(from: calendar.dateComponents([.year, .month], from: date)) ?? date
+            let monday = startOfWeek(first)
+            return (0..<42).compactMap { calendar.date(byAdding: .day, value: $0, to: monday) }
+        }
+    }
+
+    static func step(_ date: Date, mode: CalendarMode, by amount: Int) -> Date {
+        let unit: Calendar.Component = mode == .month ? .month : (mode == .week ? .weekOfYear : .day)
+        return calendar.date(byAdding: unit, value: amount, to: date) ?? date
+    }
+
+    static func title(of date: Date, mode: CalendarMode) -> String {
+        func format(_ pattern: String, _ day: Date) -> String {
+            let formatter = DateFormatter()
+            formatter.calendar = calendar
+            formatter.dateFormat = pattern
+            return formatter.string(from: day)
+        }
+        switch mode {
+        case .month:
+            return format("LLLL yyyy", date)
+        case .week:
+            let monday = startOfWeek(date)
+            let sunday = calendar.date(byAdding: .day, value: 6, to: monday) ?? monday
+            return format("d MMM", monday) + " – " + format("d MMM yyyy", sunday)
+        case .day:
+            return format("EEEE, d MMMM yyyy", date)
+        }
+    }
+
+    static func weekNumber(_ date: Date) -> Int {
+        var iso = Calendar(identifier: .iso8601)
+        iso.timeZone = calendar.timeZone
+        return iso.component(.weekOfYear, from: date)
+    }
+
+    /// One letter per weekday, Monday first.
+    static var weekdayInitials: [String] {
+        let letters = calendar.veryShortWeekdaySymbols
+        return Array(letters[1...]) + [letters[0]]
+    }
+
+    /// A day's entries: all-day ones first in row order, then by time.
+    static func entries(_ entries: [CalendarEntry], on day: Date) -> [CalendarEntry] {
+        entries.filter { calendar.isDate($0.day, inSameDayAs: day) }.sorted { a, b in
+            switch (a.minutes, b.minutes) {
+            case (nil, nil): return a.index < b.index
+            case (nil, _): return true
+            case (_, nil): return false
+            case let (x?, y?): return x != y ? x < y : a.index < b.index
+            }
+        }
+    }
+}
+
+enum CalendarMetrics {
+    static let header: CGFloat = 80
+    static let weekdayRow: CGFloat = 18
+    static let dayCell: CGFloat = 38
+    static let entryRow: CGFloat = 52
+
+    static func gridHeight(_ mode: CalendarMode) -> CGFloat {
+        switch mode {
+        case .month: return weekdayRow + dayCell * 6 + 16
+        case .week: return weekdayRow + dayCell + 16
+        case .day: return 0
+        }
+    }
+
+    /// The room for entries, cut down to whole rows, at least one.
+    static func entryArea(height: CGFloat, mode: CalendarMode) -> CGFloat {
+        let room = max(height - header - gridHeight(mode) - 1, entryRow)
+        return max(entryRow, (room / entryRow).rounded(.down) * entryRow)
+    }
+
+    static func entriesFit(_ count: Int, height: CGFloat, mode: CalendarMode) -> Bool {
+        CGFloat(count) * entryRow <= entryArea(height: height, mode: mode)
+    }
+
+    /// The designed height, plus what a busy day needs beyond it.
+    static func grownHeight(_ height: CGFloat, mode: CalendarMode, entries: Int) -> CGFloat {
+        let needed = CGFloat(max(entries, 1)) * entryRow
+        return height + max(0, needed - entryArea(height: height, mode: mode))
+    }
+}
+
+struct CalendarBoard: View {
+    var entries: [CalendarEntry]
+    @Binding var day: Date
+    @Binding var mode: CalendarMode
+    var height: CGFloat = 420
+    var fillsHeight: Bool = false
+    var showsWeekNumbers: Bool = true
+    var onPickDay: () -> Void = {}
+    var onPickEntry: (Int) -> Void = { _ in }
+
+    private var dayEntries: [CalendarEntry] { CalendarGrid.entries(entries, on: day) }
+
+    var body: some View {
+        VStack(spacing: 0) {
+            header
+            if mode != .day { grid }
+            Divider()
+            list
+        }
+        .frame(minHeight: fillsHeight ? height : nil)
+        .frame(height: fillsHeight ? nil : CalendarMetrics.grownHeight(height, mode: mode, entries: dayEntries.count))
+        .overlay(RoundedRectangle(cornerRadius: 10).stroke(Color.secondary.opacity(0.3)))
+    }
+
+    private var header: some View {
+        VStack(spacing: 8) {
+            HStack {
+                Button { day = CalendarGrid.step(day, mode: mode, by: -1) } label: {
+                    Image(systemName: "chevron.left")
+                }
+                Spacer()
+                Text(CalendarGrid.title(of: day, mode: mode))
+                    .font(.system(size: 16, weight: .medium))
+                Spacer()
+                Button { day = CalendarGrid.step(day, mode: mode, by: 1) } label: {
+                    Image(systemName: "chevron.right")
+                }
+            }
+            HStack(spacing: 0) {
+                ForEach(CalendarMode.allCases) { option in
+                    Button { mode = option } label: {
+                        Text(option.rawValue)
+                            .font(.footnote.weight(.medium))
+                            .frame(maxWidth: .infinity)
+                            .padding(.vertical, 5)
+                            .foregroundStyle(mode == option ? Color.white : Color.primary)
+                            .background(mode == option ? Color.accentColor : Color.clear)
+                    }
+                    .buttonStyle(.plain)
+                }
+            }
+            .clipShape(RoundedRectangle(cornerRadius: 7))
+        }
+        .padding(.horizontal, 12)
+        .frame(height: CalendarMetrics.header)
+    }
+
+    private var grid: some View {
+        let days = CalendarGrid.days(around: day, mode: mode)
+        let month = CalendarGrid.calendar.component(.month, from: day)
+        return VStack(spacing: 0) {
+            HStack(spacing: 0) {
+                if showsWeekNumbers {
+                    Text("Wk").font(.caption2).foregroundStyle(.secondary).frame(width: 26)
+                }
+                ForEach(Array(CalendarGrid.weekdayInitials.enumerated()), id: \.offset) { _, letter in
+                    Text(letter).font(.caption2).foregroundStyle(.secondary).frame(maxWidth: .infinity)
+                }
+            }
+            .frame(height: CalendarMetrics.weekdayRow)
+            ForEach(0..<(days.count / 7), id: \.self) { row in
+                HStack(spacing: 0) {
+                    if showsWeekNumbers {
+                        Text(String(CalendarGrid.weekNumber(days[row * 7])))
+                            .font(.caption2).foregroundStyle(.secondary).frame(width: 26)
+                    }
+                    ForEach(days[(row * 7)..<(row * 7 + 7)], id: \.self) { date in
+                        cell(date, faded: mode == .month && CalendarGrid.calendar.component(.month, from: date) != month)
+                    }
+                }
+                .frame(height: CalendarMetrics.dayCell)
+            }
+        }
+        .padding(.bottom, 16)
+    }
+
+    private func cell(_ date: Date, faded: Bool) -> some View {
+        let selected = CalendarGrid.calendar.isDate(date, inSameDayAs: day)
+        let count = min(3, CalendarGrid.entries(entries, on: date).count)
+        return Button {
+            day = date
+            onPickDay()
+        } label: {
+            VStack(spacing: 2) {
+                Text(String(CalendarGrid.calendar.component(.day, from: date)))
+                    .font(.callout)
+                    .foregroundStyle(selected ? Color.white : (faded ? Color.secondary.opacity(0.5) : Color.primary))
+                    .frame(width: 28, height: 28)
+                    .background(Circle().fill(selected ? Color.accentColor : Color.clear))
+                HStack(spacing: 2) {
+                    ForEach(0..<count, id: \.self) { _ in
+                        Circle().fill(Color.accentColor).frame(width: 4, height: 4)
+                    }
+                }
+                .frame(height: 4)
+            }
+            .frame(maxWidth: .infinity)
+        }
+        .buttonStyle(.plain)
+    }
+
+    private var list: some View {
+        let shown = dayEntries
+        return Group {
+            if shown.isEmpty {
+                Text("Nothing on this day")
+                    .font(.footnote)
+                    .foregroundStyle(.secondary)
+                    .frame(maxWidth: .infinity, minHeight: CalendarMetrics.entryRow)
+            } else {
+                VStack(spacing: 0) {
+                    ForEach(shown) { entry in
+                        Button { onPickEntry(entry.index) } label: {
+                            HStack(alignment: .firstTextBaseline, spacing: 8) {
+                                Text(entry.isAllDay ? "all day" : entry.timeText)
+                                    .font(.caption)
+                                    .foregroundStyle(.secondary)
+                                    .frame(width: 54, alignment: .leading)
+                                VStack(alignment: .leading, spacing: 2) {
+                                    Text(entry.title).font(.callout)
+                                    if !entry.subtitle.isEmpty {
+                                        Text(entry.subtitle).font(.caption).foregroundStyle(.secondary)
+                                    }
+                                }
+                                Spacer(minLength: 0)
+                            }
+                            .padding(.horizontal, 12)
+                            .frame(height: CalendarMetrics.entryRow)
+                            .contentShape(Rectangle())
+                        }
+                        .buttonStyle(.plain)
+                    }
+                }
+            }
+        }
+        .frame(maxHeight: .infinity, alignment: .top)
+    }
+}
