@@ -5,6 +5,7 @@
 // every command that changes the project. Each observable property announces itself through its
 // own signal, and only when its value really changes (a few, without equality, on every write).
 
+#include "ai/PaperFactory.h"
 #include "analysis/ExportProblem.h"
 #include "core/authoring/CanvasTemplate.h"
 #include "core/models/behaviour/StepOwner.h"
@@ -411,6 +412,9 @@ public:
     KelvasterPaperPtr currentPaper() const;
     QString freePaperName(const QString& word) const;
     PaperLook lookForNewPaper() const;
+    // A new paper of the kind, filled with starter blocks for the table (a letter without one),
+    // appended and made current.
+    KelvasterPaperPtr addPaper(PaperFactory::Purpose kind, const std::optional<DatabaseTable>& table);
     void selectPaper(const KelvasterPaperPtr& paper);
     void duplicatePaper(const KelvasterPaperPtr& paper);
     void removePaper(const KelvasterPaperPtr& paper);

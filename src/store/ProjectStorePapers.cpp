@@ -2,6 +2,7 @@
 // them, placing, moving and removing blocks, and printing to a PDF file that opens at once.
 #include "store/ProjectStore.h"
 
+#include "ai/PaperFactory.h"
 #include "core/preview/PreviewStepPerformer.h"
 #include "core/preview/papers/PaperPainter.h"
 #include "storage/PaperSampleRows.h"
@@ -35,6 +36,46 @@ QString ProjectStore::freePaperName(const QString& word) const
 PaperLook ProjectStore::lookForNewPaper() const
 {
     return m_project->papers.isEmpty() ? PaperLook::modern : m_project->papers.last()->look;
+}
+
+KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
+                                         const std::optional<DatabaseTable>& table)
+{
+    using PaperFactory::Purpose;
+    const QString word = kind == Purpose::report ? u"Report"_qs
+                         : kind == Purpose::form ? u"Form"_qs
+                                                 : u"Letter"_qs;
+    auto paper = std::make_shared<KelvasterPaper>();
+    paper->name = freePaperName(word);
+    paper->tableName = table ? table->name : QString();
+    paper->look = lookForNewPaper();
+    paper->accent = u"3D8BFF"_qs;
+    paper->density = PaperDensity::normal;
+    paper->head =
+        PaperHead{true,
+                  QString(),
+                  u"Your company"_qs,
+                  u"What you do"_qs,
+                  {u"Street and number"_qs, u"Post code and town"_qs, u"Telephone"_qs, u"E-mail"_qs}};
+    paper->foot = PaperFoot{
+        true,
+        {{u"Your company"_qs, u"Registered office"_qs}, {u"Bank"_qs, u"IBAN"_qs}, {u"Directors"_qs}},
+        true};
+    paper->stamp.clear();
+    paper->showsMarks = true;
+    if (!table)
+        paper->blocks = PaperFactory::letter(DatabaseTable{});
+    else if (kind == Purpose::report)
+        paper->blocks = PaperFactory::report(*table, paper->name);
+    else if (kind == Purpose::form)
+        paper->blocks = PaperFactory::form(*table, m_project->schema.tables, paper->name);
+    else
+        paper->blocks = PaperFactory::letter(*table);
+    m_project->papers.append(paper);
+    setCurrentPaperID(paper->id);
+    setStatusMessage(u"Added "_qs + paper->name);
+    markChanged();
+    return paper;
 }
 
 void ProjectStore::selectPaper(const KelvasterPaperPtr& paper)

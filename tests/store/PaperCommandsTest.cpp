@@ -218,3 +218,53 @@ TEST(PaperPrintTest, ASavedProjectPrintsIntoItsAssetsEveryRowInOneDocument)
     EXPECT_NE(*one, *all) << "a new file name on every print";
     EXPECT_EQ(f.store->statusMessage(), u"Invoice — 1 page(s)."_qs);
 }
+
+TEST(PaperCommandsTest, AddingAPaperFillsItForItsTable)
+{
+    Papers p;
+    auto& store = *p.f.store;
+    DatabaseTable orders;
+    orders.name = u"Orders"_qs;
+    orders.columns = {DatabaseColumn{QUuid::createUuid(), u"Nr"_qs, ColumnType::text, {}, 0}};
+    DatabaseTable items;
+    items.name = u"Items"_qs;
+    items.columns = {DatabaseColumn{QUuid::createUuid(), u"Order"_qs, ColumnType::text, {}, 0},
+                     DatabaseColumn{QUuid::createUuid(), u"Price"_qs, ColumnType::amount, {}, 2}};
+    store.project()->schema.tables = {orders, items};
+
+    const auto form = store.addPaper(PaperFactory::Purpose::form, orders);
+    EXPECT_EQ(store.project()->papers.last(), form);
+    EXPECT_EQ(store.currentPaperID(), form->id);
+    EXPECT_EQ(store.statusMessage(), u"Added Form"_qs);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(form->tableName, u"Orders"_qs);
+    EXPECT_EQ(form->look, PaperLook::ledger);
+    EXPECT_EQ(
+        QJsonDocument(form->head.encode()).toJson(QJsonDocument::Compact),
+        R"({"contact":["Street and number","Post code and town","Telephone","E-mail"],"isOn":true,"line":"What you do","logo":"","name":"Your company"})");
+    EXPECT_EQ(form->foot.columns, (QList<QStringList>{{u"Your company"_qs, u"Registered office"_qs},
+                                                      {u"Bank"_qs, u"IBAN"_qs},
+                                                      {u"Directors"_qs}}));
+    EXPECT_TRUE(form->foot.isOn && form->foot.showsPageNumber && form->showsMarks);
+    EXPECT_EQ(form->accent, u"3D8BFF"_qs);
+    // The form found its line table among the project's tables and totals it.
+    ASSERT_EQ(form->blocks.size(), 5);
+    EXPECT_EQ(form->blocks[1]->text.first().text, u"Form "_qs);
+    EXPECT_EQ(form->blocks[3]->table, u"Items"_qs);
+    EXPECT_EQ(form->blocks[4]->kind, PaperBlockKind::sum);
+
+    const auto report = store.addPaper(PaperFactory::Purpose::report, orders);
+    EXPECT_EQ(report->blocks.first()->text.first().text, u"Report"_qs);
+
+    // Without a table every kind is a letter; the kind only names it.
+    const auto first = store.addPaper(PaperFactory::Purpose::report, std::nullopt);
+    const auto second = store.addPaper(PaperFactory::Purpose::report, std::nullopt);
+    EXPECT_EQ(second->name, u"Report 3"_qs);
+    EXPECT_EQ(store.statusMessage(), u"Added Report 3"_qs);
+    EXPECT_EQ(first->name, u"Report 2"_qs);
+    EXPECT_TRUE(first->tableName.isEmpty());
+    ASSERT_EQ(first->blocks.size(), 4);
+    EXPECT_EQ(first->blocks[0]->kind, PaperBlockKind::address);
+    EXPECT_EQ(first->blocks[0]->lines.size(), 4);
+    EXPECT_EQ(first->blocks[2]->text.first().text, u"Subject"_qs);
+}
