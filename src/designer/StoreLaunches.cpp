@@ -84,10 +84,8 @@ void openAddressBook(ProjectStore& store, bool asks)
 
 void openVidozo(ProjectStore& store, bool asks)
 {
-    if (asks && !store.confirmDiscardingChanges(u"Opening Vidozo"_qs)) return;
-    const QString why = u"the Vidozo example's builder is not part of this build"_qs;
-    store.setStatusMessage(u"Could not build Vidozo: "_qs + why);
-    store.log().add(ActivityLog::Kind::failure, u"Vidozo: "_qs + why);
+    // The new-project sheet and a window launched for the example ask for the full scale.
+    store.openVidozo(false, asks);
 }
 
 } // namespace kv::StoreLaunches

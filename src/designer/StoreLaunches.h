@@ -26,8 +26,8 @@ void useDesign(ProjectStore& store, KelvasterProjectPtr project);
 void openExample(ProjectStore& store);
 // The address-book example from the samples folder, built there when missing.
 void openAddressBook(ProjectStore& store, bool asks = true);
-// The trading-business example; its builder is not part of this program yet, which the status
-// message and the log say.
+// The trading-business example at full scale, opened from the samples folder or built there in
+// the background.
 void openVidozo(ProjectStore& store, bool asks = true);
 
 } // namespace kv::StoreLaunches

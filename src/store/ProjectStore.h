@@ -396,6 +396,14 @@ public:
     void useDesign(KelvasterProjectPtr project);
     void openExample();
     void openAddressBook(bool asks);
+    // Opens the trading-business example, building it in the background when its saved copy will
+    // not do; `completion` hears false when the person declined, true once the build has ended.
+    // Ignored while a build runs.
+    void openVidozo(bool small, bool asks, std::function<void(bool)> completion = {});
+    // Shows a build's progress; callable from any thread, applied on the main thread.
+    static void vidozoProgressReport(QPointer<ProjectStore> store, const QString& text, double fraction);
+    void openVidozoSucceeded(KelvasterProjectPtr project);
+    void openVidozoFailed(const QString& error);
 
     // --- App tests
 

@@ -1,0 +1,97 @@
+// Opening the trading-business example: one build at a time off the main thread, its progress
+// shown as it comes, and the project taken in whole when it is ready.
+
+#include "samples/SamplesOnDisk.h"
+#include "samples/VidozoExampleBuilder.h"
+#include "store/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+using Opened = std::expected<KelvasterProjectPtr, QString>;
+
+QCoro::Task<> vidozoTask(QPointer<ProjectStore> store, QString samplesFolder, bool small,
+                         std::function<void(bool)> completion)
+{
+    const VidozoExample::Progress progress = [store](const QString& text, double fraction) {
+        ProjectStore::vidozoProgressReport(store, text, fraction);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QFuture<Opened> running = QtConcurrent::run(pool, [samplesFolder, small, progress] {
+        return VidozoExample::openOrBuildIn(samplesFolder, small, progress, SamplesOnDisk::programDate());
+    });
+    const Opened opened = co_await running;
+    if (store) {
+        if (opened)
+            store->openVidozoSucceeded(*opened);
+        else
+            store->openVidozoFailed(opened.error());
+    }
+    if (completion) completion(true);
+}
+
+} // namespace
+
+void ProjectStore::openVidozo(bool small, bool asks, std::function<void(bool)> completion)
+{
+    if (asks && !confirmDiscardingChanges(u"Opening Vidozo"_qs)) {
+        if (completion) completion(false);
+        return;
+    }
+    if (m_vidozoProgress) return;
+    setVidozoProgress(u"Building Vidozo…"_qs);
+    m_log->add(ActivityLog::Kind::info,
+               u"Building Vidozo — this writes a few hundred megabytes the first time"_qs);
+    QCoro::Task<> task =
+        vidozoTask(QPointer<ProjectStore>(this), samplesFolder(), small, std::move(completion));
+    Q_UNUSED(task);
+}
+
+void ProjectStore::vidozoProgressReport(QPointer<ProjectStore> store, const QString& text, double fraction)
+{
+    const QString shown = text + u" — "_qs + QString::number(qint64(std::trunc(fraction * 100))) + u" %"_qs;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [store, shown] {
+            // A report that arrives after the build has ended changes nothing.
+            if (store && store->vidozoProgress()) store->setVidozoProgress(shown);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjectStore::openVidozoSucceeded(KelvasterProjectPtr project)
+{
+    setVidozoProgress(std::nullopt);
+    const QString entry = u"Opened Vidozo — %1 screens, %2 tables, %3 areas"_qs.arg(project->screens.size())
+                              .arg(project->schema.tables.size())
+                              .arg(project->areas.size());
+    const QString folder = QDir(samplesFolder()).filePath(u"Vidozo.kelvaster"_qs);
+    setProject(std::move(project));
+    resetHistory();
+    setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_project);
+    setCurrentScreenID(screen);
+    setSelectedObjectID(screen);
+    setSelectionIDs({});
+    m_services.preview->setProjectURL(folder);
+    setHasUnsavedChanges(false);
+    m_log->add(ActivityLog::Kind::success, entry);
+}
+
+void ProjectStore::openVidozoFailed(const QString& error)
+{
+    setVidozoProgress(std::nullopt);
+    setStatusMessage(u"Could not build Vidozo: "_qs + error);
+    m_log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
+}
+
+} // namespace kv
