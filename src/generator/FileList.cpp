@@ -42,17 +42,45 @@ bool boundListShows(const KelvasterProject& project, const KelvasterObject& fiel
     return false;
 }
 
-// A spliced template: its stored pieces with the values between them; none when not stored.
+// The stored text of a template the list names; a name outside the list is a slip of this file.
+QString stored(const QString& name)
+{
+    Q_ASSERT_X(templateNames().contains(name), "swiftgen::files", qPrintable(name));
+    return Templates::text(name);
+}
+
+// A spliced template: its stored pieces with the values between them; none when a piece is not
+// stored.
 std::optional<QString> spliced(const QString& name, const QStringList& values)
 {
-    QString text = Templates::text(name + u".1"_qs);
+    QString text = stored(name + u".1"_qs);
     if (text.isEmpty()) return std::nullopt;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        text += values.at(i) + Templates::text(name + u'.' + QString::number(i + 2));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString piece = stored(name + u'.' + QString::number(i + 2));
+        if (piece.isEmpty()) return std::nullopt;
+        text += values.at(i) + piece;
+    }
     return text;
 }
 
 } // namespace
+
+const QStringList& templateNames()
+{
+    static const QStringList names{
+        u"AppLock.swift"_qs,        u"AreaHub.swift"_qs,        u"BulkRows.swift.1"_qs,
+        u"BulkRows.swift.2"_qs,     u"BulkRows.swift.3"_qs,     u"Calc.swift"_qs,
+        u"CalendarBoard.swift"_qs,  u"CameraBoard.swift"_qs,    u"CanvasBoard.swift"_qs,
+        u"ChartValue.swift"_qs,     u"Clock.swift"_qs,          u"CloudStore.swift.1"_qs,
+        u"CloudStore.swift.2"_qs,   u"ColumnValue.swift.1"_qs,  u"ColumnValue.swift.2"_qs,
+        u"DocumentBoard.swift"_qs,  u"Feedback.swift"_qs,       u"GanttBoard.swift"_qs,
+        u"Intelligence.swift.1"_qs, u"Intelligence.swift.2"_qs, u"ListImage.swift"_qs,
+        u"LocationBoard.swift"_qs,  u"Paper.swift"_qs,          u"PickerText.swift"_qs,
+        u"Reminders.swift"_qs,      u"RowGroup.swift"_qs,       u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,      u"WorkNote.swift"_qs,
+    };
+    return names;
+}
 
 bool formHolds(const KelvasterProject& project, ObjectKind kind)
 {
@@ -98,15 +126,30 @@ bool needsListImage(const SwiftGenerator& analysis)
 
 QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later)
 {
+    return fileList(analysis, later).files;
+}
+
+FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
+{
     const KelvasterProject& project = analysis.project;
-    QList<GeneratedFile> result;
+    FileList list;
+    QList<GeneratedFile>& result = list.files;
     const auto add = [&result](const QString& path, const QString& contents) {
         result.append({path, contents});
     };
-    // A fixed template is written as it is stored; one that is not stored is left out.
-    const auto fixed = [&add](const QString& name) {
-        const QString text = Templates::text(name);
-        if (!text.isEmpty()) add(name, text);
+    // A fixed template is written as it is stored; one that is not stored is noted as missing.
+    const auto fixed = [&add, &list](const QString& name) {
+        const QString text = stored(name);
+        if (text.isEmpty())
+            list.missingTemplates.append(name);
+        else
+            add(name, text);
+    };
+    const auto addSpliced = [&add, &list](const QString& name, const QStringList& values) {
+        if (const auto text = spliced(name, values))
+            add(name, *text);
+        else
+            list.missingTemplates.append(name);
     };
 
     add(SwiftGenerator::upperCamel(project.name) + u"App.swift"_qs, appFile(analysis));
@@ -123,8 +166,7 @@ QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& 
         fixed(u"RowGroup.swift"_qs);
     if (needsColumnValue(analysis)) {
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
-        if (const auto text = spliced(u"ColumnValue.swift"_qs, {currency}))
-            add(u"ColumnValue.swift"_qs, *text);
+        addSpliced(u"ColumnValue.swift"_qs, {currency});
     }
     if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
@@ -139,8 +181,7 @@ QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& 
     if (analysis.usesCloud) {
         const QString container =
             SwiftGenerator::literal(project.appSettings.cloud.containerIdentifier(project.bundleIdentifier));
-        if (const auto text = spliced(u"CloudStore.swift"_qs, {container}))
-            add(u"CloudStore.swift"_qs, *text);
+        addSpliced(u"CloudStore.swift"_qs, {container});
     }
     if (formHolds(project, ObjectKind::canvas)) fixed(u"CanvasBoard.swift"_qs);
     if (formHolds(project, ObjectKind::gantt)) fixed(u"GanttBoard.swift"_qs);
@@ -155,7 +196,7 @@ QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& 
     if (analysis.usesIntelligence) {
         const QString word = QStringList{u"skip"_qs, u"stop"_qs, u"simple"_qs}.at(
             qsizetype(project.appSettings.intelligenceFallback));
-        if (const auto text = spliced(u"Intelligence.swift"_qs, {word})) add(u"Intelligence.swift"_qs, *text);
+        addSpliced(u"Intelligence.swift"_qs, {word});
     }
     if (analysis.usesFeedback) fixed(u"Feedback.swift"_qs);
     if (clockCondition(analysis)) add(u"Clock.swift"_qs, clockFile());
@@ -164,7 +205,7 @@ QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& 
     if (needsListImage(analysis)) fixed(u"ListImage.swift"_qs);
     if (analysis.usesAreas) fixed(u"AreaHub.swift"_qs);
     if (needsBulkRows(analysis)) add(u"BulkRows.swift"_qs, bulkRowsFile());
-    return result;
+    return list;
 }
 
 } // namespace kv::swiftgen

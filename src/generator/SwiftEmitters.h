@@ -35,8 +35,18 @@ struct LaterEmitters
 
 // ---- The file list ----
 
-// Every source file of the exported app, in its fixed order.
+// Every source file of the exported app in its fixed order, with the fixed templates the app
+// needs that this build does not carry (such an app would not build, so the exporter refuses it).
+struct FileList
+{
+    QList<GeneratedFile> files;
+    QStringList missingTemplates;
+};
+FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later = {});
+// The files alone.
 QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later = {});
+// Every stored template the file list may write, by the name it is stored under.
+const QStringList& templateNames();
 bool needsBulkRows(const SwiftGenerator& analysis);
 bool needsColumnValue(const SwiftGenerator& analysis);
 bool needsListImage(const SwiftGenerator& analysis);

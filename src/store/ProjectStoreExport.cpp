@@ -2,6 +2,7 @@
 #include "store/ProjectStore.h"
 
 #include "analysis/SwiftGenerator.h"
+#include "generator/export/ProjectExporter.h"
 
 namespace kv {
 
@@ -40,11 +41,33 @@ QCoro::Task<> ProjectStore::exportProject()
         setStatusMessage(u"Export refused — see the Console."_qs);
         co_return;
     }
-    // Nothing stands in the way, but this build has no writer for the Xcode project yet: say so
-    // plainly rather than ask for a folder and write nothing into it.
-    const QString why = u"Export is not available yet: this build cannot write the Xcode project."_qs;
-    m_log->add(ActivityLog::Kind::info, why);
-    setStatusMessage(why);
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFolder;
+    request.prompt = u"Export"_qs;
+    request.message = u"Where should the Xcode project go?"_qs;
+    const auto folder = choose(request);
+    if (!folder) co_return;
+
+    const QDateTime start = m_services.clock->now();
+    const auto exported = ProjectExporter::exportProject(*m_project, *folder, m_documentURL);
+    ActivityLog::Entry entry;
+    entry.time = m_services.clock->now();
+    entry.duration = double(start.msecsTo(entry.time)) / 1000.0;
+    if (!exported) {
+        entry.kind = ActivityLog::Kind::failure;
+        entry.message = exported.error().description();
+        m_log->add(entry);
+        setStatusMessage(entry.message);
+        co_return;
+    }
+    const QString files = QString::number(exported->fileCount);
+    entry.kind = ActivityLog::Kind::success;
+    entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
+    entry.attachment = exported->projectURL;
+    m_log->add(entry);
+    // The exporter has moved the project on to its next build number.
+    markChanged();
+    setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 #include "core/models/objects/KCalendar.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -59,12 +61,54 @@ TEST(ExportCommandTest, ARefusalListsTheFirstTwentyProblems)
     }
 }
 
-TEST(ExportCommandTest, ANothingInTheWayExportSaysItIsNotAvailable)
+TEST(ExportCommandTest, ACancelledFolderPanelChangesNothing)
 {
     StoreFixture f;
+    f.picker->answers.push_back(std::nullopt);
+    const QString status = f.store->statusMessage();
     ASSERT_TRUE(finish(f.store->exportProject()));
-    EXPECT_EQ(f.store->statusMessage(),
-              u"Export is not available yet: this build cannot write the Xcode project."_qs);
+    ASSERT_EQ(f.picker->requests.size(), 1);
+    EXPECT_EQ(f.picker->requests.first().mode, FilePicker::Request::Mode::openFolder);
+    EXPECT_EQ(f.picker->requests.first().prompt, u"Export"_qs);
+    EXPECT_EQ(f.picker->requests.first().message, u"Where should the Xcode project go?"_qs);
+    EXPECT_TRUE(f.store->log().entries().isEmpty());
+    EXPECT_EQ(f.store->statusMessage(), status);
     EXPECT_FALSE(f.store->hasUnsavedChanges());
-    EXPECT_TRUE(f.picker->requests.isEmpty()) << "no folder is asked for";
+}
+
+TEST(ExportCommandTest, ANothingInTheWayExportWritesIntoTheChosenFolder)
+{
+    StoreFixture f;
+    f.store->project()->appSettings.build = u"7"_qs;
+    const qint64 revision = f.store->revision();
+    f.picker->answers.push_back(f.path(u"exports"_qs));
+    ASSERT_TRUE(finish(f.store->exportProject()));
+    const auto& entries = f.store->log().entries();
+    ASSERT_EQ(entries.size(), 1);
+    const auto& done = entries.first();
+    EXPECT_EQ(done.kind, ActivityLog::Kind::success) << done.message.toStdString();
+    EXPECT_TRUE(done.message.startsWith(u"Exported "_qs));
+    EXPECT_TRUE(done.message.endsWith(u" files · build 7"_qs));
+    ASSERT_TRUE(done.attachment);
+    EXPECT_TRUE(QFile::exists(*done.attachment + u"/project.pbxproj"_qs));
+    EXPECT_TRUE(done.attachment->startsWith(f.path(u"exports/"_qs)));
+    EXPECT_TRUE(f.store->statusMessage().startsWith(u"Exported build 7 — "_qs));
+    EXPECT_EQ(f.store->project()->appSettings.build, u"8"_qs);
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+    EXPECT_GT(f.store->revision(), revision);
+}
+
+TEST(ExportCommandTest, AFailedWriteIsReportedAndChangesNothing)
+{
+    StoreFixture f;
+    writeFile(f.path(u"taken"_qs), "a file where the folder should go");
+    f.picker->answers.push_back(f.path(u"taken"_qs));
+    ASSERT_TRUE(finish(f.store->exportProject()));
+    const auto& entries = f.store->log().entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().kind, ActivityLog::Kind::failure);
+    EXPECT_TRUE(entries.first().message.startsWith(u"Could not write the exported project: "_qs));
+    EXPECT_EQ(f.store->statusMessage(), entries.first().message);
+    EXPECT_EQ(f.store->project()->appSettings.build, u"1"_qs);
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
 }

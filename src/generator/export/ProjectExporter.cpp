@@ -1,0 +1,411 @@
+#include "generator/export/ProjectExporter.h"
+
+#include "core/models/objects/KCamera.h"
+#include "platform/PathSafety.h"
+#include "storage/FolderEntries.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+#include <charconv>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+using Written = std::expected<void, ExportError>;
+
+// What failed where, for the sentence of a failed write.
+ExportError failed(const QString& what, const FolderEntries::Failure& failure)
+{
+    return ExportError::writeFailure(what + u": "_qs + failure.reason());
+}
+
+// Writes into the folder being built and names the file by its place in the export when it fails.
+class Staging
+{
+public:
+    Staging(QString root, QString name) : m_root(std::move(root)), m_name(std::move(name)) {}
+
+    QString path(const QString& relative) const { return m_root + u'/' + relative; }
+    QString shown(const QString& relative) const { return m_name + u'/' + relative; }
+
+    Written folder(const QString& relative) const
+    {
+        if (auto made = FolderEntries::makeFolderPath(path(relative)); !made)
+            return std::unexpected(failed(shown(relative), made.error()));
+        return {};
+    }
+
+    // A new file, with the folders it lies in.
+    Written write(const QString& relative, const QString& text) const
+    {
+        const qsizetype slash = relative.lastIndexOf(u'/');
+        if (slash > 0)
+            if (auto made = folder(relative.left(slash)); !made) return made;
+        if (auto done = FolderEntries::writeNew(path(relative), text.toUtf8()); !done)
+            return std::unexpected(failed(shown(relative), done.error()));
+        return {};
+    }
+
+    // A copy of a file of the project folder; `replace` removes an entry of that name first.
+    Written copy(const QString& from, const QString& relative, bool replace) const
+    {
+        if (replace)
+            if (auto removed = FolderEntries::removeTree(path(relative)); !removed)
+                return std::unexpected(failed(shown(relative), removed.error()));
+        if (FolderEntries::kindOf(path(relative)) != FolderEntries::Kind::missing)
+            return std::unexpected(ExportError::writeFailure(
+                shown(relative) + u": something of that name is already in the exported sources"_qs));
+        if (auto copied = FolderEntries::copyTree(from, path(relative)); !copied)
+            return std::unexpected(failed(shown(relative), copied.error()));
+        return {};
+    }
+
+private:
+    QString m_root;
+    QString m_name;
+};
+
+// A file name taken from the project, as one component of a folder of the project folder.
+std::expected<QString, ExportError> projectFileName(const QString& name, const QString& what)
+{
+    auto component = PathSafety::component(name, what);
+    if (!component) return std::unexpected(ExportError::writeFailure(component.error().description()));
+    return *component;
+}
+
+bool isFile(const QString& path)
+{
+    return FolderEntries::kindOf(path) == FolderEntries::Kind::file;
+}
+
+// The part after the last dot, lower case; the whole name when it has no dot.
+QString extensionOf(const QString& name)
+{
+    return name.mid(name.lastIndexOf(u'.') + 1).toLower();
+}
+
+QStringList listing(const QString& folder)
+{
+    return FolderEntries::list(folder).value_or(QStringList{});
+}
+
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// The "Contents.json" of an image set or the app icon: one image with its members in order.
+QString setContents(const QList<std::pair<QString, QString>>& members)
+{
+    QStringList image;
+    for (const auto& [key, value] : members)
+        image.append(u"      "_qs + jsonString(key) + u" : "_qs + jsonString(value));
+    return u"{\n  \"images\" : [\n    {\n"_qs + image.join(u",\n"_qs) +
+           u"\n    }\n  ],\n  \"info\" : { \"author\" : \"xcode\", \"version\" : 1 }\n}"_qs;
+}
+
+Written assetCatalog(const KelvasterProject& project, const QString& assets, const Staging& sources)
+{
+    if (FolderEntries::kindOf(assets) != FolderEntries::Kind::folder) return {};
+    const QString icon = project.appSettings.iconAsset;
+    QStringList images;
+    for (const QString& entry : listing(assets))
+        if (entry.contains(u'.') && imageFileExtensions().contains(extensionOf(entry)) && entry != icon &&
+            isFile(assets + u'/' + entry))
+            images.append(entry);
+    const bool hasIcon =
+        !icon.isEmpty() && PathSafety::isSingleComponent(icon) && isFile(assets + u'/' + icon);
+    if (images.isEmpty() && !hasIcon) return {};
+
+    const QString catalog = u"Assets.xcassets"_qs;
+    if (auto made = sources.folder(catalog); !made) return made;
+    if (auto written = sources.write(catalog + u"/Contents.json"_qs,
+                                     u"{\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n"_qs);
+        !written)
+        return written;
+    for (const QString& image : images) {
+        // Two pictures of one name and different extensions share a set; the later one names it.
+        const QString set = catalog + u'/' + image.left(image.lastIndexOf(u'.')) + u".imageset"_qs;
+        if (auto made = sources.folder(set); !made) return made;
+        if (auto copied = sources.copy(assets + u'/' + image, set + u'/' + image, false); !copied)
+            return copied;
+        if (auto removed = FolderEntries::removeTree(sources.path(set + u"/Contents.json"_qs)); !removed)
+            return std::unexpected(failed(sources.shown(set), removed.error()));
+        if (auto written = sources.write(set + u"/Contents.json"_qs,
+                                         setContents({{u"filename"_qs, image}, {u"idiom"_qs, u"universal"_qs}}));
+            !written)
+            return written;
+    }
+    if (hasIcon) {
+        const QString set = catalog + u"/AppIcon.appiconset"_qs;
+        if (auto made = sources.folder(set); !made) return made;
+        if (auto copied = sources.copy(assets + u'/' + icon, set + u'/' + icon, false); !copied) return copied;
+        if (auto written = sources.write(set + u"/Contents.json"_qs,
+                                         setContents({{u"filename"_qs, icon},
+                                                      {u"idiom"_qs, u"universal"_qs},
+                                                      {u"platform"_qs, u"ios"_qs},
+                                                      {u"size"_qs, u"1024x1024"_qs}}));
+            !written)
+            return written;
+    }
+    return {};
+}
+
+// The model file of every camera control, screens in project order, each name once.
+QStringList cameraModelFiles(const KelvasterProject& project)
+{
+    QStringList names;
+    for (const auto& screen : project.screens)
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::camera) {
+                const QString& file = static_cast<const KCamera&>(*field).modelFile;
+                if (!file.isEmpty() && !names.contains(file)) names.append(file);
+            }
+    return names;
+}
+
+// The files of the project folder the app reads at run time: documents, camera models, table data.
+Written copyProjectFiles(const KelvasterProject& project, const QString& projectFolder, bool usesDocuments,
+                         const Staging& sources)
+{
+    const QString assets = projectFolder + u"/assets"_qs;
+    if (usesDocuments)
+        for (const QString& entry : listing(assets))
+            if (documentFileExtensions().contains(extensionOf(entry)) && isFile(assets + u'/' + entry))
+                if (auto copied = sources.copy(assets + u'/' + entry, entry, true); !copied) return copied;
+    for (const QString& model : cameraModelFiles(project)) {
+        auto name = projectFileName(model, u"The camera model “%1”"_qs.arg(model));
+        if (!name) return std::unexpected(name.error());
+        // A model is a file or, compiled, a folder.
+        if (FolderEntries::kindOf(assets + u'/' + *name) == FolderEntries::Kind::missing) continue;
+        if (auto copied = sources.copy(assets + u'/' + *name, *name, true); !copied) return copied;
+    }
+    const QString data = projectFolder + u"/data"_qs;
+    for (const auto& table : project.schema.tables) {
+        if (table.source.kind != TableSource::Kind::file) continue;
+        auto name =
+            projectFileName(table.source.fileName, u"The data file of the table “%1”"_qs.arg(table.name));
+        if (!name) return std::unexpected(name.error());
+        if (!isFile(data + u'/' + *name)) continue;
+        if (auto copied = sources.copy(data + u'/' + *name, *name, false); !copied) return copied;
+    }
+    return {};
+}
+
+QString entitlements(const KelvasterProject& project)
+{
+    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs,
+                      u"<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      u"\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"_qs,
+                      u"<plist version=\"1.0\">"_qs, u"<dict>"_qs};
+    const auto entry = [&lines](const QString& key, const QStringList& strings) {
+        lines.append(u"\t<key>"_qs + key + u"</key>"_qs);
+        lines.append(u"\t<array>"_qs);
+        for (const QString& text : strings) lines.append(u"\t\t<string>"_qs + text.toHtmlEscaped() + u"</string>"_qs);
+        lines.append(u"\t</array>"_qs);
+    };
+    if (project.hasCapability(AppCapability::Kind::nfc))
+        entry(u"com.apple.developer.nfc.readersession.formats"_qs, {u"NDEF"_qs, u"TAG"_qs});
+    if (project.appSettings.cloud.isOn) {
+        entry(u"com.apple.developer.icloud-container-identifiers"_qs,
+              {project.appSettings.cloud.containerIdentifier(project.bundleIdentifier)});
+        entry(u"com.apple.developer.icloud-services"_qs, {u"CloudKit"_qs});
+    }
+    lines.append(u"</dict>"_qs);
+    lines.append(u"</plist>"_qs);
+    return lines.join(u'\n') + u'\n';
+}
+
+// The build text read as a whole number plus one; anything else counts as 0. The largest
+// number stays where it is rather than wrap round.
+QString nextBuild(const QString& build)
+{
+    const QByteArray text = build.toLatin1();
+    qsizetype start = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        start = 1;
+    }
+    const bool digits = text.size() > start && std::all_of(text.begin() + start, text.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                        }) && build.size() == text.size();
+    qint64 value = 0;
+    if (digits) {
+        const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+        Q_UNUSED(end);
+        if (error == std::errc::result_out_of_range)
+            value = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        else if (negative)
+            value = -value;
+    }
+    if (value < std::numeric_limits<qint64>::max()) ++value;
+    return QString::number(value);
+}
+
+// Puts the finished folder in the place of the previous export; the previous export stays whole
+// until the new one is there.
+Written swapIn(const QString& staged, const QString& target, const QString& name)
+{
+    if (FolderEntries::kindOf(target) == FolderEntries::Kind::missing) {
+        if (auto moved = FolderEntries::move(staged, target); !moved) return std::unexpected(failed(name, moved.error()));
+        return {};
+    }
+    const QString old = QFileInfo(target).path() + u"/."_qs + name + u".old-"_qs +
+                        QUuid::createUuid().toString(QUuid::Id128).left(8);
+    if (auto moved = FolderEntries::move(target, old); !moved) return std::unexpected(failed(name, moved.error()));
+    if (auto moved = FolderEntries::move(staged, target); !moved) {
+        (void)FolderEntries::move(old, target);
+        return std::unexpected(failed(name, moved.error()));
+    }
+    // The new export is in place; an old copy that will not go is only clutter.
+    (void)FolderEntries::removeTree(old);
+    return {};
+}
+
+} // namespace
+
+ExportError ExportError::refusal(QList<ExportProblem> problems)
+{
+    ExportError error;
+    error.kind = Kind::refused;
+    error.problems = std::move(problems);
+    return error;
+}
+
+ExportError ExportError::writeFailure(QString detail)
+{
+    ExportError error;
+    error.kind = Kind::couldNotWrite;
+    error.detail = std::move(detail);
+    return error;
+}
+
+QString ExportError::description() const
+{
+    if (kind == Kind::couldNotWrite) return u"Could not write the exported project: "_qs + detail;
+    QStringList lines;
+    for (const auto& problem : problems.mid(0, 6)) lines.append(u"• "_qs + problem.text());
+    QString text = u"This project cannot be turned into Swift yet:\n"_qs + lines.join(u'\n');
+    if (problems.size() > 6) text += u"\n… and "_qs + QString::number(problems.size() - 6) + u" more."_qs;
+    return text;
+}
+
+const QStringList& imageFileExtensions()
+{
+    static const QStringList extensions{u"png"_qs, u"jpg"_qs,  u"jpeg"_qs, u"heic"_qs,
+                                        u"gif"_qs, u"tiff"_qs, u"pdf"_qs};
+    return extensions;
+}
+
+const QStringList& documentFileExtensions()
+{
+    static const QStringList extensions{u"pdf"_qs,  u"html"_qs, u"htm"_qs,  u"md"_qs,    u"markdown"_qs, u"txt"_qs,
+                                        u"rtf"_qs,  u"csv"_qs,  u"docx"_qs, u"doc"_qs,   u"xlsx"_qs,     u"xls"_qs,
+                                        u"pptx"_qs, u"ppt"_qs,  u"pages"_qs, u"numbers"_qs, u"key"_qs};
+    return extensions;
+}
+
+std::expected<QString, QString> ProjectExporter::folderName(const QString& name)
+{
+    const auto sentence = [&name](const QString& why) {
+        return std::unexpected(u"“%1” cannot name the exported folder: %2."_qs.arg(name, why));
+    };
+    if (name.isEmpty()) return sentence(u"the name is empty"_qs);
+    if (!PathSafety::isSingleComponent(name)) return sentence(u"it may not be “.” or “..” or hold “/”, “\\” or NUL"_qs);
+    if (name.startsWith(u'.')) return sentence(u"a name that starts with a dot makes a hidden folder"_qs);
+    if (std::ranges::any_of(name, [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return sentence(u"it holds a control character"_qs);
+    return name;
+}
+
+std::expected<ProjectExporter::Result, ExportError>
+ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
+                               const std::optional<QString>& projectFolder)
+{
+    swiftgen::FileList list;
+    bool usesDocuments = false;
+    {
+        const SwiftGenerator analysis(project);
+        if (auto problems = exportProblems(project, analysis); !problems.isEmpty())
+            return std::unexpected(ExportError::refusal(std::move(problems)));
+        const swiftgen::LaterEmitters later = emitters(analysis);
+        list = swiftgen::fileList(analysis, later);
+        usesDocuments = later.usesDocuments && later.usesDocuments();
+    }
+    if (!list.missingTemplates.isEmpty())
+        return std::unexpected(ExportError::writeFailure(
+            u"this build does not carry %1, which the app needs"_qs.arg(list.missingTemplates.join(u", "_qs))));
+    auto name = folderName(SwiftGenerator::upperCamel(project.name));
+    if (!name) return std::unexpected(ExportError::writeFailure(name.error()));
+
+    const QString destination = QDir::cleanPath(QDir(folder).absolutePath());
+    if (auto made = FolderEntries::makeFolderPath(destination); !made)
+        return std::unexpected(failed(destination, made.error()));
+    const QString staged =
+        destination + u"/."_qs + *name + u".export-"_qs + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    if (auto made = FolderEntries::makeFolder(staged); !made) return std::unexpected(failed(*name, made.error()));
+
+    const Staging root(staged, *name);
+    const Staging sources(staged + u"/Sources"_qs, *name + u"/Sources"_qs);
+    const QString xcodeproj = *name + u".xcodeproj"_qs;
+    const AppSettings& settings = project.appSettings;
+    const QString shown = settings.shownName(project.name);
+    const auto write = [&]() -> Written {
+        if (auto made = root.folder(u"Sources"_qs); !made) return made;
+        for (const auto& file : list.files) {
+            if (!PathSafety::resolveInside(sources.path({}), file.path, file.path))
+                return std::unexpected(ExportError::writeFailure(file.path + u": not a path inside the sources"_qs));
+            if (auto written = sources.write(file.path, file.contents); !written) return written;
+        }
+        if (projectFolder) {
+            if (auto made = assetCatalog(project, *projectFolder + u"/assets"_qs, sources); !made) return made;
+            if (auto copied = copyProjectFiles(project, *projectFolder, usesDocuments, sources); !copied)
+                return copied;
+        }
+        if (auto made = root.folder(xcodeproj); !made) return made;
+        QMap<QString, QString> extraKeys;
+        if (settings.requiresUnlock)
+            extraKeys.insert(u"NSFaceIDUsageDescription"_qs, shown + u" unlocks with Face ID."_qs);
+        const bool needsEntitlements = project.hasCapability(AppCapability::Kind::nfc) || settings.cloud.isOn;
+        std::optional<QString> entitlementsPath;
+        if (needsEntitlements) entitlementsPath = u"Sources/"_qs + *name + u".entitlements"_qs;
+        const QString pbxproj = projectFile(*name, u"Sources"_qs, settings, project.bundleIdentifier, shown,
+                                            project.capabilities, extraKeys, entitlementsPath, QString());
+        if (needsEntitlements)
+            if (auto written = sources.write(*name + u".entitlements"_qs, entitlements(project)); !written)
+                return written;
+        if (auto written = root.write(xcodeproj + u"/project.pbxproj"_qs, pbxproj); !written) return written;
+        if (auto written = root.write(xcodeproj + u"/xcshareddata/xcschemes/"_qs + *name + u".xcscheme"_qs,
+                                      scheme(*name));
+            !written)
+            return written;
+        if (auto written = root.write(u"README.md"_qs, readme(project, *name)); !written) return written;
+        if (auto synced = FolderEntries::syncDisk(staged); !synced) return std::unexpected(failed(*name, synced.error()));
+        return {};
+    };
+    const QString target = destination + u'/' + *name;
+    Written done = write();
+    if (done) done = swapIn(staged, target, *name);
+    if (!done) {
+        (void)FolderEntries::removeTree(staged);
+        return std::unexpected(done.error());
+    }
+
+    Result result;
+    result.projectURL = target + u'/' + xcodeproj;
+    result.folderURL = target;
+    result.fileCount = list.files.size();
+    result.build = settings.build;
+    project.appSettings.build = nextBuild(result.build);
+    return result;
+}
+
+} // namespace kv

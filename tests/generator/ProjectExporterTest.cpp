@@ -1,0 +1,319 @@
+// What an export writes to the disk, what it refuses, and what it leaves behind when it fails.
+
+#include "GeneratorSupport.h"
+
+#include "generator/Templates.h"
+#include "generator/export/ProjectExporter.h"
+
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+
+namespace {
+
+QString read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return u"<missing>"_qs;
+    return QString::fromUtf8(file.readAll());
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every file below the folder, relative to it, sorted; hidden entries included.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) found.append(QDir(folder).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+KelvasterProjectPtr shop()
+{
+    return project(u"my shop"_qs, {screen(u"Home"_qs)});
+}
+
+ExportProblem problem(int n)
+{
+    return ExportProblem::make(u"Place "_qs + QString::number(n), u"reason "_qs + QString::number(n));
+}
+
+} // namespace
+
+TEST(ProjectExporter, RefusalListsSixProblemsAndCountsTheRest)
+{
+    EXPECT_EQ(ExportError::refusal({problem(1)}).description(),
+              u"This project cannot be turned into Swift yet:\n• Place 1: reason 1"_qs);
+    QList<ExportProblem> eight;
+    for (int n = 1; n <= 8; ++n) eight.append(problem(n));
+    const QString text = ExportError::refusal(eight).description();
+    EXPECT_TRUE(text.contains(u"\n• Place 6: reason 6\n… and 2 more."_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Place 7"_qs));
+    EXPECT_TRUE(text.endsWith(u" more."_qs));
+    EXPECT_EQ(ExportError::writeFailure(u"README.md: the disk is full"_qs).description(),
+              u"Could not write the exported project: README.md: the disk is full"_qs);
+}
+
+TEST(ProjectExporter, AProjectWithProblemsIsRefusedAndNothingIsTouched)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->screens.first()->scrollForm->append(std::make_shared<KCalendar>(u"Diary"_qs));
+    put(dir.filePath(u"MyShop/keep.txt"_qs), "old");
+    const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().kind, ExportError::Kind::refused);
+    EXPECT_FALSE(exported.error().problems.isEmpty());
+    EXPECT_EQ(filesBelow(dir.path()), QStringList{u"MyShop/keep.txt"_qs});
+    EXPECT_EQ(project->appSettings.build, u"1"_qs);
+}
+
+TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->appSettings.build = u"41"_qs;
+    const auto exported = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), std::nullopt);
+    ASSERT_TRUE(exported) << exported.error().description().toStdString();
+    const QString folder = dir.filePath(u"out/MyShop"_qs);
+    EXPECT_EQ(exported->folderURL, folder);
+    EXPECT_EQ(exported->projectURL, folder + u"/MyShop.xcodeproj"_qs);
+    EXPECT_EQ(exported->build, u"41"_qs);
+    EXPECT_EQ(project->appSettings.build, u"42"_qs);
+
+    const SwiftGenerator analysis(*project);
+    const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    EXPECT_EQ(exported->fileCount, files.size());
+    QStringList expected{u"MyShop.xcodeproj/project.pbxproj"_qs,
+                         u"MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs, u"README.md"_qs};
+    for (const auto& file : files) {
+        expected.append(u"Sources/"_qs + file.path);
+        EXPECT_EQ(read(folder + u"/Sources/"_qs + file.path), file.contents) << file.path.toStdString();
+    }
+    expected.sort();
+    EXPECT_EQ(filesBelow(dir.filePath(u"out"_qs)), expected) << "no staging folder is left behind";
+    EXPECT_TRUE(read(folder + u"/MyShop.xcodeproj/project.pbxproj"_qs)
+                    .contains(u"CURRENT_PROJECT_VERSION = 41;"_qs));
+    EXPECT_EQ(read(folder + u"/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs),
+              ProjectExporter::scheme(u"MyShop"_qs));
+    EXPECT_EQ(read(folder + u"/README.md"_qs), ProjectExporter::readme(*project, u"MyShop"_qs));
+}
+
+TEST(ProjectExporter, TheBuildNumberAdvancesAsAWholeNumber)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"41"_qs, u"42"_qs}, {u""_qs, u"1"_qs},   {u"1.0"_qs, u"1"_qs},
+        {u"-3"_qs, u"-2"_qs}, {u"+7"_qs, u"8"_qs}, {u"9223372036854775807"_qs, u"9223372036854775807"_qs}};
+    for (const auto& [build, next] : cases) {
+        QTemporaryDir dir;
+        auto project = shop();
+        project->appSettings.build = build;
+        const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(exported->build, build);
+        EXPECT_EQ(project->appSettings.build, next) << build.toStdString();
+    }
+}
+
+TEST(ProjectExporter, ASecondExportReplacesTheFirstWhole)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    put(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"MyShop"_qs});
+    EXPECT_EQ(project->appSettings.build, u"3"_qs);
+}
+
+TEST(ProjectExporter, AFailedExportLeavesThePreviousOneAndTheBuild)
+{
+    QTemporaryDir dir;
+    const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
+    auto project = shop();
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
+    // A data file named like a generated source cannot be copied beside it.
+    DatabaseTable prices = table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::file);
+    prices.source.fileName = u"AppModel.swift"_qs;
+    project->schema.tables.append(prices);
+    put(projectFolder + u"/data/AppModel.swift"_qs, "Item\n");
+    const QString before = read(dir.filePath(u"out/MyShop/Sources/AppModel.swift"_qs));
+    const auto exported = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().kind, ExportError::Kind::couldNotWrite);
+    EXPECT_TRUE(exported.error().description().startsWith(
+        u"Could not write the exported project: MyShop/Sources/AppModel.swift: "_qs))
+        << exported.error().description().toStdString();
+    EXPECT_EQ(read(dir.filePath(u"out/MyShop/Sources/AppModel.swift"_qs)), before);
+    EXPECT_EQ(QDir(dir.filePath(u"out"_qs)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"MyShop"_qs});
+    EXPECT_EQ(project->appSettings.build, u"2"_qs);
+}
+
+TEST(ProjectExporter, DataFilesAreCopiedAndUnsafeNamesRefused)
+{
+    QTemporaryDir dir;
+    const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
+    auto project = shop();
+    DatabaseTable prices = table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::file);
+    prices.source.fileName = u"prices.json"_qs;
+    DatabaseTable gone = table(u"Gone"_qs, {u"Item"_qs}, TableSource::Kind::file);
+    gone.source.fileName = u"gone.json"_qs;
+    project->schema.tables << prices << gone;
+    put(projectFolder + u"/data/prices.json"_qs, "[]");
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
+    EXPECT_EQ(read(dir.filePath(u"out/MyShop/Sources/prices.json"_qs)), u"[]"_qs);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out/MyShop/Sources/gone.json"_qs)));
+
+    put(dir.filePath(u"secret.json"_qs), "secret");
+    project->schema.tables[1].source.fileName = u"../../secret.json"_qs;
+    const auto refused = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().description().contains(u"The data file of the table “Gone”"_qs));
+}
+
+TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
+{
+    QTemporaryDir dir;
+    const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
+    auto project = shop();
+    put(projectFolder + u"/assets/Logo.PNG"_qs, "png");
+    put(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
+    put(projectFolder + u"/assets/notes"_qs, "text");
+    put(projectFolder + u"/assets/icon.png"_qs, "icon");
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
+    const QString catalog = dir.filePath(u"out/MyShop/Sources/Assets.xcassets"_qs);
+    EXPECT_EQ(filesBelow(catalog), (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs,
+                                                u"Logo.imageset/Logo.PNG"_qs, u"icon.imageset/Contents.json"_qs,
+                                                u"icon.imageset/icon.png"_qs, u"scan.imageset/Contents.json"_qs,
+                                                u"scan.imageset/scan.tiff"_qs}))
+        << "no icon set while the icon names nothing";
+    EXPECT_EQ(read(catalog + u"/Contents.json"_qs),
+              u"{\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n"_qs);
+    EXPECT_EQ(read(catalog + u"/Logo.imageset/Contents.json"_qs),
+              u"{\n  \"images\" : [\n    {\n      \"filename\" : \"Logo.PNG\",\n      \"idiom\" : \"universal\"\n"
+              u"    }\n  ],\n  \"info\" : { \"author\" : \"xcode\", \"version\" : 1 }\n}"_qs);
+
+    project->appSettings.iconAsset = u"icon.png"_qs;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
+    const QStringList withIcon = filesBelow(catalog);
+    EXPECT_FALSE(withIcon.contains(u"icon.imageset/icon.png"_qs)) << "the icon is only the icon";
+    EXPECT_TRUE(withIcon.contains(u"AppIcon.appiconset/icon.png"_qs));
+    EXPECT_TRUE(read(catalog + u"/AppIcon.appiconset/Contents.json"_qs)
+                    .contains(u"\"platform\" : \"ios\",\n      \"size\" : \"1024x1024\"\n"_qs));
+}
+
+TEST(ProjectExporter, EntitlementsCarryNfcThenICloud)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->capabilities.append(AppCapability::switchedOn(AppCapability::Kind::nfc));
+    project->appSettings.cloud.isOn = true;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    EXPECT_EQ(read(dir.filePath(u"MyShop/Sources/MyShop.entitlements"_qs)),
+              uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>com.apple.developer.nfc.readersession.formats</key>
+	<array>
+		<string>NDEF</string>
+		<string>TAG</string>
+	</array>
+	<key>com.apple.developer.icloud-container-identifiers</key>
+	<array>
+		<string>iCloud.com.example.app</string>
+	</array>
+	<key>com.apple.developer.icloud-services</key>
+	<array>
+		<string>CloudKit</string>
+	</array>
+</dict>
+</plist>
+)"_qs);
+    EXPECT_TRUE(read(dir.filePath(u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs))
+                    .contains(u"CODE_SIGN_ENTITLEMENTS = \"Sources/MyShop.entitlements\";"_qs));
+}
+
+TEST(ProjectExporter, UnlockTakesTheProjectNameWhenTheDisplayNameIsBlank)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->appSettings.requiresUnlock = true;
+    project->appSettings.displayName = u"   "_qs;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    EXPECT_TRUE(read(dir.filePath(u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs))
+                    .contains(u"INFOPLIST_KEY_NSFaceIDUsageDescription = \"my shop unlocks with Face ID.\";"_qs));
+}
+
+TEST(ProjectExporter, ANeededTemplateThisBuildLacksStopsTheExport)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->screens.first()->scrollForm->append(std::make_shared<KCanvas>(u"Board"_qs, u"Shapes"_qs));
+    project->schema.tables.append(table(u"Shapes"_qs, {u"Kind"_qs, u"X"_qs, u"Y"_qs, u"Points"_qs}));
+    if (!Templates::text(u"CanvasBoard.swift"_qs).isEmpty()) GTEST_SKIP() << "the canvas board is carried now";
+    ASSERT_TRUE(exportProblems(*project, SwiftGenerator(*project)).isEmpty());
+    const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().description(),
+              u"Could not write the exported project: this build does not carry CanvasBoard.swift, which the app needs"_qs);
+    EXPECT_TRUE(filesBelow(dir.path()).isEmpty());
+}
+
+TEST(ProjectExporter, TheFolderNameIsOneSafeComponent)
+{
+    EXPECT_EQ(ProjectExporter::folderName(u"MyShop"_qs).value_or(QString()), u"MyShop"_qs);
+    for (const QString& name : {u""_qs, u".."_qs, u"a/b"_qs, u".hidden"_qs, u"a\u0001b"_qs, u"a\\b"_qs}) {
+        const auto refused = ProjectExporter::folderName(name);
+        ASSERT_FALSE(refused) << name.toStdString();
+        EXPECT_TRUE(refused.error().startsWith(u"“"_qs + name + u"” cannot name the exported folder: "_qs));
+    }
+}
+
+// The file list writes templates by name: a template missing from the resources would leave an
+// app without a file it calls.
+TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
+{
+    QFile qrc(QStringLiteral(KV_FIXTURES "/../../src/generator/templates.qrc"));
+    ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(qrc.readAll());
+    static const QRegularExpression entry(uR"re(<file alias="([^"]+)">templates/([^<]+)</file>)re"_qs);
+    QStringList listed;
+    for (const auto& match : entry.globalMatch(text)) {
+        EXPECT_EQ(match.captured(1), match.captured(2));
+        listed.append(match.captured(1));
+    }
+    QStringList stored = QDir(QStringLiteral(KV_FIXTURES "/../../src/generator/templates")).entryList(QDir::Files);
+    stored.sort();
+    listed.sort();
+    EXPECT_EQ(stored, listed) << "every template file is in templates.qrc and every entry is a file";
+    for (const QString& name : listed) EXPECT_FALSE(Templates::text(name).isEmpty()) << name.toStdString();
+
+    // The rich-control boards are not written yet; an app that needs one is refused by the exporter
+    // (above). Once a board is stored it must leave this list.
+    const QStringList notYetWritten{u"CameraBoard.swift"_qs, u"CanvasBoard.swift"_qs, u"DocumentBoard.swift"_qs,
+                                    u"GanttBoard.swift"_qs, u"LocationBoard.swift"_qs};
+    for (const QString& name : swiftgen::templateNames())
+        EXPECT_NE(listed.contains(name), notYetWritten.contains(name)) << name.toStdString();
+}
