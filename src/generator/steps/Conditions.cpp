@@ -1,0 +1,124 @@
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/project/Formula.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+using Test = ActionCondition::Test;
+
+const QString truthy = u"[\"yes\", \"true\", \"1\", \"ja\", \"x\"].contains("_qs;
+
+// The value read strictly, as Swift's Double(text) reads it: the whole text a number, else 0.
+double strictNumber(const QString& text)
+{
+    static const QRegularExpression number(uR"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"_qs);
+    if (!number.match(text).hasMatch()) return 0;
+    return text.toDouble();
+}
+
+// The tests every text subject answers alike; none for the tests the caller answers itself.
+std::optional<QString> textTest(Test test, const QString& subject, const QString& literal)
+{
+    switch (test) {
+    case Test::isEmpty:
+        return subject + u".isEmpty"_qs;
+    case Test::isNotEmpty:
+        return u'!' + subject + u".isEmpty"_qs;
+    case Test::equals:
+        return subject + u".compare("_qs + literal + u", options: .caseInsensitive) == .orderedSame"_qs;
+    case Test::notEquals:
+        return subject + u".compare("_qs + literal + u", options: .caseInsensitive) != .orderedSame"_qs;
+    case Test::isOn:
+        return truthy + subject + u".lowercased())"_qs;
+    case Test::isOff:
+        return u'!' + truthy + subject + u".lowercased())"_qs;
+    case Test::contains:
+        return subject + u".range(of: "_qs + literal + u", options: .caseInsensitive) != nil"_qs;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition)
+{
+    const QString literal = SwiftGenerator::literal(condition.value);
+    const Test test = condition.test;
+    const KelvasterProject& project = analysis.project;
+
+    if (condition.variableName &&
+        std::ranges::any_of(project.variables,
+                            [&](const ProjectVariable& v) { return v.name == *condition.variableName; })) {
+        const QString subject = u"variables."_qs + SwiftGenerator::lowerCamel(*condition.variableName);
+        const QString bound = doubleLiteral(Formula::readNumber(condition.value));
+        switch (test) {
+        case Test::isGreater:
+            return u"Calc.number("_qs + subject + u") > "_qs + bound;
+        case Test::isLess:
+            return u"Calc.number("_qs + subject + u") < "_qs + bound;
+        case Test::hasSelection:
+        case Test::hasNoSelection:
+            return u"false"_qs;
+        default:
+            return textTest(test, subject, literal);
+        }
+    }
+
+    const auto object = analysis.object(condition.subjectObjectID);
+    const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
+    if (!path) return std::nullopt;
+    const QString bound = doubleLiteral(strictNumber(condition.value));
+    const QString selected = *path + u"Selection != nil"_qs;
+    const QString unselected = *path + u"Selection == nil"_qs;
+
+    if (condition.column)
+        if (const auto cell = cellExpression(analysis, *object, *condition.column)) {
+            switch (test) {
+            case Test::isGreater:
+                return u"(Double("_qs + *cell + u") ?? 0) > "_qs + bound;
+            case Test::isLess:
+                return u"(Double("_qs + *cell + u") ?? 0) < "_qs + bound;
+            case Test::hasSelection:
+                return selected;
+            case Test::hasNoSelection:
+                return unselected;
+            default:
+                return textTest(test, *cell, literal);
+            }
+        }
+
+    switch (test) {
+    case Test::isOn:
+        if (object->kind() == ObjectKind::switchControl) return *path;
+        return std::nullopt;
+    case Test::isOff:
+        if (object->kind() == ObjectKind::switchControl) return u'!' + *path;
+        return std::nullopt;
+    case Test::isGreater:
+    case Test::isLess:
+        if (const auto number = numberExpression(analysis, *object))
+            return *number + (test == Test::isGreater ? u" > "_qs : u" < "_qs) + bound;
+        return std::nullopt;
+    case Test::hasSelection:
+        if (object->kind() == ObjectKind::listBox) return selected;
+        return std::nullopt;
+    case Test::hasNoSelection:
+        if (object->kind() == ObjectKind::listBox) return unselected;
+        return std::nullopt;
+    case Test::notEquals: {
+        const auto text = textExpression(analysis, *object);
+        if (!text) return std::nullopt;
+        return u"!("_qs + *text + u".compare("_qs + literal + u", options: .caseInsensitive) == .orderedSame)"_qs;
+    }
+    default: {
+        const auto text = textExpression(analysis, *object);
+        if (!text) return std::nullopt;
+        return textTest(test, *text, literal);
+    }
+    }
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,95 @@
+#pragma once
+
+// The Swift text of what steps read and ask: a step's value as a text or a number, a control's
+// current value, a cell of a list's selected row, and a step's condition. Every function returns
+// an expression and writes no lines; none of them fails, an expression that cannot be written is
+// none.
+
+#include "analysis/SwiftGenerator.h"
+#include "generator/Code.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kv {
+class KCalendar;
+}
+
+namespace kv::swiftgen {
+
+// A number as a Swift Double literal, written as Swift describes a Double: 100 as "100.0".
+QString doubleLiteral(double value);
+
+// ---- Values ----
+
+// The step's value as a String expression: a module input, a setting, an event fact, a variable,
+// an earlier step's result, a property of a control, or the step's own text.
+QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs);
+// The value expression, spliced into the step's text at every "{}" when the step has a reference.
+QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs);
+// A Double expression: the fallback without a reference, the value text read by Calc otherwise.
+QString valueNumber(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs,
+                    double fallback);
+// A control's current value as a String or Double expression; none for a control without one.
+std::optional<QString> textExpression(const SwiftGenerator& analysis, const KelvasterObject& object);
+std::optional<QString> numberExpression(const SwiftGenerator& analysis, const KelvasterObject& object);
+// A column of the control's selected row, or a device fact of the app object.
+std::optional<QString> cellExpression(const SwiftGenerator& analysis, const KelvasterObject& object,
+                                      const QString& column);
+
+// ---- Assignments ----
+
+// The statements that put the text into the control, by its class; empty when it takes no text.
+Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object);
+// A Double expression as the text a column of that type stores: fixed places for numeric columns.
+QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
+
+// ---- Tables as text ----
+
+// The event key each column of the calendar's table takes, in the order they were given.
+QList<std::pair<QString, QString>> calendarEventKeys(const KCalendar& calendar);
+// "member: event[key] ?? \"\"" per column of the table, an empty text for a column with no key.
+QStringList eventRowArguments(const SwiftGenerator& analysis, const QStringList& columns,
+                              const QList<std::pair<QString, QString>>& keys, const QString& table);
+// "row.member" per column of the table.
+QStringList rowCells(const SwiftGenerator& analysis, const QStringList& columns, const QString& table);
+// The first rows of the table as lines of text; none without a table.
+std::optional<QString> rowsForModel(const SwiftGenerator& analysis, const std::optional<QString>& table);
+
+// ---- Conditions ----
+
+// The condition as one Swift Boolean expression; none when it names nothing it can ask.
+std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition);
+
+// ---- Steps ----
+
+// The statements of one step, nested steps included, at depth 0 of a buffer of their own: the
+// flow verbs (if, depending on, for each row) are written here, every other step by stepCode
+// inside its condition. `screen` is the screen the steps act for; `inputs` the names of the
+// module's inputs, empty in a handler.
+Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+               const QStringList& inputs);
+// The statements of one ordinary step; empty for a step whose references do not resolve and for
+// the verbs this build cannot write yet.
+Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+              const QStringList& inputs);
+
+// ---- Look-ups of steps ----
+
+KScreenPtr stepScreen(const SwiftGenerator& analysis, const std::optional<QUuid>& id);
+KelvaModulePtr stepModule(const SwiftGenerator& analysis, const std::optional<QUuid>& id);
+// The first of the screens that holds the object.
+KScreenPtr screenHolding(const QList<KScreenPtr>& screens, const KelvasterObject& object);
+// "name: value" per parameter of a module call, converted to the parameter's type.
+QStringList moduleCallArguments(const SwiftGenerator& analysis, const QList<ModuleParameterPtr>& parameters,
+                                const ActionRule& step);
+QString moduleArgument(const SwiftGenerator& analysis, const ModuleParameter& parameter, const ActionRule& step);
+
+// ---- Modules ----
+
+// The text of "Modules.swift": one asynchronous method of the app model per module.
+QString modulesFile(const SwiftGenerator& analysis);
+
+} // namespace kv::swiftgen

@@ -1,0 +1,113 @@
+// The step-list emitter: the control flow of a handler or module (if, depending on a value) is
+// written here, and every other step goes to the step compiler inside its condition.
+
+#include "generator/steps/StepEmitters.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+// The lines of a list of steps, each step's lines in order.
+QStringList linesOf(const SwiftGenerator& analysis, const QList<ActionRulePtr>& steps, const KScreen& screen,
+                    const QStringList& inputs)
+{
+    QStringList lines;
+    for (const auto& step : steps) lines.append(stepLines(analysis, *step, screen, inputs).lines);
+    return lines;
+}
+
+void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+            const QStringList& inputs, Code& code)
+{
+    if (!step.condition) return;
+    const auto condition = conditionExpression(analysis, *step.condition);
+    if (!condition) return;
+    const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs);
+    const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs);
+    if (yes.isEmpty() && no.isEmpty()) return;
+    code.open(u"if "_qs + *condition + u" {"_qs);
+    if (yes.isEmpty())
+        code.line(u"// nothing under yes"_qs);
+    else
+        code.addLines(yes);
+    if (!no.isEmpty()) {
+        code.close(u"} else {"_qs);
+        code.indent();
+        code.addLines(no);
+    }
+    code.close(u"}"_qs);
+}
+
+void choose(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+            const QStringList& inputs, Code& code)
+{
+    struct Arm
+    {
+        QString value;
+        QStringList body;
+    };
+    QList<Arm> arms;
+    std::optional<QStringList> fallback;
+    QStringList seen;
+    for (const auto& arm : step.thenSteps) {
+        if (arm->verb != ActionVerb::whenValue) continue;
+        const QString value = arm->stringValue.toLower();
+        if (value.isEmpty()) {
+            if (!fallback) fallback = linesOf(analysis, arm->thenSteps, screen, inputs);
+            continue;
+        }
+        if (seen.contains(value)) continue;
+        seen.append(value);
+        arms.append({value, linesOf(analysis, arm->thenSteps, screen, inputs)});
+    }
+    const bool anyBody = std::ranges::any_of(arms, [](const Arm& arm) { return !arm.body.isEmpty(); }) ||
+                         (fallback && !fallback->isEmpty());
+    if (!anyBody) return;
+    const auto body = [&code](const QStringList& lines) {
+        code.indent();
+        if (lines.isEmpty())
+            code.line(u"break"_qs);
+        else
+            code.addLines(lines);
+        code.outdent();
+    };
+    code.line(u"switch "_qs + valueText(analysis, step, inputs) + u".lowercased() {"_qs);
+    for (const Arm& arm : arms) {
+        code.line(u"case "_qs + SwiftGenerator::literal(arm.value) + u':');
+        body(arm.body);
+    }
+    code.line(u"default:"_qs);
+    body(fallback.value_or(QStringList{}));
+    code.line(u"}"_qs);
+}
+
+} // namespace
+
+Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+               const QStringList& inputs)
+{
+    Code code;
+    switch (step.verb) {
+    case ActionVerb::branch:
+        branch(analysis, step, screen, inputs, code);
+        return code;
+    case ActionVerb::choose:
+        choose(analysis, step, screen, inputs, code);
+        return code;
+    case ActionVerb::forEachRow:
+        // Written once the rows a bound control shows can be named; until then the loop is left out.
+        return code;
+    default:
+        break;
+    }
+    const Code statements = stepCode(analysis, step, screen, inputs);
+    if (statements.lines.isEmpty()) return code;
+    const auto condition = step.condition ? conditionExpression(analysis, *step.condition) : std::nullopt;
+    if (!condition) return statements;
+    code.open(u"if "_qs + *condition + u" {"_qs);
+    code.addLines(statements.lines);
+    code.close(u"}"_qs);
+    return code;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,177 @@
+// How steps become statements: the flow written around them, the frame's verbs, module calls and
+// the modules file.
+
+#include "GeneratorSupport.h"
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+using Check = ActionCondition::Test;
+
+namespace {
+
+struct Shop
+{
+    KScreenPtr order = screen(u"OrderScreen"_qs);
+    KScreenPtr other = screen(u"Screen"_qs);
+    std::shared_ptr<KSwitch> urgent = place<KSwitch>(order, u"Urgent"_qs, u"Urgent"_qs);
+    KelvasterProjectPtr shop = project(u"Shop"_qs, {order, other});
+
+    ActionConditionPtr whenUrgent() const
+    {
+        return std::make_shared<ActionCondition>(urgent->id, Check::isOn, QString());
+    }
+    QStringList lines(const ActionRulePtr& step, const QStringList& inputs = {}) const
+    {
+        const SwiftGenerator analysis(*shop);
+        return swiftgen::stepLines(analysis, *step, *order, inputs).lines;
+    }
+};
+
+ActionRulePtr arm(const QString& value, QList<ActionRulePtr> steps)
+{
+    return step(ActionVerb::whenValue, [&](ActionRule& s) {
+        s.stringValue = value;
+        s.thenSteps = steps;
+    });
+}
+
+} // namespace
+
+TEST(StepLines, AnIfWritesItsBranchesOrNothing)
+{
+    Shop s;
+    const auto back = [] { return step(ActionVerb::goBack); };
+    const auto ifUrgent = [&](QList<ActionRulePtr> yes, QList<ActionRulePtr> no) {
+        return step(ActionVerb::branch, [&](ActionRule& r) {
+            r.condition = s.whenUrgent();
+            r.thenSteps = yes;
+            r.elseSteps = no;
+        });
+    };
+    EXPECT_EQ(s.lines(ifUrgent({}, {back()})),
+              (QStringList{u"if order.urgent {"_qs, u"    // nothing under yes"_qs,
+                           u"} else {"_qs, u"    if !path.isEmpty { path.removeLast() }"_qs, u"}"_qs}));
+    EXPECT_TRUE(s.lines(ifUrgent({}, {})).isEmpty());
+    const auto noCondition = ifUrgent({back()}, {});
+    noCondition->condition = nullptr;
+    EXPECT_TRUE(s.lines(noCondition).isEmpty());
+    EXPECT_EQ(s.lines(ifUrgent({ifUrgent({back()}, {})}, {})),
+              (QStringList{u"if order.urgent {"_qs, u"    if order.urgent {"_qs,
+                           u"        if !path.isEmpty { path.removeLast() }"_qs, u"    }"_qs, u"}"_qs}));
+}
+
+TEST(StepLines, AConditionThatCannotBeWrittenIsDropped)
+{
+    Shop s;
+    auto back = step(ActionVerb::dismissModal);
+    back->condition = std::make_shared<ActionCondition>(s.urgent->id, Check::hasSelection, QString());
+    EXPECT_EQ(s.lines(back), QStringList{u"modal = nil"_qs});
+    back->condition = s.whenUrgent();
+    EXPECT_EQ(s.lines(back), (QStringList{u"if order.urgent {"_qs, u"    modal = nil"_qs, u"}"_qs}));
+}
+
+TEST(StepLines, DependingOnWritesOneCasePerValueAndTheDefaultLast)
+{
+    Shop s;
+    const auto choose = [](QList<ActionRulePtr> arms) {
+        return step(ActionVerb::choose, [&](ActionRule& r) {
+            r.stringValue = u"Yes"_qs;
+            r.thenSteps = arms;
+        });
+    };
+    EXPECT_EQ(s.lines(choose({arm(u""_qs, {step(ActionVerb::leaveArea)}), arm(u"Yes"_qs, {step(ActionVerb::goBack)}),
+                              arm(u"yes"_qs, {step(ActionVerb::dismissModal)})})),
+              (QStringList{u"switch \"Yes\".lowercased() {"_qs, u"case \"yes\":"_qs,
+                           u"    if !path.isEmpty { path.removeLast() }"_qs, u"default:"_qs, u"    leaveArea()"_qs,
+                           u"}"_qs}));
+    EXPECT_TRUE(s.lines(choose({arm(u"a"_qs, {}), arm(u""_qs, {})})).isEmpty());
+    EXPECT_EQ(s.lines(choose({arm(u"a"_qs, {step(ActionVerb::leaveArea)}), arm(u"b"_qs, {})})),
+              (QStringList{u"switch \"Yes\".lowercased() {"_qs, u"case \"a\":"_qs, u"    leaveArea()"_qs,
+                           u"case \"b\":"_qs, u"    break"_qs, u"default:"_qs, u"    break"_qs, u"}"_qs}));
+    EXPECT_TRUE(s.lines(arm(u"a"_qs, {step(ActionVerb::leaveArea)})).isEmpty()) << "outside a Depending On";
+}
+
+TEST(StepCode, NavigationNamesTheScreensState)
+{
+    Shop s;
+    const auto to = [&](ActionVerb verb, std::optional<QUuid> target) {
+        return s.lines(step(verb, [&](ActionRule& r) { r.targetObjectID = target; }));
+    };
+    EXPECT_EQ(to(ActionVerb::openScreen, s.order->id), QStringList{u"path.append(.order)"_qs});
+    EXPECT_EQ(to(ActionVerb::presentModal, s.other->id), QStringList{u"modal = .screen"_qs});
+    EXPECT_EQ(to(ActionVerb::goToTab, s.other->id),
+              (QStringList{u"selectedTab = .screen"_qs, u"path.removeAll()"_qs}));
+    EXPECT_TRUE(to(ActionVerb::openScreen, QUuid::createUuid()).isEmpty());
+    EXPECT_TRUE(to(ActionVerb::openArea, QUuid::createUuid()).isEmpty());
+    for (const ActionVerb verb : {ActionVerb::forEachRow, ActionVerb::choose, ActionVerb::whenValue, ActionVerb::branch})
+        EXPECT_TRUE(swiftgen::stepCode(SwiftGenerator(*s.shop), *step(verb), *s.order, {}).lines.isEmpty());
+}
+
+TEST(StepCode, SavingOnAFormWithRequiredFieldsChecksThemFirst)
+{
+    Shop s;
+    const SwiftGenerator plain(*s.shop);
+    EXPECT_TRUE(swiftgen::stepCode(plain, *step(ActionVerb::saveRecord), *s.order, {}).lines.isEmpty());
+    place<KTextArea>(s.order, u"Notes"_qs)->isRequired = true;
+    const SwiftGenerator required(*s.shop);
+    EXPECT_EQ(swiftgen::stepCode(required, *step(ActionVerb::saveRecord), *s.order, {}).lines.value(0),
+              u"guard requireOrder() else { return }"_qs);
+    EXPECT_TRUE(swiftgen::stepCode(required, *step(ActionVerb::goBack), *s.order, {}).lines.size() == 1);
+}
+
+TEST(StepCode, AModuleCallConvertsEachArgument)
+{
+    Shop s;
+    auto tidy = KelvaModule::make(u"Tidy up"_qs);
+    tidy->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs, ModuleParameter::Kind::number),
+                        std::make_shared<ModuleParameter>(u"Note"_qs),
+                        std::make_shared<ModuleParameter>(u"Flag"_qs, ModuleParameter::Kind::boolean),
+                        std::make_shared<ModuleParameter>(u"From"_qs)};
+    s.shop->modules.append(tidy);
+    auto call = step(ActionVerb::callModule, [&](ActionRule& r) {
+        r.moduleID = tidy->id;
+        r.arguments.insert(u"Count"_qs, ModuleArgument{u"3"_qs, {}});
+        r.arguments.insert(u"Flag"_qs, ModuleArgument{u"yes"_qs, {}});
+        ValueRef gone;
+        gone.objectID = QUuid::createUuid();
+        r.arguments.insert(u"From"_qs, ModuleArgument{u"typed"_qs, gone});
+    });
+    const SwiftGenerator analysis(*s.shop);
+    const QString expected = u"await %1(count: Double(\"3\") ?? 0, note: \"\", flag: \"yes\" == \"true\", "
+                             u"from: \"typed\")"_qs;
+    EXPECT_EQ(s.lines(call), QStringList{expected.arg(analysis.moduleNames.value(tidy->id))});
+    call->moduleID = QUuid::createUuid();
+    EXPECT_TRUE(s.lines(call).isEmpty());
+}
+
+TEST(ModulesFile, EachModuleIsOneMethod)
+{
+    Shop s;
+    auto first = KelvaModule::make(u"Greet"_qs);
+    first->summary = u"Says hello\nand waves"_qs;
+    first->steps = {step(ActionVerb::goBack)};
+    first->homeScreenID = QUuid::createUuid();
+    auto second = KelvaModule::make(u"Count up"_qs);
+    second->parameters = {std::make_shared<ModuleParameter>(u"Customer name"_qs),
+                          std::make_shared<ModuleParameter>(u"count"_qs, ModuleParameter::Kind::boolean)};
+    s.shop->modules = {first, second};
+    const SwiftGenerator analysis(*s.shop);
+    const QStringList lines = linesOf(swiftgen::modulesFile(analysis));
+    const QString greet = analysis.moduleNames.value(first->id, u"greet"_qs);
+    const QString countUp = analysis.moduleNames.value(second->id, u"countUp"_qs);
+    EXPECT_EQ(lines, (QStringList{u"//"_qs, u"//  Modules.swift"_qs, u"//  The reusable flows, one method each."_qs,
+                                  u"//"_qs, QString(), u"import SwiftUI"_qs, QString(), u"extension AppModel {"_qs,
+                                  u"    /// Says hello"_qs, u"    /// and waves"_qs,
+                                  u"    func "_qs + greet + u"() async {"_qs,
+                                  u"        if !path.isEmpty { path.removeLast() }"_qs, u"    }"_qs, QString(),
+                                  u"    func "_qs + countUp + u"(customerName: String, countField: Bool) async {"_qs,
+                                  u"        // no steps"_qs, u"    }"_qs, u"}"_qs}));
+    EXPECT_TRUE(swiftgen::modulesFile(analysis).endsWith(u"}\n"_qs));
+}
