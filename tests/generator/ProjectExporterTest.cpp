@@ -102,10 +102,10 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
     const SwiftGenerator analysis(*project);
     const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
     EXPECT_EQ(exported->fileCount, files.size());
-    QStringList expected{u"MyShop.xcodeproj/project.pbxproj"_qs,
-                         u"MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs, u"README.md"_qs};
+    QStringList expected{u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs,
+                         u"MyShop/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs, u"MyShop/README.md"_qs};
     for (const auto& file : files) {
-        expected.append(u"Sources/"_qs + file.path);
+        expected.append(u"MyShop/Sources/"_qs + file.path);
         EXPECT_EQ(read(folder + u"/Sources/"_qs + file.path), file.contents) << file.path.toStdString();
     }
     expected.sort();

@@ -33,8 +33,8 @@ QStringList targetSettings(const QString& file)
     const qsizetype start = file.indexOf(u"ASSETCATALOG_COMPILER"_qs);
     const qsizetype end = file.indexOf(u"TARGETED_DEVICE_FAMILY = 1;"_qs, start);
     QStringList settings;
-    for (const QString& line : file.mid(start, end - start).split(u'\n', Qt::SkipEmptyParts))
-        settings.append(line.trimmed());
+    for (const QString& line : file.mid(start, end - start).split(u'\n'))
+        if (!line.trimmed().isEmpty()) settings.append(line.trimmed());
     return settings;
 }
 

@@ -144,7 +144,7 @@ TEST(StepCode, AModuleCallConvertsEachArgument)
         r.arguments.insert(u"From"_qs, ModuleArgument{u"typed"_qs, gone});
     });
     const SwiftGenerator analysis(*s.shop);
-    const QString expected = u"await %1(count: Double(\"3\") ?? 0, note: \"\", flag: \"yes\" == \"true\", "
+    const QString expected = u"await %1(countField: Double(\"3\") ?? 0, note: \"\", flag: \"yes\" == \"true\", "
                              u"from: \"typed\")"_qs;
     EXPECT_EQ(s.lines(call), QStringList{expected.arg(analysis.moduleNames.value(tidy->id))});
     call->moduleID = QUuid::createUuid();
