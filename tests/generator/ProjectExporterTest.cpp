@@ -4,12 +4,12 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
+#include "support/FileTree.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@
 
 using namespace kv;
 using namespace kv::generatortest;
+using kv::test::filesUnder;
+using kv::test::writeAll;
 
 namespace {
 
@@ -26,24 +28,6 @@ QString read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return u"<missing>"_qs;
     return QString::fromUtf8(file.readAll());
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Every file below the folder, relative to it, sorted; hidden entries included.
-QStringList filesBelow(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
 }
 
 KelvasterProjectPtr shop()
@@ -77,12 +61,12 @@ TEST(ProjectExporter, AProjectWithProblemsIsRefusedAndNothingIsTouched)
     QTemporaryDir dir;
     auto project = shop();
     project->screens.first()->scrollForm->append(std::make_shared<KCalendar>(u"Diary"_qs));
-    put(dir.filePath(u"MyShop/keep.txt"_qs), "old");
+    writeAll(dir.filePath(u"MyShop/keep.txt"_qs), "old");
     const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
     ASSERT_FALSE(exported);
     EXPECT_EQ(exported.error().kind, ExportError::Kind::refused);
     EXPECT_FALSE(exported.error().problems.isEmpty());
-    EXPECT_EQ(filesBelow(dir.path()), QStringList{u"MyShop/keep.txt"_qs});
+    EXPECT_EQ(filesUnder(dir.path()), QStringList{u"MyShop/keep.txt"_qs});
     EXPECT_EQ(project->appSettings.build, u"1"_qs);
 }
 
@@ -109,7 +93,7 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
         EXPECT_EQ(read(folder + u"/Sources/"_qs + file.path), file.contents) << file.path.toStdString();
     }
     expected.sort();
-    EXPECT_EQ(filesBelow(dir.filePath(u"out"_qs)), expected) << "no staging folder is left behind";
+    EXPECT_EQ(filesUnder(dir.filePath(u"out"_qs)), expected) << "no staging folder is left behind";
     EXPECT_TRUE(read(folder + u"/MyShop.xcodeproj/project.pbxproj"_qs)
                     .contains(u"CURRENT_PROJECT_VERSION = 41;"_qs));
     EXPECT_EQ(read(folder + u"/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs),
@@ -138,7 +122,7 @@ TEST(ProjectExporter, ASecondExportReplacesTheFirstWhole)
     QTemporaryDir dir;
     auto project = shop();
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
-    put(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
+    writeAll(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -156,7 +140,7 @@ TEST(ProjectExporter, AFailedExportLeavesThePreviousOneAndTheBuild)
     DatabaseTable prices = table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::file);
     prices.source.fileName = u"AppModel.swift"_qs;
     project->schema.tables.append(prices);
-    put(projectFolder + u"/data/AppModel.swift"_qs, "Item\n");
+    writeAll(projectFolder + u"/data/AppModel.swift"_qs, "Item\n");
     const QString before = read(dir.filePath(u"out/MyShop/Sources/AppModel.swift"_qs));
     const auto exported = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
     ASSERT_FALSE(exported);
@@ -180,12 +164,12 @@ TEST(ProjectExporter, DataFilesAreCopiedAndUnsafeNamesRefused)
     DatabaseTable gone = table(u"Gone"_qs, {u"Item"_qs}, TableSource::Kind::file);
     gone.source.fileName = u"gone.json"_qs;
     project->schema.tables << prices << gone;
-    put(projectFolder + u"/data/prices.json"_qs, "[]");
+    writeAll(projectFolder + u"/data/prices.json"_qs, "[]");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     EXPECT_EQ(read(dir.filePath(u"out/MyShop/Sources/prices.json"_qs)), u"[]"_qs);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out/MyShop/Sources/gone.json"_qs)));
 
-    put(dir.filePath(u"secret.json"_qs), "secret");
+    writeAll(dir.filePath(u"secret.json"_qs), "secret");
     project->schema.tables[1].source.fileName = u"../../secret.json"_qs;
     const auto refused = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
     ASSERT_FALSE(refused);
@@ -197,13 +181,13 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
     QTemporaryDir dir;
     const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
     auto project = shop();
-    put(projectFolder + u"/assets/Logo.PNG"_qs, "png");
-    put(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
-    put(projectFolder + u"/assets/notes"_qs, "text");
-    put(projectFolder + u"/assets/icon.png"_qs, "icon");
+    writeAll(projectFolder + u"/assets/Logo.PNG"_qs, "png");
+    writeAll(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
+    writeAll(projectFolder + u"/assets/notes"_qs, "text");
+    writeAll(projectFolder + u"/assets/icon.png"_qs, "icon");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     const QString catalog = dir.filePath(u"out/MyShop/Sources/Assets.xcassets"_qs);
-    EXPECT_EQ(filesBelow(catalog), (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs,
+    EXPECT_EQ(filesUnder(catalog), (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs,
                                                 u"Logo.imageset/Logo.PNG"_qs, u"icon.imageset/Contents.json"_qs,
                                                 u"icon.imageset/icon.png"_qs, u"scan.imageset/Contents.json"_qs,
                                                 u"scan.imageset/scan.tiff"_qs}))
@@ -216,7 +200,7 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
 
     project->appSettings.iconAsset = u"icon.png"_qs;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
-    const QStringList withIcon = filesBelow(catalog);
+    const QStringList withIcon = filesUnder(catalog);
     EXPECT_FALSE(withIcon.contains(u"icon.imageset/icon.png"_qs)) << "the icon is only the icon";
     EXPECT_TRUE(withIcon.contains(u"AppIcon.appiconset/icon.png"_qs));
     EXPECT_TRUE(read(catalog + u"/AppIcon.appiconset/Contents.json"_qs)
@@ -278,7 +262,7 @@ TEST(ProjectExporter, ANeededTemplateThisBuildLacksStopsTheExport)
     ASSERT_FALSE(exported);
     EXPECT_EQ(exported.error().description(),
               u"Could not write the exported project: this build does not carry CanvasBoard.swift, which the app needs"_qs);
-    EXPECT_TRUE(filesBelow(dir.path()).isEmpty());
+    EXPECT_TRUE(filesUnder(dir.path()).isEmpty());
 }
 
 TEST(ProjectExporter, TheFolderNameIsOneSafeComponent)

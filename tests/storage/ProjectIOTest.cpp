@@ -3,6 +3,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
+#include "support/FileTree.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <QTimeZone>
 
 using namespace kv;
+using kv::test::filesUnder;
+using kv::test::writeAll;
 
 namespace {
 
@@ -20,25 +23,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// Every file under a folder, relative, sorted.
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 KelvasterProjectPtr sampleProject()

@@ -65,7 +65,7 @@ TEST(ExportCommandTest, ACancelledFolderPanelChangesNothing)
 {
     StoreFixture f;
     f.picker->answers.push_back(std::nullopt);
-    const QString status = f.store->statusMessage();
+    const auto status = f.store->statusMessage();
     ASSERT_TRUE(finish(f.store->exportProject()));
     ASSERT_EQ(f.picker->requests.size(), 1);
     EXPECT_EQ(f.picker->requests.first().mode, FilePicker::Request::Mode::openFolder);
@@ -92,7 +92,7 @@ TEST(ExportCommandTest, ANothingInTheWayExportWritesIntoTheChosenFolder)
     ASSERT_TRUE(done.attachment);
     EXPECT_TRUE(QFile::exists(*done.attachment + u"/project.pbxproj"_qs));
     EXPECT_TRUE(done.attachment->startsWith(f.path(u"exports/"_qs)));
-    EXPECT_TRUE(f.store->statusMessage().startsWith(u"Exported build 7 — "_qs));
+    EXPECT_TRUE(f.store->statusMessage().value_or(QString()).startsWith(u"Exported build 7 — "_qs));
     EXPECT_EQ(f.store->project()->appSettings.build, u"8"_qs);
     EXPECT_TRUE(f.store->hasUnsavedChanges());
     EXPECT_GT(f.store->revision(), revision);

@@ -71,25 +71,14 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
     if ((verb == ActionVerb::addRow || verb == ActionVerb::saveRecord || verb == ActionVerb::updateRecord) &&
         hasRequiredTextField(screen))
         code.line(u"guard require"_qs + SwiftGenerator::screenBase(screen.name) + u"() else { return }"_qs);
-    switch (verb) {
-    case ActionVerb::openScreen:
-    case ActionVerb::goBack:
-    case ActionVerb::presentModal:
-    case ActionVerb::dismissModal:
-    case ActionVerb::goToTab:
-    case ActionVerb::openArea:
-    case ActionVerb::leaveArea:
+    if (enumRow(verb).group == ActionVerbGroup::navigation)
         navigation(analysis, step, code);
-        break;
-    case ActionVerb::callModule:
+    else if (verb == ActionVerb::callModule)
         callModule(analysis, step, code);
-        break;
-    default:
-        // The flow verbs are written by the step-list emitter; the verbs of the records, lists,
-        // devices and the language model write nothing until their groups join here.
-        if (!controlVerbCode(analysis, step, screen, inputs, code)) feedbackVerbCode(analysis, step, inputs, code);
-        break;
-    }
+    // The flow verbs are written by the step-list emitter; the verbs of the records, lists,
+    // devices and the language model write nothing until their groups join here.
+    else if (!controlVerbCode(analysis, step, screen, inputs, code))
+        feedbackVerbCode(analysis, step, inputs, code);
     return code;
 }
 
