@@ -1,5 +1,7 @@
 #include "designer/DesignerWindow.h"
 
+#include "core/preview/PostTask.h"
+
 #include "designer/CanvasArea.h"
 #include "designer/ConsoleView.h"
 #include "designer/DesignerToolbar.h"
@@ -43,8 +45,9 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     m_toolbar = new DesignerToolbar(m_store,
                                     {m_context.remoteIsRunning,
                                      [this] {
-                                         m_store.setStatusMessage(
-                                             u"Exporting an Xcode project is not part of this build yet"_qs);
+                                         postTask(&m_store, [store = &m_store] {
+                                             QCoro::Task<> exported = store->exportProject();
+                                         });
                                      }},
                                     this);
     column->addWidget(m_toolbar);
