@@ -3,10 +3,18 @@
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/objects/KSlider.h"
@@ -250,7 +258,7 @@ void timerView(Code& code, const KTimer& timer, const Names& n)
 }
 
 void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control,
-               const KScreen& screen, const Names& n)
+               const KScreen& screen, const Names& n, const ScreenOptions& options)
 {
     switch (control.kind()) {
     case ObjectKind::textArea:
@@ -307,6 +315,31 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
     case ObjectKind::settingsList:
         code.addLines(settingsListBlock(analysis, static_cast<const KSettingsList&>(control)));
         break;
+    case ObjectKind::chart:
+        code.addLines(chartView(analysis, static_cast<const KChart&>(control), screen));
+        break;
+    case ObjectKind::photoGrid:
+        code.addLines(photoGridView(analysis, static_cast<const KPhotoGrid&>(control), screen));
+        break;
+    case ObjectKind::calendar:
+        code.addLines(calendarView(analysis, static_cast<const KCalendar&>(control), screen));
+        break;
+    case ObjectKind::camera:
+        code.addLines(cameraView(analysis, static_cast<const KCamera&>(control), screen));
+        break;
+    case ObjectKind::canvas:
+        code.addLines(
+            canvasView(analysis, static_cast<const KCanvas&>(control), screen, u"model."_qs, false));
+        break;
+    case ObjectKind::document:
+        code.addLines(documentView(analysis, static_cast<const KDocument&>(control), screen, options));
+        break;
+    case ObjectKind::gantt:
+        code.addLines(ganttView(analysis, static_cast<const KGantt&>(control), screen, u"model."_qs, false));
+        break;
+    case ObjectKind::map:
+        code.addLines(mapView(analysis, static_cast<const KMap&>(control), screen));
+        break;
     case ObjectKind::areaGrid:
         code.addLines(areaHubLines(analysis, static_cast<const KAreaGrid&>(control), screen));
         break;
@@ -327,14 +360,15 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
     return field.isEnabled ? enabled : disabled;
 }
 
-QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen)
+QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
+                        const ScreenOptions& options)
 {
     const QString s = statePath(screen);
     const Names n{s, u'$' + s, SwiftGenerator::lowerCamel(control.name)};
     const bool hides = analysis.toggledVisible.contains(control.id);
     Code code;
     if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);
-    classView(analysis, code, control, screen, n);
+    classView(analysis, code, control, screen, n, options);
     if (analysis.toggledEnabled.contains(control.id))
         code.line(u".disabled(!"_qs + n.member() + u"Enabled)"_qs);
     if (hides) {

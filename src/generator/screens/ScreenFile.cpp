@@ -145,12 +145,17 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
     code.line({});
     if (extracts) code.addLines(extractionFormType(analysis, screen));
     code.addLines(screenState(analysis, screen));
-    if (const QStringList lines = databaseOptions(analysis, screen); !lines.isEmpty()) {
+    // The 3D model's row extension comes with its board, which is not written yet.
+    for (const QStringList& lines :
+         {databaseOptions(analysis, screen), ganttHeights(analysis, screen),
+          canvasRecordExtension(analysis, screen), ganttRecordExtension(analysis, screen),
+          cameraRecordExtension(analysis, screen)}) {
+        if (lines.isEmpty()) continue;
         code.line({});
         code.addLines(lines);
     }
     code.line({});
-    code.addLines(screenView(analysis, screen));
+    code.addLines(screenView(analysis, screen, options));
     if (const QStringList lines = screenBehaviour(analysis, screen, options); !lines.isEmpty()) {
         code.line({});
         code.addLines(lines);

@@ -16,6 +16,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,21 +28,12 @@ namespace {
 
 const QString emptyLiteral = u"\"\""_qs;
 
-// The rows member of a rich control bound to a table the schema holds.
-std::optional<QString> boundTableOf(const KelvasterObject& control)
+// Whether a control keeps the rows a step narrowed it to.
+bool keepsRows(const KelvasterObject& control)
 {
-    switch (control.kind()) {
-    case ObjectKind::chart:
-        return static_cast<const KChart&>(control).boundTable;
-    case ObjectKind::photoGrid:
-        return static_cast<const KPhotoGrid&>(control).boundTable;
-    case ObjectKind::calendar:
-        return static_cast<const KCalendar&>(control).boundTable;
-    case ObjectKind::model:
-        return static_cast<const KModel&>(control).boundTable;
-    default:
-        return std::nullopt;
-    }
+    const ObjectKind kind = control.kind();
+    return kind == ObjectKind::chart || kind == ObjectKind::photoGrid || kind == ObjectKind::calendar ||
+           kind == ObjectKind::model;
 }
 
 void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
@@ -137,7 +129,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(u"Focus: MapFocusRequest? = nil"_qs);
         var(u"Tap = "_qs + emptyLiteral);
         var(u"Center = "_qs + emptyLiteral);
-        if (!map.boundTable) {
+        // A map on a table the schema lacks is drawn from its own pins as well.
+        if (!analysis.project.schema.table(map.boundTable)) {
             QStringList pins;
             for (qsizetype i = 0; i < map.pins.size(); ++i)
                 pins.append(mapPinLiteral(i, map.pins.at(i)));
@@ -252,7 +245,8 @@ QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
     }
     for (const auto& field : screen.scrollForm->fields) {
         ownMembers(analysis, code, *field);
-        if (const auto table = analysis.project.schema.table(boundTableOf(*field))) {
+        if (const auto table = analysis.project.schema.table(boundTable(*field));
+            table && keepsRows(*field)) {
             code.line(u"/// The rows a step narrowed this to; nil is the whole table."_qs);
             code.line(u"var "_qs + SwiftGenerator::lowerCamel(field->name) + u"Rows: ["_qs +
                       analysis.rowType(table->name) + u"]?"_qs);

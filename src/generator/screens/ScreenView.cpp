@@ -42,7 +42,7 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
     return code.lines;
 }
 
-QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen)
+QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
     const KelvasterProject& project = analysis.project;
     const QString base = SwiftGenerator::screenBase(screen.name);
@@ -68,7 +68,7 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen)
     code.open(u"VStack(alignment: .leading, spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
               u") {"_qs);
     for (const auto& field : fields) {
-        code.addLines(controlView(analysis, *field, screen));
+        code.addLines(controlView(analysis, *field, screen, options));
         // A field under a visibility block gets the frame inside the block, on the control itself.
         if (field->fillsHeight && !analysis.toggledVisible.contains(field->id))
             code.line(u"    .frame(maxHeight: .infinity)"_qs);
