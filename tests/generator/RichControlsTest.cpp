@@ -7,15 +7,21 @@
 #include "generator/Templates.h"
 #include "generator/screens/ScreenEmitters.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KGantt.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvaModule.h"
 
 #include <gtest/gtest.h>
@@ -458,4 +464,135 @@ TEST(RichControls, MapPinsFromATableOrItsOwn)
     })};
     shop->modules.append(module);
     EXPECT_TRUE(mapWatchesLocation(analysis, *own));
+}
+
+TEST(RichControls, ModelBoardStateAndFallbacks)
+{
+    const auto shop3d = screen(u"Workshop"_qs);
+    const auto parts = place<KListBox>(shop3d, u"Parts List"_qs, u"Parts"_qs);
+    const auto machine = place<KModel>(shop3d, u"Machine"_qs, u"Parts"_qs, u"mill.usdz"_qs);
+    machine->scaleLow = u"000000"_qs;
+    machine->showsInSpaceButton = true;
+    const auto lonely = place<KModel>(shop3d, u"Lonely"_qs, std::nullopt, u"vase.stl"_qs);
+    lonely->scaleLow = u"000000"_qs;
+    handle(*machine, ActionTrigger::rowSelected, {step(ActionVerb::setText)});
+    handle(*machine, ActionTrigger::rowHeld, {step(ActionVerb::setText)});
+    const auto later = screen(u"Later"_qs);
+    place<KModel>(later, u"Again"_qs, u"Parts"_qs);
+    const auto shop = project(u"Shop"_qs, {shop3d, later});
+    shop->schema.tables.append(table(u"Parts"_qs, {u"Name"_qs, u"File"_qs}));
+    const SwiftGenerator analysis(*shop);
+
+    EXPECT_TRUE(holdsRun(screenState(analysis, *shop3d),
+                         {
+                             u"    var machineSelection: Int?"_qs,
+                             u"    var machineExplode: Double = 0"_qs,
+                             u"    var machineIsolated: Int?"_qs,
+                             u"    var machineColors: [Int: String] = [:]"_qs,
+                             u"    var machineView: ModelViewRequest?"_qs,
+                             u"    var machineFile = \"mill.usdz\""_qs,
+                             u"    /// The rows a step narrowed this to; nil is the whole table."_qs,
+                             u"    var machineRows: [Part]?"_qs,
+                         }));
+    EXPECT_EQ(
+        modelControlView(analysis, *machine, *shop3d),
+        (QStringList{
+            u"ModelBoard(parts: ModelBoard.shown(model.workshop.machineFile.isEmpty ? ModelPart.parts(model.database.parts.map(\\.modelRecord)) : ModelPart.ownParts(name: model.workshop.machineFile, file: model.workshop.machineFile),"_qs,
+            u"    colors: model.workshop.machineColors, isolated: model.workshop.machineIsolated, explode: model.workshop.machineExplode),"_qs,
+            u"    selected: model.workshop.machineSelection,"_qs,
+            u"    isTurnable: true,"_qs,
+            u"    startView: \"iso\","_qs,
+            u"    request: model.workshop.machineView,"_qs,
+            u"    onTap: { row in"_qs,
+            u"        model.workshop.machineSelection = row"_qs,
+            u"        Task { @MainActor in await model.machineRowSelected(row) }"_qs,
+            u"    },"_qs,
+            u"    onHold: { row in"_qs,
+            u"        model.workshop.machineSelection = row"_qs,
+            u"        Task { @MainActor in await model.machineRowHeld(row) }"_qs,
+            u"    },"_qs,
+            u")"_qs,
+            u".overlay(alignment: .bottomTrailing) {"_qs,
+            u"    Button {"_qs,
+            u"        ModelSpace.show(\"mill.usdz\")"_qs,
+            u"    }"_qs,
+            u"    label: { Image(systemName: \"arkit\").font(.title3) }"_qs,
+            u"    .padding(10)"_qs,
+            u"}"_qs,
+            u".frame(height: 320)"_qs,
+            u".clipShape(RoundedRectangle(cornerRadius: 12, style: .continuous))"_qs,
+        }));
+    EXPECT_EQ(
+        modelControlView(analysis, *lonely, *shop3d).first(),
+        u"ModelBoard(parts: ModelBoard.shown(model.workshop.lonelyFile.isEmpty ? ModelPart.ownParts(name: \"Lonely\", file: \"vase.stl\") : ModelPart.ownParts(name: model.workshop.lonelyFile, file: model.workshop.lonelyFile),"_qs);
+    EXPECT_TRUE(modelControlView(analysis, *lonely, *shop3d)
+                    .contains(u"    onTap: { row in model.workshop.lonelySelection = row },"_qs));
+    EXPECT_EQ(modelSelectionFallback(analysis, *machine), u" ?? workshop.partsListSelection"_qs);
+    EXPECT_EQ(modelSelectionFallback(analysis, *lonely), QString());
+    EXPECT_EQ(
+        modelSpaceFile(analysis, *machine),
+        u"ModelPart.parts(database.parts.map(\\.modelRecord)).first(where: { $0.index == workshop.machineSelection })?.file ?? \"mill.usdz\""_qs);
+    EXPECT_EQ(modelSpaceFile(analysis, *lonely), u"\"vase.stl\""_qs);
+    EXPECT_EQ(modelRecordExtensions(analysis, *shop3d),
+              (QStringList{
+                  u"// MARK: - Parts as parts"_qs,
+                  u""_qs,
+                  u"extension Part {"_qs,
+                  u"    /// The columns the model reads, by their canonical names."_qs,
+                  u"    var modelRecord: [String: String] {"_qs,
+                  u"        ["_qs,
+                  u"            \"Name\": name,"_qs,
+                  u"            \"File\": file,"_qs,
+                  u"        ]"_qs,
+                  u"    }"_qs,
+                  u"}"_qs,
+                  u""_qs,
+              }));
+    EXPECT_EQ(modelRecordExtensions(analysis, *later), QStringList());
+    (void)parts;
+}
+
+TEST(RichControls, ScreenAsDocumentParts)
+{
+    const auto order = screen(u"Order"_qs);
+    place<KLabel>(order, u"Title"_qs, u"Order"_qs, KLabel::Style::heading);
+    const auto customer = place<KTextField>(order, u"Customer"_qs, QString(), u"Customer"_qs);
+    const auto total = place<KTextField>(order, u"Total"_qs, QString(), u"Total"_qs);
+    total->type = ColumnType::amount;
+    place<KSwitch>(order, u"Paid"_qs, u"Paid"_qs);
+    place<KPicker>(order, u"Size"_qs, QStringList{u"S"_qs}, u"Size"_qs);
+    const auto lines = place<KListBox>(order, u"Lines"_qs, u"Lines"_qs);
+    lines->columnHeadings = {u"Item"_qs, u"Gone"_qs};
+    place<KButton>(order, u"Send"_qs, u"Send"_qs);
+    const auto shop = project(u"Shop"_qs, {order});
+    shop->schema.tables.append(table(u"Lines"_qs, {u"Item"_qs}));
+    const SwiftGenerator analysis(*shop);
+    const auto text = [](const KelvasterObject& object) -> std::optional<QString> {
+        return u"text(of: "_qs + object.name + u')';
+    };
+    EXPECT_EQ(
+        screenDocumentParts(analysis, *order, text),
+        (QStringList{
+            u".heading(\"Order\")"_qs,
+            u".field(\"Customer\", order.customer)"_qs,
+            u".field(\"Total\", ColumnValue.show(order.total, as: \"amount\", scale: 2))"_qs,
+            u".field(\"Paid\", order.paid ? \"Yes\" : \"No\")"_qs,
+            u".field(\"Size\", text(of: Size))"_qs,
+            u".table(columns: [\"Item\", \"Gone\"], rows: order.lines.prefix(300).map { row in [row.item, \"\"] })"_qs,
+        }));
+    (void)customer;
+}
+
+TEST(RichControls, FileListTakesTheScreenFiles)
+{
+    const auto home = screen(u"HomeScreen"_qs);
+    const auto shop = project(u"Shop"_qs, {home, screen(u"Settings"_qs)});
+    const SwiftGenerator analysis(*shop);
+    LaterEmitters later;
+    addScreenEmitters(later, analysis);
+    const QList<GeneratedFile> list = files(analysis, later);
+    EXPECT_TRUE(pathsOf(list).contains(u"Screens/HomeScreen.swift"_qs));
+    EXPECT_TRUE(pathsOf(list).contains(u"Screens/SettingsScreen.swift"_qs));
+    EXPECT_EQ(contentsOf(list, u"Screens/HomeScreen.swift"_qs), screenFile(analysis, *home));
+    EXPECT_FALSE(later.usesDocuments());
 }

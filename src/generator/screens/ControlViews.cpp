@@ -14,6 +14,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSettingsList.h"
@@ -336,6 +337,9 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
         break;
     case ObjectKind::gantt:
         code.addLines(ganttView(analysis, static_cast<const KGantt&>(control), screen, u"model."_qs, false));
+        break;
+    case ObjectKind::model:
+        code.addLines(modelControlView(analysis, static_cast<const KModel&>(control), screen));
         break;
     case ObjectKind::map:
         code.addLines(mapView(analysis, static_cast<const KMap&>(control), screen));

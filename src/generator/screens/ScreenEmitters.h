@@ -27,6 +27,7 @@ class KGantt;
 class KImageView;
 class KListBox;
 class KMap;
+class KModel;
 class KPhotoGrid;
 class KSettingsList;
 class KTextField;
@@ -52,6 +53,8 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
 // The file list's screen emitter over one analysis.
 std::function<QString(const KScreen&)> screenFileEmitter(const SwiftGenerator& analysis,
                                                          ScreenOptions options = {});
+// Fills the file list's screen emitter and its question whether the app shows documents.
+void addScreenEmitters(LaterEmitters& later, const SwiftGenerator& analysis, ScreenOptions options = {});
 // The screen whose file carries the app's own event functions; none without screens.
 KScreenPtr startScreen(const KelvasterProject& project);
 // Whether an Extract step of some handler fills this screen.
@@ -162,6 +165,24 @@ PinColumns pinColumns(const SwiftGenerator& analysis, const QString& table, cons
 // Whether some step makes the map follow the phone or watch a radius.
 bool mapWatchesLocation(const SwiftGenerator& analysis, const KMap& map);
 QStringList mapView(const SwiftGenerator& analysis, const KMap& map, const KScreen& screen);
+
+// The six members a 3D model keeps in its screen's state.
+QStringList modelStateFields(const KModel& model, const QString& stem);
+// The parts a model shows: its table's rows, else its own file.
+QString modelParts(const SwiftGenerator& analysis, const KModel& model, const QString& prefix);
+// " ?? <list>Selection" of a control of the model's screen that shows the same table; else empty.
+QString modelSelectionFallback(const SwiftGenerator& analysis, const KModel& model);
+// The file Place In Space opens: the selected part's file, else the model's own.
+QString modelSpaceFile(const SwiftGenerator& analysis, const KModel& model);
+QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model, const KScreen& screen);
+QStringList modelRecordExtensions(const SwiftGenerator& analysis, const KScreen& screen);
+
+// A screen as the parts of a document: one Paper.Part expression per field that shows something,
+// for code inside the app model. The text expression gives a picker's, date picker's or slider's
+// value as text.
+QStringList
+screenDocumentParts(const SwiftGenerator& analysis, const KScreen& screen,
+                    const std::function<std::optional<QString>(const KelvasterObject&)>& textExpression);
 
 // ---- Handlers ----
 

@@ -145,11 +145,10 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
     code.line({});
     if (extracts) code.addLines(extractionFormType(analysis, screen));
     code.addLines(screenState(analysis, screen));
-    // The 3D model's row extension comes with its board, which is not written yet.
     for (const QStringList& lines :
          {databaseOptions(analysis, screen), ganttHeights(analysis, screen),
-          canvasRecordExtension(analysis, screen), ganttRecordExtension(analysis, screen),
-          cameraRecordExtension(analysis, screen)}) {
+          canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
+          ganttRecordExtension(analysis, screen), cameraRecordExtension(analysis, screen)}) {
         if (lines.isEmpty()) continue;
         code.line({});
         code.addLines(lines);
@@ -174,6 +173,12 @@ std::function<QString(const KScreen&)> screenFileEmitter(const SwiftGenerator& a
     return [&analysis, options = std::move(options)](const KScreen& screen) {
         return screenFile(analysis, screen, options);
     };
+}
+
+void addScreenEmitters(LaterEmitters& later, const SwiftGenerator& analysis, ScreenOptions options)
+{
+    later.screenFile = screenFileEmitter(analysis, std::move(options));
+    later.usesDocuments = [&analysis] { return usesDocuments(analysis.project); };
 }
 
 } // namespace kv::swiftgen

@@ -146,6 +146,9 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
             var(u"Width: CGFloat = 320"_qs);
         }
         break;
+    case ObjectKind::model:
+        code.addLines(modelStateFields(static_cast<const KModel&>(control), n));
+        break;
     case ObjectKind::canvas:
     case ObjectKind::gantt:
         var(u"Selection: Int?"_qs);
