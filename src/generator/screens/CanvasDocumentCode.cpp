@@ -44,7 +44,7 @@ QStringList canvasView(const SwiftGenerator& analysis, const KCanvas& canvas, co
     code.line(u"selected: "_qs + (picture ? u"nil"_qs : c + u"Selection"_qs) + u","_qs);
     code.line(u"isDrawable: "_qs + boolLiteral(canvas.isDrawable) + u","_qs);
     code.line(u"penColor: "_qs + SwiftGenerator::literal(canvas.penColor) + u","_qs);
-    code.line(u"penWidth: "_qs + doubleLiteral(canvas.penWidth) + u","_qs);
+    code.line(u"penWidth: "_qs + swiftDouble(canvas.penWidth) + u","_qs);
     if (picture) {
         code.line(u"onTap: { _ in }, onMove: { _, _, _ in }, onHold: { _ in }, onStroke: { _ in })"_qs);
         return code.lines;

@@ -82,7 +82,7 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(static_cast<const KSwitch&>(control).value ? u" = true"_qs : u" = false"_qs);
         break;
     case ObjectKind::slider:
-        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).value));
+        var(u": Double = "_qs + swiftDouble(static_cast<const KSlider&>(control).value));
         break;
     case ObjectKind::picker: {
         const auto& picker = static_cast<const KPicker&>(control);
@@ -208,7 +208,7 @@ QString wholeNumber(double value)
     return QString::number(qint64(std::trunc(value)));
 }
 
-QString doubleLiteral(double value)
+QString swiftDouble(double value)
 {
     if (std::isnan(value)) return u"Double.nan"_qs;
     if (std::isinf(value)) return value > 0 ? u"Double.infinity"_qs : u"-Double.infinity"_qs;
