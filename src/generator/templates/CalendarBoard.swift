@@ -32,7 +32,7 @@ struct CalendarEntry: Identifiable {
     }
 
     /// Nil only when the date text holds no readable day.
-    init?(index: Int, date: String, time: String, title: String, subtitle: String) {
+    init?(index: Int, dateText date: String, timeText time: String, title: String, subtitle: String) {
         guard let day = CalendarGrid.parseDay(date) else { return nil }
         self.index = index
         self.day = day

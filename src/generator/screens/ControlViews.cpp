@@ -1,0 +1,506 @@
+#include "generator/Code.h"
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSettingsList.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSpacer.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KTimer.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+const QString emptyLiteral = u"\"\""_qs;
+
+// The names a control's view code reads: the state path, its binding and the control's member.
+struct Names
+{
+    QString s;
+    QString b;
+    QString c;
+    QString member() const { return s + u'.' + c; }
+    QString binding() const { return b + u'.' + c; }
+};
+
+QString run(const std::optional<QString>& call)
+{
+    return u"Task { @MainActor in await "_qs + *call + u" }"_qs;
+}
+
+void caption(Code& code, const QString& text)
+{
+    code.line(u"Text("_qs + SwiftGenerator::literal(text) + u')');
+    code.line(u"    .font(.caption).foregroundStyle(.secondary)"_qs);
+}
+
+void valueChanged(Code& code, const KelvasterObject& control, const Names& n)
+{
+    if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+}
+
+QString shown(const QString& expression, ColumnType type, qint64 scale)
+{
+    return u"ColumnValue.show("_qs + expression + u", as: "_qs + SwiftGenerator::literal(rawText(type)) +
+           u", scale: "_qs + QString::number(scale) + u')';
+}
+
+void textAreaView(const SwiftGenerator& analysis, Code& code, const KTextArea& area, const KScreen& screen,
+                  const Names& n)
+{
+    code.open(u"VStack(alignment: .leading, spacing: 6) {"_qs);
+    if (!area.caption.isEmpty()) caption(code, area.caption);
+    code.line(u"TextEditor(text: "_qs + n.binding() + u')');
+    code.line(u"    .frame(height: "_qs + wholeNumber(std::max(area.height, 60.0)) + u')');
+    code.line(u"    .scrollContentBackground(.hidden)"_qs);
+    code.line(u"    .scrollDisabled(!"_qs + n.member() + u".contains(\"\\n\") && "_qs + n.member() +
+              u".count < 120)"_qs);
+    code.line(u"    .background(RoundedRectangle(cornerRadius: 10).fill("_qs +
+              fieldBackground(analysis, area, screen) + u"))"_qs);
+    code.close(u"}"_qs);
+}
+
+void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField& field, const KScreen& screen,
+                   const Names& n)
+{
+    const QString radius = field.isSearch ? u"20"_qs : u"10"_qs;
+    code.open(u"VStack(alignment: .leading, spacing: 6) {"_qs);
+    if (!field.caption.isEmpty()) caption(code, field.caption);
+    code.open(u"HStack(spacing: 8) {"_qs);
+    if (field.isSearch) code.line(u"Image(systemName: \"magnifyingglass\").foregroundStyle(.secondary)"_qs);
+    const QString placeholder = SwiftGenerator::literal(field.placeholder);
+    if (field.type == ColumnType::text) {
+        code.line(u"TextField("_qs + placeholder + u", text: "_qs + n.binding() + u')');
+    } else {
+        const QString type = SwiftGenerator::literal(rawText(field.type));
+        const QString labels = u", as: "_qs + type + u", scale: "_qs + QString::number(field.scale) + u')';
+        const QString key = SwiftGenerator::literal(n.c);
+        code.open(u"TextField("_qs + placeholder + u", text: Binding("_qs);
+        code.line(u"get: { editing == "_qs + key + u" ? ColumnValue.editable("_qs + n.member() + labels +
+                  u" : ColumnValue.show("_qs + n.member() + labels + u" },"_qs);
+        code.line(u"set: { "_qs + n.member() + u" = ColumnValue.store($0"_qs + labels + u" }))"_qs);
+        code.outdent();
+        code.line(u"    .focused($editing, equals: "_qs + key + u')');
+        if (field.type == ColumnType::integer)
+            code.line(u"    .keyboardType(.numberPad)"_qs);
+        else if (field.type == ColumnType::decimal || field.type == ColumnType::amount)
+            code.line(u"    .keyboardType(.decimalPad)"_qs);
+    }
+    if (const auto call = handlerCall(field, ActionTrigger::editingEnded))
+        code.line(u"    .onSubmit { "_qs + run(call) + u" }"_qs);
+    code.close(u"}"_qs);
+    code.line(u".padding(.horizontal, "_qs + (field.isSearch ? u"14"_qs : u"12"_qs) +
+              u").frame(height: 40)"_qs);
+    code.line(u".background(RoundedRectangle(cornerRadius: "_qs + radius + u").fill("_qs +
+              fieldBackground(analysis, field, screen) + u"))"_qs);
+    if (field.isRequired) {
+        code.open(u".overlay {"_qs);
+        code.open(u"if "_qs + n.member() + u"Invalid {"_qs);
+        code.line(u"RoundedRectangle(cornerRadius: "_qs + radius + u").stroke(Color.red, lineWidth: 1.5)"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
+    code.close(u"}"_qs);
+    const QString clear = field.isRequired ? n.member() + u"Invalid = false"_qs : QString();
+    if (const auto call = handlerCall(field, ActionTrigger::textChanged))
+        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs +
+                  (clear.isEmpty() ? QString() : clear + u"; "_qs) + run(call) + u" }"_qs);
+    else if (field.isRequired)
+        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs + clear + u" }"_qs);
+}
+
+void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, const Names& n)
+{
+    QString expression =
+        analysis.writtenLabels.contains(label.id) ? n.member() : SwiftGenerator::literal(label.text);
+    if (label.type != ColumnType::text) expression = shown(expression, label.type, label.scale);
+    code.line(u"Text("_qs + expression + u')');
+    static const QStringList fonts = {u"17.0, weight: .regular"_qs, u"22.0, weight: .medium"_qs,
+                                      u"34.0, weight: .semibold"_qs, u"12.0, weight: .regular"_qs};
+    code.line(u"    .font(.system(size: "_qs + fonts.at(qsizetype(label.style)) + u"))"_qs);
+    if (label.style == KLabel::Style::quiet) code.line(u"    .foregroundStyle(.secondary)"_qs);
+}
+
+void buttonView(Code& code, const KButton& button)
+{
+    static const QStringList foregrounds = {u"Color.white"_qs, u"Color.accentColor"_qs,
+                                            u"Color.accentColor"_qs};
+    static const QStringList backgrounds = {u"Color.accentColor"_qs, u"Color.accentColor.opacity(0.14)"_qs,
+                                            u"Color.clear"_qs};
+    code.open(u"Button {"_qs);
+    const auto call = handlerCall(button, ActionTrigger::tapped);
+    code.line(call ? run(call) : u"// nothing wired up"_qs);
+    code.close(u"} label: {"_qs);
+    code.line(u"    Text("_qs + SwiftGenerator::literal(button.caption) + u')');
+    code.line(u"        .font(.system(size: 17, weight: .medium))"_qs);
+    code.line(u"        .foregroundStyle("_qs + foregrounds.at(qsizetype(button.style)) + u')');
+    code.line(u"        .frame(maxWidth: .infinity).frame(height: 48)"_qs);
+    code.line(u"        .background(RoundedRectangle(cornerRadius: 12, style: .continuous).fill("_qs +
+              backgrounds.at(qsizetype(button.style)) + u"))"_qs);
+    code.line(u"}"_qs);
+    code.line(u".buttonStyle(.plain)"_qs);
+}
+
+void sliderView(Code& code, const KSlider& slider, const Names& n)
+{
+    const double upper = slider.maximum >= slider.minimum + 1 ? slider.maximum : slider.minimum + 1;
+    const QString range = swiftDouble(slider.minimum) + u"..."_qs + swiftDouble(upper);
+    if (slider.style == KSlider::Style::stepper) {
+        const QString v = n.member();
+        code.open(u"HStack {"_qs);
+        code.line(u"Text("_qs + SwiftGenerator::literal(slider.caption) + u')');
+        code.line(u"Spacer(minLength: 8)"_qs);
+        code.line(u"Text("_qs + v + u" == "_qs + v + u".rounded() ? String(Int("_qs + v +
+                  u")) : String(format: \"%.1f\", "_qs + v + u"))"_qs);
+        code.line(u"    .fontWeight(.medium).monospacedDigit()"_qs);
+        code.line(u"Stepper(\"\", value: "_qs + n.binding() + u", in: "_qs + range + u", step: "_qs +
+                  swiftDouble(slider.step) + u')');
+        code.line(u"    .labelsHidden()"_qs);
+        code.close(u"}"_qs);
+        code.line(u".frame(height: 40)"_qs);
+    } else {
+        code.open(u"VStack(alignment: .leading, spacing: 8) {"_qs);
+        if (!slider.caption.isEmpty()) caption(code, slider.caption);
+        code.line(u"Slider(value: "_qs + n.binding() + u", in: "_qs + range + u')');
+        code.close(u"}"_qs);
+    }
+    valueChanged(code, slider, n);
+}
+
+void pickerView(const SwiftGenerator& analysis, Code& code, const KPicker& picker, const KScreen& screen,
+                const Names& n)
+{
+    const auto pickerBlock = [&] {
+        code.open(u"Picker(\"\", selection: "_qs + n.binding() + u") {"_qs);
+        code.open(u"ForEach(Array("_qs + analysis.optionsProperty(picker, screen, true) +
+                  u".enumerated()), id: \\.offset) { index, option in"_qs);
+        code.line(u"Text(option).tag(index)"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    };
+    if (picker.style == KPicker::Style::segmented) {
+        code.open(u"VStack(alignment: .leading, spacing: 8) {"_qs);
+        if (!picker.caption.isEmpty()) caption(code, picker.caption);
+        pickerBlock();
+        code.line(u".labelsHidden()"_qs);
+        code.line(u".pickerStyle(.segmented)"_qs);
+        code.close(u"}"_qs);
+    } else {
+        code.open(u"HStack {"_qs);
+        code.line(u"Text("_qs + SwiftGenerator::literal(picker.caption) + u')');
+        code.line(u"Spacer(minLength: 8)"_qs);
+        pickerBlock();
+        code.line(u".labelsHidden()"_qs);
+        code.line(u".pickerStyle(.menu)"_qs);
+        code.close(u"}"_qs);
+        code.line(u".frame(height: 40)"_qs);
+    }
+    valueChanged(code, picker, n);
+}
+
+void imageView(const SwiftGenerator& analysis, Code& code, const KImageView& image, const Names& n)
+{
+    const bool circle = image.shape == ImageShape::circle;
+    const QString h = wholeNumber(image.height);
+    const QString frame = circle ? u"    .frame(width: "_qs + h + u", height: "_qs + h + u')'
+                                 : u"    .frame(maxWidth: .infinity).frame(height: "_qs + h + u')';
+    if (!analysis.photoImageViews.contains(image.id)) {
+        imageViewBody(image, code, frame, circle);
+        return;
+    }
+    code.open(u"if let picked = kelvasterPickedImage("_qs + n.member() + u"Photo) {"_qs);
+    code.line(u"Image(uiImage: picked)"_qs);
+    code.line(u"    .resizable().scaledToFill()"_qs);
+    code.line(frame);
+    code.line(u"    .clipped()"_qs);
+    imageFinish(image, code, circle);
+    code.close(u"} else {"_qs);
+    code.indent();
+    imageViewBody(image, code, frame, circle);
+    code.close(u"}"_qs);
+}
+
+void timerView(Code& code, const KTimer& timer, const Names& n)
+{
+    if (timer.face == KTimer::Face::hidden) {
+        code.line(u"Color.clear.frame(height: 0)"_qs);
+        return;
+    }
+    code.open(u"VStack(alignment: .leading, spacing: 2) {"_qs);
+    code.line(timer.face == KTimer::Face::elapsed
+                  ? u"Text(Clock.spoken("_qs + n.member() + u"Elapsed))"_qs
+                  : u"Text(Date().formatted(date: .omitted, time: .shortened))"_qs);
+    code.line(u"    .font(.system(size: "_qs + swiftDouble(timer.size) +
+              u", weight: .semibold).monospacedDigit())"_qs);
+    code.line(u"    .foregroundStyle("_qs + n.member() + u"Running ? Color.primary : Color.secondary)"_qs);
+    if (!timer.caption.isEmpty())
+        code.line(u"Text("_qs + SwiftGenerator::literal(timer.caption) +
+                  u").font(.system(size: 12)).foregroundStyle(.secondary)"_qs);
+    code.close(u"}"_qs);
+    code.line(u".frame(maxWidth: .infinity, alignment: .leading)"_qs);
+}
+
+void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control,
+               const KScreen& screen, const Names& n, const ScreenOptions& options)
+{
+    switch (control.kind()) {
+    case ObjectKind::textArea:
+        textAreaView(analysis, code, static_cast<const KTextArea&>(control), screen, n);
+        break;
+    case ObjectKind::textField:
+        textFieldView(analysis, code, static_cast<const KTextField&>(control), screen, n);
+        break;
+    case ObjectKind::label:
+        labelView(analysis, code, static_cast<const KLabel&>(control), n);
+        break;
+    case ObjectKind::button:
+        buttonView(code, static_cast<const KButton&>(control));
+        break;
+    case ObjectKind::switchControl: {
+        const auto& toggle = static_cast<const KSwitch&>(control);
+        code.line(u"Toggle("_qs + SwiftGenerator::literal(toggle.caption) + u", isOn: "_qs + n.binding() +
+                  u')');
+        if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+            code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+        break;
+    }
+    case ObjectKind::slider:
+        sliderView(code, static_cast<const KSlider&>(control), n);
+        break;
+    case ObjectKind::datePicker: {
+        const auto& picker = static_cast<const KDatePicker&>(control);
+        static const QStringList parts = {u".date"_qs, u".hourAndMinute"_qs, u"[.date, .hourAndMinute]"_qs};
+        code.line(u"DatePicker("_qs + SwiftGenerator::literal(picker.caption) + u", selection: "_qs +
+                  n.binding() + u", displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')');
+        if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+            code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+        break;
+    }
+    case ObjectKind::picker:
+        pickerView(analysis, code, static_cast<const KPicker&>(control), screen, n);
+        break;
+    case ObjectKind::imageView:
+        imageView(analysis, code, static_cast<const KImageView&>(control), n);
+        break;
+    case ObjectKind::divider:
+        code.line(u"Divider()"_qs);
+        break;
+    case ObjectKind::spacer:
+        code.line(u"Color.clear.frame(height: "_qs +
+                  wholeNumber(static_cast<const KSpacer&>(control).height) + u')');
+        break;
+    case ObjectKind::timer:
+        timerView(code, static_cast<const KTimer&>(control), n);
+        break;
+    case ObjectKind::listBox:
+        code.addLines(listBoxView(analysis, static_cast<const KListBox&>(control), screen));
+        break;
+    case ObjectKind::settingsList:
+        code.addLines(settingsListBlock(analysis, static_cast<const KSettingsList&>(control)));
+        break;
+    case ObjectKind::chart:
+        code.addLines(chartView(analysis, static_cast<const KChart&>(control), screen));
+        break;
+    case ObjectKind::photoGrid:
+        code.addLines(photoGridView(analysis, static_cast<const KPhotoGrid&>(control), screen));
+        break;
+    case ObjectKind::calendar:
+        code.addLines(calendarView(analysis, static_cast<const KCalendar&>(control), screen));
+        break;
+    case ObjectKind::camera:
+        code.addLines(cameraView(analysis, static_cast<const KCamera&>(control), screen));
+        break;
+    case ObjectKind::canvas:
+        code.addLines(
+            canvasView(analysis, static_cast<const KCanvas&>(control), screen, u"model."_qs, false));
+        break;
+    case ObjectKind::document:
+        code.addLines(documentView(analysis, static_cast<const KDocument&>(control), screen, options));
+        break;
+    case ObjectKind::gantt:
+        code.addLines(ganttView(analysis, static_cast<const KGantt&>(control), screen, u"model."_qs, false));
+        break;
+    case ObjectKind::model:
+        code.addLines(modelControlView(analysis, static_cast<const KModel&>(control), screen));
+        break;
+    case ObjectKind::map:
+        code.addLines(mapView(analysis, static_cast<const KMap&>(control), screen));
+        break;
+    case ObjectKind::areaGrid:
+        code.addLines(areaHubLines(analysis, static_cast<const KAreaGrid&>(control), screen));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen)
+{
+    static const QString enabled = u"Color(.secondarySystemGroupedBackground)"_qs;
+    static const QString disabled = u"Color(.secondarySystemFill)"_qs;
+    if (analysis.toggledEnabled.contains(field.id))
+        return statePath(screen) + u'.' + SwiftGenerator::lowerCamel(field.name) + u"Enabled ? "_qs +
+               enabled + u" : "_qs + disabled;
+    return field.isEnabled ? enabled : disabled;
+}
+
+QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
+                        const ScreenOptions& options)
+{
+    const QString s = statePath(screen);
+    const Names n{s, u'$' + s, SwiftGenerator::lowerCamel(control.name)};
+    const bool hides = analysis.toggledVisible.contains(control.id);
+    Code code;
+    if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);
+    classView(analysis, code, control, screen, n, options);
+    if (analysis.toggledEnabled.contains(control.id))
+        code.line(u".disabled(!"_qs + n.member() + u"Enabled)"_qs);
+    if (hides) {
+        // The screen view frames a field that fills the height after its code; inside an if block
+        // that frame has to stand on the control.
+        if (control.fillsHeight) code.line(u"    .frame(maxHeight: .infinity)"_qs);
+        code.close(u"}"_qs);
+    }
+    return code.lines;
+}
+
+QString colorComponents(const QString& colour)
+{
+    QStringView digits = colour;
+    if (digits.startsWith(u'#')) digits = digits.mid(1);
+    bool ok = false;
+    quint64 value = digits.toULongLong(&ok, 16);
+    if (!ok || digits.startsWith(u'+') || digits.startsWith(u'-') ||
+        digits.contains(u'x', Qt::CaseInsensitive))
+        value = 0;
+    const auto channel = [value](int shift) {
+        return QString::number(double((value >> shift) & 0xFFu) / 255.0, 'f', 3);
+    };
+    return channel(16) + u", green: "_qs + channel(8) + u", blue: "_qs + channel(0);
+}
+
+void imageViewBody(const KImageView& image, Code& code, const QString& frameLine, bool circle)
+{
+    if (image.showsPictureFile()) {
+        code.line(u"Image("_qs +
+                  SwiftGenerator::literal(image.imageName.left(image.imageName.lastIndexOf(u'.'))) + u')');
+        code.line(u"    .resizable().scaledToFill()"_qs);
+        code.line(frameLine);
+        code.line(u"    .clipped()"_qs);
+    } else {
+        code.line(u"Image(systemName: "_qs + SwiftGenerator::literal(image.imageName) + u')');
+        code.line(u"    .font(.system(size: "_qs + wholeNumber(image.height * 0.42) + u"))"_qs);
+        code.line(u"    .foregroundStyle(Color(red: "_qs + colorComponents(image.symbolColor) + u"))"_qs);
+        code.line(frameLine);
+    }
+    imageFinish(image, code, circle);
+}
+
+void imageFinish(const KImageView& image, Code& code, bool circle)
+{
+    if (!image.backgroundColor.isEmpty())
+        code.line(u"    .background(Color(red: "_qs + colorComponents(image.backgroundColor) + u"))"_qs);
+    if (image.shape == ImageShape::rounded)
+        code.line(u"    .clipShape(RoundedRectangle(cornerRadius: 12, style: .continuous))"_qs);
+    else if (image.shape == ImageShape::circle)
+        code.line(u"    .clipShape(Circle())"_qs);
+    code.line(u"    .frame(maxWidth: .infinity, alignment: ."_qs + (circle ? u"center"_qs : u"leading"_qs) +
+              u')');
+}
+
+QStringList settingsRow(const AppPreference& preference)
+{
+    const QString p = u"model.preferences."_qs + SwiftGenerator::lowerCamel(preference.name);
+    const QString binding = u"Binding(get: { "_qs + p + u" }, set: { "_qs + p + u" = $0 })"_qs;
+    Code code;
+    code.open(u"HStack {"_qs);
+    code.line(u"Text("_qs +
+              SwiftGenerator::literal(preference.title.isEmpty() ? preference.name : preference.title) +
+              u").font(.system(size: 17))"_qs);
+    code.line(u"Spacer(minLength: 8)"_qs);
+    switch (preference.kind) {
+    case AppPreference::Kind::toggle:
+        code.line(u"Toggle(\"\", isOn: Binding("_qs);
+        code.line(u"    get: { Settings.isOn("_qs + p + u") },"_qs);
+        code.line(u"    set: { "_qs + p + u" = $0 ? \"yes\" : \"no\" }))"_qs);
+        code.line(u"    .labelsHidden()"_qs);
+        break;
+    case AppPreference::Kind::text:
+        code.line(u"TextField(\"\", text: "_qs + binding + u')');
+        code.line(u"    .multilineTextAlignment(.trailing).frame(maxWidth: 160)"_qs);
+        break;
+    case AppPreference::Kind::number:
+        code.line(u"TextField(\"\", text: "_qs + binding + u')');
+        code.line(u"    .multilineTextAlignment(.trailing).keyboardType(.numberPad)"_qs);
+        code.line(u"    .frame(maxWidth: 100)"_qs);
+        break;
+    case AppPreference::Kind::choice:
+        code.line(u"Picker(\"\", selection: "_qs + binding + u") {"_qs);
+        for (const auto& option : preference.options)
+            code.line(u"        Text("_qs + SwiftGenerator::literal(option) + u").tag("_qs +
+                      SwiftGenerator::literal(option) + u')');
+        code.line(u"}"_qs);
+        code.line(u".labelsHidden().pickerStyle(.menu)"_qs);
+        break;
+    }
+    code.close(u"}"_qs);
+    code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
+    if (!preference.footnote.isEmpty()) {
+        code.line(u"Text("_qs + SwiftGenerator::literal(preference.footnote) + u')');
+        code.line(u"    .font(.system(size: 12)).foregroundStyle(.secondary)"_qs);
+        code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
+        code.line(u"    .padding(.horizontal, 12)"_qs);
+        code.line(u"    .frame(height: 18, alignment: .top)"_qs);
+    }
+    return code.lines;
+}
+
+QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list)
+{
+    const auto sections = list.sections(analysis.project.preferences);
+    if (sections.isEmpty()) return {};
+    Code code;
+    code.open(u"VStack(spacing: 0) {"_qs);
+    for (const auto& [title, preferences] : sections) {
+        if (!title.isEmpty()) {
+            code.line(u"Text("_qs + SwiftGenerator::literal(title.toUpper()) + u')');
+            code.line(u"    .font(.system(size: 12, weight: .medium))"_qs);
+            code.line(u"    .foregroundStyle(.secondary)"_qs);
+            code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
+            code.line(u"    .padding(.horizontal, 12)"_qs);
+            code.line(u"    .frame(height: 34, alignment: .bottom)"_qs);
+        }
+        code.line(u"    VStack(spacing: 0) {"_qs);
+        code.depth += 2;
+        for (const auto& preference : preferences)
+            code.addLines(settingsRow(preference));
+        code.depth -= 2;
+        code.line(u"    }"_qs);
+        code.line(u"    .background(Color(.secondarySystemGroupedBackground))"_qs);
+        code.line(u"    .clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs);
+    }
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,168 @@
+#include "generator/Code.h"
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KTextField.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+// The parameter of a handler method and the name it passes on; no name for "()".
+std::pair<QString, QString> parameterOf(ActionTrigger trigger)
+{
+    switch (trigger) {
+    case ActionTrigger::rowSelected:
+    case ActionTrigger::headerTapped:
+    case ActionTrigger::rowMoved:
+    case ActionTrigger::rowHeld:
+    case ActionTrigger::strokeEnded:
+    case ActionTrigger::recognized:
+    case ActionTrigger::photoTaken:
+    case ActionTrigger::documentOpened:
+    case ActionTrigger::pageChanged:
+    case ActionTrigger::nearby:
+        return {u"(_ index: Int)"_qs, u"index"_qs};
+    case ActionTrigger::turned:
+        return {u"(_ sideways: Bool)"_qs, u"sideways"_qs};
+    case ActionTrigger::appearanceChanged:
+        return {u"(_ dark: Bool)"_qs, u"dark"_qs};
+    case ActionTrigger::networkChanged:
+        return {u"(_ online: Bool)"_qs, u"online"_qs};
+    default:
+        return {u"()"_qs, QString()};
+    }
+}
+
+bool deletes(const ActionRule& step)
+{
+    return step.verb == ActionVerb::deleteRecord || step.verb == ActionVerb::deleteSelectedRow;
+}
+
+void stepStatements(Code& code, const EventHandler& handler, const KScreen& screen,
+                    const ScreenOptions& options)
+{
+    code.indent();
+    if (options.stepLines)
+        for (const auto& step : handler.steps)
+            code.addLines(options.stepLines(*step, screen));
+    code.close(u"}"_qs);
+}
+
+} // namespace
+
+QString handlerName(const KelvasterObject& object, ActionTrigger trigger)
+{
+    return SwiftGenerator::lowerCamel(object.name) + SwiftGenerator::upperCamel(rawText(trigger));
+}
+
+std::optional<QString> handlerCall(const KelvasterObject& object, ActionTrigger trigger,
+                                   const QString& argument)
+{
+    const EventHandlerPtr handler = object.handler(trigger);
+    if (!handler || handler->steps.isEmpty()) return std::nullopt;
+    return u"model."_qs + handlerName(object, trigger) + u'(' + argument + u')';
+}
+
+QStringList handlerNotes(const EventHandler& handler)
+{
+    QStringList lines;
+    for (const auto& note : handler.notes)
+        lines.append(u"/// Asked for on "_qs + note.dateLine() + u": "_qs +
+                     SwiftGenerator::literal(note.text));
+    return lines;
+}
+
+QStringList handlerFunction(const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
+                            const ScreenOptions& options)
+{
+    const QString name = handlerName(object, handler.trigger);
+    const auto [parameter, argument] = parameterOf(handler.trigger);
+    const QString title = u"/// "_qs + object.name + u" · "_qs + rawText(handler.trigger);
+    const auto confirming =
+        std::ranges::find_if(handler.steps, [](const ActionRulePtr& step) { return step->confirms; });
+    Code code;
+    if (confirming == handler.steps.end()) {
+        code.line(title);
+        code.addLines(handlerNotes(handler));
+        code.line(u"func "_qs + name + parameter + u" async {"_qs);
+        stepStatements(code, handler, screen, options);
+        return code.lines;
+    }
+    const ActionRule& step = **confirming;
+    const QString message = !step.stringValue.isEmpty() ? step.stringValue
+                            : deletes(step)             ? u"Delete this record?"_qs
+                                                        : u"Are you sure?"_qs;
+    code.explain(
+        u"Asks before doing anything. The work is in the method below, which the answer calls."_qs,
+        u"The question is about the whole flow, not one step. Stopping in the middle of a flow to "
+        u"wait for an answer would mean keeping half a flow somewhere and picking it up again later — "
+        u"far too much machinery for a yes or a no."_qs,
+        std::nullopt,
+        u"Confirming inside the deleting step would let the steps before it run first — usually "
+        u"harmless, occasionally not."_qs);
+    code.line(title + u" — asks first"_qs);
+    code.addLines(handlerNotes(handler));
+    code.open(u"func "_qs + name + parameter + u" async {"_qs);
+    code.line(u"confirmation = Confirmation("_qs);
+    code.line(u"    message: "_qs + SwiftGenerator::literal(message) + u","_qs);
+    code.line(u"    title: "_qs + SwiftGenerator::literal(deletes(step) ? u"Delete"_qs : u"Continue"_qs) +
+              u","_qs);
+    code.line(u"    isDestructive: "_qs + (deletes(step) ? u"true"_qs : u"false"_qs) + u","_qs);
+    code.line(u"    run: { [weak self] in await self?."_qs + name + u"Confirmed("_qs + argument + u") })"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// What happens once the question is answered."_qs);
+    code.line(u"func "_qs + name + u"Confirmed"_qs + parameter + u" async {"_qs);
+    stepStatements(code, handler, screen, options);
+    return code.lines;
+}
+
+QStringList screenTask(const KScreen& screen)
+{
+    QStringList calls;
+    const auto collect = [&calls](const KelvasterObject& object, ActionTrigger trigger) {
+        if (const auto handler = object.handler(trigger); handler && !handler->steps.isEmpty())
+            calls.append(u"await model."_qs + handlerName(object, trigger) + u"()"_qs);
+    };
+    collect(screen, ActionTrigger::opening);
+    collect(screen, ActionTrigger::appears);
+    for (const auto& field : screen.scrollForm->fields)
+        collect(*field, ActionTrigger::appears);
+    if (calls.isEmpty()) return {};
+    Code code;
+    code.open(u".task {"_qs);
+    code.addLines(calls);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList requireFunction(const KScreen& screen, const QList<const KTextField*>& required)
+{
+    const QString state = statePath(screen, false);
+    Code code;
+    code.line(u"/// True when every required field on "_qs + screen.name + u" has something in it."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// A save that quietly does nothing is the worst outcome, so a refusal"_qs);
+    code.line(u"/// is loud: every empty field turns red and the alert names them all."_qs);
+    code.line(u"/// Callers return straight after a false, so whatever the save was to"_qs);
+    code.line(u"/// be followed by — clearing the form, closing the sheet — does not run"_qs);
+    code.line(u"/// and take the values typed so far with it."_qs);
+    code.open(u"func require"_qs + SwiftGenerator::screenBase(screen.name) + u"() -> Bool {"_qs);
+    code.line(u"var missing: [String] = []"_qs);
+    for (const auto* field : required) {
+        const QString path = state + u'.' + SwiftGenerator::lowerCamel(field->name);
+        code.line(path + u"Invalid = "_qs + path + u".trimmingCharacters(in: .whitespaces).isEmpty"_qs);
+        code.line(u"if "_qs + path + u"Invalid { missing.append("_qs +
+                  SwiftGenerator::literal(field->caption.isEmpty() ? field->name : field->caption) +
+                  u") }"_qs);
+    }
+    code.open(u"guard missing.isEmpty else {"_qs);
+    code.line(u"alert = \"Please fill in \" + missing.joined(separator: \", \") + \".\""_qs);
+    code.line(u"return false"_qs);
+    code.close(u"}"_qs);
+    code.line(u"return true"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen

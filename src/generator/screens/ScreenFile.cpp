@@ -1,0 +1,184 @@
+#include "generator/Code.h"
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KTextField.h"
+
+namespace kv::swiftgen {
+
+KScreenPtr startScreen(const KelvasterProject& project)
+{
+    if (project.screens.isEmpty()) return nullptr;
+    const QUuid id = project.startScreenID.value_or(project.screens.first()->id);
+    for (const auto& screen : project.screens)
+        if (screen->id == id) return screen;
+    return nullptr;
+}
+
+bool extractFills(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    if (!analysis.usesIntelligence) return false;
+    // Only steps directly in a handler count: an extraction inside a branch may never run, and
+    // the form type it would need is not worth a framework import.
+    for (const auto& walked : analysis.project.screens)
+        for (const auto& object : walked->allObjects())
+            for (const auto& handler : object->handlers)
+                for (const auto& step : handler->steps)
+                    if (step->verb == ActionVerb::extract &&
+                        step->sourceObjectID.value_or(walked->id) == screen.id)
+                        return true;
+    return false;
+}
+
+QString extractionTypeName(const KScreen& screen)
+{
+    QString name = screen.name;
+    if (name.startsWith(u"Screen"_qs)) name = name.mid(6);
+    return SwiftGenerator::upperCamel(name) + u"Extraction"_qs;
+}
+
+QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    (void)analysis;
+    QList<const KTextField*> fields;
+    for (const auto& field : screen.scrollForm->fields)
+        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
+            fields.append(static_cast<const KTextField*>(field.get()));
+    if (fields.isEmpty()) return {};
+    Code code;
+    code.line(u"/// What `Extract` fills on "_qs + screen.name + u": the form's own fields, as the"_qs);
+    code.line(u"/// shape the model has to fill. Generated from the screen, never written."_qs);
+    code.line(u"@Generable"_qs);
+    code.open(u"struct "_qs + extractionTypeName(screen) + u" {"_qs);
+    for (const auto* field : fields) {
+        code.line(u"@Guide(description: "_qs +
+                  SwiftGenerator::literal(field->caption.isEmpty() ? field->name : field->caption) + u')');
+        code.line(u"var "_qs + SwiftGenerator::lowerCamel(field->name) + u": String?"_qs);
+    }
+    code.close(u"}"_qs);
+    code.line({});
+    return code.lines;
+}
+
+QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
+                            const ScreenOptions& options)
+{
+    (void)analysis;
+    QList<QStringList> functions;
+    for (const auto& object : screen.allObjects())
+        for (const auto& handler : object->handlers)
+            if (!handler->steps.isEmpty())
+                functions.append(handlerFunction(*object, *handler, screen, options));
+    QList<const KTextField*> required;
+    for (const auto& field : screen.scrollForm->fields)
+        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
+            if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
+                required.append(text);
+    if (functions.isEmpty() && required.isEmpty()) return {};
+
+    Code code;
+    code.line(u"// MARK: - What "_qs + screen.name + u" does"_qs);
+    code.line({});
+    code.open(u"extension AppModel {"_qs);
+    if (!required.isEmpty()) {
+        code.addLines(requireFunction(screen, required));
+        if (!functions.isEmpty()) code.line({});
+    }
+    for (qsizetype i = 0; i < functions.size(); ++i) {
+        if (i > 0) code.line({});
+        code.addLines(functions.at(i));
+    }
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& options)
+{
+    const KelvasterProject& project = analysis.project;
+    if (project.screens.isEmpty() || !project.app) return {};
+    KScreenPtr context = project.startScreenID ? project.screen(project.startScreenID) : nullptr;
+    if (!context) context = project.screens.first();
+    Code code;
+    bool first = true;
+    for (const auto& handler : project.app->handlers) {
+        if (handler->steps.isEmpty()) continue;
+        if (first) {
+            code.line(u"// MARK: - What the app does"_qs);
+            code.line({});
+            code.open(u"extension AppModel {"_qs);
+        } else {
+            code.line({});
+        }
+        first = false;
+        code.addLines(handlerFunction(*project.app, *handler, *context, options));
+    }
+    if (first) return {};
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
+{
+    const QString base = SwiftGenerator::screenBase(screen.name);
+    Code code;
+    code.line(u"//"_qs);
+    code.line(u"//  "_qs + base + u"Screen.swift"_qs);
+    code.line(u"//  Generated from the screen "_qs + screen.name + u"."_qs);
+    code.line(u"//"_qs);
+    code.explain(
+        u"Three things live here: what this screen is showing ("_qs + base +
+            u"State), the view that draws it, and the methods its controls call. They were "
+            u"generated together and read best together."_qs,
+        u"State kept in one struct on AppModel rather than @State inside the view, because a step on "
+        u"one screen routinely writes to a control on another — a detail screen is filled from the "
+        u"list that opened it."_qs,
+        std::nullopt,
+        u"@State per control would be more idiomatic SwiftUI, but then nothing outside the view could "
+        u"reach it and every cross-screen step would need a binding passed down by hand."_qs);
+    code.line({});
+    code.line(u"import SwiftUI"_qs);
+    if (std::ranges::any_of(screen.scrollForm->fields, [](const KelvasterObjectPtr& field) {
+            return field->kind() == ObjectKind::chart;
+        }))
+        code.line(u"import Charts"_qs);
+    const bool extracts = extractFills(analysis, screen);
+    if (extracts) code.line(u"import FoundationModels"_qs);
+    code.line({});
+    if (extracts) code.addLines(extractionFormType(analysis, screen));
+    code.addLines(screenState(analysis, screen));
+    for (const QStringList& lines :
+         {databaseOptions(analysis, screen), ganttHeights(analysis, screen),
+          canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
+          ganttRecordExtension(analysis, screen), cameraRecordExtension(analysis, screen)}) {
+        if (lines.isEmpty()) continue;
+        code.line({});
+        code.addLines(lines);
+    }
+    code.line({});
+    code.addLines(screenView(analysis, screen, options));
+    if (const QStringList lines = screenBehaviour(analysis, screen, options); !lines.isEmpty()) {
+        code.line({});
+        code.addLines(lines);
+    }
+    if (const auto start = startScreen(analysis.project); start && start->id == screen.id)
+        if (const QStringList lines = appBehaviour(analysis, options); !lines.isEmpty()) {
+            code.line({});
+            code.addLines(lines);
+        }
+    return code.text();
+}
+
+std::function<QString(const KScreen&)> screenFileEmitter(const SwiftGenerator& analysis,
+                                                         ScreenOptions options)
+{
+    return [&analysis, options = std::move(options)](const KScreen& screen) {
+        return screenFile(analysis, screen, options);
+    };
+}
+
+void addScreenEmitters(LaterEmitters& later, const SwiftGenerator& analysis, ScreenOptions options)
+{
+    later.screenFile = screenFileEmitter(analysis, std::move(options));
+    later.usesDocuments = [&analysis] { return usesDocuments(analysis.project); };
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,135 @@
+#include "generator/Code.h"
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KTimer.h"
+
+namespace kv::swiftgen {
+
+QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    const KNavigationBar& bar = *screen.navigationBar;
+    if (bar.leftButtons.isEmpty() && bar.rightButtons.isEmpty()) return {};
+    const QString state = statePath(screen);
+    Code code;
+    code.open(u".toolbar {"_qs);
+    const auto group = [&](const QList<std::shared_ptr<KBarButton>>& buttons, const QString& placement) {
+        if (buttons.isEmpty()) return;
+        code.open(u"ToolbarItemGroup(placement: ."_qs + placement + u") {"_qs);
+        for (const auto& button : buttons) {
+            const QString c = state + u'.' + SwiftGenerator::lowerCamel(button->name);
+            const bool hides = analysis.toggledVisible.contains(button->id);
+            if (hides) code.open(u"if "_qs + c + u"Visible {"_qs);
+            code.open(u"Button {"_qs);
+            const auto call = handlerCall(*button, ActionTrigger::tapped);
+            code.line(call ? u"Task { @MainActor in await "_qs + *call + u" }"_qs
+                           : u"// nothing wired up"_qs);
+            code.close(u"} label: {"_qs);
+            if (button->icon && !button->icon->isEmpty())
+                code.line(u"    Image(systemName: "_qs + SwiftGenerator::literal(*button->icon) + u')');
+            else
+                code.line(u"    Text("_qs + SwiftGenerator::literal(button->caption) + u')');
+            code.line(u"}"_qs);
+            if (analysis.toggledEnabled.contains(button->id))
+                code.line(u".disabled(!"_qs + c + u"Enabled)"_qs);
+            if (hides) code.close(u"}"_qs);
+        }
+        code.close(u"}"_qs);
+    };
+    group(bar.leftButtons, u"topBarLeading"_qs);
+    group(bar.rightButtons, u"topBarTrailing"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
+{
+    const KelvasterProject& project = analysis.project;
+    const QString base = SwiftGenerator::screenBase(screen.name);
+    const QString state = statePath(screen);
+    const auto& fields = screen.scrollForm->fields;
+    const bool typedText = std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) {
+        const ObjectKind kind = field->kind();
+        return (kind == ObjectKind::textField || kind == ObjectKind::textArea) &&
+               static_cast<const KTextField&>(*field).type != ColumnType::text;
+    });
+    const bool fills =
+        std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) { return field->fillsHeight; });
+
+    Code code;
+    code.open(u"struct "_qs + base + u"Screen: View {"_qs);
+    code.line(u"@Environment(AppModel.self) private var model"_qs);
+    if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
+    code.line({});
+    code.open(u"var body: some View {"_qs);
+    code.line(u"@Bindable var model = model"_qs);
+    if (fills) code.open(u"GeometryReader { proxy in"_qs);
+    code.open(u"ScrollView {"_qs);
+    code.open(u"VStack(alignment: .leading, spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
+              u") {"_qs);
+    for (const auto& field : fields) {
+        code.addLines(controlView(analysis, *field, screen, options));
+        // A field under a visibility block gets the frame inside the block, on the control itself.
+        if (field->fillsHeight && !analysis.toggledVisible.contains(field->id))
+            code.line(u"    .frame(maxHeight: .infinity)"_qs);
+    }
+    code.close(u"}"_qs);
+    if (project.appSettings.animation != ScreenAnimation::none)
+        code.line(u".animation(.easeInOut(duration: 0.22), value: "_qs + state + u')');
+    code.line(u".padding(.horizontal, 16)"_qs);
+    code.line(u".padding(.vertical, 18)"_qs);
+    if (fills) {
+        code.line(u".frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    } else {
+        code.line(u".frame(maxWidth: .infinity, alignment: .leading)"_qs);
+        code.close(u"}"_qs);
+    }
+    code.line(u".background(Color(.systemGroupedBackground))"_qs);
+    code.line(u".navigationTitle("_qs + SwiftGenerator::literal(screen.navigationBar->title) + u')');
+    code.line(u".navigationBarTitleDisplayMode(.inline)"_qs);
+    if (!screen.navigationBar->showsBackButton) {
+        code.explain(
+            u"No back button on this screen, by request."_qs, std::nullopt,
+            u"There is then no way back except a button you place yourself. iOS draws one "
+            u"automatically on any screen that was pushed, which is why none is drawn here by hand."_qs);
+        code.line(u".navigationBarBackButtonHidden(true)"_qs);
+    }
+    if (!screen.showTabBar &&
+        std::ranges::any_of(project.screens, [](const KScreenPtr& other) { return other->showTabBar; })) {
+        code.explain(
+            u"This screen was designed without a tab bar, so it hides the one it was pushed from."_qs,
+            u"A pushed screen keeps the tab bar of the tab it came from. That is the iOS default and "
+            u"often right, but here the design said otherwise."_qs);
+        code.line(u".toolbar(.hidden, for: .tabBar)"_qs);
+    }
+    code.addLines(toolbarItems(analysis, screen));
+    code.addLines(screenTask(screen));
+    if (std::ranges::any_of(project.variables, [&screen](const ProjectVariable& variable) {
+            return variable.scope == ProjectVariable::Scope::screen(screen.id);
+        }))
+        code.line(u".onDisappear { model.variables.clear"_qs + base + u"() }"_qs);
+    QList<const KTimer*> timers;
+    for (const auto& field : fields)
+        if (field->kind() == ObjectKind::timer) timers.append(static_cast<const KTimer*>(field.get()));
+    if (!timers.isEmpty()) {
+        const auto running = [&state](const KTimer& timer, bool on) {
+            return state + u'.' + SwiftGenerator::lowerCamel(timer.name) + u"Running = "_qs +
+                   (on ? u"true"_qs : u"false"_qs);
+        };
+        code.open(u".onAppear {"_qs);
+        for (const auto* timer : timers)
+            if (timer->startsOnItsOwn) code.line(running(*timer, true));
+        code.close(u"}"_qs);
+        code.open(u".onDisappear {"_qs);
+        for (const auto* timer : timers)
+            code.line(running(*timer, false));
+        code.close(u"}"_qs);
+    }
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+} // namespace kv::swiftgen
