@@ -127,6 +127,20 @@ int main(int argc, char** argv)
             BulkRows::countContaining(g_path, table, u"customer"_qs, rareNeedle).value_or(-1)),
         static_cast<long long>(BulkRows::countContaining(g_path, table, city, u"berg"_qs).value_or(-1)),
         static_cast<long long>(BulkRows::countMatching(g_path, table, city, u"Berlin"_qs).value_or(-1)));
+    // The tools' own answers, from the same runs that are timed below.
+    const auto toolAnswer = [](const std::vector<Command>& commands) {
+        QByteArray output;
+        if (pipelineSeconds(commands, &output) < 0) return QByteArray("-");
+        return output.trimmed();
+    };
+    const auto grepAnswer = [&](const QString& needle) {
+        return toolAnswer({{u"grep"_qs, {u"-F"_qs, u"-i"_qs, u"-c"_qs, needle, g_path}}});
+    };
+    std::printf("the tools: wc -l %s, grep -F -i -c \"%s\" %s, \"berg\" %s, \"Berlin\" %s (lines, with the "
+                "header and the values anywhere in a line)\n",
+                toolAnswer({{u"wc"_qs, {u"-l"_qs, g_path}}}).split(' ').value(0).constData(),
+                rareNeedle.toUtf8().constData(), grepAnswer(rareNeedle).constData(),
+                grepAnswer(u"berg"_qs).constData(), grepAnswer(u"Berlin"_qs).constData());
     const long broadKiB =
         memoryGrowthKiB([&] { (void)BulkRows::countContaining(g_path, table, city, u"berg"_qs); });
     const long equalsKiB =

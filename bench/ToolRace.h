@@ -4,12 +4,14 @@
 // (ours, the tool's, ours, …) so that a busy machine slows both alike, and prints the medians and
 // their ratio next to the goal.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,13 +52,17 @@ inline bool haveTool(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-// Runs a pipeline of commands in the C locale, its last output thrown away, and answers its wall
-// time; negative when a tool is missing or fails. Each command's output feeds the next; the last
-// one writes to the null device, so no pipe can fill up while we wait.
-inline double pipelineSeconds(const std::vector<Command>& commands)
+// Runs a pipeline of commands in the C locale and answers its wall time; negative when a tool is
+// missing or fails. Each command's output feeds the next; the last one writes to a temporary file,
+// so no pipe can fill up while we wait, and `output` (when given) receives what it wrote. Not the
+// null device: GNU grep notices that its output goes nowhere and stops at the first match, even
+// with -c, so it would be timed doing a fraction of the work.
+inline double pipelineSeconds(const std::vector<Command>& commands, QByteArray* output = nullptr)
 {
     for (const auto& command : commands)
         if (!haveTool(command.program)) return -1;
+    QTemporaryFile result;
+    if (!result.open()) return -1;
     std::vector<std::unique_ptr<QProcess>> processes;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LC_ALL"_qs, u"C"_qs);
@@ -66,7 +72,7 @@ inline double pipelineSeconds(const std::vector<Command>& commands)
     }
     for (std::size_t i = 0; i + 1 < processes.size(); ++i)
         processes[i]->setStandardOutputProcess(processes[i + 1].get());
-    processes.back()->setStandardOutputFile(QProcess::nullDevice());
+    processes.back()->setStandardOutputFile(result.fileName(), QIODevice::Truncate);
     QElapsedTimer timer;
     timer.start();
     // Readers first, so that every writer finds its reader running.
@@ -79,6 +85,7 @@ inline double pipelineSeconds(const std::vector<Command>& commands)
         if (process->exitStatus() != QProcess::NormalExit && process != processes.front()) ok = false;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (output) *output = result.readAll();
     return ok ? seconds : -1;
 }
 
