@@ -10,6 +10,9 @@ cd "$root"
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Debug builds carry their folder in the debug information, which would keep two checkouts of the
+# tree from sharing the cache; the folder does not matter to the tests.
+export CCACHE_NOHASHDIR=1
 
 jobs="$(nproc)"
 build="build/test"
