@@ -5,15 +5,9 @@
 #include "core/authoring/Narration.h"
 #include "core/authoring/StepsByKind.h"
 #include "core/models/objects/KButton.h"
-#include "core/models/objects/KCalendar.h"
-#include "core/models/objects/KCamera.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KLabel.h"
-#include "core/models/objects/KListBox.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/AppTestRunner.h"
 #include "core/preview/TestSentenceParser.h"
@@ -58,28 +52,6 @@ QString factType(ColumnType type)
     return u"text"_qs;
 }
 
-std::optional<QString> boundTable(const KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::listBox:
-        return static_cast<const KListBox&>(object).boundTable;
-    case ObjectKind::calendar:
-        return static_cast<const KCalendar&>(object).boundTable;
-    case ObjectKind::photoGrid:
-        return static_cast<const KPhotoGrid&>(object).boundTable;
-    case ObjectKind::canvas:
-        return static_cast<const KCanvas&>(object).boundTable;
-    case ObjectKind::gantt:
-        return static_cast<const KGantt&>(object).boundTable;
-    case ObjectKind::camera:
-        return static_cast<const KCamera&>(object).boundTable;
-    case ObjectKind::map:
-        return static_cast<const KMap&>(object).boundTable;
-    default:
-        return std::nullopt;
-    }
-}
-
 QString controlLine(const KelvasterObject& object)
 {
     QString line = u"- "_qs + object.name + u" \u2014 "_qs + object.kindName();
@@ -99,7 +71,7 @@ QString controlLine(const KelvasterObject& object)
     default:
         break;
     }
-    if (const auto table = boundTable(object)) line += u" \u2014 bound to the table "_qs + *table;
+    if (const auto table = contextTable(object)) line += u" \u2014 bound to the table "_qs + *table;
     return line;
 }
 
@@ -108,6 +80,12 @@ QString controlLine(const KelvasterObject& object)
 QString appSummary(const KelvasterProject& project)
 {
     return appSentence(project);
+}
+
+std::optional<QString> contextTable(const KelvasterObject& object)
+{
+    if (object.kind() == ObjectKind::chart || object.kind() == ObjectKind::model) return std::nullopt;
+    return boundTable(object);
 }
 
 QString captionPhrase(const KelvasterObject& object)

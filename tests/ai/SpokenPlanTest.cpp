@@ -4,6 +4,8 @@
 #include "ai/SpokenPlan.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/objects/KChart.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/ProjectVariable.h"
 
@@ -99,4 +101,20 @@ TEST(SpokenPlanTest, OtherFlowsOfTheScreen)
                   title(ActionTrigger::textChanged).toLower() + u'.');
     EXPECT_EQ(lines.at(2), u"What the other controls on this screen do: When ButtonNeu is tapped:"_qs);
     EXPECT_EQ(SpokenPlan::captionPhrase(*c.customers), QString());
+}
+
+TEST(SpokenPlanTest, BoundChartsAndModelsNameNoTable)
+{
+    Contacts c;
+    const KelvasterObjectPtr bound[] = {std::make_shared<KChart>(u"Umsatz"_qs, u"Kunden"_qs),
+                                        std::make_shared<KModel>(u"Modell"_qs, u"Kunden"_qs),
+                                        std::make_shared<KMap>(u"Karte"_qs, u"Kunden"_qs)};
+    for (const auto& object : bound)
+        c.list->scrollForm->append(object);
+    const QStringList lines =
+        SpokenPlan::contextText(*c.search, ActionTrigger::textChanged, *c.list, *c.project, 2).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"- Kunden — ListBox — bound to the table Kunden"_qs));
+    EXPECT_TRUE(lines.contains(u"- Umsatz — "_qs + bound[0]->kindName()));
+    EXPECT_TRUE(lines.contains(u"- Modell — "_qs + bound[1]->kindName()));
+    EXPECT_TRUE(lines.contains(u"- Karte — "_qs + bound[2]->kindName() + u" — bound to the table Kunden"_qs));
 }

@@ -1,6 +1,10 @@
 #include "SentenceSupport.h"
 
 #include "ai/SpokenTestPlan.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KScrollForm.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +165,21 @@ TEST(SpokenTestPlanTest, TheContextDescribesTheApp)
                                                    u"Screens, with their controls (name — kind — caption):\n"
                                                    u"Tables (name: columns, rows now):\n"
                                                    u"Flows, so you know what a tap does:"_qs);
+}
+
+TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
+{
+    Contacts c;
+    const KelvasterObjectPtr bound[] = {std::make_shared<KChart>(u"Umsatz"_qs, u"Kunden"_qs),
+                                        std::make_shared<KModel>(u"Modell"_qs, u"Kunden"_qs),
+                                        std::make_shared<KMap>(u"Karte"_qs, u"Kunden"_qs)};
+    for (const auto& object : bound)
+        c.list->scrollForm->append(object);
+    const QStringList lines = SpokenTestPlan::contextText(*c.project).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"    - Umsatz — "_qs + bound[0]->kindName()));
+    EXPECT_TRUE(lines.contains(u"    - Modell — "_qs + bound[1]->kindName()));
+    EXPECT_TRUE(
+        lines.contains(u"    - Karte — "_qs + bound[2]->kindName() + u" — shows the table Kunden"_qs));
 }
 
 TEST(SpokenTestPlanTest, AllowedKindsAreTheStepKindsInOrder)
