@@ -41,6 +41,22 @@ QStringView trimBlanks(QStringView text)
     return text.sliced(from, to - from);
 }
 
+QString trimChars(const QString& text, QStringView chars)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && chars.contains(text[from]))
+        ++from;
+    while (to > from && chars.contains(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    return trimChars(text, u" \t");
+}
+
 QString nfc(const QString& text)
 {
     return text.normalized(QString::NormalizationForm_C);
