@@ -16,35 +16,6 @@ namespace kv::SpokenPlan {
 
 namespace {
 
-QString typeLabel(ColumnType type)
-{
-    switch (type) {
-    case ColumnType::text:
-        return u"Text"_qs;
-    case ColumnType::integer:
-        return u"Number (integer)"_qs;
-    case ColumnType::decimal:
-        return u"Number (decimal)"_qs;
-    case ColumnType::amount:
-        return u"Amount"_qs;
-    case ColumnType::date:
-        return u"Date"_qs;
-    case ColumnType::time:
-        return u"Time"_qs;
-    case ColumnType::timestamp:
-        return u"Timestamp"_qs;
-    case ColumnType::boolean:
-        return u"Yes/No"_qs;
-    case ColumnType::image:
-        return u"Image"_qs;
-    case ColumnType::file:
-        return u"File"_qs;
-    case ColumnType::uuid:
-        return u"Unique identifier"_qs;
-    }
-    return u"Text"_qs;
-}
-
 QString factType(ColumnType type)
 {
     if (type == ColumnType::boolean) return u"boolean"_qs;
@@ -156,7 +127,7 @@ QString contextText(const KelvasterObject& object, ActionTrigger trigger, const 
     if (!variables.isEmpty()) {
         QStringList parts;
         for (const auto& variable : variables)
-            parts.append(variable.name + u" \u2014 "_qs + typeLabel(variable.type) + u" \u2014 "_qs +
+            parts.append(variable.name + u" \u2014 "_qs + title(variable.type) + u" \u2014 "_qs +
                          (variable.scope.kind == ProjectVariable::Scope::Kind::app ? u"the whole app"_qs
                                                                                    : u"this screen"_qs));
         lines.append(u"Variables it can read and write (name \u2014 type \u2014 lives): "_qs +
