@@ -1,18 +1,13 @@
 #include "SentenceSupport.h"
 
 #include "core/models/objects/KScrollForm.h"
+#include "support/ProjectFixtures.h"
 
 namespace kv::test {
 
 DatabaseTable table(const QString& name, const QStringList& columns, qsizetype rows)
 {
-    DatabaseTable made;
-    made.name = name;
-    for (const QString& column : columns) {
-        DatabaseColumn c;
-        c.name = column;
-        made.columns.append(c);
-    }
+    DatabaseTable made = table(name, columns);
     for (qsizetype i = 0; i < rows; ++i)
         made.sampleRows.append(QStringList(columns.size(), QString::number(i)));
     return made;

@@ -43,6 +43,7 @@ struct Contacts
     Contacts();
 };
 
+// A table of text columns with that many rows, each cell its row number.
 DatabaseTable table(const QString& name, const QStringList& columns, qsizetype rows);
 
 // A step as the readers make it, its id aside: kind, target, text and count.

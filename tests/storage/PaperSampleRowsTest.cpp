@@ -1,4 +1,5 @@
 #include "storage/PaperSampleRows.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,9 @@ using Row = PaperSampleRows::Row;
 
 DatabaseTable table(const QString& name, const QStringList& columns)
 {
-    DatabaseTable t;
-    t.name = name;
-    for (const QString& column : columns) {
-        DatabaseColumn c;
-        c.name = column;
-        c.type = column == u"Amount" ? ColumnType::amount : ColumnType::text;
-        t.columns.append(c);
-    }
+    DatabaseTable t = kv::test::table(name, columns);
+    for (DatabaseColumn& c : t.columns)
+        if (c.name == u"Amount") c.type = ColumnType::amount;
     return t;
 }
 

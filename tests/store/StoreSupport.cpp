@@ -1,5 +1,7 @@
 #include "store/StoreSupport.h"
 
+#include "support/ProjectFixtures.h"
+
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KListBox.h"
@@ -89,15 +91,9 @@ QStringList logMessages(const ProjectStore& store)
 
 DatabaseTable makeTable(const QString& name, const QStringList& columns, QList<QStringList> rows)
 {
-    DatabaseTable table;
-    table.name = name;
-    for (const auto& c : columns) {
-        DatabaseColumn column;
-        column.name = c;
-        table.columns.append(column);
-    }
-    table.sampleRows = std::move(rows);
-    return table;
+    DatabaseTable made = table(name, columns);
+    made.sampleRows = std::move(rows);
+    return made;
 }
 
 namespace {
