@@ -1,5 +1,7 @@
 #include "core/values/TextRules.h"
 
+#include <QTextBoundaryFinder>
+
 namespace kv {
 
 bool isBlank(QChar c)
@@ -55,6 +57,15 @@ QString trimChars(const QString& text, QStringView chars)
 QString trimSpacesAndTabs(const QString& text)
 {
     return trimChars(text, u" \t");
+}
+
+qsizetype characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 QString nfc(const QString& text)

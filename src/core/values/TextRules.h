@@ -28,6 +28,10 @@ QString trimChars(const QString& text, QStringView chars);
 // The text without spaces (U+0020) and tabs at either end; other blanks and line breaks stay.
 QString trimSpacesAndTabs(const QString& text);
 
+// The number of characters a reader sees (grapheme clusters): an accented letter written with a
+// combining mark, or an emoji of several code points, counts once.
+qsizetype characterCount(const QString& text);
+
 // The text in Unicode normalisation form C.
 QString nfc(const QString& text);
 
