@@ -1,5 +1,6 @@
 #include "storage/PaperSampleRows.h"
 #include "support/ProjectFixtures.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 
 using namespace kv;
+using kv::test::writeFile;
 
 namespace {
 
@@ -45,13 +47,6 @@ QStringList names(const QList<Row>& rows)
     for (const Row& row : rows)
         out.append(row.value(u"Name"_qs));
     return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 TEST(PaperSampleRows, SampleRowsNarrowedToTheKey)

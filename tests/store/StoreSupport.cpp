@@ -161,16 +161,4 @@ NestedFixture::NestedFixture()
     project->app->setHandler(EventHandler::make(ActionTrigger::launched, {nest(appDeep)}));
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace kv::test
