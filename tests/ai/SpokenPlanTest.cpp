@@ -4,8 +4,6 @@
 #include "ai/SpokenPlan.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/objects/KChart.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KModel.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/ProjectVariable.h"
 
@@ -106,11 +104,7 @@ TEST(SpokenPlanTest, OtherFlowsOfTheScreen)
 TEST(SpokenPlanTest, BoundChartsAndModelsNameNoTable)
 {
     Contacts c;
-    const KelvasterObjectPtr bound[] = {std::make_shared<KChart>(u"Umsatz"_qs, u"Kunden"_qs),
-                                        std::make_shared<KModel>(u"Modell"_qs, u"Kunden"_qs),
-                                        std::make_shared<KMap>(u"Karte"_qs, u"Kunden"_qs)};
-    for (const auto& object : bound)
-        c.list->scrollForm->append(object);
+    const QList<KelvasterObjectPtr> bound = addBoundViews(c);
     const QStringList lines =
         SpokenPlan::contextText(*c.search, ActionTrigger::textChanged, *c.list, *c.project, 2).split(u'\n');
     EXPECT_TRUE(lines.contains(u"- Kunden — ListBox — bound to the table Kunden"_qs));

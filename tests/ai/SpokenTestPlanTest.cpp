@@ -1,10 +1,6 @@
 #include "SentenceSupport.h"
 
 #include "ai/SpokenTestPlan.h"
-#include "core/models/objects/KChart.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KModel.h"
-#include "core/models/objects/KScrollForm.h"
 #include "support/FakeOnDeviceModel.h"
 #include "support/TaskResult.h"
 
@@ -153,11 +149,7 @@ TEST(SpokenTestPlanTest, TheContextDescribesTheApp)
 TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
 {
     Contacts c;
-    const KelvasterObjectPtr bound[] = {std::make_shared<KChart>(u"Umsatz"_qs, u"Kunden"_qs),
-                                        std::make_shared<KModel>(u"Modell"_qs, u"Kunden"_qs),
-                                        std::make_shared<KMap>(u"Karte"_qs, u"Kunden"_qs)};
-    for (const auto& object : bound)
-        c.list->scrollForm->append(object);
+    const QList<KelvasterObjectPtr> bound = addBoundViews(c);
     const QStringList lines = SpokenTestPlan::contextText(*c.project).split(u'\n');
     EXPECT_TRUE(lines.contains(u"    - Umsatz — "_qs + bound[0]->kindName()));
     EXPECT_TRUE(lines.contains(u"    - Modell — "_qs + bound[1]->kindName()));
