@@ -242,4 +242,36 @@ QList<PaperBlockPtr> letter(const DatabaseTable& table)
     return blocks;
 }
 
+KelvasterPaperPtr newPaper(Purpose purpose, const QString& name, const std::optional<DatabaseTable>& table,
+                           const QList<DatabaseTable>& tables, PaperLook look)
+{
+    auto paper = std::make_shared<KelvasterPaper>();
+    paper->name = name;
+    paper->tableName = table ? table->name : QString();
+    paper->look = look;
+    paper->accent = u"3D8BFF"_qs;
+    paper->density = PaperDensity::normal;
+    paper->head =
+        PaperHead{true,
+                  QString(),
+                  u"Your company"_qs,
+                  u"What you do"_qs,
+                  {u"Street and number"_qs, u"Post code and town"_qs, u"Telephone"_qs, u"E-mail"_qs}};
+    paper->foot = PaperFoot{
+        true,
+        {{u"Your company"_qs, u"Registered office"_qs}, {u"Bank"_qs, u"IBAN"_qs}, {u"Directors"_qs}},
+        true};
+    paper->stamp.clear();
+    paper->showsMarks = true;
+    if (!table)
+        paper->blocks = letter(DatabaseTable{});
+    else if (purpose == Purpose::report)
+        paper->blocks = report(*table, name);
+    else if (purpose == Purpose::form)
+        paper->blocks = form(*table, tables, name);
+    else
+        paper->blocks = letter(*table);
+    return paper;
+}
+
 } // namespace kv::PaperFactory

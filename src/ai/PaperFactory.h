@@ -5,6 +5,7 @@
 // text. The caller makes the paper itself and keeps the blocks; no table is ever changed. Which
 // column plays which part is read from column names and types, in German and English.
 
+#include "core/models/papers/KelvasterPaper.h"
 #include "core/models/papers/PaperBlock.h"
 #include "core/values/DatabaseTable.h"
 #include "core/values/EnumTable.h"
@@ -49,6 +50,12 @@ QList<PaperBlockPtr> report(const DatabaseTable& table, const QString& title);
 QList<PaperBlockPtr> form(const DatabaseTable& table, const QList<DatabaseTable>& tables,
                           const QString& title);
 QList<PaperBlockPtr> letter(const DatabaseTable& table);
+
+// A new paper with the given name and look on the table, holding the blocks of its purpose and the
+// placeholder head and foot every new paper starts with. Without a table it is a letter with the
+// default address, whatever the purpose. Nothing is added to a project.
+KelvasterPaperPtr newPaper(Purpose purpose, const QString& name, const std::optional<DatabaseTable>& table,
+                           const QList<DatabaseTable>& tables, PaperLook look);
 
 // The first `count` columns as a table row: numbers narrow at the trailing edge, the rest wider.
 QList<PaperColumn> columns(const DatabaseTable& table, qint64 count);

@@ -2,22 +2,13 @@
 #include "ai/SentenceParser.h"
 
 #include "core/authoring/StepsByKind.h"
+#include "core/values/TextRules.h"
 
 #include <QRegularExpression>
 
 namespace kv::SentenceParser {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
-        ++from;
-    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // The earliest of the separators in the text, ignoring case; on a tie the one listed first.
 std::optional<std::pair<qsizetype, qsizetype>> earliestSeparator(const QString& text,

@@ -2,6 +2,8 @@
 // formulas, web addresses and languages.
 #include "ai/SentenceParser.h"
 
+#include "core/values/TextRules.h"
+
 #include <QRegularExpression>
 
 namespace kv::SentenceParser {
@@ -10,16 +12,6 @@ namespace {
 
 constexpr auto caseless =
     QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
-
-QString trimChars(const QString& text, QStringView chars)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && chars.contains(text.at(from)))
-        ++from;
-    while (to > from && chars.contains(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
 
 } // namespace
 
@@ -128,12 +120,7 @@ QString formula(const QString& clause)
     }
     for (const auto& [word, replacement] : operators)
         text.replace(word, replacement);
-    qsizetype from = 0, to = text.size();
-    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
-        ++from;
-    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
-        --to;
-    return text.mid(from, to - from);
+    return trimSpacesAndTabs(text);
 }
 
 std::optional<QString> webAddress(const QString& clause)

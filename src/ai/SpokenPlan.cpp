@@ -5,15 +5,9 @@
 #include "core/authoring/Narration.h"
 #include "core/authoring/StepsByKind.h"
 #include "core/models/objects/KButton.h"
-#include "core/models/objects/KCalendar.h"
-#include "core/models/objects/KCamera.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KLabel.h"
-#include "core/models/objects/KListBox.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/AppTestRunner.h"
 #include "core/preview/TestSentenceParser.h"
@@ -22,62 +16,11 @@ namespace kv::SpokenPlan {
 
 namespace {
 
-QString typeLabel(ColumnType type)
-{
-    switch (type) {
-    case ColumnType::text:
-        return u"Text"_qs;
-    case ColumnType::integer:
-        return u"Number (integer)"_qs;
-    case ColumnType::decimal:
-        return u"Number (decimal)"_qs;
-    case ColumnType::amount:
-        return u"Amount"_qs;
-    case ColumnType::date:
-        return u"Date"_qs;
-    case ColumnType::time:
-        return u"Time"_qs;
-    case ColumnType::timestamp:
-        return u"Timestamp"_qs;
-    case ColumnType::boolean:
-        return u"Yes/No"_qs;
-    case ColumnType::image:
-        return u"Image"_qs;
-    case ColumnType::file:
-        return u"File"_qs;
-    case ColumnType::uuid:
-        return u"Unique identifier"_qs;
-    }
-    return u"Text"_qs;
-}
-
 QString factType(ColumnType type)
 {
     if (type == ColumnType::boolean) return u"boolean"_qs;
     if (type == ColumnType::integer) return u"integer"_qs;
     return u"text"_qs;
-}
-
-std::optional<QString> boundTable(const KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::listBox:
-        return static_cast<const KListBox&>(object).boundTable;
-    case ObjectKind::calendar:
-        return static_cast<const KCalendar&>(object).boundTable;
-    case ObjectKind::photoGrid:
-        return static_cast<const KPhotoGrid&>(object).boundTable;
-    case ObjectKind::canvas:
-        return static_cast<const KCanvas&>(object).boundTable;
-    case ObjectKind::gantt:
-        return static_cast<const KGantt&>(object).boundTable;
-    case ObjectKind::camera:
-        return static_cast<const KCamera&>(object).boundTable;
-    case ObjectKind::map:
-        return static_cast<const KMap&>(object).boundTable;
-    default:
-        return std::nullopt;
-    }
 }
 
 QString controlLine(const KelvasterObject& object)
@@ -99,7 +42,7 @@ QString controlLine(const KelvasterObject& object)
     default:
         break;
     }
-    if (const auto table = boundTable(object)) line += u" \u2014 bound to the table "_qs + *table;
+    if (const auto table = contextTable(object)) line += u" \u2014 bound to the table "_qs + *table;
     return line;
 }
 
@@ -108,6 +51,12 @@ QString controlLine(const KelvasterObject& object)
 QString appSummary(const KelvasterProject& project)
 {
     return appSentence(project);
+}
+
+std::optional<QString> contextTable(const KelvasterObject& object)
+{
+    if (object.kind() == ObjectKind::chart || object.kind() == ObjectKind::model) return std::nullopt;
+    return boundTable(object);
 }
 
 QString captionPhrase(const KelvasterObject& object)
@@ -178,7 +127,7 @@ QString contextText(const KelvasterObject& object, ActionTrigger trigger, const 
     if (!variables.isEmpty()) {
         QStringList parts;
         for (const auto& variable : variables)
-            parts.append(variable.name + u" \u2014 "_qs + typeLabel(variable.type) + u" \u2014 "_qs +
+            parts.append(variable.name + u" \u2014 "_qs + title(variable.type) + u" \u2014 "_qs +
                          (variable.scope.kind == ProjectVariable::Scope::Kind::app ? u"the whole app"_qs
                                                                                    : u"this screen"_qs));
         lines.append(u"Variables it can read and write (name \u2014 type \u2014 lives): "_qs +

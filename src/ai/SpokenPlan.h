@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kv {
 
 class KelvasterProject;
@@ -18,6 +20,9 @@ namespace SpokenPlan {
 
 // "The app is "Shop", about Orders; its tabs are Home, Stock; it has 3 screens."
 QString appSummary(const KelvasterProject& project);
+// The table a context names beside the object: its bound table, except for charts and 3D models,
+// which the contexts show without one.
+std::optional<QString> contextTable(const KelvasterObject& object);
 // ", captioned "Save"", or nothing for an object without a caption.
 QString captionPhrase(const KelvasterObject& object);
 // Lines about the flow and the app; the level (0 to 2) shortens only the list of verbs.

@@ -1,13 +1,8 @@
 #include "ai/SpokenTestPlan.h"
 
+#include "ai/SpokenPlan.h"
+
 #include "core/authoring/Narration.h"
-#include "core/models/objects/KCalendar.h"
-#include "core/models/objects/KCamera.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KGantt.h"
-#include "core/models/objects/KListBox.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/AppTestRunner.h"
@@ -116,28 +111,6 @@ std::optional<Answer> readAnswer(const QString& text)
     return answer;
 }
 
-std::optional<QString> boundTable(const KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::listBox:
-        return static_cast<const KListBox&>(object).boundTable;
-    case ObjectKind::calendar:
-        return static_cast<const KCalendar&>(object).boundTable;
-    case ObjectKind::photoGrid:
-        return static_cast<const KPhotoGrid&>(object).boundTable;
-    case ObjectKind::canvas:
-        return static_cast<const KCanvas&>(object).boundTable;
-    case ObjectKind::gantt:
-        return static_cast<const KGantt&>(object).boundTable;
-    case ObjectKind::camera:
-        return static_cast<const KCamera&>(object).boundTable;
-    case ObjectKind::map:
-        return static_cast<const KMap&>(object).boundTable;
-    default:
-        return std::nullopt;
-    }
-}
-
 QString controlLine(const KelvasterObject& object)
 {
     QString line = u"    - "_qs + object.name + u" \u2014 "_qs + object.kindName();
@@ -145,7 +118,7 @@ QString controlLine(const KelvasterObject& object)
     if (!caption.isEmpty()) line += u" \u2014 "_qs + caption;
     const bool isField = object.kind() == ObjectKind::textField || object.kind() == ObjectKind::textArea;
     if (isField && static_cast<const KTextField&>(object).isRequired) line += u" \u2014 required"_qs;
-    if (const auto table = boundTable(object)) line += u" \u2014 shows the table "_qs + *table;
+    if (const auto table = SpokenPlan::contextTable(object)) line += u" \u2014 shows the table "_qs + *table;
     return line;
 }
 

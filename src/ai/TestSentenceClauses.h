@@ -68,7 +68,6 @@ std::optional<SaveForm> saveForm(const KelvasterProject& project);
 
 // The first occurrence of any of the words: its position and the word, or none.
 std::optional<std::pair<qsizetype, QString>> earliest(const QString& text, const QStringList& words);
-QString trimSpacesAndTabs(const QString& text);
 
 // A step with a new id.
 TestStep makeStep(TestStep::Kind kind, const QString& target = {}, const QString& text = {},

@@ -6,6 +6,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/TextRules.h"
 
 namespace kv::TestSentenceParser {
 

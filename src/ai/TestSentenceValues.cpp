@@ -1,6 +1,8 @@
 // The small operations that take a test clause apart: words, values, numbers and fields.
 #include "ai/TestSentenceClauses.h"
 
+#include "core/values/TextRules.h"
+
 #include <QRegularExpression>
 
 namespace kv::TestSentenceParser {
@@ -8,16 +10,6 @@ namespace kv::TestSentenceParser {
 namespace {
 
 constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
-
-QString trimChars(const QString& text, QStringView chars)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && chars.contains(text.at(from)))
-        ++from;
-    while (to > from && chars.contains(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
 
 const QSet<QString>& fillerWords()
 {
@@ -55,16 +47,6 @@ std::optional<std::pair<qsizetype, QString>> earliest(const QString& text, const
         if (at >= 0 && (!best || at < best->first)) best = std::pair{at, word};
     }
     return best;
-}
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
-        ++from;
-    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
-        --to;
-    return text.mid(from, to - from);
 }
 
 TestStep makeStep(TestStep::Kind kind, const QString& target, const QString& text,

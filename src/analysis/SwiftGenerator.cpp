@@ -81,6 +81,11 @@ void SwiftGenerator::scanSteps()
     };
     for (const auto& [step, screen] : verbScope) {
         const std::optional<QUuid>& target = step->targetObjectID;
+        if (answersIntoControl(step->verb)) {
+            if (target) writtenLabels.insert(*target);
+            usesIntelligence = true;
+            continue;
+        }
         switch (step->verb) {
         case ActionVerb::saveRecord:
         case ActionVerb::updateRecord:
@@ -146,15 +151,6 @@ void SwiftGenerator::scanSteps()
         case ActionVerb::readTag:
             if (target) writtenLabels.insert(*target);
             usesNFC = true;
-            break;
-        case ActionVerb::translate:
-        case ActionVerb::summarize:
-        case ActionVerb::rewrite:
-        case ActionVerb::ask:
-        case ActionVerb::sentiment:
-        case ActionVerb::detectLanguage:
-            if (target) writtenLabels.insert(*target);
-            usesIntelligence = true;
             break;
         case ActionVerb::extract:
         case ActionVerb::classify:

@@ -1,21 +1,10 @@
 #include "generator/Code.h"
 
-#include <QTextBoundaryFinder>
+#include "core/values/TextRules.h"
 
 namespace kv {
 
 namespace {
-
-// Widths count what a reader sees as one character, so an em dash or an accented letter written
-// with a combining mark takes one place, however many code units it has.
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        if (finder.position() > 0) ++count;
-    return count;
-}
 
 QString spaces(qint64 depth)
 {
@@ -66,6 +55,8 @@ void Code::explain(const QString& text, const std::optional<QString>& why,
 
 QStringList Code::wrap(const QString& text, const QString& first, const QString& rest)
 {
+    // Widths count what a reader sees as one character, so an em dash or an accented letter
+    // written with a combining mark takes one place, however many code units it has.
     const qsizetype room = 74 - characterCount(first);
     QStringList result;
     QString current = first;

@@ -1,3 +1,4 @@
+#include "core/values/TextRules.h"
 #include "remote/RemoteControl.h"
 #include "storage/ProjectIO.h"
 
@@ -39,17 +40,6 @@ bool takesAProject(const QString& folder)
     const QDir dir(folder);
     return dir.exists(u"project.json"_qs) ||
            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
-}
-
-QString trimBlanksAndTabs(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && (text[first] == u' ' || text[first] == u'\t'))
-        ++first;
-    while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t'))
-        --last;
-    return text.mid(first, last - first);
 }
 
 // Selects the object a "duplicate" or "copy" names, keeping the selection otherwise.
@@ -267,7 +257,7 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
 
 QJsonObject RemoteControl::folderCommand(const QJsonObject& command, ProjectStore& store)
 {
-    const QString name = trimBlanksAndTabs(text(command, u"name"_qs).value_or(QString()));
+    const QString name = trimSpacesAndTabs(text(command, u"name"_qs).value_or(QString()));
     const QString action = text(command, u"action"_qs).value_or(u"add"_qs).toLower();
     if (action == u"add"_qs)
         return okAnswer(store.addScreenFolder(name.isEmpty() ? std::nullopt : std::optional<QString>(name)));

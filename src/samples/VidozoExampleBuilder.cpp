@@ -45,36 +45,9 @@ void addPapers(KelvasterProject& project)
     for (const auto& row : rows) {
         const auto table = project.schema.table(row.table);
         if (!table) continue;
-        auto paper = std::make_shared<KelvasterPaper>();
-        paper->name = row.name;
-        paper->tableName = table->name;
-        paper->look = row.purpose == Purpose::letter ? PaperLook::classic : PaperLook::modern;
-        paper->accent = u"3D8BFF"_qs;
-        paper->density = PaperDensity::normal;
-        paper->head =
-            PaperHead{true,
-                      QString(),
-                      u"Your company"_qs,
-                      u"What you do"_qs,
-                      {u"Street and number"_qs, u"Post code and town"_qs, u"Telephone"_qs, u"E-mail"_qs}};
-        paper->foot = PaperFoot{
-            true,
-            {{u"Your company"_qs, u"Registered office"_qs}, {u"Bank"_qs, u"IBAN"_qs}, {u"Directors"_qs}},
-            true};
-        switch (row.purpose) {
-        case Purpose::report:
-            paper->blocks = PaperFactory::report(*table, row.name);
-            break;
-        case Purpose::form:
-            paper->blocks = PaperFactory::form(*table, project.schema.tables, row.name);
-            break;
-        case Purpose::letter:
-            paper->blocks = PaperFactory::letter(*table);
-            break;
-        }
-        paper->stamp.clear();
-        paper->showsMarks = true;
-        project.papers.append(paper);
+        const PaperLook look = row.purpose == Purpose::letter ? PaperLook::classic : PaperLook::modern;
+        project.papers.append(
+            PaperFactory::newPaper(row.purpose, row.name, table, project.schema.tables, look));
     }
     // The letter prints what the letter screen's subject field and body hold.
     for (const auto& paper : project.papers) {

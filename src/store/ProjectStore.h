@@ -717,6 +717,11 @@ private:
     static QUuid openingScreenID(const KelvasterProject& project);
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
+    // Puts a whole project into the window: history afresh, the folder as its document and the
+    // preview's, the opening screen current and selected, no multi-selection.
+    void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
+    // "Opened <title> — n screens, n tables, n areas": the log's line for a built project.
+    static QString openedEntry(const QString& title, const KelvasterProject& project);
     // Starts a play of the project on the current screen once the caller has returned.
     void startPlayLater();
     // Makes the screen current and keeps the primary selection on it.

@@ -186,20 +186,11 @@ bool ProjectStore::confirmDiscardingChanges(const QString& reason)
 void ProjectStore::reloadSample(bool ask)
 {
     if (ask && !confirmDiscardingChanges(u"Reloading the sample"_qs)) return;
-    const QString samples =
-        m_services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : m_services.samplesFolder;
-    const QString folder = QDir(samples).filePath(u"Contacts.kelvaster"_qs);
+    const QString folder = QDir(samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
     QDir(folder).removeRecursively();
     auto opened = SamplesOnDisk().openSaved(folder);
 
-    setProject(opened.project);
-    resetHistory();
-    setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*m_project);
-    setCurrentScreenID(screen);
-    setSelectedObjectID(screen);
-    setSelectionIDs({});
-    m_services.preview->setProjectURL(folder);
+    takeIn(opened.project, folder);
     for (const QString& note : opened.notes)
         m_log->add(ActivityLog::Kind::info, note);
     m_log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
@@ -287,11 +278,16 @@ bool ProjectStore::openProject(const QString& folder, bool remember)
 
 void ProjectStore::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
 {
-    const QString entry = u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
-                              .arg(project->screens.size())
-                              .arg(project->schema.tables.size())
-                              .arg(project->areas.size());
+    const QString entry = openedEntry(title, *project);
     adopt(std::move(project), folder, entry);
+}
+
+QString ProjectStore::openedEntry(const QString& title, const KelvasterProject& project)
+{
+    return u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
+        .arg(project.screens.size())
+        .arg(project.schema.tables.size())
+        .arg(project.areas.size());
 }
 
 static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& services)

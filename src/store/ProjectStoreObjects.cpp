@@ -4,25 +4,10 @@
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/values/TextRules.h"
 #include "store/ProjectReferences.h"
 
 namespace kv {
-
-namespace {
-
-// Trims spaces and tabs only: a line break a name holds stays.
-QString trimmedName(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 KelvasterObjectPtr ProjectStore::addObject(ObjectKind kind)
 {
@@ -120,7 +105,7 @@ bool ProjectStore::renameColumn(const QString& oldName, const QString& newName, 
 
 void ProjectStore::renameObject(const KelvasterObjectPtr& object, const QString& text)
 {
-    const QString name = trimmedName(text);
+    const QString name = trimSpacesAndTabs(text);
     if (!object || name.isEmpty()) return;
     object->name = name;
     markChanged();

@@ -45,32 +45,8 @@ KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
     const QString word = kind == Purpose::report ? u"Report"_qs
                          : kind == Purpose::form ? u"Form"_qs
                                                  : u"Letter"_qs;
-    auto paper = std::make_shared<KelvasterPaper>();
-    paper->name = freePaperName(word);
-    paper->tableName = table ? table->name : QString();
-    paper->look = lookForNewPaper();
-    paper->accent = u"3D8BFF"_qs;
-    paper->density = PaperDensity::normal;
-    paper->head =
-        PaperHead{true,
-                  QString(),
-                  u"Your company"_qs,
-                  u"What you do"_qs,
-                  {u"Street and number"_qs, u"Post code and town"_qs, u"Telephone"_qs, u"E-mail"_qs}};
-    paper->foot = PaperFoot{
-        true,
-        {{u"Your company"_qs, u"Registered office"_qs}, {u"Bank"_qs, u"IBAN"_qs}, {u"Directors"_qs}},
-        true};
-    paper->stamp.clear();
-    paper->showsMarks = true;
-    if (!table)
-        paper->blocks = PaperFactory::letter(DatabaseTable{});
-    else if (kind == Purpose::report)
-        paper->blocks = PaperFactory::report(*table, paper->name);
-    else if (kind == Purpose::form)
-        paper->blocks = PaperFactory::form(*table, m_project->schema.tables, paper->name);
-    else
-        paper->blocks = PaperFactory::letter(*table);
+    auto paper =
+        PaperFactory::newPaper(kind, freePaperName(word), table, m_project->schema.tables, lookForNewPaper());
     m_project->papers.append(paper);
     setCurrentPaperID(paper->id);
     setStatusMessage(u"Added "_qs + paper->name);

@@ -160,8 +160,7 @@ void ProjectStore::newProject(Starter starter, const QString& name, bool asks)
           u"New project: "_qs + name + u" — "_qs + rawText(starter));
 }
 
-void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
-                         const QString& entry)
+void ProjectStore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder)
 {
     setProject(std::move(project));
     resetHistory();
@@ -171,6 +170,12 @@ void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QStrin
     setSelectedObjectID(screen);
     setSelectionIDs({});
     m_services.preview->setProjectURL(folder);
+}
+
+void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
+                         const QString& entry)
+{
+    takeIn(std::move(project), folder);
     setHasUnsavedChanges(false);
     m_log->add(ActivityLog::Kind::success, entry);
     markChanged();

@@ -5,6 +5,7 @@
 #include "ai/ScreenFactory.h"
 #include "core/models/objects/KListBox.h"
 #include "core/values/JsonWriter.h"
+#include "core/values/TextRules.h"
 #include "storage/KeychainItem.h"
 #include "store/ImportedFile.h"
 #include "store/ProjectReferences.h"
@@ -17,17 +18,6 @@ namespace kv {
 namespace {
 
 constexpr qint64 reloadLimit = 20000;
-
-QString trimmedName(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
 
 DatabaseColumn textColumn(const QString& name)
 {
@@ -71,7 +61,7 @@ void ProjectStore::deleteTable(const DatabaseTable& table)
 
 bool ProjectStore::renameTable(const QString& oldName, const QString& newName)
 {
-    const QString name = trimmedName(newName);
+    const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
     if (m_project->schema.tableNamed(name)) {
         setStatusMessage(u"There is already a table called "_qs + name + u'.');

@@ -71,18 +71,8 @@ void ProjectStore::vidozoProgressReport(QPointer<ProjectStore> store, const QStr
 void ProjectStore::openVidozoSucceeded(KelvasterProjectPtr project)
 {
     setVidozoProgress(std::nullopt);
-    const QString entry = u"Opened Vidozo — %1 screens, %2 tables, %3 areas"_qs.arg(project->screens.size())
-                              .arg(project->schema.tables.size())
-                              .arg(project->areas.size());
-    const QString folder = QDir(samplesFolder()).filePath(u"Vidozo.kelvaster"_qs);
-    setProject(std::move(project));
-    resetHistory();
-    setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*m_project);
-    setCurrentScreenID(screen);
-    setSelectedObjectID(screen);
-    setSelectionIDs({});
-    m_services.preview->setProjectURL(folder);
+    const QString entry = openedEntry(u"Vidozo"_qs, *project);
+    takeIn(std::move(project), QDir(samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
     setHasUnsavedChanges(false);
     m_log->add(ActivityLog::Kind::success, entry);
 }

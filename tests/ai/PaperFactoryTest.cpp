@@ -230,3 +230,24 @@ TEST(PaperFactoryTest, LetterHasAddressDateSubjectAndBody)
     ASSERT_EQ(blocks[3]->text.size(), 3);
     EXPECT_TRUE(blocks[1]->label.isEmpty());
 }
+
+TEST(PaperFactoryTest, NewPaperHasPlaceholderBandsAndItsPurposesBlocks)
+{
+    const DatabaseTable invoices = table(u"Invoices"_qs, {{u"Nr"_qs, T}, {u"Net"_qs, A}});
+    const auto report = PaperFactory::newPaper(PaperFactory::Purpose::report, u"Open"_qs, invoices,
+                                               {invoices}, PaperLook::classic);
+    EXPECT_EQ(report->name, u"Open"_qs);
+    EXPECT_EQ(report->tableName, u"Invoices"_qs);
+    EXPECT_EQ(report->look, PaperLook::classic);
+    EXPECT_EQ(report->head.name, u"Your company"_qs);
+    EXPECT_EQ(report->head.contact.size(), 4);
+    EXPECT_EQ(report->foot.columns, (QList<QStringList>{{u"Your company"_qs, u"Registered office"_qs},
+                                                        {u"Bank"_qs, u"IBAN"_qs},
+                                                        {u"Directors"_qs}}));
+    EXPECT_EQ(describe(report->blocks), describe(PaperFactory::report(invoices, u"Open"_qs)));
+
+    const auto withoutTable =
+        PaperFactory::newPaper(PaperFactory::Purpose::form, u"Form"_qs, std::nullopt, {}, PaperLook::modern);
+    EXPECT_TRUE(withoutTable->tableName.isEmpty());
+    EXPECT_EQ(describe(withoutTable->blocks), describe(PaperFactory::letter(DatabaseTable{})));
+}

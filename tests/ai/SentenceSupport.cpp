@@ -1,18 +1,16 @@
 #include "SentenceSupport.h"
 
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
 #include "core/models/objects/KScrollForm.h"
+#include "support/ProjectFixtures.h"
 
 namespace kv::test {
 
 DatabaseTable table(const QString& name, const QStringList& columns, qsizetype rows)
 {
-    DatabaseTable made;
-    made.name = name;
-    for (const QString& column : columns) {
-        DatabaseColumn c;
-        c.name = column;
-        made.columns.append(c);
-    }
+    DatabaseTable made = table(name, columns);
     for (qsizetype i = 0; i < rows; ++i)
         made.sampleRows.append(QStringList(columns.size(), QString::number(i)));
     return made;
@@ -40,6 +38,16 @@ Contacts::Contacts()
 
     project->screens = {list, form};
     project->startScreenID = list->id;
+}
+
+QList<KelvasterObjectPtr> addBoundViews(const Contacts& c)
+{
+    const QList<KelvasterObjectPtr> views{std::make_shared<KChart>(u"Umsatz"_qs, u"Kunden"_qs),
+                                          std::make_shared<KModel>(u"Modell"_qs, u"Kunden"_qs),
+                                          std::make_shared<KMap>(u"Karte"_qs, u"Kunden"_qs)};
+    for (const auto& view : views)
+        c.list->scrollForm->append(view);
+    return views;
 }
 
 QString described(const TestStep& step)

@@ -43,7 +43,12 @@ struct Contacts
     Contacts();
 };
 
+// A table of text columns with that many rows, each cell its row number.
 DatabaseTable table(const QString& name, const QStringList& columns, qsizetype rows);
+
+// A chart Umsatz, a 3D model Modell and a map Karte, each bound to Kunden, added to the list
+// screen's form in that order.
+QList<KelvasterObjectPtr> addBoundViews(const Contacts& c);
 
 // A step as the readers make it, its id aside: kind, target, text and count.
 QString described(const TestStep& step);

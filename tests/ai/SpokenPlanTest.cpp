@@ -100,3 +100,15 @@ TEST(SpokenPlanTest, OtherFlowsOfTheScreen)
     EXPECT_EQ(lines.at(2), u"What the other controls on this screen do: When ButtonNeu is tapped:"_qs);
     EXPECT_EQ(SpokenPlan::captionPhrase(*c.customers), QString());
 }
+
+TEST(SpokenPlanTest, BoundChartsAndModelsNameNoTable)
+{
+    Contacts c;
+    const QList<KelvasterObjectPtr> bound = addBoundViews(c);
+    const QStringList lines =
+        SpokenPlan::contextText(*c.search, ActionTrigger::textChanged, *c.list, *c.project, 2).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"- Kunden — ListBox — bound to the table Kunden"_qs));
+    EXPECT_TRUE(lines.contains(u"- Umsatz — "_qs + bound[0]->kindName()));
+    EXPECT_TRUE(lines.contains(u"- Modell — "_qs + bound[1]->kindName()));
+    EXPECT_TRUE(lines.contains(u"- Karte — "_qs + bound[2]->kindName() + u" — bound to the table Kunden"_qs));
+}

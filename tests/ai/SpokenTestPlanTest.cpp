@@ -1,6 +1,7 @@
 #include "SentenceSupport.h"
 
 #include "ai/SpokenTestPlan.h"
+#include "support/FakeOnDeviceModel.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +11,8 @@ using namespace kv::test;
 
 namespace {
 
-// A model that answers from a script and keeps what it was asked.
-class ScriptedModel final : public OnDeviceModel
-{
-public:
-    Availability available = Availability::available;
-    std::optional<QString> answer;
-    QStringList prompts;
-    QStringList instructions;
-
-    Availability availability() const override { return available; }
-    QCoro::Task<std::optional<QString>> respond(QString prompt, QString instruction) override
-    {
-        prompts.append(prompt);
-        instructions.append(instruction);
-        co_return answer;
-    }
-};
-
 std::expected<SpokenTestPlan::Reading, QString> read(const QString& sentence, const Contacts& c,
-                                                     const std::shared_ptr<ScriptedModel>& model)
+                                                     const std::shared_ptr<FakeModel>& model)
 {
     return finish(SpokenTestPlan::read(sentence, c.project, model));
 }
@@ -44,22 +27,22 @@ QString answer(const QString& steps, const QString& unclear)
 TEST(SpokenTestPlanTest, TheModelIsAskedOnlyAboutWhatTheRulesLeft)
 {
     Contacts c;
-    auto model = std::make_shared<ScriptedModel>();
+    auto model = std::make_shared<FakeModel>();
     const auto whole = read(u"Öffne Kontakt und tippe auf Speichern"_qs, c, model);
     ASSERT_TRUE(whole);
     EXPECT_EQ(described(whole->steps), (QStringList{u"open|Kontakt|"_qs, u"tap|Speichern|"_qs}));
     EXPECT_TRUE(whole->unclear.isEmpty());
     EXPECT_TRUE(model->prompts.isEmpty());
 
-    model->available = OnDeviceModel::Availability::notReady;
+    model->state = OnDeviceModel::Availability::notReady;
     const auto rulesOnly = read(u"Öffne Kontakt, das Wetter ist schön und es regnet"_qs, c, model);
     ASSERT_TRUE(rulesOnly);
     EXPECT_EQ(described(rulesOnly->steps), QStringList{u"open|Kontakt|"_qs});
     EXPECT_EQ(rulesOnly->unclear, (QStringList{u"das Wetter ist schön"_qs, u"es regnet"_qs}));
     EXPECT_TRUE(model->prompts.isEmpty());
 
-    model->available = OnDeviceModel::Availability::available;
-    model->answer = answer({}, {});
+    model->state = OnDeviceModel::Availability::available;
+    model->reply = answer({}, {});
     const auto asked = read(u"Öffne Kontakt, das Wetter ist schön und es regnet"_qs, c, model);
     ASSERT_TRUE(asked);
     EXPECT_EQ(described(asked->steps), QStringList{u"open|Kontakt|"_qs});
@@ -69,16 +52,16 @@ TEST(SpokenTestPlanTest, TheModelIsAskedOnlyAboutWhatTheRulesLeft)
     EXPECT_TRUE(prompt.endsWith(u"\n\nThe sentence: \"das Wetter ist schön, es regnet\""_qs));
     EXPECT_TRUE(model->prompts.first().startsWith(prompt));
     EXPECT_FALSE(model->prompts.first().contains(u"Öffne"_qs));
-    EXPECT_EQ(model->instructions.first(), SpokenTestPlan::instructions());
+    EXPECT_EQ(model->instructions, SpokenTestPlan::instructions());
 }
 
 TEST(SpokenTestPlanTest, AFailingAnswerFailsTheReading)
 {
     Contacts c;
-    auto model = std::make_shared<ScriptedModel>();
+    auto model = std::make_shared<FakeModel>();
     EXPECT_EQ(read(u"Öffne Kontakt und es regnet"_qs, c, model).error(),
               u"The on-device model gave no answer."_qs);
-    model->answer = u"I think you should open the form."_qs;
+    model->reply = u"I think you should open the form."_qs;
     EXPECT_EQ(read(u"Öffne Kontakt und es regnet"_qs, c, model).error(),
               u"The on-device model's answer could not be read."_qs);
 }
@@ -86,9 +69,9 @@ TEST(SpokenTestPlanTest, AFailingAnswerFailsTheReading)
 TEST(SpokenTestPlanTest, AnsweredStepsAreMatchedAgainstTheProject)
 {
     Contacts c;
-    auto model = std::make_shared<ScriptedModel>();
-    model->answer = u"```json\n"_qs +
-                    answer(uR"({"kind": "Open", "target": "Kontakt", "text": "", "count": 0},
+    auto model = std::make_shared<FakeModel>();
+    model->reply = u"```json\n"_qs +
+                   answer(uR"({"kind": "Open", "target": "Kontakt", "text": "", "count": 0},
                               {"kind": "open", "target": "kontakt", "text": "x", "count": 2},
                               {"kind": "back", "target": "Kunden", "text": "", "count": 0},
                               {"kind": "dismiss", "target": "", "text": "now", "count": 0},
@@ -98,8 +81,8 @@ TEST(SpokenTestPlanTest, AnsweredStepsAreMatchedAgainstTheProject)
                               {"kind": "selectRow", "target": "Kunden", "text": "", "count": 2},
                               {"kind": "tap", "target": "speichern", "text": "", "count": -1},
                               {"kind": "tap", "target": "Nowhere", "text": "", "count": 0})"_qs,
-                           uR"("es regnet", "Es regnet und es ist kalt", "kalt")"_qs) +
-                    u"\n```"_qs;
+                          uR"("es regnet", "Es regnet und es ist kalt", "kalt")"_qs) +
+                   u"\n```"_qs;
     const auto reading = read(u"Tippe auf Neu und es regnet"_qs, c, model);
     ASSERT_TRUE(reading);
     EXPECT_EQ(described(reading->steps),
@@ -109,8 +92,8 @@ TEST(SpokenTestPlanTest, AnsweredStepsAreMatchedAgainstTheProject)
     EXPECT_EQ(reading->unclear, (QStringList{u"Es regnet und es ist kalt"_qs, u"kalt"_qs, u"Open"_qs,
                                              u"expectTableContains Orders"_qs, u"tap Nowhere"_qs}));
 
-    model->answer = answer(uR"({"kind": "tap", "target": "Nowhere", "text": "", "count": 0})"_qs,
-                           uR"("es regnet", "Tippe auf Neu und es regnet")"_qs);
+    model->reply = answer(uR"({"kind": "tap", "target": "Nowhere", "text": "", "count": 0})"_qs,
+                          uR"("es regnet", "Tippe auf Neu und es regnet")"_qs);
     const auto nothingUsable = read(u"Tippe auf Neu und es regnet"_qs, c, model);
     ASSERT_TRUE(nothingUsable);
     EXPECT_EQ(nothingUsable->unclear,
@@ -161,6 +144,17 @@ TEST(SpokenTestPlanTest, TheContextDescribesTheApp)
                                                    u"Screens, with their controls (name — kind — caption):\n"
                                                    u"Tables (name: columns, rows now):\n"
                                                    u"Flows, so you know what a tap does:"_qs);
+}
+
+TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
+{
+    Contacts c;
+    const QList<KelvasterObjectPtr> bound = addBoundViews(c);
+    const QStringList lines = SpokenTestPlan::contextText(*c.project).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"    - Umsatz — "_qs + bound[0]->kindName()));
+    EXPECT_TRUE(lines.contains(u"    - Modell — "_qs + bound[1]->kindName()));
+    EXPECT_TRUE(
+        lines.contains(u"    - Karte — "_qs + bound[2]->kindName() + u" — shows the table Kunden"_qs));
 }
 
 TEST(SpokenTestPlanTest, AllowedKindsAreTheStepKindsInOrder)

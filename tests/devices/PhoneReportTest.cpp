@@ -1,7 +1,7 @@
 #include "devices/PhoneReport.h"
-#include "devices/DevicesSupport.h"
 #include "support/FakeDeviceTooling.h"
 #include "support/QStringPrinting.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ using namespace kv;
 
 namespace {
 
-using test::write;
+using test::writeFile;
 
 struct ReportFixture
 {
@@ -53,13 +53,13 @@ TEST(PhoneReportTest, TheStampIsTheStartInUtcWithoutSeparators)
 TEST(PhoneReportTest, ASimulatorGivesItsReportsInNameOrderOnceAndKeepsCopies)
 {
     ReportFixture f;
-    write(
+    writeFile(
         f.outbox() + u"/report-b.json"_qs,
         R"({"note":"Total is wrong","screen":"Cart","trace":["Tap Pay","Show total"],"alert":"Oops","notice":"n","extra":1})");
-    write(f.outbox() + u"/report-a.json"_qs, R"({"screen":"Home","trace":["one",2]})");
-    write(f.outbox() + u"/report-a.png"_qs, "PNG");
-    write(f.outbox() + u"/report-c.json"_qs, R"(["not", "an", "object"])");
-    write(f.outbox() + u"/note.json"_qs, R"({"note":"not a report"})");
+    writeFile(f.outbox() + u"/report-a.json"_qs, R"({"screen":"Home","trace":["one",2]})");
+    writeFile(f.outbox() + u"/report-a.png"_qs, "PNG");
+    writeFile(f.outbox() + u"/report-c.json"_qs, R"(["not", "an", "object"])");
+    writeFile(f.outbox() + u"/note.json"_qs, R"({"note":"not a report"})");
 
     const QList<PhoneReport> reports =
         PhoneReport::fetch(f.tooling, f.simulator, u"com.zoruri.player"_qs, f.clock);
@@ -95,10 +95,10 @@ TEST(PhoneReportTest, APhoneGivesItsNumberedReportsUpToTheFirstGapAndKeepsThem)
 {
     ReportFixture f;
     const QString out = f.dir.filePath(u"phone/Documents/Remote/out/"_qs);
-    write(out + u"report-1.json"_qs, R"({"note":"first","screen":"Home"})");
-    write(out + u"report-1.png"_qs, "PNG");
-    write(out + u"report-2.json"_qs, R"({"screen":"Cart"})");
-    write(out + u"report-4.json"_qs, R"({"screen":"Lost"})");
+    writeFile(out + u"report-1.json"_qs, R"({"note":"first","screen":"Home"})");
+    writeFile(out + u"report-1.png"_qs, "PNG");
+    writeFile(out + u"report-2.json"_qs, R"({"screen":"Cart"})");
+    writeFile(out + u"report-4.json"_qs, R"({"screen":"Lost"})");
 
     QList<PhoneReport> reports = PhoneReport::fetch(f.tooling, f.phone, u"com.zoruri.player"_qs, f.clock);
     ASSERT_EQ(reports.size(), 2);

@@ -1,6 +1,6 @@
 #include "devices/ProjectMirror.h"
-#include "devices/DevicesSupport.h"
 #include "support/QStringPrinting.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ using namespace kv;
 
 namespace {
 
-using test::write;
+using test::writeFile;
 
 void touch(const QString& path, qint64 milliseconds)
 {
@@ -30,10 +30,10 @@ struct MirrorFixture
     QString destination = dir.filePath(u"Documents/Shop.kelvaster"_qs);
     MirrorFixture()
     {
-        write(source + u"/project.json"_qs, "{}");
-        write(source + u"/screens/Home/screen.json"_qs, "12345");
-        write(source + u"/screens/Cart/screen.json"_qs, "123");
-        write(source + u"/.hidden"_qs, "secret");
+        writeFile(source + u"/project.json"_qs, "{}");
+        writeFile(source + u"/screens/Home/screen.json"_qs, "12345");
+        writeFile(source + u"/screens/Cart/screen.json"_qs, "123");
+        writeFile(source + u"/.hidden"_qs, "secret");
     }
 };
 
@@ -61,13 +61,13 @@ TEST(ProjectMirrorTest, AFirstSyncCopiesEverythingAndASecondNothing)
 TEST(ProjectMirrorTest, ChangedFilesAreCopiedAndGoneOnesRemovedWithTheirEmptyFolders)
 {
     MirrorFixture f;
-    write(f.destination + u"/screens/Old/Deep/screen.json"_qs, "x");
-    write(f.destination + u"/.keep/screen.json"_qs, "x");
+    writeFile(f.destination + u"/screens/Old/Deep/screen.json"_qs, "x");
+    writeFile(f.destination + u"/.keep/screen.json"_qs, "x");
     ASSERT_TRUE(ProjectMirror::sync(f.source, f.destination));
-    write(f.source + u"/screens/Home/screen.json"_qs, "1234567");
+    writeFile(f.source + u"/screens/Home/screen.json"_qs, "1234567");
     QFile::remove(f.source + u"/screens/Cart/screen.json"_qs);
     QDir(f.source + u"/screens/Cart"_qs).removeRecursively();
-    write(f.source + u"/.another"_qs, "x");
+    writeFile(f.source + u"/.another"_qs, "x");
 
     const auto report = ProjectMirror::sync(f.source, f.destination);
     ASSERT_TRUE(report);
@@ -92,7 +92,7 @@ TEST(ProjectMirrorTest, AFileIsTheSameWhenItsDateMovedLessThanASecond)
 TEST(ProjectMirrorTest, APlainFileInTheWayIsReplacedByTheWholeFolder)
 {
     MirrorFixture f;
-    write(f.destination, "not a folder");
+    writeFile(f.destination, "not a folder");
     const auto report = ProjectMirror::sync(f.source, f.destination);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->filesCopied, 3);

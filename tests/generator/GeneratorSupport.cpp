@@ -2,36 +2,6 @@
 
 namespace kv::generatortest {
 
-KScreenPtr screen(const QString& name)
-{
-    return KScreen::make(name, name);
-}
-
-ActionRulePtr step(ActionVerb verb, const std::function<void(ActionRule&)>& setup)
-{
-    auto made = ActionRule::make(verb);
-    if (setup) setup(*made);
-    return made;
-}
-
-void handle(KelvasterObject& object, ActionTrigger trigger, QList<ActionRulePtr> steps)
-{
-    object.handlers.append(EventHandler::make(trigger, std::move(steps)));
-}
-
-DatabaseTable table(const QString& name, const QStringList& columns, TableSource::Kind kind)
-{
-    DatabaseTable made;
-    made.name = name;
-    for (const auto& column : columns) {
-        DatabaseColumn added;
-        added.name = column;
-        made.columns.append(added);
-    }
-    made.source.kind = kind;
-    return made;
-}
-
 KelvasterProjectPtr project(const QString& name, const QList<KScreenPtr>& screens)
 {
     KelvasterProject::Parts parts;

@@ -1,31 +1,20 @@
 #pragma once
 
 #include "generator/SwiftEmitters.h"
+#include "support/ProjectFixtures.h"
 #include "support/QStringPrinting.h"
 
 #include "core/models/project/KelvasterProject.h"
 
 #include <QStringList>
 
-#include <functional>
-
 namespace kv::generatortest {
 
-// A screen with a navigation bar and an empty form.
-KScreenPtr screen(const QString& name);
-
-// Adds a control to the screen's form and hands it back.
-template <class Control, class... Args> std::shared_ptr<Control> place(const KScreenPtr& on, Args&&... args)
-{
-    auto control = std::make_shared<Control>(std::forward<Args>(args)...);
-    on->scrollForm->append(control);
-    return control;
-}
-
-ActionRulePtr step(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {});
-void handle(KelvasterObject& object, ActionTrigger trigger, QList<ActionRulePtr> steps);
-DatabaseTable table(const QString& name, const QStringList& columns,
-                    TableSource::Kind kind = TableSource::Kind::local);
+using test::handle;
+using test::place;
+using test::screen;
+using test::step;
+using test::table;
 
 // A project of the screens, with its start screen left as the first one.
 KelvasterProjectPtr project(const QString& name, const QList<KScreenPtr>& screens);

@@ -4,7 +4,7 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
-#include "support/FileTree.h"
+#include "support/TestFiles.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
@@ -19,7 +19,7 @@
 using namespace kv;
 using namespace kv::generatortest;
 using kv::test::filesUnder;
-using kv::test::writeAll;
+using kv::test::writeFile;
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(ProjectExporter, AProjectWithProblemsIsRefusedAndNothingIsTouched)
     QTemporaryDir dir;
     auto project = shop();
     project->screens.first()->scrollForm->append(std::make_shared<KCalendar>(u"Diary"_qs));
-    writeAll(dir.filePath(u"MyShop/keep.txt"_qs), "old");
+    writeFile(dir.filePath(u"MyShop/keep.txt"_qs), "old");
     const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
     ASSERT_FALSE(exported);
     EXPECT_EQ(exported.error().kind, ExportError::Kind::refused);
@@ -122,7 +122,7 @@ TEST(ProjectExporter, ASecondExportReplacesTheFirstWhole)
     QTemporaryDir dir;
     auto project = shop();
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
-    writeAll(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
+    writeFile(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -140,7 +140,7 @@ TEST(ProjectExporter, AFailedExportLeavesThePreviousOneAndTheBuild)
     DatabaseTable prices = table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::file);
     prices.source.fileName = u"AppModel.swift"_qs;
     project->schema.tables.append(prices);
-    writeAll(projectFolder + u"/data/AppModel.swift"_qs, "Item\n");
+    writeFile(projectFolder + u"/data/AppModel.swift"_qs, "Item\n");
     const QString before = read(dir.filePath(u"out/MyShop/Sources/AppModel.swift"_qs));
     const auto exported = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
     ASSERT_FALSE(exported);
@@ -164,12 +164,12 @@ TEST(ProjectExporter, DataFilesAreCopiedAndUnsafeNamesRefused)
     DatabaseTable gone = table(u"Gone"_qs, {u"Item"_qs}, TableSource::Kind::file);
     gone.source.fileName = u"gone.json"_qs;
     project->schema.tables << prices << gone;
-    writeAll(projectFolder + u"/data/prices.json"_qs, "[]");
+    writeFile(projectFolder + u"/data/prices.json"_qs, "[]");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     EXPECT_EQ(read(dir.filePath(u"out/MyShop/Sources/prices.json"_qs)), u"[]"_qs);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out/MyShop/Sources/gone.json"_qs)));
 
-    writeAll(dir.filePath(u"secret.json"_qs), "secret");
+    writeFile(dir.filePath(u"secret.json"_qs), "secret");
     project->schema.tables[1].source.fileName = u"../../secret.json"_qs;
     const auto refused = ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder);
     ASSERT_FALSE(refused);
@@ -181,10 +181,10 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
     QTemporaryDir dir;
     const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
     auto project = shop();
-    writeAll(projectFolder + u"/assets/Logo.PNG"_qs, "png");
-    writeAll(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
-    writeAll(projectFolder + u"/assets/notes"_qs, "text");
-    writeAll(projectFolder + u"/assets/icon.png"_qs, "icon");
+    writeFile(projectFolder + u"/assets/Logo.PNG"_qs, "png");
+    writeFile(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
+    writeFile(projectFolder + u"/assets/notes"_qs, "text");
+    writeFile(projectFolder + u"/assets/icon.png"_qs, "icon");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     const QString catalog = dir.filePath(u"out/MyShop/Sources/Assets.xcassets"_qs);
     EXPECT_EQ(filesUnder(catalog), (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs,

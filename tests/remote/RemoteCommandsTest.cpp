@@ -276,7 +276,7 @@ TEST(RemoteCommandsTest, SavingNeverWritesOverAFolderThatIsNotAProject)
 
     EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
               parse(R"({"ok": false, "error": "Could not save: that folder is not a project folder"})"));
-    EXPECT_EQ(readBytes(folder + u"/screens/letter.txt"_qs), "Dear Orla");
+    EXPECT_EQ(readFile(folder + u"/screens/letter.txt"_qs), "Dear Orla");
     EXPECT_FALSE(QFileInfo::exists(folder + u"/project.json"_qs));
     EXPECT_EQ(f.send(R"({"cmd": "state"})").value(u"result"_qs).toObject().value(u"path"_qs).toString(),
               QString());

@@ -42,7 +42,7 @@ TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
     for (const QString& path : {f.folder(), f.folder() + u"/in"_qs, f.folder() + u"/out"_qs})
         EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
 
-    const QByteArray readme = readBytes(f.folder() + u"/README.txt"_qs);
+    const QByteArray readme = readFile(f.folder() + u"/README.txt"_qs);
     EXPECT_EQ(readme.size(), 7477);
     EXPECT_TRUE(
         readme.startsWith("Kelvaster Zoruri \xE2\x80\x94 Remote Control\n\nDrop a JSON command into  in/"));
@@ -175,7 +175,7 @@ TEST(RemoteProtocolTest, AnswersArePrivatePrettySortedAndEscapeSlashes)
 {
     RemoteFixture f;
     f.send(R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Save/Close"})");
-    const QByteArray bytes = readBytes(f.outPath(u"job.json"_qs));
+    const QByteArray bytes = readFile(f.outPath(u"job.json"_qs));
     EXPECT_EQ(bytes.toStdString(), "{\n    \"ok\": true,\n    \"result\": \"Save\\/Close\"\n}");
     EXPECT_EQ(modeOf(f.outPath(u"job.json"_qs)), 0600u);
     // Nothing but the answer is left in "out".

@@ -64,7 +64,7 @@ QJsonObject RemoteFixture::send(const QByteArray& command, const QString& name)
 
 QJsonObject RemoteFixture::answerOf(const QString& name) const
 {
-    return parse(readBytes(outPath(name)));
+    return parse(readFile(outPath(name)));
 }
 
 bool containsSubset(const QJsonValue& actual, const QJsonValue& expected)
@@ -81,13 +81,6 @@ bool containsSubset(const QJsonValue& actual, const QJsonValue& expected)
 QJsonObject parse(const QByteArray& json)
 {
     return QJsonDocument::fromJson(json).object();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 } // namespace kv::test

@@ -4,6 +4,7 @@
 // means to drop command files into it and read the answers back.
 
 #include "remote/RemoteControl.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -56,6 +57,5 @@ struct RemoteFixture
 bool containsSubset(const QJsonValue& actual, const QJsonValue& expected);
 
 QJsonObject parse(const QByteArray& json);
-QByteArray readBytes(const QString& path);
 
 } // namespace kv::test

@@ -1,4 +1,6 @@
 #include "storage/PaperSampleRows.h"
+#include "support/ProjectFixtures.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 using namespace kv;
+using kv::test::writeFile;
 
 namespace {
 
@@ -14,14 +17,9 @@ using Row = PaperSampleRows::Row;
 
 DatabaseTable table(const QString& name, const QStringList& columns)
 {
-    DatabaseTable t;
-    t.name = name;
-    for (const QString& column : columns) {
-        DatabaseColumn c;
-        c.name = column;
-        c.type = column == u"Amount" ? ColumnType::amount : ColumnType::text;
-        t.columns.append(c);
-    }
+    DatabaseTable t = kv::test::table(name, columns);
+    for (DatabaseColumn& c : t.columns)
+        if (c.name == u"Amount") c.type = ColumnType::amount;
     return t;
 }
 
@@ -49,13 +47,6 @@ QStringList names(const QList<Row>& rows)
     for (const Row& row : rows)
         out.append(row.value(u"Name"_qs));
     return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 TEST(PaperSampleRows, SampleRowsNarrowedToTheKey)

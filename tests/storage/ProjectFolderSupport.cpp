@@ -111,13 +111,6 @@ bool copyFolder(const QString& from, const QString& to)
     return true;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
 void addKeptEntries(const QString& folder)
 {
     writeFile(folder + u"/modules/Old.module.json.damaged"_qs, "{ kept module");

@@ -4,6 +4,7 @@
 // saves that are stopped, killed or refused, and of folders that hold links.
 
 #include "core/models/project/KelvasterProject.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -24,9 +25,6 @@ FolderState folderState(const QString& folder);
 
 // Copies a folder of files and folders (no links) with everything in it.
 bool copyFolder(const QString& from, const QString& to);
-
-// Writes a file, making its folder.
-void writeFile(const QString& path, const QByteArray& bytes);
 
 // What a person's project folder holds besides the saved items: a module and the steps of an object
 // that were set aside as damaged, a screen whose screen.json is missing, an imported file, a data file.

@@ -3,7 +3,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
-#include "support/FileTree.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,10 @@
 
 using namespace kv;
 using kv::test::filesUnder;
-using kv::test::writeAll;
+using kv::test::readFile;
+using kv::test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 KelvasterProjectPtr sampleProject()
 {
@@ -107,16 +102,16 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
                            "screens/Home/home.action.json", "screens/Home/saveButton.action.json",
                            "screens/Home/screen.json"}));
 
-    const QJsonObject manifest = QJsonDocument::fromJson(readAll(folder + "/project.json")).object();
+    const QJsonObject manifest = QJsonDocument::fromJson(readFile(folder + "/project.json")).object();
     EXPECT_EQ(manifest.value(u"screenOrder").toArray(), (QJsonArray{"Home", "Details"}));
     EXPECT_EQ(manifest.value(u"startScreen").toString(), u"Details"_qs);
     EXPECT_EQ(manifest.value(u"appHandlers").toArray().size(), 2);
     for (const char* absent :
          {"capabilities", "screenFolders", "areas", "appIsVisible", "appIsEnabled", "appFillsHeight"})
         EXPECT_FALSE(manifest.contains(QString::fromUtf8(absent))) << absent;
-    EXPECT_TRUE(readAll(folder + "/screens/Home/saveButton.action.json").contains("Saved / done"));
+    EXPECT_TRUE(readFile(folder + "/screens/Home/saveButton.action.json").contains("Saved / done"));
 
-    const QJsonObject schema = QJsonDocument::fromJson(readAll(folder + "/data/schema.json")).object();
+    const QJsonObject schema = QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object();
     const QJsonObject web = schema.value(u"tables").toArray().at(0).toObject();
     EXPECT_EQ(web.value(u"sampleRows").toArray().size(), 300);
     EXPECT_EQ(web.value(u"source").toObject().value(u"knownRowCount").toInteger(), 1000);
@@ -148,7 +143,8 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
     QTemporaryDir again;
     ASSERT_TRUE(ProjectIO::save(back, again.path()));
     for (const QString& file : filesUnder(folder))
-        EXPECT_EQ(readAll(again.filePath(file)), readAll(QDir(folder).filePath(file))) << file.toStdString();
+        EXPECT_EQ(readFile(again.filePath(file)), readFile(QDir(folder).filePath(file)))
+            << file.toStdString();
 }
 
 TEST(ProjectIO, HandlerFileNames)
@@ -210,7 +206,7 @@ TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
     auto project = sampleProject();
     ASSERT_TRUE(ProjectIO::save(*project, folder));
     const QStringList before = filesUnder(folder);
-    const QByteArray manifest = readAll(folder + "/project.json");
+    const QByteArray manifest = readFile(folder + "/project.json");
 
     // A file name longer than any file system takes fails the write halfway through the save.
     project->screens[1]->name = u"Renamed"_qs;
@@ -220,7 +216,7 @@ TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
     ASSERT_FALSE(saved.has_value());
 
     EXPECT_EQ(filesUnder(folder), before);
-    EXPECT_EQ(readAll(folder + "/project.json"), manifest);
+    EXPECT_EQ(readFile(folder + "/project.json"), manifest);
     auto loaded = ProjectIO::load(folder);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->project->screens[1]->name, u"Details"_qs);
@@ -246,11 +242,11 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"P"_qs);
     ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
-    writeAll(folder + "/modules/Archive.module.json", "{ not json");
-    writeAll(folder + "/screens/Home/saveButton.action.json",
-             R"({"handlers":[{"trigger":"Tapt","steps":[]}]})");
-    writeAll(folder + "/data/schema.json", R"({"tables":[{"name":7}]})");
-    writeAll(folder + "/papers/Invoice.paper.json", R"({"look":"Modern"})");
+    writeFile(folder + "/modules/Archive.module.json", "{ not json");
+    writeFile(folder + "/screens/Home/saveButton.action.json",
+              R"({"handlers":[{"trigger":"Tapt","steps":[]}]})");
+    writeFile(folder + "/data/schema.json", R"({"tables":[{"name":7}]})");
+    writeFile(folder + "/papers/Invoice.paper.json", R"({"look":"Modern"})");
 
     auto loaded = ProjectIO::load(folder);
     ASSERT_TRUE(loaded.has_value());
@@ -269,7 +265,7 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
          {"/modules/Archive.module.json.damaged", "/screens/Home/saveButton.action.json.damaged",
           "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
         EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
-    EXPECT_EQ(readAll(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
+    EXPECT_EQ(readFile(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
 }
 
 TEST(ProjectIO, OpeningRules)
@@ -282,21 +278,21 @@ TEST(ProjectIO, OpeningRules)
     EXPECT_EQ(notAProject.error().sentence(), u"Nothing.kelvaster does not contain a project.json."_qs);
 
     const QString folder = dir.filePath(u"P"_qs);
-    writeAll(
+    writeFile(
         folder + "/project.json",
         R"({"name":"P","bundleIdentifier":"b","supportedDeviceSizes":["iPhone16"],"screenOrder":["Gone","Home"],
                  "startScreen":"Nowhere","moduleOrder":["b"],
                  "appHandlers":[{"trigger":"Launched","steps":[{"verb":"GoBack"}]},{"trigger":"Launched","steps":[]}]})");
-    writeAll(
+    writeFile(
         folder + "/screens/Home/screen.json",
         R"({"kind":"Screen","name":"Home","title":"Home","navigationBar":{"kind":"NavigationBar","name":"N","title":"Home"},
                  "scrollForm":{"kind":"ScrollForm","name":"S","fields":[{"kind":"Button","name":"Go","caption":"Go"}]}})");
-    writeAll(folder + "/screens/Unlisted/screen.json", "{}");
-    writeAll(folder + "/modules/a.module.json", R"({"name":"a"})");
-    writeAll(folder + "/modules/b.module.json", R"({"name":"b"})");
-    writeAll(folder + "/modules/c.module.json", R"({"name":"c"})");
+    writeFile(folder + "/screens/Unlisted/screen.json", "{}");
+    writeFile(folder + "/modules/a.module.json", R"({"name":"a"})");
+    writeFile(folder + "/modules/b.module.json", R"({"name":"b"})");
+    writeFile(folder + "/modules/c.module.json", R"({"name":"c"})");
     // The older handler format: one step per record.
-    writeAll(
+    writeFile(
         folder + "/screens/Home/go.action.json",
         R"({"handlers":[{"trigger":"Tapped","verb":"ShowAlert","stringValue":"Hi"},{"trigger":"Tapped","verb":"GoBack"}]})");
 
@@ -318,7 +314,7 @@ TEST(ProjectIO, OpeningRules)
     EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, u"Hi"_qs);
     EXPECT_TRUE(go->handlers[1]->steps[0]->boolValue);
 
-    writeAll(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
+    writeFile(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
     EXPECT_FALSE(ProjectIO::load(folder).has_value());
 }
 
@@ -334,18 +330,18 @@ TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)
     file.source.fileName = u"prices.csv"_qs;
     project->schema.tables.append(file);
     ASSERT_TRUE(ProjectIO::save(*project, a));
-    writeAll(a + "/assets/logo.png", "new logo");
-    writeAll(a + "/assets/parts/arm.stl", "solid arm");
-    writeAll(a + "/data/prices.csv", "Item,Price\n");
-    writeAll(b + "/assets/logo.png", "old logo");
+    writeFile(a + "/assets/logo.png", "new logo");
+    writeFile(a + "/assets/parts/arm.stl", "solid arm");
+    writeFile(a + "/data/prices.csv", "Item,Price\n");
+    writeFile(b + "/assets/logo.png", "old logo");
 
     ASSERT_TRUE(ProjectIO::saveProject(*project, b, a));
-    EXPECT_EQ(readAll(b + "/assets/logo.png"), QByteArray("new logo"));
-    EXPECT_EQ(readAll(b + "/assets/parts/arm.stl"), QByteArray("solid arm"));
-    EXPECT_EQ(readAll(b + "/data/prices.csv"), QByteArray("Item,Price\n"));
+    EXPECT_EQ(readFile(b + "/assets/logo.png"), QByteArray("new logo"));
+    EXPECT_EQ(readFile(b + "/assets/parts/arm.stl"), QByteArray("solid arm"));
+    EXPECT_EQ(readFile(b + "/data/prices.csv"), QByteArray("Item,Price\n"));
 
     // The same folder by another spelling copies nothing.
-    writeAll(a + "/assets/only-here.txt", "x");
+    writeFile(a + "/assets/only-here.txt", "x");
     ASSERT_TRUE(ProjectIO::saveProject(*project, a + "/../A", a));
     EXPECT_FALSE(QFileInfo::exists(b + "/assets/only-here.txt"));
 

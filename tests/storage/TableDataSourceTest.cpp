@@ -1,4 +1,5 @@
 #include "storage/TableDataSource.h"
+#include "support/ProjectFixtures.h"
 #include "support/Rows.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@ namespace {
 
 DatabaseTable makeTable(QStringList columns, TableSource::Kind kind)
 {
-    DatabaseTable table;
-    table.name = u"Customers"_qs;
-    for (const QString& name : columns) {
-        DatabaseColumn column;
-        column.name = name;
-        table.columns.append(column);
-    }
-    table.source.kind = kind;
-    return table;
+    return kv::test::table(u"Customers"_qs, columns, kind);
 }
 
 // Calls the loader and waits for its answer; also tells whether the answer came after the call

@@ -1,5 +1,7 @@
 #include "store/StoreSupport.h"
 
+#include "support/ProjectFixtures.h"
+
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KListBox.h"
@@ -89,15 +91,9 @@ QStringList logMessages(const ProjectStore& store)
 
 DatabaseTable makeTable(const QString& name, const QStringList& columns, QList<QStringList> rows)
 {
-    DatabaseTable table;
-    table.name = name;
-    for (const auto& c : columns) {
-        DatabaseColumn column;
-        column.name = c;
-        table.columns.append(column);
-    }
-    table.sampleRows = std::move(rows);
-    return table;
+    DatabaseTable made = table(name, columns);
+    made.sampleRows = std::move(rows);
+    return made;
 }
 
 namespace {
@@ -163,18 +159,6 @@ NestedFixture::NestedFixture()
 
     appDeep = deepStep(detail->id);
     project->app->setHandler(EventHandler::make(ActionTrigger::launched, {nest(appDeep)}));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace kv::test

@@ -4,6 +4,7 @@
 
 #include "store/ProjectStore.h"
 #include "support/FakeDeviceTooling.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -108,8 +109,5 @@ struct NestedFixture
 
     NestedFixture();
 };
-
-void writeFile(const QString& path, const QByteArray& bytes);
-QByteArray readFile(const QString& path);
 
 } // namespace kv::test

@@ -1,24 +1,10 @@
 #include "core/authoring/Narration.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/TextRules.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 namespace kv {
-
-namespace {
-
-// The length a reader sees: "é" written as e and a combining accent is one character.
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
-} // namespace
 
 QList<KelvaModulePtr> Narration::calledModules(const QList<KScreenPtr>& screens,
                                                const KelvasterProject& project)

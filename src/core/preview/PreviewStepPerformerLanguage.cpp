@@ -200,15 +200,11 @@ bool PreviewStepPerformer::language(PreviewRuntime& rt, const StepRequest& reque
     const bool modelUsable = service && !service->modelUnavailableReason();
     const IntelligenceFallback fallback = project.appSettings.intelligenceFallback;
 
-    switch (step.verb) {
-    case ActionVerb::translate:
-    case ActionVerb::summarize:
-    case ActionVerb::rewrite:
-    case ActionVerb::ask:
-    case ActionVerb::sentiment:
-    case ActionVerb::detectLanguage:
+    if (answersIntoControl(step.verb)) {
         if (!target) return true;
         return rt.performLanguageStep(step, text, *target, request.project);
+    }
+    switch (step.verb) {
     case ActionVerb::extract: {
         KScreenPtr form = step.sourceObjectID ? project.screen(step.sourceObjectID) : nullptr;
         if (!form) form = request.screen;

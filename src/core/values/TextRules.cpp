@@ -1,5 +1,7 @@
 #include "core/values/TextRules.h"
 
+#include <QTextBoundaryFinder>
+
 namespace kv {
 
 bool isBlank(QChar c)
@@ -39,6 +41,31 @@ QStringView trimBlanks(QStringView text)
     while (to > from && isBlank(text[to - 1]))
         --to;
     return text.sliced(from, to - from);
+}
+
+QString trimChars(const QString& text, QStringView chars)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && chars.contains(text[from]))
+        ++from;
+    while (to > from && chars.contains(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    return trimChars(text, u" \t");
+}
+
+qsizetype characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 QString nfc(const QString& text)

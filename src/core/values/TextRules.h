@@ -22,6 +22,16 @@ bool isHexDigit(QChar c);
 // The text without blanks at either end; line breaks stay.
 QStringView trimBlanks(QStringView text);
 
+// The text without any of the characters at either end.
+QString trimChars(const QString& text, QStringView chars);
+
+// The text without spaces (U+0020) and tabs at either end; other blanks and line breaks stay.
+QString trimSpacesAndTabs(const QString& text);
+
+// The number of characters a reader sees (grapheme clusters): an accented letter written with a
+// combining mark, or an emoji of several code points, counts once.
+qsizetype characterCount(const QString& text);
+
 // The text in Unicode normalisation form C.
 QString nfc(const QString& text);
 

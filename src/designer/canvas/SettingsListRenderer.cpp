@@ -5,6 +5,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/preview/PreviewRuntime.h"
 #include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 #include "store/ProjectStore.h"
 
 namespace kv {
@@ -24,16 +25,6 @@ QList<std::pair<QString, QList<AppPreference>>> sectionsOf(const KSettingsList& 
     return list.sections(context.store->project()->preferences);
 }
 
-QString trimmedSpaces(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
-
 } // namespace
 
 QString SettingsListRenderer::value(const AppPreference& preference, const CanvasContext& context)
@@ -45,7 +36,7 @@ QString SettingsListRenderer::value(const AppPreference& preference, const Canva
 
 bool SettingsListRenderer::isOn(const QString& value)
 {
-    return RichCells::isTruthyWord(trimmedSpaces(value).toLower());
+    return RichCells::isTruthyWord(trimSpacesAndTabs(value).toLower());
 }
 
 double SettingsListRenderer::height(const KSettingsList& list, double, const CanvasContext& context)

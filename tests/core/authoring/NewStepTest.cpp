@@ -5,28 +5,16 @@
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/project/KelvasterProject.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::table;
 
 namespace {
 
 using V = ActionVerb;
-
-DatabaseTable table(const QString& name, QStringList columns,
-                    TableSource::Kind source = TableSource::Kind::local)
-{
-    DatabaseTable t;
-    t.name = name;
-    for (const QString& column : columns) {
-        DatabaseColumn c;
-        c.name = column;
-        t.columns.append(c);
-    }
-    t.source.kind = source;
-    return t;
-}
 
 KScreenPtr screen(const QString& name, QList<KelvasterObjectPtr> fields)
 {

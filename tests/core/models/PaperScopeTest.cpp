@@ -7,21 +7,14 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KTextField.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::table;
 
 namespace {
-
-DatabaseTable table(const QString& name, const QStringList& columns)
-{
-    DatabaseTable made;
-    made.name = name;
-    for (const auto& column : columns)
-        made.columns.append(DatabaseColumn{.name = column});
-    return made;
-}
 
 KScreenPtr formWith(const QList<KelvasterObjectPtr>& fields)
 {

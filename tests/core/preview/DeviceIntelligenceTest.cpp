@@ -1,5 +1,5 @@
-#include "FakeOnDeviceModel.h"
 #include "PreviewSupport.h"
+#include "support/FakeOnDeviceModel.h"
 
 #include "core/preview/DeviceIntelligence.h"
 #include "core/preview/LanguageRules.h"

@@ -1,5 +1,5 @@
-#include "FakeOnDeviceModel.h"
 #include "PreviewSupport.h"
+#include "support/FakeOnDeviceModel.h"
 
 #include "core/authoring/Narration.h"
 #include "core/models/objects/KButton.h"

@@ -30,6 +30,23 @@ TEST(TextRules, BlanksAndLineBreaks)
     EXPECT_EQ(trimBlanks(u" \t "), u"");
 }
 
+TEST(TextRules, TrimmingCharsAtBothEnds)
+{
+    EXPECT_EQ(trimChars(u"\"„Rot.\u201c\""_qs, u" .\"\u201e\u201c"), u"Rot"_qs);
+    EXPECT_EQ(trimChars(u"a.b"_qs, u"."), u"a.b"_qs);
+    EXPECT_EQ(trimChars(u"..."_qs, u"."), QString());
+    EXPECT_EQ(trimSpacesAndTabs(u" \t a b\t "_qs), u"a b"_qs);
+    EXPECT_EQ(trimSpacesAndTabs(u"\u00A0a\n"_qs), u"\u00A0a\n"_qs);
+}
+
+TEST(TextRules, CharactersAreCountedAsAReaderSeesThem)
+{
+    // An o with a combining diaeresis, and an emoji beyond the basic plane, count once each.
+    EXPECT_EQ(characterCount(u"Jo\u0308rg \u2014 \U0001F600"_qs), 8);
+    EXPECT_EQ(characterCount(u"ab"_qs), 2);
+    EXPECT_EQ(characterCount(QString()), 0);
+}
+
 TEST(TextRules, HexDigitsAreAsciiOnly)
 {
     for (char16_t c : std::u16string_view(u"0123456789abcdefABCDEF"))

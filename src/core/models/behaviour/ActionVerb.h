@@ -425,4 +425,21 @@ constexpr std::optional<AppCapability::Kind> neededCapability(ActionVerb verb)
     return enumRow(verb).capability;
 }
 
+// The six language verbs that work on the step's text and put their answer into the target
+// control: translate, summarize, rewrite, ask, sentiment and detectLanguage.
+constexpr bool answersIntoControl(ActionVerb verb)
+{
+    switch (verb) {
+    case ActionVerb::translate:
+    case ActionVerb::summarize:
+    case ActionVerb::rewrite:
+    case ActionVerb::ask:
+    case ActionVerb::sentiment:
+    case ActionVerb::detectLanguage:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace kv

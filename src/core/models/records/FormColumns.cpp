@@ -3,21 +3,13 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 
 #include <QTextBoundaryFinder>
 
 namespace kv {
 
 namespace {
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 // The position in `text` that lies `count` user-perceived characters before its end; none when
 // the text is shorter.
@@ -67,7 +59,7 @@ std::optional<qsizetype> columnIndexForField(const QString& caption, const QStri
         key.remove(u' ');
         key = key.toLower();
         if (key.isEmpty() || !lowerName.endsWith(key)) continue;
-        const auto position = positionBeforeEnd(name, graphemeCount(key));
+        const auto position = positionBeforeEnd(name, characterCount(key));
         if (position && beginsWord(name, *position)) return i;
     }
     return std::nullopt;

@@ -1,0 +1,59 @@
+#pragma once
+
+// Small pieces of a design written the short way in tests: a screen, a control placed on it, a
+// step, a handler and a table.
+
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/values/DatabaseTable.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace kv::test {
+
+// A screen with a navigation bar and an empty form, its title its name.
+inline KScreenPtr screen(const QString& name)
+{
+    return KScreen::make(name, name);
+}
+
+// Adds a control to the screen's form and hands it back.
+template <class Control, class... Args> std::shared_ptr<Control> place(const KScreenPtr& on, Args&&... args)
+{
+    auto control = std::make_shared<Control>(std::forward<Args>(args)...);
+    on->scrollForm->append(control);
+    return control;
+}
+
+inline ActionRulePtr step(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {})
+{
+    auto made = ActionRule::make(verb);
+    if (setup) setup(*made);
+    return made;
+}
+
+// A handler of the trigger with the steps, added to the object.
+inline void handle(KelvasterObject& object, ActionTrigger trigger, QList<ActionRulePtr> steps)
+{
+    object.handlers.append(EventHandler::make(trigger, std::move(steps)));
+}
+
+// A table of text columns, without rows.
+inline DatabaseTable table(const QString& name, const QStringList& columns,
+                           TableSource::Kind kind = TableSource::Kind::local)
+{
+    DatabaseTable made;
+    made.name = name;
+    for (const QString& column : columns) {
+        DatabaseColumn added;
+        added.name = column;
+        made.columns.append(added);
+    }
+    made.source.kind = kind;
+    return made;
+}
+
+} // namespace kv::test
