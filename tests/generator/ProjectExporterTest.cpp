@@ -4,8 +4,10 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
+#include "generator/steps/StepEmitters.h"
 #include "support/TestFiles.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
 
@@ -99,6 +101,28 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
     EXPECT_EQ(read(folder + u"/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs),
               ProjectExporter::scheme(u"MyShop"_qs));
     EXPECT_EQ(read(folder + u"/README.md"_qs), ProjectExporter::readme(*project, u"MyShop"_qs));
+}
+
+// A screen's file is written with its handlers, their steps compiled.
+TEST(ProjectExporter, ScreensAreWrittenWithTheirCompiledSteps)
+{
+    QTemporaryDir dir;
+    const auto home = screen(u"Home"_qs);
+    const auto orders = screen(u"Orders"_qs);
+    const auto go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
+    const auto open = step(ActionVerb::openScreen, [&orders](ActionRule& made) { made.targetObjectID = orders->id; });
+    handle(*go, ActionTrigger::tapped, {open});
+    auto project = kv::generatortest::project(u"my shop"_qs, {home, orders});
+    const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+    ASSERT_TRUE(exported) << exported.error().description().toStdString();
+
+    const SwiftGenerator analysis(*project);
+    const QStringList compiled = swiftgen::stepLines(analysis, *open, *home, {}).lines;
+    ASSERT_FALSE(compiled.isEmpty());
+    const QString file = read(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs));
+    EXPECT_TRUE(file.contains(u"func goTapped() async {"_qs)) << file.toStdString();
+    for (const QString& line : compiled) EXPECT_TRUE(file.contains(line.trimmed())) << line.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/OrdersScreen.swift"_qs)));
 }
 
 TEST(ProjectExporter, TheBuildNumberAdvancesAsAWholeNumber)

@@ -1,15 +1,25 @@
 #include "generator/export/ProjectExporter.h"
 
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 namespace kv {
 
-// The emitters of the screen files, print sheets, model board and document test join here as
-// they are written; until then the file list leaves their entries out. The emitters read the
-// analysis, which the caller keeps alive while it uses them.
+// The screen files, with their handlers' steps from the step compiler, and the modules file. The
+// print sheets, model board and document test join here as they are written; until then the file
+// list leaves their entries out. The emitters read the analysis, which the caller keeps alive
+// while it uses them.
 swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis)
 {
     swiftgen::LaterEmitters later;
+    swiftgen::ScreenOptions screens;
+    screens.stepLines = [&analysis](const ActionRule& step, const KScreen& screen) {
+        return swiftgen::stepLines(analysis, step, screen, {}).lines;
+    };
+    screens.cellExpression = [&analysis](const KelvasterObject& source, const QString& column) {
+        return swiftgen::cellExpression(analysis, source, column);
+    };
+    swiftgen::addScreenEmitters(later, analysis, std::move(screens));
     later.modulesFile = [&analysis] { return swiftgen::modulesFile(analysis); };
     return later;
 }
