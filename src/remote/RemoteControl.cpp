@@ -37,7 +37,7 @@ const QStringList& longCommands()
 // Words of the command table whose family is not built yet; they answer so, openly.
 const QSet<QString>& unavailableWords()
 {
-    static const QSet<QString> words{u"export"_qs, u"screenshot"_qs, u"designstate"_qs};
+    static const QSet<QString> words{u"export"_qs, u"designstate"_qs};
     return words;
 }
 
@@ -352,6 +352,7 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"sizes"_qs) return sizesCommand(command, *store);
     if (word == u"readout"_qs) return readoutCommand(command, *store);
     if (word == u"flow"_qs) return flowCommand(command, *store);
+    if (word == u"screenshot"_qs) return screenshot(command);
     if (unavailableWords().contains(word)) return notAvailable(word);
     return errorAnswer(u"Unknown command '"_qs + word + u"'"_qs);
 }

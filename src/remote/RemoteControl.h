@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -219,6 +220,14 @@ public:
     // Every button with a title in the view's tree: the view first, then its children in order,
     // depth first.
     static void collectButtons(QWidget* view, QList<QAbstractButton*>& buttons);
+    // A PNG picture of the window as it is shown, at its full pixel size; none when the window is
+    // not on screen or the picture is degenerate.
+    static std::optional<QByteArray> snapshotWindow(QWidget* window);
+    // Photographs one of the designer's windows, or the booted simulator's screen.
+    QJsonObject screenshot(const QJsonObject& command) const;
+    QJsonObject photographPhone(const QJsonObject& command) const;
+    // The path of a file below "out"; refused, with the reason, when the name leads elsewhere.
+    std::expected<QString, QString> outFile(const QString& name) const;
     // Presses a button of the dialog a person left open.
     static QJsonObject alertCommand(const QJsonObject& command);
     static void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
