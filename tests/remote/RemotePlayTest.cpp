@@ -16,11 +16,6 @@ using namespace kv::test;
 
 namespace {
 
-QString compact(const QJsonObject& answer)
-{
-    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-}
-
 QString shownScreen(const RemoteFixture& f)
 {
     return RemoteControl::screenOnShow(*f.store);
@@ -33,7 +28,7 @@ TEST(RemotePlayTest, TappingAnswersAtOnceAndThePlayFollows)
     RemoteFixture f(std::nullopt, true, true);
     f.send(R"({"cmd": "select", "name": "BarButtonAddContact"})");
     const QJsonObject mode = f.sendAndWait(R"({"cmd": "mode", "value": "PREVIEW"})");
-    ASSERT_EQ(mode, parse(R"({"ok": true, "result": "Preview"})")) << compact(mode).toStdString();
+    ASSERT_EQ(mode, parse(R"({"ok": true, "result": "Preview"})")) << compact(mode);
     ASSERT_TRUE(RemoteFixture::spinUntil([&] { return shownScreen(f) == u"ScreenContacts"_qs; }));
 
     // The answer shows the preview as the command found it; the modal comes up afterwards.
@@ -43,12 +38,12 @@ TEST(RemotePlayTest, TappingAnswersAtOnceAndThePlayFollows)
     const QJsonObject tap = f.answerOf(u"tap.json"_qs);
     EXPECT_TRUE(
         containsSubset(tap, parse(R"({"ok": true, "result": {"screen": "ScreenContacts", "modal": ""}})")))
-        << compact(tap).toStdString();
+        << compact(tap);
     EXPECT_TRUE(RemoteFixture::spinUntil([&] { return shownScreen(f) == u"ScreenNewContact"_qs; }));
     const QJsonObject runtime = f.send(R"({"cmd": "runtime"})");
     EXPECT_TRUE(containsSubset(
         runtime, parse(R"({"result": {"screen": "ScreenNewContact", "modal": "ScreenNewContact"}})")))
-        << compact(runtime).toStdString();
+        << compact(runtime);
 
     const QJsonObject back = f.sendAndWait(R"({"cmd": "mode"})");
     EXPECT_EQ(back, parse(R"({"ok": true, "result": "Design"})"));
@@ -87,7 +82,7 @@ TEST(RemotePlayTest, TryingListsEachTopLevelStepWithItsOutcome)
     const QJsonObject tried = f.sendAndWait(R"({"cmd": "try", "name": "BarButtonCancelContact"})");
     EXPECT_EQ(tried, parse(R"({"ok": true, "result": [{"verb": "ClearForm", "outcome": "ran"},
                                                      {"verb": "DismissModal", "outcome": "ran"}]})"))
-        << compact(tried).toStdString();
+        << compact(tried);
     EXPECT_EQ(f.sendAndWait(R"({"cmd": "try", "name": "TextFieldCity"})"),
               parse(R"({"ok": true, "result": []})"));
 }
@@ -99,13 +94,12 @@ TEST(RemotePlayTest, WalkingMovesWithinTheFlow)
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     EXPECT_TRUE(
         containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 2, "outcome": "ran"}})")))
-        << compact(first).toStdString();
+        << compact(first);
     EXPECT_TRUE(first.value(u"result"_qs).toObject().contains(u"step"_qs));
     f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     const QJsonObject last =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
-    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 2, "of": 2}})")))
-        << compact(last).toStdString();
+    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 2, "of": 2}})"))) << compact(last);
     EXPECT_EQ(f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "stop": true})"),
               parse(R"({"ok": true, "result": {"walking": false}})"));
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
@@ -117,7 +111,7 @@ TEST(RemotePlayTest, AnAppEventAnswersTheAppFacts)
 {
     RemoteFixture f(std::nullopt, true, true);
     const QJsonObject event = f.sendAndWait(R"({"cmd": "appevent", "name": "putaway"})");
-    ASSERT_TRUE(event.value(u"ok"_qs).toBool()) << compact(event).toStdString();
+    ASSERT_TRUE(event.value(u"ok"_qs).toBool()) << compact(event);
     const QJsonObject result = event.value(u"result"_qs).toObject();
     EXPECT_EQ(result.value(u"event"_qs), u"PutAway"_qs);
     EXPECT_EQ(QStringList(result.keys()), (QStringList{u"battery"_qs, u"dark"_qs, u"event"_qs, u"online"_qs,
@@ -150,7 +144,7 @@ TEST(RemotePlayTest, AlertPressesTheNamedButtonOfTheModalDialog)
     dialog.show();
     const QJsonObject missing = f.send(R"({"cmd": "alert", "button": "Later"})");
     EXPECT_TRUE(missing.value(u"error"_qs).toString().startsWith(u"No button later — the alert offers: "_qs))
-        << compact(missing).toStdString();
+        << compact(missing);
     EXPECT_TRUE(missing.value(u"error"_qs).toString().contains(u", "_qs));
     EXPECT_EQ(f.send(R"({"cmd": "alert", "button": "DISCARD"})"),
               parse(R"({"ok": true, "result": {"pressed": "Discard"}})"));

@@ -12,9 +12,14 @@ using namespace kv::test;
 
 namespace {
 
-QString compact(const QJsonObject& answer)
+// A window of that title and size, put on screen.
+std::unique_ptr<QWidget> shownWindow(const QString& title, int width, int height)
 {
-    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(title);
+    window->resize(width, height);
+    window->show();
+    return window;
 }
 
 } // namespace
@@ -29,28 +34,22 @@ TEST(RemoteScreensTest, WithoutAWindowOnScreenNothingIsPhotographed)
 TEST(RemoteScreensTest, PhotographsTheSheetFirstAndAnyWindowByName)
 {
     RemoteFixture f;
-    QWidget main;
-    main.setWindowTitle(u"Cardlane"_qs);
-    main.resize(300, 200);
-    main.show();
-    QWidget wire;
-    wire.setWindowTitle(u"Wire — ButtonSaveContact"_qs);
-    wire.resize(120, 90);
-    wire.show();
+    const auto main = shownWindow(u"Cardlane"_qs, 300, 200);
+    const auto wire = shownWindow(u"Wire — ButtonSaveContact"_qs, 120, 90);
 
     const QJsonObject named =
         f.send(R"({"cmd": "screenshot", "settle": 0, "window": "Wire", "name": "wire.png"})");
     EXPECT_TRUE(containsSubset(named, parse(R"({"ok": true, "result": {"width": 120, "height": 90,
         "window": "Wire — ButtonSaveContact", "isSheet": false}})")))
-        << compact(named).toStdString();
+        << compact(named);
     const QString path = named.value(u"result"_qs).toObject().value(u"path"_qs).toString();
     EXPECT_EQ(path, f.outPath(u"wire.png"_qs));
     const QImage picture(path);
-    EXPECT_EQ(picture.size(), QSize(120, 90) * main.devicePixelRatio());
+    EXPECT_EQ(picture.size(), QSize(120, 90) * main->devicePixelRatio());
     EXPECT_EQ(f.send(R"({"cmd": "screenshot", "settle": 0, "window": "ai"})"),
               parse(R"({"ok": false, "error": "No window on screen"})"));
 
-    QDialog sheet(&main);
+    QDialog sheet(main.get());
     sheet.setWindowTitle(u"Settings"_qs);
     sheet.setWindowModality(Qt::WindowModal);
     sheet.resize(160, 100);
@@ -59,7 +58,7 @@ TEST(RemoteScreensTest, PhotographsTheSheetFirstAndAnyWindowByName)
     EXPECT_TRUE(
         containsSubset(automatic, parse(R"({"ok": true, "result": {"window": "Settings", "isSheet": true,
         "width": 160, "height": 100}})")))
-        << compact(automatic).toStdString();
+        << compact(automatic);
     EXPECT_EQ(automatic.value(u"result"_qs).toObject().value(u"path"_qs), f.outPath(u"screenshot.png"_qs));
     EXPECT_TRUE(QFileInfo::exists(f.outPath(u"screenshot.png"_qs)));
 }
@@ -67,15 +66,12 @@ TEST(RemoteScreensTest, PhotographsTheSheetFirstAndAnyWindowByName)
 TEST(RemoteScreensTest, AFileNameStaysBelowTheOutFolder)
 {
     RemoteFixture f;
-    QWidget main;
-    main.setWindowTitle(u"Cardlane"_qs);
-    main.resize(100, 80);
-    main.show();
+    const auto main = shownWindow(u"Cardlane"_qs, 100, 80);
     const QJsonObject missingFolder = f.send(R"({"cmd": "screenshot", "settle": 0, "name": "shots/a.png"})");
     EXPECT_EQ(missingFolder.value(u"ok"_qs), false);
     EXPECT_FALSE(missingFolder.value(u"error"_qs).toString().isEmpty());
     const QJsonObject outside = f.send(R"({"cmd": "screenshot", "settle": 0, "name": "../a.png"})");
-    EXPECT_EQ(outside.value(u"ok"_qs), false) << compact(outside).toStdString();
+    EXPECT_EQ(outside.value(u"ok"_qs), false) << compact(outside);
     EXPECT_FALSE(QFileInfo::exists(f.folder() + u"/a.png"_qs));
 }
 
@@ -91,6 +87,6 @@ TEST(RemoteScreensTest, APhonePictureNeedsTheSimulatorTool)
     EXPECT_TRUE(answer.value(u"error"_qs)
                     .toString()
                     .startsWith(u"Could not photograph the phone — is a simulator booted? "_qs))
-        << compact(answer).toStdString();
+        << compact(answer);
     EXPECT_FALSE(QFileInfo::exists(f.outPath(u"phone.png"_qs))) << "the stale picture is removed first";
 }

@@ -10,11 +10,6 @@ using namespace kv::test;
 
 namespace {
 
-QString compact(const QJsonObject& answer)
-{
-    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-}
-
 QByteArray commandWith(const QJsonObject& command)
 {
     return QJsonDocument(command).toJson(QJsonDocument::Compact);
@@ -32,7 +27,7 @@ TEST(RemoteSheetsTest, ImportReadsTheChosenCandidatesIntoTables)
     file.close();
 
     const QJsonObject answer = f.sendAndWait(commandWith({{u"cmd"_qs, u"import"_qs}, {u"file"_qs, csv}}));
-    ASSERT_TRUE(answer.value(u"ok"_qs).toBool()) << compact(answer).toStdString();
+    ASSERT_TRUE(answer.value(u"ok"_qs).toBool()) << compact(answer);
     EXPECT_FALSE(answer.contains(u"result"_qs)) << "the import's keys stand beside ok";
     EXPECT_EQ(answer.value(u"kind"_qs), u"delimited"_qs);
     EXPECT_TRUE(answer.value(u"note"_qs).isString());
@@ -59,7 +54,7 @@ TEST(RemoteSheetsTest, ImportRefusals)
     EXPECT_EQ(missing.value(u"ok"_qs), false);
     EXPECT_EQ(missing.value(u"error"_qs),
               f.store->statusMessage() ? QJsonValue(*f.store->statusMessage()) : QJsonValue())
-        << compact(missing).toStdString();
+        << compact(missing);
 
     const QString csv = f.dir.filePath(u"people.csv"_qs);
     QFile file(csv);
@@ -86,7 +81,7 @@ TEST(RemoteSheetsTest, TrySheetPrintsAPaperByName)
                   .toUtf8()));
     const QJsonObject printed =
         f.send(commandWith({{u"cmd"_qs, u"trysheet"_qs}, {u"name"_qs, paper->name.toUpper()}}));
-    ASSERT_TRUE(printed.value(u"ok"_qs).toBool()) << compact(printed).toStdString();
+    ASSERT_TRUE(printed.value(u"ok"_qs).toBool()) << compact(printed);
     const QJsonObject result = printed.value(u"result"_qs).toObject();
     EXPECT_EQ(result.value(u"sheet"_qs), paper->name);
     EXPECT_TRUE(QFileInfo::exists(result.value(u"path"_qs).toString()));
@@ -100,7 +95,7 @@ TEST(RemoteSheetsTest, AddTestNeedsASentence)
               parse(R"({"ok": false, "error": "addtest needs a text"})"));
     const QJsonObject added =
         f.sendAndWait(R"({"cmd": "addtest", "text": "Tapping ButtonSaveContact shows Contact saved."})");
-    ASSERT_TRUE(added.value(u"ok"_qs).toBool()) << compact(added).toStdString();
+    ASSERT_TRUE(added.value(u"ok"_qs).toBool()) << compact(added);
     EXPECT_EQ(added.value(u"result"_qs).toObject().value(u"sentence"_qs),
               u"Tapping ButtonSaveContact shows Contact saved."_qs);
     EXPECT_EQ(f.store->project()->tests.size(), 1);

@@ -107,6 +107,11 @@ QJsonObject parse(const QByteArray& json)
     return QJsonDocument::fromJson(json).object();
 }
 
+std::string compact(const QJsonObject& answer)
+{
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+}
+
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);

@@ -63,6 +63,8 @@ struct RemoteFixture
 bool containsSubset(const QJsonValue& actual, const QJsonValue& expected);
 
 QJsonObject parse(const QByteArray& json);
+// The answer on one line, for failure messages.
+std::string compact(const QJsonObject& answer);
 QByteArray readBytes(const QString& path);
 
 } // namespace kv::test
