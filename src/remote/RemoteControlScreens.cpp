@@ -31,7 +31,7 @@ QList<QWidget*> windows()
 {
     QList<QWidget*> list;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isWindow() && !(widget->windowFlags() & Qt::Popup)) list.append(widget);
+        if (widget->isWindow() && widget->windowType() != Qt::Popup) list.append(widget);
     return list;
 }
 

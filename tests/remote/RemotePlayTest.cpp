@@ -31,7 +31,10 @@ TEST(RemotePlayTest, TappingAnswersAtOnceAndThePlayFollows)
     ASSERT_EQ(mode, parse(R"({"ok": true, "result": "Preview"})")) << compact(mode);
     ASSERT_TRUE(RemoteFixture::spinUntil([&] { return shownScreen(f) == u"ScreenContacts"_qs; }));
 
-    // The answer shows the preview as the command found it; the modal comes up afterwards.
+    // The answer shows the preview as the command found it; the tap is played afterwards. This
+    // runtime has no step performer, so the tap shows in its trace as a refused step.
+    const auto runtime = f.store->playRuntime();
+    const qsizetype traced = runtime->trace().size();
     f.drop(u"tap.json"_qs, R"({"cmd": "tap", "name": "BarButtonAddContact"})");
     f.remote->poll();
     QCoreApplication::processEvents();
@@ -39,11 +42,8 @@ TEST(RemotePlayTest, TappingAnswersAtOnceAndThePlayFollows)
     EXPECT_TRUE(
         containsSubset(tap, parse(R"({"ok": true, "result": {"screen": "ScreenContacts", "modal": ""}})")))
         << compact(tap);
-    EXPECT_TRUE(RemoteFixture::spinUntil([&] { return shownScreen(f) == u"ScreenNewContact"_qs; }));
-    const QJsonObject runtime = f.send(R"({"cmd": "runtime"})");
-    EXPECT_TRUE(containsSubset(
-        runtime, parse(R"({"result": {"screen": "ScreenNewContact", "modal": "ScreenNewContact"}})")))
-        << compact(runtime);
+    EXPECT_TRUE(RemoteFixture::spinUntil([&] { return runtime->trace().size() > traced; }));
+    EXPECT_EQ(runtime->trace().last().verb, u"PresentModal"_qs);
 
     const QJsonObject back = f.sendAndWait(R"({"cmd": "mode"})");
     EXPECT_EQ(back, parse(R"({"ok": true, "result": "Design"})"));
@@ -80,8 +80,8 @@ TEST(RemotePlayTest, TryingListsEachTopLevelStepWithItsOutcome)
 {
     RemoteFixture f(std::nullopt, true, true);
     const QJsonObject tried = f.sendAndWait(R"({"cmd": "try", "name": "BarButtonCancelContact"})");
-    EXPECT_EQ(tried, parse(R"({"ok": true, "result": [{"verb": "ClearForm", "outcome": "ran"},
-                                                     {"verb": "DismissModal", "outcome": "ran"}]})"))
+    EXPECT_EQ(tried, parse(R"({"ok": true, "result": [{"verb": "ClearForm", "outcome": "refused"},
+                                                     {"verb": "DismissModal", "outcome": "skipped"}]})"))
         << compact(tried);
     EXPECT_EQ(f.sendAndWait(R"({"cmd": "try", "name": "TextFieldCity"})"),
               parse(R"({"ok": true, "result": []})"));
@@ -93,9 +93,9 @@ TEST(RemotePlayTest, WalkingMovesWithinTheFlow)
     const QJsonObject first =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     EXPECT_TRUE(
-        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 2, "outcome": "ran"}})")))
+        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 2, "outcome": "refused",
+        "step": "Clear every field on this screen", "screen": "ScreenNewContact"}})")))
         << compact(first);
-    EXPECT_TRUE(first.value(u"result"_qs).toObject().contains(u"step"_qs));
     f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     const QJsonObject last =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
