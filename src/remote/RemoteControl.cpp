@@ -24,8 +24,8 @@ namespace {
 
 constexpr int pollMilliseconds = 200;
 
-// The long commands, in the order they are tested. None of them is carried out in this build:
-// each needs a part of the designer that is not here yet, and says so.
+// The long commands, in the order they are tested. Those that need a part of the designer that is
+// not here yet say so.
 const QStringList& longCommands()
 {
     static const QStringList words{u"say"_qs,      u"import"_qs, u"ask"_qs,    u"paper"_qs,
@@ -37,14 +37,7 @@ const QStringList& longCommands()
 // Words of the command table whose family is not built yet; they answer so, openly.
 const QSet<QString>& unavailableWords()
 {
-    static const QSet<QString> words{
-        u"alert"_qs,       u"simulators"_qs, u"devices"_qs,   u"export"_qs,     u"activate"_qs,
-        u"screenshot"_qs,  u"mode"_qs,       u"area"_qs,      u"vidozo"_qs,     u"designstate"_qs,
-        u"addressbook"_qs, u"reports"_qs,    u"data"_qs,      u"device"_qs,     u"starter"_qs,
-        u"walk"_qs,        u"live"_qs,       u"livestate"_qs, u"appevent"_qs,   u"board"_qs,
-        u"makemodule"_qs,  u"try"_qs,        u"tests"_qs,     u"removetest"_qs, u"tap"_qs,
-        u"type"_qs,        u"toggle"_qs,     u"back"_qs,      u"runtime"_qs,    u"dismissalert"_qs,
-        u"extract"_qs,     u"fetch"_qs,      u"variable"_qs};
+    static const QSet<QString> words{u"export"_qs, u"designstate"_qs};
     return words;
 }
 
@@ -312,6 +305,9 @@ QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
             if (word != longWord) continue;
             if (word == u"export"_qs && command.value(u"build"_qs) != QJsonValue(true)) break;
             if (word == u"run"_qs || word == u"design"_qs || word == u"script"_qs) count(word);
+            if (word == u"addtest"_qs) co_return co_await addTestCommand(std::move(command), store);
+            if (word == u"import"_qs) co_return co_await importCommand(std::move(command), store);
+            if (word == u"trysheet"_qs) co_return trySheetCommand(command, *store);
             if (word == u"sheets"_qs || word == u"papers"_qs) {
                 QJsonArray papers;
                 for (const auto& paper : store->project()->papers)
@@ -319,6 +315,11 @@ QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
                 co_return okAnswer(papers);
             }
             co_return notAvailable(word);
+        }
+        if (playsBeforeAnswering(word) || word == u"fetch"_qs) {
+            count(word);
+            if (word == u"fetch"_qs) co_return co_await fetchCommand(std::move(command), store);
+            co_return co_await runPlaying(word, std::move(command), store);
         }
     }
     co_return run(command);
@@ -337,6 +338,10 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     count(word);
     if (auto answer = runEditing(word, command, *store)) return *answer;
     if (auto answer = runDesignerState(word, command, *store)) return *answer;
+    if (auto answer = runPreview(word, command, *store)) return *answer;
+    if (auto answer = runPhone(word, command, *store)) return *answer;
+    if (auto answer = runBoard(word, command, *store)) return *answer;
+    if (auto answer = runExamples(word, command, *store)) return *answer;
     if (word == u"action"_qs) return addStepCommand(command, *store, true);
     if (word == u"step"_qs) return addStepCommand(command, *store, false);
     if (word == u"condition"_qs) return conditionCommand(command, *store);
@@ -347,6 +352,7 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"sizes"_qs) return sizesCommand(command, *store);
     if (word == u"readout"_qs) return readoutCommand(command, *store);
     if (word == u"flow"_qs) return flowCommand(command, *store);
+    if (word == u"screenshot"_qs) return screenshot(command);
     if (unavailableWords().contains(word)) return notAvailable(word);
     return errorAnswer(u"Unknown command '"_qs + word + u"'"_qs);
 }

@@ -15,8 +15,12 @@
 #include <QSet>
 #include <QTimer>
 
+#include <expected>
 #include <functional>
 #include <optional>
+
+class QAbstractButton;
+class QWidget;
 
 namespace kv {
 
@@ -190,6 +194,42 @@ public:
     // How a screen fits every phone size.
     static QJsonObject sizesCommand(const QJsonObject& command, ProjectStore& store);
     static void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
+
+    // --- Playing the preview: the answers after an awaited play
+
+    static QJsonObject modeAnswer(const ProjectStore& store);
+    static QJsonObject areaAnswer(const AppArea& area, const ProjectStore& store);
+    static QJsonObject walkAnswer(qint64 length, const KScreen& screen, const ProjectStore& store);
+    static QJsonObject appEventAnswer(ActionTrigger trigger, const ProjectStore& store);
+    static QJsonObject tryAnswer(const KelvasterObject& object, ActionTrigger trigger,
+                                 const ProjectStore& store);
+    // The name of the screen the preview shows; empty when none.
+    static QString screenOnShow(const ProjectStore& store);
+
+    // --- App tests as answers
+
+    static QJsonObject testVerdict(const AppTest& test, const ProjectStore& store);
+    static QJsonArray testVerdicts(const QList<AppTest>& tests, const ProjectStore& store);
+    static QJsonArray deviceList(const QList<RunDevice>& devices);
+    // A table an import made, as the project now holds it; a name the project lacks gives an
+    // empty summary of that name.
+    static QJsonObject importedTableSummary(const QString& name, const ProjectStore& store);
+
+    // --- Dialogs
+
+    // Every button with a title in the view's tree: the view first, then its children in order,
+    // depth first.
+    static void collectButtons(QWidget* view, QList<QAbstractButton*>& buttons);
+    // A PNG picture of the window as it is shown, at its full pixel size; none when the window is
+    // not on screen or the picture is degenerate.
+    static std::optional<QByteArray> snapshotWindow(QWidget* window);
+    // Photographs one of the designer's windows, or the booted simulator's screen.
+    QJsonObject screenshot(const QJsonObject& command) const;
+    QJsonObject photographPhone(const QJsonObject& command) const;
+    // The path of a file below "out"; refused, with the reason, when the name leads elsewhere.
+    std::expected<QString, QString> outFile(const QString& name) const;
+    // Presses a button of the dialog a person left open.
+    static QJsonObject alertCommand(const QJsonObject& command);
     static void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
                                          const ProjectStore& store);
 
@@ -226,6 +266,19 @@ private:
     // The command families, each in the file of its own.
     std::optional<QJsonObject> runDesignerState(const QString& word, const QJsonObject& command,
                                                 ProjectStore& store);
+    // The commands that await a play of the preview before they answer.
+    static bool playsBeforeAnswering(const QString& word);
+    QCoro::Task<QJsonObject> runPlaying(QString word, QJsonObject command, ProjectStore* store);
+    std::optional<QJsonObject> runPreview(const QString& word, const QJsonObject& command,
+                                          ProjectStore& store);
+    static QCoro::Task<QJsonObject> addTestCommand(QJsonObject command, ProjectStore* store);
+    static QCoro::Task<QJsonObject> importCommand(QJsonObject command, ProjectStore* store);
+    static QJsonObject trySheetCommand(const QJsonObject& command, ProjectStore& store);
+    static QCoro::Task<QJsonObject> fetchCommand(QJsonObject command, ProjectStore* store);
+    std::optional<QJsonObject> runPhone(const QString& word, const QJsonObject& command, ProjectStore& store);
+    std::optional<QJsonObject> runBoard(const QString& word, const QJsonObject& command, ProjectStore& store);
+    std::optional<QJsonObject> runExamples(const QString& word, const QJsonObject& command,
+                                           ProjectStore& store);
     std::optional<QJsonObject> runEditing(const QString& word, const QJsonObject& command,
                                           ProjectStore& store);
     static QJsonObject saveCommand(const QJsonObject& command, ProjectStore& store);

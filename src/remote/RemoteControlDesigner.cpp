@@ -1,6 +1,10 @@
 #include "core/models/objects/KModel.h"
 #include "remote/RemoteControl.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QRegularExpression>
+
 namespace kv {
 
 namespace {
@@ -11,7 +15,94 @@ QString sheetName(const ProjectStore& store)
     return sheet ? rawText(*sheet) : u"none"_qs;
 }
 
+// A button's title as the person reads it: without the marks of its keyboard shortcut.
+QString buttonTitle(const QAbstractButton& button)
+{
+    static const QRegularExpression mark(u"&(?!&)"_qs);
+    return QString(button.text()).remove(mark);
+}
+
 } // namespace
+
+void RemoteControl::collectButtons(QWidget* view, QList<QAbstractButton*>& buttons)
+{
+    if (!view) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(view); button && !buttonTitle(*button).isEmpty())
+        buttons.append(button);
+    for (QObject* child : view->children())
+        if (auto* widget = qobject_cast<QWidget*>(child)) collectButtons(widget, buttons);
+}
+
+QJsonObject RemoteControl::alertCommand(const QJsonObject& command)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return okAnswer(u"no alert is up"_qs);
+    const QString word = text(command, u"button"_qs).value_or(QString()).toLower();
+    QList<QAbstractButton*> buttons;
+    collectButtons(modal, buttons);
+    QAbstractButton* pressed = nullptr;
+    for (QAbstractButton* button : buttons)
+        if (buttonTitle(*button).toLower() == word) {
+            pressed = button;
+            break;
+        }
+    if (!pressed && word.isEmpty() && !buttons.isEmpty()) pressed = buttons.first();
+    if (!pressed) {
+        QStringList titles;
+        for (const QAbstractButton* button : buttons)
+            titles.append(buttonTitle(*button));
+        return errorAnswer(u"No button "_qs + word + u" — the alert offers: "_qs + titles.join(u", "_qs));
+    }
+    // The press takes effect through the dialog's own event handling, after the answer.
+    QMetaObject::invokeMethod(pressed, &QAbstractButton::click, Qt::QueuedConnection);
+    return okAnswer(QJsonObject{{u"pressed"_qs, buttonTitle(*pressed)}});
+}
+
+std::optional<QJsonObject> RemoteControl::runExamples(const QString& word, const QJsonObject& command,
+                                                      ProjectStore& store)
+{
+    if (word == u"vidozo"_qs) {
+        const bool small = text(command, u"scale"_qs).value_or(QString()).toLower() == u"small"_qs;
+        store.openVidozo(small, false);
+        return okAnswer(QJsonObject{{u"building"_qs, true}, {u"scale"_qs, small ? u"small"_qs : u"full"_qs}});
+    }
+    if (word == u"addressbook"_qs) {
+        store.openAddressBook(false);
+        return okAnswer(QJsonObject{{u"screens"_qs, qint64(store.project()->screens.size())}});
+    }
+    if (word == u"starter"_qs) {
+        const QString wanted = text(command, u"value"_qs).value_or(QString()).toLower().remove(u' ');
+        std::optional<ProjectStore::Starter> starter;
+        for (const auto candidate : allCases<ProjectStore::Starter>())
+            if (rawText(candidate).toLower().remove(u' ') == wanted) {
+                starter = candidate;
+                break;
+            }
+        if (!starter) return errorAnswer(u"Unknown starter"_qs);
+        store.newProject(*starter, text(command, u"name"_qs).value_or(u"My App"_qs), false);
+        QStringList screens;
+        for (const auto& screen : store.project()->screens)
+            screens.append(screen->name);
+        return okAnswer(QJsonObject{{u"project"_qs, store.project()->name},
+                                    {u"screens"_qs, QJsonArray::fromStringList(screens)}});
+    }
+    if (word == u"activate"_qs) {
+        QWidget* front = QApplication::activeWindow();
+        if (!front)
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible()) {
+                    front = window;
+                    break;
+                }
+        if (front) {
+            front->raise();
+            front->activateWindow();
+        }
+        return okAnswer(true);
+    }
+    if (word == u"alert"_qs) return alertCommand(command);
+    return std::nullopt;
+}
 
 std::optional<QJsonObject> RemoteControl::runDesignerState(const QString& word, const QJsonObject& command,
                                                            ProjectStore& store)

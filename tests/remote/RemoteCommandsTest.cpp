@@ -687,3 +687,173 @@ TEST(RemoteCommandsTest, MoreFlowEdits)
          R"({"ok": true, "result": {"readout": ["Show the message —"]}})"},
     });
 }
+
+TEST(RemoteCommandsTest, PreviewAndPhoneCommands)
+{
+    runCases({
+        {"mode switches to preview by any letter case",
+         {},
+         R"({"cmd": "mode", "value": "Preview"})",
+         R"({"ok": true, "result": "Preview"})"},
+        {"mode with another word switches to design",
+         {R"({"cmd": "mode", "value": "preview"})"},
+         R"({"cmd": "mode", "value": "previewing"})",
+         R"({"ok": true, "result": "Design"})"},
+        {"tap needs the preview", {}, R"({"cmd": "tap", "name": "ButtonSaveContact"})",
+         R"({"ok": false, "error": "Switch to preview first"})"},
+        {"type needs the preview", {}, R"({"cmd": "type", "name": "TextFieldName", "text": "Ada"})",
+         R"({"ok": false, "error": "Switch to preview first"})"},
+        {"toggle needs the preview", {}, R"({"cmd": "toggle", "name": "SwitchFavourites"})",
+         R"({"ok": false, "error": "Switch to preview first"})"},
+        {"tap of an unknown object",
+         {R"({"cmd": "mode", "value": "preview"})"},
+         R"({"cmd": "tap", "name": "Nobody"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"tap of an object without events",
+         {R"({"cmd": "mode", "value": "preview"})"},
+         R"({"cmd": "tap", "name": "NavigationBarNewContact"})",
+         R"({"ok": false, "error": "NavigationBar has no events"})"},
+        {"area needs the preview", {}, R"({"cmd": "area", "name": "Sales"})",
+         R"({"ok": false, "error": "Only while previewing — mode: preview"})"},
+        {"area that the project does not have",
+         {R"({"cmd": "mode", "value": "preview"})"},
+         R"({"cmd": "area", "value": "Sales"})",
+         R"({"ok": false, "error": "No area called Sales — there are: "})"},
+        {"leaving an area answers the screen on show",
+         {R"({"cmd": "mode", "value": "preview"})"},
+         R"({"cmd": "area", "name": "OUT"})",
+         R"({"ok": true, "result": ""})"},
+        {"an app event that does not exist",
+         {},
+         R"({"cmd": "appevent", "name": "Shaken"})",
+         R"({"ok": false, "error": "No app event called that — Launched, PutAway, CameBack, Ended, Turned, AppearanceChanged, NetworkChanged, BatteryLow, MemoryLow"})"},
+        {"data situation by its title",
+         {},
+         R"({"cmd": "data", "value": "empty"})",
+         R"({"ok": true, "result": "Empty — No rows — what the first run looks like"})"},
+        {"an unknown data situation",
+         {},
+         R"({"cmd": "data", "value": "crowded"})",
+         R"({"ok": false, "error": "Unknown situation — one of: As Designed, Empty, One Row, 500 Rows, Slow Network, No Network"})"},
+        {"device by its points",
+         {},
+         R"({"cmd": "device", "value": "402 x 874"})",
+         R"({"ok": true, "result": "iPhone 16 Pro — 402 × 874 pt"})"},
+        {"device by its points with the times sign",
+         {R"({"cmd": "device", "value": "402×874"})"},
+         R"({"cmd": "state"})",
+         R"({"result": {"device": "iPhone 16 Pro"}})"},
+        {"device with half a size",
+         {},
+         R"({"cmd": "device", "value": "402x"})",
+         R"({"ok": false, "error": "Unknown device — try `{\"cmd\":\"devices\"}` for the list"})"},
+        {"dismissalert", {}, R"({"cmd": "dismissalert"})", R"({"ok": true, "result": true})"},
+        {"runtime of the silent preview", {}, R"({"cmd": "runtime"})",
+         R"({"ok": true, "result": {"screen": "", "canGoBack": false}})"},
+        {"fetch of an unknown table", {}, R"({"cmd": "fetch", "name": "contacts"})",
+         R"({"ok": false, "error": "Unknown table"})"},
+        {"fetch of a table kept in the project answers the store's reason",
+         {},
+         R"({"cmd": "fetch", "name": "Tasks"})",
+         R"({"ok": false, "error": "Tasks is a local table — type its rows here."})"},
+        {"removetest outside the tests without a text", {}, R"({"cmd": "removetest", "index": -1})",
+         R"({"ok": false, "error": "No such test"})"},
+        {"reports without a ready phone", {}, R"({"cmd": "reports"})",
+         R"({"ok": false, "error": "No phone is running the player"})"},
+        {"live without a ready phone", {}, R"({"cmd": "live", "device": "iPhone 16"})",
+         R"({"ok": false, "error": "No phone is running the player — run this project on one first"})"},
+        {"live off", {}, R"({"cmd": "live", "off": true})", R"({"ok": true, "result": {"live": false}})"},
+        {"livestate", {}, R"({"cmd": "livestate"})",
+         R"({"ok": true, "result": {"live": false, "device": "", "pushes": 0, "error": ""}})"},
+        {"walk of an unknown object", {}, R"({"cmd": "walk", "name": "Nobody"})",
+         R"({"ok": false, "error": "Unknown object"})"},
+        {"try of an object without events", {}, R"({"cmd": "try", "name": "NavigationBarNewContact"})",
+         R"({"ok": false, "error": "NavigationBar has no events"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, FlowBoardCommands)
+{
+    const QByteArray pickFirst = R"({"cmd": "flow", "name": "ButtonSaveContact", "step": 0})";
+    runCases({
+        {"board with nothing picked", {}, R"({"cmd": "board"})",
+         R"({"ok": true, "result": {"picked": 0, "wholeScreen": false}})"},
+        {"board reports the picked node",
+         {pickFirst},
+         R"({"cmd": "board"})",
+         R"({"ok": true, "result": {"picked": 1, "trigger": "Tapped", "step": "Call Module"}})"},
+        {"board deletes the picked node",
+         {pickFirst},
+         R"({"cmd": "board", "do": "delete"})",
+         R"({"ok": true, "result": {"picked": 0, "step": "Call Module"}})"},
+        {"board duplicates the picked node",
+         {pickFirst, R"({"cmd": "board", "do": "duplicate"})"},
+         R"({"cmd": "flow", "name": "ButtonSaveContact"})",
+         R"({"ok": true, "result": {"steps": 2}})"},
+        {"board deselects",
+         {pickFirst},
+         R"({"cmd": "board", "do": "deselect"})",
+         R"({"ok": true, "result": {"picked": 0}})"},
+        {"makemodule without two picked nodes answers the store's reason",
+         {pickFirst},
+         R"({"cmd": "makemodule", "name": "Saving"})",
+         R"({"ok": false, "error": "Pick two nodes or more to give them a name."})"},
+        {"makemodule of two following nodes",
+         {R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})",
+          R"({"cmd": "flow", "name": "ButtonSaveContact", "steps": [0, 1]})"},
+         R"({"cmd": "makemodule", "name": "Saving"})",
+         R"({"ok": true, "result": {"module": "Saving", "steps": 2}})"},
+        {"extract a handler into a module", {}, R"({"cmd": "extract", "name": "BarButtonCancelContact", "as": "Cancel"})",
+         R"({"ok": true, "result": {"module": "Cancel", "steps": 2}})"},
+        {"extract of an unknown object", {}, R"({"cmd": "extract", "name": "Nobody"})",
+         R"({"ok": false, "error": "Unknown handler"})"},
+        {"extract of an empty handler", {}, R"({"cmd": "extract", "name": "TextFieldCity"})",
+         R"({"ok": false, "error": "Nothing to extract"})"},
+    });
+}
+
+TEST(RemoteCommandsTest, StartersExamplesAndTests)
+{
+    runCases({
+        {"starter by its title without spaces",
+         {},
+         R"({"cmd": "starter", "value": "TabApp", "name": "Shop"})",
+         R"({"ok": true, "result": {"project": "Shop"}})"},
+        {"starter by its title in other letter case",
+         {R"({"cmd": "starter", "value": "list and detail"})"},
+         R"({"cmd": "state"})",
+         R"({"result": {"project": "My App"}})"},
+        {"an unknown starter", {}, R"({"cmd": "starter", "value": "Shop"})",
+         R"({"ok": false, "error": "Unknown starter"})"},
+        {"addressbook opens the example",
+         {},
+         R"({"cmd": "addressbook"})",
+         R"({"ok": true, "result": {"screens": 7}})"},
+        {"alert without a dialog", {}, R"({"cmd": "alert", "button": "OK"})",
+         R"({"ok": true, "result": "no alert is up"})"},
+        {"activate", {}, R"({"cmd": "activate"})", R"({"ok": true, "result": true})"},
+    });
+}
+
+TEST(RemoteCommandsTest, TestsAnswerTheirVerdictsAndAreRemovedByIndexOrSentence)
+{
+    RemoteFixture f;
+    AppTest saved{QUuid::createUuid(), u"Saving a contact shows it in the list"_qs, {}, false, {}, {u"quickly"_qs}};
+    AppTest never{QUuid::createUuid(), u"The dashboard opens"_qs, {}, false, {}, {}};
+    f.store->project()->tests = {saved, never};
+    f.store->setTestResults({{saved.id, TestResult{TestResult::Verdict::failed, std::nullopt,
+                                                   u"The list stayed empty."_qs, {u"Tapped Save"_qs}}}});
+    EXPECT_EQ(f.send(R"({"cmd": "tests"})"), parse(R"({"ok": true, "result": [
+        {"sentence": "Saving a contact shows it in the list", "steps": [], "unclear": ["quickly"],
+         "verdict": "failed", "reason": "The list stayed empty.", "trail": ["Tapped Save"]},
+        {"sentence": "The dashboard opens", "steps": [], "unclear": [],
+         "verdict": "not run", "reason": "", "trail": []}]})"));
+
+    EXPECT_EQ(f.send(R"({"cmd": "removetest", "index": 2, "text": "The dashboard opens"})"),
+              parse(R"({"ok": true, "result": true})"));
+    ASSERT_EQ(f.store->project()->tests.size(), 1);
+    EXPECT_EQ(f.send(R"({"cmd": "removetest", "text": "The dashboard opens"})"),
+              parse(R"({"ok": false, "error": "No such test"})"));
+    EXPECT_EQ(f.send(R"({"cmd": "removetest", "index": 0})"), parse(R"({"ok": true, "result": true})"));
+    EXPECT_TRUE(f.store->project()->tests.isEmpty());
+}

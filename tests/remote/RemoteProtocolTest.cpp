@@ -243,8 +243,8 @@ TEST(RemoteProtocolTest, CommandsOfFamiliesNotBuiltSaySo)
 {
     RemoteFixture f;
     EXPECT_EQ(
-        f.send(R"({"cmd": "screenshot"})"),
-        parse(R"({"ok": false, "error": "'screenshot' is not available in this version of the designer"})"));
+        f.send(R"({"cmd": "designstate"})"),
+        parse(R"({"ok": false, "error": "'designstate' is not available in this version of the designer"})"));
     EXPECT_EQ(
         f.send(R"({"cmd": "export", "build": true})"),
         parse(R"({"ok": false, "error": "'export' is not available in this version of the designer"})"));

@@ -1,10 +1,12 @@
 #include "remote/RemoteSupport.h"
 
 #include "samples/SampleProject.h"
+#include "store/RuntimePreview.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +18,15 @@ QCoro::Task<> SilentPreview::start(KelvasterProjectPtr, QUuid)
     co_return;
 }
 
-RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow)
+RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays)
 {
     ProjectStore::Services services;
     services.clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(9, 0), QTimeZone::utc()));
-    services.preview = std::make_shared<SilentPreview>();
+    if (plays)
+        services.preview = std::make_shared<RuntimePreview>();
+    else
+        services.preview = std::make_shared<SilentPreview>();
     services.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     services.samplesFolder = dir.filePath(u"Samples"_qs);
     store = std::make_unique<ProjectStore>(SampleProject::build(QDate(2026, 12, 14)), std::nullopt, services);
@@ -62,6 +67,25 @@ QJsonObject RemoteFixture::send(const QByteArray& command, const QString& name)
     return answerOf(name);
 }
 
+bool RemoteFixture::spinUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QJsonObject RemoteFixture::sendAndWait(const QByteArray& command, const QString& name, int milliseconds)
+{
+    QFile::remove(outPath(name));
+    drop(name, command);
+    remote->poll();
+    spinUntil([&] { return QFileInfo::exists(outPath(name)); }, milliseconds);
+    return answerOf(name);
+}
+
 QJsonObject RemoteFixture::answerOf(const QString& name) const
 {
     return parse(readFile(outPath(name)));
@@ -81,6 +105,11 @@ bool containsSubset(const QJsonValue& actual, const QJsonValue& expected)
 QJsonObject parse(const QByteArray& json)
 {
     return QJsonDocument::fromJson(json).object();
+}
+
+std::string compact(const QJsonObject& answer)
+{
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
 }
 
 } // namespace kv::test

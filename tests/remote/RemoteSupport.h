@@ -35,7 +35,8 @@ struct RemoteFixture
 
     // The store is opened on the contacts demo dated 14 December 2026; `user` stands in for the
     // owner the folder and its files must have. The control is started unless told not to be.
-    explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true);
+    // With `plays` the store plays its design in a real preview runtime.
+    explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true, bool plays = false);
 
     QString folder() const { return dir.filePath(u"Remote"_qs); }
     QString inPath(const QString& name) const { return folder() + u"/in/"_qs + name; }
@@ -46,6 +47,12 @@ struct RemoteFixture
     // Drops the command, polls once, lets the command run and gives back its answer (an empty
     // object when none was written).
     QJsonObject send(const QByteArray& command, const QString& name = u"job.json"_qs);
+    // The same for a command that waits for the preview: the event loop turns until the answer is
+    // written or the time is up.
+    QJsonObject sendAndWait(const QByteArray& command, const QString& name = u"job.json"_qs,
+                            int milliseconds = 20000);
+    // Turns the event loop until the condition holds or the time is up; whether it held.
+    static bool spinUntil(const std::function<bool()>& condition, int milliseconds = 20000);
     // Polls once and runs every command it took.
     void pollAndRun();
     // The answer file's object, or an empty object when there is none.
@@ -57,5 +64,7 @@ struct RemoteFixture
 bool containsSubset(const QJsonValue& actual, const QJsonValue& expected);
 
 QJsonObject parse(const QByteArray& json);
+// The answer on one line, for failure messages.
+std::string compact(const QJsonObject& answer);
 
 } // namespace kv::test

@@ -1,0 +1,140 @@
+// The phones and the app tests: simulators and paired phones, the player's reports, live run,
+// reloading a table from its source, and running and removing the project's tests.
+
+#include "core/preview/PostTask.h"
+#include "remote/RemoteControl.h"
+
+#include <QCoro/QCoroTimer>
+
+namespace kv {
+
+namespace {
+
+// With a name: the first device of that name, ready or not; without: the first ready device.
+std::optional<RunDevice> deviceNamed(const QList<RunDevice>& devices, const std::optional<QString>& name)
+{
+    for (const auto& device : devices)
+        if (name ? device.name == *name : device.isReady) return device;
+    return std::nullopt;
+}
+
+// The first ready device, of that name when one is given.
+std::optional<RunDevice> readyDeviceNamed(const QList<RunDevice>& devices, const std::optional<QString>& name)
+{
+    for (const auto& device : devices)
+        if (device.isReady && (!name || device.name == *name)) return device;
+    return std::nullopt;
+}
+
+} // namespace
+
+QJsonArray RemoteControl::deviceList(const QList<RunDevice>& devices)
+{
+    QJsonArray list;
+    for (const auto& device : devices)
+        list.append(QJsonObject{{u"name"_qs, device.name},
+                                {u"runtime"_qs, device.runtime},
+                                {u"udid"_qs, device.id},
+                                {u"ready"_qs, device.isReady},
+                                {u"kind"_qs, rawText(device.kind)}});
+    return list;
+}
+
+QJsonObject RemoteControl::testVerdict(const AppTest& test, const ProjectStore& store)
+{
+    QStringList steps;
+    for (const auto& step : test.steps)
+        steps.append(step.sentence());
+    const auto result = store.testResults().find(test.id);
+    const bool ran = result != store.testResults().end();
+    return QJsonObject{{u"sentence"_qs, test.sentence},
+                       {u"steps"_qs, QJsonArray::fromStringList(steps)},
+                       {u"unclear"_qs, QJsonArray::fromStringList(test.unclear)},
+                       {u"verdict"_qs, ran ? rawText(result->verdict) : u"not run"_qs},
+                       {u"reason"_qs, ran ? result->reason : QString()},
+                       {u"trail"_qs, QJsonArray::fromStringList(ran ? result->trail : QStringList())}};
+}
+
+QJsonArray RemoteControl::testVerdicts(const QList<AppTest>& tests, const ProjectStore& store)
+{
+    QJsonArray list;
+    for (const auto& test : tests)
+        list.append(testVerdict(test, store));
+    return list;
+}
+
+QCoro::Task<QJsonObject> RemoteControl::fetchCommand(QJsonObject command, ProjectStore* store)
+{
+    const auto table = store->project()->schema.table(text(command, u"name"_qs));
+    if (!table || !text(command, u"name"_qs)) co_return errorAnswer(u"Unknown table"_qs);
+    QPointer<ProjectStore> alive(store);
+    // The reload calls its completion on every path, at once for a table without an outside source.
+    auto loaded = std::make_shared<std::optional<bool>>();
+    store->reloadTableRows(*table, [loaded](bool succeeded) { *loaded = succeeded; });
+    while (!*loaded) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        if (!alive) co_return errorAnswer(u"No project open"_qs);
+    }
+    if (!**loaded) co_return errorAnswer(store->statusMessage().value_or(u"Load failed"_qs));
+    const auto reloaded = store->project()->schema.table(table->name);
+    QJsonArray sample;
+    if (reloaded)
+        for (const auto& row : reloaded->sampleRows.mid(0, 3))
+            sample.append(QJsonArray::fromStringList(row));
+    co_return okAnswer(QJsonObject{{u"rows"_qs, reloaded ? qint64(reloaded->sampleRows.size()) : qint64(0)},
+                                   {u"sample"_qs, sample}});
+}
+
+std::optional<QJsonObject> RemoteControl::runPhone(const QString& word, const QJsonObject& command,
+                                                   ProjectStore& store)
+{
+    if (word == u"tests"_qs) {
+        const QJsonArray verdicts = testVerdicts(store.project()->tests, store);
+        QPointer<ProjectStore> target(&store);
+        postTask(&store, [target] {
+            if (!target) return;
+            QCoro::Task<QList<AppTest>> run = target->runAllTests();
+            Q_UNUSED(run);
+        });
+        return okAnswer(verdicts);
+    }
+    if (word == u"removetest"_qs) {
+        const auto& tests = store.project()->tests;
+        std::optional<AppTest> test;
+        if (const auto index = integer(command, u"index"_qs); index && *index >= 0 && *index < tests.size())
+            test = tests[*index];
+        else if (const auto sentence = text(command, u"text"_qs))
+            test = testWithSentence(tests, *sentence);
+        if (!test) return errorAnswer(u"No such test"_qs);
+        store.removeTest(test->id);
+        return okAnswer(true);
+    }
+    if (word == u"simulators"_qs || word == u"devices"_qs)
+        return okAnswer(deviceList(store.devices().refreshDevices()));
+    if (word == u"reports"_qs) {
+        const auto device = deviceNamed(store.devices().devices(), text(command, u"device"_qs));
+        if (!device) return errorAnswer(u"No phone is running the player"_qs);
+        return okAnswer(reportList(store.fetchReportsNow(*device)));
+    }
+    if (word == u"live"_qs) {
+        if (flag(command, u"off"_qs) == true) {
+            store.live().stop();
+            return okAnswer(QJsonObject{{u"live"_qs, false}});
+        }
+        const auto device = readyDeviceNamed(store.devices().devices(), text(command, u"device"_qs));
+        if (!device) return errorAnswer(u"No phone is running the player — run this project on one first"_qs);
+        store.startLiveRun(*device);
+        return okAnswer(QJsonObject{{u"live"_qs, true}, {u"device"_qs, device->name}});
+    }
+    if (word == u"livestate"_qs) {
+        const LiveRun& live = store.live();
+        return okAnswer(QJsonObject{{u"live"_qs, live.isActive()},
+                                    {u"device"_qs, live.device() ? live.device()->name : QString()},
+                                    {u"pushes"_qs, live.pushes()},
+                                    {u"status"_qs, live.status()},
+                                    {u"error"_qs, live.lastError().value_or(QString())}});
+    }
+    return std::nullopt;
+}
+
+} // namespace kv

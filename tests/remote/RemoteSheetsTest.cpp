@@ -1,0 +1,102 @@
+#include "remote/RemoteSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QByteArray commandWith(const QJsonObject& command)
+{
+    return QJsonDocument(command).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+TEST(RemoteSheetsTest, ImportReadsTheChosenCandidatesIntoTables)
+{
+    RemoteFixture f;
+    const QString csv = f.dir.filePath(u"people.csv"_qs);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name,Age\nAda,36\nBob,41\n");
+    file.close();
+
+    const QJsonObject answer = f.sendAndWait(commandWith({{u"cmd"_qs, u"import"_qs}, {u"file"_qs, csv}}));
+    ASSERT_TRUE(answer.value(u"ok"_qs).toBool()) << compact(answer);
+    EXPECT_FALSE(answer.contains(u"result"_qs)) << "the import's keys stand beside ok";
+    EXPECT_EQ(answer.value(u"kind"_qs), u"delimited"_qs);
+    EXPECT_TRUE(answer.value(u"note"_qs).isString());
+    const QJsonArray tables = answer.value(u"tables"_qs).toArray();
+    ASSERT_EQ(tables.size(), 1);
+    const QJsonObject table = tables.first().toObject();
+    EXPECT_TRUE(f.store->project()->schema.table(table.value(u"name"_qs).toString()));
+    EXPECT_EQ(table.value(u"rows"_qs), 2);
+    EXPECT_EQ(table.value(u"total"_qs), 2);
+    QStringList columns;
+    for (const auto& column : table.value(u"columns"_qs).toArray())
+        columns.append(column.toObject().value(u"name"_qs).toString());
+    EXPECT_TRUE(columns.contains(u"Name"_qs) && columns.contains(u"Age"_qs))
+        << columns.join(u","_qs).toStdString();
+}
+
+TEST(RemoteSheetsTest, ImportRefusals)
+{
+    RemoteFixture f;
+    EXPECT_EQ(f.sendAndWait(R"({"cmd": "import"})"),
+              parse(R"({"ok": false, "error": "import needs a file"})"));
+    const QJsonObject missing =
+        f.sendAndWait(commandWith({{u"cmd"_qs, u"import"_qs}, {u"file"_qs, f.dir.filePath(u"none.csv"_qs)}}));
+    EXPECT_EQ(missing.value(u"ok"_qs), false);
+    EXPECT_EQ(missing.value(u"error"_qs),
+              f.store->statusMessage() ? QJsonValue(*f.store->statusMessage()) : QJsonValue())
+        << compact(missing);
+
+    const QString csv = f.dir.filePath(u"people.csv"_qs);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name,Age\nAda,36\n");
+    file.close();
+    const QJsonObject none = f.sendAndWait(commandWith(
+        {{u"cmd"_qs, u"import"_qs}, {u"file"_qs, csv}, {u"tables"_qs, QJsonArray{u"Nothing"_qs}}}));
+    EXPECT_EQ(none.value(u"ok"_qs), false) << "nothing chosen, nothing arrives";
+}
+
+TEST(RemoteSheetsTest, TrySheetPrintsAPaperByName)
+{
+    RemoteFixture f;
+    EXPECT_EQ(f.send(R"({"cmd": "trysheet"})"),
+              parse(R"({"ok": false, "error": "No sheet called that — the project has: "})"));
+    const auto paper =
+        f.store->addPaper(PaperFactory::Purpose::report, f.store->project()->schema.table(u"Tasks"_qs));
+    ASSERT_TRUE(paper);
+    const QJsonObject wrong = f.send(R"({"cmd": "trysheet", "name": "Elsewhere"})");
+    EXPECT_EQ(
+        wrong,
+        parse(("{\"ok\": false, \"error\": \"No sheet called that — the project has: " + paper->name + "\"}")
+                  .toUtf8()));
+    const QJsonObject printed =
+        f.send(commandWith({{u"cmd"_qs, u"trysheet"_qs}, {u"name"_qs, paper->name.toUpper()}}));
+    ASSERT_TRUE(printed.value(u"ok"_qs).toBool()) << compact(printed);
+    const QJsonObject result = printed.value(u"result"_qs).toObject();
+    EXPECT_EQ(result.value(u"sheet"_qs), paper->name);
+    EXPECT_TRUE(QFileInfo::exists(result.value(u"path"_qs).toString()));
+    EXPECT_EQ(result.value(u"said"_qs), f.store->statusMessage().value_or(QString()));
+}
+
+TEST(RemoteSheetsTest, AddTestNeedsASentence)
+{
+    RemoteFixture f;
+    EXPECT_EQ(f.sendAndWait(R"({"cmd": "addtest", "text": ""})"),
+              parse(R"({"ok": false, "error": "addtest needs a text"})"));
+    const QJsonObject added =
+        f.sendAndWait(R"({"cmd": "addtest", "text": "Tapping ButtonSaveContact shows Contact saved."})");
+    ASSERT_TRUE(added.value(u"ok"_qs).toBool()) << compact(added);
+    EXPECT_EQ(added.value(u"result"_qs).toObject().value(u"sentence"_qs),
+              u"Tapping ButtonSaveContact shows Contact saved."_qs);
+    EXPECT_EQ(f.store->project()->tests.size(), 1);
+}
