@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KCamera.h"
 
@@ -34,7 +35,7 @@ QStringList cameraView(const SwiftGenerator& analysis, const KCamera& camera, co
     const qsizetype dot = camera.modelFile.lastIndexOf(u'.');
     code.line(u"modelName: "_qs +
               SwiftGenerator::literal(dot < 0 ? camera.modelFile : camera.modelFile.left(dot)) + u","_qs);
-    code.line(u"minimumConfidence: "_qs + swiftDouble(camera.minimumConfidence) + u","_qs);
+    code.line(u"minimumConfidence: "_qs + doubleLiteral(camera.minimumConfidence) + u","_qs);
     code.line(u"usesFrontCamera: "_qs + boolLiteral(camera.usesFrontCamera) + u","_qs);
     code.line(u"torch: "_qs + boolLiteral(camera.torch) + u","_qs);
     code.line(u"highlight: "_qs + SwiftGenerator::literal(rawText(camera.highlight)) + u","_qs);

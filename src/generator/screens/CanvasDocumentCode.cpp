@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KDocument.h"
@@ -44,7 +45,7 @@ QStringList canvasView(const SwiftGenerator& analysis, const KCanvas& canvas, co
     code.line(u"selected: "_qs + (picture ? u"nil"_qs : c + u"Selection"_qs) + u","_qs);
     code.line(u"isDrawable: "_qs + boolLiteral(canvas.isDrawable) + u","_qs);
     code.line(u"penColor: "_qs + SwiftGenerator::literal(canvas.penColor) + u","_qs);
-    code.line(u"penWidth: "_qs + swiftDouble(canvas.penWidth) + u","_qs);
+    code.line(u"penWidth: "_qs + doubleLiteral(canvas.penWidth) + u","_qs);
     if (picture) {
         code.line(u"onTap: { _ in }, onMove: { _, _, _ in }, onHold: { _ in }, onStroke: { _ in })"_qs);
         return code.lines;

@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
@@ -162,7 +163,7 @@ void buttonView(Code& code, const KButton& button)
 void sliderView(Code& code, const KSlider& slider, const Names& n)
 {
     const double upper = slider.maximum >= slider.minimum + 1 ? slider.maximum : slider.minimum + 1;
-    const QString range = swiftDouble(slider.minimum) + u"..."_qs + swiftDouble(upper);
+    const QString range = doubleLiteral(slider.minimum) + u"..."_qs + doubleLiteral(upper);
     if (slider.style == KSlider::Style::stepper) {
         const QString v = n.member();
         code.open(u"HStack {"_qs);
@@ -172,7 +173,7 @@ void sliderView(Code& code, const KSlider& slider, const Names& n)
                   u")) : String(format: \"%.1f\", "_qs + v + u"))"_qs);
         code.line(u"    .fontWeight(.medium).monospacedDigit()"_qs);
         code.line(u"Stepper(\"\", value: "_qs + n.binding() + u", in: "_qs + range + u", step: "_qs +
-                  swiftDouble(slider.step) + u')');
+                  doubleLiteral(slider.step) + u')');
         code.line(u"    .labelsHidden()"_qs);
         code.close(u"}"_qs);
         code.line(u".frame(height: 40)"_qs);
@@ -248,7 +249,7 @@ void timerView(Code& code, const KTimer& timer, const Names& n)
     code.line(timer.face == KTimer::Face::elapsed
                   ? u"Text(Clock.spoken("_qs + n.member() + u"Elapsed))"_qs
                   : u"Text(Date().formatted(date: .omitted, time: .shortened))"_qs);
-    code.line(u"    .font(.system(size: "_qs + swiftDouble(timer.size) +
+    code.line(u"    .font(.system(size: "_qs + doubleLiteral(timer.size) +
               u", weight: .semibold).monospacedDigit())"_qs);
     code.line(u"    .foregroundStyle("_qs + n.member() + u"Running ? Color.primary : Color.secondary)"_qs);
     if (!timer.caption.isEmpty())

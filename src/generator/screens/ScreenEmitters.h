@@ -206,7 +206,6 @@ QString statePath(const KScreen& screen, bool withModel = true);
 QString wholeNumber(double value);
 QString boolLiteral(bool value);
 // A Swift Double literal: "50.0", "12.5".
-QString swiftDouble(double value);
 
 } // namespace swiftgen
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KChart.h"
@@ -82,7 +83,7 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(static_cast<const KSwitch&>(control).value ? u" = true"_qs : u" = false"_qs);
         break;
     case ObjectKind::slider:
-        var(u": Double = "_qs + swiftDouble(static_cast<const KSlider&>(control).value));
+        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).value));
         break;
     case ObjectKind::picker: {
         const auto& picker = static_cast<const KPicker&>(control);
@@ -206,17 +207,6 @@ QString wholeNumber(double value)
     if (value >= 9.0e18) return QString::number(std::numeric_limits<qint64>::max());
     if (value <= -9.0e18) return QString::number(std::numeric_limits<qint64>::min());
     return QString::number(qint64(std::trunc(value)));
-}
-
-QString swiftDouble(double value)
-{
-    if (std::isnan(value)) return u"Double.nan"_qs;
-    if (std::isinf(value)) return value > 0 ? u"Double.infinity"_qs : u"-Double.infinity"_qs;
-    char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    QString text = QString::fromLatin1(buffer, end - buffer);
-    if (!text.contains(u'.') && !text.contains(u'e')) text += u".0"_qs;
-    return text;
 }
 
 QString listRowType(const SwiftGenerator& analysis, const KListBox& list)
