@@ -1,6 +1,8 @@
 #include "generator/SwiftEmitters.h"
 #include "generator/Templates.h"
 
+#include "core/values/TextRules.h"
+
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
@@ -9,16 +11,6 @@
 namespace kv::swiftgen {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
-        ++start;
-    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // Whether some form field of some screen passes the test.
 template <class Test> bool anyFormField(const KelvasterProject& project, Test test)

@@ -1,6 +1,6 @@
 #include "generator/export/ProjectExporter.h"
+#include "generator/screens/ScreenEmitters.h"
 
-#include "core/models/objects/KCamera.h"
 #include "platform/PathSafety.h"
 #include "storage/FolderEntries.h"
 
@@ -158,19 +158,6 @@ Written assetCatalog(const KelvasterProject& project, const QString& assets, con
     return {};
 }
 
-// The model file of every camera control, screens in project order, each name once.
-QStringList cameraModelFiles(const KelvasterProject& project)
-{
-    QStringList names;
-    for (const auto& screen : project.screens)
-        for (const auto& field : screen->scrollForm->fields)
-            if (field->kind() == ObjectKind::camera) {
-                const QString& file = static_cast<const KCamera&>(*field).modelFile;
-                if (!file.isEmpty() && !names.contains(file)) names.append(file);
-            }
-    return names;
-}
-
 // The files of the project folder the app reads at run time: documents, camera models, table data.
 Written copyProjectFiles(const KelvasterProject& project, const QString& projectFolder, bool usesDocuments,
                          const Staging& sources)
@@ -180,7 +167,7 @@ Written copyProjectFiles(const KelvasterProject& project, const QString& project
         for (const QString& entry : listing(assets))
             if (documentFileExtensions().contains(extensionOf(entry)) && isFile(assets + u'/' + entry))
                 if (auto copied = sources.copy(assets + u'/' + entry, entry, true); !copied) return copied;
-    for (const QString& model : cameraModelFiles(project)) {
+    for (const QString& model : swiftgen::cameraModelFiles(project)) {
         auto name = projectFileName(model, u"The camera model “%1”"_qs.arg(model));
         if (!name) return std::unexpected(name.error());
         // A model is a file or, compiled, a folder.
