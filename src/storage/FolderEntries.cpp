@@ -324,6 +324,13 @@ Result<> move(const QString& from, const QString& to)
     return {};
 }
 
+Result<> exchange(const QString& first, const QString& second)
+{
+    if (::renameat2(AT_FDCWD, native(first).constData(), AT_FDCWD, native(second).constData(), RENAME_EXCHANGE) != 0)
+        return failedNow();
+    return {};
+}
+
 Result<> removeTree(const QString& path)
 {
     const Kind kind = kindOf(path);

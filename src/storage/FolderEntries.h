@@ -53,6 +53,9 @@ Result<> syncDisk(const QString& path);
 
 // Renames an entry (a link is moved as the link); never replaces an entry at `to`.
 Result<> move(const QString& from, const QString& to);
+// Puts two entries in each other's places at one instant; where the file system cannot, it says
+// so with EINVAL, and nothing has moved.
+Result<> exchange(const QString& first, const QString& second);
 // Removes an entry; a folder with everything in it, links removed, never followed. A missing entry
 // counts as removed.
 Result<> removeTree(const QString& path);

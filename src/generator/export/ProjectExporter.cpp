@@ -245,6 +245,14 @@ Written swapIn(const QString& staged, const QString& target, const QString& name
         if (auto moved = FolderEntries::move(staged, target); !moved) return std::unexpected(failed(name, moved.error()));
         return {};
     }
+    // One exchange puts the new export in place and the old one where the staging folder was, so
+    // no instant, not even a crash, finds the place empty or the old export under another name.
+    if (auto swapped = FolderEntries::exchange(staged, target); swapped) {
+        // An old export that will not go is only clutter.
+        (void)FolderEntries::removeTree(staged);
+        return {};
+    }
+    // A file system without the exchange: the old one aside, then the new one in.
     const QString old = QFileInfo(target).path() + u"/."_qs + name + u".old-"_qs +
                         QUuid::createUuid().toString(QUuid::Id128).left(8);
     if (auto moved = FolderEntries::move(target, old); !moved) return std::unexpected(failed(name, moved.error()));
