@@ -1,6 +1,306 @@
 #include "ai/AIPlanBuilder.h"
 
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KBarButton.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/values/TextRules.h"
+
 namespace kv::AIPlanBuilder {
+
+namespace {
+
+using Plan = AIDesigner::Plan;
+
+// Steps of the plan waiting for the objects they name: they are converted once every screen,
+// area and variable exists.
+struct PendingSteps
+{
+    KelvasterObjectPtr owner;
+    ActionTrigger trigger;
+    QList<Plan::Step> steps;
+};
+
+// "com.example." and the name lower-cased with only its letters and digits: Job Book 2 gives
+// com.example.jobbook2.
+QString bundleIdentifier(const QString& name)
+{
+    QString kept;
+    for (const char32_t c : name.toLower().toUcs4())
+        if (QChar::isLetterOrNumber(c)) kept += QString::fromUcs4(&c, 1);
+    return u"com.example."_qs + kept;
+}
+
+// Screen1 gives 1, Orders gives Orders: what the names of a screen's bars and form end with.
+QString nameSuffix(const QString& screenName)
+{
+    return screenName.startsWith(u"Screen") ? screenName.mid(6) : screenName;
+}
+
+QList<DatabaseTable> tables(const QList<Plan::Table>& planTables)
+{
+    QList<DatabaseTable> made;
+    for (const auto& planTable : planTables) {
+        DatabaseTable table;
+        table.name = planTable.name;
+        for (const auto& planColumn : planTable.columns) {
+            DatabaseColumn column;
+            column.name = planColumn.name;
+            column.type = columnTypeFromWord(planColumn.type).value_or(ColumnType::text);
+            column.scale = 2;
+            table.columns.append(column);
+        }
+        table.sampleRows = planTable.rows;
+        made.append(table);
+    }
+    return made;
+}
+
+CapabilityKinds declareCapabilities(const QStringList& words, QStringList& notes)
+{
+    CapabilityKinds kinds;
+    QStringList unknown;
+    for (const QString& word : words) {
+        if (const auto kind = enumFromRaw<AppCapability::Kind>(word))
+            kinds.insert(*kind);
+        else
+            unknown.append(word);
+    }
+    QStringList all;
+    for (const auto kind : allCases<AppCapability::Kind>())
+        all.append(rawText(kind));
+    for (const QString& word : unknown)
+        notes.append(u"Ignored the capability \"%1\": there are only %2."_qs.arg(word, all.join(u", "_qs)));
+    return kinds;
+}
+
+struct Build
+{
+    const Plan& plan;
+    KelvasterProjectPtr project;
+    QStringList notes;
+    ObjectsByName objects;
+    ScreensByName screens;
+    CapabilityKinds declared;
+    QList<PendingSteps> pending;
+
+    void makeScreen(const Plan::Screen& planScreen)
+    {
+        QList<KelvasterObjectPtr> fields;
+        for (const auto& field : planScreen.fields) {
+            const auto made = control(field, notes);
+            if (!made) continue;
+            objects.insert(made->name, made);
+            fields.append(made);
+            if (field.steps && !field.steps->isEmpty()) {
+                const bool listsRows =
+                    made->kind() == ObjectKind::listBox || made->kind() == ObjectKind::photoGrid;
+                pending.append(
+                    {made, listsRows ? ActionTrigger::rowSelected : ActionTrigger::tapped, *field.steps});
+            }
+        }
+
+        QList<std::shared_ptr<KBarButton>> left;
+        QList<std::shared_ptr<KBarButton>> right;
+        for (const auto& planButton : planScreen.barButtons) {
+            auto button = std::make_shared<KBarButton>(planButton.name, planButton.caption);
+            button->icon = planButton.icon;
+            button->style = BarButtonStyle::plain;
+            objects.insert(planButton.name, button);
+            if (planButton.steps && !planButton.steps->isEmpty())
+                pending.append({button, ActionTrigger::tapped, *planButton.steps});
+            (planButton.side.toLower() == u"left" ? left : right).append(button);
+        }
+
+        const QString suffix = nameSuffix(planScreen.name);
+        auto bar = std::make_shared<KNavigationBar>(u"NavigationBar"_qs + suffix, planScreen.title);
+        bar->tintColor = u"007AFF"_qs;
+        bar->leftButtons = left;
+        bar->rightButtons = right;
+        bar->showsBackButton = true;
+        auto form = std::make_shared<KScrollForm>(u"ScrollForm"_qs + suffix);
+        form->spacing = 14;
+        form->fields = fields;
+        auto screen = std::make_shared<KScreen>(planScreen.name, planScreen.title, bar, form);
+        screen->showNavigationBar = true;
+        screen->showTabBar = false;
+        screen->folder.clear();
+        screens.insert(planScreen.name, screen);
+        project->screens.append(screen);
+    }
+
+    void chooseStartScreen()
+    {
+        const auto start = std::ranges::find_if(plan.screens, [](const Plan::Screen& s) { return s.start; });
+        const Plan::Screen& chosen = start != plan.screens.end() ? *start : plan.screens.first();
+        project->startScreenID = screens.value(chosen.name, project->screens.first())->id;
+    }
+
+    void makeTabBar()
+    {
+        QList<Plan::Screen> tabScreens;
+        for (const auto& planScreen : plan.screens)
+            if (planScreen.tab && !planScreen.tab->isEmpty()) tabScreens.append(planScreen);
+        if (tabScreens.size() == 1)
+            notes.append(
+                u"Only one screen asked for a tab, so no tab bar was made \u2014 a bar with one tab is furniture."_qs);
+        if (tabScreens.size() < 2) return;
+
+        QList<std::shared_ptr<KTabItem>> items;
+        for (const auto& planScreen : tabScreens)
+            if (auto item = tabItem(planScreen, screens)) items.append(item);
+        // One bar object on every tab screen, so a change to it shows on all of them.
+        auto tabBar = std::make_shared<KTabBar>(u"TabBar1"_qs, 0, items);
+        for (const auto& planScreen : tabScreens)
+            if (const auto screen = screens.value(planScreen.name)) {
+                screen->tabBar = tabBar;
+                screen->showTabBar = true;
+            }
+    }
+
+    void makeAreas()
+    {
+        for (const auto& planArea : plan.areas) {
+            QList<AreaTab> tabs;
+            for (const auto& planTab : planArea.tabs) {
+                const auto screen = screens.value(planTab.screen);
+                if (!screen) {
+                    notes.append(
+                        u"The %1 area asked for a tab showing \"%2\", which is not one of its screens."_qs
+                            .arg(planArea.name, planTab.screen));
+                    continue;
+                }
+                tabs.append(AreaTab{QUuid::createUuid(), planTab.caption, planTab.icon, screen->id});
+            }
+            if (tabs.isEmpty()) {
+                notes.append(
+                    u"Left out the %1 area: none of its tabs named a screen that exists, so there was "
+                    u"nowhere to go."_qs.arg(planArea.name));
+                continue;
+            }
+            QStringList tints;
+            for (const auto& area : project->areas)
+                tints.append(area->tint);
+            const QString badge =
+                project->schema.table(planArea.badgeTable) ? planArea.badgeTable : QString();
+            project->areas.append(std::make_shared<AppArea>(QUuid::createUuid(), planArea.name,
+                                                            planArea.subtitle, planArea.symbol,
+                                                            AppArea::nextTint(tints), tabs, badge));
+        }
+    }
+
+    // Areas nothing leads to are of no use: without an areas control of its own the start screen
+    // gets a hub at its top.
+    void addHub()
+    {
+        if (project->areas.isEmpty() || !project->areaGrids().isEmpty()) return;
+        const auto start = project->screen(project->startScreenID);
+        auto hub = std::make_shared<KAreaGrid>(u"AreasHub"_qs, QList<QUuid>(), KAreaGrid::Style::cards);
+        hub->columns = 2;
+        hub->showsSubtitle = true;
+        start->scrollForm->insert(hub, 0);
+        notes.append(
+            u"Added a hub to %1: the plan described areas but no Areas control, and areas nothing can "
+            u"reach are dead weight."_qs.arg(start->name));
+    }
+
+    void makeVariables()
+    {
+        for (const auto& planVariable : plan.variables) {
+            if (trimSpacesAndTabs(planVariable.name).isEmpty()) continue;
+            ProjectVariable variable;
+            variable.name = planVariable.name;
+            variable.type = columnTypeFromWord(planVariable.type).value_or(ColumnType::text);
+            if (!planVariable.screen.isEmpty()) {
+                if (const auto screen = screens.value(planVariable.screen))
+                    variable.scope = ProjectVariable::Scope::screen(screen->id);
+                else
+                    notes.append(
+                        u"%1 was meant to live on %2, which the plan does not have, so it belongs to the "
+                        u"whole app."_qs.arg(planVariable.name, planVariable.screen));
+            }
+            const bool onApp = variable.scope == ProjectVariable::Scope::app();
+            if (planVariable.remember && !onApp)
+                notes.append(
+                    u"%1 belongs to a screen, so it is not kept between runs \u2014 a remembered per-screen "
+                    u"value is an app value with extra steps."_qs.arg(planVariable.name));
+            variable.startValue = planVariable.startValue;
+            variable.scale = 2;
+            variable.isRemembered = planVariable.remember && onApp;
+            project->variables.append(variable);
+        }
+    }
+
+    void attachSteps()
+    {
+        for (const auto& each : pending) {
+            QList<ActionRulePtr> made;
+            for (const auto& planStep : each.steps) {
+                auto rule = steps(planStep, objects, screens, declared, notes);
+                if (!rule) continue;
+                if (rule->verb == ActionVerb::openArea) {
+                    const QString wanted = planStep.area.value_or(QString());
+                    const auto area = project->areaNamed(wanted);
+                    if (!area) {
+                        notes.append(
+                            u"Skipped an Open Area step: there is no area called \"%1\"."_qs.arg(wanted));
+                        continue;
+                    }
+                    rule->areaID = area->id;
+                }
+                made.append(rule);
+            }
+            if (!made.isEmpty()) each.owner->setHandler(EventHandler::make(each.trigger, made));
+        }
+    }
+};
+
+} // namespace
+
+Result build(const Plan& plan)
+{
+    QString name = trimSpacesAndTabs(plan.name);
+    if (name.isEmpty()) name = u"My App"_qs;
+    Build build{plan, KelvasterProject::make(name, bundleIdentifier(name)), {}, {}, {}, {}, {}};
+    auto& project = *build.project;
+    project.schema.tables = tables(plan.tables);
+    build.declared = declareCapabilities(plan.capabilities, build.notes);
+    project.capabilities = capabilities(build.declared);
+
+    if (plan.screens.isEmpty()) {
+        build.notes.append(u"The plan had no screens, so there was nothing to build."_qs);
+        return {build.project, build.notes};
+    }
+    for (const auto& planScreen : plan.screens)
+        build.makeScreen(planScreen);
+    build.chooseStartScreen();
+    build.makeTabBar();
+    build.makeAreas();
+    build.addHub();
+    build.makeVariables();
+    build.attachSteps();
+    return {build.project, build.notes};
+}
+
+QList<AppCapability> capabilities(const CapabilityKinds& kinds)
+{
+    QList<AppCapability> made;
+    for (const auto kind : allCases<AppCapability::Kind>())
+        if (kinds.contains(kind)) made.append(AppCapability{QUuid::createUuid(), kind, QString()});
+    return made;
+}
+
+std::shared_ptr<KTabItem> tabItem(const Plan::Screen& planScreen, const ScreensByName& screens)
+{
+    const auto screen = screens.value(planScreen.name);
+    if (!screen) return nullptr;
+    auto item = std::make_shared<KTabItem>(u"TabItem"_qs + nameSuffix(planScreen.name),
+                                           planScreen.tab.value_or(planScreen.title));
+    item->icon = planScreen.tabIcon.value_or(u"square"_qs);
+    item->linkedScreenID = screen->id;
+    return item;
+}
 
 const QHash<QString, QString>& verbTakes()
 {

@@ -1,0 +1,266 @@
+#include "ai/AIPlanBuilder.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KBarButton.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KTextField.h"
+#include "support/QStringPrinting.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::AIDesigner;
+
+namespace {
+
+Plan plan(const QByteArray& json)
+{
+    auto read = readPlan(json);
+    EXPECT_TRUE(read.has_value()) << (read ? "" : qPrintable(read.error().codingPath));
+    return read.value_or(Plan{});
+}
+
+template <class T> QStringList names(const QList<std::shared_ptr<T>>& objects)
+{
+    QStringList out;
+    for (const auto& object : objects)
+        out.append(object->name);
+    return out;
+}
+
+// A handler's steps as short lines: the verb, then the names of the objects and screens it points at.
+QStringList steps(const KelvasterObject& owner, ActionTrigger trigger, const KelvasterProject& project)
+{
+    QStringList lines;
+    const auto handler = owner.handler(trigger);
+    if (!handler) return lines;
+    const auto nameOf = [&](const std::optional<QUuid>& id) {
+        if (const auto screen = project.screen(id)) return screen->name;
+        if (const auto area = project.area(id)) return u"area "_qs + area->name;
+        return project.object(*id)->name;
+    };
+    for (const auto& step : handler->steps) {
+        QString line = rawText(step->verb);
+        if (step->targetObjectID) line += u' ' + nameOf(step->targetObjectID);
+        if (step->sourceObjectID) line += u" from "_qs + nameOf(step->sourceObjectID);
+        if (step->areaID) line += u' ' + nameOf(step->areaID);
+        if (step->targetTable) line += u" table "_qs + *step->targetTable;
+        if (step->option) line += u" option "_qs + *step->option;
+        lines.append(line);
+    }
+    return lines;
+}
+
+KelvasterObjectPtr field(const KScreen& screen, const QString& name)
+{
+    for (const auto& each : screen.scrollForm->fields)
+        if (each->name == name) return each;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
+{
+    const auto result =
+        AIPlanBuilder::build(plan(test::readFile(QString::fromUtf8(KV_FIXTURES "/ai/job-book-plan.json"))));
+    const KelvasterProject& project = *result.project;
+
+    EXPECT_EQ(project.name, u"Job Book 2"_qs);
+    EXPECT_EQ(project.bundleIdentifier, u"com.example.jobbook2"_qs);
+    EXPECT_EQ(project.appSettings.version, u"1.0"_qs);
+
+    // Tables: column types from their words, unknown words as text, rows as the plan gave them.
+    ASSERT_EQ(project.schema.tables.size(), 2);
+    const DatabaseTable& jobs = project.schema.tables[0];
+    EXPECT_EQ(jobs.columnNames(), (QStringList{u"Title"_qs, u"Due"_qs, u"Price"_qs, u"Mood"_qs}));
+    QList<ColumnType> types;
+    for (const auto& column : jobs.columns) {
+        types.append(column.type);
+        EXPECT_EQ(column.scale, 2);
+    }
+    EXPECT_EQ(types,
+              (QList<ColumnType>{ColumnType::text, ColumnType::date, ColumnType::amount, ColumnType::text}));
+    EXPECT_EQ(jobs.sampleRows[1].size(), 5);
+    EXPECT_EQ(jobs.source, TableSource());
+
+    QList<AppCapability::Kind> kinds;
+    for (const auto& capability : project.capabilities) {
+        kinds.append(capability.kind);
+        EXPECT_TRUE(capability.usageDescription.isEmpty());
+    }
+    EXPECT_EQ(kinds,
+              (QList<AppCapability::Kind>{AppCapability::Kind::camera, AppCapability::Kind::location}));
+
+    // Screens with their bars and forms.
+    ASSERT_EQ(names(project.screens), (QStringList{u"Screen1"_qs, u"Detail"_qs, u"New"_qs}));
+    const KScreen& home = *project.screens[0];
+    const KScreen& detail = *project.screens[1];
+    const KScreen& add = *project.screens[2];
+    EXPECT_EQ(home.title, u"Jobs"_qs);
+    EXPECT_EQ(home.navigationBar->name, u"NavigationBar1"_qs);
+    EXPECT_EQ(home.navigationBar->title, u"Jobs"_qs);
+    EXPECT_EQ(home.scrollForm->name, u"ScrollForm1"_qs);
+    EXPECT_EQ(names(home.scrollForm->fields), (QStringList{u"Search"_qs, u"JobList"_qs, u"Office"_qs}));
+    EXPECT_EQ(names(home.navigationBar->leftButtons), QStringList{u"Add"_qs});
+    EXPECT_EQ(names(home.navigationBar->rightButtons), QStringList{u"Help"_qs});
+    EXPECT_EQ(home.navigationBar->leftButtons[0]->icon, u"plus"_qs);
+    EXPECT_TRUE(std::static_pointer_cast<KTextField>(field(home, u"Search"_qs))->isSearch);
+    const auto office = std::static_pointer_cast<KButton>(field(home, u"Office"_qs));
+    EXPECT_EQ(office->caption, u"To the office"_qs);
+    EXPECT_EQ(office->style, ButtonStyle::tinted);
+    EXPECT_EQ(detail.navigationBar->name, u"NavigationBarDetail"_qs);
+    // The start screen carries the hub, because the plan has areas but no areas control.
+    EXPECT_EQ(project.startScreenID, detail.id);
+    EXPECT_EQ(names(detail.scrollForm->fields),
+              (QStringList{u"AreasHub"_qs, u"TitleLabel"_qs, u"Where"_qs, u"Locate"_qs}));
+    const auto hub = std::static_pointer_cast<KAreaGrid>(detail.scrollForm->fields[0]);
+    EXPECT_TRUE(hub->areaIDs.isEmpty());
+    EXPECT_EQ(hub->columns, 2);
+    EXPECT_EQ(std::static_pointer_cast<KLabel>(field(detail, u"TitleLabel"_qs))->style,
+              KLabel::Style::heading);
+    EXPECT_TRUE(std::static_pointer_cast<KTextField>(field(add, u"TitleField"_qs))->isRequired);
+
+    // One tab bar, shared by the two screens that asked for a tab.
+    ASSERT_TRUE(home.tabBar);
+    EXPECT_EQ(home.tabBar, add.tabBar);
+    EXPECT_TRUE(home.showTabBar);
+    EXPECT_FALSE(detail.tabBar);
+    EXPECT_FALSE(detail.showTabBar);
+    EXPECT_EQ(home.tabBar->name, u"TabBar1"_qs);
+    ASSERT_EQ(names(home.tabBar->items), (QStringList{u"TabItem1"_qs, u"TabItemNew"_qs}));
+    EXPECT_EQ(home.tabBar->items[0]->caption, u"Jobs"_qs);
+    EXPECT_EQ(home.tabBar->items[0]->icon, u"hammer"_qs);
+    EXPECT_EQ(home.tabBar->items[0]->linkedScreenID, home.id);
+    EXPECT_EQ(home.tabBar->items[1]->icon, u"square"_qs);
+    EXPECT_EQ(home.tabBar->items[1]->linkedScreenID, add.id);
+
+    // Areas: tabs to screens that exist, a badge only for a table that exists, tints in turn.
+    ASSERT_EQ(names(project.areas), (QStringList{u"Office"_qs, u"Field"_qs}));
+    const AppArea& officeArea = *project.areas[0];
+    ASSERT_EQ(officeArea.tabs.size(), 1);
+    EXPECT_EQ(officeArea.tabs[0].caption, u"Jobs"_qs);
+    EXPECT_EQ(officeArea.tabs[0].screenID, home.id);
+    EXPECT_EQ(officeArea.badgeTable, u"Jobs"_qs);
+    EXPECT_EQ(officeArea.tint, AppArea::nextTint({}));
+    EXPECT_EQ(project.areas[1]->badgeTable, QString());
+    EXPECT_EQ(project.areas[1]->tint, AppArea::nextTint({officeArea.tint}));
+    EXPECT_EQ(project.areas[1]->tabs[0].icon, u"square"_qs);
+
+    // Variables.
+    ASSERT_EQ(project.variables.size(), 3);
+    EXPECT_EQ(project.variables[0].type, ColumnType::amount);
+    EXPECT_TRUE(project.variables[0].isRemembered);
+    EXPECT_EQ(project.variables[1].scope, ProjectVariable::Scope::screen(detail.id));
+    EXPECT_FALSE(project.variables[1].isRemembered);
+    EXPECT_EQ(project.variables[2].scope, ProjectVariable::Scope::app());
+    EXPECT_TRUE(project.variables[2].isRemembered);
+
+    // Handlers: rows of lists are selected, everything else is tapped.
+    const auto jobList = field(home, u"JobList"_qs);
+    EXPECT_EQ(steps(*jobList, ActionTrigger::rowSelected, project),
+              (QStringList{u"FillFormFromRow JobList from Detail"_qs, u"OpenScreen Detail"_qs}));
+    EXPECT_EQ(jobList->handlers.size(), 1);
+    EXPECT_EQ(steps(*office, ActionTrigger::tapped, project),
+              (QStringList{u"OpenArea area Office"_qs, u"FilterList JobList from Search table Jobs"_qs}));
+    EXPECT_EQ(steps(*home.navigationBar->leftButtons[0], ActionTrigger::tapped, project),
+              QStringList{u"PresentModal New"_qs});
+    EXPECT_TRUE(home.navigationBar->rightButtons[0]->handlers.isEmpty());
+    EXPECT_EQ(steps(*field(detail, u"Locate"_qs), ActionTrigger::tapped, project),
+              QStringList{u"UseLocation Where option Address"_qs});
+    EXPECT_EQ(steps(*field(add, u"Save"_qs), ActionTrigger::tapped, project),
+              (QStringList{u"SaveRecord table Jobs"_qs, u"DismissModal"_qs}));
+    EXPECT_EQ(steps(*add.navigationBar->leftButtons[0], ActionTrigger::tapped, project),
+              QStringList{u"DismissModal"_qs});
+
+    const QString kinds8 = u"Photos, Contacts, Calendar, Camera, Microphone, Location, Notifications, NFC"_qs;
+    EXPECT_EQ(
+        result.notes,
+        (QStringList{
+            u"Ignored the capability \"camera\": there are only "_qs + kinds8 + u'.',
+            u"Ignored the capability \"Bluetooth\": there are only "_qs + kinds8 + u'.',
+            u"Left out \"Broken\": there is no control called list box."_qs,
+            u"The Office area asked for a tab showing \"Nowhere\", which is not one of its screens."_qs,
+            u"The Empty area asked for a tab showing \"Gone\", which is not one of its screens."_qs,
+            u"Left out the Empty area: none of its tabs named a screen that exists, so there was nowhere to go."_qs,
+            u"Added a hub to Detail: the plan described areas but no Areas control, and areas nothing can "
+            u"reach "
+            u"are dead weight."_qs,
+            u"Picked belongs to a screen, so it is not kept between runs \u2014 a remembered per-screen "
+            u"value is "
+            u"an app value with extra steps."_qs,
+            u"Lost was meant to live on Nowhere, which the plan does not have, so it belongs to the whole app."_qs,
+            u"Skipped an Open Area step: there is no area called \"Shop\"."_qs,
+            u"Left out PickPhoto: the plan did not declare the Photos capability, and iOS refuses the access "
+            u"without it."_qs,
+            u"Left out a step: there is no verb called StartTimer."_qs,
+            u"A step pointed at \"Nobody\", which the plan never made."_qs,
+        }));
+}
+
+TEST(AIPlanBuilderTest, APlanWithoutScreensKeepsItsTablesAndCapabilitiesOnly)
+{
+    const auto result = AIPlanBuilder::build(plan(R"({"name":" ", "tables":[{"name":"Jobs"}],
+        "capabilities":["NFC","nfc"], "areas":[{"name":"A","tabs":[{"screen":"X"}]}],
+        "variables":[{"name":"V"}]})"));
+    const KelvasterProject& project = *result.project;
+    EXPECT_EQ(project.name, u"My App"_qs);
+    EXPECT_EQ(project.bundleIdentifier, u"com.example.myapp"_qs);
+    EXPECT_EQ(project.schema.tableNames(), QStringList{u"Jobs"_qs});
+    ASSERT_EQ(project.capabilities.size(), 1);
+    EXPECT_EQ(project.capabilities[0].kind, AppCapability::Kind::nfc);
+    EXPECT_TRUE(project.screens.isEmpty());
+    EXPECT_FALSE(project.startScreenID.has_value());
+    EXPECT_TRUE(project.areas.isEmpty());
+    EXPECT_TRUE(project.variables.isEmpty());
+    ASSERT_EQ(result.notes.size(), 2);
+    EXPECT_TRUE(result.notes[0].startsWith(u"Ignored the capability \"nfc\""_qs));
+    EXPECT_EQ(result.notes[1], u"The plan had no screens, so there was nothing to build."_qs);
+}
+
+TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
+{
+    const auto result = AIPlanBuilder::build(plan(R"({"screens":[
+        {"name":"Home","title":"First","tab":"A","fields":[{"kind":"Button","name":"Go",
+          "steps":[{"verb":"OpenScreen","screen":"Home"}]}]},
+        {"name":"Home","title":"Second","tab":"B"},
+        {"name":"Other","start":true}],
+      "areas":[{"name":"Main","tabs":[{"screen":"Home"}]}, {"name":"Hubbed"}],
+      "variables":[{"name":"V","screen":"Home"}]})"));
+    const KelvasterProject& project = *result.project;
+    ASSERT_EQ(project.screens.size(), 3);
+    const KScreen& first = *project.screens[0];
+    const KScreen& second = *project.screens[1];
+    EXPECT_EQ(project.startScreenID, project.screens[2]->id);
+    // Both screens are made; the tab items both lead to the second, which alone carries the bar.
+    ASSERT_TRUE(second.tabBar);
+    EXPECT_FALSE(first.tabBar);
+    ASSERT_EQ(second.tabBar->items.size(), 2);
+    EXPECT_EQ(second.tabBar->items[0]->caption, u"A"_qs);
+    EXPECT_EQ(second.tabBar->items[0]->linkedScreenID, second.id);
+    EXPECT_EQ(second.tabBar->items[1]->linkedScreenID, second.id);
+    EXPECT_EQ(project.areas[0]->tabs[0].screenID, second.id);
+    EXPECT_EQ(project.variables[0].scope, ProjectVariable::Scope::screen(second.id));
+    EXPECT_EQ(steps(*first.scrollForm->fields[0], ActionTrigger::tapped, project),
+              QStringList{u"OpenScreen Home"_qs});
+    EXPECT_EQ(first.scrollForm->fields[0]->handler(ActionTrigger::tapped)->steps[0]->targetObjectID,
+              second.id);
+    // The hub goes to the start screen.
+    EXPECT_EQ(names(project.screens[2]->scrollForm->fields), QStringList{u"AreasHub"_qs});
+}
+
+TEST(AIPlanBuilderTest, OneTabMakesNoTabBarAndAnAreasControlMakesNoHub)
+{
+    const auto result = AIPlanBuilder::build(plan(R"({"screens":[
+        {"name":"Home","tab":"Home","fields":[{"kind":"Hub","name":"Areas"}]}, {"name":"Two"}],
+      "areas":[{"name":"Main","tabs":[{"screen":"Two"}]}]})"));
+    EXPECT_FALSE(result.project->screens[0]->tabBar);
+    EXPECT_FALSE(result.project->screens[0]->showTabBar);
+    EXPECT_EQ(names(result.project->screens[0]->scrollForm->fields), QStringList{u"Areas"_qs});
+    EXPECT_EQ(result.notes,
+              QStringList{u"Only one screen asked for a tab, so no tab bar was made \u2014 a bar with "
+                          u"one tab is furniture."_qs});
+}
