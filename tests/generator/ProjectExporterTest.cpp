@@ -320,8 +320,7 @@ TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
 
     // The rich-control boards are not written yet; an app that needs one is refused by the exporter
     // (above). Once a board is stored it must leave this list.
-    const QStringList notYetWritten{u"CameraBoard.swift"_qs, u"CanvasBoard.swift"_qs, u"DocumentBoard.swift"_qs,
-                                    u"GanttBoard.swift"_qs, u"LocationBoard.swift"_qs};
+    const QStringList notYetWritten{u"CameraBoard.swift"_qs, u"DocumentBoard.swift"_qs, u"LocationBoard.swift"_qs};
     for (const QString& name : swiftgen::templateNames())
         EXPECT_NE(listed.contains(name), notYetWritten.contains(name)) << name.toStdString();
 }
