@@ -175,6 +175,8 @@ TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
               (QStringList{u"SaveRecord table Jobs"_qs, u"DismissModal"_qs}));
     EXPECT_EQ(steps(*add.navigationBar->leftButtons[0], ActionTrigger::tapped, project),
               QStringList{u"DismissModal"_qs});
+    // A field whose steps all give nothing gets no handler.
+    EXPECT_TRUE(field(add, u"Elsewhere"_qs)->handlers.isEmpty());
 
     const QString kinds8 = u"Photos, Contacts, Calendar, Camera, Microphone, Location, Notifications, NFC"_qs;
     EXPECT_EQ(
@@ -198,6 +200,7 @@ TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
             u"without it."_qs,
             u"Left out a step: there is no verb called StartTimer."_qs,
             u"A step pointed at \"Nobody\", which the plan never made."_qs,
+            u"A step pointed at a screen called \"Nowhere\", which the plan never made."_qs,
         }));
 }
 
@@ -225,8 +228,8 @@ TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
 {
     const auto result = AIPlanBuilder::build(plan(R"({"screens":[
         {"name":"Home","title":"First","tab":"A","fields":[{"kind":"Button","name":"Go",
-          "steps":[{"verb":"OpenScreen","screen":"Home"}]}]},
-        {"name":"Home","title":"Second","tab":"B"},
+          "steps":[{"verb":"OpenScreen","screen":"Home"}, {"verb":"SetText","target":"Go","text":"Hi"}]}]},
+        {"name":"Home","title":"Second","tab":"B","fields":[{"kind":"Label","name":"Go"}]},
         {"name":"Other","start":true}],
       "areas":[{"name":"Main","tabs":[{"screen":"Home"}]}, {"name":"Hubbed"}],
       "variables":[{"name":"V","screen":"Home"}]})"));
@@ -245,9 +248,11 @@ TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
     EXPECT_EQ(project.areas[0]->tabs[0].screenID, second.id);
     EXPECT_EQ(project.variables[0].scope, ProjectVariable::Scope::screen(second.id));
     EXPECT_EQ(steps(*first.scrollForm->fields[0], ActionTrigger::tapped, project),
-              QStringList{u"OpenScreen Home"_qs});
-    EXPECT_EQ(first.scrollForm->fields[0]->handler(ActionTrigger::tapped)->steps[0]->targetObjectID,
-              second.id);
+              (QStringList{u"OpenScreen Home"_qs, u"SetText Go"_qs}));
+    const auto& goSteps = first.scrollForm->fields[0]->handler(ActionTrigger::tapped)->steps;
+    EXPECT_EQ(goSteps[0]->targetObjectID, second.id);
+    // Controls too: the step reaches the label made last under the button's name.
+    EXPECT_EQ(goSteps[1]->targetObjectID, second.scrollForm->fields[0]->id);
     // The hub goes to the start screen.
     EXPECT_EQ(names(project.screens[2]->scrollForm->fields), QStringList{u"AreasHub"_qs});
 }
