@@ -1,5 +1,7 @@
 #include "ai/AIPlanBuilder.h"
 
+#include "analysis/ExportProblem.h"
+
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KButton.h"
@@ -268,4 +270,41 @@ TEST(AIPlanBuilderTest, OneTabMakesNoTabBarAndAnAreasControlMakesNoHub)
     EXPECT_EQ(result.notes,
               QStringList{u"Only one screen asked for a tab, so no tab bar was made \u2014 a bar with "
                           u"one tab is furniture."_qs});
+}
+
+TEST(AIPlanBuilderTest, AWellFormedPlanBuildsAProjectThatExports)
+{
+    const auto result = AIPlanBuilder::build(plan(R"({"name":"Customers",
+      "tables":[{"name":"Customers","columns":[{"name":"Name"},{"name":"Town"},{"name":"Since","type":"date"}],
+                 "rows":[["Ada","Bath","2024-01-02"]]}],
+      "capabilities":["Location"],
+      "screens":[
+        {"name":"List","title":"Customers","start":true,"tab":"Customers","tabIcon":"person.2",
+         "fields":[{"kind":"TextField","name":"Find","placeholder":"Search","style":"search"},
+                   {"kind":"ListBox","name":"People","table":"Customers","columns":["Name","Town"],
+                    "steps":[{"verb":"FillFormFromRow","list":"People","screen":"Person"},
+                             {"verb":"OpenScreen","screen":"Person"}]},
+                   {"kind":"Button","name":"Filter","caption":"Filter",
+                    "steps":[{"verb":"FilterList","list":"People","target":"Find"}]}],
+         "barButtons":[{"name":"Add","caption":"Add","icon":"plus",
+                        "steps":[{"verb":"PresentModal","screen":"NewPerson"}]}]},
+        {"name":"Person","title":"Customer",
+         "fields":[{"kind":"TextField","name":"Name","caption":"Name"},
+                   {"kind":"TextField","name":"Town","caption":"Town"},
+                   {"kind":"Label","name":"Here","text":""},
+                   {"kind":"Button","name":"WhereAmI","caption":"Where am I?",
+                    "steps":[{"verb":"UseLocation","target":"Here","column":"Address"}]}]},
+        {"name":"NewPerson","title":"New customer",
+         "fields":[{"kind":"TextField","name":"NewName","caption":"Name","required":true},
+                   {"kind":"Button","name":"Save","caption":"Save",
+                    "steps":[{"verb":"SaveRecord","table":"Customers"},{"verb":"DismissModal"}]}],
+         "barButtons":[{"name":"Cancel","caption":"Cancel","side":"left","steps":[{"verb":"DismissModal"}]}]},
+        {"name":"About","title":"About","tab":"About","fields":[{"kind":"Label","name":"Hello","text":"Hello"}]}],
+      "variables":[{"name":"Visits","type":"integer","startValue":"0","remember":true}]})"));
+    EXPECT_TRUE(result.notes.isEmpty()) << qPrintable(result.notes.join(u'\n'));
+    const SwiftGenerator analysis(*result.project);
+    QStringList problems;
+    for (const auto& problem : exportProblems(*result.project, analysis))
+        problems.append(problem.text());
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
 }
