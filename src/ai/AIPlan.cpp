@@ -46,6 +46,8 @@ QString numberText(double number)
 {
     std::array<char, 400> buffer{};
     const bool whole = std::isfinite(number) && number == std::trunc(number);
+    // 2^63 is exact as a double; whole numbers below it in size print as integers (and -0 as 0).
+    if (whole && std::fabs(number) < 9223372036854775808.0) return QString::number(qint64(number));
     const auto result = whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
                                               std::chars_format::fixed, 0)
                               : std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
@@ -69,7 +71,7 @@ public:
     QString plainText(QStringView key, const QString& fallback) { return text(key).value_or(fallback); }
 
     // A JSON string without blanks at its ends; missing, or nothing left, gives none.
-    std::optional<QString> trimmedText(QStringView key)
+    std::optional<QString> readTrimmedText(QStringView key)
     {
         const auto read = text(key);
         if (!read) return std::nullopt;
@@ -80,7 +82,7 @@ public:
 
     // An array of loose texts, or a single loose text standing for a one-item list (the empty text
     // for an empty list). Never fails.
-    std::optional<QStringList> looseTextList(QStringView key) const
+    std::optional<QStringList> readLooseTextList(QStringView key) const
     {
         const QJsonValue v = value(key);
         if (isMissing(v)) return std::nullopt;
@@ -96,7 +98,7 @@ public:
     }
 
     // A boolean, or a text that is one of the yes-words (any other text is false). Never fails.
-    std::optional<bool> looseBool(QStringView key) const
+    std::optional<bool> readLooseBool(QStringView key) const
     {
         const QJsonValue v = value(key);
         if (v.isBool()) return v.toBool();
@@ -205,19 +207,19 @@ Plan::Step readStep(Keyed& in)
     // The verb under "verb", else "step", else "action"; a later key is read only when the earlier
     // ones gave nothing.
     for (const QStringView key : {u"verb", u"step", u"action"})
-        if (const auto verb = in.trimmedText(key)) {
+        if (const auto verb = in.readTrimmedText(key)) {
             step.verb = *verb;
             break;
         }
-    step.screen = in.trimmedText(u"screen");
-    step.table = in.trimmedText(u"table");
-    step.list = in.trimmedText(u"list");
-    step.target = in.trimmedText(u"target");
-    step.text = in.trimmedText(u"text");
-    step.column = in.trimmedText(u"column");
-    step.on = in.looseBool(u"on");
-    step.onlyIf = in.trimmedText(u"onlyIf");
-    step.area = in.trimmedText(u"area");
+    step.screen = in.readTrimmedText(u"screen");
+    step.table = in.readTrimmedText(u"table");
+    step.list = in.readTrimmedText(u"list");
+    step.target = in.readTrimmedText(u"target");
+    step.text = in.readTrimmedText(u"text");
+    step.column = in.readTrimmedText(u"column");
+    step.on = in.readLooseBool(u"on");
+    step.onlyIf = in.readTrimmedText(u"onlyIf");
+    step.area = in.readTrimmedText(u"area");
     return step;
 }
 
@@ -226,25 +228,25 @@ Plan::Field readField(Keyed& in)
     Plan::Field field;
     field.kind = in.plainText(u"kind", {});
     field.name = in.plainText(u"name", {});
-    field.caption = in.trimmedText(u"caption");
-    field.text = in.trimmedText(u"text");
-    field.placeholder = in.trimmedText(u"placeholder");
-    field.heading = in.looseBool(u"heading");
-    field.required = in.looseBool(u"required");
-    field.style = in.trimmedText(u"style");
-    field.options = in.looseTextList(u"options");
-    field.table = in.trimmedText(u"table");
-    field.columns = in.looseTextList(u"columns");
-    field.labelColumn = in.trimmedText(u"labelColumn");
-    field.valueColumn = in.trimmedText(u"valueColumn");
-    field.imageColumn = in.trimmedText(u"imageColumn");
-    field.captionColumn = in.trimmedText(u"captionColumn");
+    field.caption = in.readTrimmedText(u"caption");
+    field.text = in.readTrimmedText(u"text");
+    field.placeholder = in.readTrimmedText(u"placeholder");
+    field.heading = in.readLooseBool(u"heading");
+    field.required = in.readLooseBool(u"required");
+    field.style = in.readTrimmedText(u"style");
+    field.options = in.readLooseTextList(u"options");
+    field.table = in.readTrimmedText(u"table");
+    field.columns = in.readLooseTextList(u"columns");
+    field.labelColumn = in.readTrimmedText(u"labelColumn");
+    field.valueColumn = in.readTrimmedText(u"valueColumn");
+    field.imageColumn = in.readTrimmedText(u"imageColumn");
+    field.captionColumn = in.readTrimmedText(u"captionColumn");
     field.minimum = in.looseNumber(u"minimum");
     field.maximum = in.looseNumber(u"maximum");
     field.height = in.looseNumber(u"height");
-    field.groupByColumn = in.trimmedText(u"groupByColumn");
-    field.fills = in.looseBool(u"fills");
-    field.showsSubtitle = in.looseBool(u"showsSubtitle");
+    field.groupByColumn = in.readTrimmedText(u"groupByColumn");
+    field.fills = in.readLooseBool(u"fills");
+    field.showsSubtitle = in.readLooseBool(u"showsSubtitle");
     field.steps = in.recordList(u"steps", readStep);
     return field;
 }
@@ -267,8 +269,8 @@ Plan::Screen::BarButton readBarButton(Keyed& in)
 {
     Plan::Screen::BarButton button;
     button.name = in.plainText(u"name", button.name);
-    button.caption = in.trimmedText(u"caption").value_or(QString());
-    button.icon = in.trimmedText(u"icon");
+    button.caption = in.readTrimmedText(u"caption").value_or(QString());
+    button.icon = in.readTrimmedText(u"icon");
     button.side = in.plainText(u"side", button.side);
     button.steps = in.recordList(u"steps", readStep);
     return button;
@@ -279,9 +281,9 @@ Plan::Screen readScreen(Keyed& in)
     Plan::Screen screen;
     screen.name = in.plainText(u"name", screen.name);
     screen.title = in.plainText(u"title", screen.name);
-    screen.start = in.looseBool(u"start").value_or(false);
-    screen.tab = in.trimmedText(u"tab");
-    screen.tabIcon = in.trimmedText(u"tabIcon");
+    screen.start = in.readLooseBool(u"start").value_or(false);
+    screen.tab = in.readTrimmedText(u"tab");
+    screen.tabIcon = in.readTrimmedText(u"tabIcon");
     screen.fields = in.recordList(u"fields", readField).value_or(QList<Plan::Field>());
     screen.barButtons =
         in.recordList(u"barButtons", readBarButton).value_or(QList<Plan::Screen::BarButton>());
@@ -292,14 +294,14 @@ Plan::Area readArea(Keyed& in)
 {
     Plan::Area area;
     area.name = in.plainText(u"name", area.name);
-    area.subtitle = in.trimmedText(u"subtitle").value_or(QString());
-    area.symbol = in.trimmedText(u"symbol").value_or(area.symbol);
-    area.badgeTable = in.trimmedText(u"badgeTable").value_or(QString());
+    area.subtitle = in.readTrimmedText(u"subtitle").value_or(QString());
+    area.symbol = in.readTrimmedText(u"symbol").value_or(area.symbol);
+    area.badgeTable = in.readTrimmedText(u"badgeTable").value_or(QString());
     area.tabs = in.recordList(u"tabs", [](Keyed& tab) {
                       Plan::Area::Tab read;
-                      read.caption = tab.trimmedText(u"caption").value_or(read.caption);
-                      read.icon = tab.trimmedText(u"icon").value_or(read.icon);
-                      read.screen = tab.trimmedText(u"screen").value_or(QString());
+                      read.caption = tab.readTrimmedText(u"caption").value_or(read.caption);
+                      read.icon = tab.readTrimmedText(u"icon").value_or(read.icon);
+                      read.screen = tab.readTrimmedText(u"screen").value_or(QString());
                       return read;
                   }).value_or(QList<Plan::Area::Tab>());
     return area;
@@ -333,7 +335,7 @@ Plan::Question readQuestion(Keyed& in)
 {
     Plan::Question question;
     question.question = in.plainText(u"question", {});
-    question.options = in.looseTextList(u"options").value_or(QStringList());
+    question.options = in.readLooseTextList(u"options").value_or(QStringList());
     return question;
 }
 
@@ -384,7 +386,7 @@ std::expected<Plan, DecodingError> readPlan(const QByteArray& json)
     plan.tables = in.recordList(u"tables", readTable).value_or(QList<Plan::Table>());
     plan.screens = in.recordList(u"screens", readScreen).value_or(QList<Plan::Screen>());
     plan.areas = in.recordList(u"areas", readArea).value_or(QList<Plan::Area>());
-    plan.capabilities = in.looseTextList(u"capabilities").value_or(QStringList());
+    plan.capabilities = in.readLooseTextList(u"capabilities").value_or(QStringList());
     plan.variables = readVariables(in.value(u"variables"));
     plan.questions = in.recordList(u"questions", readQuestion).value_or(QList<Plan::Question>());
     if (failure) return std::unexpected(*failure);

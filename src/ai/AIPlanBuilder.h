@@ -68,6 +68,7 @@ std::optional<TravelMode> travelMode(const AIDesigner::Plan::Step& step);
 
 // One plan step as a step; none when it cannot be placed (the notes say why, except for an empty
 // verb, a record step without a table, a variable without a name and a map step on another control).
+// A step whose `onlyIf` names a control runs only when that control is not empty.
 ActionRulePtr steps(const AIDesigner::Plan::Step& step, const ObjectsByName& objects,
                     const ScreensByName& screens, const CapabilityKinds& declared, QStringList& notes);
 

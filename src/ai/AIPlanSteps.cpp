@@ -311,6 +311,12 @@ ActionRulePtr steps(const Step& step, const ObjectsByName& objects, const Screen
     }
     auto rule = ActionRule::make(verb);
     if (!fill(*rule, Conversion{step, objects, screens, notes})) return nullptr;
+    // The model is told that a step naming a field in `onlyIf` runs only when that field has
+    // something in it; a name the plan never made leaves the step unconditional, with the note.
+    if (step.onlyIf)
+        if (const auto subject = objectNamed(step.onlyIf, objects, notes))
+            rule->condition =
+                std::make_shared<ActionCondition>(subject->id, ActionCondition::Test::isNotEmpty, QString());
     return rule;
 }
 

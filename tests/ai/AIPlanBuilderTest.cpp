@@ -1,5 +1,7 @@
 #include "ai/AIPlanBuilder.h"
 
+#include "analysis/ExportProblem.h"
+
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KButton.h"
@@ -175,6 +177,8 @@ TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
               (QStringList{u"SaveRecord table Jobs"_qs, u"DismissModal"_qs}));
     EXPECT_EQ(steps(*add.navigationBar->leftButtons[0], ActionTrigger::tapped, project),
               QStringList{u"DismissModal"_qs});
+    // A field whose steps all give nothing gets no handler.
+    EXPECT_TRUE(field(add, u"Elsewhere"_qs)->handlers.isEmpty());
 
     const QString kinds8 = u"Photos, Contacts, Calendar, Camera, Microphone, Location, Notifications, NFC"_qs;
     EXPECT_EQ(
@@ -198,6 +202,7 @@ TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
             u"without it."_qs,
             u"Left out a step: there is no verb called StartTimer."_qs,
             u"A step pointed at \"Nobody\", which the plan never made."_qs,
+            u"A step pointed at a screen called \"Nowhere\", which the plan never made."_qs,
         }));
 }
 
@@ -225,8 +230,8 @@ TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
 {
     const auto result = AIPlanBuilder::build(plan(R"({"screens":[
         {"name":"Home","title":"First","tab":"A","fields":[{"kind":"Button","name":"Go",
-          "steps":[{"verb":"OpenScreen","screen":"Home"}]}]},
-        {"name":"Home","title":"Second","tab":"B"},
+          "steps":[{"verb":"OpenScreen","screen":"Home"}, {"verb":"SetText","target":"Go","text":"Hi"}]}]},
+        {"name":"Home","title":"Second","tab":"B","fields":[{"kind":"Label","name":"Go"}]},
         {"name":"Other","start":true}],
       "areas":[{"name":"Main","tabs":[{"screen":"Home"}]}, {"name":"Hubbed"}],
       "variables":[{"name":"V","screen":"Home"}]})"));
@@ -245,9 +250,11 @@ TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
     EXPECT_EQ(project.areas[0]->tabs[0].screenID, second.id);
     EXPECT_EQ(project.variables[0].scope, ProjectVariable::Scope::screen(second.id));
     EXPECT_EQ(steps(*first.scrollForm->fields[0], ActionTrigger::tapped, project),
-              QStringList{u"OpenScreen Home"_qs});
-    EXPECT_EQ(first.scrollForm->fields[0]->handler(ActionTrigger::tapped)->steps[0]->targetObjectID,
-              second.id);
+              (QStringList{u"OpenScreen Home"_qs, u"SetText Go"_qs}));
+    const auto& goSteps = first.scrollForm->fields[0]->handler(ActionTrigger::tapped)->steps;
+    EXPECT_EQ(goSteps[0]->targetObjectID, second.id);
+    // Controls too: the step reaches the label made last under the button's name.
+    EXPECT_EQ(goSteps[1]->targetObjectID, second.scrollForm->fields[0]->id);
     // The hub goes to the start screen.
     EXPECT_EQ(names(project.screens[2]->scrollForm->fields), QStringList{u"AreasHub"_qs});
 }
@@ -263,4 +270,41 @@ TEST(AIPlanBuilderTest, OneTabMakesNoTabBarAndAnAreasControlMakesNoHub)
     EXPECT_EQ(result.notes,
               QStringList{u"Only one screen asked for a tab, so no tab bar was made \u2014 a bar with "
                           u"one tab is furniture."_qs});
+}
+
+TEST(AIPlanBuilderTest, AWellFormedPlanBuildsAProjectThatExports)
+{
+    const auto result = AIPlanBuilder::build(plan(R"({"name":"Customers",
+      "tables":[{"name":"Customers","columns":[{"name":"Name"},{"name":"Town"},{"name":"Since","type":"date"}],
+                 "rows":[["Ada","Bath","2024-01-02"]]}],
+      "capabilities":["Location"],
+      "screens":[
+        {"name":"List","title":"Customers","start":true,"tab":"Customers","tabIcon":"person.2",
+         "fields":[{"kind":"TextField","name":"Find","placeholder":"Search","style":"search"},
+                   {"kind":"ListBox","name":"People","table":"Customers","columns":["Name","Town"],
+                    "steps":[{"verb":"FillFormFromRow","list":"People","screen":"Person"},
+                             {"verb":"OpenScreen","screen":"Person"}]},
+                   {"kind":"Button","name":"Filter","caption":"Filter",
+                    "steps":[{"verb":"FilterList","list":"People","target":"Find"}]}],
+         "barButtons":[{"name":"Add","caption":"Add","icon":"plus",
+                        "steps":[{"verb":"PresentModal","screen":"NewPerson"}]}]},
+        {"name":"Person","title":"Customer",
+         "fields":[{"kind":"TextField","name":"Name","caption":"Name"},
+                   {"kind":"TextField","name":"Town","caption":"Town"},
+                   {"kind":"Label","name":"Here","text":""},
+                   {"kind":"Button","name":"WhereAmI","caption":"Where am I?",
+                    "steps":[{"verb":"UseLocation","target":"Here","column":"Address"}]}]},
+        {"name":"NewPerson","title":"New customer",
+         "fields":[{"kind":"TextField","name":"NewName","caption":"Name","required":true},
+                   {"kind":"Button","name":"Save","caption":"Save",
+                    "steps":[{"verb":"SaveRecord","table":"Customers"},{"verb":"DismissModal"}]}],
+         "barButtons":[{"name":"Cancel","caption":"Cancel","side":"left","steps":[{"verb":"DismissModal"}]}]},
+        {"name":"About","title":"About","tab":"About","fields":[{"kind":"Label","name":"Hello","text":"Hello"}]}],
+      "variables":[{"name":"Visits","type":"integer","startValue":"0","remember":true}]})"));
+    EXPECT_TRUE(result.notes.isEmpty()) << qPrintable(result.notes.join(u'\n'));
+    const SwiftGenerator analysis(*result.project);
+    QStringList problems;
+    for (const auto& problem : exportProblems(*result.project, analysis))
+        problems.append(problem.text());
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
 }

@@ -68,8 +68,11 @@ struct Made
         if (rule->option) line += u" option="_qs + *rule->option;
         if (rule->columnName) line += u" column="_qs + *rule->columnName;
         if (rule->resultColumn) line += u" result="_qs + *rule->resultColumn;
-        EXPECT_FALSE(rule->condition || rule->areaID || rule->place || rule->moduleID || rule->confirms)
-            << stepJson;
+        if (rule->condition) {
+            EXPECT_EQ(rule->condition->test, ActionCondition::Test::isNotEmpty) << stepJson;
+            line += u" onlyIf="_qs + nameOf(*rule->condition->subjectObjectID);
+        }
+        EXPECT_FALSE(rule->areaID || rule->place || rule->moduleID || rule->confirms) << stepJson;
         return line;
     }
 };
@@ -201,6 +204,14 @@ TEST(AIPlanStepsTest, PlanStepsBecomeStepsOrNotes)
         {R"({"verb":"RemovePins","target":"Map"})", u"RemovePins target=Map option=All pins", {}},
         {R"({"verb":"FollowMe","target":"Map","column":"OFF"})", u"FollowMe target=Map option=Off", {}},
         {R"({"verb":"FollowMe","target":"Map","column":"no"})", u"FollowMe target=Map option=On", {}},
+        // A step that runs only when a field has something in it.
+        {R"({"verb":"ShowAlert","text":"Found","onlyIf":"Search"})",
+         u"ShowAlert text=Found onlyIf=Search",
+         {}},
+        {R"({"verb":"ShowAlert","text":"Found","onlyIf":"Gone"})",
+         u"ShowAlert text=Found",
+         {pointedAt(u"Gone"_qs)}},
+        {R"({"verb":"AddRow","list":"Gone","onlyIf":"Nope"})", u"", {pointedAt(u"Gone"_qs)}},
     };
     const Made made;
     for (const Case& c : cases) {

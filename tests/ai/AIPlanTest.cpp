@@ -164,7 +164,7 @@ TEST(AIPlanTest, LooseTextListsTakeSingleValuesNumbersAndBooleans)
 TEST(AIPlanTest, CellsAreLooseTexts)
 {
     const Plan plan = read(R"({"tables":[{"rows":[[1, 2.0, 2.5, true, false, null, {"a":1}, 0.1, -3,
-                                                   9007199254740993, 123456789012345678901234567890]]}]})");
+                                                   9007199254740993, 123456789012345678901234567890, -0.0, 1e21]]}]})");
     const QStringList cells = plan.tables[0].rows[0];
     EXPECT_EQ(cells.mid(0, 9), (QStringList{u"1"_qs, u"2"_qs, u"2.5"_qs, u"yes"_qs, u"no"_qs, QString(),
                                             QString(), u"0.1"_qs, u"-3"_qs}));
@@ -173,6 +173,8 @@ TEST(AIPlanTest, CellsAreLooseTexts)
     // One beyond 64 bits still reads, as digits.
     EXPECT_TRUE(cells[10].startsWith(u"1234567890123456"_qs)) << qPrintable(cells[10]);
     EXPECT_EQ(cells[10].size(), 30);
+    EXPECT_EQ(cells[11], u"0"_qs);
+    EXPECT_EQ(cells[12], u"1000000000000000000000"_qs);
 }
 
 TEST(AIPlanTest, LooseFlagsTakeYesWordsAndDropOtherTypes)
