@@ -318,9 +318,7 @@ TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
     EXPECT_EQ(stored, listed) << "every template file is in templates.qrc and every entry is a file";
     for (const QString& name : listed) EXPECT_FALSE(Templates::text(name).isEmpty()) << name.toStdString();
 
-    // The rich-control boards are not written yet; an app that needs one is refused by the exporter
-    // (above). Once a board is stored it must leave this list.
-    const QStringList notYetWritten{u"CameraBoard.swift"_qs, u"DocumentBoard.swift"_qs, u"LocationBoard.swift"_qs};
+    // Every template the file list may write is carried, so no app is refused for a missing one.
     for (const QString& name : swiftgen::templateNames())
-        EXPECT_NE(listed.contains(name), notYetWritten.contains(name)) << name.toStdString();
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString();
 }
