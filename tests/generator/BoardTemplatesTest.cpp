@@ -6,6 +6,7 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
+#include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
@@ -397,6 +398,10 @@ KelvasterProjectPtr everyBoard()
                                       ActionVerb::searchPlaces, ActionVerb::followMe, ActionVerb::watchRadius,
                                       ActionVerb::centerMap, ActionVerb::openDirections})
             steps.append(step(verb, target(map)));
+    for (const ActionVerb verb : {ActionVerb::setModelView, ActionVerb::explodeModel, ActionVerb::showOnlyPart,
+                                  ActionVerb::showAllParts, ActionVerb::colorPart, ActionVerb::placeInSpace,
+                                  ActionVerb::showModel})
+        steps.append(step(verb, target(machine)));
     const auto here = place<KLabel>(home, u"Here"_qs, QString());
     for (const ActionVerb verb : {ActionVerb::useLocation, ActionVerb::lookUpPlace})
         steps.append(step(verb, target(here)));
@@ -508,6 +513,19 @@ TEST(BoardTemplates, BoardsBeginWithTheirHeaderAndImports)
     }
 }
 
+TEST(BoardTemplates, TheModelBoardOpensWithItsCommentAndImports)
+{
+    const QStringList lines = linesOf(swiftgen::modelBoardFile());
+    ASSERT_GT(lines.size(), 11);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{u"// The model board: a table drawn as parts in space."_qs, u"//"_qs}));
+    for (qsizetype i = 2; i < 6; ++i) EXPECT_TRUE(lines.at(i).startsWith(u"// "_qs)) << lines.at(i).toStdString();
+    EXPECT_TRUE(lines.mid(2, 4).join(u' ').contains(u"1000³"_qs));
+    EXPECT_EQ(lines.mid(6, 5), (QStringList{QString(), u"import SwiftUI"_qs, u"import RealityKit"_qs,
+                                            u"import QuickLook"_qs, QString()}));
+    EXPECT_TRUE(lines.contains(u"    static let triangleBudget = 1500000"_qs));
+    EXPECT_EQ(unbalanced(swiftgen::modelBoardFile()), QString());
+}
+
 // The generated screens and steps call the boards by type, member and argument label; each call
 // must find its declaration in the template the file list writes beside them. Each template
 // declares every type the generated code may use of it; the first is the board itself, which the
@@ -529,6 +547,7 @@ TEST(BoardTemplates, EveryCallOfTheGeneratedCodeIsDeclared)
          {u"CameraBoard"_qs, u"CameraCaptures"_qs, u"CameraRecordReadable"_qs, u"CameraShutters"_qs,
           u"CameraDetection"_qs, u"CameraFind"_qs}},
         {u"DocumentBoard.swift"_qs, {u"DocumentBoard"_qs, u"DocumentFiles"_qs, u"DocumentPrinters"_qs}},
+        {u"ModelBoard.swift"_qs, {u"ModelBoard"_qs, u"ModelPart"_qs, u"ModelViewRequest"_qs, u"ModelSpace"_qs}},
         {u"LocationBoard.swift"_qs,
          {u"MapBoard"_qs, u"MapPin"_qs, u"MapFocusRequest"_qs, u"MapPlace"_qs, u"MapPlaces"_qs, u"MapWatch"_qs,
           u"LocationReader"_qs, u"LocationText"_qs, u"Directions"_qs}},
@@ -541,9 +560,8 @@ TEST(BoardTemplates, EveryCallOfTheGeneratedCodeIsDeclared)
         if (file.path.startsWith(u"Screens/"_qs) || file.path == u"AppModel.swift"_qs)
             generated += file.contents;
     for (const auto& entry : templates) {
-        const QString swift = Templates::text(entry.file);
-        ASSERT_FALSE(swift.isEmpty()) << entry.file.toStdString();
-        ASSERT_TRUE(pathsOf(files).contains(entry.file)) << entry.file.toStdString();
+        const QString swift = contentsOf(files, entry.file);
+        ASSERT_FALSE(swift.isEmpty()) << entry.file.toStdString() << " is not written";
         EXPECT_FALSE(usesOf(generated, entry.types.first()).isEmpty())
             << entry.types.first().toStdString() << " is not used by the fixture";
         for (const QString& type : entry.types) {

@@ -4,12 +4,14 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 #include "support/TestFiles.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,6 +289,20 @@ TEST(ProjectExporter, ANeededTemplateThisBuildLacksStopsTheExport)
     EXPECT_EQ(exported.error().description(),
               u"Could not write the exported project: this build does not carry CanvasBoard.swift, which the app needs"_qs);
     EXPECT_TRUE(filesUnder(dir.path()).isEmpty());
+}
+
+TEST(ProjectExporter, AThreeDAppCarriesItsModelBoard)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->screens.first()->scrollForm->append(std::make_shared<KModel>(u"Machine"_qs, u"Parts"_qs));
+    project->schema.tables.append(table(u"Parts"_qs, {u"Name"_qs, u"File"_qs}));
+    ASSERT_TRUE(exportProblems(*project, SwiftGenerator(*project)).isEmpty());
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    const QString board = read(dir.filePath(u"MyShop/Sources/ModelBoard.swift"_qs));
+    EXPECT_EQ(board, swiftgen::modelBoardFile());
+    EXPECT_TRUE(board.startsWith(u"// The model board: a table drawn as parts in space.\n"_qs));
+    EXPECT_TRUE(board.contains(u"\n    static let triangleBudget = 1500000\n"_qs));
 }
 
 TEST(ProjectExporter, TheFolderNameIsOneSafeComponent)
