@@ -41,9 +41,9 @@ QString stored(const QString& name)
     return Templates::text(name);
 }
 
-// A spliced template: its stored pieces with the values between them; none when a piece is not
-// stored.
-std::optional<QString> spliced(const QString& name, const QStringList& values)
+} // namespace
+
+std::optional<QString> splicedTemplate(const QString& name, const QStringList& values)
 {
     QString text = stored(name + u".1"_qs);
     if (text.isEmpty()) return std::nullopt;
@@ -55,8 +55,6 @@ std::optional<QString> spliced(const QString& name, const QStringList& values)
     return text;
 }
 
-} // namespace
-
 const QStringList& templateNames()
 {
     static const QStringList names{
@@ -67,7 +65,8 @@ const QStringList& templateNames()
         u"CloudStore.swift.2"_qs,   u"ColumnValue.swift.1"_qs,  u"ColumnValue.swift.2"_qs,
         u"DocumentBoard.swift"_qs,  u"Feedback.swift"_qs,       u"GanttBoard.swift"_qs,
         u"Intelligence.swift.1"_qs, u"Intelligence.swift.2"_qs, u"ListImage.swift"_qs,
-        u"LocationBoard.swift"_qs,  u"Paper.swift"_qs,          u"PickerText.swift"_qs,
+        u"LocationBoard.swift"_qs,  u"ModelBoard.swift.1"_qs,   u"ModelBoard.swift.2"_qs,
+        u"Paper.swift"_qs,          u"PickerText.swift"_qs,
         u"Reminders.swift"_qs,      u"RowGroup.swift"_qs,       u"SystemBridge.swift"_qs,
         u"TagReader.swift"_qs,      u"WorkNote.swift"_qs,
     };
@@ -138,7 +137,7 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
             add(name, text);
     };
     const auto addSpliced = [&add, &list](const QString& name, const QStringList& values) {
-        if (const auto text = spliced(name, values))
+        if (const auto text = splicedTemplate(name, values))
             add(name, *text);
         else
             list.missingTemplates.append(name);
@@ -179,8 +178,14 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
     if (formHolds(project, ObjectKind::gantt)) fixed(u"GanttBoard.swift"_qs);
     if (formHolds(project, ObjectKind::camera)) fixed(u"CameraBoard.swift"_qs);
     if (later.usesDocuments && later.usesDocuments()) fixed(u"DocumentBoard.swift"_qs);
-    if (formHolds(project, ObjectKind::model) && later.modelBoardFile)
-        add(u"ModelBoard.swift"_qs, later.modelBoardFile());
+    if (formHolds(project, ObjectKind::model) && later.modelBoardFile) {
+        // The board is a spliced template too; an emitter that finds it missing gives no text.
+        const QString board = later.modelBoardFile();
+        if (board.isEmpty())
+            list.missingTemplates.append(u"ModelBoard.swift"_qs);
+        else
+            add(u"ModelBoard.swift"_qs, board);
+    }
     if (formHolds(project, ObjectKind::map) || analysis.usesLocation) fixed(u"LocationBoard.swift"_qs);
     if (analysis.usesReminders) fixed(u"Reminders.swift"_qs);
     if (analysis.usesNFC) fixed(u"TagReader.swift"_qs);

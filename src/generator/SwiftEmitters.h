@@ -47,6 +47,9 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later = {
 QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later = {});
 // Every stored template the file list may write, by the name it is stored under.
 const QStringList& templateNames();
+// A spliced template: its stored pieces (name + ".1", ".2", ...) with the values between them;
+// none when a piece is not stored.
+std::optional<QString> splicedTemplate(const QString& name, const QStringList& values);
 bool needsBulkRows(const SwiftGenerator& analysis);
 bool needsColumnValue(const SwiftGenerator& analysis);
 bool needsListImage(const SwiftGenerator& analysis);

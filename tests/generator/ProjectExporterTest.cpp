@@ -4,12 +4,14 @@
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 #include "support/TestFiles.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +291,20 @@ TEST(ProjectExporter, ANeededTemplateThisBuildLacksStopsTheExport)
     EXPECT_TRUE(filesUnder(dir.path()).isEmpty());
 }
 
+TEST(ProjectExporter, AThreeDAppCarriesItsModelBoard)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    project->screens.first()->scrollForm->append(std::make_shared<KModel>(u"Machine"_qs, u"Parts"_qs));
+    project->schema.tables.append(table(u"Parts"_qs, {u"Name"_qs, u"File"_qs}));
+    ASSERT_TRUE(exportProblems(*project, SwiftGenerator(*project)).isEmpty());
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    const QString board = read(dir.filePath(u"MyShop/Sources/ModelBoard.swift"_qs));
+    EXPECT_EQ(board, swiftgen::modelBoardFile());
+    EXPECT_TRUE(board.startsWith(u"// The model board: a table drawn as parts in space.\n"_qs));
+    EXPECT_TRUE(board.contains(u"\n    static let triangleBudget = 1500000\n"_qs));
+}
+
 TEST(ProjectExporter, TheFolderNameIsOneSafeComponent)
 {
     EXPECT_EQ(ProjectExporter::folderName(u"MyShop"_qs).value_or(QString()), u"MyShop"_qs);
@@ -318,9 +334,7 @@ TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
     EXPECT_EQ(stored, listed) << "every template file is in templates.qrc and every entry is a file";
     for (const QString& name : listed) EXPECT_FALSE(Templates::text(name).isEmpty()) << name.toStdString();
 
-    // The rich-control boards are not written yet; an app that needs one is refused by the exporter
-    // (above). Once a board is stored it must leave this list.
-    const QStringList notYetWritten{u"CameraBoard.swift"_qs, u"DocumentBoard.swift"_qs, u"LocationBoard.swift"_qs};
+    // Every template the file list may write is carried, so no app is refused for a missing one.
     for (const QString& name : swiftgen::templateNames())
-        EXPECT_NE(listed.contains(name), notYetWritten.contains(name)) << name.toStdString();
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString();
 }

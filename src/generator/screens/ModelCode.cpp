@@ -61,6 +61,13 @@ QStringList modelRecordExtensions(const SwiftGenerator& analysis, const KScreen&
                             u"modelRecord"_qs);
 }
 
+QString modelBoardFile()
+{
+    // Triangles of STL files a phone holds at once before the board leaves files out.
+    constexpr int triangleBudget = 1'500'000;
+    return splicedTemplate(u"ModelBoard.swift"_qs, {QString::number(triangleBudget)}).value_or(QString());
+}
+
 QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model, const KScreen& screen)
 {
     const QString m = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(model.name);

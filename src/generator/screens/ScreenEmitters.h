@@ -176,6 +176,9 @@ QString modelSelectionFallback(const SwiftGenerator& analysis, const KModel& mod
 QString modelSpaceFile(const SwiftGenerator& analysis, const KModel& model);
 QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model, const KScreen& screen);
 QStringList modelRecordExtensions(const SwiftGenerator& analysis, const KScreen& screen);
+// The text of ModelBoard.swift with the phone's triangle budget in place; empty when this build
+// does not carry the board.
+QString modelBoardFile();
 
 // A screen as the parts of a document: one Paper.Part expression per field that shows something,
 // for code inside the app model. The text expression gives a picker's, date picker's or slider's
