@@ -48,6 +48,8 @@ QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& 
 // Every stored template the file list may write, by the name it is stored under.
 const QStringList& templateNames();
 bool needsBulkRows(const SwiftGenerator& analysis);
+// A table whose rows the app reads from a CSV file it ships, through the bulk-row reader.
+bool isBigCsvTable(const DatabaseTable& table);
 bool needsColumnValue(const SwiftGenerator& analysis);
 bool needsListImage(const SwiftGenerator& analysis);
 // Whether some screen's form holds a control of exactly that kind.
