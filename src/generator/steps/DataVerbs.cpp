@@ -16,6 +16,7 @@
 #include "core/models/project/Formula.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kv::swiftgen {
 
@@ -122,9 +123,10 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
     if (!s.path || !s.object || !isBound(*s.object)) return;
     const auto rows = shownRows(analysis, *s.object);
     if (!rows) return;
-    // A column number that is no whole number at all names no column and sorts nothing.
+    // A column number that is not finite, or too large to be any position, names no column and
+    // sorts nothing.
     const double whole = std::trunc(step.numberValue);
-    if (!std::isfinite(whole) || std::fabs(whole) > 1e9) return;
+    if (!std::isfinite(whole) || std::fabs(whole) > double(std::numeric_limits<int>::max())) return;
     const auto n = qsizetype(whole);
     const QString into = rowsMember(*s.object, *s.path);
     const auto table = analysis.project.schema.table(boundTable(*s.object));
