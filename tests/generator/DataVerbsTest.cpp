@@ -205,6 +205,11 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
              {}},
             {"a list without a table", ActionVerb::sortList, on(*s.loose), {}},
         });
+    // A name spliced into the notice's text is escaped as its literal would be.
+    s.app->schema.tables[1].name = u"Big \"one\" \\("_qs;
+    s.stockList->boundTable = s.app->schema.tables[1].name;
+    EXPECT_EQ(s.code(ActionVerb::sortList, on(*s.stockList, {}, column(1))).value(1),
+              u"progress = WorkNote(caption: \"Sorting Big \\\"one\\\" \\\\( on disk\")"_qs);
 }
 
 TEST(DataVerbs, LookingUpAndAddingUpWriteIntoTheTarget)

@@ -189,6 +189,11 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
     EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs, o.calendar->id), o.home).isEmpty());
     EXPECT_TRUE(
         o.code(ActionVerb::deleteRecord, into(u"Customers"_qs, QUuid::createUuid()), o.home).isEmpty());
+
+    o.app->schema.tables.append(table(u"Say \"hi\""_qs, {u"Word"_qs}));
+    EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Say \"hi\""_qs), o.edit).value(2),
+              u"alert = \"Saved 1 record to Say \\\"hi\\\".\""_qs)
+        << "a quote in a table's name stays inside the literal";
 }
 
 TEST(RecordSteps, UpdatingFollowsTheFirstStepThatFillsTheScreen)
