@@ -408,3 +408,17 @@ TEST(DataVerbs, SettingAVariableKeepsTypedValuesCanonical)
             {"no such variable", ActionVerb::setVariable, named(u"Gone"_qs), {}},
         });
 }
+
+TEST(DataVerbs, ADocumentShowsTheStepsSourceScreenElseTheGivenOne)
+{
+    Shop s;
+    const auto other = screen(u"Other"_qs);
+    s.app->screens.append(other);
+    const SwiftGenerator analysis(*s.app);
+    const auto from = [](std::optional<QUuid> id) {
+        return step(ActionVerb::makeDocument, [id](ActionRule& r) { r.sourceObjectID = id; });
+    };
+    EXPECT_EQ(&swiftgen::documentScreen(analysis, *from(other->id), *s.form), other.get());
+    EXPECT_EQ(&swiftgen::documentScreen(analysis, *from(QUuid::createUuid()), *s.form), s.form.get());
+    EXPECT_EQ(&swiftgen::documentScreen(analysis, *from({}), *s.form), s.form.get());
+}
