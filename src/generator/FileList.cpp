@@ -78,12 +78,15 @@ bool formHolds(const KelvasterProject& project, ObjectKind kind)
     return anyFormField(project, [kind](const KelvasterObject& field) { return field.kind() == kind; });
 }
 
+bool isBigCsvTable(const DatabaseTable& table)
+{
+    return table.source.kind == TableSource::Kind::file && table.source.fileName.toLower().endsWith(u".csv");
+}
+
 bool needsBulkRows(const SwiftGenerator& analysis)
 {
     return std::ranges::any_of(analysis.project.schema.tables, [](const DatabaseTable& table) {
-        const bool csvFile =
-            table.source.kind == TableSource::Kind::file && table.source.fileName.toLower().endsWith(u".csv");
-        return csvFile || table.sampleRows.size() > 2000;
+        return isBigCsvTable(table) || table.sampleRows.size() > 2000;
     });
 }
 

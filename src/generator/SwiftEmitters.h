@@ -51,6 +51,8 @@ const QStringList& templateNames();
 // none when a piece is not stored.
 std::optional<QString> splicedTemplate(const QString& name, const QStringList& values);
 bool needsBulkRows(const SwiftGenerator& analysis);
+// A table whose rows the app reads from a CSV file it ships, through the bulk-row reader.
+bool isBigCsvTable(const DatabaseTable& table);
 bool needsColumnValue(const SwiftGenerator& analysis);
 bool needsListImage(const SwiftGenerator& analysis);
 // Whether some screen's form holds a control of exactly that kind.

@@ -5,6 +5,8 @@
 
 #include "generator/steps/StepEmitters.h"
 
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextArea.h"
 
@@ -96,6 +98,49 @@ TEST(StepLines, DependingOnWritesOneCasePerValueAndTheDefaultLast)
               (QStringList{u"switch \"Yes\".lowercased() {"_qs, u"case \"a\":"_qs, u"    leaveArea()"_qs,
                            u"case \"b\":"_qs, u"    break"_qs, u"default:"_qs, u"    break"_qs, u"}"_qs}));
     EXPECT_TRUE(s.lines(arm(u"a"_qs, {step(ActionVerb::leaveArea)})).isEmpty()) << "outside a Depending On";
+}
+
+TEST(StepLines, ForEachRowMakesEachRowTheSelectionInTurn)
+{
+    Shop s;
+    auto lines = place<KListBox>(s.order, u"Lines"_qs, u"Items"_qs);
+    auto sales = place<KChart>(s.order, u"Sales"_qs, u"Items"_qs);
+    s.shop->schema.tables = {table(u"Items"_qs, {u"Name"_qs})};
+    const auto loop = [](std::optional<QUuid> over, std::optional<QString> option,
+                         QList<ActionRulePtr> body) {
+        return step(ActionVerb::forEachRow, [&](ActionRule& r) {
+            r.targetObjectID = over;
+            r.targetTable = u"Items"_qs;
+            r.option = option;
+            r.thenSteps = body;
+        });
+    };
+    const QString back = u"    if !path.isEmpty { path.removeLast() }"_qs;
+    const QString everyRow = u"Every row in the table"_qs;
+    EXPECT_EQ(s.lines(loop(lines->id, u"The rows it shows"_qs, {step(ActionVerb::goBack)})),
+              (QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
+                           u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
+                           back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs}));
+    EXPECT_EQ(s.lines(loop(lines->id, everyRow, {step(ActionVerb::goBack)})),
+              (QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
+                           u"let keptLinesRows = order.lines"_qs, u"order.lines = database.items"_qs,
+                           u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
+                           back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs,
+                           u"order.lines = keptLinesRows"_qs}));
+    EXPECT_EQ(s.lines(loop(sales->id, everyRow, {step(ActionVerb::goBack)})),
+              (QStringList{u"let keptSalesSelection = order.salesSelection"_qs,
+                           u"let keptSalesRows = order.salesRows"_qs, u"order.salesRows = database.items"_qs,
+                           u"for index in (order.salesRows ?? database.items).indices {"_qs,
+                           u"    order.salesSelection = index"_qs, back, u"}"_qs,
+                           u"order.salesSelection = keptSalesSelection"_qs,
+                           u"order.salesRows = keptSalesRows"_qs}));
+    EXPECT_EQ(s.lines(loop(QUuid::createUuid(), {}, {step(ActionVerb::goBack)})).value(0),
+              u"let keptLinesSelection = order.linesSelection"_qs)
+        << "a list that is gone: the form's first list of the table";
+    EXPECT_TRUE(s.lines(loop(lines->id, {}, {step(ActionVerb::openScreen)})).isEmpty())
+        << "a body of nothing";
+    s.shop->schema.tables.clear();
+    EXPECT_TRUE(s.lines(loop(lines->id, {}, {step(ActionVerb::goBack)})).isEmpty()) << "a table that is gone";
 }
 
 TEST(StepCode, NavigationNamesTheScreensState)

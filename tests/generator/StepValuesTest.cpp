@@ -100,6 +100,10 @@ TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
                                u"database.orders[$0].status : nil } ?? \"\")"_qs);
     property.column = u"Missing"_qs;
     EXPECT_EQ(value(property), u"\"\""_qs);
+    property.property = ValueRef::Property::rowCount;
+    EXPECT_EQ(value(property), u"String((orders.salesRows ?? database.orders).count)"_qs) << "the rows it shows";
+    property.objectID = s.amount->id;
+    EXPECT_EQ(value(property), u"String(orders.amount.count)"_qs) << "a control without rows";
     property.objectID = s.fixed->id;
     property.property = ValueRef::Property::text;
     EXPECT_EQ(value(property), u"\"Open orders\""_qs) << "a label no step writes keeps its text";

@@ -1,9 +1,14 @@
-// Putting a computed text into a control, and turning a number into a column's stored text.
+// Putting a computed text into a control, turning a number into a column's stored text, what the
+// names of a formula read, and the row that Add Row builds from the form.
 
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/Formula.h"
+#include "core/models/records/RecordQueries.h"
 
 namespace kv::swiftgen {
 
@@ -66,6 +71,104 @@ QString columnText(const QString& number, const std::optional<DatabaseColumn>& c
         return u"Calc.decimalText("_qs + number + u", places: "_qs + QString::number(places) + u')';
     }
     return u"Calc.text("_qs + number + u')';
+}
+
+QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen)
+{
+    if (const auto control = Formula::resolveReference(name, screen.scrollForm->fields))
+        if (const auto text = textExpression(analysis, *control)) return u"Calc.number("_qs + *text + u')';
+    if (const auto variable =
+            ProjectVariable::named(name, screen.id, std::nullopt, analysis.project.variables))
+        return u"Calc.number(variables."_qs + SwiftGenerator::lowerCamel(variable->name) + u')';
+    return u"0.0"_qs;
+}
+
+QString formulaSum(const SwiftGenerator& analysis, const QString& list, const QString& column,
+                   const KScreen& screen)
+{
+    static const QString none = u"0.0"_qs;
+    const auto control = Formula::resolveReference(list, screen.scrollForm->fields);
+    if (!control || control->kind() != ObjectKind::listBox) return none;
+    const auto path = analysis.controlPath(control->id);
+    const auto table = analysis.project.schema.table(boundTable(*control));
+    if (!path || !table) return none;
+    const QStringList columns = table->columnNames();
+    auto at = indexOfTextIgnoringCase(columns, column);
+    // A heading the list shows stands for the table column at its position.
+    if (!at)
+        if (const auto heading =
+                indexOfTextIgnoringCase(static_cast<const KListBox&>(*control).columnHeadings, column);
+            heading && *heading < columns.size())
+            at = heading;
+    if (!at) return none;
+    return *path + u".reduce(0.0) { $0 + Calc.number($1."_qs +
+           analysis.columnProperty(table->name, columns.at(*at)) + u") }"_qs;
+}
+
+Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                const QStringList& inputs)
+{
+    Code code;
+    const auto target = analysis.object(step.targetObjectID);
+    if (!target) return code;
+    const auto bound = boundTable(*target);
+    const auto path = analysis.controlPath(target->id);
+    const auto rows = shownRows(analysis, *target);
+    if (!bound || !path || !rows) return code;
+
+    const bool isList = target->kind() == ObjectKind::listBox;
+    const QString member = rowsMember(*target, *path);
+    QString into = member + u".append("_qs;
+    if (!isList) {
+        // The control's own narrowed rows, the whole table when nothing narrowed them yet.
+        code.line(member + u" = "_qs + *rows);
+        into = member + u"?.append("_qs;
+    }
+    QList<KelvasterObjectPtr> textFields;
+    for (const auto& field : screen.scrollForm->fields)
+        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
+            textFields.append(field);
+
+    if (const auto table = analysis.project.schema.table(bound)) {
+        const bool valueCounts = step.valueRef || !step.stringValue.isEmpty();
+        const QStringList columns = table->columnNames();
+        QStringList arguments;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            std::optional<QString> value;
+            if (i == 0 && valueCounts)
+                value = valueText(analysis, step, inputs);
+            else if (i < textFields.size())
+                value = analysis.controlPath(textFields.at(i)->id);
+            if (value)
+                arguments.append(analysis.columnProperty(table->name, columns.at(i)) + u": "_qs + *value);
+        }
+        code.line(into + analysis.rowType(table->name) + u'(' + arguments.join(u", "_qs) + u"))"_qs);
+        return code;
+    }
+    if (!isList) return code;
+    // A list without a table holds rows of texts, one cell per heading.
+    const qsizetype width =
+        std::max<qsizetype>(static_cast<const KListBox&>(*target).columnHeadings.size(), 1);
+    QStringList cells;
+    for (const auto& field : textFields.first(std::min(width, textFields.size())))
+        if (const auto cell = analysis.controlPath(field->id)) cells.append(*cell);
+    code.line(into + (cells.isEmpty() ? u"[\"New row\"]"_qs : u'[' + cells.join(u", "_qs) + u']') + u')');
+    return code;
+}
+
+const KScreen& documentScreen(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+{
+    const auto source = stepScreen(analysis, step.sourceObjectID);
+    return source ? *source : screen;
+}
+
+QStringList literalList(const QStringList& texts)
+{
+    QStringList literals;
+    literals.reserve(texts.size());
+    for (const QString& text : texts)
+        literals.append(SwiftGenerator::literal(text));
+    return literals;
 }
 
 } // namespace kv::swiftgen

@@ -157,10 +157,8 @@ bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, co
             const auto table = bound ? std::ranges::find(tables, *bound, &DatabaseTable::name) : tables.end();
             if (table == tables.end()) break;
             const QStringList columns = table->columnNames();
-            QStringList headers;
-            for (const QString& column : columns) headers.append(SwiftGenerator::literal(column));
             code.line(u"Feedback.share(file: Feedback.csv("_qs + SwiftGenerator::literal(table->name) +
-                      u", columns: ["_qs + headers.join(u", "_qs) + u"], rows: "_qs + *path +
+                      u", columns: ["_qs + literalList(columns).join(u", "_qs) + u"], rows: "_qs + *path +
                       u".map { row in ["_qs + rowCells(analysis, columns, table->name).join(u", "_qs) + u"] }))"_qs);
             break;
         }

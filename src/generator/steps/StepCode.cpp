@@ -75,9 +75,10 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
         navigation(analysis, step, code);
     else if (verb == ActionVerb::callModule)
         callModule(analysis, step, code);
-    // The flow verbs are written by the step-list emitter; the verbs of the records, lists,
+    // The flow verbs are written by the step-list emitter; the verbs of the
     // devices and the language model write nothing until their groups join here.
-    else if (!controlVerbCode(analysis, step, screen, inputs, code))
+    else if (!controlVerbCode(analysis, step, screen, inputs, code) &&
+             !dataVerbCode(analysis, step, screen, inputs, code))
         feedbackVerbCode(analysis, step, inputs, code);
     return code;
 }

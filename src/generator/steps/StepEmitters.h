@@ -8,6 +8,7 @@
 #include "analysis/SwiftGenerator.h"
 #include "generator/Code.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,64 @@ std::optional<QString> cellExpression(const SwiftGenerator& analysis, const Kelv
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object);
 // A Double expression as the text a column of that type stores: fixed places for numeric columns.
 QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
+// What a name of a Calculate formula reads: a control of the screen's form, else the most local
+// variable of that name, else 0.
+QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen);
+// What sum(list, column) of a formula reads: the column of the rows a list of the form shows.
+QString formulaSum(const SwiftGenerator& analysis, const QString& list, const QString& column,
+                   const KScreen& screen);
+// The statements of Add Row: a row made of the step's value and the form's text fields, added to
+// the rows the target shows.
+Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                const QStringList& inputs);
+// The screen whose contents a document step prints: the step's source screen, else the given one.
+const KScreen& documentScreen(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
+// The Swift literal of each text, in order.
+QStringList literalList(const QStringList& texts);
+
+// ---- Form values by column ----
+
+// One form control that can give a table column its value: its caption and name, by which it is
+// matched to a column, and a String expression of its current value.
+struct Entry
+{
+    QString caption;
+    QString name;
+    QString expression;
+};
+// The caption by which a form control is matched to a column; empty for a control without one.
+QString formCaption(const KelvasterObject& control);
+// The entry of a form control for a record (every control that holds a value) or for a calendar
+// event (no sliders, no pictures); none for any other control or one without a path.
+std::optional<Entry> recordEntry(const SwiftGenerator& analysis, const KelvasterObject& control,
+                                 const KScreen& screen);
+std::optional<Entry> calendarEntry(const SwiftGenerator& analysis, const KelvasterObject& control,
+                                   const KScreen& screen);
+// Column name to expression: each entry takes the column it names, then the entries that name none
+// take the column at their own position when no entry took it.
+QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStringList& columns);
+// "member: expression" per column of the table that a control of the screen's form fills, in
+// column order; the row type's defaults stand for the others.
+QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
+                            const QStringList& columns);
+// The form's values for the columns a calendar event is made of.
+QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
+                                           const QStringList& columns);
+// The value for the column, an empty text literal when there is none.
+QString expressionForColumn(const QString& column, const QHash<QString, QString>& values);
+
+// ---- Record steps ----
+
+// Save Record (append) or Update Record (replace the record being edited or the one with the same
+// key, else append) of a record built from the form.
+Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                    bool isUpdate);
+// Delete Record: the record the screen is editing, or the row selected in the step's list box.
+Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
+
+// Fill Form From Row: the row selected in a bound control copied into the form screen's controls,
+// which then edits that record.
+Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
 
 // ---- Tables as text ----
 
@@ -80,6 +139,11 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
 
 KScreenPtr stepScreen(const SwiftGenerator& analysis, const std::optional<QUuid>& id);
 KelvaModulePtr stepModule(const SwiftGenerator& analysis, const std::optional<QUuid>& id);
+// The rows a bound control shows, named from inside the app model (a member of its screen's
+// state, or its table); none for a control without a table or on no screen.
+std::optional<QString> shownRows(const SwiftGenerator& analysis, const KelvasterObject& control);
+// The member that holds the rows a control shows: the list box's own, "<path>Rows" for the others.
+QString rowsMember(const KelvasterObject& control, const QString& path);
 // The first of the screens that holds the object.
 KScreenPtr screenHolding(const QList<KScreenPtr>& screens, const KelvasterObject& object);
 // "name: value" per parameter of a module call, converted to the parameter's type.

@@ -1,7 +1,9 @@
-// The step-list emitter: the control flow of a handler or module (if, depending on a value) is
-// written here, and every other step goes to the step compiler inside its condition.
+// The step-list emitter: the control flow of a handler or module (if, depending on a value, for
+// each row of a list) is written here, and every other step goes to the step compiler inside its condition.
 
 #include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KelvasterObjectFactory.h"
 
 namespace kv::swiftgen {
 
@@ -81,6 +83,46 @@ void choose(const SwiftGenerator& analysis, const ActionRule& step, const KScree
     code.line(u"}"_qs);
 }
 
+// The loop makes each row in turn the list's selection, so steps inside that read the selected row
+// see the row of the current pass; the person's own selection is put back afterwards.
+void forEachRow(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                const QStringList& inputs, Code& code)
+{
+    KelvasterObjectPtr list = analysis.object(step.targetObjectID);
+    if (!list)
+        for (const auto& field : screen.scrollForm->fields)
+            if (boundTable(*field) == step.targetTable) {
+                list = field;
+                break;
+            }
+    if (!list) return;
+    const auto path = analysis.controlPath(list->id);
+    const auto table = analysis.project.schema.table(boundTable(*list));
+    const auto rows = shownRows(analysis, *list);
+    if (!path || !table || !rows) return;
+    const QStringList body = linesOf(analysis, step.thenSteps, screen, inputs);
+    if (body.isEmpty()) return;
+
+    const ObjectKind kind = list->kind();
+    const bool everyRow =
+        step.option == u"Every row in the table"_qs &&
+        (kind == ObjectKind::model || kind == ObjectKind::chart || kind == ObjectKind::photoGrid ||
+         kind == ObjectKind::listBox || kind == ObjectKind::calendar);
+    const QString name = SwiftGenerator::upperCamel(list->name);
+    const QString member = rowsMember(*list, *path);
+    code.line(u"let kept"_qs + name + u"Selection = "_qs + *path + u"Selection"_qs);
+    if (everyRow) {
+        code.line(u"let kept"_qs + name + u"Rows = "_qs + member);
+        code.line(member + u" = database."_qs + analysis.tableProperty(table->name));
+    }
+    code.open(u"for index in "_qs + *rows + u".indices {"_qs);
+    code.line(*path + u"Selection = index"_qs);
+    code.addLines(body);
+    code.close(u"}"_qs);
+    code.line(*path + u"Selection = kept"_qs + name + u"Selection"_qs);
+    if (everyRow) code.line(member + u" = kept"_qs + name + u"Rows"_qs);
+}
+
 } // namespace
 
 Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
@@ -95,7 +137,7 @@ Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KSc
         choose(analysis, step, screen, inputs, code);
         return code;
     case ActionVerb::forEachRow:
-        // Written once the rows a bound control shows can be named; until then the loop is left out.
+        forEachRow(analysis, step, screen, inputs, code);
         return code;
     default:
         break;

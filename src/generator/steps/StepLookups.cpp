@@ -1,3 +1,4 @@
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 namespace kv::swiftgen {
@@ -16,6 +17,18 @@ KelvaModulePtr stepModule(const SwiftGenerator& analysis, const std::optional<QU
     for (const auto& module : analysis.project.modules)
         if (module->id == *id) return module;
     return nullptr;
+}
+
+std::optional<QString> shownRows(const SwiftGenerator& analysis, const KelvasterObject& control)
+{
+    const auto placed = analysis.objectsByID.constFind(control.id);
+    if (placed == analysis.objectsByID.cend() || !placed->screen) return std::nullopt;
+    return rowsExpression(analysis, control, *placed->screen, {});
+}
+
+QString rowsMember(const KelvasterObject& control, const QString& path)
+{
+    return control.kind() == ObjectKind::listBox ? path : path + u"Rows"_qs;
 }
 
 KScreenPtr screenHolding(const QList<KScreenPtr>& screens, const KelvasterObject& object)

@@ -10,6 +10,10 @@ namespace kv::swiftgen {
 // Set Text, Set Value, Clear Text, Toggle, Copy Value, Set Setting.
 bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
                      const QStringList& inputs, Code& code);
+// Rows of tables and lists (load, related, filter, sort, look up, add up, add and delete rows),
+// Calculate, Clear Form and Set Variable, and the record verbs handed to their emitters.
+bool dataVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                  const QStringList& inputs, Code& code);
 // Alerts, enabling and showing, the pasteboard, web addresses, sharing a text, haptics, sounds,
 // web requests, timers and the time.
 bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs,

@@ -100,7 +100,7 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
     case ValueRef::Property::selectedRow:
         return u"String("_qs + p + u"Selection ?? -1)"_qs;
     case ValueRef::Property::rowCount:
-        return u"String("_qs + p + u".count)"_qs;
+        return u"String("_qs + shownRows(analysis, *object).value_or(p) + u".count)"_qs;
     case ValueRef::Property::cell:
         return cellExpression(analysis, *object, ref.column.value_or(QString())).value_or(u"\"\""_qs);
     case ValueRef::Property::result:

@@ -1,0 +1,166 @@
+// Fill Form From Row: the row selected in a bound control is copied into the controls of a form
+// screen, each control taking the column it names (or the one at its position among the controls
+// of its kind) in its own way, and the screen remembers the row as the record it is editing.
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/records/FormColumns.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+// The controls that can show a table's rows and keep a selected one.
+bool picksRows(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::listBox:
+    case ObjectKind::calendar:
+    case ObjectKind::photoGrid:
+    case ObjectKind::map:
+    case ObjectKind::model:
+    case ObjectKind::canvas:
+    case ObjectKind::gantt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Filling
+{
+    const SwiftGenerator& analysis;
+    const DatabaseTable& table;
+    QStringList headings;
+    QStringList columns;
+
+    std::optional<qsizetype> named(const QString& caption, const QString& name) const
+    {
+        const auto at = headingIndexForField(caption, name, headings, columns);
+        if (at && *at >= 0 && *at < columns.size()) return at;
+        return std::nullopt;
+    }
+    // The column the n-th control of a kind takes when it names none.
+    std::optional<qsizetype> positional(qsizetype n) const
+    {
+        return n < columns.size() ? std::optional(n) : std::nullopt;
+    }
+    QString cell(qsizetype at) const
+    {
+        return u"row."_qs + analysis.columnProperty(table.name, columns.at(at));
+    }
+};
+
+// The controls of one kind in form order, each with the column it takes: the one it names, else
+// the one at its position among them.
+QList<std::pair<KelvasterObjectPtr, qsizetype>>
+byColumn(const Filling& filling, const QList<KelvasterObjectPtr>& form, ObjectKind kind)
+{
+    QList<std::pair<KelvasterObjectPtr, qsizetype>> taken;
+    qsizetype n = 0;
+    for (const auto& control : form) {
+        if (control->kind() != kind) continue;
+        auto at = filling.named(formCaption(*control), control->name);
+        if (!at) at = filling.positional(n);
+        ++n;
+        if (at) taken.append({control, *at});
+    }
+    return taken;
+}
+
+} // namespace
+
+Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+{
+    Code code;
+    const auto list = analysis.object(step.targetObjectID);
+    if (!list || !picksRows(list->kind())) return code;
+    const auto bound = boundTable(*list);
+    const auto path = analysis.controlPath(list->id);
+    if (!bound || !path) return code;
+    const auto table = analysis.project.schema.table(bound);
+    if (!table) return code;
+    const auto named = stepScreen(analysis, step.sourceObjectID);
+    const KScreen& formScreen = named ? *named : screen;
+    const QList<KelvasterObjectPtr>& form = formScreen.scrollForm->fields;
+
+    const bool isList = list->kind() == ObjectKind::listBox;
+    const QString rows = isList ? *path : u"database."_qs + analysis.tableProperty(table->name);
+    const Filling filling{analysis, *table,
+                          isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
+                          table->columnNames()};
+    const QString formState = SwiftGenerator::routeCase(formScreen);
+
+    code.open(u"if let picked = "_qs + *path + u"Selection, "_qs + rows + u".indices.contains(picked) {"_qs);
+    code.line(u"let row = "_qs + rows + u"[picked]"_qs);
+
+    // Text fields go by position only when none of them names a column.
+    const auto isTextField = [](const KelvasterObjectPtr& control) {
+        return control->kind() == ObjectKind::textField || control->kind() == ObjectKind::textArea;
+    };
+    QList<std::pair<KelvasterObjectPtr, qsizetype>> textFields;
+    for (const auto& control : form)
+        if (isTextField(control))
+            if (const auto at = filling.named(formCaption(*control), control->name))
+                textFields.append({control, *at});
+    if (textFields.isEmpty()) {
+        qsizetype n = 0;
+        for (const auto& control : form) {
+            if (!isTextField(control)) continue;
+            if (const auto at = filling.positional(n++)) textFields.append({control, *at});
+        }
+    }
+    for (const auto& [control, at] : textFields)
+        if (const auto p = analysis.controlPath(control->id)) code.line(*p + u" = "_qs + filling.cell(at));
+
+    for (const auto& [control, at] : byColumn(filling, form, ObjectKind::datePicker))
+        if (const auto p = analysis.controlPath(control->id))
+            code.line(*p + u" = PickerText."_qs + static_cast<const KDatePicker&>(*control).modeWord() +
+                      u"(from: "_qs + filling.cell(at) + u", or: "_qs + *p + u')');
+
+    for (const auto& [control, at] : byColumn(filling, form, ObjectKind::picker)) {
+        const auto p = analysis.controlPath(control->id);
+        if (!p) continue;
+        code.line(u"if let match = "_qs +
+                  analysis.optionsProperty(static_cast<const KPicker&>(*control), formScreen, false) +
+                  u".firstIndex(where: {"_qs);
+        code.line(u"    $0.compare("_qs + filling.cell(at) +
+                  u", options: .caseInsensitive) == .orderedSame }) {"_qs);
+        code.indent();
+        code.line(*p + u" = match"_qs);
+        code.outdent();
+        code.line(u"}"_qs);
+    }
+
+    // A picture is matched by its name alone and never by position.
+    for (const auto& control : form)
+        if (control->kind() == ObjectKind::imageView && analysis.photoImageViews.contains(control->id))
+            if (const auto at = filling.named({}, control->name))
+                code.line(formState + u'.' + SwiftGenerator::lowerCamel(control->name) + u"Photo = "_qs +
+                          filling.cell(*at));
+
+    for (const auto& [control, at] : byColumn(filling, form, ObjectKind::slider))
+        if (const auto p = analysis.controlPath(control->id))
+            code.line(*p + u" = Calc.number("_qs + filling.cell(at) + u')');
+
+    for (const auto& [control, at] : byColumn(filling, form, ObjectKind::switchControl))
+        if (const auto p = analysis.controlPath(control->id))
+            code.line(*p +
+                      u" = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("_qs +
+                      filling.cell(at) + u".lowercased())"_qs);
+
+    const auto label = std::ranges::find_if(
+        form, [](const KelvasterObjectPtr& control) { return control->kind() == ObjectKind::label; });
+    if (label != form.end() && analysis.writtenLabels.contains((*label)->id) && !table->columns.isEmpty())
+        if (const auto p = analysis.controlPath((*label)->id)) code.line(*p + u" = "_qs + filling.cell(0));
+
+    if (analysis.formFillSource(formScreen) == table->name) code.line(formState + u".editingRecord = row"_qs);
+    code.close(u"}"_qs);
+    return code;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,141 @@
+// Which control of a form gives each column of a table its value, and how that value reads as
+// text in the exported app. Saving a record and adding a calendar event both build on it; the
+// pairing is the preview's own (columnIndexForField), so both fill the same columns.
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/records/FormColumns.h"
+
+#include <QSet>
+
+namespace kv::swiftgen {
+
+namespace {
+
+std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject& control,
+                           const KScreen& screen, bool forRecord)
+{
+    if (control.kind() == ObjectKind::imageView) {
+        if (!forRecord || !analysis.photoImageViews.contains(control.id)) return std::nullopt;
+        return Entry{{},
+                     control.name,
+                     SwiftGenerator::routeCase(screen) + u'.' + SwiftGenerator::lowerCamel(control.name) +
+                         u"Photo"_qs};
+    }
+    const auto path = analysis.controlPath(control.id);
+    if (!path) return std::nullopt;
+    const QString& p = *path;
+    const auto made = [&](const QString& expression) {
+        return Entry{formCaption(control), control.name, expression};
+    };
+    switch (control.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+        return made(p);
+    case ObjectKind::datePicker:
+        // The date as the text a cell holds, as any step reads the picker.
+        return made(*textExpression(analysis, control));
+    case ObjectKind::picker:
+        return made(analysis.textProperty(static_cast<const KPicker&>(control), screen, false));
+    case ObjectKind::slider:
+        if (!forRecord) return std::nullopt;
+        return made(u"Calc.text("_qs + p + u')');
+    case ObjectKind::switchControl:
+        return made(u'(' + p + u" ? \"yes\" : \"no\")"_qs);
+    default:
+        return std::nullopt;
+    }
+}
+
+QList<Entry> formEntries(const SwiftGenerator& analysis, const KScreen& screen, bool forRecord)
+{
+    QList<Entry> entries;
+    for (const auto& field : screen.scrollForm->fields)
+        if (auto made = entry(analysis, *field, screen, forRecord)) entries.append(std::move(*made));
+    return entries;
+}
+
+} // namespace
+
+QString formCaption(const KelvasterObject& control)
+{
+    switch (control.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+        return static_cast<const KTextField&>(control).caption;
+    case ObjectKind::datePicker:
+        return static_cast<const KDatePicker&>(control).caption;
+    case ObjectKind::picker:
+        return static_cast<const KPicker&>(control).caption;
+    case ObjectKind::slider:
+        return static_cast<const KSlider&>(control).caption;
+    case ObjectKind::switchControl:
+        return static_cast<const KSwitch&>(control).caption;
+    default:
+        return {};
+    }
+}
+
+std::optional<Entry> recordEntry(const SwiftGenerator& analysis, const KelvasterObject& control,
+                                 const KScreen& screen)
+{
+    return entry(analysis, control, screen, true);
+}
+
+std::optional<Entry> calendarEntry(const SwiftGenerator& analysis, const KelvasterObject& control,
+                                   const KScreen& screen)
+{
+    return entry(analysis, control, screen, false);
+}
+
+QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStringList& columns)
+{
+    QHash<QString, QString> values;
+    QSet<qsizetype> taken;
+    QList<bool> matched(entries.size(), false);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
+        if (const auto at = columnIndexForField(e.caption, e.name, columns)) {
+            values.insert(columns.at(*at), e.expression);
+            taken.insert(*at);
+            matched[i] = true;
+        }
+    }
+    // An entry that names no column takes the one at its own position, unless another took it.
+    for (qsizetype i = 0; i < entries.size() && i < columns.size(); ++i) {
+        if (matched.at(i) || taken.contains(i)) continue;
+        values.insert(columns.at(i), entries.at(i).expression);
+        taken.insert(i);
+    }
+    return values;
+}
+
+QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
+                            const QStringList& columns)
+{
+    const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
+    QStringList arguments;
+    for (const QString& column : columns)
+        if (const auto value = values.constFind(column); value != values.cend())
+            arguments.append(analysis.columnProperty(table, column) + u": "_qs + *value);
+    return arguments;
+}
+
+QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
+                                           const QStringList& columns)
+{
+    return entriesByColumn(formEntries(analysis, screen, false), columns);
+}
+
+QString expressionForColumn(const QString& column, const QHash<QString, QString>& values)
+{
+    if (column.isEmpty()) return u"\"\""_qs;
+    return values.value(column, u"\"\""_qs);
+}
+
+} // namespace kv::swiftgen

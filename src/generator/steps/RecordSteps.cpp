@@ -1,0 +1,98 @@
+// Save, Update and Delete Record: whole records of a table built from the form or picked from a
+// list. On a screen that a list fills, Update and Delete mean the record the screen is editing.
+
+#include "generator/SwiftEmitters.h"
+#include "generator/steps/StepEmitters.h"
+
+namespace kv::swiftgen {
+
+namespace {
+
+// Whether a Fill Form From Row fills the screen from this table.
+bool editsRecordsOf(const SwiftGenerator& analysis, const KScreen& screen, const DatabaseTable& table)
+{
+    return analysis.formFillSource(screen) == table.name;
+}
+
+void writeBack(const SwiftGenerator& analysis, WriteBack::Change change, const DatabaseTable& table,
+               const QString& record, Code& code)
+{
+    if (const auto call = writeBackCall(analysis, change, table.name, record)) code.line(*call);
+}
+
+} // namespace
+
+Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                    bool isUpdate)
+{
+    Code code;
+    const auto table = analysis.project.schema.table(step.targetTable);
+    if (!table) return code;
+    const QString rows = u"database."_qs + analysis.tableProperty(table->name);
+    code.line(u"let record = "_qs + analysis.rowType(table->name) + u'(' +
+              recordArguments(analysis, screen, table->name, table->columnNames()).join(u", "_qs) + u')');
+    if (!isUpdate) {
+        code.line(rows + u".append(record)"_qs);
+        code.line(u"alert = "_qs + SwiftGenerator::literal(u"Saved 1 record to "_qs + table->name + u'.'));
+        writeBack(analysis, WriteBack::Change::added, *table, u"record"_qs, code);
+        return code;
+    }
+    if (!table->columns.isEmpty()) {
+        const QString key = analysis.columnProperty(table->name, table->columns.first().name);
+        const QString byKey = u"if let index = "_qs + rows + u".firstIndex(where: { $0."_qs + key +
+                              u" == record."_qs + key + u" }) {"_qs;
+        if (editsRecordsOf(analysis, screen, *table)) {
+            const QString state = SwiftGenerator::routeCase(screen);
+            code.line(u"if let showing = "_qs + state + u".editingRecord,"_qs);
+            code.open(u"   let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
+            code.line(rows + u"[index] = record"_qs);
+            code.line(state + u".editingRecord = record"_qs);
+            code.close(u"} else "_qs + byKey);
+        } else {
+            code.line(byKey);
+        }
+        code.indent();
+        code.line(rows + u"[index] = record"_qs);
+        code.outdent();
+        code.line(u"} else {"_qs);
+        code.line(u"    "_qs + rows + u".append(record)"_qs);
+        code.line(u"}"_qs);
+    }
+    code.line(u"alert = "_qs + SwiftGenerator::literal(u"Updated 1 record in "_qs + table->name + u'.'));
+    writeBack(analysis, WriteBack::Change::changed, *table, u"record"_qs, code);
+    return code;
+}
+
+Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+{
+    Code code;
+    const auto table = analysis.project.schema.table(step.targetTable);
+    if (!table || table->columns.isEmpty()) return code;
+    const QString rows = u"database."_qs + analysis.tableProperty(table->name);
+    if (!step.targetObjectID) {
+        if (!editsRecordsOf(analysis, screen, *table)) return code;
+        const QString state = SwiftGenerator::routeCase(screen);
+        code.line(u"if let showing = "_qs + state + u".editingRecord,"_qs);
+        code.open(u"   let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
+        code.line(rows + u".remove(at: index)"_qs);
+        code.line(state + u".editingRecord = nil"_qs);
+        writeBack(analysis, WriteBack::Change::deleted, *table, u"showing"_qs, code);
+        code.close(u"}"_qs);
+        return code;
+    }
+    const auto list = analysis.object(step.targetObjectID);
+    const auto path = analysis.controlPath(step.targetObjectID);
+    if (!list || list->kind() != ObjectKind::listBox || !path) return code;
+    const QString& l = *path;
+    code.open(u"if let index = "_qs + l + u"Selection, "_qs + l + u".indices.contains(index) {"_qs);
+    code.line(u"let picked = "_qs + l + u"[index]"_qs);
+    code.line(rows + u".removeAll { $0.id == picked.id }"_qs);
+    code.line(l + u".remove(at: index)"_qs);
+    code.line(l + u"Selection = nil"_qs);
+    code.line(u"_ = picked."_qs + analysis.columnProperty(table->name, table->columns.first().name));
+    writeBack(analysis, WriteBack::Change::deleted, *table, u"picked"_qs, code);
+    code.close(u"}"_qs);
+    return code;
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,295 @@
+// Records built from a form, saved, updated and deleted, and forms filled from a list's row.
+
+#include "GeneratorSupport.h"
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+
+namespace {
+
+// A list of customers on one screen and the form that edits them on another.
+struct Office
+{
+    KScreenPtr home = screen(u"HomeScreen"_qs);
+    KScreenPtr edit = screen(u"CustomerScreen"_qs);
+    std::shared_ptr<KListBox> list = place<KListBox>(home, u"People"_qs, u"Customers"_qs);
+    std::shared_ptr<KCalendar> calendar = place<KCalendar>(home, u"Visits"_qs, u"Customers"_qs);
+    KelvasterProjectPtr app = project(u"Office"_qs, {home, edit});
+
+    Office()
+    {
+        app->schema.tables = {table(u"Customers"_qs, {u"Name"_qs, u"City"_qs, u"Since"_qs}),
+                              table(u"Empty"_qs, {})};
+    }
+
+    void fillsEditFrom(const KelvasterObject& source)
+    {
+        handle(*list, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+            r.targetObjectID = source.id;
+            r.sourceObjectID = edit->id;
+        })});
+    }
+    void writesBack()
+    {
+        DatabaseTable& customers = app->schema.tables[0];
+        customers.source.kind = TableSource::Kind::cloud;
+        customers.source.writeBack.to = WriteBack::Destination::cloud;
+        customers.source.writeBack.keyColumn = u"Name"_qs;
+    }
+
+    QStringList code(ActionVerb verb, const std::function<void(ActionRule&)>& setup,
+                     const KScreenPtr& on) const
+    {
+        const SwiftGenerator analysis(*app);
+        return swiftgen::stepCode(analysis, *step(verb, setup), *on, {}).lines;
+    }
+};
+
+std::function<void(ActionRule&)> into(const QString& table, std::optional<QUuid> list = {})
+{
+    return [=](ActionRule& r) {
+        r.targetTable = table;
+        r.targetObjectID = list;
+    };
+}
+
+} // namespace
+
+TEST(FormValues, ControlsTakeTheColumnTheyNameElseTheirPosition)
+{
+    const QStringList columns{u"City"_qs, u"Name"_qs, u"Note"_qs};
+    const auto entry = [](const QString& caption, const QString& expression) {
+        return swiftgen::Entry{caption, u"field"_qs, expression};
+    };
+    struct Case
+    {
+        const char* what;
+        QList<swiftgen::Entry> entries;
+        QHash<QString, QString> values;
+    };
+    const QList<Case> cases{
+        {"by caption",
+         {entry(u"Name"_qs, u"a"_qs), entry(u" city "_qs, u"b"_qs)},
+         {{u"Name"_qs, u"a"_qs}, {u"City"_qs, u"b"_qs}}},
+        {"by position",
+         {entry(u"X"_qs, u"a"_qs), entry(u"Y"_qs, u"b"_qs)},
+         {{u"City"_qs, u"a"_qs}, {u"Name"_qs, u"b"_qs}}},
+        {"a named column takes the position",
+         {entry(u"Name"_qs, u"a"_qs), entry(u"Y"_qs, u"b"_qs)},
+         {{u"Name"_qs, u"a"_qs}}},
+        {"a named first position",
+         {entry(u"X"_qs, u"a"_qs), entry(u"City"_qs, u"b"_qs)},
+         {{u"City"_qs, u"b"_qs}}},
+        {"the later of two fills the column",
+         {entry(u"Note"_qs, u"a"_qs), entry(u"note"_qs, u"b"_qs)},
+         {{u"Note"_qs, u"b"_qs}}},
+        {"nothing to fill", {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(swiftgen::entriesByColumn(c.entries, columns), c.values) << c.what;
+    EXPECT_EQ(swiftgen::expressionForColumn({}, {{QString(), u"a"_qs}}), u"\"\""_qs);
+    EXPECT_EQ(swiftgen::expressionForColumn(u"City"_qs, {}), u"\"\""_qs);
+}
+
+TEST(FormValues, EachControlGivesItsValueAsText)
+{
+    Office o;
+    place<KTextField>(o.edit, u"Who"_qs, QString(), u"Name"_qs);
+    place<KLabel>(o.edit, u"Hint"_qs, u"Fill in"_qs);
+    place<KDatePicker>(o.edit, u"Since"_qs, u"Since"_qs, QDateTime(), KDatePicker::Mode::time);
+    auto photo = place<KImageView>(o.edit, u"Face"_qs);
+    place<KSlider>(o.edit, u"Visits"_qs);
+    place<KSwitch>(o.edit, u"Active"_qs, u"Active"_qs);
+    auto city = place<KPicker>(o.edit, u"City"_qs, QStringList{u"Rome"_qs});
+    handle(*o.list, ActionTrigger::tapped,
+           {step(ActionVerb::pickPhoto, [&](ActionRule& r) { r.targetObjectID = photo->id; })});
+    const SwiftGenerator analysis(*o.app);
+    const QStringList columns{u"Name"_qs, u"City"_qs, u"Since"_qs, u"Face"_qs, u"Visits"_qs, u"Active"_qs};
+    EXPECT_EQ(
+        swiftgen::recordArguments(analysis, *o.edit, u"Customers"_qs, columns),
+        (QStringList{u"name: customer.who"_qs, u"city: "_qs + analysis.textProperty(*city, *o.edit, false),
+                     u"since: PickerText.time(customer.since)"_qs, u"face: customer.facePhoto"_qs,
+                     u"visits: Calc.text(customer.visits)"_qs,
+                     u"active: (customer.active ? \"yes\" : \"no\")"_qs}));
+    const auto event = swiftgen::calendarFormValues(analysis, *o.edit, columns);
+    EXPECT_FALSE(event.contains(u"Visits"_qs)) << "a calendar event knows no sliders";
+    EXPECT_FALSE(event.contains(u"Face"_qs)) << "nor pictures";
+    EXPECT_EQ(swiftgen::expressionForColumn(u"Active"_qs, event), u"(customer.active ? \"yes\" : \"no\")"_qs);
+}
+
+TEST(RecordSteps, SavingUpdatingAndDeleting)
+{
+    Office o;
+    place<KTextField>(o.edit, u"Name"_qs);
+    place<KTextField>(o.edit, u"Town"_qs, QString(), u"City"_qs);
+    const QString record = u"let record = Customer(name: customer.name, city: customer.town)"_qs;
+    const QStringList byKey{
+        u"if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs,
+        u"    database.customers[index] = record"_qs, u"} else {"_qs,
+        u"    database.customers.append(record)"_qs, u"}"_qs};
+    EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Customers"_qs), o.edit),
+              (QStringList{record, u"database.customers.append(record)"_qs,
+                           u"alert = \"Saved 1 record to Customers.\""_qs}));
+    EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
+              QStringList{record} + byKey + QStringList{u"alert = \"Updated 1 record in Customers.\""_qs});
+    EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit).isEmpty())
+        << "no record is being edited";
+    EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Empty"_qs), o.edit),
+              (QStringList{u"let record = Empty()"_qs, u"alert = \"Updated 1 record in Empty.\""_qs}));
+    for (const auto verb : {ActionVerb::saveRecord, ActionVerb::updateRecord, ActionVerb::deleteRecord}) {
+        EXPECT_TRUE(o.code(verb, into(u"customers"_qs), o.edit).isEmpty()) << "the table's name is exact";
+        EXPECT_TRUE(o.code(verb, {}, o.edit).isEmpty());
+    }
+
+    o.fillsEditFrom(*o.list);
+    o.writesBack();
+    EXPECT_EQ(
+        o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
+        (QStringList{
+            record, u"if let showing = customer.editingRecord,"_qs,
+            u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs,
+            u"    database.customers[index] = record"_qs, u"    customer.editingRecord = record"_qs,
+            u"} else if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs,
+            u"    database.customers[index] = record"_qs, u"} else {"_qs,
+            u"    database.customers.append(record)"_qs, u"}"_qs,
+            u"alert = \"Updated 1 record in Customers.\""_qs,
+            u"WriteBack.send(.changed, row: record.writeBackRecord, table: \"Customers\")"_qs}));
+    EXPECT_EQ(
+        o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit),
+        (QStringList{u"if let showing = customer.editingRecord,"_qs,
+                     u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs,
+                     u"    database.customers.remove(at: index)"_qs, u"    customer.editingRecord = nil"_qs,
+                     u"    WriteBack.send(.deleted, row: showing.writeBackRecord, table: \"Customers\")"_qs,
+                     u"}"_qs}));
+    EXPECT_EQ(
+        o.code(ActionVerb::deleteRecord, into(u"Customers"_qs, o.list->id), o.home),
+        (QStringList{u"if let index = home.peopleSelection, home.people.indices.contains(index) {"_qs,
+                     u"    let picked = home.people[index]"_qs,
+                     u"    database.customers.removeAll { $0.id == picked.id }"_qs,
+                     u"    home.people.remove(at: index)"_qs, u"    home.peopleSelection = nil"_qs,
+                     u"    _ = picked.name"_qs,
+                     u"    WriteBack.send(.deleted, row: picked.writeBackRecord, table: \"Customers\")"_qs,
+                     u"}"_qs}));
+    EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs, o.calendar->id), o.home).isEmpty());
+    EXPECT_TRUE(
+        o.code(ActionVerb::deleteRecord, into(u"Customers"_qs, QUuid::createUuid()), o.home).isEmpty());
+
+    o.app->schema.tables.append(table(u"Say \"hi\""_qs, {u"Word"_qs}));
+    EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Say \"hi\""_qs), o.edit).value(2),
+              u"alert = \"Saved 1 record to Say \\\"hi\\\".\""_qs)
+        << "a quote in a table's name stays inside the literal";
+}
+
+TEST(RecordSteps, UpdatingFollowsTheFirstStepThatFillsTheScreen)
+{
+    Office o;
+    o.app->schema.tables.append(table(u"Visits"_qs, {u"When"_qs}));
+    auto other = place<KListBox>(o.home, u"Other"_qs, u"Visits"_qs);
+    o.fillsEditFrom(*other);
+    o.fillsEditFrom(*o.list);
+    const QStringList lines = o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit);
+    EXPECT_EQ(lines.value(1),
+              u"if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs);
+}
+
+TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
+{
+    Office o;
+    o.fillsEditFrom(*o.list);
+    auto city = place<KTextField>(o.edit, u"Town"_qs, QString(), u"City"_qs);
+    place<KTextField>(o.edit, u"Remark"_qs);
+    place<KDatePicker>(o.edit, u"Start"_qs, QString());
+    place<KDatePicker>(o.edit, u"Since"_qs, QString(), QDateTime(), KDatePicker::Mode::dateAndTime);
+    auto state = place<KPicker>(o.edit, u"State"_qs, QStringList{u"Open"_qs, u"Closed"_qs});
+    place<KSlider>(o.edit, u"Level"_qs);
+    place<KSwitch>(o.edit, u"Vip"_qs, QString());
+    auto first = place<KLabel>(o.edit, u"Title"_qs, QString());
+    place<KLabel>(o.edit, u"Other"_qs, QString());
+    auto face = place<KImageView>(o.edit, u"Name"_qs);
+    handle(*city, ActionTrigger::tapped,
+           {step(ActionVerb::setText, [&](ActionRule& r) { r.targetObjectID = first->id; }),
+            step(ActionVerb::pickPhoto, [&](ActionRule& r) { r.targetObjectID = face->id; })});
+    const SwiftGenerator analysis(*o.app);
+    const auto fill = [&](const KelvasterObject& from) {
+        return swiftgen::stepCode(analysis,
+                                  *step(ActionVerb::fillFormFromRow,
+                                        [&](ActionRule& r) {
+                                            r.targetObjectID = from.id;
+                                            r.sourceObjectID = o.edit->id;
+                                        }),
+                                  *o.home, {})
+            .lines;
+    };
+    const QString options = analysis.optionsProperty(*state, *o.edit, false);
+    const QStringList controls{
+        u"    customer.town = row.city"_qs,
+        u"    customer.start = PickerText.date(from: row.name, or: customer.start)"_qs,
+        u"    customer.since = PickerText.dayAndTime(from: row.since, or: customer.since)"_qs,
+        u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
+        u"        $0.compare(row.name, options: .caseInsensitive) == .orderedSame }) {"_qs,
+        u"        customer.state = match"_qs,
+        u"    }"_qs,
+        u"    customer.namePhoto = row.name"_qs,
+        u"    customer.level = Calc.number(row.name)"_qs,
+        u"    customer.vip = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("
+        u"row.name.lowercased())"_qs,
+        u"    customer.title = row.name"_qs,
+    };
+    const auto filled = [&](const QString& selection, const QString& rows) {
+        return QStringList{u"if let picked = "_qs + selection + u", "_qs + rows +
+                               u".indices.contains(picked) {"_qs,
+                           u"    let row = "_qs + rows + u"[picked]"_qs} +
+               controls + QStringList{u"    customer.editingRecord = row"_qs, u"}"_qs};
+    };
+    EXPECT_EQ(fill(*o.list), filled(u"home.peopleSelection"_qs, u"home.people"_qs));
+    EXPECT_EQ(fill(*o.calendar), filled(u"home.visitsSelection"_qs, u"database.customers"_qs))
+        << "the screen is filled from the same table";
+}
+
+TEST(FillForm, TextFieldsGoByPositionOnlyWhenNoneNamesAColumn)
+{
+    Office o;
+    place<KTextField>(o.edit, u"First"_qs);
+    place<KTextField>(o.edit, u"Second"_qs);
+    place<KTextField>(o.edit, u"Third"_qs);
+    place<KTextField>(o.edit, u"Fourth"_qs);
+    const auto fill = [&](const std::optional<QUuid>& from) {
+        const SwiftGenerator analysis(*o.app);
+        return swiftgen::fillFormCode(
+                   analysis,
+                   *step(ActionVerb::fillFormFromRow, [&](ActionRule& r) { r.targetObjectID = from; }),
+                   *o.edit)
+            .lines;
+    };
+    EXPECT_EQ(
+        fill(o.list->id),
+        (QStringList{u"if let picked = home.peopleSelection, home.people.indices.contains(picked) {"_qs,
+                     u"    let row = home.people[picked]"_qs, u"    customer.first = row.name"_qs,
+                     u"    customer.second = row.city"_qs, u"    customer.third = row.since"_qs, u"}"_qs}));
+    place<KTextField>(o.edit, u"homeCity"_qs);
+    EXPECT_EQ(fill(o.list->id).mid(2), (QStringList{u"    customer.homeCity = row.city"_qs, u"}"_qs}))
+        << "only the field that names a column";
+
+    auto camera = place<KCamera>(o.home, u"Lens"_qs, u"Customers"_qs);
+    auto model = place<KModel>(o.home, u"Shape"_qs, u"Gone"_qs);
+    auto loose = place<KListBox>(o.home, u"Loose"_qs);
+    for (const auto& id : {std::optional(camera->id), std::optional(model->id), std::optional(loose->id),
+                           std::optional(QUuid::createUuid()), std::optional<QUuid>()})
+        EXPECT_TRUE(fill(id).isEmpty());
+}
