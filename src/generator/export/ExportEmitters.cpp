@@ -1,13 +1,14 @@
 #include "generator/export/ProjectExporter.h"
+#include "generator/export/SheetFiles.h"
 
 #include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 namespace kv {
 
-// The screen files, with their handlers' steps from the step compiler, the modules file and the
-// model board. The print sheets and document test join here as they are written; until then the
-// file list leaves their entries out. The emitters read the analysis, which the caller keeps alive
+// The screen files, with their handlers' steps from the step compiler, the modules file, the
+// model board and the print sheets. The document test joins here once it is written; until then the
+// file list leaves its entries out. The emitters read the analysis, which the caller keeps alive
 // while it uses them.
 swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis)
 {
@@ -22,6 +23,7 @@ swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis
     swiftgen::addScreenEmitters(later, analysis, std::move(screens));
     later.modulesFile = [&analysis] { return swiftgen::modulesFile(analysis); };
     later.modelBoardFile = [] { return swiftgen::modelBoardFile(); };
+    later.sheetFiles = [&analysis] { return swiftgen::sheetFiles(analysis); };
     return later;
 }
 
