@@ -5,8 +5,9 @@
 
 namespace kv::SampleScreenFrame {
 
-KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar, QList<KelvasterObjectPtr> fields,
-                  BarButtons left, BarButtons right, const QString& navigationSuffix)
+KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar,
+                  QList<KelvasterObjectPtr> fields, BarButtons left, BarButtons right,
+                  const QString& navigationSuffix)
 {
     const QString navSuffix = navigationSuffix.isEmpty() ? suffix : navigationSuffix;
     auto bar = std::make_shared<KNavigationBar>(u"NavigationBar"_qs + navSuffix, title);

@@ -12,7 +12,8 @@ using BarButtons = QList<std::shared_ptr<KBarButton>>;
 // "ScreenX" with "NavigationBarX" (the title, tint "007AFF", a back button) and "ScrollFormX"
 // (spacing 14) holding the fields; the bar and form take `navigationSuffix` in place of X when
 // one is given.
-KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar, QList<KelvasterObjectPtr> fields,
-                  BarButtons left = {}, BarButtons right = {}, const QString& navigationSuffix = {});
+KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar,
+                  QList<KelvasterObjectPtr> fields, BarButtons left = {}, BarButtons right = {},
+                  const QString& navigationSuffix = {});
 
 } // namespace kv::SampleScreenFrame

@@ -39,9 +39,9 @@ KScreenPtr partScreen()
     auto model = std::make_shared<KModel>(u"ModelPart"_qs, u"Parts"_qs);
     model->height = 260;
     auto tag = captioned(u"TextFieldPartTag"_qs, u"Tag"_qs);
-    auto screen = SampleScreenFrame::screen(
-        u"Part"_qs, u"Part"_qs, false,
-        {model, captioned(u"TextFieldPartName"_qs, u"Part"_qs), tag, captioned(u"TextFieldPartStock"_qs, u"In stock"_qs)});
+    auto screen = SampleScreenFrame::screen(u"Part"_qs, u"Part"_qs, false,
+                                            {model, captioned(u"TextFieldPartName"_qs, u"Part"_qs), tag,
+                                             captioned(u"TextFieldPartStock"_qs, u"In stock"_qs)});
     screen->setHandler(EventHandler::make(ActionTrigger::opening, {partFilterStep(*model, *tag)}));
     return screen;
 }
@@ -59,21 +59,24 @@ KScreenPtr partsScreen(const KScreenPtr& part)
     auto only = std::make_shared<KButton>(u"ButtonOnlyThisPart"_qs, u"Only this part"_qs);
     auto all = std::make_shared<KButton>(u"ButtonAllParts"_qs, u"Show all"_qs);
     auto open = std::make_shared<KButton>(u"ButtonAssemblyOpen"_qs, u"Open the part"_qs);
-    auto apart = std::make_shared<KSlider>(u"SliderExplode"_qs, u"Apart"_qs, 0, 0, 1, KSlider::Style::slider, 0.05);
+    auto apart =
+        std::make_shared<KSlider>(u"SliderExplode"_qs, u"Apart"_qs, 0, 0, 1, KSlider::Style::slider, 0.05);
 
-    model->setHandler(EventHandler::make(
-        ActionTrigger::rowSelected, {cellTextStep(*picked, *model, QString(), u"Name"_qs),
-                                     cellTextStep(*stock, *model, u"{} in stock"_qs, u"Value"_qs)}));
+    model->setHandler(EventHandler::make(ActionTrigger::rowSelected,
+                                         {cellTextStep(*picked, *model, QString(), u"Name"_qs),
+                                          cellTextStep(*stock, *model, u"{} in stock"_qs, u"Value"_qs)}));
     only->setHandler(EventHandler::make(ActionTrigger::tapped, {onModel(ActionVerb::showOnlyPart, *model)}));
     all->setHandler(EventHandler::make(ActionTrigger::tapped, {onModel(ActionVerb::showAllParts, *model)}));
-    apart->setHandler(EventHandler::make(
-        ActionTrigger::valueChanged, {valueStep(*model, *apart, ActionVerb::explodeModel, ValueRef::Property::value)}));
+    apart->setHandler(
+        EventHandler::make(ActionTrigger::valueChanged,
+                           {valueStep(*model, *apart, ActionVerb::explodeModel, ValueRef::Property::value)}));
     if (part) open->setHandler(EventHandler::make(ActionTrigger::tapped, openRecordSteps(*model, *part)));
 
     auto list = std::make_shared<KListBox>(u"ListBoxParts"_qs, u"Parts"_qs);
     list->columnHeadings = {u"Name"_qs, u"Tag"_qs, u"Value"_qs};
     list->height = 180;
-    auto hint = label(u"LabelPartsHint"_qs, u"Tap a part here or in the list; hold the slider to pull it apart."_qs);
+    auto hint =
+        label(u"LabelPartsHint"_qs, u"Tap a part here or in the list; hold the slider to pull it apart."_qs);
     return SampleScreenFrame::screen(u"Parts"_qs, u"Parts"_qs, false,
                                      {model, hint, picked, stock, only, all, open, apart, list});
 }
@@ -86,8 +89,8 @@ KScreenPtr hallScreen()
     canvas->scaleLow = u"C0504D"_qs;
     canvas->scaleHigh = u"5AA469"_qs;
     auto shelf = label(u"LabelShelf"_qs, u"Tap a shelf"_qs);
-    canvas->setHandler(
-        EventHandler::make(ActionTrigger::rowSelected, {cellTextStep(*shelf, *canvas, u"Shelf {}"_qs, u"Tag"_qs)}));
+    canvas->setHandler(EventHandler::make(ActionTrigger::rowSelected,
+                                          {cellTextStep(*shelf, *canvas, u"Shelf {}"_qs, u"Tag"_qs)}));
     return SampleScreenFrame::screen(u"Hall"_qs, u"Hall"_qs, false, {canvas, shelf});
 }
 

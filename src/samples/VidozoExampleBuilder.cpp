@@ -290,48 +290,51 @@ KelvasterProjectPtr build(bool small)
 
     const QList<LineList> lineLists{
         {u"Invoices"_qs, u"Invoice"_qs, u"InvoiceItems"_qs, u"InvoiceItem"_qs, u"Invoice"_qs, u"Number"_qs,
-         u"Line items"_qs, 3, {}},
-        {u"DeliveryNotes"_qs, u"DeliveryNote"_qs, u"DeliveryItems"_qs, u"DeliveryItem"_qs, u"Delivery Note"_qs,
-         u"Number"_qs, u"What was delivered"_qs, 3, {}},
+         u"Line items"_qs, 3, QString()},
+        {u"DeliveryNotes"_qs, u"DeliveryNote"_qs, u"DeliveryItems"_qs, u"DeliveryItem"_qs,
+         u"Delivery Note"_qs, u"Number"_qs, u"What was delivered"_qs, 3, QString()},
         {u"Tickets"_qs, u"Ticket"_qs, u"TicketEntries"_qs, u"TicketEntry"_qs, u"Ticket"_qs, u"Number"_qs,
-         u"History"_qs, 3, {}},
-        {u"ExpenseClaims"_qs, u"ExpenseClaim"_qs, u"ExpenseLines"_qs, u"ExpenseLine"_qs, u"Claim"_qs, u"Number"_qs,
-         u"Days and distances"_qs, 3, {}},
+         u"History"_qs, 3, QString()},
+        {u"ExpenseClaims"_qs, u"ExpenseClaim"_qs, u"ExpenseLines"_qs, u"ExpenseLine"_qs, u"Claim"_qs,
+         u"Number"_qs, u"Days and distances"_qs, 3, QString()},
         {u"ExpenseClaims"_qs, u"ExpenseClaim"_qs, u"Receipts"_qs, u"Receipt"_qs, u"Claim"_qs, u"Number"_qs,
          u"Receipts"_qs, 3, u"Receipts"_qs},
         {u"Employees"_qs, u"Employee"_qs, u"Payslips"_qs, u"Payslip"_qs, u"Employee"_qs, u"Number"_qs,
-         u"Payslips"_qs, 3, {}},
+         u"Payslips"_qs, 3, QString()},
         {u"Customers"_qs, u"Customer"_qs, u"Invoices"_qs, u"Invoice"_qs, u"Customer"_qs, u"Number"_qs,
-         u"Invoices"_qs, 3, {}},
+         u"Invoices"_qs, 3, QString()},
     };
     for (const auto& list : lineLists)
         addLineList(*project, generated, list);
     // Held back for the front of the screen list.
     const QList<KScreenPtr> front{
         overviewScreen(),
-        rateScreen(u"ScreenTravelRates"_qs, u"Travel Rates"_qs,
-                   {{u"TravelRates"_qs, u"Germany"_qs}, {u"ForeignRates"_qs, u"Abroad, per country"_qs}},
-                   {{u"Item"_qs, u"Amount"_qs, u"Basis"_qs},
-                    {u"Country"_qs, u"Full Day"_qs, u"Arrival/Departure"_qs, u"Overnight"_qs}},
-                   u"Germany is 28 € for a full day and 14 € for a day of arrival or departure. Abroad those do "
-                   u"not apply at all — each country has its own rate, and which one counts is decided by where "
-                   u"you are before midnight local time. Business mileage is 0.30 € for every kilometre driven; "
-                   u"the commute allowance is a different thing, one way only."_qs),
-        rateScreen(u"ScreenPayrollRates"_qs, u"Payroll Rates"_qs,
-                   {{u"PayrollRates"_qs, u"Rates and ceilings for 2026"_qs}},
-                   {{u"Item"_qs, u"Rate"_qs, u"Employee Share"_qs, u"Monthly Ceiling"_qs}},
-                   u"Income tax is worked out with the §32a EStG tariff for 2026 on the annualised taxable pay. "
-                   u"Social insurance uses the 2026 rates and ceilings, halved between employer and employee. "
-                   u"This is the shape of a payslip, not a payroll run: no allowances, no Soli, no one-off "
-                   u"payments."_qs),
+        rateScreen(
+            u"ScreenTravelRates"_qs, u"Travel Rates"_qs,
+            {{u"TravelRates"_qs, u"Germany"_qs}, {u"ForeignRates"_qs, u"Abroad, per country"_qs}},
+            {{u"Item"_qs, u"Amount"_qs, u"Basis"_qs},
+             {u"Country"_qs, u"Full Day"_qs, u"Arrival/Departure"_qs, u"Overnight"_qs}},
+            u"Germany is 28 € for a full day and 14 € for a day of arrival or departure. Abroad those do "
+            u"not apply at all — each country has its own rate, and which one counts is decided by where "
+            u"you are before midnight local time. Business mileage is 0.30 € for every kilometre driven; "
+            u"the commute allowance is a different thing, one way only."_qs),
+        rateScreen(
+            u"ScreenPayrollRates"_qs, u"Payroll Rates"_qs,
+            {{u"PayrollRates"_qs, u"Rates and ceilings for 2026"_qs}},
+            {{u"Item"_qs, u"Rate"_qs, u"Employee Share"_qs, u"Monthly Ceiling"_qs}},
+            u"Income tax is worked out with the §32a EStG tariff for 2026 on the annualised taxable pay. "
+            u"Social insurance uses the 2026 rates and ceilings, halved between employer and employee. "
+            u"This is the shape of a payslip, not a payroll run: no allowances, no Soli, no one-off "
+            u"payments."_qs),
     };
 
     project->screens.append(scheduleScreen(generatedScreen(generated, u"Jobs"_qs, u"ScreenJobDetail"_qs)));
     addLineList(*project, generated,
-                {u"Projects"_qs, u"Project"_qs, u"Jobs"_qs, u"Job"_qs, u"Project"_qs, u"Number"_qs, u"The jobs"_qs, 4, {}});
+                {u"Projects"_qs, u"Project"_qs, u"Jobs"_qs, u"Job"_qs, u"Project"_qs, u"Number"_qs,
+                 u"The jobs"_qs, 4, QString()});
     addLineList(*project, generated,
-                {u"Projects"_qs, u"Project"_qs, u"TimeEntries"_qs, u"TimeEntry"_qs, u"Project"_qs, u"Number"_qs,
-                 u"The hours booked"_qs, 4, u"Hours"_qs});
+                {u"Projects"_qs, u"Project"_qs, u"TimeEntries"_qs, u"TimeEntry"_qs, u"Project"_qs,
+                 u"Number"_qs, u"The hours booked"_qs, 4, u"Hours"_qs});
 
     addFieldHeadings(generated, u"Customers"_qs, u"Customer"_qs,
                      {{u"VAT ID"_qs, u"For the invoice"_qs}, {u"Address"_qs, u"Where they are"_qs}});

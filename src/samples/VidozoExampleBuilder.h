@@ -68,8 +68,8 @@ KelvasterObjectPtr firstLabel(const QList<KelvasterObjectPtr>& controls);
 // Small makers the screens share.
 ValueRef reference(const QUuid& object, ValueRef::Property property, std::optional<QString> column = {});
 ActionRulePtr calculation(const QUuid& target, const QString& formula);
-std::shared_ptr<KLabel> label(const QString& name, const QString& text, KLabel::Style style = KLabel::Style::body,
-                              ColumnType type = ColumnType::text);
+std::shared_ptr<KLabel> label(const QString& name, const QString& text,
+                              KLabel::Style style = KLabel::Style::body, ColumnType type = ColumnType::text);
 // Fill `detail` from the selected row of `control`, then open it.
 QList<ActionRulePtr> openRecordSteps(const KelvasterObject& control, const KScreen& detail);
 // A `setText` into the target of `text` with the source's selected cell of `column`.
@@ -107,10 +107,11 @@ void addDocuments(const GeneratedScreens& generated);
 // Hand-made screens.
 KScreenPtr overviewScreen();
 void addFigure(const QString& name, const QString& caption, const QString& table, const QString& column,
-               AddUpMode mode, ColumnType type, QList<KelvasterObjectPtr>& controls, QList<ActionRulePtr>& steps);
+               AddUpMode mode, ColumnType type, QList<KelvasterObjectPtr>& controls,
+               QList<ActionRulePtr>& steps);
 KScreenPtr rateScreen(const QString& screenName, const QString& title,
-                      const QList<std::pair<QString, QString>>& sections, const QList<QStringList>& columnHeadings,
-                      const QString& note);
+                      const QList<std::pair<QString, QString>>& sections,
+                      const QList<QStringList>& columnHeadings, const QString& note);
 KScreenPtr scheduleScreen(const KScreenPtr& jobDetail);
 KScreenPtr mapScreen(const KScreenPtr& customerDetail);
 KScreenPtr dueScreen(const KScreenPtr& ticketDetail);
@@ -132,7 +133,8 @@ struct StampFields
     KelvasterObjectPtr kind, employee, picker, at, day, dayList;
 };
 std::shared_ptr<KButton> stampButton(const QString& caption, const QString& suffix, const QString& kindText,
-                                     ButtonStyle style, const QList<TimerAction>& timers, const StampFields& fields);
+                                     ButtonStyle style, const QList<TimerAction>& timers,
+                                     const StampFields& fields);
 // The first of the controls named "TextFieldNewExpenseClaim" + part.
 KelvasterObjectPtr claimField(const QList<KelvasterObjectPtr>& controls, const QString& part);
 

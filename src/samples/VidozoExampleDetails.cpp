@@ -13,16 +13,19 @@ namespace kv::VidozoExample {
 
 void addLineList(const KelvasterProject& project, const GeneratedScreens& generated, const LineList& list)
 {
-    const auto parent = generatedScreen(generated, list.parentTable, u"Screen"_qs + list.parentSingular + u"Detail"_qs);
-    const auto child = generatedScreen(generated, list.childTable, u"Screen"_qs + list.childSingular + u"Detail"_qs);
+    const auto parent =
+        generatedScreen(generated, list.parentTable, u"Screen"_qs + list.parentSingular + u"Detail"_qs);
+    const auto child =
+        generatedScreen(generated, list.childTable, u"Screen"_qs + list.childSingular + u"Detail"_qs);
     if (!parent || !child) return;
-    const auto key = formField(*parent, u"TextField"_qs + list.parentSingular + QString(list.keyColumn).remove(u' '));
+    const auto key =
+        formField(*parent, u"TextField"_qs + list.parentSingular + QString(list.keyColumn).remove(u' '));
 
     QStringList headings;
     if (const auto table = project.schema.table(list.childTable))
         headings = table->columnNames().mid(0, std::max<qsizetype>(list.columnCount, 0));
-    const QString name =
-        u"ListBox"_qs + list.parentSingular + (list.nameSuffix.isEmpty() ? list.childSingular + u's' : list.nameSuffix);
+    const QString name = u"ListBox"_qs + list.parentSingular +
+                         (list.nameSuffix.isEmpty() ? list.childSingular + u's' : list.nameSuffix);
     auto box = std::make_shared<KListBox>(name, list.childTable);
     box->columnHeadings = headings;
     box->height = 260;
@@ -48,7 +51,8 @@ void addClaimReceipts(const GeneratedScreens& generated)
     if (!number) number = firstLabel(screen->scrollForm->fields);
     if (!number) return;
     screen->scrollForm->append(label(u"LabelClaimReceipts"_qs, u"The receipts"_qs, KLabel::Style::heading));
-    auto grid = std::make_shared<KPhotoGrid>(u"PhotoGridClaimReceipts"_qs, u"Receipts"_qs, u"Scan"_qs, u"Vendor"_qs, 3);
+    auto grid = std::make_shared<KPhotoGrid>(u"PhotoGridClaimReceipts"_qs, u"Receipts"_qs, u"Scan"_qs,
+                                             u"Vendor"_qs, 3);
     grid->caption.clear();
     grid->height = 260;
     screen->scrollForm->append(grid);
@@ -71,7 +75,8 @@ void addDocuments(const GeneratedScreens& generated)
         QString table, singular, noun, paper;
         QList<Figure> figures;
     };
-    const QString deductions = u"{Income Tax} + {Church Tax} + {Health} + {Care} + {Pension} + {Unemployment}"_qs;
+    const QString deductions =
+        u"{Income Tax} + {Church Tax} + {Health} + {Care} + {Pension} + {Unemployment}"_qs;
     const QList<Document> documents{
         {u"Invoices"_qs,
          u"Invoice"_qs,
@@ -83,8 +88,10 @@ void addDocuments(const GeneratedScreens& generated)
          u"Payslip"_qs,
          u"payslip"_qs,
          QString(),
-         {{u"PayslipDeducted"_qs, u"Taken off in all — tax, church tax and the four insurances"_qs, deductions},
-          {u"PayslipNet"_qs, u"Net pay, what reaches the account"_qs, u"{Gross} - ("_qs + deductions + u')'}}},
+         {{u"PayslipDeducted"_qs, u"Taken off in all — tax, church tax and the four insurances"_qs,
+           deductions},
+          {u"PayslipNet"_qs, u"Net pay, what reaches the account"_qs,
+           u"{Gross} - ("_qs + deductions + u')'}}},
         {u"ExpenseClaims"_qs,
          u"ExpenseClaim"_qs,
          u"expense claim"_qs,
@@ -100,16 +107,18 @@ void addDocuments(const GeneratedScreens& generated)
 
         QList<ActionRulePtr> opening;
         if (document.singular != u"DeliveryNote"_qs)
-            screen->scrollForm->append(
-                label(u"Label"_qs + document.singular + u"Bottom"_qs, u"What it comes to"_qs, KLabel::Style::heading));
+            screen->scrollForm->append(label(u"Label"_qs + document.singular + u"Bottom"_qs,
+                                             u"What it comes to"_qs, KLabel::Style::heading));
         QList<std::shared_ptr<KLabel>> values;
         for (const auto& figure : document.figures)
             values.append(addComputedLabel(*screen, figure.name, figure.caption, ColumnType::amount));
         for (qsizetype i = 0; i < document.figures.size(); ++i)
             opening.append(calculation(values[i]->id, document.figures[i].formula));
 
-        auto send = std::make_shared<KButton>(u"ButtonSend"_qs + document.singular, u"Send it"_qs, ButtonStyle::filled);
-        auto print = std::make_shared<KButton>(u"ButtonPrint"_qs + document.singular, u"Print"_qs, ButtonStyle::filled);
+        auto send = std::make_shared<KButton>(u"ButtonSend"_qs + document.singular, u"Send it"_qs,
+                                              ButtonStyle::filled);
+        auto print = std::make_shared<KButton>(u"ButtonPrint"_qs + document.singular, u"Print"_qs,
+                                               ButtonStyle::filled);
         auto shown = std::make_shared<KDocument>(u"Document"_qs + document.singular);
         shown->caption = u"The "_qs + document.noun + u", as it goes out"_qs;
         shown->height = 460;

@@ -27,7 +27,8 @@ std::shared_ptr<KChart> revenueChart(const QString& name, const QString& valueCo
 } // namespace
 
 void addFigure(const QString& name, const QString& caption, const QString& table, const QString& column,
-               AddUpMode mode, ColumnType type, QList<KelvasterObjectPtr>& controls, QList<ActionRulePtr>& steps)
+               AddUpMode mode, ColumnType type, QList<KelvasterObjectPtr>& controls,
+               QList<ActionRulePtr>& steps)
 {
     auto value = label(u"Label"_qs + name, u"—"_qs, KLabel::Style::big, type);
     controls.append(value);
@@ -49,23 +50,23 @@ KScreenPtr overviewScreen()
               ColumnType::amount, controls, steps);
     addFigure(u"OpenTickets"_qs, u"Service tickets"_qs, u"Tickets"_qs, u"Number"_qs, AddUpMode::howMany,
               ColumnType::text, controls, steps);
-    addFigure(u"Customers"_qs, u"Customers"_qs, u"Customers"_qs, u"Number"_qs, AddUpMode::howMany, ColumnType::text,
-              controls, steps);
-    addFigure(u"HoursBooked"_qs, u"Hours booked on projects"_qs, u"TimeEntries"_qs, u"Hours"_qs, AddUpMode::total,
-              ColumnType::decimal, controls, steps);
+    addFigure(u"Customers"_qs, u"Customers"_qs, u"Customers"_qs, u"Number"_qs, AddUpMode::howMany,
+              ColumnType::text, controls, steps);
+    addFigure(u"HoursBooked"_qs, u"Hours booked on projects"_qs, u"TimeEntries"_qs, u"Hours"_qs,
+              AddUpMode::total, ColumnType::decimal, controls, steps);
     controls.append(label(u"LabelOverviewCharts"_qs, u"Over the year"_qs, KLabel::Style::heading));
-    controls.append(revenueChart(u"ChartRevenue"_qs, u"Revenue"_qs, KChart::Style::bar, u"Revenue by month"_qs, 230,
-                                 u"0A6CFF"_qs));
-    controls.append(revenueChart(u"ChartUnpaid"_qs, u"Unpaid"_qs, KChart::Style::line, u"Still unpaid"_qs, 200,
-                                 u"E11D48"_qs));
+    controls.append(revenueChart(u"ChartRevenue"_qs, u"Revenue"_qs, KChart::Style::bar,
+                                 u"Revenue by month"_qs, 230, u"0A6CFF"_qs));
+    controls.append(revenueChart(u"ChartUnpaid"_qs, u"Unpaid"_qs, KChart::Style::line, u"Still unpaid"_qs,
+                                 200, u"E11D48"_qs));
     auto screen = SampleScreenFrame::screen(u"Overview"_qs, u"Overview"_qs, false, controls);
     screen->setHandler(EventHandler::make(ActionTrigger::opening, steps));
     return screen;
 }
 
 KScreenPtr rateScreen(const QString& screenName, const QString& title,
-                      const QList<std::pair<QString, QString>>& sections, const QList<QStringList>& columnHeadings,
-                      const QString& note)
+                      const QList<std::pair<QString, QString>>& sections,
+                      const QList<QStringList>& columnHeadings, const QString& note)
 {
     const QString t = QString(title).remove(u' ');
     QList<KelvasterObjectPtr> controls{label(u"Label"_qs + t + u"Note"_qs, note)};
@@ -102,7 +103,9 @@ KScreenPtr scheduleScreen(const KScreenPtr& jobDetail)
     gantt->isDraggable = true;
     gantt->showsToday = true;
     gantt->fillsHeight = true;
-    if (jobDetail) gantt->setHandler(EventHandler::make(ActionTrigger::rowSelected, openRecordSteps(*gantt, *jobDetail)));
+    if (jobDetail)
+        gantt->setHandler(
+            EventHandler::make(ActionTrigger::rowSelected, openRecordSteps(*gantt, *jobDetail)));
     auto moved = ActionRule::make(ActionVerb::showAlert);
     moved->stringValue = u"Moved. The dates are written into the job."_qs;
     gantt->setHandler(EventHandler::make(ActionTrigger::rowMoved, {moved}));
@@ -131,7 +134,8 @@ KScreenPtr mapScreen(const KScreenPtr& customerDetail)
     map->startPlace.clear();
     map->fillsHeight = true;
     if (customerDetail)
-        map->setHandler(EventHandler::make(ActionTrigger::rowSelected, openRecordSteps(*map, *customerDetail)));
+        map->setHandler(
+            EventHandler::make(ActionTrigger::rowSelected, openRecordSteps(*map, *customerDetail)));
     return SampleScreenFrame::screen(u"Map"_qs, u"Map"_qs, false, {map});
 }
 

@@ -86,12 +86,16 @@ StampScreen stampScreen()
         picker,
         typedField(u"TextFieldStampingAt"_qs, u"At"_qs, ColumnType::timestamp),
         typedField(u"TextFieldStampingDay"_qs, u"Day"_qs, ColumnType::date),
-        list(u"ListBoxTodaysStampings"_qs, u"Stampings"_qs, {u"Employee"_qs, u"Kind"_qs, u"At"_qs}, {80, 90, 140}, 220),
+        list(u"ListBoxTodaysStampings"_qs, u"Stampings"_qs, {u"Employee"_qs, u"Kind"_qs, u"At"_qs},
+             {80, 90, 140}, 220),
     };
     using V = ActionVerb;
     const QList<KelvasterObjectPtr> buttons{
         stampButton(u"Clock in"_qs, u"In"_qs, u"Clock in"_qs, ButtonStyle::filled,
-                    {{V::resetTimer, atWork}, {V::startTimer, atWork}, {V::stopTimer, onBreak}, {V::resetTimer, onBreak}},
+                    {{V::resetTimer, atWork},
+                     {V::startTimer, atWork},
+                     {V::stopTimer, onBreak},
+                     {V::resetTimer, onBreak}},
                     fields),
         stampButton(u"Break"_qs, u"Break"_qs, u"Break"_qs, ButtonStyle::tinted,
                     {{V::stopTimer, atWork}, {V::startTimer, onBreak}}, fields),
@@ -107,13 +111,18 @@ StampScreen stampScreen()
         atWork,
         onBreak,
         label(u"LabelStampHint"_qs,
-              u"The clock runs while you are at work and stops on a break. An errand is working time, so it keeps "
+              u"The clock runs while you are at work and stops on a break. An errand is working time, so it "
+              u"keeps "
               u"running."_qs,
               KLabel::Style::quiet),
     };
     controls += buttons;
-    controls += {fields.employee, fields.kind, fields.at, fields.day,
-                 label(u"LabelTodaysStampings"_qs, u"Today"_qs, KLabel::Style::heading), fields.dayList};
+    controls += {fields.employee,
+                 fields.kind,
+                 fields.at,
+                 fields.day,
+                 label(u"LabelTodaysStampings"_qs, u"Today"_qs, KLabel::Style::heading),
+                 fields.dayList};
     auto screen = SampleScreenFrame::screen(u"Stamp"_qs, u"Clock"_qs, false, controls);
     screen->setHandler(EventHandler::make(
         ActionTrigger::opening, {step(V::putTheTimeIn, fields.day),
@@ -145,27 +154,28 @@ void addWorkDaySection(const StampScreen& stamp)
          valueStep(*worked, *stamp.atWork, ActionVerb::setText, ValueRef::Property::text),
          valueStep(*pause, *stamp.onBreak, ActionVerb::setText, ValueRef::Property::text), weekly,
          calculation(target->id, u"round({Target} / 5, 2)"_qs),
-         calculation(balance->id, u"round({Worked} - {Target}, 2)"_qs), step(ActionVerb::saveRecord, {}, u"WorkDays"_qs),
-         filed}));
+         calculation(balance->id, u"round({Worked} - {Target}, 2)"_qs),
+         step(ActionVerb::saveRecord, {}, u"WorkDays"_qs), filed}));
 
     auto& fields = stamp.screen->scrollForm->fields;
-    fields += {label(u"LabelDayHeading"_qs, u"The day"_qs, KLabel::Style::heading),
-               employee,
-               date,
-               worked,
-               pause,
-               target,
-               balance,
-               label(u"LabelWorkDayBalanceCaption"_qs, u"over or under the day's target"_qs, KLabel::Style::quiet),
-               file};
+    fields +=
+        {label(u"LabelDayHeading"_qs, u"The day"_qs, KLabel::Style::heading),
+         employee,
+         date,
+         worked,
+         pause,
+         target,
+         balance,
+         label(u"LabelWorkDayBalanceCaption"_qs, u"over or under the day's target"_qs, KLabel::Style::quiet),
+         file};
 }
 
 KScreenPtr balancesScreen()
 {
     auto search = std::make_shared<KTextField>(u"TextFieldSearchBalance"_qs, u"Search by name"_qs);
     search->isSearch = true;
-    auto balances = list(u"ListBoxBalances"_qs, u"Balances"_qs, {u"Employee"_qs, u"Name"_qs, u"Hours"_qs, u"Balance"_qs},
-                         {80, 130, 70, 70}, 300);
+    auto balances = list(u"ListBoxBalances"_qs, u"Balances"_qs,
+                         {u"Employee"_qs, u"Name"_qs, u"Hours"_qs, u"Balance"_qs}, {80, 130, 70, 70}, 300);
     auto filter = valueStep(*balances, *search, ActionVerb::filterList, ValueRef::Property::text);
     filter->targetTable = u"Balances"_qs;
     filter->columnName = u"Name"_qs;
@@ -174,11 +184,13 @@ KScreenPtr balancesScreen()
         u"Balances"_qs, u"Balances"_qs, false,
         {label(u"LabelBalancesHeading"_qs, u"Where everybody stands"_qs, KLabel::Style::heading),
          label(u"LabelBalancesNote"_qs,
-               u"Worked out every night by a module that runs on its own — and caught up on the next start if the "
+               u"Worked out every night by a module that runs on its own — and caught up on the next start "
+               u"if the "
                u"app was not open."_qs,
                KLabel::Style::quiet),
          search, balances, label(u"LabelBalancePeople"_qs, u"Everybody"_qs, KLabel::Style::heading),
-         list(u"ListBoxBalancePeople"_qs, u"Employees"_qs, {u"Number"_qs, u"Name"_qs, u"Role"_qs}, {80, 140, 120}, 160),
+         list(u"ListBoxBalancePeople"_qs, u"Employees"_qs, {u"Number"_qs, u"Name"_qs, u"Role"_qs},
+              {80, 140, 120}, 160),
          typedField(u"TextFieldBalanceEmployee"_qs, u"Employee"_qs, ColumnType::text),
          typedField(u"TextFieldBalanceName"_qs, u"Name"_qs, ColumnType::text),
          typedField(u"TextFieldBalanceHours"_qs, u"Hours"_qs, ColumnType::decimal),
@@ -210,7 +222,9 @@ void addNightlyTally(KelvasterProject& project, const KScreen& balances)
     project.variables.append(counted);
 
     const auto people = balances.object(u"ListBoxBalancePeople"_qs);
-    const auto field = [&](const QString& column) { return balances.object(u"TextFieldBalance"_qs + column); };
+    const auto field = [&](const QString& column) {
+        return balances.object(u"TextFieldBalance"_qs + column);
+    };
     auto number = step(ActionVerb::setText, field(u"Employee"_qs));
     number->valueRef = reference(people->id, ValueRef::Property::cell, u"Number"_qs);
     auto name = step(ActionVerb::setText, field(u"Name"_qs));
@@ -235,17 +249,19 @@ void addNightlyTally(KelvasterProject& project, const KScreen& balances)
 } // namespace
 
 std::shared_ptr<KButton> stampButton(const QString& caption, const QString& suffix, const QString& kindText,
-                                     ButtonStyle style, const QList<TimerAction>& timers, const StampFields& fields)
+                                     ButtonStyle style, const QList<TimerAction>& timers,
+                                     const StampFields& fields)
 {
     auto button = std::make_shared<KButton>(u"ButtonStamp"_qs + suffix, caption, style);
     auto kind = step(ActionVerb::setText, fields.kind);
     kind->stringValue = kindText;
-    QList<ActionRulePtr> steps{kind,
-                               valueStep(*fields.employee, *fields.picker, ActionVerb::setText, ValueRef::Property::text),
-                               step(ActionVerb::putTheTimeIn, fields.at),
-                               step(ActionVerb::putTheTimeIn, fields.day),
-                               step(ActionVerb::saveRecord, {}, u"Stampings"_qs),
-                               step(ActionVerb::playHaptic)};
+    QList<ActionRulePtr> steps{
+        kind,
+        valueStep(*fields.employee, *fields.picker, ActionVerb::setText, ValueRef::Property::text),
+        step(ActionVerb::putTheTimeIn, fields.at),
+        step(ActionVerb::putTheTimeIn, fields.day),
+        step(ActionVerb::saveRecord, {}, u"Stampings"_qs),
+        step(ActionVerb::playHaptic)};
     for (const auto& [verb, timer] : timers)
         steps.append(step(verb, timer));
     steps.append(related(fields.dayList, u"Stampings"_qs, u"Day"_qs, *fields.day));

@@ -39,7 +39,8 @@ QString stepText(const KelvasterProject& project, const ActionRule& step)
                    step.targetTable.value_or(u"-"_qs) + u" '"_qs + step.stringValue + u"' "_qs +
                    step.columnName.value_or(u"-"_qs) + u' ' + step.resultColumn.value_or(u"-"_qs);
     if (step.valueRef)
-        text += u" ref="_qs + nameOf(project, step.valueRef->objectID) + u'.' + rawText(step.valueRef->property) +
+        text += u" ref="_qs + nameOf(project, step.valueRef->objectID) + u'.' +
+                rawText(step.valueRef->property) +
                 (step.valueRef->column ? u'.' + *step.valueRef->column : QString());
     if (step.condition)
         text += u" if "_qs + nameOf(project, step.condition->subjectObjectID) + u' ' +
@@ -48,7 +49,8 @@ QString stepText(const KelvasterProject& project, const ActionRule& step)
     if (step.option) text += u" option="_qs + *step.option;
     if (step.paperName) text += u" paper="_qs + *step.paperName;
     if (step.sourceObjectID) text += u" from="_qs + nameOf(project, step.sourceObjectID);
-    if (!step.thenSteps.isEmpty()) text += u" ["_qs + stepTexts(project, step.thenSteps).join(u"; "_qs) + u']';
+    if (!step.thenSteps.isEmpty())
+        text += u" ["_qs + stepTexts(project, step.thenSteps).join(u"; "_qs) + u']';
     return text;
 }
 

@@ -120,7 +120,8 @@ TEST(VidozoPlay, ScreensWorkInThePreview)
     ASSERT_TRUE(recipients);
     const auto customers = play.rows(*recipients, u"ListBoxRecipients"_qs);
     EXPECT_FALSE(customers.isEmpty());
-    const auto consent = opened.project->schema.table(u"Customers"_qs)->columnNames().indexOf(u"Marketing Consent"_qs);
+    const auto consent =
+        opened.project->schema.table(u"Customers"_qs)->columnNames().indexOf(u"Marketing Consent"_qs);
     ASSERT_GE(consent, 0);
     qsizetype agreed = 0;
     for (const auto& row : customers)
@@ -169,7 +170,8 @@ TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
     const auto columns = play.project->schema.table(u"Employees"_qs)->columnNames();
     EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceEmployee"_qs),
               people.last().value(columns.indexOf(u"Number"_qs)));
-    EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceName"_qs), people.last().value(columns.indexOf(u"Name"_qs)));
+    EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceName"_qs),
+              people.last().value(columns.indexOf(u"Name"_qs)));
     EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceUpdated"_qs), u"2026-03-04 08:15:00"_qs);
     EXPECT_FALSE(play.rows(*balances, u"ListBoxBalances"_qs).isEmpty());
 }

@@ -23,7 +23,8 @@ using namespace kv::test;
 
 namespace {
 
-template <class T> std::shared_ptr<T> control(const KelvasterProject& project, const QString& screen, const QString& name)
+template <class T>
+std::shared_ptr<T> control(const KelvasterProject& project, const QString& screen, const QString& name)
 {
     const auto s = screenNamed(project, screen);
     return s ? std::dynamic_pointer_cast<T>(formField(*s, name)) : nullptr;
@@ -54,10 +55,10 @@ TEST(VidozoScreens, FinishedScreenListFoldersAndTabs)
         names.append(s->name);
     EXPECT_EQ(names.mid(0, 4), (QStringList{u"ScreenHome"_qs, u"ScreenOverview"_qs, u"ScreenTravelRates"_qs,
                                             u"ScreenPayrollRates"_qs}));
-    EXPECT_EQ(names.mid(64), (QStringList{u"ScreenSchedule"_qs, u"ScreenMap"_qs, u"ScreenDue"_qs, u"ScreenParts"_qs,
-                                          u"ScreenPart"_qs, u"ScreenHall"_qs, u"ScreenInbox"_qs,
-                                          u"ScreenRecipients"_qs, u"ScreenLetter"_qs, u"ScreenStamp"_qs,
-                                          u"ScreenBalances"_qs}));
+    EXPECT_EQ(names.mid(64),
+              (QStringList{u"ScreenSchedule"_qs, u"ScreenMap"_qs, u"ScreenDue"_qs, u"ScreenParts"_qs,
+                           u"ScreenPart"_qs, u"ScreenHall"_qs, u"ScreenInbox"_qs, u"ScreenRecipients"_qs,
+                           u"ScreenLetter"_qs, u"ScreenStamp"_qs, u"ScreenBalances"_qs}));
     // Every tab reaches its screen now, and the screens a tab reaches sit in the area's folder.
     for (const auto& area : project.areas)
         for (const auto& tab : area->tabs) {
@@ -70,7 +71,8 @@ TEST(VidozoScreens, FinishedScreenListFoldersAndTabs)
     EXPECT_EQ(screenNamed(project, u"ScreenBalances"_qs)->folder, u"Time"_qs);
     EXPECT_TRUE(screenNamed(project, u"ScreenPart"_qs)->folder.isEmpty());
     // Hand-made screens share the frame.
-    for (const auto& name : {u"Overview"_qs, u"Schedule"_qs, u"Map"_qs, u"Parts"_qs, u"Inbox"_qs, u"Stamp"_qs}) {
+    for (const auto& name :
+         {u"Overview"_qs, u"Schedule"_qs, u"Map"_qs, u"Parts"_qs, u"Inbox"_qs, u"Stamp"_qs}) {
         const auto s = screenNamed(project, u"Screen"_qs + name);
         EXPECT_EQ(s->navigationBar->name, u"NavigationBar"_qs + name);
         EXPECT_EQ(s->navigationBar->title, s->title);
@@ -91,21 +93,46 @@ TEST(VidozoScreens, DetailScreensListTheRowsTheyOwn)
         QString child, table, link, key;
     };
     const QList<Case> cases{
-        {u"ScreenInvoiceDetail"_qs, u"ListBoxInvoiceInvoiceItems"_qs, u"Line items"_qs,
-         {u"Position"_qs, u"Description"_qs, u"Net"_qs}, u"ScreenInvoiceItemDetail"_qs, u"InvoiceItems"_qs,
-         u"Invoice"_qs, u"LabelInvoiceName"_qs},
-        {u"ScreenTicketDetail"_qs, u"ListBoxTicketTicketEntrys"_qs, u"History"_qs,
-         {u"At"_qs, u"Author"_qs, u"Note"_qs}, u"ScreenTicketEntryDetail"_qs, u"TicketEntries"_qs, u"Ticket"_qs,
+        {u"ScreenInvoiceDetail"_qs,
+         u"ListBoxInvoiceInvoiceItems"_qs,
+         u"Line items"_qs,
+         {u"Position"_qs, u"Description"_qs, u"Net"_qs},
+         u"ScreenInvoiceItemDetail"_qs,
+         u"InvoiceItems"_qs,
+         u"Invoice"_qs,
+         u"LabelInvoiceName"_qs},
+        {u"ScreenTicketDetail"_qs,
+         u"ListBoxTicketTicketEntrys"_qs,
+         u"History"_qs,
+         {u"At"_qs, u"Author"_qs, u"Note"_qs},
+         u"ScreenTicketEntryDetail"_qs,
+         u"TicketEntries"_qs,
+         u"Ticket"_qs,
          u"LabelTicketName"_qs},
-        {u"ScreenExpenseClaimDetail"_qs, u"ListBoxExpenseClaimReceipts"_qs, u"Receipts"_qs,
-         {u"Date"_qs, u"Vendor"_qs, u"Gross"_qs}, u"ScreenReceiptDetail"_qs, u"Receipts"_qs, u"Claim"_qs,
+        {u"ScreenExpenseClaimDetail"_qs,
+         u"ListBoxExpenseClaimReceipts"_qs,
+         u"Receipts"_qs,
+         {u"Date"_qs, u"Vendor"_qs, u"Gross"_qs},
+         u"ScreenReceiptDetail"_qs,
+         u"Receipts"_qs,
+         u"Claim"_qs,
          u"LabelExpenseClaimName"_qs},
-        {u"ScreenCustomerDetail"_qs, u"ListBoxCustomerInvoices"_qs, u"Invoices"_qs,
-         {u"Number"_qs, u"Customer"_qs, u"Order"_qs}, u"ScreenInvoiceDetail"_qs, u"Invoices"_qs, u"Customer"_qs,
+        {u"ScreenCustomerDetail"_qs,
+         u"ListBoxCustomerInvoices"_qs,
+         u"Invoices"_qs,
+         {u"Number"_qs, u"Customer"_qs, u"Order"_qs},
+         u"ScreenInvoiceDetail"_qs,
+         u"Invoices"_qs,
+         u"Customer"_qs,
          u"LabelCustomerName"_qs},
-        {u"ScreenProjectDetail"_qs, u"ListBoxProjectHours"_qs, u"The hours booked"_qs,
-         {u"Date"_qs, u"Employee"_qs, u"Hours"_qs, u"Note"_qs}, u"ScreenTimeEntryDetail"_qs, u"TimeEntries"_qs,
-         u"Project"_qs, u"LabelProjectName"_qs},
+        {u"ScreenProjectDetail"_qs,
+         u"ListBoxProjectHours"_qs,
+         u"The hours booked"_qs,
+         {u"Date"_qs, u"Employee"_qs, u"Hours"_qs, u"Note"_qs},
+         u"ScreenTimeEntryDetail"_qs,
+         u"TimeEntries"_qs,
+         u"Project"_qs,
+         u"LabelProjectName"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list.toStdString());
@@ -128,19 +155,20 @@ TEST(VidozoScreens, DetailScreensListTheRowsTheyOwn)
                   (QStringList{u"FillFormFromRow "_qs + c.list + u" - '' - - from="_qs + c.child,
                                u"OpenScreen "_qs + c.child + u" - '' - -"_qs}));
         EXPECT_TRUE(openingSteps(project, c.screen)
-                        .contains(u"LoadRelated "_qs + c.list + u' ' + c.table + u" '' "_qs + c.link + u" - ref="_qs +
-                                  c.key + u".Text"_qs));
+                        .contains(u"LoadRelated "_qs + c.list + u' ' + c.table + u" '' "_qs + c.link +
+                                  u" - ref="_qs + c.key + u".Text"_qs));
     }
     // The project gets its jobs, then its hours; the hours are added up under them.
     const auto projectDetail = fieldNames(*screenNamed(project, u"ScreenProjectDetail"_qs));
     EXPECT_EQ(projectDetail.mid(projectDetail.indexOf(u"LabelListBoxProjectJobs"_qs)),
-              (QStringList{u"LabelListBoxProjectJobs"_qs, u"ListBoxProjectJobs"_qs, u"LabelListBoxProjectHours"_qs,
-                           u"ListBoxProjectHours"_qs, u"LabelProjectHoursbooked"_qs,
-                           u"LabelProjectHoursbookedCaption"_qs}));
-    EXPECT_EQ(openingSteps(project, u"ScreenProjectDetail"_qs),
-              (QStringList{u"LoadRelated ListBoxProjectJobs Jobs '' Project - ref=LabelProjectName.Text"_qs,
-                           u"LoadRelated ListBoxProjectHours TimeEntries '' Project - ref=LabelProjectName.Text"_qs,
-                           u"Calculate LabelProjectHoursbooked - 'sum(ListBoxProjectHours, Hours)' - -"_qs}));
+              (QStringList{u"LabelListBoxProjectJobs"_qs, u"ListBoxProjectJobs"_qs,
+                           u"LabelListBoxProjectHours"_qs, u"ListBoxProjectHours"_qs,
+                           u"LabelProjectHoursbooked"_qs, u"LabelProjectHoursbookedCaption"_qs}));
+    EXPECT_EQ(
+        openingSteps(project, u"ScreenProjectDetail"_qs),
+        (QStringList{u"LoadRelated ListBoxProjectJobs Jobs '' Project - ref=LabelProjectName.Text"_qs,
+                     u"LoadRelated ListBoxProjectHours TimeEntries '' Project - ref=LabelProjectName.Text"_qs,
+                     u"Calculate LabelProjectHoursbooked - 'sum(ListBoxProjectHours, Hours)' - -"_qs}));
 }
 
 TEST(VidozoScreens, LineListFindsItsNumberAndItsColumns)
@@ -155,10 +183,18 @@ TEST(VidozoScreens, LineListFindsItsNumberAndItsColumns)
         QString reference;
     };
     const QList<Case> cases{
-        {u"key field wins over an earlier label"_qs, {u"L:LabelOrderName"_qs, u"TextFieldOrderOrderNo"_qs},
-         {u"A"_qs, u"B"_qs, u"C"_qs}, 2, {u"A"_qs, u"B"_qs}, u"TextFieldOrderOrderNo"_qs},
-        {u"first plain label"_qs, {u"TextFieldOrderOther"_qs, u"L:LabelOrderFirst"_qs, u"L:LabelOrderSecond"_qs},
-         {u"A"_qs}, 5, {u"A"_qs}, u"LabelOrderFirst"_qs},
+        {u"key field wins over an earlier label"_qs,
+         {u"L:LabelOrderName"_qs, u"TextFieldOrderOrderNo"_qs},
+         {u"A"_qs, u"B"_qs, u"C"_qs},
+         2,
+         {u"A"_qs, u"B"_qs},
+         u"TextFieldOrderOrderNo"_qs},
+        {u"first plain label"_qs,
+         {u"TextFieldOrderOther"_qs, u"L:LabelOrderFirst"_qs, u"L:LabelOrderSecond"_qs},
+         {u"A"_qs},
+         5,
+         {u"A"_qs},
+         u"LabelOrderFirst"_qs},
         {u"the heading itself"_qs, {u"A:TextAreaOrderNote"_qs}, {}, 3, {}, u"LabelListBoxOrderLines"_qs},
     };
     for (const auto& c : cases) {
@@ -178,22 +214,31 @@ TEST(VidozoScreens, LineListFindsItsNumberAndItsColumns)
         if (!c.childColumns.isEmpty()) project->schema.tables = {test::table(u"Lines"_qs, c.childColumns)};
         const GeneratedScreens generated{{u"Orders"_qs, {{parent}, parent}}, {u"Lines"_qs, {{child}, child}}};
         addLineList(*project, generated,
-                    {u"Orders"_qs, u"Order"_qs, u"Lines"_qs, u"Line"_qs, u"Order"_qs, u"Order No"_qs, u"Lines"_qs,
-                     c.count, {}});
+                    {u"Orders"_qs,
+                     u"Order"_qs,
+                     u"Lines"_qs,
+                     u"Line"_qs,
+                     u"Order"_qs,
+                     u"Order No"_qs,
+                     u"Lines"_qs,
+                     c.count,
+                     {}});
         const auto list = std::dynamic_pointer_cast<KListBox>(parent->scrollForm->fields.last());
         ASSERT_TRUE(list);
         EXPECT_EQ(list->name, u"ListBoxOrderLines"_qs);
         EXPECT_EQ(list->columnHeadings, c.headings);
         EXPECT_EQ(list->boundTable, u"Lines"_qs);
         EXPECT_EQ(steps(*project, *parent, ActionTrigger::opening),
-                  QStringList{u"LoadRelated ListBoxOrderLines Lines '' Order - ref="_qs + c.reference + u".Text"_qs});
+                  QStringList{u"LoadRelated ListBoxOrderLines Lines '' Order - ref="_qs + c.reference +
+                              u".Text"_qs});
     }
 
     // Without the child's detail screen nothing changes.
     auto parent = KScreen::make(u"ScreenOrderDetail"_qs, u"Order"_qs);
     auto project = holding({parent});
-    addLineList(*project, {{u"Orders"_qs, {{parent}, parent}}},
-                {u"Orders"_qs, u"Order"_qs, u"Lines"_qs, u"Line"_qs, u"Order"_qs, u"Number"_qs, u"Lines"_qs, 3, {}});
+    addLineList(
+        *project, {{u"Orders"_qs, {{parent}, parent}}},
+        {u"Orders"_qs, u"Order"_qs, u"Lines"_qs, u"Line"_qs, u"Order"_qs, u"Number"_qs, u"Lines"_qs, 3, {}});
     EXPECT_TRUE(parent->scrollForm->fields.isEmpty());
     EXPECT_TRUE(parent->handlers.isEmpty());
 }
@@ -202,22 +247,27 @@ TEST(VidozoScreens, BusinessDocumentsWorkOutTheirFiguresAndGoOut)
 {
     const auto& project = vidozoExample();
     const auto payslip = fieldNames(*screenNamed(project, u"ScreenPayslipDetail"_qs));
-    EXPECT_EQ(payslip.mid(payslip.size() - 8),
-              (QStringList{u"LabelPayslipBottom"_qs, u"LabelPayslipDeducted"_qs, u"LabelPayslipDeductedCaption"_qs,
-                           u"LabelPayslipNet"_qs, u"LabelPayslipNetCaption"_qs, u"ButtonSendPayslip"_qs,
-                           u"ButtonPrintPayslip"_qs, u"DocumentPayslip"_qs}));
-    const QString deductions = u"{Income Tax} + {Church Tax} + {Health} + {Care} + {Pension} + {Unemployment}"_qs;
+    EXPECT_EQ(
+        payslip.mid(payslip.size() - 8),
+        (QStringList{u"LabelPayslipBottom"_qs, u"LabelPayslipDeducted"_qs, u"LabelPayslipDeductedCaption"_qs,
+                     u"LabelPayslipNet"_qs, u"LabelPayslipNetCaption"_qs, u"ButtonSendPayslip"_qs,
+                     u"ButtonPrintPayslip"_qs, u"DocumentPayslip"_qs}));
+    const QString deductions =
+        u"{Income Tax} + {Church Tax} + {Health} + {Care} + {Pension} + {Unemployment}"_qs;
     EXPECT_EQ(openingSteps(project, u"ScreenPayslipDetail"_qs),
               (QStringList{u"Calculate LabelPayslipDeducted - '"_qs + deductions + u"' - -"_qs,
                            u"Calculate LabelPayslipNet - '{Gross} - ("_qs + deductions + u")' - -"_qs,
                            u"MakeDocument DocumentPayslip - '' - - from=ScreenPayslipDetail"_qs}));
     const auto note = fieldNames(*screenNamed(project, u"ScreenDeliveryNoteDetail"_qs));
-    EXPECT_EQ(note.mid(note.size() - 3), (QStringList{u"ButtonSendDeliveryNote"_qs, u"ButtonPrintDeliveryNote"_qs,
-                                                      u"DocumentDeliveryNote"_qs}));
+    EXPECT_EQ(note.mid(note.size() - 3),
+              (QStringList{u"ButtonSendDeliveryNote"_qs, u"ButtonPrintDeliveryNote"_qs,
+                           u"DocumentDeliveryNote"_qs}));
     EXPECT_FALSE(note.contains(u"LabelDeliveryNoteBottom"_qs));
-    EXPECT_EQ(openingSteps(project, u"ScreenDeliveryNoteDetail"_qs).last(),
-              u"MakeDocument DocumentDeliveryNote - '' - - option=The record on this screen paper=Delivery Note"_qs);
-    const auto document = control<KDocument>(project, u"ScreenDeliveryNoteDetail"_qs, u"DocumentDeliveryNote"_qs);
+    EXPECT_EQ(
+        openingSteps(project, u"ScreenDeliveryNoteDetail"_qs).last(),
+        u"MakeDocument DocumentDeliveryNote - '' - - option=The record on this screen paper=Delivery Note"_qs);
+    const auto document =
+        control<KDocument>(project, u"ScreenDeliveryNoteDetail"_qs, u"DocumentDeliveryNote"_qs);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->caption, u"The delivery note, as it goes out"_qs);
     EXPECT_EQ(document->height, 460);
@@ -229,23 +279,27 @@ TEST(VidozoScreens, BusinessDocumentsWorkOutTheirFiguresAndGoOut)
                                        std::pair{u"ButtonPrintInvoice"_qs, u"PrintDocument"_qs}}) {
         const auto b = control<KButton>(project, u"ScreenInvoiceDetail"_qs, button);
         ASSERT_TRUE(b);
-        EXPECT_EQ(steps(project, *b, ActionTrigger::tapped), QStringList{verb + u" DocumentInvoice - '' - -"_qs});
+        EXPECT_EQ(steps(project, *b, ActionTrigger::tapped),
+                  QStringList{verb + u" DocumentInvoice - '' - -"_qs});
     }
 
     // The claim shows its receipts first, then what this step adds; the steps follow in that order.
     const auto claim = fieldNames(*screenNamed(project, u"ScreenExpenseClaimDetail"_qs));
-    EXPECT_EQ(claim.mid(claim.indexOf(u"LabelClaimReceipts"_qs), 5),
-              (QStringList{u"LabelClaimReceipts"_qs, u"PhotoGridClaimReceipts"_qs, u"LabelExpenseClaimBottom"_qs,
-                           u"LabelExpenseClaimSum"_qs, u"LabelExpenseClaimSumCaption"_qs}));
-    const auto grid = control<KPhotoGrid>(project, u"ScreenExpenseClaimDetail"_qs, u"PhotoGridClaimReceipts"_qs);
+    EXPECT_EQ(
+        claim.mid(claim.indexOf(u"LabelClaimReceipts"_qs), 5),
+        (QStringList{u"LabelClaimReceipts"_qs, u"PhotoGridClaimReceipts"_qs, u"LabelExpenseClaimBottom"_qs,
+                     u"LabelExpenseClaimSum"_qs, u"LabelExpenseClaimSumCaption"_qs}));
+    const auto grid =
+        control<KPhotoGrid>(project, u"ScreenExpenseClaimDetail"_qs, u"PhotoGridClaimReceipts"_qs);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->imageColumn, u"Scan"_qs);
     EXPECT_EQ(grid->captionColumn, u"Vendor"_qs);
     const auto opening = openingSteps(project, u"ScreenExpenseClaimDetail"_qs);
     EXPECT_EQ(opening.mid(opening.size() - 3),
-              (QStringList{u"LoadRelated PhotoGridClaimReceipts Receipts '' Claim - ref=LabelExpenseClaimName.Text"_qs,
-                           u"Calculate LabelExpenseClaimSum - '{Meals} + {Mileage} + {Lodging} + {Other}' - -"_qs,
-                           u"MakeDocument DocumentExpenseClaim - '' - - from=ScreenExpenseClaimDetail"_qs}));
+              (QStringList{
+                  u"LoadRelated PhotoGridClaimReceipts Receipts '' Claim - ref=LabelExpenseClaimName.Text"_qs,
+                  u"Calculate LabelExpenseClaimSum - '{Meals} + {Mileage} + {Lodging} + {Other}' - -"_qs,
+                  u"MakeDocument DocumentExpenseClaim - '' - - from=ScreenExpenseClaimDetail"_qs}));
     EXPECT_TRUE(opening.first().startsWith(u"LoadRelated ListBoxExpenseClaimExpenseLines"_qs));
 }
 
@@ -266,9 +320,11 @@ TEST(VidozoScreens, ClaimReceiptsNeedANumberToMatch)
     claim->setHandler(EventHandler::make(ActionTrigger::opening, {earlier}));
     addClaimReceipts({{u"ExpenseClaims"_qs, {{claim}, claim}}});
     const auto project = holding({claim});
-    EXPECT_EQ(steps(*project, *claim, ActionTrigger::opening),
-              (QStringList{u"ShowAlert - - '' - -"_qs,
-                           u"LoadRelated PhotoGridClaimReceipts Receipts '' Claim - ref=TextFieldExpenseClaimNumber.Text"_qs}));
+    EXPECT_EQ(
+        steps(*project, *claim, ActionTrigger::opening),
+        (QStringList{
+            u"ShowAlert - - '' - -"_qs,
+            u"LoadRelated PhotoGridClaimReceipts Receipts '' Claim - ref=TextFieldExpenseClaimNumber.Text"_qs}));
 }
 
 TEST(VidozoScreens, OverviewFiguresAndCharts)
@@ -311,9 +367,9 @@ TEST(VidozoScreens, RateScreens)
 {
     const auto& project = vidozoExample();
     EXPECT_EQ(fieldNames(*screenNamed(project, u"ScreenTravelRates"_qs)),
-              (QStringList{u"LabelTravelRatesNote"_qs, u"LabelTravelRatesHeading"_qs, u"ListBoxTravelRates"_qs,
-                           u"LabelForeignRatesHeading"_qs, u"ListBoxForeignRates"_qs,
-                           u"LabelScreenTravelRatesDisclaimer"_qs}));
+              (QStringList{u"LabelTravelRatesNote"_qs, u"LabelTravelRatesHeading"_qs,
+                           u"ListBoxTravelRates"_qs, u"LabelForeignRatesHeading"_qs,
+                           u"ListBoxForeignRates"_qs, u"LabelScreenTravelRatesDisclaimer"_qs}));
     const auto foreign = control<KListBox>(project, u"ScreenTravelRates"_qs, u"ListBoxForeignRates"_qs);
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->columnHeadings,
@@ -325,8 +381,8 @@ TEST(VidozoScreens, RateScreens)
     EXPECT_TRUE(screenNamed(project, u"ScreenTravelRates"_qs)->handlers.isEmpty());
 
     // A section without headings shows one "Item" column; every space of the title goes.
-    const auto made = rateScreen(u"ScreenX"_qs, u"Some  Other Rates"_qs, {{u"A"_qs, u"a"_qs}, {u"B"_qs, u"b"_qs}},
-                                 {{u"One"_qs}}, u"note"_qs);
+    const auto made = rateScreen(u"ScreenX"_qs, u"Some  Other Rates"_qs,
+                                 {{u"A"_qs, u"a"_qs}, {u"B"_qs, u"b"_qs}}, {{u"One"_qs}}, u"note"_qs);
     EXPECT_EQ(made->name, u"ScreenX"_qs);
     EXPECT_EQ(made->navigationBar->name, u"NavigationBarSomeOtherRates"_qs);
     EXPECT_EQ(made->scrollForm->name, u"ScrollFormSomeOtherRates"_qs);
@@ -384,9 +440,9 @@ TEST(VidozoScreens, PartsHallAndInbox)
 {
     const auto& project = vidozoExample();
     EXPECT_EQ(fieldNames(*screenNamed(project, u"ScreenParts"_qs)),
-              (QStringList{u"ModelPump"_qs, u"LabelPartsHint"_qs, u"LabelAssemblyPicked"_qs, u"LabelPartStock"_qs,
-                           u"ButtonOnlyThisPart"_qs, u"ButtonAllParts"_qs, u"ButtonAssemblyOpen"_qs,
-                           u"SliderExplode"_qs, u"ListBoxParts"_qs}));
+              (QStringList{u"ModelPump"_qs, u"LabelPartsHint"_qs, u"LabelAssemblyPicked"_qs,
+                           u"LabelPartStock"_qs, u"ButtonOnlyThisPart"_qs, u"ButtonAllParts"_qs,
+                           u"ButtonAssemblyOpen"_qs, u"SliderExplode"_qs, u"ListBoxParts"_qs}));
     struct Case
     {
         QString screen, object;
@@ -394,24 +450,42 @@ TEST(VidozoScreens, PartsHallAndInbox)
         QStringList steps;
     };
     const QList<Case> cases{
-        {u"ScreenParts"_qs, u"ModelPump"_qs, ActionTrigger::rowSelected,
+        {u"ScreenParts"_qs,
+         u"ModelPump"_qs,
+         ActionTrigger::rowSelected,
          {u"SetText LabelAssemblyPicked - '' - - ref=ModelPump.Cell.Name"_qs,
           u"SetText LabelPartStock - '{} in stock' - - ref=ModelPump.Cell.Value"_qs}},
-        {u"ScreenParts"_qs, u"ButtonOnlyThisPart"_qs, ActionTrigger::tapped, {u"ShowOnlyPart ModelPump - '' - -"_qs}},
-        {u"ScreenParts"_qs, u"ButtonAllParts"_qs, ActionTrigger::tapped, {u"ShowAllParts ModelPump - '' - -"_qs}},
-        {u"ScreenParts"_qs, u"SliderExplode"_qs, ActionTrigger::valueChanged,
+        {u"ScreenParts"_qs,
+         u"ButtonOnlyThisPart"_qs,
+         ActionTrigger::tapped,
+         {u"ShowOnlyPart ModelPump - '' - -"_qs}},
+        {u"ScreenParts"_qs,
+         u"ButtonAllParts"_qs,
+         ActionTrigger::tapped,
+         {u"ShowAllParts ModelPump - '' - -"_qs}},
+        {u"ScreenParts"_qs,
+         u"SliderExplode"_qs,
+         ActionTrigger::valueChanged,
          {u"ExplodeModel ModelPump - '' - - ref=SliderExplode.Value"_qs}},
-        {u"ScreenParts"_qs, u"ButtonAssemblyOpen"_qs, ActionTrigger::tapped,
+        {u"ScreenParts"_qs,
+         u"ButtonAssemblyOpen"_qs,
+         ActionTrigger::tapped,
          {u"FillFormFromRow ModelPump - '' - - from=ScreenPart"_qs, u"OpenScreen ScreenPart - '' - -"_qs}},
-        {u"ScreenHall"_qs, u"CanvasHall"_qs, ActionTrigger::rowSelected,
+        {u"ScreenHall"_qs,
+         u"CanvasHall"_qs,
+         ActionTrigger::rowSelected,
          {u"SetText LabelShelf - 'Shelf {}' - - ref=CanvasHall.Cell.Tag"_qs}},
-        {u"ScreenInbox"_qs, u"ListBoxMessages"_qs, ActionTrigger::rowSelected,
+        {u"ScreenInbox"_qs,
+         u"ListBoxMessages"_qs,
+         ActionTrigger::rowSelected,
          {u"SetText LabelMessageSubject - '' - - ref=ListBoxMessages.Cell.Subject"_qs,
           u"SetText TextAreaMessage - '' - - ref=ListBoxMessages.Cell.Body"_qs,
           u"DetectLanguage LabelMessageLanguage - '' - - ref=TextAreaMessage.Text"_qs,
           u"Translate TextAreaTranslated - '' - - ref=TextAreaMessage.Text option=en"_qs,
           u"Summarize LabelMessageGist - '' - - ref=TextAreaMessage.Text option=One sentence"_qs}},
-        {u"ScreenInbox"_qs, u"ButtonMakeTicket"_qs, ActionTrigger::tapped,
+        {u"ScreenInbox"_qs,
+         u"ButtonMakeTicket"_qs,
+         ActionTrigger::tapped,
          {u"SetText TextFieldNewTicketSubject - '' - - ref=LabelMessageSubject.Text"_qs,
           u"PresentModal ScreenNewTicket - '' - -"_qs}},
     };
@@ -449,17 +523,19 @@ TEST(VidozoScreens, PartsHallAndInbox)
     auto first = std::make_shared<KTextField>(u"TextFieldNewTicketSubject"_qs);
     ticket->scrollForm->fields = {first, std::make_shared<KTextField>(u"TextFieldNewTicketSubject"_qs)};
     inbox = inboxScreen(ticket);
-    const auto fill = formField(*inbox, u"ButtonMakeTicket"_qs)->handler(ActionTrigger::tapped)->steps.first();
+    const auto fill =
+        formField(*inbox, u"ButtonMakeTicket"_qs)->handler(ActionTrigger::tapped)->steps.first();
     EXPECT_EQ(fill->targetObjectID, first->id);
 }
 
 TEST(VidozoScreens, LetterScreens)
 {
     const auto& project = vidozoExample();
-    EXPECT_EQ(fieldNames(*screenNamed(project, u"ScreenRecipients"_qs)),
-              (QStringList{u"LabelRecipientsHeading"_qs, u"PickerLetterTemplate"_qs, u"TextFieldLetterSubject"_qs,
-                           u"TextAreaLetterBody"_qs, u"LabelRecipientsCount"_qs, u"LabelRecipientsCountCaption"_qs,
-                           u"ButtonMakeTheLetters"_qs, u"ListBoxRecipients"_qs}));
+    EXPECT_EQ(
+        fieldNames(*screenNamed(project, u"ScreenRecipients"_qs)),
+        (QStringList{u"LabelRecipientsHeading"_qs, u"PickerLetterTemplate"_qs, u"TextFieldLetterSubject"_qs,
+                     u"TextAreaLetterBody"_qs, u"LabelRecipientsCount"_qs, u"LabelRecipientsCountCaption"_qs,
+                     u"ButtonMakeTheLetters"_qs, u"ListBoxRecipients"_qs}));
     EXPECT_EQ(fieldNames(*screenNamed(project, u"ScreenLetter"_qs)),
               (QStringList{u"ButtonSendThisLetter"_qs, u"ButtonPrintThisLetter"_qs, u"DocumentLetter"_qs}));
     const QStringList templates{
@@ -470,20 +546,23 @@ TEST(VidozoScreens, LetterScreens)
     EXPECT_EQ(picker->optionsTable, u"LetterTemplates"_qs);
     EXPECT_EQ(steps(project, *picker, ActionTrigger::valueChanged), templates);
     // The load-step pass leaves the screen alone: its list is loaded already.
-    EXPECT_EQ(openingSteps(project, u"ScreenRecipients"_qs),
-              QStringList({u"LoadRecords ListBoxRecipients Customers '' - -"_qs,
-                           u"AddUp LabelRecipientsCount Customers 'yes' Marketing Consent Number option=How many"_qs}) +
-                  templates);
+    EXPECT_EQ(
+        openingSteps(project, u"ScreenRecipients"_qs),
+        QStringList(
+            {u"LoadRecords ListBoxRecipients Customers '' - -"_qs,
+             u"AddUp LabelRecipientsCount Customers 'yes' Marketing Consent Number option=How many"_qs}) +
+            templates);
     const auto opening = screenNamed(project, u"ScreenRecipients"_qs)->handler(ActionTrigger::opening);
     EXPECT_NE(opening->steps[2]->id, picker->handler(ActionTrigger::valueChanged)->steps[0]->id);
     const auto make = control<KButton>(project, u"ScreenRecipients"_qs, u"ButtonMakeTheLetters"_qs);
-    EXPECT_EQ(steps(project, *make, ActionTrigger::tapped),
-              (QStringList{u"ForEachRow ListBoxRecipients - '' - - [Branch - - '' - - if ListBoxRecipients Equals "
-                           u"yes in Marketing Consent [MakeDocument DocumentLetter - '' - - option=The record on "
-                           u"this screen paper=Letter]]"_qs,
-                           u"ShowAlert - - 'The letters are made — one paper for every customer in the list who "
-                           u"agreed to be written to. The last one is on the Letter tab.' - -"_qs,
-                           u"OpenScreen ScreenLetter - '' - -"_qs}));
+    EXPECT_EQ(
+        steps(project, *make, ActionTrigger::tapped),
+        (QStringList{u"ForEachRow ListBoxRecipients - '' - - [Branch - - '' - - if ListBoxRecipients Equals "
+                     u"yes in Marketing Consent [MakeDocument DocumentLetter - '' - - option=The record on "
+                     u"this screen paper=Letter]]"_qs,
+                     u"ShowAlert - - 'The letters are made — one paper for every customer in the list who "
+                     u"agreed to be written to. The last one is on the Letter tab.' - -"_qs,
+                     u"OpenScreen ScreenLetter - '' - -"_qs}));
     const auto body = control<KTextArea>(project, u"ScreenRecipients"_qs, u"TextAreaLetterBody"_qs);
     EXPECT_EQ(body->height, 220);
     EXPECT_EQ(body->placeholder, u"Dear Sir or Madam …"_qs);
@@ -499,33 +578,39 @@ TEST(VidozoScreens, TimeClockStampsAndFilesTheDay)
     EXPECT_EQ(stamp->title, u"Clock"_qs);
     const auto names = fieldNames(*stamp);
     ASSERT_EQ(names.size(), 25);
-    EXPECT_EQ(names.mid(5, 5), (QStringList{u"ButtonStampIn"_qs, u"ButtonStampBreak"_qs, u"ButtonStampBack"_qs,
-                                            u"ButtonStampErrand"_qs, u"ButtonStampOut"_qs}));
+    EXPECT_EQ(names.mid(5, 5),
+              (QStringList{u"ButtonStampIn"_qs, u"ButtonStampBreak"_qs, u"ButtonStampBack"_qs,
+                           u"ButtonStampErrand"_qs, u"ButtonStampOut"_qs}));
     EXPECT_EQ(names[15], u"ListBoxTodaysStampings"_qs);
     EXPECT_EQ(names.mid(16, 1), QStringList{u"LabelDayHeading"_qs});
     EXPECT_EQ(names.last(), u"ButtonFileTheDay"_qs);
 
-    const QStringList stamping{
-        u"SetText TextFieldStampingEmployee - '' - - ref=PickerStampEmployee.Text"_qs,
-        u"TimeNow TextFieldStampingAt - '' - -"_qs, u"TimeNow TextFieldStampingDay - '' - -"_qs,
-        u"SaveRecord - Stampings '' - -"_qs, u"PlayHaptic - - '' - -"_qs};
-    const QString reload = u"LoadRelated ListBoxTodaysStampings Stampings '' Day - ref=TextFieldStampingDay.Text"_qs;
-    const auto kind = [](const QString& text) { return u"SetText TextFieldStampingKind - '"_qs + text + u"' - -"_qs; };
+    const QStringList stamping{u"SetText TextFieldStampingEmployee - '' - - ref=PickerStampEmployee.Text"_qs,
+                               u"TimeNow TextFieldStampingAt - '' - -"_qs,
+                               u"TimeNow TextFieldStampingDay - '' - -"_qs,
+                               u"SaveRecord - Stampings '' - -"_qs, u"PlayHaptic - - '' - -"_qs};
+    const QString reload =
+        u"LoadRelated ListBoxTodaysStampings Stampings '' Day - ref=TextFieldStampingDay.Text"_qs;
+    const auto kind = [](const QString& text) {
+        return u"SetText TextFieldStampingKind - '"_qs + text + u"' - -"_qs;
+    };
     const QList<std::pair<QString, QStringList>> buttons{
         {u"ButtonStampIn"_qs,
          QStringList{kind(u"Clock in"_qs)} + stamping +
              QStringList{u"ResetTimer TimerAtWork - '' - -"_qs, u"StartTimer TimerAtWork - '' - -"_qs,
-                         u"StopTimer TimerOnBreak - '' - -"_qs, u"ResetTimer TimerOnBreak - '' - -"_qs, reload}},
-        {u"ButtonStampBreak"_qs,
-         QStringList{kind(u"Break"_qs)} + stamping +
-             QStringList{u"StopTimer TimerAtWork - '' - -"_qs, u"StartTimer TimerOnBreak - '' - -"_qs, reload}},
+                         u"StopTimer TimerOnBreak - '' - -"_qs, u"ResetTimer TimerOnBreak - '' - -"_qs,
+                         reload}},
+        {u"ButtonStampBreak"_qs, QStringList{kind(u"Break"_qs)} + stamping +
+                                     QStringList{u"StopTimer TimerAtWork - '' - -"_qs,
+                                                 u"StartTimer TimerOnBreak - '' - -"_qs, reload}},
         {u"ButtonStampErrand"_qs, QStringList{kind(u"Errand"_qs)} + stamping + QStringList{reload}},
-        {u"ButtonStampOut"_qs,
-         QStringList{kind(u"Clock out"_qs)} + stamping +
-             QStringList{u"StopTimer TimerAtWork - '' - -"_qs, u"StopTimer TimerOnBreak - '' - -"_qs, reload}},
+        {u"ButtonStampOut"_qs, QStringList{kind(u"Clock out"_qs)} + stamping +
+                                   QStringList{u"StopTimer TimerAtWork - '' - -"_qs,
+                                               u"StopTimer TimerOnBreak - '' - -"_qs, reload}},
     };
     for (const auto& [name, expected] : buttons)
-        EXPECT_EQ(steps(project, *formField(*stamp, name), ActionTrigger::tapped), expected) << name.toStdString();
+        EXPECT_EQ(steps(project, *formField(*stamp, name), ActionTrigger::tapped), expected)
+            << name.toStdString();
     EXPECT_EQ(control<KButton>(project, u"ScreenStamp"_qs, u"ButtonStampOut"_qs)->style, ButtonStyle::plain);
     EXPECT_EQ(steps(project, *stamp, ActionTrigger::opening),
               (QStringList{u"TimeNow TextFieldStampingDay - '' - -"_qs, reload}));
@@ -533,7 +618,8 @@ TEST(VidozoScreens, TimeClockStampsAndFilesTheDay)
     EXPECT_FALSE(timer->startsOnItsOwn);
     EXPECT_EQ(timer->face, KTimer::Face::elapsed);
     EXPECT_EQ(timer->interval, 60);
-    EXPECT_EQ(control<KTextField>(project, u"ScreenStamp"_qs, u"TextFieldStampingAt"_qs)->type, ColumnType::timestamp);
+    EXPECT_EQ(control<KTextField>(project, u"ScreenStamp"_qs, u"TextFieldStampingAt"_qs)->type,
+              ColumnType::timestamp);
 
     EXPECT_EQ(steps(project, *formField(*stamp, u"ButtonFileTheDay"_qs), ActionTrigger::tapped),
               (QStringList{u"SetText TextFieldWorkDayEmployee - '' - - ref=PickerStampEmployee.Text"_qs,
@@ -553,14 +639,16 @@ TEST(VidozoScreens, BalancesAndTheNightlyTally)
     const auto balances = screenNamed(project, u"ScreenBalances"_qs);
     ASSERT_TRUE(balances);
     EXPECT_EQ(fieldNames(*balances).mid(6),
-              (QStringList{u"TextFieldBalanceEmployee"_qs, u"TextFieldBalanceName"_qs, u"TextFieldBalanceHours"_qs,
-                           u"TextFieldBalanceBalance"_qs, u"TextFieldBalanceDays"_qs, u"TextFieldBalanceUpdated"_qs}));
+              (QStringList{u"TextFieldBalanceEmployee"_qs, u"TextFieldBalanceName"_qs,
+                           u"TextFieldBalanceHours"_qs, u"TextFieldBalanceBalance"_qs,
+                           u"TextFieldBalanceDays"_qs, u"TextFieldBalanceUpdated"_qs}));
     const auto search = control<KTextField>(project, u"ScreenBalances"_qs, u"TextFieldSearchBalance"_qs);
     ASSERT_TRUE(search);
     EXPECT_TRUE(search->isSearch);
     EXPECT_TRUE(search->caption.isEmpty());
-    EXPECT_EQ(steps(project, *search, ActionTrigger::textChanged),
-              QStringList{u"FilterList ListBoxBalances Balances '' Name - ref=TextFieldSearchBalance.Text"_qs});
+    EXPECT_EQ(
+        steps(project, *search, ActionTrigger::textChanged),
+        QStringList{u"FilterList ListBoxBalances Balances '' Name - ref=TextFieldSearchBalance.Text"_qs});
     // Both lists read data files: the load-step pass loads them, in reverse form order.
     EXPECT_EQ(openingSteps(project, u"ScreenBalances"_qs),
               (QStringList{u"LoadRecords ListBoxBalancePeople Employees '' - -"_qs,
@@ -575,17 +663,19 @@ TEST(VidozoScreens, BalancesAndTheNightlyTally)
     EXPECT_EQ(module.homeScreenID, balances->id);
     EXPECT_EQ(module.schedule, ModuleSchedule::daily(3, 0));
     const QString cell = u" ref=ListBoxBalancePeople.Cell.Number"_qs;
-    EXPECT_EQ(stepTexts(project, module.steps),
-              (QStringList{
-                  u"LoadRecords ListBoxBalancePeople Employees '' - -"_qs,
-                  u"ForEachRow ListBoxBalancePeople - '' - - [SetText TextFieldBalanceEmployee - '' - -"_qs + cell +
-                      u"; SetText TextFieldBalanceName - '' - - ref=ListBoxBalancePeople.Cell.Name"_qs +
-                      u"; AddUp TextFieldBalanceHours WorkDays '' Employee Worked"_qs + cell + u" option=Total"_qs +
-                      u"; AddUp TextFieldBalanceBalance WorkDays '' Employee Balance"_qs + cell + u" option=Total"_qs +
-                      u"; AddUp TextFieldBalanceDays WorkDays '' Employee Date"_qs + cell + u" option=How many"_qs +
-                      u"; TimeNow TextFieldBalanceUpdated - '' - -; SaveRecord - Balances '' - -"_qs +
-                      u"; SetVariable - - '1' PeopleCounted -]"_qs,
-                  u"LoadRecords ListBoxBalances Balances '' - -"_qs}));
+    EXPECT_EQ(
+        stepTexts(project, module.steps),
+        (QStringList{
+            u"LoadRecords ListBoxBalancePeople Employees '' - -"_qs,
+            u"ForEachRow ListBoxBalancePeople - '' - - [SetText TextFieldBalanceEmployee - '' - -"_qs + cell +
+                u"; SetText TextFieldBalanceName - '' - - ref=ListBoxBalancePeople.Cell.Name"_qs +
+                u"; AddUp TextFieldBalanceHours WorkDays '' Employee Worked"_qs + cell + u" option=Total"_qs +
+                u"; AddUp TextFieldBalanceBalance WorkDays '' Employee Balance"_qs + cell +
+                u" option=Total"_qs + u"; AddUp TextFieldBalanceDays WorkDays '' Employee Date"_qs + cell +
+                u" option=How many"_qs +
+                u"; TimeNow TextFieldBalanceUpdated - '' - -; SaveRecord - Balances '' - -"_qs +
+                u"; SetVariable - - '1' PeopleCounted -]"_qs,
+            u"LoadRecords ListBoxBalances Balances '' - -"_qs}));
 
     ASSERT_EQ(project.variables.size(), 1);
     const auto& counted = project.variables.first();
