@@ -1,4 +1,5 @@
 #include "samples/AddressBookExample.h"
+#include "samples/SampleScreenFrame.h"
 
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KBarButton.h"
@@ -22,7 +23,7 @@ namespace {
 
 using V = ActionVerb;
 using T = ActionTrigger;
-using BarButtons = QList<std::shared_ptr<KBarButton>>;
+using SampleScreenFrame::BarButtons;
 
 std::shared_ptr<KBarButton> barButton(const QString& name, const QString& caption, const QString& icon)
 {
@@ -32,24 +33,7 @@ std::shared_ptr<KBarButton> barButton(const QString& name, const QString& captio
     return b;
 }
 
-// "ScreenX" comes with "NavigationBarX" and "ScrollFormX".
-KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar,
-                  QList<KelvasterObjectPtr> fields, BarButtons left = {}, BarButtons right = {})
-{
-    auto bar = std::make_shared<KNavigationBar>(u"NavigationBar"_qs + suffix, title);
-    bar->tintColor = u"007AFF"_qs;
-    bar->showsBackButton = true;
-    bar->leftButtons = std::move(left);
-    bar->rightButtons = std::move(right);
-    auto form = std::make_shared<KScrollForm>(u"ScrollForm"_qs + suffix);
-    form->spacing = 14;
-    form->fields = std::move(fields);
-    auto s = std::make_shared<KScreen>(u"Screen"_qs + suffix, title, bar, form);
-    s->showNavigationBar = true;
-    s->showTabBar = showTabBar;
-    s->folder = {};
-    return s;
-}
+using SampleScreenFrame::screen;
 
 std::shared_ptr<KImageView> imageView(const QString& name, const QString& symbol, double height)
 {

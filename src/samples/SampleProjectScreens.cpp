@@ -1,5 +1,6 @@
 #include "samples/SampleProject.h"
 #include "samples/SampleProjectParts.h"
+#include "samples/SampleScreenFrame.h"
 
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KBarButton.h"
@@ -27,7 +28,7 @@ namespace kv::SampleProjectParts {
 
 namespace {
 
-using BarButtons = QList<std::shared_ptr<KBarButton>>;
+using SampleScreenFrame::BarButtons;
 
 std::shared_ptr<KBarButton> barButton(const QString& name, const QString& caption,
                                       std::optional<QString> icon, BarButtonStyle style)
@@ -38,25 +39,7 @@ std::shared_ptr<KBarButton> barButton(const QString& name, const QString& captio
     return b;
 }
 
-// A screen whose parts are named after it: "ScreenX" has "NavigationBarX" and "ScrollFormX".
-KScreenPtr screen(const QString& suffix, const QString& title, bool showTabBar,
-                  QList<KelvasterObjectPtr> fields, BarButtons left = {}, BarButtons right = {},
-                  const QString& navigationSuffix = {})
-{
-    const QString navSuffix = navigationSuffix.isEmpty() ? suffix : navigationSuffix;
-    auto bar = std::make_shared<KNavigationBar>(u"NavigationBar"_qs + navSuffix, title);
-    bar->tintColor = u"007AFF"_qs;
-    bar->showsBackButton = true;
-    bar->leftButtons = std::move(left);
-    bar->rightButtons = std::move(right);
-    auto form = std::make_shared<KScrollForm>(u"ScrollForm"_qs + navSuffix);
-    form->spacing = 14;
-    form->fields = std::move(fields);
-    auto s = std::make_shared<KScreen>(u"Screen"_qs + suffix, title, bar, form);
-    s->showNavigationBar = true;
-    s->showTabBar = showTabBar;
-    return s;
-}
+using SampleScreenFrame::screen;
 
 std::shared_ptr<KTextField> textField(const QString& name, const QString& placeholder,
                                       const QString& caption = {}, bool required = false)

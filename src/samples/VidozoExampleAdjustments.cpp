@@ -13,32 +13,6 @@ namespace kv::VidozoExample {
 
 namespace {
 
-KScreenPtr generatedScreen(const GeneratedScreens& generated, const QString& table, const QString& name)
-{
-    const auto entry = generated.constFind(table);
-    if (entry == generated.constEnd()) return nullptr;
-    for (const auto& screen : entry->screens)
-        if (screen->name == name) return screen;
-    return nullptr;
-}
-
-ValueRef reference(const QUuid& object, ValueRef::Property property, std::optional<QString> column = {})
-{
-    ValueRef ref;
-    ref.objectID = object;
-    ref.property = property;
-    ref.column = std::move(column);
-    return ref;
-}
-
-ActionRulePtr calculation(const QUuid& target, const QString& formula)
-{
-    auto step = ActionRule::make(ActionVerb::calculate);
-    step->targetObjectID = target;
-    step->stringValue = formula;
-    return step;
-}
-
 QString withoutSpaces(QString text)
 {
     return text.remove(u' ');
@@ -112,15 +86,6 @@ void addExpenseClaimTotal(const GeneratedScreens& generated)
     }
 }
 
-std::shared_ptr<KLabel> label(const QString& name, const QString& text, KLabel::Style style, ColumnType type)
-{
-    auto made = std::make_shared<KLabel>(name, text);
-    made->style = style;
-    made->type = type;
-    made->scale = 2;
-    return made;
-}
-
 } // namespace
 
 void addExpenseEntry(const GeneratedScreens& generated)
@@ -177,14 +142,8 @@ void addListTotal(const GeneratedScreens& generated, const QString& table, const
 {
     const auto screen = generatedScreen(generated, table, u"Screen"_qs + singular + u"Detail"_qs);
     if (!screen || !formField(*screen, listBox)) return;
-    const QString name = u"Label"_qs + singular + withoutSpaces(caption);
-    auto total = label(name, u"—"_qs, KLabel::Style::big, type);
-    screen->scrollForm->append(total);
-    screen->scrollForm->append(label(name + u"Caption"_qs, caption, KLabel::Style::quiet, ColumnType::text));
-    QList<ActionRulePtr> steps;
-    if (const auto opening = screen->handler(ActionTrigger::opening)) steps = opening->steps;
-    steps.append(calculation(total->id, u"sum("_qs + listBox + u", "_qs + column + u")"_qs));
-    screen->setHandler(EventHandler::make(ActionTrigger::opening, steps));
+    const auto total = addComputedLabel(*screen, singular + withoutSpaces(caption), caption, type);
+    addOpeningSteps(*screen, {calculation(total->id, u"sum("_qs + listBox + u", "_qs + column + u")"_qs)});
 }
 
 void addReceiptScanning(const GeneratedScreens& generated, KelvasterProject& project)

@@ -5,6 +5,7 @@
 
 #include "ai/PaperFactory.h"
 #include "ai/ScreenFactory.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "samples/VidozoExample.h"
@@ -125,6 +126,108 @@ KelvasterObjectPtr formField(const KScreen& screen, const QString& name)
     return nullptr;
 }
 
+KScreenPtr generatedScreen(const GeneratedScreens& generated, const QString& table, const QString& name)
+{
+    const auto entry = generated.constFind(table);
+    if (entry == generated.constEnd()) return nullptr;
+    for (const auto& screen : entry->screens)
+        if (screen->name == name) return screen;
+    return nullptr;
+}
+
+KScreenPtr detailScreen(const QList<KScreenPtr>& screens, const QString& singular)
+{
+    const QString name = u"Screen"_qs + singular + u"Detail"_qs;
+    for (const auto& screen : screens)
+        if (screen->name == name) return screen;
+    return nullptr;
+}
+
+KelvasterObjectPtr firstLabel(const QList<KelvasterObjectPtr>& controls)
+{
+    for (const auto& control : controls) {
+        const KelvasterObject& object = *control;
+        if (typeid(object) == typeid(KLabel)) return control;
+    }
+    return nullptr;
+}
+
+ValueRef reference(const QUuid& object, ValueRef::Property property, std::optional<QString> column)
+{
+    ValueRef ref;
+    ref.objectID = object;
+    ref.property = property;
+    ref.column = std::move(column);
+    return ref;
+}
+
+ActionRulePtr calculation(const QUuid& target, const QString& formula)
+{
+    auto step = ActionRule::make(ActionVerb::calculate);
+    step->targetObjectID = target;
+    step->stringValue = formula;
+    return step;
+}
+
+std::shared_ptr<KLabel> label(const QString& name, const QString& text, KLabel::Style style, ColumnType type)
+{
+    return std::make_shared<KLabel>(name, text, style, type, 2);
+}
+
+QList<ActionRulePtr> openRecordSteps(const KelvasterObject& control, const KScreen& detail)
+{
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = control.id;
+    fill->sourceObjectID = detail.id;
+    auto open = ActionRule::make(ActionVerb::openScreen);
+    open->targetObjectID = detail.id;
+    return {fill, open};
+}
+
+ActionRulePtr cellTextStep(const KelvasterObject& target, const KelvasterObject& source, const QString& text,
+                           const QString& column)
+{
+    auto step = ActionRule::make(ActionVerb::setText);
+    step->targetObjectID = target.id;
+    step->stringValue = text;
+    step->valueRef = reference(source.id, ValueRef::Property::cell, column);
+    return step;
+}
+
+ActionRulePtr valueStep(const KelvasterObject& target, const KelvasterObject& source, ActionVerb verb,
+                        ValueRef::Property property)
+{
+    auto step = ActionRule::make(verb);
+    step->targetObjectID = target.id;
+    step->valueRef = reference(source.id, property);
+    return step;
+}
+
+ActionRulePtr textOptionStep(const KelvasterObject& target, const KelvasterObject& source, ActionVerb verb,
+                             const QString& option)
+{
+    auto step = valueStep(target, source, verb, ValueRef::Property::text);
+    step->option = option;
+    return step;
+}
+
+std::shared_ptr<KLabel> addComputedLabel(KScreen& screen, const QString& name, const QString& caption,
+                                         ColumnType type)
+{
+    auto value = label(u"Label"_qs + name, u"—"_qs, KLabel::Style::big, type);
+    screen.scrollForm->append(value);
+    screen.scrollForm->append(label(u"Label"_qs + name + u"Caption"_qs, caption, KLabel::Style::quiet));
+    return value;
+}
+
+void addOpeningSteps(KelvasterObject& object, const QList<ActionRulePtr>& steps)
+{
+    QList<ActionRulePtr> all;
+    if (const auto opening = object.handler(ActionTrigger::opening)) all = opening->steps;
+    all += steps;
+    object.setHandler(EventHandler::make(ActionTrigger::opening, all));
+}
+
 KelvasterObjectPtr claimField(const QList<KelvasterObjectPtr>& controls, const QString& part)
 {
     const QString name = u"TextFieldNewExpenseClaim"_qs + part;
@@ -185,6 +288,54 @@ KelvasterProjectPtr build(bool small)
     addExpenseEntry(generated);
     addBiggestInvoicesButton(generated, *project);
 
+    const QList<LineList> lineLists{
+        {u"Invoices"_qs, u"Invoice"_qs, u"InvoiceItems"_qs, u"InvoiceItem"_qs, u"Invoice"_qs, u"Number"_qs,
+         u"Line items"_qs, 3, QString()},
+        {u"DeliveryNotes"_qs, u"DeliveryNote"_qs, u"DeliveryItems"_qs, u"DeliveryItem"_qs,
+         u"Delivery Note"_qs, u"Number"_qs, u"What was delivered"_qs, 3, QString()},
+        {u"Tickets"_qs, u"Ticket"_qs, u"TicketEntries"_qs, u"TicketEntry"_qs, u"Ticket"_qs, u"Number"_qs,
+         u"History"_qs, 3, QString()},
+        {u"ExpenseClaims"_qs, u"ExpenseClaim"_qs, u"ExpenseLines"_qs, u"ExpenseLine"_qs, u"Claim"_qs,
+         u"Number"_qs, u"Days and distances"_qs, 3, QString()},
+        {u"ExpenseClaims"_qs, u"ExpenseClaim"_qs, u"Receipts"_qs, u"Receipt"_qs, u"Claim"_qs, u"Number"_qs,
+         u"Receipts"_qs, 3, u"Receipts"_qs},
+        {u"Employees"_qs, u"Employee"_qs, u"Payslips"_qs, u"Payslip"_qs, u"Employee"_qs, u"Number"_qs,
+         u"Payslips"_qs, 3, QString()},
+        {u"Customers"_qs, u"Customer"_qs, u"Invoices"_qs, u"Invoice"_qs, u"Customer"_qs, u"Number"_qs,
+         u"Invoices"_qs, 3, QString()},
+    };
+    for (const auto& list : lineLists)
+        addLineList(*project, generated, list);
+    // Held back for the front of the screen list.
+    const QList<KScreenPtr> front{
+        overviewScreen(),
+        rateScreen(
+            u"ScreenTravelRates"_qs, u"Travel Rates"_qs,
+            {{u"TravelRates"_qs, u"Germany"_qs}, {u"ForeignRates"_qs, u"Abroad, per country"_qs}},
+            {{u"Item"_qs, u"Amount"_qs, u"Basis"_qs},
+             {u"Country"_qs, u"Full Day"_qs, u"Arrival/Departure"_qs, u"Overnight"_qs}},
+            u"Germany is 28 € for a full day and 14 € for a day of arrival or departure. Abroad those do "
+            u"not apply at all — each country has its own rate, and which one counts is decided by where "
+            u"you are before midnight local time. Business mileage is 0.30 € for every kilometre driven; "
+            u"the commute allowance is a different thing, one way only."_qs),
+        rateScreen(
+            u"ScreenPayrollRates"_qs, u"Payroll Rates"_qs,
+            {{u"PayrollRates"_qs, u"Rates and ceilings for 2026"_qs}},
+            {{u"Item"_qs, u"Rate"_qs, u"Employee Share"_qs, u"Monthly Ceiling"_qs}},
+            u"Income tax is worked out with the §32a EStG tariff for 2026 on the annualised taxable pay. "
+            u"Social insurance uses the 2026 rates and ceilings, halved between employer and employee. "
+            u"This is the shape of a payslip, not a payroll run: no allowances, no Soli, no one-off "
+            u"payments."_qs),
+    };
+
+    project->screens.append(scheduleScreen(generatedScreen(generated, u"Jobs"_qs, u"ScreenJobDetail"_qs)));
+    addLineList(*project, generated,
+                {u"Projects"_qs, u"Project"_qs, u"Jobs"_qs, u"Job"_qs, u"Project"_qs, u"Number"_qs,
+                 u"The jobs"_qs, 4, QString()});
+    addLineList(*project, generated,
+                {u"Projects"_qs, u"Project"_qs, u"TimeEntries"_qs, u"TimeEntry"_qs, u"Project"_qs,
+                 u"Number"_qs, u"The hours booked"_qs, 4, u"Hours"_qs});
+
     addFieldHeadings(generated, u"Customers"_qs, u"Customer"_qs,
                      {{u"VAT ID"_qs, u"For the invoice"_qs}, {u"Address"_qs, u"Where they are"_qs}});
     addFieldHeadings(generated, u"Invoices"_qs, u"Invoice"_qs,
@@ -208,12 +359,26 @@ KelvasterProjectPtr build(bool small)
     addListTotal(generated, u"Projects"_qs, u"Project"_qs, u"ListBoxProjectHours"_qs, u"Hours"_qs,
                  u"Hours booked"_qs, ColumnType::decimal);
     addReceiptScanning(generated, *project);
+    addClaimReceipts(generated);
+    addDocuments(generated);
+
+    const auto map = mapScreen(generatedScreen(generated, u"Customers"_qs, u"ScreenCustomerDetail"_qs));
+    const auto due = dueScreen(generatedScreen(generated, u"Tickets"_qs, u"ScreenTicketDetail"_qs));
+    const auto part = partScreen();
+    const auto parts = partsScreen(part);
+    const auto hall = hallScreen();
+    const auto inbox = inboxScreen(generatedScreen(generated, u"Tickets"_qs, u"ScreenNewTicket"_qs));
+    const auto letters = letterScreens();
+    const auto clock = timeClock(*project);
+    project->screens += {map, due, parts, part, hall, inbox};
+    project->screens += letters;
+    project->screens += clock;
 
     for (const auto& screen : project->screens)
         addLoadSteps(*screen, *project);
 
     auto home = homeScreen();
-    project->screens.prepend(home);
+    project->screens = QList<KScreenPtr>{home} + front + project->screens;
     project->startScreenID = home->id;
     addAreas(*project, generated);
     return project;

@@ -4,7 +4,13 @@
 // screens of its record tables with the adjustments that make them work together, the camera that
 // reads receipts, the home screen with its areas, and the copy of it kept in the samples folder.
 
+#include "core/models/behaviour/AddUpMode.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScreen.h"
+#include "core/models/objects/KTextArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "samples/VidozoData.h"
 
@@ -52,6 +58,83 @@ void addReceiptScanning(const GeneratedScreens& generated, KelvasterProject& pro
 
 // The first form field of the screen with exactly that name.
 KelvasterObjectPtr formField(const KScreen& screen, const QString& name);
+// The first of the table's generated screens with exactly that name.
+KScreenPtr generatedScreen(const GeneratedScreens& generated, const QString& table, const QString& name);
+// The first screen named "Screen" + singular + "Detail".
+KScreenPtr detailScreen(const QList<KScreenPtr>& screens, const QString& singular);
+// The first control whose class is exactly a label, not a kind of label.
+KelvasterObjectPtr firstLabel(const QList<KelvasterObjectPtr>& controls);
+
+// Small makers the screens share.
+ValueRef reference(const QUuid& object, ValueRef::Property property, std::optional<QString> column = {});
+ActionRulePtr calculation(const QUuid& target, const QString& formula);
+std::shared_ptr<KLabel> label(const QString& name, const QString& text,
+                              KLabel::Style style = KLabel::Style::body, ColumnType type = ColumnType::text);
+// Fill `detail` from the selected row of `control`, then open it.
+QList<ActionRulePtr> openRecordSteps(const KelvasterObject& control, const KScreen& detail);
+// A `setText` into the target of `text` with the source's selected cell of `column`.
+ActionRulePtr cellTextStep(const KelvasterObject& target, const KelvasterObject& source, const QString& text,
+                           const QString& column);
+// A step of `verb` into the target with the source's `property`.
+ActionRulePtr valueStep(const KelvasterObject& target, const KelvasterObject& source, ActionVerb verb,
+                        ValueRef::Property property);
+// A step of `verb` into the target with the source's text, `option` set to the text given.
+ActionRulePtr textOptionStep(const KelvasterObject& target, const KelvasterObject& source, ActionVerb verb,
+                             const QString& option);
+
+// A big "—" that a step fills ("Label" + name) with a quiet caption under it, both appended to
+// the form; returns the big one.
+std::shared_ptr<KLabel> addComputedLabel(KScreen& screen, const QString& name, const QString& caption,
+                                         ColumnType type);
+// The object's opening steps, then these, under a new opening handler.
+void addOpeningSteps(KelvasterObject& object, const QList<ActionRulePtr>& steps);
+
+// A heading and a list of the child rows at the end of the parent's detail screen, loaded when it
+// opens with the rows whose link column holds the parent's number; a tapped row opens the child.
+struct LineList
+{
+    QString parentTable, parentSingular, childTable, childSingular, linkColumn, keyColumn, heading;
+    qsizetype columnCount = 0;
+    QString nameSuffix; // empty: child singular + "s"
+};
+void addLineList(const KelvasterProject& project, const GeneratedScreens& generated, const LineList& list);
+// The receipts of an expense claim as photos on its detail screen.
+void addClaimReceipts(const GeneratedScreens& generated);
+// Worked-out figures, send and print buttons and the document as it goes out, on the detail
+// screens of invoices, delivery notes, payslips and expense claims.
+void addDocuments(const GeneratedScreens& generated);
+
+// Hand-made screens.
+KScreenPtr overviewScreen();
+void addFigure(const QString& name, const QString& caption, const QString& table, const QString& column,
+               AddUpMode mode, ColumnType type, QList<KelvasterObjectPtr>& controls,
+               QList<ActionRulePtr>& steps);
+KScreenPtr rateScreen(const QString& screenName, const QString& title,
+                      const QList<std::pair<QString, QString>>& sections,
+                      const QList<QStringList>& columnHeadings, const QString& note);
+KScreenPtr scheduleScreen(const KScreenPtr& jobDetail);
+KScreenPtr mapScreen(const KScreenPtr& customerDetail);
+KScreenPtr dueScreen(const KScreenPtr& ticketDetail);
+KScreenPtr partScreen();
+KScreenPtr partsScreen(const KScreenPtr& part);
+ActionRulePtr partFilterStep(const KModel& model, const KTextField& tagField);
+KScreenPtr hallScreen();
+KScreenPtr inboxScreen(const KScreenPtr& newTicket);
+// "ScreenRecipients" and "ScreenLetter".
+QList<KScreenPtr> letterScreens();
+QList<ActionRulePtr> templateSteps(const KTextField& subject, const KPicker& picker, const KTextArea& body);
+
+// The time clock: "ScreenStamp" with its work day section and "ScreenBalances"; the nightly
+// module that tallies the balances and its variable are added to the project.
+QList<KScreenPtr> timeClock(KelvasterProject& project);
+using TimerAction = std::pair<ActionVerb, KelvasterObjectPtr>;
+struct StampFields
+{
+    KelvasterObjectPtr kind, employee, picker, at, day, dayList;
+};
+std::shared_ptr<KButton> stampButton(const QString& caption, const QString& suffix, const QString& kindText,
+                                     ButtonStyle style, const QList<TimerAction>& timers,
+                                     const StampFields& fields);
 // The first of the controls named "TextFieldNewExpenseClaim" + part.
 KelvasterObjectPtr claimField(const QList<KelvasterObjectPtr>& controls, const QString& part);
 

@@ -10,75 +10,27 @@
 #include "core/models/objects/KTextField.h"
 #include "samples/VidozoExample.h"
 
+#include "VidozoBuilderSupport.h"
 #include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using namespace kv::VidozoExample;
+using test::fieldNames;
+using test::nameOf;
+using test::steps;
 
 namespace {
 
-// One build for the whole file; nothing here changes it.
 const KelvasterProject& example()
 {
-    static const KelvasterProjectPtr project = build(true);
-    return *project;
+    return test::vidozoExample();
 }
 
 KScreenPtr screen(const KelvasterProject& project, const QString& name)
 {
-    for (const auto& s : project.screens)
-        if (s->name == name) return s;
-    return nullptr;
-}
-
-QStringList fieldNames(const KScreen& s)
-{
-    QStringList names;
-    for (const auto& field : s.scrollForm->fields)
-        names.append(field->name);
-    return names;
-}
-
-// The name of the object an id points at anywhere in the project, "-" for none.
-QString nameOf(const KelvasterProject& project, const std::optional<QUuid>& id)
-{
-    if (!id) return u"-"_qs;
-    for (const auto& s : project.screens)
-        if (auto o = s->object(*id)) return o->name;
-    return u"?"_qs;
-}
-
-// A step as "verb target table string column result", nested steps in brackets after it.
-QString stepText(const KelvasterProject& project, const ActionRule& step)
-{
-    QString text = rawText(step.verb) + u' ' + nameOf(project, step.targetObjectID) + u' ' +
-                   step.targetTable.value_or(u"-"_qs) + u" '"_qs + step.stringValue + u"' "_qs +
-                   step.columnName.value_or(u"-"_qs) + u' ' + step.resultColumn.value_or(u"-"_qs);
-    if (step.valueRef)
-        text += u" ref="_qs + nameOf(project, step.valueRef->objectID) + u'.' +
-                rawText(step.valueRef->property) +
-                (step.valueRef->column ? u'.' + *step.valueRef->column : QString());
-    if (step.condition)
-        text += u" if "_qs + nameOf(project, step.condition->subjectObjectID) + u' ' +
-                rawText(step.condition->test) + u' ' + step.condition->value;
-    if (!step.thenSteps.isEmpty()) {
-        QStringList inner;
-        for (const auto& s : step.thenSteps)
-            inner.append(stepText(project, *s));
-        text += u" ["_qs + inner.join(u"; "_qs) + u']';
-    }
-    return text;
-}
-
-QStringList steps(const KelvasterProject& project, const KelvasterObject& object, ActionTrigger trigger)
-{
-    QStringList out;
-    if (const auto handler = object.handler(trigger))
-        for (const auto& step : handler->steps)
-            out.append(stepText(project, *step));
-    return out;
+    return test::screenNamed(project, name);
 }
 
 const QStringList generationOrder{
@@ -113,14 +65,15 @@ TEST(VidozoBuilder, IdentityHomeScreenAndGeneratedScreensInOrder)
     EXPECT_EQ(grid->columns, 2);
     EXPECT_TRUE(grid->showsSubtitle);
 
-    // After the home screen: three screens per table, list, detail and new record, in table order.
+    // After the home screen and the overview and rate screens: three screens per table, list,
+    // detail and new record, in table order.
     QStringList expected;
     for (const auto& table : generationOrder) {
         const QString s = ScreenFactory::singular(table);
         expected += {u"Screen"_qs + s + u's', u"Screen"_qs + s + u"Detail"_qs, u"ScreenNew"_qs + s};
     }
     QStringList generated;
-    for (qsizetype i = 1; i <= 60 && i < project.screens.size(); ++i)
+    for (qsizetype i = 4; i < 64 && i < project.screens.size(); ++i)
         generated.append(project.screens[i]->name);
     EXPECT_EQ(generated, expected);
     EXPECT_EQ(expected[24], u"ScreenTicketEntrys"_qs);

@@ -1,0 +1,177 @@
+#include "samples/VidozoExampleBuilder.h"
+
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KModel.h"
+#include "core/preview/AppTestRunner.h"
+#include "core/preview/PreviewDefaults.h"
+#include "core/preview/PreviewScheduler.h"
+#include "core/preview/PreviewStepPerformer.h"
+#include "platform/Clock.h"
+#include "storage/ProjectIO.h"
+
+#include "ProjectStructureSupport.h"
+#include "VidozoBuilderSupport.h"
+#include "support/QStringPrinting.h"
+#include "support/TaskResult.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// The small example as the samples folder keeps it: saved, given its data files and read back.
+struct Opened
+{
+    QTemporaryDir root;
+    QString folder = root.filePath(u"Samples/Vidozo.kelvaster"_qs);
+    KelvasterProjectPtr project;
+
+    Opened()
+    {
+        auto opened = VidozoExample::openOrBuildIn(root.filePath(u"Samples"_qs), true, {}, {});
+        EXPECT_TRUE(opened) << opened.error().toStdString();
+        if (opened) project = *opened;
+    }
+};
+
+// One play of the opened example on a fixed day.
+struct Playing
+{
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 4), QTime(8, 15), QTimeZone::utc()));
+    std::shared_ptr<PreviewRuntime> runtime;
+    KelvasterProjectPtr project;
+
+    Playing(const Opened& opened) : project(opened.project)
+    {
+        runtime = PreviewRuntime::make(
+            {PreviewStepPerformer::make(), std::make_shared<MemoryPreviewDefaults>(), clock, {}, {}});
+        runtime->setProjectURL(opened.folder);
+        finish(runtime->start(project, *project->startScreenID));
+    }
+
+    KScreenPtr open(const QString& name)
+    {
+        const auto screen = screenNamed(*project, name);
+        EXPECT_TRUE(screen) << name.toStdString();
+        if (screen) finish(runtime->openScreen(screen->id, project));
+        return screen;
+    }
+    QString shown(const KScreen& screen, const QString& control) const
+    {
+        const auto object = screen.object(control);
+        return object ? AppTestRunner::shownText(*runtime, *object) : u"no "_qs + control;
+    }
+    QList<QStringList> rows(const KScreen& screen, const QString& control) const
+    {
+        const auto object = screen.object(control);
+        return object ? AppTestRunner::shownRows(*runtime, *object).value_or(QList<QStringList>{})
+                      : QList<QStringList>{};
+    }
+    void fire(ActionTrigger trigger, const KScreenPtr& screen, const QString& control)
+    {
+        finish(runtime->fire(trigger, screen->object(control), screen));
+    }
+};
+
+} // namespace
+
+TEST(VidozoPlay, SavedAndReopenedWithNothingLost)
+{
+    const auto built = VidozoExample::build(true);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Vidozo.kelvaster"_qs);
+    ASSERT_TRUE(ProjectIO::save(*built, folder).has_value());
+    const auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
+    const auto& back = *loaded->project;
+    EXPECT_EQ(projectStructure(back).toStdString(), projectStructure(*built).toStdString());
+    ASSERT_EQ(back.screens.size(), 75);
+    EXPECT_EQ(back.modules.size(), 1);
+    EXPECT_EQ(back.variables.size(), 1);
+}
+
+TEST(VidozoPlay, ScreensWorkInThePreview)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+
+    // The pump: a tapped part names itself and its stock.
+    const auto parts = play.open(u"ScreenParts"_qs);
+    ASSERT_TRUE(parts);
+    const auto partRows = opened.project->schema.table(u"Parts"_qs)->sampleRows;
+    ASSERT_FALSE(partRows.isEmpty());
+    auto selected = play.runtime->selectedRows();
+    selected.insert(parts->object(u"ModelPump"_qs)->id, 0);
+    play.runtime->setSelectedRows(selected);
+    play.fire(ActionTrigger::rowSelected, parts, u"ModelPump"_qs);
+    EXPECT_EQ(play.shown(*parts, u"LabelAssemblyPicked"_qs), partRows.first().first());
+    EXPECT_TRUE(play.shown(*parts, u"LabelPartStock"_qs).endsWith(u" in stock"_qs));
+
+    // The letters: the customers are loaded and those who agreed are counted.
+    const auto recipients = play.open(u"ScreenRecipients"_qs);
+    ASSERT_TRUE(recipients);
+    const auto customers = play.rows(*recipients, u"ListBoxRecipients"_qs);
+    EXPECT_FALSE(customers.isEmpty());
+    const auto consent =
+        opened.project->schema.table(u"Customers"_qs)->columnNames().indexOf(u"Marketing Consent"_qs);
+    ASSERT_GE(consent, 0);
+    qsizetype agreed = 0;
+    for (const auto& row : customers)
+        agreed += row.value(consent) == u"yes"_qs ? 1 : 0;
+    EXPECT_GT(agreed, 0);
+    EXPECT_EQ(play.shown(*recipients, u"LabelRecipientsCount"_qs), QString::number(agreed));
+
+    // The clock: opening shows the day; a stamp fills the stamping fields and saves them.
+    const auto stamp = play.open(u"ScreenStamp"_qs);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(play.shown(*stamp, u"TextFieldStampingDay"_qs), u"2026-03-04"_qs);
+    play.fire(ActionTrigger::tapped, stamp, u"ButtonStampIn"_qs);
+    EXPECT_EQ(play.shown(*stamp, u"TextFieldStampingKind"_qs), u"Clock in"_qs);
+    EXPECT_EQ(play.shown(*stamp, u"TextFieldStampingAt"_qs), u"2026-03-04 08:15:00"_qs);
+    // The row is made from the form: each stamping field fills the column its caption names.
+    EXPECT_EQ(play.runtime->alertMessage(), u"Saved 1 record to Stampings."_qs);
+    const auto saved = play.runtime->database().value(u"Stampings"_qs);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().value(u"Kind"_qs), u"Clock in"_qs);
+    EXPECT_EQ(saved.first().value(u"At"_qs), u"2026-03-04 08:15:00"_qs);
+    EXPECT_EQ(saved.first().value(u"Day"_qs), u"2026-03-04"_qs);
+}
+
+TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto balances = screenNamed(*play.project, u"ScreenBalances"_qs);
+    ASSERT_TRUE(balances);
+    // Never run before, the module is due and runs on its own, on the balances screen.
+    PreviewScheduler::runDueModules(play.runtime, play.project, play.clock->now());
+    EXPECT_EQ(play.runtime->notice(), u"TallyTheBalances ran on its own."_qs);
+    QElapsedTimer waited;
+    waited.start();
+    while (play.runtime->variableValues().value(u"PeopleCounted"_qs) != u"1"_qs && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(play.runtime->variableValues().value(u"PeopleCounted"_qs), u"1"_qs);
+    while (play.runtime->runningStep() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    // The working fields hold the last of the people the list was loaded with, and the time of the
+    // tally.
+    const auto people = play.rows(*balances, u"ListBoxBalancePeople"_qs);
+    ASSERT_EQ(people.size(), 2);
+    const auto columns = play.project->schema.table(u"Employees"_qs)->columnNames();
+    EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceEmployee"_qs),
+              people.last().value(columns.indexOf(u"Number"_qs)));
+    EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceName"_qs),
+              people.last().value(columns.indexOf(u"Name"_qs)));
+    EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceUpdated"_qs), u"2026-03-04 08:15:00"_qs);
+    EXPECT_FALSE(play.rows(*balances, u"ListBoxBalances"_qs).isEmpty());
+}
