@@ -1,8 +1,10 @@
 #pragma once
 
 // The trading-business example as a whole project: its papers, the list, detail and new-record
-// screens of its record tables with the adjustments that make them work together, the camera that
-// reads receipts, the home screen with its areas, and the copy of it kept in the samples folder.
+// screens of its record tables with the adjustments that make them work together (line lists,
+// totals, worked-out figures and documents), the camera that reads receipts, the hand-made screens
+// (overview, rates, schedule, map, due days, parts, hall, inbox, letters, time clock) with the
+// nightly module, the home screen with its areas, and the copy of it kept in the samples folder.
 
 #include "core/models/behaviour/AddUpMode.h"
 #include "core/models/objects/KButton.h"

@@ -97,6 +97,17 @@ TEST(VidozoPlay, SavedAndReopenedWithNothingLost)
     EXPECT_EQ(back.variables.size(), 1);
 }
 
+TEST(VidozoPlay, TwoBuildsShareContentButNoId)
+{
+    const auto first = VidozoExample::build(true);
+    const auto second = VidozoExample::build(true);
+    EXPECT_EQ(projectStructure(*first).toStdString(), projectStructure(*second).toStdString());
+    const QSet<QUuid> firstIds = allIds(*first);
+    EXPECT_GT(firstIds.size(), 1500);
+    EXPECT_FALSE(firstIds.contains(QUuid()));
+    EXPECT_FALSE(firstIds.intersects(allIds(*second)));
+}
+
 TEST(VidozoPlay, ScreensWorkInThePreview)
 {
     Opened opened;

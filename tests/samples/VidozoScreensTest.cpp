@@ -303,6 +303,26 @@ TEST(VidozoScreens, BusinessDocumentsWorkOutTheirFiguresAndGoOut)
     EXPECT_TRUE(opening.first().startsWith(u"LoadRelated ListBoxExpenseClaimExpenseLines"_qs));
 }
 
+TEST(VidozoScreens, DocumentsSkipWhatIsMissing)
+{
+    // Invoices without a detail screen and no payslips at all: the claim is still finished, and a
+    // screen without an opening handler gets one with only the steps made here.
+    auto invoices = KScreen::make(u"ScreenInvoices"_qs, u"Invoices"_qs);
+    auto claim = KScreen::make(u"ScreenExpenseClaimDetail"_qs, u"Claim"_qs);
+    addDocuments({{u"Invoices"_qs, {{invoices}, invoices}}, {u"ExpenseClaims"_qs, {{claim}, claim}}});
+    EXPECT_TRUE(invoices->scrollForm->fields.isEmpty());
+    EXPECT_TRUE(invoices->handlers.isEmpty());
+    EXPECT_EQ(fieldNames(*claim),
+              (QStringList{u"LabelExpenseClaimBottom"_qs, u"LabelExpenseClaimSum"_qs,
+                           u"LabelExpenseClaimSumCaption"_qs, u"ButtonSendExpenseClaim"_qs,
+                           u"ButtonPrintExpenseClaim"_qs, u"DocumentExpenseClaim"_qs}));
+    const auto project = holding({claim});
+    EXPECT_EQ(
+        steps(*project, *claim, ActionTrigger::opening),
+        (QStringList{u"Calculate LabelExpenseClaimSum - '{Meals} + {Mileage} + {Lodging} + {Other}' - -"_qs,
+                     u"MakeDocument DocumentExpenseClaim - '' - - from=ScreenExpenseClaimDetail"_qs}));
+}
+
 TEST(VidozoScreens, ClaimReceiptsNeedANumberToMatch)
 {
     // A claim screen with neither the number field nor a plain label gets nothing.
