@@ -443,6 +443,30 @@ TEST(BoardTemplates, EveryStoredTemplateHasBalancedBrackets)
     }
 }
 
+// The templates are compiled into one app, so two of them may not both declare a type or a free
+// function of the same name; private ones stay inside their file.
+TEST(BoardTemplates, NoTwoTemplatesDeclareTheSameName)
+{
+    static const QRegularExpression declaration(
+        uR"((?:^|\n)[ \t]*(?:@\w+\s+)*(?:(?:final|public)\s+)*(struct|enum|class|protocol|actor|func)\s+(\w+))"_qs);
+    QHash<QString, QString> owners;
+    for (const QString& name : swiftgen::templateNames()) {
+        if (name.endsWith(u".2"_qs) || name.endsWith(u".3"_qs)) continue;
+        const QString level = topLevel(codeOnly(assembled(name)));
+        for (const auto& match : declaration.globalMatch(level)) {
+            const QString declared = match.captured(2);
+            const QString owner = owners.value(declared);
+            EXPECT_TRUE(owner.isEmpty() || owner == name)
+                << declared.toStdString() << " is declared by " << owner.toStdString() << " and "
+                << name.toStdString();
+            owners.insert(declared, name);
+        }
+    }
+    EXPECT_EQ(owners.value(u"CanvasBoard"_qs), u"CanvasBoard.swift"_qs);
+    EXPECT_EQ(owners.value(u"kelvasterStorePickedPhoto"_qs), u"ListImage.swift"_qs);
+    EXPECT_EQ(owners.value(u"ModelBoard"_qs), u"ModelBoard.swift.1"_qs);
+}
+
 TEST(BoardTemplates, TheReaderSeesBracketsOnlyInCode)
 {
     const struct
