@@ -198,7 +198,25 @@ struct Parameter
     QString label; // "_" for none
     bool defaulted = false;
     bool closure = false;
+    int arity = -1; // the parameters of a function type; -1 for any other type
 };
+
+// The number of parameters of a function type ("(Int, Double) -> Void" has two); -1 for others.
+int functionArity(QString type)
+{
+    static const QRegularExpression attributes(uR"(^\s*(@\w+\s+)*)"_qs);
+    type.remove(attributes);
+    type = type.trimmed();
+    if (!type.startsWith(u'(') || !topLevel(type).contains(u"->"_qs)) return -1;
+    return int(splitTopLevel(between(type, 0)).size());
+}
+
+// The type after a declaration's colon, up to its default value.
+QString typeAfterColon(const QString& text, qsizetype colon)
+{
+    const qsizetype equals = topLevel(text).indexOf(u'=', colon);
+    return text.mid(colon + 1, equals < 0 ? -1 : equals - colon - 1);
+}
 
 QList<Parameter> parameters(const QString& list)
 {
@@ -212,6 +230,7 @@ QList<Parameter> parameters(const QString& list)
         parameter.label = names.value(0);
         parameter.defaulted = level.indexOf(u'=', colon) > 0;
         parameter.closure = part.mid(colon).contains(u"->"_qs);
+        parameter.arity = functionArity(typeAfterColon(part, colon));
         result.append(parameter);
     }
     return result;
@@ -267,6 +286,9 @@ Declarations declarations(const QString& swift, const QString& type)
             parameter.label = p.captured(3);
             parameter.defaulted = equals >= 0 || tail.section(u'=', 0, 0).trimmed().endsWith(u'?');
             parameter.closure = tail.contains(u"->"_qs);
+            const QString written = body.mid(p.capturedStart(4), p.capturedLength(4));
+            if (const qsizetype colon = tail.indexOf(u':'); colon >= 0)
+                parameter.arity = functionArity(typeAfterColon(written, colon));
             memberwise.append(parameter);
         }
         for (const auto& c : enumCase.globalMatch(level))
@@ -280,29 +302,15 @@ Declarations declarations(const QString& swift, const QString& type)
 }
 
 // Whether a call with these argument labels (and maybe a trailing closure) fits the parameters.
-bool fits(const QList<Parameter>& declared, const QStringList& labels, bool trailingClosure)
-{
-    qsizetype next = 0;
-    bool closureUsed = !trailingClosure;
-    for (const Parameter& parameter : declared) {
-        if (next < labels.size() && labels.at(next) == parameter.label) {
-            ++next;
-        } else if (next == labels.size() && parameter.closure && !closureUsed) {
-            closureUsed = true;
-        } else if (!parameter.defaulted) {
-            return false;
-        }
-    }
-    return next == labels.size() && closureUsed;
-}
-
 struct Call
 {
     QString type;
     QString member;        // empty for an initialiser; the member after ".shared" for a shared one
     bool isCall = false;   // parentheses or a trailing closure follow
     QStringList labels;    // "_" for an unlabelled argument
+    QList<int> arities;    // per argument, the parameters a closure literal names; -1 for others
     bool trailing = false; // a trailing closure
+    int trailingArity = -1;
     QString text;          // how it reads, for the failure message
 
     QString describe() const
@@ -312,6 +320,42 @@ struct Call
                        : QString());
     }
 };
+
+// Whether a call's labels (and maybe a trailing closure) fit the parameters, and every closure
+// literal names as many parameters as the function type it is passed for.
+bool fits(const QList<Parameter>& declared, const Call& call)
+{
+    const auto sameArity = [](int given, int wanted) { return given < 0 || wanted < 0 || given == wanted; };
+    qsizetype next = 0;
+    bool closureUsed = !call.trailing;
+    for (const Parameter& parameter : declared) {
+        if (next < call.labels.size() && call.labels.at(next) == parameter.label) {
+            if (!sameArity(call.arities.at(next), parameter.arity)) return false;
+            ++next;
+        } else if (next == call.labels.size() && parameter.closure && !closureUsed) {
+            if (!sameArity(call.trailingArity, parameter.arity)) return false;
+            closureUsed = true;
+        } else if (!parameter.defaulted) {
+            return false;
+        }
+    }
+    return next == call.labels.size() && closureUsed;
+}
+
+// The parameters a closure literal names before "in" (none when it names none and uses no $0);
+// -1 for a text that is no closure literal or counts its parameters by $0, $1.
+int closureArity(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(u'{')) return -1;
+    static const QRegularExpression head(uR"(^\{\s*\(?([\w\s,]*?)\)?\s+in\b)"_qs);
+    if (const auto match = head.match(trimmed); match.hasMatch()) {
+        const QString names = match.captured(1).trimmed();
+        return names.isEmpty() ? 0 : int(names.split(u',').size());
+    }
+    const qsizetype end = trimmed.indexOf(u'}');
+    return trimmed.left(end).contains(u'$') ? -1 : 0;
+}
 
 // Every use of the type in the generated code: the initialiser calls, the members it names and
 // the labels they are called with.
@@ -333,6 +377,7 @@ QList<Call> usesOf(const QString& generated, const QString& type)
             for (const QString& argument : splitTopLevel(inside)) {
                 const auto labelled = label.match(argument);
                 call.labels.append(labelled.hasMatch() ? labelled.captured(1) : u"_"_qs);
+                call.arities.append(closureArity(labelled.hasMatch() ? argument.mid(labelled.capturedEnd()) : argument));
             }
             after += inside.size() + 1;
         }
@@ -347,6 +392,7 @@ QList<Call> usesOf(const QString& generated, const QString& type)
             (call.isCall || !call.member.isEmpty())) {
             call.isCall = true;
             call.trailing = true;
+            call.trailingArity = closureArity(code.mid(after, 200));
         }
         call.text = generated.mid(match.capturedStart(), 120).section(u'\n', 0, 0);
         calls.append(call);
@@ -441,6 +487,30 @@ TEST(BoardTemplates, EveryStoredTemplateHasBalancedBrackets)
         if (text.isEmpty()) continue;
         EXPECT_EQ(unbalanced(text), QString()) << name.toStdString();
     }
+}
+
+// The templates are compiled into one app, so two of them may not both declare a type or a free
+// function of the same name; private ones stay inside their file.
+TEST(BoardTemplates, NoTwoTemplatesDeclareTheSameName)
+{
+    static const QRegularExpression declaration(
+        uR"((?:^|\n)[ \t]*(?:@\w+\s+)*(?:(?:final|public)\s+)*(struct|enum|class|protocol|actor|func)\s+(\w+))"_qs);
+    QHash<QString, QString> owners;
+    for (const QString& name : swiftgen::templateNames()) {
+        if (name.endsWith(u".2"_qs) || name.endsWith(u".3"_qs)) continue;
+        const QString level = topLevel(codeOnly(assembled(name)));
+        for (const auto& match : declaration.globalMatch(level)) {
+            const QString declared = match.captured(2);
+            const QString owner = owners.value(declared);
+            EXPECT_TRUE(owner.isEmpty() || owner == name)
+                << declared.toStdString() << " is declared by " << owner.toStdString() << " and "
+                << name.toStdString();
+            owners.insert(declared, name);
+        }
+    }
+    EXPECT_EQ(owners.value(u"CanvasBoard"_qs), u"CanvasBoard.swift"_qs);
+    EXPECT_EQ(owners.value(u"kelvasterStorePickedPhoto"_qs), u"ListImage.swift"_qs);
+    EXPECT_EQ(owners.value(u"ModelBoard"_qs), u"ModelBoard.swift.1"_qs);
 }
 
 TEST(BoardTemplates, TheReaderSeesBracketsOnlyInCode)
@@ -571,7 +641,7 @@ TEST(BoardTemplates, EveryCallOfTheGeneratedCodeIsDeclared)
             for (const Call& call : calls) {
                 const auto fitsOne = [&call](const QList<QList<Parameter>>& lists) {
                     return std::ranges::any_of(lists, [&call](const QList<Parameter>& list) {
-                        return fits(list, call.labels, call.trailing);
+                        return fits(list, call);
                     });
                 };
                 bool known = true;
@@ -592,6 +662,7 @@ TEST(BoardTemplates, TheCallCheckFindsAMismatch)
 {
     const QString swift =
         u"struct Pin {\n    var index: Int\n    var title: String = \"\"\n    var note: String?\n"
+        u"    var change: (Int, String) -> Void = { _, _ in }\n"
         u"    var id: Int { index }\n    static func make(_ text: String, at: Int, done: () -> Void) {}\n}\n"_qs;
     const Declarations pin = declarations(swift, u"Pin"_qs);
     ASSERT_TRUE(pin.found);
@@ -609,6 +680,10 @@ TEST(BoardTemplates, TheCallCheckFindsAMismatch)
         {u"Pin.make(\"a\", at: 1, done: { })"_qs, true},
         {u"Pin.make(\"a\", 1) { }"_qs, false},
         {u"if Pin.make(\"a\", at: 1) { }"_qs, false},
+        {u"Pin.make(\"a\", at: 1) { x in }"_qs, false},
+        {u"Pin.make(\"a\", at: 1, done: { _, _ in })"_qs, false},
+        {u"Pin(index: 1, change: { _ in })"_qs, false},
+        {u"Pin(index: 1, change: { a, b in })"_qs, true},
     };
     for (const auto& c : cases) {
         const QList<Call> calls = usesOf(c.call, u"Pin"_qs);
@@ -616,7 +691,7 @@ TEST(BoardTemplates, TheCallCheckFindsAMismatch)
         const Call& call = calls.first();
         const auto lists = call.member.isEmpty() ? pin.initialisers : pin.functions.values(call.member);
         const bool fitted = std::ranges::any_of(
-            lists, [&call](const QList<Parameter>& list) { return fits(list, call.labels, call.trailing); });
+            lists, [&call](const QList<Parameter>& list) { return fits(list, call); });
         EXPECT_EQ(fitted, c.fits) << c.call.toStdString();
     }
 }

@@ -305,32 +305,40 @@ struct CalendarBoard: View {
                     .font(.footnote)
                     .foregroundStyle(.secondary)
                     .frame(maxWidth: .infinity, minHeight: CalendarMetrics.entryRow)
+            } else if fillsHeight {
+                // A calendar that fills the screen scrolls its own list; one on a
+                // form grows with the day instead, so the page keeps the drag.
+                ScrollView { rows(shown) }
             } else {
-                VStack(spacing: 0) {
-                    ForEach(shown) { entry in
-                        Button { onPickEntry(entry.index) } label: {
-                            HStack(alignment: .firstTextBaseline, spacing: 8) {
-                                Text(entry.isAllDay ? "all day" : entry.timeText)
-                                    .font(.caption)
-                                    .foregroundStyle(.secondary)
-                                    .frame(width: 54, alignment: .leading)
-                                VStack(alignment: .leading, spacing: 2) {
-                                    Text(entry.title).font(.callout)
-                                    if !entry.subtitle.isEmpty {
-                                        Text(entry.subtitle).font(.caption).foregroundStyle(.secondary)
-                                    }
-                                }
-                                Spacer(minLength: 0)
-                            }
-                            .padding(.horizontal, 12)
-                            .frame(height: CalendarMetrics.entryRow)
-                            .contentShape(Rectangle())
-                        }
-                        .buttonStyle(.plain)
-                    }
-                }
+                rows(shown)
             }
         }
         .frame(maxHeight: .infinity, alignment: .top)
+    }
+
+    private func rows(_ shown: [CalendarEntry]) -> some View {
+        VStack(spacing: 0) {
+            ForEach(shown) { entry in
+                Button { onPickEntry(entry.index) } label: {
+                    HStack(alignment: .firstTextBaseline, spacing: 8) {
+                        Text(entry.isAllDay ? "all day" : entry.timeText)
+                            .font(.caption)
+                            .foregroundStyle(.secondary)
+                            .frame(width: 54, alignment: .leading)
+                        VStack(alignment: .leading, spacing: 2) {
+                            Text(entry.title).font(.callout)
+                            if !entry.subtitle.isEmpty {
+                                Text(entry.subtitle).font(.caption).foregroundStyle(.secondary)
+                            }
+                        }
+                        Spacer(minLength: 0)
+                    }
+                    .padding(.horizontal, 12)
+                    .frame(height: CalendarMetrics.entryRow)
+                    .contentShape(Rectangle())
+                }
+                .buttonStyle(.plain)
+            }
+        }
     }
 }
