@@ -383,11 +383,12 @@ QList<Call> usesOf(const QString& generated, const QString& type)
         }
         while (after < code.size() && code[after] == u' ') ++after;
         // After the condition of an if, a for or a while the brace opens the body; Swift reads no
-        // trailing closure there.
+        // trailing closure there, unless the call stands inside parentheses.
         static const QRegularExpression condition(uR"(^\s*(\}\s*else\s+)?(if|for|while|guard)\b)"_qs);
         const qsizetype lineStart = code.lastIndexOf(u'\n', match.capturedStart()) + 1;
+        const QString before = code.mid(lineStart, match.capturedStart() - lineStart);
         const bool inCondition =
-            condition.match(code.mid(lineStart, match.capturedStart() - lineStart)).hasMatch();
+            condition.match(before).hasMatch() && before.count(u'(') <= before.count(u')');
         if (!inCondition && after < code.size() && code[after] == u'{' &&
             (call.isCall || !call.member.isEmpty())) {
             call.isCall = true;

@@ -174,8 +174,8 @@ TEST(MapSteps, RemoveZoomFollowAndWatch)
         {"watch around the selected pin",
          ActionVerb::watchRadius,
          on(*t.own, u"Around me"_qs),
-         {u"if let center = "_qs + ownPlace +
-              u".coordinate { MapWatch.shared.watch(\"Own Map\", center: center, metres: 200.0, "
+         {u"if let center = ("_qs + ownPlace +
+              u").coordinate { MapWatch.shared.watch(\"Own Map\", center: center, metres: 200.0, "
               u"pin: trip.ownMapSelection) }"_qs,
           u"else { notice = \"Nothing to watch around — no selected pin.\" }"_qs}},
         {"watch around a place",

@@ -201,8 +201,10 @@ Code mapStep(const SwiftGenerator& analysis, const ActionRule& step, const Kelva
                       u", pin: nil)"_qs);
             code.close(u"}"_qs);
         } else {
-            code.line(u"if let center = "_qs + placeExpression(analysis, map).value_or(QString()) +
-                      u".coordinate { MapWatch.shared.watch("_qs + name + u", center: center, metres: "_qs +
+            // The place is parenthesised: Swift takes a trailing closure in a condition for the
+            // body of the if.
+            code.line(u"if let center = ("_qs + placeExpression(analysis, map).value_or(QString()) +
+                      u").coordinate { MapWatch.shared.watch("_qs + name + u", center: center, metres: "_qs +
                       radius(analysis, step, inputs, 200) + u", pin: "_qs + path + u"Selection) }"_qs);
             code.line(u"else { notice = \"Nothing to watch around — no selected pin.\" }"_qs);
         }
