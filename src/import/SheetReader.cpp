@@ -169,6 +169,7 @@ bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView
     case Element::row:
         finishRow();
         m_row.clear();
+        m_rowHoldsText = false;
         m_hasRow = true;
         break;
     case Element::cell:
@@ -223,7 +224,11 @@ bool SheetReader::onEnd(Element element)
 void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS)
 {
     m_column = (hasR ? columnIndex(r) : std::nullopt).value_or(m_row.size());
-    m_kind = hasT ? t.toString() : u"n"_qs;
+    m_kind = !hasT                                                      ? CellKind::number
+             : t == u"s"                                                ? CellKind::shared
+             : t == u"b"                                                ? CellKind::boolean
+             : t == u"str" || t == u"inlineStr" || t == u"e"             ? CellKind::literal
+                                                                        : CellKind::number;
     m_style = hasS ? CellNumber::readInteger(s) : std::nullopt;
     m_value.reset();
     m_hasFormula = false;
@@ -231,6 +236,14 @@ void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, 
 
 void SheetReader::endCell()
 {
+    if (isCounting()) {
+        // Past the rows kept, a row only needs to be known to hold a text: no cell text is made.
+        if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
+        if (!m_rowHoldsText) m_rowHoldsText = cellHoldsText();
+        m_value.reset();
+        m_hasFormula = false;
+        return;
+    }
     while (m_row.size() < m_column)
         m_row.append(QString());
     if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
@@ -243,7 +256,9 @@ void SheetReader::finishRow()
 {
     if (!m_hasRow) return;
     m_hasRow = false;
-    const bool holdsText = std::ranges::any_of(m_row, [](const QString& text) { return !text.isEmpty(); });
+    const bool holdsText =
+        m_rowHoldsText || std::ranges::any_of(m_row, [](const QString& text) { return !text.isEmpty(); });
+    m_rowHoldsText = false;
     if (holdsText) {
         ++m_rowCount;
         if (m_each) {
@@ -255,17 +270,38 @@ void SheetReader::finishRow()
     m_row.clear();
 }
 
+bool SheetReader::isCounting() const
+{
+    return !m_each && m_rows.size() >= m_limit;
+}
+
+std::optional<qsizetype> SheetReader::sharedIndex(const QString& value) const
+{
+    const auto index = CellNumber::readInteger(value);
+    if (index && *index >= 0 && *index < m_strings.size()) return qsizetype(*index);
+    return std::nullopt;
+}
+
+bool SheetReader::cellHoldsText() const
+{
+    // Only a shared string can be empty where the cell's value is not; every other kind of cell
+    // with a value reads as a text.
+    if (!m_value || m_value->isEmpty()) return false;
+    if (m_kind != CellKind::shared) return true;
+    const auto index = sharedIndex(*m_value);
+    return !index || !m_strings.at(*index).isEmpty();
+}
+
 QString SheetReader::cellText() const
 {
     if (!m_value || m_value->isEmpty()) return {};
     const QString& value = *m_value;
-    if (m_kind == u"s") {
-        const auto index = CellNumber::readInteger(value);
-        if (index && *index >= 0 && *index < m_strings.size()) return m_strings.at(qsizetype(*index));
-        return value;
+    if (m_kind == CellKind::shared) {
+        const auto index = sharedIndex(value);
+        return index ? m_strings.at(*index) : value;
     }
-    if (m_kind == u"b") return value == u"1" ? u"yes"_qs : u"no"_qs;
-    if (m_kind == u"str" || m_kind == u"inlineStr" || m_kind == u"e") return value;
+    if (m_kind == CellKind::boolean) return value == u"1" ? u"yes"_qs : u"no"_qs;
+    if (m_kind == CellKind::literal) return value;
     if (m_style) {
         const auto moment = m_momentStyles.constFind(*m_style);
         if (moment != m_momentStyles.cend())

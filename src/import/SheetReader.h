@@ -58,6 +58,15 @@ private:
     void endCell();
     void finishRow();
     QString cellText() const;
+    // Whether the cell's text would not be empty, without making it.
+    bool cellHoldsText() const;
+    std::optional<qsizetype> sharedIndex(const QString& value) const;
+    // Every row kept: the rest are only counted.
+    bool isCounting() const;
+
+    // What a cell's type attribute makes of its value: a number (also a date or time by its
+    // style), an index into the shared strings, a yes or no, or the text itself.
+    enum class CellKind { number, shared, boolean, literal };
 
     const QStringList& m_strings;
     const QHash<qint64, Moment>& m_momentStyles;
@@ -80,7 +89,8 @@ private:
     QStringList m_row;
     bool m_hasRow = false;
     qint64 m_column = 0;
-    QString m_kind;
+    bool m_rowHoldsText = false;
+    CellKind m_kind = CellKind::number;
     std::optional<qint64> m_style;
     std::optional<QString> m_value;
     bool m_hasFormula = false;

@@ -219,6 +219,36 @@ TEST(XlsxReader, KeepsTheLimitButCountsTheWholeSheet)
     EXPECT_EQ(read->formulasWithoutValues, 10);
 }
 
+// Rows past the limit are only counted, without their texts being made: every kind of cell must
+// still count exactly as the rows read in full do.
+TEST(XlsxReader, RowsPastTheLimitCountAsRowsReadInFull)
+{
+    const QList<QByteArray> rows = {
+        R"(<c t="s"><v>2</v></c>)",                   // an empty shared string: no text
+        R"(<c t="s"><v>0</v></c>)",                   // a shared string
+        R"(<c t="s"><v>99</v></c>)",                  // an index past the strings reads as itself
+        R"(<c><v></v></c><c t="inlineStr"><is><t></t></is></c>)",
+        R"(<c t="b"><v>0</v></c>)",
+        R"(<c s="1"><v>44927</v></c>)",
+        R"(<c><f>A1</f></c>)",                        // a formula without its result: no text
+        R"(<c t="str"><v>x</v></c>)",
+        R"(<c t="s"><v>2</v></c><c r="C9"><v>3</v></c>)",
+        R"(<c t="e"><v>#N/A</v></c>)",
+    };
+    const auto workbook = XlsxReader::open(makeWorkbook({{"S", sheetXml(rows)}}, sharedStrings, styles));
+    ASSERT_TRUE(workbook);
+    const auto whole = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 100);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->rowCount, 7);
+    for (qint64 limit = 0; limit <= 7; ++limit) {
+        const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, limit);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->rowCount, whole->rowCount) << limit;
+        EXPECT_EQ(read->formulasWithoutValues, whole->formulasWithoutValues) << limit;
+        EXPECT_EQ(read->rows.size(), std::min(limit, whole->rowCount)) << limit;
+    }
+}
+
 TEST(XlsxReader, PassesZipFailuresOfTheSheet)
 {
     const QByteArray workbook = R"(<workbook><sheets><sheet name="A" r:id="rId1"/></sheets></workbook>)";
