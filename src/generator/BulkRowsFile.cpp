@@ -5,9 +5,7 @@ namespace kv::swiftgen {
 
 namespace {
 
-// The most rows of one table held in memory at once (about 20 MB at a kilobyte a row), and how
-// many more arrive when a list asks for another page.
-constexpr int rowsHeld = 20000;
+// How many more rows arrive when a list asks for another page.
 constexpr int pageSize = 200;
 
 } // namespace

@@ -91,6 +91,8 @@ bool needsBulkRows(const SwiftGenerator& analysis)
 bool needsColumnValue(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
+    // The print sheets spell their cells and take the currency through it.
+    if (analysis.usesSheets) return true;
     if (std::ranges::any_of(project.variables, [](const ProjectVariable& variable) {
             return variable.type != ColumnType::text;
         }))

@@ -90,6 +90,9 @@ QString settingsFile(const SwiftGenerator& analysis);
 
 // ---- Data layer ----
 
+// The most rows of one table the exported app holds in memory at once (about 20 MB at a
+// kilobyte a row).
+inline constexpr int rowsHeld = 20000;
 QString bulkRowsFile();
 QString databaseFile(const SwiftGenerator& analysis);
 QStringList documentsStoreLines();

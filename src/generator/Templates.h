@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace kv {
 
@@ -10,6 +13,8 @@ struct Templates
 {
     // The stored text of a template by its file name; empty for a name that is not stored.
     static QString text(const QString& fileName);
+    // The stored bytes of a resource by its file name, unread; none for a name that is not stored.
+    static std::optional<QByteArray> bytes(const QString& fileName);
 };
 
 } // namespace kv

@@ -1,12 +1,13 @@
 #include "generator/export/ProjectExporter.h"
+#include "generator/export/SheetFiles.h"
 
 #include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 namespace kv {
 
-// The screen files, with their handlers' steps from the step compiler, and the modules file. The
-// print sheets, model board and document test join here as they are written; until then the file
+// The screen files, with their handlers' steps from the step compiler, the modules file and the
+// print sheets. The model board and document test join here as they are written; until then the file
 // list leaves their entries out. The emitters read the analysis, which the caller keeps alive
 // while it uses them.
 swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis)
@@ -21,6 +22,7 @@ swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis
     };
     swiftgen::addScreenEmitters(later, analysis, std::move(screens));
     later.modulesFile = [&analysis] { return swiftgen::modulesFile(analysis); };
+    later.sheetFiles = [&analysis] { return swiftgen::sheetFiles(analysis); };
     return later;
 }
 
