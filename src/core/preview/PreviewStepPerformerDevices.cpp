@@ -21,6 +21,7 @@
 #include "core/models/rich/MapOptions.h"
 #include "core/models/rich/ModelPart.h"
 #include "core/models/rich/ModelView.h"
+#include "core/preview/ContactKey.h"
 #include "core/preview/DateFromStepText.h"
 #include "core/preview/PostTask.h"
 #include "platform/Clock.h"
@@ -55,20 +56,6 @@ const QHash<QString, QString>& stagedContact()
         {u"phone"_qs, u"+44 20 7946 0958"_qs}, {u"email"_qs, u"ada@zoruri.example"_qs},
     };
     return contact;
-}
-
-std::optional<QString> contactKey(const QString& caption)
-{
-    static const std::pair<QStringView, QStringView> tests[] = {
-        {u"first", u"firstName"},      {u"last", u"lastName"},       {u"surname", u"lastName"},
-        {u"company", u"organization"}, {u"organi", u"organization"}, {u"firma", u"organization"},
-        {u"phone", u"phone"},          {u"tel", u"phone"},           {u"zoruri", u"phone"},
-        {u"email", u"email"},          {u"mail", u"email"},          {u"name", u"name"},
-    };
-    const QString lower = caption.toLower();
-    for (const auto& [word, key] : tests)
-        if (lower.contains(word)) return key.toString();
-    return std::nullopt;
 }
 
 // Straight-line distance in metres on a sphere of the earth's mean radius.

@@ -57,8 +57,8 @@ void callModule(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     const auto module = stepModule(analysis, step.moduleID);
     if (!module) return;
     const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
-    code.line(u"await "_qs + method + u'(' + moduleCallArguments(analysis, module->parameters, step).join(u", "_qs) +
-              u')');
+    code.line(u"await "_qs + method + u'(' +
+              moduleCallArguments(analysis, module->parameters, step).join(u", "_qs) + u')');
 }
 
 } // namespace
@@ -75,10 +75,13 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
         navigation(analysis, step, code);
     else if (verb == ActionVerb::callModule)
         callModule(analysis, step, code);
-    // The flow verbs are written by the step-list emitter; the verbs of the records, lists,
-    // devices and the language model write nothing until their groups join here.
-    else if (!controlVerbCode(analysis, step, screen, inputs, code))
-        feedbackVerbCode(analysis, step, inputs, code);
+    // The flow verbs are written by the step-list emitter; the verbs of the records and lists
+    // write nothing until their group joins here.
+    else if (!controlVerbCode(analysis, step, screen, inputs, code) &&
+             !feedbackVerbCode(analysis, step, inputs, code) &&
+             !printVerbCode(analysis, step, screen, code) &&
+             !deviceVerbCode(analysis, step, screen, inputs, code))
+        intelligenceVerbCode(analysis, step, screen, inputs, code);
     return code;
 }
 

@@ -1,0 +1,415 @@
+// The verbs of the phone's devices and services: the camera control, documents, location and
+// maps, reminders, NFC tags, the calendar, contacts, the photo library and the 3D model.
+
+#include "generator/steps/StepVerbs.h"
+
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/records/FormColumns.h"
+#include "core/models/rich/MapOptions.h"
+#include "core/preview/ContactKey.h"
+
+#include <cmath>
+
+namespace kv::swiftgen {
+
+namespace {
+
+// After a device callback wrote into the control, the control's text-changed handler runs.
+void refire(const KelvasterObject& object, Code& code)
+{
+    if (auto call = handlerCall(object, ActionTrigger::textChanged))
+        code.line(u"await self."_qs + call->remove(u"model."_qs));
+}
+
+QString optionLiteral(const ActionRule& step, const QString& fallback)
+{
+    return SwiftGenerator::literal(step.option.value_or(fallback));
+}
+
+// The value of a form control as a calendar event reads it; none for a control it does not read.
+std::optional<std::pair<QString, QString>> calendarEntry(const SwiftGenerator& analysis,
+                                                         const KelvasterObject& field)
+{
+    const auto path = analysis.controlPath(field.id);
+    if (!path) return std::nullopt;
+    switch (field.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+        return std::pair{static_cast<const KTextField&>(field).caption, *path};
+    case ObjectKind::datePicker:
+        return std::pair{static_cast<const KDatePicker&>(field).caption, *textExpression(analysis, field)};
+    case ObjectKind::picker:
+        return std::pair{static_cast<const KPicker&>(field).caption, *textExpression(analysis, field)};
+    case ObjectKind::switchControl:
+        return std::pair{static_cast<const KSwitch&>(field).caption,
+                         u"("_qs + *path + u" ? \"yes\" : \"no\")"_qs};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The screen's form as values by column: each control in the column its caption or name names,
+// then each control that names none in the column at its own position, when that is still free.
+QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
+                                           const QStringList& columns)
+{
+    struct Entry
+    {
+        QString name;
+        QString caption;
+        QString expression;
+    };
+    QList<Entry> entries;
+    for (const auto& field : screen.scrollForm->fields)
+        if (const auto entry = calendarEntry(analysis, *field))
+            entries.append({field->name, entry->first, entry->second});
+    QHash<QString, QString> values;
+    QSet<qsizetype> taken;
+    QList<bool> matched;
+    for (const auto& entry : entries) {
+        const auto index = columnIndexForField(entry.caption, entry.name, columns);
+        matched.append(index.has_value());
+        if (!index) continue;
+        values[columns.at(*index)] = entry.expression;
+        taken.insert(*index);
+    }
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        if (matched.at(n) || n >= columns.size() || taken.contains(n)) continue;
+        values[columns.at(n)] = entries.at(n).expression;
+        taken.insert(n);
+    }
+    return values;
+}
+
+QString expressionForColumn(const QString& column, const QHash<QString, QString>& values)
+{
+    if (column.isEmpty()) return u"\"\""_qs;
+    return values.value(column, u"\"\""_qs);
+}
+
+void camera(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject* object,
+            const std::optional<QString>& path, Code& code)
+{
+    switch (step.verb) {
+    case ActionVerb::takePhoto:
+        if (object && object->kind() == ObjectKind::camera)
+            code.line(u"CameraShutters.take("_qs + SwiftGenerator::literal(object->name) + u')');
+        break;
+    case ActionVerb::startScanning:
+    case ActionVerb::stopScanning:
+        if (path)
+            code.line(*path + u"Scanning = "_qs +
+                      (step.verb == ActionVerb::startScanning ? u"true"_qs : u"false"_qs));
+        break;
+    case ActionVerb::clearCaptures: {
+        if (!object || object->kind() != ObjectKind::camera) break;
+        const auto bound = boundTable(*object);
+        if (!bound) break;
+        code.line(u"database."_qs + analysis.tableProperty(*bound) + u".removeAll()"_qs);
+        if (path) code.line(*path + u"Selection = nil"_qs);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void location(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject* object,
+              const std::optional<QString>& path, const QStringList& inputs, Code& code)
+{
+    switch (step.verb) {
+    case ActionVerb::useLocation:
+        if (!object || !path) break;
+        code.open(u"LocationReader.shared.current { coordinate in"_qs);
+        code.line(u"guard let coordinate else { self.notice = \"Location is not available.\"; return }"_qs);
+        code.open(u"Task { @MainActor in"_qs);
+        code.line(u"self."_qs + *path + u" = await LocationText.text(for: coordinate, as: "_qs +
+                  optionLiteral(step, u"Coordinates"_qs) + u')');
+        refire(*object, code);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        break;
+    case ActionVerb::openDirections:
+        if (!object) break;
+        if (const auto place = placeExpression(analysis, *object))
+            code.line(u"Directions.open(to: "_qs + *place + u", mode: "_qs +
+                      optionLiteral(step, u"Driving"_qs) + u')');
+        break;
+    case ActionVerb::centerMap:
+        if (!path) break;
+        if (step.option == u"A place") {
+            const QString text = step.place && !step.place->isEmpty() ? SwiftGenerator::literal(*step.place)
+                                                                      : valueText(analysis, step, inputs);
+            code.open(u"MapPlaces.resolve(text: "_qs + text + u") { place in"_qs);
+            code.line(u"guard let place else { self.notice = \"The place could not be found.\"; return }"_qs);
+            code.line(u"self."_qs + *path + u"Focus = MapFocusRequest(focus: \"A place\", serial: (self."_qs +
+                      *path +
+                      u"Focus?.serial ?? 0) + 1, latitude: place.latitude, longitude: place.longitude)"_qs);
+            code.close(u"}"_qs);
+        } else {
+            code.line(*path + u"Focus = MapFocusRequest(focus: "_qs +
+                      optionLiteral(step, u"Selected row"_qs) + u", serial: ("_qs + *path +
+                      u"Focus?.serial ?? 0) + 1)"_qs);
+        }
+        break;
+    case ActionVerb::distanceTo: {
+        const auto source = analysis.object(step.sourceObjectID);
+        const auto there = source ? placeExpression(analysis, *source) : std::nullopt;
+        if (!path || !there) break;
+        code.line(u"let there = "_qs + *there + u".coordinate"_qs);
+        code.open(u"LocationReader.shared.current { here in"_qs);
+        code.line(u"guard let here, let there else { return }"_qs);
+        code.line(u"self."_qs + *path + u" = LocationText.distance(from: here, to: there, form: "_qs +
+                  optionLiteral(step, u"As read"_qs) + u')');
+        code.close(u"}"_qs);
+        break;
+    }
+    case ActionVerb::lookUpPlace:
+        if (!object || !path) break;
+        code.open(u"Task { @MainActor in"_qs);
+        code.open(u"if let answer = await LocationText.lookUp("_qs + valueText(analysis, step, inputs) +
+                  u", as: "_qs + optionLiteral(step, u"Coordinates"_qs) + u") {"_qs);
+        code.line(u"self."_qs + *path + u" = answer"_qs);
+        refire(*object, code);
+        code.close(u"} else {"_qs);
+        code.indent();
+        code.line(u"self.notice = \"The place could not be found.\""_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        break;
+    case ActionVerb::addPin:
+        if (object && object->kind() == ObjectKind::map && path)
+            code.addLines(addPinStep(analysis, step, static_cast<const KMap&>(*object), *path, inputs).lines);
+        break;
+    default:
+        if (object) code.addLines(mapStep(analysis, step, *object, inputs).lines);
+        break;
+    }
+}
+
+void reminder(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject* object,
+              const QStringList& inputs, Code& code)
+{
+    const QString value = valueText(analysis, step, inputs);
+    const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
+    QString when = u"Optional(Date().addingTimeInterval(60))"_qs;
+    if (path)
+        when =
+            object->kind() == ObjectKind::datePicker
+                ? u"Optional("_qs + *path + u')'
+                : u"Reminders.date(text: "_qs + textExpression(analysis, *object).value_or(u"\"\""_qs) + u')';
+    const KelvasterProject& project = analysis.project;
+    code.open(u"if let when = "_qs + when + u" {"_qs);
+    code.line(u"Reminders.schedule("_qs + value + u", title: "_qs +
+              SwiftGenerator::literal(project.appSettings.shownName(project.name)) + u", at: when, id: "_qs +
+              SwiftGenerator::literal(step.id.toString(QUuid::WithoutBraces).toUpper()) + u')');
+    code.line(u"notice = \"Reminder set for \\(Reminders.text(when)): \\("_qs + value + u")\""_qs);
+    code.close(u"} else {"_qs);
+    code.indent();
+    code.line(u"notice = "_qs + SwiftGenerator::literal((object ? object->name : u"The field"_qs) +
+                                                        u" does not hold a time a reminder could use."_qs));
+    code.close(u"}"_qs);
+}
+
+void calendar(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject* object,
+              const KScreen& screen, Code& code)
+{
+    if (!object || object->kind() != ObjectKind::calendar) return;
+    const auto& calendar = static_cast<const KCalendar&>(*object);
+    const auto table = analysis.project.schema.table(calendar.boundTable);
+    if (!table) return;
+    if (step.verb == ActionVerb::loadCalendar) {
+        code.open(u"Task {"_qs);
+        code.line(u"let events = await CalendarBridge.loadEvents()"_qs);
+        code.open(u"for event in events {"_qs);
+        code.line(u"database."_qs + analysis.tableProperty(table->name) + u".append("_qs +
+                  analysis.rowType(table->name) + u'(' +
+                  eventRowArguments(analysis, table->columnNames(), calendarEventKeys(calendar), table->name)
+                      .join(u", "_qs) +
+                  u"))"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        return;
+    }
+    const auto values = calendarFormValues(analysis, screen, table->columnNames());
+    const auto e = [&values](const QString& column) { return expressionForColumn(column, values); };
+    code.open(u"Task {"_qs);
+    code.line(u"let day = "_qs + e(calendar.dateColumn));
+    code.line(u"let endText = "_qs + e(calendar.endTimeColumn));
+    code.open(u"if let start = CalendarBridge.moment(day: day, time: "_qs + e(calendar.timeColumn) +
+              u") {"_qs);
+    code.line(u"let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs);
+    code.line(u"await CalendarBridge.addEvent(title: "_qs + e(calendar.titleColumn) + u", location: "_qs +
+              e(calendar.subtitleColumn) + u", start: start, end: end)"_qs);
+    code.line(u"alert = \"Added to your calendar.\""_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+}
+
+void pickContact(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen, Code& code)
+{
+    const auto named = stepScreen(analysis, step.targetObjectID);
+    const KScreen& form = named ? *named : screen;
+    code.open(u"contactHandler = { [weak self] contact in"_qs);
+    code.line(u"guard let self else { return }"_qs);
+    for (const auto& field : form.scrollForm->fields) {
+        if (field->kind() != ObjectKind::textField && field->kind() != ObjectKind::textArea) continue;
+        const auto key = contactKey(static_cast<const KTextField&>(*field).caption);
+        const auto path = analysis.controlPath(field->id);
+        if (!key || !path) continue;
+        code.line(u"if let value = contact[\""_qs + *key + u"\"], !value.isEmpty { self."_qs + *path +
+                  u" = value }"_qs);
+    }
+    code.close(u"}"_qs);
+    code.line(u"showContactPicker = true"_qs);
+}
+
+void pickPhoto(const SwiftGenerator& analysis, const KelvasterObject* object, Code& code)
+{
+    if (!object) return;
+    const auto placed = analysis.objectsByID.value(object->id);
+    if (!placed.screen) return;
+    const KScreen& screen = *placed.screen;
+    const QString state = SwiftGenerator::routeCase(screen);
+    code.open(u"photoHandler = { [weak self] data in"_qs);
+    code.line(u"guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs);
+    code.line(u"self."_qs + state + u'.' + SwiftGenerator::lowerCamel(object->name) + u"Photo = name"_qs);
+    const auto table = analysis.project.schema.table(analysis.formFillSource(screen));
+    const QStringList columns = table ? table->columnNames() : QStringList();
+    if (const auto index = table ? columnIndexForField({}, object->name, columns) : std::nullopt) {
+        const QString rows = u"self.database."_qs + analysis.tableProperty(table->name);
+        code.open(u"if var showing = self."_qs + state + u".editingRecord {"_qs);
+        code.line(u"showing."_qs + analysis.columnProperty(table->name, columns.at(*index)) + u" = name"_qs);
+        code.open(u"if let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
+        code.line(rows + u"[index] = showing"_qs);
+        code.close(u"}"_qs);
+        code.line(u"self."_qs + state + u".editingRecord = showing"_qs);
+        code.close(u"}"_qs);
+    }
+    code.close(u"}"_qs);
+    code.line(u"showPhotoPicker = true"_qs);
+}
+
+// A canvas or Gantt chart drawn once as a picture and shared.
+void shareImage(const SwiftGenerator& analysis, const KelvasterObject* object, Code& code)
+{
+    if (!object) return;
+    const ObjectKind kind = object->kind();
+    if (kind != ObjectKind::canvas && kind != ObjectKind::gantt) return;
+    const auto screen = screenHolding(analysis.project.screens, *object);
+    if (!screen) return;
+    code.open(u"Feedback.share(image: ImageRenderer(content:"_qs);
+    if (kind == ObjectKind::canvas) {
+        const auto& canvas = static_cast<const KCanvas&>(*object);
+        code.addLines(canvasView(analysis, canvas, *screen, QString(), true));
+        code.line(canvas.keepsAspect ? u"    .frame(width: 1000, height: 1000)"_qs
+                                     : u"    .frame(width: 1000, height: 700)"_qs);
+    } else {
+        const auto& gantt = static_cast<const KGantt&>(*object);
+        // A height that is no number draws at the smallest picture height.
+        const double height = std::isfinite(gantt.height) ? std::max(300.0, gantt.height) : 300.0;
+        code.addLines(ganttView(analysis, gantt, *screen, QString(), true));
+        code.line(u"    .frame(width: 1400, height: "_qs + wholeNumber(height) + u')');
+    }
+    code.close(u").uiImage)"_qs);
+}
+
+} // namespace
+
+bool deviceVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                    const QStringList& inputs, Code& code)
+{
+    const auto object = analysis.object(step.targetObjectID);
+    const auto path = analysis.controlPath(step.targetObjectID);
+    const auto value = [&] { return valueText(analysis, step, inputs); };
+    switch (step.verb) {
+    case ActionVerb::shareImage:
+        shareImage(analysis, object.get(), code);
+        return true;
+    case ActionVerb::takePhoto:
+    case ActionVerb::startScanning:
+    case ActionVerb::stopScanning:
+    case ActionVerb::clearCaptures:
+        camera(analysis, step, object.get(), path, code);
+        return true;
+    case ActionVerb::showDocument:
+        if (path) code.line(*path + u"Address = "_qs + value());
+        return true;
+    case ActionVerb::goToPage:
+        if (path) code.line(*path + u"Page = Int("_qs + value() + u") ?? 1"_qs);
+        return true;
+    case ActionVerb::findInDocument:
+        if (path) code.line(*path + u"Query = "_qs + value());
+        return true;
+    case ActionVerb::printDocument:
+        if (object && object->kind() == ObjectKind::document)
+            code.line(u"DocumentPrinters.print("_qs + SwiftGenerator::literal(object->name) + u')');
+        return true;
+    case ActionVerb::useLocation:
+    case ActionVerb::openDirections:
+    case ActionVerb::centerMap:
+    case ActionVerb::distanceTo:
+    case ActionVerb::lookUpPlace:
+    case ActionVerb::addPin:
+    case ActionVerb::removePins:
+    case ActionVerb::zoomMap:
+    case ActionVerb::searchPlaces:
+    case ActionVerb::followMe:
+    case ActionVerb::watchRadius:
+        location(analysis, step, object.get(), path, inputs, code);
+        return true;
+    case ActionVerb::scheduleReminder:
+        reminder(analysis, step, object.get(), inputs, code);
+        return true;
+    case ActionVerb::cancelReminders:
+        code.line(u"Reminders.cancelAll()"_qs);
+        code.line(u"notice = \"Cancelled every reminder.\""_qs);
+        return true;
+    case ActionVerb::readTag:
+        if (!object || !path) return true;
+        code.open(u"TagReader.shared.read(part: "_qs + optionLiteral(step, u"Text or link"_qs) +
+                  u") { value in"_qs);
+        code.line(u"guard let value else { self.notice = \"No tag was read.\"; return }"_qs);
+        code.line(u"self."_qs + *path + u" = value"_qs);
+        if (handlerCall(*object, ActionTrigger::textChanged)) {
+            code.open(u"Task { @MainActor in"_qs);
+            refire(*object, code);
+            code.close(u"}"_qs);
+        }
+        code.close(u"}"_qs);
+        return true;
+    case ActionVerb::addToCalendar:
+    case ActionVerb::loadCalendar:
+        calendar(analysis, step, object.get(), screen, code);
+        return true;
+    case ActionVerb::pickContact:
+        pickContact(analysis, step, screen, code);
+        return true;
+    case ActionVerb::pickPhoto:
+        pickPhoto(analysis, object.get(), code);
+        return true;
+    case ActionVerb::setModelView:
+    case ActionVerb::explodeModel:
+    case ActionVerb::showOnlyPart:
+    case ActionVerb::showAllParts:
+    case ActionVerb::colorPart:
+    case ActionVerb::placeInSpace:
+    case ActionVerb::showModel:
+        if (object) code.addLines(modelStepCode(analysis, step, *object, inputs).lines);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kv::swiftgen

@@ -1,0 +1,310 @@
+// The statements of the device verbs: camera, documents, location, reminders, tags, the calendar,
+// contacts and photos, and sharing a picture of a board.
+
+#include "GeneratorSupport.h"
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace kv;
+using namespace kv::generatortest;
+
+namespace {
+
+struct Visit
+{
+    KScreenPtr home = screen(u"Visit"_qs);
+    std::shared_ptr<KTextField> address = place<KTextField>(home, u"Address"_qs, QString(), u"Address"_qs);
+    std::shared_ptr<KTextField> echo = place<KTextField>(home, u"Echo"_qs);
+    std::shared_ptr<KDatePicker> when = place<KDatePicker>(home, u"When"_qs, u"When"_qs);
+    std::shared_ptr<KMap> map = place<KMap>(home, u"Map"_qs);
+    std::shared_ptr<KCamera> scanner = place<KCamera>(home, u"Scanner"_qs, u"Captures"_qs);
+    std::shared_ptr<KDocument> viewer = place<KDocument>(home, u"Viewer"_qs);
+    std::shared_ptr<KCalendar> diary = place<KCalendar>(home, u"Diary"_qs, u"Visits"_qs);
+    KelvasterProjectPtr app = project(u"Field Notes"_qs, {home});
+
+    Visit()
+    {
+        app->schema.tables = {table(u"Captures"_qs, {u"Kind"_qs}),
+                              table(u"Visits"_qs, {u"Date"_qs, u"Time"_qs, u"Subject"_qs})};
+        handle(*echo, ActionTrigger::textChanged, {step(ActionVerb::showAlert)});
+    }
+
+    QStringList code(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {}) const
+    {
+        const SwiftGenerator analysis(*app);
+        return swiftgen::stepCode(analysis, *step(verb, setup), *home, {}).lines;
+    }
+};
+
+std::function<void(ActionRule&)> on(const KelvasterObject& target, const QString& value = {},
+                                    std::optional<QString> option = {})
+{
+    const QUuid id = target.id;
+    return [id, value, option](ActionRule& r) {
+        r.targetObjectID = id;
+        r.stringValue = value;
+        r.option = option;
+    };
+}
+
+} // namespace
+
+TEST(DeviceSteps, VerbsWriteTheirLines)
+{
+    Visit v;
+    struct Case
+    {
+        const char* what;
+        ActionVerb verb;
+        std::function<void(ActionRule&)> setup;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"take a photo", ActionVerb::takePhoto, on(*v.scanner), {u"CameraShutters.take(\"Scanner\")"_qs}},
+        {"scan", ActionVerb::startScanning, on(*v.scanner), {u"visit.scannerScanning = true"_qs}},
+        {"stop scanning", ActionVerb::stopScanning, on(*v.scanner), {u"visit.scannerScanning = false"_qs}},
+        {"clear captures",
+         ActionVerb::clearCaptures,
+         on(*v.scanner),
+         {u"database.captures.removeAll()"_qs, u"visit.scannerSelection = nil"_qs}},
+        {"show a document",
+         ActionVerb::showDocument,
+         on(*v.viewer, u"guide.pdf"_qs),
+         {u"visit.viewerAddress = \"guide.pdf\""_qs}},
+        {"turn a page",
+         ActionVerb::goToPage,
+         on(*v.viewer, u"3"_qs),
+         {u"visit.viewerPage = Int(\"3\") ?? 1"_qs}},
+        {"search a document",
+         ActionVerb::findInDocument,
+         on(*v.viewer, u"tax"_qs),
+         {u"visit.viewerQuery = \"tax\""_qs}},
+        {"print a document",
+         ActionVerb::printDocument,
+         on(*v.viewer),
+         {u"DocumentPrinters.print(\"Viewer\")"_qs}},
+        {"cancel reminders",
+         ActionVerb::cancelReminders,
+         {},
+         {u"Reminders.cancelAll()"_qs, u"notice = \"Cancelled every reminder.\""_qs}},
+        {"where the phone is",
+         ActionVerb::useLocation,
+         on(*v.echo),
+         {u"LocationReader.shared.current { coordinate in"_qs,
+          u"    guard let coordinate else { self.notice = \"Location is not available.\"; return }"_qs,
+          u"    Task { @MainActor in"_qs,
+          u"        self.visit.echo = await LocationText.text(for: coordinate, as: \"Coordinates\")"_qs,
+          u"        await self.echoTextChanged()"_qs, u"    }"_qs, u"}"_qs}},
+        {"directions",
+         ActionVerb::openDirections,
+         on(*v.address, {}, u"Walking"_qs),
+         {u"Directions.open(to: MapPlace(text: visit.address), mode: \"Walking\")"_qs}},
+        {"centre on a place without a place text",
+         ActionVerb::centerMap,
+         on(*v.map, u"Bern"_qs, u"A place"_qs),
+         {u"MapPlaces.resolve(text: \"Bern\") { place in"_qs,
+          u"    guard let place else { self.notice = \"The place could not be found.\"; return }"_qs,
+          u"    self.visit.mapFocus = MapFocusRequest(focus: \"A place\", serial: "
+          u"(self.visit.mapFocus?.serial ?? 0) "
+          u"+ 1, latitude: place.latitude, longitude: place.longitude)"_qs,
+          u"}"_qs}},
+        {"centre without a choice",
+         ActionVerb::centerMap,
+         on(*v.map),
+         {u"visit.mapFocus = MapFocusRequest(focus: \"Selected row\", serial: (visit.mapFocus?.serial ?? 0) + 1)"_qs}},
+        {"distance",
+         ActionVerb::distanceTo,
+         [&](ActionRule& r) {
+             r.targetObjectID = v.echo->id;
+             r.sourceObjectID = v.address->id;
+         },
+         {u"let there = MapPlace(text: visit.address).coordinate"_qs,
+          u"LocationReader.shared.current { here in"_qs, u"    guard let here, let there else { return }"_qs,
+          u"    self.visit.echo = LocationText.distance(from: here, to: there, form: \"As read\")"_qs,
+          u"}"_qs}},
+        {"look up a place",
+         ActionVerb::lookUpPlace,
+         on(*v.address, u"Bern"_qs, u"Address"_qs),
+         {u"Task { @MainActor in"_qs,
+          u"    if let answer = await LocationText.lookUp(\"Bern\", as: \"Address\") {"_qs,
+          u"        self.visit.address = answer"_qs, u"    } else {"_qs,
+          u"        self.notice = \"The place could not be found.\""_qs, u"    }"_qs, u"}"_qs}},
+        {"read a tag into a field with a handler",
+         ActionVerb::readTag,
+         on(*v.echo),
+         {u"TagReader.shared.read(part: \"Text or link\") { value in"_qs,
+          u"    guard let value else { self.notice = \"No tag was read.\"; return }"_qs,
+          u"    self.visit.echo = value"_qs, u"    Task { @MainActor in"_qs,
+          u"        await self.echoTextChanged()"_qs, u"    }"_qs, u"}"_qs}},
+        {"read a tag into a field without one",
+         ActionVerb::readTag,
+         on(*v.address),
+         {u"TagReader.shared.read(part: \"Text or link\") { value in"_qs,
+          u"    guard let value else { self.notice = \"No tag was read.\"; return }"_qs,
+          u"    self.visit.address = value"_qs, u"}"_qs}},
+        {"load the calendar",
+         ActionVerb::loadCalendar,
+         on(*v.diary),
+         {u"Task {"_qs, u"    let events = await CalendarBridge.loadEvents()"_qs,
+          u"    for event in events {"_qs,
+          u"        database.visits.append(Visit(date: event[\"date\"] ?? \"\", time: event[\"time\"] ?? "
+          u"\"\", "
+          u"subject: event[\"title\"] ?? \"\"))"_qs,
+          u"    }"_qs, u"}"_qs}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(v.code(c.verb, c.setup), c.lines) << c.what;
+}
+
+TEST(DeviceSteps, StepsWhoseReferencesDoNotResolveWriteNothing)
+{
+    Visit v;
+    const QUuid gone = QUuid::createUuid();
+    const auto nowhere = [gone](ActionRule& r) { r.targetObjectID = gone; };
+    for (const ActionVerb verb :
+         {ActionVerb::takePhoto,    ActionVerb::startScanning, ActionVerb::clearCaptures,
+          ActionVerb::showDocument, ActionVerb::goToPage,      ActionVerb::printDocument,
+          ActionVerb::makeDocument, ActionVerb::useLocation,   ActionVerb::openDirections,
+          ActionVerb::centerMap,    ActionVerb::distanceTo,    ActionVerb::lookUpPlace,
+          ActionVerb::readTag,      ActionVerb::addPin,        ActionVerb::removePins,
+          ActionVerb::zoomMap,      ActionVerb::addToCalendar, ActionVerb::loadCalendar,
+          ActionVerb::pickPhoto,    ActionVerb::shareImage,    ActionVerb::setModelView,
+          ActionVerb::colorPart})
+        EXPECT_TRUE(v.code(verb, nowhere).isEmpty()) << rawText(verb).toStdString();
+    // The right object of the wrong class.
+    EXPECT_TRUE(v.code(ActionVerb::takePhoto, on(*v.viewer)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::printDocument, on(*v.scanner)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::addPin, on(*v.address)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::loadCalendar, on(*v.map)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::shareImage, on(*v.map)).isEmpty());
+    v.diary->boundTable = u"Gone"_qs;
+    EXPECT_TRUE(v.code(ActionVerb::addToCalendar, on(*v.diary)).isEmpty()) << "a table not in the schema";
+}
+
+TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
+{
+    Visit v;
+    v.app->appSettings.displayName = u"  Notes  "_qs;
+    const auto lines = [&](const std::function<void(ActionRule&)>& setup) {
+        ActionRulePtr made = step(ActionVerb::scheduleReminder, setup);
+        const SwiftGenerator analysis(*v.app);
+        const QString id = made->id.toString(QUuid::WithoutBraces).toUpper();
+        return std::pair{swiftgen::stepCode(analysis, *made, *v.home, {}).lines, id};
+    };
+    const auto expected = [](const QString& when, const QString& id, const QString& name) {
+        return QStringList{
+            u"if let when = "_qs + when + u" {"_qs,
+            u"    Reminders.schedule(\"Call back\", title: \"Notes\", at: when, id: \""_qs + id + u"\")"_qs,
+            u"    notice = \"Reminder set for \\(Reminders.text(when)): \\(\"Call back\")\""_qs,
+            u"} else {"_qs,
+            u"    notice = \""_qs + name + u" does not hold a time a reminder could use.\""_qs,
+            u"}"_qs};
+    };
+    auto [ahead, id1] = lines([](ActionRule& r) { r.stringValue = u"Call back"_qs; });
+    EXPECT_EQ(ahead, expected(u"Optional(Date().addingTimeInterval(60))"_qs, id1, u"The field"_qs));
+    auto [picked, id2] = lines(on(*v.when, u"Call back"_qs));
+    EXPECT_EQ(picked, expected(u"Optional(visit.when)"_qs, id2, u"When"_qs));
+    auto [typed, id3] = lines(on(*v.address, u"Call back"_qs));
+    EXPECT_EQ(typed, expected(u"Reminders.date(text: visit.address)"_qs, id3, u"Address"_qs));
+}
+
+TEST(DeviceSteps, ContactsAndPhotosFillTheForm)
+{
+    Visit v;
+    const auto form = screen(u"Person Screen"_qs);
+    place<KTextField>(form, u"Family"_qs, QString(), u"Surname"_qs);
+    place<KTextField>(form, u"Mail"_qs, QString(), u"E-mail"_qs);
+    place<KTextField>(form, u"Note"_qs, QString(), u"Remark"_qs);
+    const auto face = place<KImageView>(form, u"Photo"_qs);
+    const auto people = place<KListBox>(v.home, u"People"_qs, u"People"_qs);
+    v.app->screens.append(form);
+    v.app->schema.tables.append(table(u"People"_qs, {u"Name"_qs, u"Photo"_qs}));
+
+    EXPECT_EQ(
+        v.code(ActionVerb::pickContact, [&](ActionRule& r) { r.targetObjectID = form->id; }),
+        (QStringList{
+            u"contactHandler = { [weak self] contact in"_qs, u"    guard let self else { return }"_qs,
+            u"    if let value = contact[\"lastName\"], !value.isEmpty { self.person.family = value }"_qs,
+            u"    if let value = contact[\"email\"], !value.isEmpty { self.person.mail = value }"_qs, u"}"_qs,
+            u"showContactPicker = true"_qs}));
+
+    const QStringList plain = {
+        u"photoHandler = { [weak self] data in"_qs,
+        u"    guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs,
+        u"    self.person.photoPhoto = name"_qs, u"}"_qs, u"showPhotoPicker = true"_qs};
+    EXPECT_EQ(v.code(ActionVerb::pickPhoto, on(*face)), plain) << "no step fills the form";
+
+    handle(*people, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+        r.targetObjectID = people->id;
+        r.sourceObjectID = form->id;
+    })});
+    EXPECT_EQ(
+        v.code(ActionVerb::pickPhoto, on(*face)),
+        (QStringList{
+            u"photoHandler = { [weak self] data in"_qs,
+            u"    guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs,
+            u"    self.person.photoPhoto = name"_qs, u"    if var showing = self.person.editingRecord {"_qs,
+            u"        showing.photo = name"_qs,
+            u"        if let index = self.database.people.firstIndex(where: { $0.id == showing.id }) {"_qs,
+            u"            self.database.people[index] = showing"_qs, u"        }"_qs,
+            u"        self.person.editingRecord = showing"_qs, u"    }"_qs, u"}"_qs,
+            u"showPhotoPicker = true"_qs}));
+}
+
+TEST(DeviceSteps, AddToCalendarReadsTheFormByColumn)
+{
+    Visit v;
+    v.diary->endTimeColumn = u"Until"_qs; // no such column
+    v.when->caption = u"Date"_qs;
+    // The date picker fills Date by its caption, which takes position 0 from the address field
+    // before it; the field at position 1 fills Time.
+    EXPECT_EQ(
+        v.code(ActionVerb::addToCalendar, on(*v.diary)),
+        (QStringList{
+            u"Task {"_qs, u"    let day = PickerText.day(visit.when)"_qs, u"    let endText = \"\""_qs,
+            u"    if let start = CalendarBridge.moment(day: day, time: visit.echo) {"_qs,
+            u"        let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs,
+            u"        await CalendarBridge.addEvent(title: \"\", location: \"\", start: start, "
+            u"end: end)"_qs,
+            u"        alert = \"Added to your calendar.\""_qs, u"    }"_qs, u"}"_qs}));
+}
+
+TEST(DeviceSteps, SharedPicturesOfBoards)
+{
+    Visit v;
+    const auto plan = place<KGantt>(v.home, u"Plan"_qs, u"Visits"_qs);
+    const auto sketch = place<KCanvas>(v.home, u"Sketch"_qs, u"Visits"_qs);
+    const auto frameOf = [&](const KelvasterObject& board) {
+        const QStringList lines = v.code(ActionVerb::shareImage, on(board));
+        if (lines.size() < 3) return QStringList{};
+        EXPECT_EQ(lines.first(), u"Feedback.share(image: ImageRenderer(content:"_qs);
+        return lines.mid(lines.size() - 2);
+    };
+    plan->height = 250;
+    EXPECT_EQ(frameOf(*plan),
+              (QStringList{u"        .frame(width: 1400, height: 300)"_qs, u").uiImage)"_qs}));
+    plan->height = 520.7;
+    EXPECT_EQ(frameOf(*plan),
+              (QStringList{u"        .frame(width: 1400, height: 520)"_qs, u").uiImage)"_qs}));
+    plan->height = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(frameOf(*plan),
+              (QStringList{u"        .frame(width: 1400, height: 300)"_qs, u").uiImage)"_qs}));
+    sketch->keepsAspect = false;
+    EXPECT_EQ(frameOf(*sketch),
+              (QStringList{u"        .frame(width: 1000, height: 700)"_qs, u").uiImage)"_qs}));
+}
