@@ -29,6 +29,18 @@ QString copiedFile(const ResourceReader& resources, const QString& resource, con
     return u"#error(\""_qs + resource + u".txt is missing from the app bundle.\")\n"_qs;
 }
 
+// "//", the file's name and what it holds, "//", then its one import.
+void fileHead(Code& code, const QString& name, const QString& about)
+{
+    code.line(u"//"_qs);
+    code.line(u"//  "_qs + name);
+    code.line(u"//  "_qs + about);
+    code.line(u"//"_qs);
+    code.line({});
+    code.line(u"import Foundation"_qs);
+    code.line({});
+}
+
 QString sheetJson(const KelvasterPaper& paper)
 {
     return QString::fromUtf8(QJsonDocument(paper.encode()).toJson(QJsonDocument::Compact));
@@ -58,13 +70,7 @@ QList<DatabaseTable> sheetTables(const SwiftGenerator& analysis)
 QString sheetsFile(const SwiftGenerator& analysis)
 {
     Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  Sheets.swift"_qs);
-    code.line(u"//  The sheets this app prints, exactly as they were designed."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import Foundation"_qs);
-    code.line({});
+    fileHead(code, u"Sheets.swift"_qs, u"The sheets this app prints, exactly as they were designed."_qs);
     code.open(u"enum Sheets {"_qs);
     code.line(u"/// Name to JSON. A sheet is decoded when it is first printed, not at launch,"_qs);
     code.line(u"/// so an app with many sheets starts as fast as one with none."_qs);
@@ -99,13 +105,7 @@ QString sheetDataFile(const SwiftGenerator& analysis)
 {
     const QList<DatabaseTable> tables = sheetTables(analysis);
     Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  SheetData.swift"_qs);
-    code.line(u"//  The app's rows, as the painter asks for them."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import Foundation"_qs);
-    code.line({});
+    fileHead(code, u"SheetData.swift"_qs, u"The app's rows, as the painter asks for them."_qs);
     code.open(u"extension Sheets {"_qs);
 
     code.line(u"/// One row as column-name to text."_qs);

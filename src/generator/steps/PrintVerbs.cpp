@@ -82,6 +82,17 @@ std::optional<QString> formFieldText(const SwiftGenerator& analysis, const Kelva
     }
 }
 
+// A document control shows the made file from its first page; any other control takes its name.
+void madeFileInto(const KelvasterObject& target, const QString& path, const QString& file, Code& code)
+{
+    if (target.kind() == ObjectKind::document) {
+        code.line(path + u"Address = "_qs + file);
+        code.line(path + u"Page = 1"_qs);
+    } else {
+        code.line(path + u" = "_qs + file);
+    }
+}
+
 // The title a screen prints under: its title, else its name.
 QString printedTitle(const KScreen& screen)
 {
@@ -188,14 +199,8 @@ Code paperStepCode(const SwiftGenerator& analysis, const ActionRule& step, const
         u"                                       source: Sheets.source(in: database) { chips[$0] }),"_qs);
     code.line(u"          let file = Paper.store(made, named: Paper.fileName(for: "_qs + name + u")) {"_qs);
     code.indent();
-    if (const auto path = target ? analysis.controlPath(target->id) : std::nullopt) {
-        if (target->kind() == ObjectKind::document) {
-            code.line(*path + u"Address = file"_qs);
-            code.line(*path + u"Page = 1"_qs);
-        } else {
-            code.line(*path + u" = file"_qs);
-        }
-    }
+    if (const auto path = target ? analysis.controlPath(target->id) : std::nullopt)
+        madeFileInto(*target, *path, u"file"_qs, code);
     code.line(u"notice = records.count == 1 ? \"Made \\(file).\""_qs);
     code.line(u"                            : \"Made \\(file) — \\(records.count) of them.\""_qs);
     code.close(u"}"_qs);
@@ -227,12 +232,7 @@ bool printVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const
     code.close(u"])"_qs);
     code.open(u"if let paper, let made = Paper.store(paper, named: Paper.fileName(for: "_qs + title +
               u")) {"_qs);
-    if (target->kind() == ObjectKind::document) {
-        code.line(*path + u"Address = made"_qs);
-        code.line(*path + u"Page = 1"_qs);
-    } else {
-        code.line(*path + u" = made"_qs);
-    }
+    madeFileInto(*target, *path, u"made"_qs, code);
     code.line(u"notice = \"Made \\(made).\""_qs);
     code.close(u"}"_qs);
     return true;
