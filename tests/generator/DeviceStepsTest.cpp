@@ -3,6 +3,7 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/Templates.h"
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KCalendar.h"
@@ -221,6 +222,8 @@ TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
     EXPECT_EQ(picked, expected(u"Optional(visit.when)"_qs, id2, u"When"_qs));
     auto [typed, id3] = lines(on(*v.address, u"Call back"_qs));
     EXPECT_EQ(typed, expected(u"Reminders.date(text: visit.address)"_qs, id3, u"Address"_qs));
+    // The support file declares the call as the steps write it.
+    EXPECT_TRUE(Templates::text(u"Reminders.swift"_qs).contains(u"static func date(text: String,"_qs));
 }
 
 TEST(DeviceSteps, ContactsAndPhotosFillTheForm)

@@ -33,7 +33,7 @@ enum Reminders {
     /// The time a text means: minutes from now ("15", "1,5"), a day or a
     /// day and time ("2026-09-07", "2026-09-07 09:30"; a bare day at nine),
     /// or a clock time today, else tomorrow ("0930", "9:30").
-    static func date(_ text: String, now: Date = Date()) -> Date? {
+    static func date(text: String, now: Date = Date()) -> Date? {
         let trimmed = text.trimmingCharacters(in: .whitespacesAndNewlines)
         guard !trimmed.isEmpty else { return nil }
         let looksLikeClock = trimmed.contains(":") || (trimmed.count == 4 && Int(trimmed) != nil)
