@@ -71,8 +71,8 @@ const QString nothingIn = u"\"There is nothing in Orders to print.\""_qs;
 TEST(PrintSteps, ScopesChooseTheRecords)
 {
     Printing p;
-    const auto list = place<KListBox>(p.home, u"Order List"_qs, u"orders"_qs); // other letter case counts
-    place<KChart>(p.home, u"Sales"_qs)->boundTable = u"Sales"_qs;
+    place<KChart>(p.home, u"Sales"_qs)->boundTable = u"Sales"_qs; // another table's chart does not count
+    place<KListBox>(p.home, u"Order List"_qs, u"orders"_qs);      // other letter case counts
 
     const QStringList selected = {
         u"    let records: [[String: String]] = {"_qs,
@@ -109,7 +109,6 @@ TEST(PrintSteps, ScopesChooseTheRecords)
         EXPECT_TRUE(holdsRun(lines, printTail(c.emptyNotice, {})))
             << c.option.value_or(u"none"_qs).toStdString();
     }
-    Q_UNUSED(list);
 }
 
 TEST(PrintSteps, AScreenWithoutAListPrintsItsForm)
