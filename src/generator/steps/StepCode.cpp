@@ -57,8 +57,8 @@ void callModule(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     const auto module = stepModule(analysis, step.moduleID);
     if (!module) return;
     const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
-    code.line(u"await "_qs + method + u'(' +
-              moduleCallArguments(analysis, module->parameters, step).join(u", "_qs) + u')');
+    code.line(u"await "_qs + method + u'(' + moduleCallArguments(analysis, module->parameters, step).join(u", "_qs) +
+              u')');
 }
 
 } // namespace
