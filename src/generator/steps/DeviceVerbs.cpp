@@ -37,8 +37,8 @@ QString optionLiteral(const ActionRule& step, const QString& fallback)
 }
 
 // The value of a form control as a calendar event reads it; none for a control it does not read.
-std::optional<std::pair<QString, QString>> calendarEntry(const SwiftGenerator& analysis,
-                                                         const KelvasterObject& field)
+std::optional<std::pair<QString, QString>> eventEntry(const SwiftGenerator& analysis,
+                                                      const KelvasterObject& field)
 {
     const auto path = analysis.controlPath(field.id);
     if (!path) return std::nullopt;
@@ -60,8 +60,8 @@ std::optional<std::pair<QString, QString>> calendarEntry(const SwiftGenerator& a
 
 // The screen's form as values by column: each control in the column its caption or name names,
 // then each control that names none in the column at its own position, when that is still free.
-QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
-                                           const QStringList& columns)
+QHash<QString, QString> eventFormValues(const SwiftGenerator& analysis, const KScreen& screen,
+                                        const QStringList& columns)
 {
     struct Entry
     {
@@ -71,7 +71,7 @@ QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const
     };
     QList<Entry> entries;
     for (const auto& field : screen.scrollForm->fields)
-        if (const auto entry = calendarEntry(analysis, *field))
+        if (const auto entry = eventEntry(analysis, *field))
             entries.append({field->name, entry->first, entry->second});
     QHash<QString, QString> values;
     QSet<qsizetype> taken;
@@ -91,7 +91,7 @@ QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const
     return values;
 }
 
-QString expressionForColumn(const QString& column, const QHash<QString, QString>& values)
+QString eventValue(const QString& column, const QHash<QString, QString>& values)
 {
     if (column.isEmpty()) return u"\"\""_qs;
     return values.value(column, u"\"\""_qs);
@@ -241,8 +241,8 @@ void calendar(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.close(u"}"_qs);
         return;
     }
-    const auto values = calendarFormValues(analysis, screen, table->columnNames());
-    const auto e = [&values](const QString& column) { return expressionForColumn(column, values); };
+    const auto values = eventFormValues(analysis, screen, table->columnNames());
+    const auto e = [&values](const QString& column) { return eventValue(column, values); };
     code.open(u"Task {"_qs);
     code.line(u"let day = "_qs + e(calendar.dateColumn));
     code.line(u"let endText = "_qs + e(calendar.endTimeColumn));

@@ -111,7 +111,10 @@ void formRecord(const SwiftGenerator& analysis, const KelvasterPaper& paper, con
         return;
     }
     const QStringList columns = table->columnNames();
-    QStringList entries;
+    // A column filled by two fields takes the later one, as a saved record does; a dictionary
+    // literal with a key twice would stop the app at its first print.
+    QList<qsizetype> filled;
+    QHash<qsizetype, QString> texts;
     for (const auto& field : screen.scrollForm->fields) {
         const auto path = analysis.controlPath(field->id);
         if (!path) continue;
@@ -119,8 +122,12 @@ void formRecord(const SwiftGenerator& analysis, const KelvasterPaper& paper, con
         if (!text) continue;
         const auto column = columnIndexForField(fieldCaption(*field), field->name, columns);
         if (!column) continue;
-        entries.append(SwiftGenerator::literal(columns.at(*column)) + u": "_qs + *text);
+        if (!texts.contains(*column)) filled.append(*column);
+        texts[*column] = *text;
     }
+    QStringList entries;
+    for (const qsizetype column : filled)
+        entries.append(SwiftGenerator::literal(columns.at(column)) + u": "_qs + texts.value(column));
     if (entries.isEmpty()) {
         code.line(head + u"[]"_qs);
         return;
