@@ -29,6 +29,8 @@ DesignerSettings::DesignerSettings(std::unique_ptr<QSettings> settings, Keychain
         m_model = enumFromRaw<Model>(m_settings->value(key).toString()).value_or(Model::opus);
     m_brandsThePlayer = storedFlag(m_settings->value(brandsThePlayerKey.toString())).value_or(true);
     m_workspaceID = m_settings->value(workspaceIDKey.toString()).toString();
+    const QString endpoint = m_settings->value(endpointKey.toString()).toString().trimmed();
+    if (!endpoint.isEmpty()) m_endpoint = endpoint;
 }
 
 DesignerSettings& DesignerSettings::shared()
@@ -63,6 +65,20 @@ void DesignerSettings::setBrandsThePlayer(bool brands)
     m_settings->setValue(brandsThePlayerKey.toString(), brands);
     m_settings->sync();
     if (changed) emit brandsThePlayerChanged();
+}
+
+void DesignerSettings::setEndpoint(const QString& endpoint)
+{
+    const QString trimmed = endpoint.trimmed();
+    const QString next = trimmed.isEmpty() ? defaultEndpoint.toString() : trimmed;
+    const bool changed = next != m_endpoint;
+    m_endpoint = next;
+    if (trimmed.isEmpty())
+        m_settings->remove(endpointKey.toString());
+    else
+        m_settings->setValue(endpointKey.toString(), trimmed);
+    m_settings->sync();
+    if (changed) emit endpointChanged();
 }
 
 bool DesignerSettings::hasAPIKey() const

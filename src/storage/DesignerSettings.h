@@ -1,8 +1,9 @@
 #pragma once
 
 // The designer's own preferences, which belong to the person and the computer, never to a
-// project: the AI model that designs apps, the AI workspace id and whether a phone run installs
-// the player under the project's own identity. The AI key itself lives in the keychain.
+// project: the AI model that designs apps, the AI workspace id, the address of the Messages API
+// and whether a phone run installs the player under the project's own identity. The AI key itself
+// lives in the keychain.
 
 #include "core/values/EnumTable.h"
 #include "storage/KeychainItem.h"
@@ -31,6 +32,8 @@ public:
     Model model() const { return m_model; }
     const QString& workspaceID() const { return m_workspaceID; }
     bool brandsThePlayer() const { return m_brandsThePlayer; }
+    // Where design requests go: scheme, host and port of the Messages API, without a path.
+    const QString& endpoint() const { return m_endpoint; }
 
     // Each setter writes through at once, also when the value did not change; observers hear
     // only of real changes.
@@ -38,6 +41,8 @@ public:
     // The field keeps the text as given; the stored text is trimmed of blanks.
     void setWorkspaceID(const QString& workspaceID);
     void setBrandsThePlayer(bool brands);
+    // Stored trimmed of white space; an empty text goes back to the service's own address.
+    void setEndpoint(const QString& endpoint);
 
     // Whether an AI key is stored (a refused keychain read answers false).
     bool hasAPIKey() const;
@@ -50,11 +55,14 @@ public:
     static constexpr QStringView modelKey = u"ai.model";
     static constexpr QStringView workspaceIDKey = u"anthropic.workspaceID";
     static constexpr QStringView brandsThePlayerKey = u"run.brandsThePlayer";
+    static constexpr QStringView endpointKey = u"anthropic.endpoint";
+    static constexpr QStringView defaultEndpoint = u"https://api.anthropic.com";
 
 signals:
     void modelChanged();
     void workspaceIDChanged();
     void brandsThePlayerChanged();
+    void endpointChanged();
 
 private:
     std::unique_ptr<QSettings> m_settings;
@@ -62,6 +70,7 @@ private:
     Model m_model = Model::opus;
     QString m_workspaceID;
     bool m_brandsThePlayer = true;
+    QString m_endpoint = defaultEndpoint.toString();
 };
 
 template <> struct EnumTable<DesignerSettings::Model>

@@ -1,4 +1,5 @@
 #include "storage/TableDataSource.h"
+#include "storage/SharedNetwork.h"
 
 #include "core/values/CsvText.h"
 #include "platform/PathSafety.h"
@@ -15,7 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -83,13 +83,6 @@ bool isHeaderSafe(const QString& text)
 {
     return std::none_of(text.begin(), text.end(),
                         [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
-}
-
-QNetworkAccessManager& sharedNetwork()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
 }
 
 void loadFile(const DatabaseTable& table, const std::optional<QString>& projectFolder, qint64 offset,

@@ -160,3 +160,24 @@ TEST(DesignerSettings, TheAIKeyLivesInTheKeychainWithoutSurroundingWhiteSpace)
               u"The secret for “anthropic.apiKey” could not be saved: the keychain refused access."_qs);
     EXPECT_FALSE(refused.error().sentence.contains(u"sk-ant"_qs));
 }
+
+TEST(DesignerSettings, TheMessagesAddressFallsBackToTheServiceOwn)
+{
+    Fixture f;
+    auto s = f.open();
+    EXPECT_EQ(s->endpoint(), u"https://api.anthropic.com"_qs);
+    int changes = 0;
+    QObject::connect(s.get(), &DesignerSettings::endpointChanged, [&] { ++changes; });
+
+    s->setEndpoint(u" http://127.0.0.1:8080\n"_qs);
+    EXPECT_EQ(s->endpoint(), u"http://127.0.0.1:8080"_qs);
+    EXPECT_EQ(f.stored(u"anthropic.endpoint"), QVariant(u"http://127.0.0.1:8080"_qs));
+    EXPECT_EQ(f.open()->endpoint(), u"http://127.0.0.1:8080"_qs);
+    EXPECT_EQ(changes, 1);
+
+    s->setEndpoint(u"  "_qs);
+    EXPECT_EQ(s->endpoint(), u"https://api.anthropic.com"_qs);
+    EXPECT_FALSE(f.settings()->contains(u"anthropic.endpoint"_qs));
+    EXPECT_EQ(f.open()->endpoint(), u"https://api.anthropic.com"_qs);
+    EXPECT_EQ(changes, 2);
+}

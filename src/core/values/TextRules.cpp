@@ -68,6 +68,19 @@ qsizetype characterCount(const QString& text)
     return count;
 }
 
+QString leadingCharacters(const QString& text, qsizetype count)
+{
+    if (count <= 0) return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next <= 0) return text;
+        end = next;
+    }
+    return text.left(end);
+}
+
 QString nfc(const QString& text)
 {
     return text.normalized(QString::NormalizationForm_C);

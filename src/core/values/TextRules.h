@@ -32,6 +32,9 @@ QString trimSpacesAndTabs(const QString& text);
 // combining mark, or an emoji of several code points, counts once.
 qsizetype characterCount(const QString& text);
 
+// The first `count` characters a reader sees (grapheme clusters); the whole text when it is shorter.
+QString leadingCharacters(const QString& text, qsizetype count);
+
 // The text in Unicode normalisation form C.
 QString nfc(const QString& text);
 

@@ -45,6 +45,14 @@ TEST(TextRules, CharactersAreCountedAsAReaderSeesThem)
     EXPECT_EQ(characterCount(u"Jo\u0308rg \u2014 \U0001F600"_qs), 8);
     EXPECT_EQ(characterCount(u"ab"_qs), 2);
     EXPECT_EQ(characterCount(QString()), 0);
+
+    // Cut after whole characters only: the combining mark stays with its o, the emoji whole.
+    const QString text = u"Jo\u0308rg \U0001F600!"_qs;
+    EXPECT_EQ(leadingCharacters(text, 2), u"Jo\u0308"_qs);
+    EXPECT_EQ(leadingCharacters(text, 6), u"Jo\u0308rg \U0001F600"_qs);
+    EXPECT_EQ(leadingCharacters(text, 7), text);
+    EXPECT_EQ(leadingCharacters(text, 70), text);
+    EXPECT_EQ(leadingCharacters(text, 0), QString());
 }
 
 TEST(TextRules, HexDigitsAreAsciiOnly)

@@ -1,0 +1,42 @@
+#pragma once
+
+// What a design request to the Messages API carries: its headers and its JSON body.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkRequest>
+#include <QString>
+
+#include <expected>
+#include <optional>
+#include <utility>
+
+namespace kv {
+class DesignerSettings;
+}
+
+namespace kv::AIDesigner {
+
+// A one-shot token limit: the next request body that is built uses it and clears it.
+std::optional<qint64>& maxTokensOverride();
+
+inline constexpr qint64 streamedTokenLimit = 128000;
+inline constexpr qint64 plainTokenLimit = 32000;
+// The longest a request may wait without receiving data.
+inline constexpr int requestTimeoutMilliseconds = 900000;
+
+// The headers in the order they are set: key, version, content type, then the workspace and the
+// beta header where they apply.
+QList<std::pair<QString, QString>> headers(const QString& key, const DesignerSettings& settings);
+
+// The body: model, token limit, the cached system text, effort, the conversation, and the
+// fallbacks and stream keys where they apply. Consumes the one-shot override.
+QJsonObject requestBody(const QJsonArray& messages, const DesignerSettings& settings, bool streaming);
+
+// The request to the settings' endpoint with the given headers; the key goes only to https, or to
+// this computer itself. Otherwise the sentence that says why nothing is sent.
+std::expected<QNetworkRequest, QString> messagesRequest(const DesignerSettings& settings,
+                                                        const QList<std::pair<QString, QString>>& headers);
+
+} // namespace kv::AIDesigner

@@ -1,0 +1,285 @@
+#include "ai/AIDesigner.h"
+#include "storage/DesignerSettings.h"
+
+#include "MessagesServer.h"
+#include "support/QStringPrinting.h"
+#include "support/TaskResult.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::AIDesigner;
+using kv::test::CannedAnswer;
+using kv::test::MessagesServer;
+
+namespace {
+
+const QString goodKey = u"sk-ant-api03-abcdefghij"_qs;
+
+struct Client
+{
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
+    DesignerSettings settings{std::make_unique<QSettings>(dir.filePath(u"s.ini"_qs), QSettings::IniFormat),
+                              KeychainItem(keychain)};
+    QNetworkAccessManager network;
+    std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
+    QList<Glimpse> glimpses;
+
+    explicit Client(const MessagesServer& server, const QString& key = goodKey)
+    {
+        settings.setEndpoint(server.endpoint());
+        settings.setModel(DesignerSettings::Model::sonnet);
+        if (!key.isNull()) keychain->write(u"anthropic.apiKey"_qs, key);
+    }
+
+    std::expected<Reply, SendError> send(bool streamed)
+    {
+        ProgressCallback progress;
+        if (streamed) progress = [this](const Glimpse& g) { glimpses.append(g); };
+        const QJsonArray messages{
+            QJsonObject{{u"role"_qs, u"user"_qs}, {u"content"_qs, u"Design this app:\n\nA"_qs}}};
+        return kv::test::finish(fetchReply(messages, settings, progress, cancel, &network));
+    }
+};
+
+// The body of a server-sent event stream: each data line as an event with a name and a blank line.
+QByteArray events(const QStringList& data)
+{
+    QByteArray body;
+    for (const QString& line : data)
+        body += "event: x\r\ndata: " + line.toUtf8() + "\r\n\r\n";
+    return body;
+}
+
+// The bytes in pieces of `size`, cutting lines and characters wherever they fall.
+QList<QByteArray> pieces(const QByteArray& bytes, qsizetype size)
+{
+    QList<QByteArray> list;
+    for (qsizetype i = 0; i < bytes.size(); i += size)
+        list.append(bytes.mid(i, size));
+    return list;
+}
+
+QString textDelta(const QString& text)
+{
+    return uR"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":")"_qs + text +
+           u"\"}}"_qs;
+}
+
+Failure failureOf(const std::expected<Reply, SendError>& result)
+{
+    EXPECT_FALSE(result.has_value());
+    if (result) return {};
+    EXPECT_TRUE(std::holds_alternative<Failure>(result.error()));
+    return std::holds_alternative<Failure>(result.error()) ? std::get<Failure>(result.error()) : Failure{};
+}
+
+} // namespace
+
+TEST(AIDesignerNetwork, APlainReplyIsReadWhole)
+{
+    MessagesServer server(
+        {"200 OK", pieces(R"({"content":[{"type":"tool_use"},{"type":"text","text":"{\"name\":\"Jö\"}"},)"
+                          R"({"type":"text","text":"later"}],"stop_reason":"end_turn",)"
+                          R"("usage":{"input_tokens":12,"output_tokens":34}})",
+                          9)});
+    Client client(server);
+    client.settings.setWorkspaceID(u" wrkspc_9 "_qs);
+    const auto reply = client.send(false);
+    ASSERT_TRUE(reply) << failureOf(reply).message().toStdString();
+    EXPECT_EQ(reply->text, u"{\"name\":\"Jö\"}"_qs);
+    EXPECT_EQ(reply->stopReason, u"end_turn"_qs);
+    EXPECT_EQ(reply->usage, (Usage{12, 34, 0, 0}));
+    EXPECT_TRUE(client.glimpses.isEmpty());
+
+    EXPECT_TRUE(server.head().startsWith("POST /v1/messages HTTP/1.1")) << server.head().toStdString();
+    EXPECT_EQ(server.header("x-api-key"), goodKey.toUtf8());
+    EXPECT_EQ(server.header("anthropic-version"), "2023-06-01");
+    EXPECT_EQ(server.header("content-type"), "application/json");
+    EXPECT_EQ(server.header("anthropic-workspace-id"), "wrkspc_9");
+    EXPECT_EQ(server.header("anthropic-beta"), "");
+    EXPECT_EQ(server.body().value(u"max_tokens"_qs).toInteger(), 32000);
+    EXPECT_FALSE(server.body().contains(u"stream"_qs));
+    EXPECT_EQ(server.body().value(u"model"_qs).toString(), u"claude-sonnet-5"_qs);
+}
+
+TEST(AIDesignerNetwork, AStreamedReplyArrivesInPiecesWithProgress)
+{
+    const QString chunk = QString(148, u'x') + u"é\\\""_qs; // 150 characters once the escape is read
+    const QByteArray body = events({
+        uR"({"type":"message_start","message":{"usage":{"input_tokens":10,"output_tokens":1,"cache_read_input_tokens":5,"cache_creation_input_tokens":7}}})"_qs,
+        textDelta(chunk),
+        textDelta(chunk),
+        u"{\"type\":\"ping\"}"_qs,
+        textDelta(chunk),
+        textDelta(u"!"_qs),
+        uR"({"type":"message_delta","delta":{"stop_reason":"end_turn"},"usage":{"output_tokens":900}})"_qs,
+        uR"({"type":"message_stop"})"_qs,
+    });
+    MessagesServer server({"200 OK", pieces(body, 7)});
+    Client client(server);
+    const auto reply = client.send(true);
+    ASSERT_TRUE(reply) << failureOf(reply).message().toStdString();
+
+    const QString one = QString(148, u'x') + u"é\""_qs;
+    EXPECT_EQ(reply->text, one + one + one + u"!"_qs);
+    EXPECT_EQ(reply->raw, reply->text);
+    EXPECT_EQ(reply->stopReason, u"end_turn"_qs);
+    EXPECT_EQ(reply->usage, (Usage{10, 900, 5, 7}));
+
+    // After the third delta (450 characters grown), at the message delta, and once more when done.
+    ASSERT_EQ(client.glimpses.size(), 3);
+    EXPECT_EQ(client.glimpses[0].characters, 450);
+    EXPECT_EQ(client.glimpses[0].outputTokens, 0);
+    EXPECT_EQ(client.glimpses[1].characters, 451);
+    EXPECT_EQ(client.glimpses[1].outputTokens, 900);
+    EXPECT_FALSE(client.glimpses[1].isDone);
+    EXPECT_EQ(client.glimpses[2].characters, 451);
+    EXPECT_TRUE(client.glimpses[2].isDone);
+
+    EXPECT_EQ(server.body().value(u"stream"_qs), QJsonValue(true));
+    EXPECT_EQ(server.body().value(u"max_tokens"_qs).toInteger(), 128000);
+}
+
+TEST(AIDesignerNetwork, FailuresOfTheService)
+{
+    struct Case
+    {
+        const char* name;
+        bool streamed;
+        CannedAnswer answer;
+        QString sentence;
+    };
+    const QByteArray apiError =
+        R"({"type":"error","error":{"type":"invalid_request_error","message":"messages: empty"}})";
+    const Case cases[] = {
+        {"plain 400", false, {"400 Bad Request", {apiError}}, u"Anthropic answered 400: messages: empty"_qs},
+        {"streamed 400",
+         true,
+         {"400 Bad Request", pieces(apiError, 10)},
+         u"Anthropic answered 400: messages: empty"_qs},
+        {"streamed 529",
+         true,
+         {"529 Overloaded", {apiError}},
+         u"Anthropic is overloaded right now. Try again in a moment."_qs},
+        {"plain 401",
+         false,
+         {"401 Unauthorized", {"{}"}},
+         u"The API key was refused. Check it in Settings."_qs},
+        {"plain 500 text",
+         false,
+         {"500 Internal Server Error", {"oops"}},
+         u"Anthropic answered 500: oops"_qs},
+        {"error event",
+         true,
+         {"200 OK",
+          {events({textDelta(u"{"_qs),
+                   uR"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})"_qs})}},
+         u"Anthropic is overloaded right now. Try again in a moment."_qs},
+        {"plain not JSON",
+         false,
+         {"200 OK", {"<html>"}},
+         u"The model answered with something that is not a plan: <html>"_qs},
+    };
+    for (const auto& c : cases) {
+        MessagesServer server(c.answer);
+        Client client(server);
+        const auto result = client.send(c.streamed);
+        EXPECT_EQ(failureOf(result).message(), c.sentence) << c.name;
+        if (c.streamed && !c.answer.status.startsWith("200")) {
+            EXPECT_TRUE(client.glimpses.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(AIDesignerNetwork, ADroppedConnectionIsATransportFailure)
+{
+    for (const bool streamed : {true, false}) {
+        const QByteArray body =
+            streamed ? events({textDelta(QString(500, u'a'))}) : QByteArray(R"({"content":[)");
+        MessagesServer server({"200 OK", pieces(body, 100), CannedAnswer::End::drop});
+        Client client(server);
+        const Failure failure = failureOf(client.send(streamed));
+        EXPECT_EQ(failure.kind, Failure::Kind::transport) << streamed;
+        EXPECT_FALSE(failure.message().isEmpty());
+        // Progress that was reported stays; no last report follows.
+        for (const Glimpse& g : client.glimpses)
+            EXPECT_FALSE(g.isDone);
+    }
+}
+
+TEST(AIDesignerNetwork, CancellingAStreamStopsIt)
+{
+    MessagesServer server({"200 OK", {events({textDelta(QString(450, u'a'))})}, CannedAnswer::End::hold});
+    Client client(server);
+    ProgressCallback progress = [&](const Glimpse& g) {
+        client.glimpses.append(g);
+        client.cancel->cancel();
+    };
+    auto result = kv::test::finish(fetchReply({}, client.settings, progress, client.cancel, &client.network));
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(std::holds_alternative<Cancelled>(result.error()));
+    EXPECT_EQ(client.glimpses.size(), 1);
+
+    // A plain request that is stopped is one more failed transfer.
+    MessagesServer held({"200 OK", {"{"}, CannedAnswer::End::hold});
+    Client plain(held);
+    auto task = fetchReply({}, plain.settings, {}, plain.cancel, &plain.network);
+    QTimer::singleShot(50, [&] { plain.cancel->cancel(); });
+    const Failure failure = failureOf(kv::test::finish(std::move(task)));
+    EXPECT_EQ(failure.kind, Failure::Kind::transport);
+}
+
+TEST(AIDesignerNetwork, KeysAreCheckedBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        QString stored; // null: nothing stored
+        std::optional<Failure> failure;
+    };
+    const Case cases[] = {
+        {QString(), Failure::noKey()},
+        {u"   "_qs, Failure::badKey()},
+        {u"sk-ant-0123456789abc"_qs, Failure::badKey()},     // 20 characters
+        {u"  sk-ant-0123456789abc\t"_qs, Failure::badKey()}, // blanks do not count
+        {u"sk-abc-0123456789abcd"_qs, Failure::badKey()},
+        {u"sk-ant-0123456789abcd"_qs, std::nullopt}, // 21 characters
+    };
+    for (const auto& c : cases) {
+        const auto checked = checkedKey(c.stored.isNull() ? std::nullopt : std::optional(c.stored));
+        if (c.failure) {
+            EXPECT_EQ(checked, std::unexpected(*c.failure)) << c.stored.toStdString();
+        } else {
+            EXPECT_EQ(checked, c.stored);
+        }
+    }
+
+    MessagesServer server({"200 OK", {"{}"}});
+    Client none(server, QString());
+    EXPECT_EQ(failureOf(none.send(true)), Failure::noKey());
+    none.keychain->write(u"anthropic.apiKey"_qs, goodKey);
+    none.keychain->setRefusal(KeychainFailure::Kind::denied);
+    EXPECT_EQ(failureOf(none.send(true)), Failure::noKey());
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(AIDesignerNetwork, TheKeyNeverAppearsInAFailure)
+{
+    MessagesServer server(
+        {"403 Forbidden", {"{\"error\":{\"message\":\"key " + goodKey.toUtf8() + " is blocked\"}}"}});
+    Client client(server);
+    const QString sentence = failureOf(client.send(false)).message();
+    EXPECT_EQ(sentence, u"Anthropic answered 403: key ••• is blocked"_qs);
+
+    // Nor does it go to a plain-text address elsewhere.
+    client.settings.setEndpoint(u"http://example.invalid"_qs);
+    const Failure refused = failureOf(client.send(false));
+    EXPECT_EQ(refused.kind, Failure::Kind::transport);
+    EXPECT_FALSE(refused.message().contains(goodKey));
+    EXPECT_EQ(server.connections(), 1);
+}

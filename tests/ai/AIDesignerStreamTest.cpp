@@ -1,0 +1,188 @@
+#include "ai/AIDesignerReply.h"
+
+#include "support/QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::AIDesigner;
+
+namespace {
+
+// Feeds the lines; the types they yielded, "-" for a line that yielded none.
+QStringList feed(StreamAccumulator& accumulator, const QStringList& lines)
+{
+    QStringList types;
+    for (const QString& line : lines) {
+        const auto type = accumulator.consume(line);
+        EXPECT_TRUE(type.has_value()) << line.toStdString();
+        types.append(type && *type ? **type : u"-"_qs);
+    }
+    return types;
+}
+
+QString delta(const QString& text)
+{
+    return u"data: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\""_qs +
+           text + u"\"}}"_qs;
+}
+
+} // namespace
+
+TEST(AIDesignerStream, EventsGatherTextStopReasonAndUsage)
+{
+    const QStringList dataLines{
+        uR"(data: {"type":"message_start","message":{"usage":{"input_tokens":10,"output_tokens":1,"cache_read_input_tokens":5,"cache_creation_input_tokens":7}}})"_qs,
+        uR"(data: {"type":"content_block_start","index":0,"content_block":{"type":"text","text":""}})"_qs,
+        delta(u"{\\\"name\\\": "_qs),
+        uR"(data: {"type":"content_block_delta","index":0,"delta":{"type":"input_json_delta","partial_json":"zz"}})"_qs,
+        uR"(data:    {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"\"Jö\"}"}}   )"_qs,
+        uR"(data: {"type":"message_delta","delta":{"stop_reason":"end_turn"},"usage":{"output_tokens":900}})"_qs,
+        uR"(data: {"type":"message_stop"})"_qs,
+    };
+    StreamAccumulator plain;
+    EXPECT_EQ(feed(plain, dataLines),
+              (QStringList{u"message_start"_qs, u"-"_qs, u"content_block_delta"_qs, u"content_block_delta"_qs,
+                           u"content_block_delta"_qs, u"message_delta"_qs, u"-"_qs}));
+
+    // Event names, comments, blank lines and data that is no typed JSON object change nothing.
+    StreamAccumulator noisy;
+    QStringList withNoise;
+    for (const QString& line : dataLines)
+        withNoise << u"event: something"_qs << line << u""_qs << u": keep-alive"_qs;
+    withNoise << u"data: not json"_qs << u"data: [1,2]"_qs << u"data: {\"kind\":\"x\"}"_qs
+              << u"DATA: {\"type\":\"error\"}"_qs;
+    feed(noisy, withNoise);
+
+    for (const StreamAccumulator* accumulator : {&plain, &noisy}) {
+        const Reply reply = accumulator->finished();
+        EXPECT_EQ(reply.text, u"{\"name\": \"Jö\"}"_qs);
+        EXPECT_EQ(reply.raw, u"{\"name\": \"Jö\"}"_qs);
+        EXPECT_EQ(reply.stopReason, u"end_turn"_qs);
+        EXPECT_EQ(reply.refusalCategory, QString());
+        EXPECT_EQ(reply.usage, (Usage{10, 900, 5, 7}));
+        EXPECT_EQ(accumulator->characters(), 14);
+    }
+}
+
+TEST(AIDesignerStream, RefusalsAndEmptyStreams)
+{
+    StreamAccumulator refused;
+    feed(
+        refused,
+        {uR"(data: {"type":"message_delta","delta":{"stop_reason":"refusal","stop_details":{"category":"cyber"}}})"_qs});
+    EXPECT_EQ(refused.finished().stopReason, u"refusal"_qs);
+    EXPECT_EQ(refused.finished().refusalCategory, u"cyber"_qs);
+    // A later delta without a stop reason clears it again.
+    feed(refused, {uR"(data: {"type":"message_delta","delta":{}})"_qs});
+    EXPECT_EQ(refused.finished().stopReason, std::nullopt);
+    EXPECT_EQ(refused.finished().refusalCategory, QString());
+
+    const Reply empty = StreamAccumulator().finished();
+    EXPECT_EQ(empty.text, std::nullopt);
+    EXPECT_EQ(empty.raw, QString());
+    EXPECT_EQ(empty.usage, Usage{});
+}
+
+TEST(AIDesignerStream, ErrorEventsFailWithAStatus)
+{
+    struct Case
+    {
+        QString line;
+        int status;
+        QString body;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {uR"(data: {"type":"error","error":{"type":"overloaded_error"}})"_qs, 529,
+         uR"({"error":{"message":"overloaded_error"}})"_qs,
+         u"Anthropic is overloaded right now. Try again in a moment."_qs},
+        {uR"(data: {"type":"error","error":{"type":"api_error","message":"Internal \"oops\"\n"}})"_qs, 500,
+         uR"({"error":{"message":"Internal \"oops\"\n"}})"_qs,
+         u"Anthropic answered 500: Internal \"oops\"\n"_qs},
+        {uR"(data: {"type":"error"})"_qs, 500, uR"({"error":{"message":""}})"_qs,
+         u"Anthropic answered 500: "_qs},
+    };
+    for (const auto& c : cases) {
+        StreamAccumulator accumulator;
+        const auto result = accumulator.consume(c.line);
+        ASSERT_FALSE(result.has_value()) << c.line.toStdString();
+        EXPECT_EQ(result.error(), Failure::http(c.status, c.body));
+        EXPECT_EQ(result.error().message(), c.sentence);
+    }
+}
+
+TEST(AIDesignerStream, PlainBodiesTakeTheFirstTextBlock)
+{
+    const auto read = readPlainBody(
+        R"({"content":[{"type":"tool_use","id":"t"},{"type":"text","text":"first"},{"type":"text","text":"second"}],
+            "stop_reason":"max_tokens","usage":{"input_tokens":3,"output_tokens":4.5,"cache_read_input_tokens":"9"}})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, u"first"_qs);
+    EXPECT_EQ(read->stopReason, u"max_tokens"_qs);
+    EXPECT_EQ(read->usage, (Usage{3, 0, 0, 0}));
+
+    const auto refusal =
+        readPlainBody(R"({"stop_reason":"refusal","stop_details":{"category":"bio"},"content":"x"})");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text, std::nullopt);
+    EXPECT_EQ(refusal->refusalCategory, u"bio"_qs);
+
+    for (const QByteArray& body : {QByteArray("[1]"), QByteArray("oops"), QByteArray("")}) {
+        const auto failed = readPlainBody(body);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error(), Failure::notJSON(QString::fromUtf8(body)));
+    }
+}
+
+TEST(AIDesignerStream, LinesBreakAtEitherBreakWhateverThePieces)
+{
+    struct Case
+    {
+        QList<QByteArray> pieces;
+        QList<QByteArray> lines;
+    };
+    const Case cases[] = {
+        {{"a\nb\r\nc\rd"}, {"a", "b", "c", "d"}},
+        {{"a\r", "\nb\r", "c"}, {"a", "b", "c"}},
+        {{"da", "ta: x", "\n\n"}, {"data: x", ""}},
+        {{"a\r"}, {"a"}},
+        {{"", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        LineBuffer buffer;
+        QList<QByteArray> lines;
+        for (qsizetype i = 0; i < c.pieces.size(); ++i) {
+            buffer.append(c.pieces[i]);
+            const bool atEnd = i + 1 == c.pieces.size();
+            while (auto line = buffer.next(atEnd))
+                lines.append(*line);
+        }
+        EXPECT_EQ(lines, c.lines) << c.pieces.join('|').toStdString();
+    }
+}
+
+TEST(AIDesignerStream, GlimpsesCountWhatHasAppeared)
+{
+    const QString text = uR"({"name":"Jobs","tables":[{"name":"Jobs","columns":[{"name":"Title"}]},
+        {"columns":[{"name":"A"}],"name":"Parts"},{"name" : "Notes" , "columns": ["x"]}],
+        "screens":[{"title":"Say \"hi\"","subtitle":"no","fields":[{"steps":[{"verb":"OpenScreen"},{"verb" :"GoBack"}]}]},
+        {"title":"Open)"_qs;
+    const Glimpse g = glimpse(text, 42);
+    EXPECT_EQ(g.characters, text.size());
+    EXPECT_EQ(g.outputTokens, 42);
+    EXPECT_EQ(g.screens, QStringList{uR"(Say \"hi\")"_qs});
+    EXPECT_EQ(g.tables, (QStringList{u"Jobs"_qs, u"Notes"_qs}));
+    EXPECT_EQ(g.tableCount, 2);
+    EXPECT_EQ(g.steps, 2);
+    EXPECT_FALSE(g.isDone);
+
+    const Glimpse q = glimpse(
+        uR"({"questions":[{"question":"A?","options":[]},{"question":"B?"}],"areas":[{"tabs":[]}]})"_qs, 0);
+    EXPECT_EQ(q.questions, 2);
+    EXPECT_EQ(q.areas, 1);
+    EXPECT_EQ(q.tableCount, 0);
+    EXPECT_TRUE(glimpse(uR"({"subtitle":"x"})"_qs, 0).screens.isEmpty());
+    // Three names, no column list opened yet: the larger figure counts.
+    EXPECT_EQ(glimpse(uR"("name":"A","columns" "name":"B" , "columns")"_qs, 0).tableCount, 2);
+}
