@@ -2,6 +2,7 @@
 
 #include "ai/AIDesignerRequest.h"
 #include "core/values/TextRules.h"
+#include "platform/AppDataFolders.h"
 #include "storage/DesignerSettings.h"
 #include "storage/KeychainItem.h"
 #include "storage/SharedNetwork.h"
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSaveFile>
 
 #include <QCoreApplication>
 
@@ -98,7 +100,82 @@ SendError withoutKey(SendError error, const QString& key)
     return error;
 }
 
+// The answer text is replaced whole; a failure to keep it changes nothing.
+void keepLastReply(const QString& text)
+{
+    const QString path = lastReplyPath();
+    if (path.isEmpty()) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(text.toUtf8());
+    file.commit();
+}
+
 } // namespace
+
+QString lastReplyPath()
+{
+    const auto folder = AppDataFolders::privateTemporaryFolder();
+    if (!folder) return QString();
+    return *folder + u"/kelvaster-last-plan.json"_qs;
+}
+
+QString codingPathText(const QString& codingPath)
+{
+    return codingPath.isEmpty() ? u"the top level"_qs : codingPath;
+}
+
+QString diagnose(const DecodingError& error)
+{
+    const QString path = codingPathText(error.codingPath);
+    switch (error.kind) {
+    case DecodingError::Kind::typeMismatch:
+        return path + u" is not a "_qs + error.expectedType + u" — "_qs + error.explanation;
+    case DecodingError::Kind::valueNotFound:
+        return path + u" has no "_qs + error.expectedType;
+    case DecodingError::Kind::dataCorrupted:
+        return path + u" is not readable JSON — "_qs + error.explanation;
+    }
+    return error.explanation;
+}
+
+std::expected<Plan, Failure> decodePlan(const QString& text)
+{
+    QString cut = text.trimmed();
+    const qsizetype open = cut.indexOf(u'{');
+    const qsizetype close = cut.lastIndexOf(u'}');
+    // A last "}" before the first "{" gives no cut: the text is read as it is and fails.
+    if (open >= 0 && close > open) cut = cut.mid(open, close - open + 1);
+    auto plan = readPlan(cut.toUtf8());
+    if (!plan)
+        return std::unexpected(
+            Failure::notJSON(diagnose(plan.error()) + u" — "_qs + leadingCharacters(cut, 300)));
+    return std::move(*plan);
+}
+
+std::expected<Answer, Failure> answer(const Reply& reply)
+{
+    if (reply.stopReason == u"refusal") return std::unexpected(Failure::refused(reply.refusalCategory));
+    if (reply.stopReason == u"max_tokens") return std::unexpected(Failure::truncated());
+    if (!reply.text) return std::unexpected(Failure::notJSON(reply.raw));
+    keepLastReply(*reply.text);
+    auto plan = decodePlan(*reply.text);
+    if (!plan) return std::unexpected(plan.error());
+    return Answer{std::move(*plan), reply.usage};
+}
+
+QCoro::Task<std::expected<Answer, SendError>> send(QJsonArray messages, DesignerSettings& settings,
+                                                   ProgressCallback progress,
+                                                   std::shared_ptr<CancelFlag> cancel,
+                                                   QNetworkAccessManager* network)
+{
+    const auto reply =
+        co_await fetchReply(std::move(messages), settings, std::move(progress), std::move(cancel), network);
+    if (!reply) co_return std::unexpected(reply.error());
+    auto answered = answer(*reply);
+    if (!answered) co_return std::unexpected(SendError(answered.error()));
+    co_return std::move(*answered);
+}
 
 std::expected<QString, Failure> checkedKey(const std::optional<QString>& stored)
 {

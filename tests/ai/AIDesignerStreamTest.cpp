@@ -1,8 +1,11 @@
+#include "ai/AIDesigner.h"
 #include "ai/AIDesignerReply.h"
 
 #include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using namespace kv;
 using namespace kv::AIDesigner;
@@ -185,4 +188,82 @@ TEST(AIDesignerStream, GlimpsesCountWhatHasAppeared)
     EXPECT_TRUE(glimpse(uR"({"subtitle":"x"})"_qs, 0).screens.isEmpty());
     // Three names, no column list opened yet: the larger figure counts.
     EXPECT_EQ(glimpse(uR"("name":"A","columns" "name":"B" , "columns")"_qs, 0).tableCount, 2);
+}
+
+TEST(AIDesignerAnswer, PlansAreCutOutOfTheReplyText)
+{
+    const auto fenced = decodePlan(
+        u"Here is your app:\n```json\n{\"name\":\"Job Book\",\"screens\":[{\"name\":\"A\"}]}\n```\nEnjoy {it}!"_qs
+            .replace(u"{it}"_qs, u"it"_qs));
+    ASSERT_TRUE(fenced) << fenced.error().message().toStdString();
+    EXPECT_EQ(fenced->name, u"Job Book"_qs);
+    EXPECT_EQ(fenced->screens.size(), 1);
+
+    struct Case
+    {
+        QString text;
+        QString payloadStart; // what the failure's payload begins with
+    };
+    const QString wrongType = uR"({"name":"X","screens":"all of them"})"_qs;
+    const Case cases[] = {
+        {wrongType, u".screens is not a "_qs},
+        {u"  no plan at all  "_qs, u"the top level is not readable JSON — "_qs},
+        {u"} backwards {"_qs, u"the top level is not readable JSON — "_qs},
+    };
+    for (const auto& c : cases) {
+        const auto failed = decodePlan(c.text);
+        ASSERT_FALSE(failed) << c.text.toStdString();
+        EXPECT_EQ(failed.error().kind, Failure::Kind::notJSON);
+        EXPECT_TRUE(failed.error().text.startsWith(c.payloadStart)) << failed.error().text.toStdString();
+        EXPECT_TRUE(failed.error().text.endsWith(u" — "_qs + c.text.trimmed()))
+            << failed.error().text.toStdString();
+        EXPECT_TRUE(failed.error().message().startsWith(
+            u"The model answered with something that is not a plan: "_qs + c.payloadStart));
+    }
+    // The payload keeps the first 300 characters of the cut text; the sentence shows 200 of the payload.
+    const QString big = u"{\"name\":1,\"summary\":\""_qs + QString(400, u'z') + u"\"}"_qs;
+    const Failure failure = decodePlan(big).error();
+    EXPECT_TRUE(failure.text.endsWith(u" — "_qs + big.left(300))) << failure.text.toStdString();
+    EXPECT_EQ(failure.message(),
+              u"The model answered with something that is not a plan: "_qs + failure.text.left(200));
+    EXPECT_EQ(diagnose({DecodingError::Kind::valueNotFound, u".tables[0].rows[1]"_qs, u"Array"_qs, {}}),
+              u".tables[0].rows[1] has no Array"_qs);
+}
+
+TEST(AIDesignerAnswer, RepliesAreJudgedBeforeTheirPlan)
+{
+    QFile::remove(lastReplyPath());
+    const QString plan = uR"({"name":"Kept"})"_qs;
+    struct Case
+    {
+        Reply reply;
+        std::optional<Failure> failure;
+        bool kept;
+    };
+    const Case cases[] = {
+        {Reply{plan, u"refusal"_qs, u"cyber"_qs, {}, {}}, Failure::refused(u"cyber"_qs), false},
+        {Reply{plan, u"max_tokens"_qs, {}, {}, {}}, Failure::truncated(), false},
+        {Reply{std::nullopt, u"end_turn"_qs, {}, {}, u"{\"content\":[]}"_qs},
+         Failure::notJSON(u"{\"content\":[]}"_qs), false},
+        {Reply{u"not a plan"_qs, u"stop_sequence"_qs, {}, {}, {}}, std::nullopt, true},
+        {Reply{plan, std::nullopt, {}, Usage{1, 2, 3, 4}, {}}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(lastReplyPath());
+        const auto answered = answer(c.reply);
+        if (c.failure) {
+            EXPECT_EQ(answered, std::unexpected(*c.failure));
+        } else if (c.reply.text == plan) {
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(answered->plan.name, u"Kept"_qs);
+            EXPECT_EQ(answered->usage, (Usage{1, 2, 3, 4}));
+        } else {
+            EXPECT_EQ(answered.error().kind, Failure::Kind::notJSON);
+        }
+        QFile kept(lastReplyPath());
+        EXPECT_EQ(kept.exists(), c.kept);
+        if (c.kept && kept.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(QString::fromUtf8(kept.readAll()), *c.reply.text);
+        }
+    }
 }
