@@ -12,6 +12,8 @@
 #include "core/preview/AppTestRunner.h"
 #include "core/preview/TestSentenceParser.h"
 
+#include <QJsonDocument>
+
 namespace kv::SpokenPlan {
 
 namespace {
@@ -172,6 +174,23 @@ QString contextText(const KelvasterObject& object, ActionTrigger trigger, const 
         lines.append(u"Allowed verbs: "_qs + names.join(u", "_qs));
     }
     return lines.join(u'\n');
+}
+
+std::optional<QJsonObject> answerObject(const QString& answer)
+{
+    const qsizetype open = answer.indexOf(u'{');
+    const qsizetype close = answer.lastIndexOf(u'}');
+    if (open < 0 || close < open) return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(answer.mid(open, close - open + 1).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return document.object();
+}
+
+QString withAnswerShape(const QString& prompt, const QString& shape)
+{
+    return prompt + u"\n\nAnswer with one JSON object of this schema, nothing else: "_qs + shape;
 }
 
 } // namespace kv::SpokenPlan

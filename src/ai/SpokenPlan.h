@@ -8,6 +8,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObject.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,12 @@ QString captionPhrase(const KelvasterObject& object);
 // Lines about the flow and the app; the level (0 to 2) shortens only the list of verbs.
 QString contextText(const KelvasterObject& object, ActionTrigger trigger, const KScreen& screen,
                     const KelvasterProject& project, int level);
+
+// The JSON object of a model's answer, also when the model wrapped it in a code fence or words;
+// none when the answer holds no object.
+std::optional<QJsonObject> answerObject(const QString& answer);
+// The prompt followed by the shape the answer must have.
+QString withAnswerShape(const QString& prompt, const QString& shape);
 
 } // namespace SpokenPlan
 

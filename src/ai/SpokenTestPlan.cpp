@@ -87,13 +87,9 @@ QString schemaText()
 // The answer's JSON object, also when the model wrapped it in a code fence or words.
 std::optional<Answer> readAnswer(const QString& text)
 {
-    const qsizetype open = text.indexOf(u'{');
-    const qsizetype close = text.lastIndexOf(u'}');
-    if (open < 0 || close < open) return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.mid(open, close - open + 1).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-    const QJsonObject root = document.object();
+    const std::optional<QJsonObject> object = SpokenPlan::answerObject(text);
+    if (!object) return std::nullopt;
+    const QJsonObject& root = *object;
     if (!root.value(u"steps"_qs).isArray() || !root.value(u"unclear"_qs).isArray()) return std::nullopt;
     Answer answer;
     for (const QJsonValue& value : root.value(u"steps"_qs).toArray()) {
@@ -290,9 +286,7 @@ QCoro::Task<std::expected<Reading, QString>> read(QString sentence, std::shared_
     if (!model || model->availability() != OnDeviceModel::Availability::available) co_return rules;
 
     // The answer's shape goes into the prompt, after what the model is asked.
-    auto asking = model->respond(prompt(*project, rules.unclear) +
-                                     u"\n\nAnswer with one JSON object of this schema, nothing else: "_qs +
-                                     schemaText(),
+    auto asking = model->respond(SpokenPlan::withAnswerShape(prompt(*project, rules.unclear), schemaText()),
                                  instructions());
     const std::optional<QString> text = co_await asking;
     if (!text) co_return std::unexpected(u"The on-device model gave no answer."_qs);
