@@ -1,5 +1,6 @@
 #include "remote/RemoteSupport.h"
 #include "support/FakeDeviceTooling.h"
+#include "support/ScopedEnv.h"
 
 #include "analysis/SwiftGenerator.h"
 #include "generator/export/ProjectExporter.h"
@@ -23,29 +24,6 @@ QString exportedFolder(const RemoteFixture& f, const QString& to)
 {
     return to + u'/' + *ProjectExporter::folderName(SwiftGenerator::upperCamel(f.store->project()->name));
 }
-
-// Sets an environment variable for as long as it lives.
-class EnvironmentVariable
-{
-public:
-    EnvironmentVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -77,8 +55,8 @@ TEST(RemoteExportTest, ExportWritesTheXcodeProjectAndMovesTheBuildOn)
 TEST(RemoteExportTest, WithoutADestinationTheDownloadsFolderIsUsed)
 {
     RemoteFixture f;
-    const EnvironmentVariable home("HOME", QFile::encodeName(f.dir.filePath(u"home"_qs)));
-    const EnvironmentVariable config("XDG_CONFIG_HOME",
+    const ScopedEnv home("HOME", QFile::encodeName(f.dir.filePath(u"home"_qs)));
+    const ScopedEnv config("XDG_CONFIG_HOME",
                                      QFile::encodeName(f.dir.filePath(u"home/.config"_qs)));
     const QString downloads = f.dir.filePath(u"home/Downloads"_qs);
     // A "to" that is no text counts as none, for the plain export and the build check alike.
