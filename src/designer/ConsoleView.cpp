@@ -7,7 +7,6 @@
 #include "designer/Hairline.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
-#include "store/RuntimePreview.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -271,11 +270,7 @@ ConsoleView::Answerer ConsoleView::runningAppAnswerer(ProjectStore& store)
             answered(QString::fromUtf16(dontKnowAnswer));
             return;
         }
-        const auto* preview = dynamic_cast<const RuntimePreview*>(guarded->runtime().get());
-        // Without a play of its own the answers read an empty runtime: the facts are the design's.
-        std::shared_ptr<const PreviewRuntime> runtime = preview ? preview->runtime() : PreviewRuntime::make();
-        RunningApp app{guarded->project(), std::move(runtime), guarded->mode() == DesignerMode::preview,
-                       guarded->currentScreen()};
+        RunningApp app = guarded->runningApp();
         QCoro::Task<> asking = answerQuestion(question, std::move(app), std::move(answered));
         Q_UNUSED(asking);
     };
@@ -292,17 +287,7 @@ void ConsoleView::ask()
     QPointer<ConsoleView> console(this);
     QPointer<ActivityLog> log(&m_store.log());
     auto answered = [console, log, question](QString answer) {
-        if (log) {
-            ActivityLog::Entry asked;
-            asked.time = QDateTime::currentDateTimeUtc();
-            asked.message = u"You asked: "_qs + question;
-            log->add(asked);
-            ActivityLog::Entry reply;
-            reply.time = asked.time;
-            reply.message = answer;
-            reply.indent = 1;
-            log->add(reply);
-        }
+        if (log) log->addAnswer(question, answer);
         if (console) {
             console->m_question->clear();
             console->m_thinking = false;

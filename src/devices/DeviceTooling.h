@@ -3,14 +3,17 @@
 // The tools that reach simulators and phones: listing them, installing and launching the player
 // app with a project, handing a running player a new version, and copying files off a phone.
 // The device runner, the live run and the report fetch hold no knowledge of the tools
-// themselves; they ask through this seam.
+// themselves; they ask through this seam. Whoever must start a developer tool by name (a build
+// of an exported project, a picture of the simulator's screen) starts it through here too.
 
 #include "devices/ProjectMirror.h"
 #include "devices/RunDevice.h"
+#include "platform/ProcessRunner.h"
 
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -58,6 +61,11 @@ public:
     // Copies one file out of the player's data folder on a phone; false when it could not.
     virtual bool copyFromPhone(const QString& deviceID, const QString& bundleID, const QString& source,
                                const QString& destination) = 0;
+
+    // Runs a developer tool, given by its absolute path, to its end or until the time limit has
+    // passed. Blocks its thread.
+    virtual ProcessRunner::Result runTool(const QString& executable, const QStringList& arguments,
+                                          std::optional<std::chrono::milliseconds> timeLimit) = 0;
 };
 
 } // namespace kv

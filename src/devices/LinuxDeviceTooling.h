@@ -2,7 +2,8 @@
 
 // The device tooling of this system. Simulators, paired phones and the player app exist only
 // with Apple's developer tools, which are not found here: nothing is listed, no player is
-// built, and every transfer fails the way an unreachable device does.
+// built, and every transfer fails the way an unreachable device does. A tool asked for by path
+// is really started, so a missing one fails the way it fails anywhere.
 
 #include "devices/DeviceTooling.h"
 
@@ -24,6 +25,11 @@ public:
     bool copyFromPhone(const QString&, const QString&, const QString&, const QString&) override
     {
         return false;
+    }
+    ProcessRunner::Result runTool(const QString& executable, const QStringList& arguments,
+                                  std::optional<std::chrono::milliseconds> timeLimit) override
+    {
+        return ProcessRunner::run(executable, arguments, timeLimit);
     }
 };
 

@@ -37,7 +37,7 @@ const QStringList& longCommands()
 // Words of the command table whose family is not built yet; they answer so, openly.
 const QSet<QString>& unavailableWords()
 {
-    static const QSet<QString> words{u"export"_qs, u"designstate"_qs};
+    static const QSet<QString> words{u"designstate"_qs};
     return words;
 }
 
@@ -308,6 +308,11 @@ QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
             if (word == u"addtest"_qs) co_return co_await addTestCommand(std::move(command), store);
             if (word == u"import"_qs) co_return co_await importCommand(std::move(command), store);
             if (word == u"trysheet"_qs) co_return trySheetCommand(command, *store);
+            if (word == u"export"_qs) co_return co_await buildCheckCommand(std::move(command), store);
+            if (word == u"script"_qs) co_return co_await scriptCommand(std::move(command));
+            if (word == u"run"_qs) co_return co_await runCommand(std::move(command), store);
+            if (word == u"ask"_qs) co_return co_await askCommand(std::move(command), store);
+            if (word == u"say"_qs) co_return sayArguments(command, *store);
             if (word == u"sheets"_qs || word == u"papers"_qs) {
                 QJsonArray papers;
                 for (const auto& paper : store->project()->papers)
@@ -352,7 +357,8 @@ QJsonObject RemoteControl::run(const QJsonObject& command)
     if (word == u"sizes"_qs) return sizesCommand(command, *store);
     if (word == u"readout"_qs) return readoutCommand(command, *store);
     if (word == u"flow"_qs) return flowCommand(command, *store);
-    if (word == u"screenshot"_qs) return screenshot(command);
+    if (word == u"screenshot"_qs) return screenshot(command, *store);
+    if (word == u"export"_qs) return exportCommand(command, *store);
     if (unavailableWords().contains(word)) return notAvailable(word);
     return errorAnswer(u"Unknown command '"_qs + word + u"'"_qs);
 }

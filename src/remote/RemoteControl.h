@@ -7,6 +7,7 @@
 #include "analysis/ExportProblem.h"
 #include "core/authoring/NarratedStep.h"
 #include "core/models/project/DataSituation.h"
+#include "platform/ProcessRunner.h"
 #include "store/ProjectStore.h"
 
 #include <QCoro/QCoroTask>
@@ -211,9 +212,37 @@ public:
     static QJsonObject testVerdict(const AppTest& test, const ProjectStore& store);
     static QJsonArray testVerdicts(const QList<AppTest>& tests, const ProjectStore& store);
     static QJsonArray deviceList(const QList<RunDevice>& devices);
+    // Puts the project on the simulator or phone the command names and answers once it runs.
+    static QCoro::Task<QJsonObject> runCommand(QJsonObject command, ProjectStore* store);
     // A table an import made, as the project now holds it; a name the project lacks gives an
     // empty summary of that name.
     static QJsonObject importedTableSummary(const QString& name, const ProjectStore& store);
+
+    // --- Export and the build check
+
+    // Writes the Xcode project folder into "to", else into the Downloads folder.
+    static QJsonObject exportCommand(const QJsonObject& command, ProjectStore& store);
+    // Exports as "export" does, then builds the exported project for the simulator and answers
+    // how that went.
+    static QCoro::Task<QJsonObject> buildCheckCommand(QJsonObject command, ProjectStore* store);
+    // Builds the exported project with xcodebuild for any simulator, unsigned; blocks its thread.
+    static ProcessRunner::Result buildCheck(DeviceTooling& tooling, const QString& projectURL,
+                                            const QString& scheme);
+    // The first error lines of a build's output, file names relative to the exported folder.
+    static QStringList buildErrors(const ProcessRunner::Result& built, const QString& folder);
+
+    // --- Sentences and scripts
+
+    // Answers a question about the running app from its trace and state, and logs both.
+    static QCoro::Task<QJsonObject> askCommand(QJsonObject command, ProjectStore* store);
+    // Finds the object, its event and the sentence of a "say", then hands them to sayCommand.
+    static QJsonObject sayArguments(const QJsonObject& command, ProjectStore& store);
+    // Turns the sentence into steps at the end of the object's flow for the trigger, declares a
+    // capability they need, and keeps the sentence as a note on the flow.
+    static QJsonObject sayCommand(const QString& sentence, const KelvasterObjectPtr& object,
+                                  ActionTrigger trigger, const KScreenPtr& screen, ProjectStore& store);
+    // Runs the commands in order, each awaited; stops at the first failure unless told not to.
+    QCoro::Task<QJsonObject> scriptCommand(QJsonObject command);
 
     // --- Dialogs
 
@@ -224,8 +253,9 @@ public:
     // not on screen or the picture is degenerate.
     static std::optional<QByteArray> snapshotWindow(QWidget* window);
     // Photographs one of the designer's windows, or the booted simulator's screen.
-    QJsonObject screenshot(const QJsonObject& command) const;
-    QJsonObject photographPhone(const QJsonObject& command) const;
+    QJsonObject screenshot(const QJsonObject& command, ProjectStore& store) const;
+    // The simulator's tool gets a time limit: the designer waits for it.
+    QJsonObject photographPhone(const QJsonObject& command, DeviceTooling& tooling) const;
     // The path of a file below "out"; refused, with the reason, when the name leads elsewhere.
     std::expected<QString, QString> outFile(const QString& name) const;
     // Presses a button of the dialog a person left open.

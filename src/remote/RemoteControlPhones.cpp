@@ -26,7 +26,30 @@ std::optional<RunDevice> readyDeviceNamed(const QList<RunDevice>& devices, const
     return std::nullopt;
 }
 
+// The first device of that name and that runtime, each only when given; exact, case included.
+std::optional<RunDevice> deviceMatching(const QList<RunDevice>& devices, const std::optional<QString>& name,
+                                        const std::optional<QString>& runtime)
+{
+    for (const auto& device : devices)
+        if ((!name || device.name == *name) && (!runtime || device.runtime == *runtime)) return device;
+    return std::nullopt;
+}
+
 } // namespace
+
+QCoro::Task<QJsonObject> RemoteControl::runCommand(QJsonObject command, ProjectStore* store)
+{
+    DeviceRunner& runner = store->devices();
+    const QList<RunDevice> devices = runner.devices().isEmpty() ? runner.refreshDevices() : runner.devices();
+    const auto device = deviceMatching(devices, text(command, u"device"_qs), text(command, u"runtime"_qs));
+    if (!device) co_return errorAnswer(u"No simulator matches that name and runtime"_qs);
+    QPointer<DeviceRunner> alive(&runner);
+    const bool running = co_await runner.run(store->project(), *device, store->documentURL());
+    if (running)
+        co_return okAnswer(QJsonObject{{u"device"_qs, device->name}, {u"runtime"_qs, device->runtime}});
+    if (!alive) co_return errorAnswer(u"Could not run"_qs);
+    co_return errorAnswer(runner.lastMessage().value_or(u"Could not run"_qs));
+}
 
 QJsonArray RemoteControl::deviceList(const QList<RunDevice>& devices)
 {

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
-#include <QProcess>
 #include <QWidget>
 
 #include <cmath>
@@ -21,6 +20,9 @@ namespace kv {
 namespace {
 
 constexpr double defaultSettle = 0.35;
+// The simulator's screenshot tool answers in a second or two; the designer does not wait for a
+// tool that has hung.
+constexpr std::chrono::seconds phonePictureLimit{30};
 
 bool isSheet(const QWidget* window)
 {
@@ -105,12 +107,12 @@ std::optional<QByteArray> RemoteControl::snapshotWindow(QWidget* window)
     return bytes;
 }
 
-QJsonObject RemoteControl::screenshot(const QJsonObject& command) const
+QJsonObject RemoteControl::screenshot(const QJsonObject& command, ProjectStore& store) const
 {
     const double settle = decimal(command, u"settle"_qs).value_or(defaultSettle);
     QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::clamp(settle, 0.0, 60.0) * 1000));
     if (text(command, u"target"_qs).value_or(QString()).toLower() == u"phone"_qs)
-        return photographPhone(command);
+        return photographPhone(command, *store.devices().tooling());
 
     QWidget* window = chosenWindow(text(command, u"window"_qs).value_or(u"auto"_qs).toLower());
     if (!window) return errorAnswer(u"No window on screen"_qs);
@@ -129,20 +131,22 @@ QJsonObject RemoteControl::screenshot(const QJsonObject& command) const
                                 {u"isSheet"_qs, isSheet(window)}});
 }
 
-QJsonObject RemoteControl::photographPhone(const QJsonObject& command) const
+QJsonObject RemoteControl::photographPhone(const QJsonObject& command, DeviceTooling& tooling) const
 {
     const auto path = outFile(text(command, u"name"_qs).value_or(u"phone.png"_qs));
     if (!path) return errorAnswer(path.error());
     // An older picture of that name is never reported as new.
     QFile::remove(*path);
-    QProcess tool;
-    tool.start(u"/usr/bin/xcrun"_qs, {u"simctl"_qs, u"io"_qs, u"booted"_qs, u"screenshot"_qs, *path});
-    const bool started = tool.waitForStarted();
-    if (started) tool.waitForFinished(-1);
-    const QString said = started ? QString::fromUtf8(tool.readAllStandardError()) : tool.errorString();
-    if (started && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0 && QFile::exists(*path))
-        return okAnswer(QJsonObject{{u"file"_qs, *path}});
-    return errorAnswer(u"Could not photograph the phone — is a simulator booted? "_qs + said);
+    const ProcessRunner::Result taken =
+        tooling.runTool(u"/usr/bin/xcrun"_qs, {u"simctl"_qs, u"io"_qs, u"booted"_qs, u"screenshot"_qs, *path},
+                        phonePictureLimit);
+    if (taken.timedOut) {
+        QFile::remove(*path);
+        return errorAnswer(u"Could not photograph the phone — the simulator gave no picture within "_qs +
+                           QString::number(phonePictureLimit.count()) + u" seconds."_qs);
+    }
+    if (taken.status == 0 && QFile::exists(*path)) return okAnswer(QJsonObject{{u"file"_qs, *path}});
+    return errorAnswer(u"Could not photograph the phone — is a simulator booted? "_qs + taken.errorText);
 }
 
 std::expected<QString, QString> RemoteControl::outFile(const QString& name) const

@@ -58,6 +58,16 @@ void ActivityLog::add(Kind kind, const QString& message)
     add(std::move(entry));
 }
 
+void ActivityLog::addAnswer(const QString& question, const QString& answer)
+{
+    add(Kind::info, u"You asked: "_qs + question);
+    Entry reply;
+    reply.time = m_clock->now();
+    reply.message = answer;
+    reply.indent = 1;
+    add(std::move(reply));
+}
+
 void ActivityLog::clear()
 {
     m_entries.clear();

@@ -58,6 +58,8 @@ public:
     void add(Entry entry);
     // An entry made now, indent 0, without duration, jump or attachment.
     void add(Kind kind, const QString& message);
+    // A question about the running app and, under it, its answer.
+    void addAnswer(const QString& question, const QString& answer);
     void clear();
 
 signals:

@@ -12,6 +12,7 @@
 #include "core/models/project/DataSituation.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/TestResult.h"
+#include "core/preview/RunningAppAnswers.h"
 #include "core/preview/StepTrace.h"
 #include "core/preview/WorkProgress.h"
 #include "devices/DeviceRunner.h"
@@ -643,6 +644,9 @@ public:
 
     // The play the preview shows; none when the store was given a preview double.
     std::shared_ptr<PreviewRuntime> playRuntime() const;
+    // What the answers about the running app read of this window; without a play of its own an
+    // empty runtime, so the facts are the design's.
+    RunningApp runningApp() const;
     // Switches between designing and playing; entering preview starts the play afresh from the
     // project folder, on the current screen, and shows preview only once it has started.
     QCoro::Task<> switchMode(DesignerMode mode);

@@ -35,6 +35,13 @@ std::shared_ptr<PreviewRuntime> ProjectStore::playRuntime() const
     return m_services.preview ? m_services.preview->playing() : nullptr;
 }
 
+RunningApp ProjectStore::runningApp() const
+{
+    std::shared_ptr<const PreviewRuntime> runtime = playRuntime();
+    if (!runtime) runtime = PreviewRuntime::make();
+    return RunningApp{m_project, std::move(runtime), m_mode == DesignerMode::preview, currentScreen()};
+}
+
 QCoro::Task<> ProjectStore::switchMode(DesignerMode mode)
 {
     // A switch to preview already under way is not started twice.

@@ -1,4 +1,5 @@
 #include "platform/AppDataFolders.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,9 @@
 #include <unistd.h>
 
 using namespace kv;
+using kv::test::ScopedEnv;
 
 namespace {
-
-// Points an environment variable somewhere else for the length of a test.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 mode_t modeOf(const QString& path)
 {

@@ -43,7 +43,7 @@ TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
         EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
 
     const QByteArray readme = readFile(f.folder() + u"/README.txt"_qs);
-    EXPECT_EQ(readme.size(), 7477);
+    EXPECT_EQ(readme.size(), 7722);
     EXPECT_TRUE(
         readme.startsWith("Kelvaster Zoruri \xE2\x80\x94 Remote Control\n\nDrop a JSON command into  in/"));
     EXPECT_TRUE(readme.endsWith("A\n\"script\" containing a run waits for it too."));
@@ -246,10 +246,10 @@ TEST(RemoteProtocolTest, CommandsOfFamiliesNotBuiltSaySo)
         f.send(R"({"cmd": "designstate"})"),
         parse(R"({"ok": false, "error": "'designstate' is not available in this version of the designer"})"));
     EXPECT_EQ(
-        f.send(R"({"cmd": "export", "build": true})"),
-        parse(R"({"ok": false, "error": "'export' is not available in this version of the designer"})"));
-    EXPECT_EQ(f.send(R"({"cmd": "run", "device": "iPhone 17 Pro"})"),
-              parse(R"({"ok": false, "error": "'run' is not available in this version of the designer"})"));
+        f.send(R"({"cmd": "design", "prompt": "a visit log"})"),
+        parse(R"({"ok": false, "error": "'design' is not available in this version of the designer"})"));
+    EXPECT_EQ(f.send(R"({"cmd": "paper", "file": "form.png"})"),
+              parse(R"({"ok": false, "error": "'paper' is not available in this version of the designer"})"));
 }
 
 TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)

@@ -1,4 +1,5 @@
 #include "remote/RemoteSupport.h"
+#include "support/FakeDeviceTooling.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -89,4 +90,49 @@ TEST(RemoteScreensTest, APhonePictureNeedsTheSimulatorTool)
                     .startsWith(u"Could not photograph the phone — is a simulator booted? "_qs))
         << compact(answer);
     EXPECT_FALSE(QFileInfo::exists(f.outPath(u"phone.png"_qs))) << "the stale picture is removed first";
+}
+
+TEST(RemoteScreensTest, APhonePictureIsTakenByTheSimulatorToolWithinATimeLimit)
+{
+    struct Case
+    {
+        const char* what;
+        ProcessRunner::Result tool;
+        bool toolWritesPicture;
+        const char* answer; // "%1" stands for the picture's path
+    };
+    const Case cases[] = {
+        {"a picture", {0, {}, {}, false}, true, R"({"ok": true, "result": {"file": "%1"}})"},
+        {"no booted simulator",
+         {164, {}, u"No devices are booted."_qs, false},
+         false,
+         R"({"ok": false, "error": "Could not photograph the phone — is a simulator booted? No devices are booted."})"},
+        {"a good status but no picture",
+         {0, {}, {}, false},
+         false,
+         R"({"ok": false, "error": "Could not photograph the phone — is a simulator booted? "})"},
+        {"a tool that hangs",
+         {-1, {}, u"/usr/bin/xcrun did not end within 30 seconds and was stopped."_qs, true},
+         true,
+         R"({"ok": false, "error": "Could not photograph the phone — the simulator gave no picture within 30 seconds."})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tooling = std::make_shared<FakeDeviceTooling>();
+        RemoteFixture f(std::nullopt, true, false, tooling);
+        const QString path = f.outPath(u"sim.png"_qs);
+        tooling->toolAnswer = c.tool;
+        if (c.toolWritesPicture) tooling->writesFile = path;
+        const QJsonObject answer =
+            f.send(R"({"cmd": "screenshot", "settle": 0, "target": "phone", "name": "sim.png"})");
+        EXPECT_EQ(answer, parse(QString::fromUtf8(c.answer).replace(u"%1"_qs, path).toUtf8()))
+            << compact(answer);
+        ASSERT_EQ(tooling->toolRuns.size(), 1);
+        EXPECT_EQ(tooling->toolRuns.first(), (QStringList{u"/usr/bin/xcrun"_qs, u"simctl"_qs, u"io"_qs,
+                                                          u"booted"_qs, u"screenshot"_qs, path}));
+        EXPECT_EQ(tooling->toolLimits.first(),
+                  std::optional<std::chrono::milliseconds>(std::chrono::seconds(30)));
+        EXPECT_EQ(QFileInfo::exists(path), answer.value(u"ok"_qs).toBool())
+            << "a picture left by a stopped tool is not kept";
+    }
 }

@@ -18,9 +18,11 @@ QCoro::Task<> SilentPreview::start(KelvasterProjectPtr, QUuid)
     co_return;
 }
 
-RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays)
+RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays,
+                             std::shared_ptr<DeviceTooling> tooling)
 {
     ProjectStore::Services services;
+    services.deviceTooling = std::move(tooling);
     services.clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(9, 0), QTimeZone::utc()));
     if (plays)

@@ -35,8 +35,10 @@ struct RemoteFixture
 
     // The store is opened on the contacts demo dated 14 December 2026; `user` stands in for the
     // owner the folder and its files must have. The control is started unless told not to be.
-    // With `plays` the store plays its design in a real preview runtime.
-    explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true, bool plays = false);
+    // With `plays` the store plays its design in a real preview runtime; `tooling` stands in for
+    // the developer tools (none: this system's own).
+    explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true, bool plays = false,
+                           std::shared_ptr<DeviceTooling> tooling = nullptr);
 
     QString folder() const { return dir.filePath(u"Remote"_qs); }
     QString inPath(const QString& name) const { return folder() + u"/in/"_qs + name; }

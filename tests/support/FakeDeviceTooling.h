@@ -33,6 +33,12 @@ public:
     QStringList pushed;    // staged project folders
     QStringList pushedBundleIDs;
     QStringList phoneCopies; // sources
+    // Tools started by path: each run's executable followed by its arguments, and its time limit.
+    QList<QStringList> toolRuns;
+    QList<std::optional<std::chrono::milliseconds>> toolLimits;
+    // What every tool run answers; `writesFile` is made as if the tool had written it.
+    ProcessRunner::Result toolAnswer{0, {}, {}, false};
+    QString writesFile;
 
     QList<RunDevice> listSimulators() override
     {
@@ -71,6 +77,19 @@ public:
         const QString from = QDir(phoneFolder).filePath(source);
         QFile::remove(destination);
         return QFile::exists(from) && QFile::copy(from, destination);
+    }
+
+    ProcessRunner::Result runTool(const QString& executable, const QStringList& arguments,
+                                  std::optional<std::chrono::milliseconds> timeLimit) override
+    {
+        QMutexLocker lock(&m_mutex);
+        toolRuns.append(QStringList{executable} + arguments);
+        toolLimits.append(timeLimit);
+        if (!writesFile.isEmpty()) {
+            QFile file(writesFile);
+            if (file.open(QIODevice::WriteOnly)) file.write("picture");
+        }
+        return toolAnswer;
     }
 
 private:

@@ -1,0 +1,31 @@
+// A list of commands run one after another from one command file, each awaited before the next
+// starts, answered once with every step's answer.
+
+#include "remote/RemoteControl.h"
+
+namespace kv {
+
+QCoro::Task<QJsonObject> RemoteControl::scriptCommand(QJsonObject command)
+{
+    const QJsonValue commands = command.value(u"commands"_qs);
+    const QJsonArray steps = commands.toArray();
+    if (!commands.isArray() ||
+        std::any_of(steps.begin(), steps.end(), [](const QJsonValue& step) { return !step.isObject(); }))
+        co_return errorAnswer(u"script needs a commands array"_qs);
+    const bool stopsOnError = flag(command, u"stopOnError"_qs).value_or(true);
+
+    QPointer<RemoteControl> self(this);
+    QJsonArray answers;
+    for (const QJsonValue& step : steps) {
+        const QJsonObject answer = co_await runAsync(step.toObject());
+        if (!self) co_return errorAnswer(u"The remote control has stopped"_qs);
+        answers.append(answer);
+        if (answer.value(u"ok"_qs) == QJsonValue(true) || !stopsOnError) continue;
+        // The failed step's error goes on as it was, whatever JSON it is.
+        const QJsonValue error = answer.contains(u"error"_qs) ? answer.value(u"error"_qs) : u"step failed"_qs;
+        co_return QJsonObject{{u"ok"_qs, false}, {u"error"_qs, error}, {u"result"_qs, answers}};
+    }
+    co_return okAnswer(answers);
+}
+
+} // namespace kv
