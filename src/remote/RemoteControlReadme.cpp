@@ -89,11 +89,6 @@ so probing is safe.
 
 Every command answers { "ok": true, "result": … } or { "ok": false, "error": … }.
 
-In this version of the designer "design", "designstate" and "paper"
-answer that they are not available. "export" with "build": true needs
-Xcode's xcodebuild; where it is missing the project is still exported
-and the answer says "built": false.
-
 "devices" lists simulators and any real iPhone paired with this Mac;
 "run" takes either. On a real phone it needs a player signed for your
 team, and the phone unlocked.
