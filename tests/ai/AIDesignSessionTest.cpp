@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QNetworkAccessManager>
-#include <QSettings>
-#include <QTemporaryDir>
-
 using namespace kv;
 using kv::test::CannedAnswer;
 using kv::test::MessagesServer;
@@ -62,13 +58,8 @@ CannedAnswer streamOf(const QString& planText, qint64 outputTokens = 700)
     return answer;
 }
 
-struct Fixture
+struct Fixture : kv::test::ClientSettings
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
-    DesignerSettings settings{std::make_unique<QSettings>(dir.filePath(u"s.ini"_qs), QSettings::IniFormat),
-                              KeychainItem(keychain)};
-    QNetworkAccessManager network;
     AIDesignSession::BuildReport report;
     AIDesignSession session{settings, &network, [this](const AIDesigner::Plan&) { return report; },
                             AIDesignSession::Timing{std::chrono::milliseconds(20),
@@ -76,9 +67,8 @@ struct Fixture
                                                     std::chrono::milliseconds(5)}};
 
     explicit Fixture(const QString& endpoint = u"http://127.0.0.1:1"_qs)
+        : ClientSettings(endpoint, u"sk-ant-api03-abcdefghijklm"_qs)
     {
-        keychain->write(u"anthropic.apiKey"_qs, u"sk-ant-api03-abcdefghijklm"_qs);
-        settings.setEndpoint(endpoint);
     }
 
     void waitUntilIdle()

@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QNetworkAccessManager>
-#include <QSettings>
-#include <QTemporaryDir>
-
 using namespace kv;
 using namespace kv::AIDesigner;
 using kv::test::CannedAnswer;
@@ -20,21 +16,15 @@ namespace {
 
 const QString goodKey = u"sk-ant-api03-abcdefghij"_qs;
 
-struct Client
+struct Client : kv::test::ClientSettings
 {
-    QTemporaryDir dir;
-    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
-    DesignerSettings settings{std::make_unique<QSettings>(dir.filePath(u"s.ini"_qs), QSettings::IniFormat),
-                              KeychainItem(keychain)};
-    QNetworkAccessManager network;
     std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
     QList<Glimpse> glimpses;
 
     explicit Client(const MessagesServer& server, const QString& key = goodKey)
+        : ClientSettings(server.endpoint(), key)
     {
-        settings.setEndpoint(server.endpoint());
         settings.setModel(DesignerSettings::Model::sonnet);
-        if (!key.isNull()) keychain->write(u"anthropic.apiKey"_qs, key);
     }
 
     std::expected<Reply, SendError> send(bool streamed)

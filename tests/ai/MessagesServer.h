@@ -5,12 +5,17 @@
 // characters arrive split across reads. It can also drop the connection before the body ends,
 // or keep it open without ending the body.
 
+#include "storage/DesignerSettings.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QNetworkAccessManager>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace kv::test {
@@ -107,6 +112,23 @@ private:
     bool m_answering = false;
     bool m_done = false;
     bool m_clientLeft = false;
+};
+
+// Designer settings over a temporary file and a keychain in memory that holds `key` (nothing when
+// the key is null), pointed at `endpoint`, with a network manager of their own.
+struct ClientSettings
+{
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
+    DesignerSettings settings{std::make_unique<QSettings>(dir.filePath(u"s.ini"_qs), QSettings::IniFormat),
+                              KeychainItem(keychain)};
+    QNetworkAccessManager network;
+
+    ClientSettings(const QString& endpoint, const QString& key)
+    {
+        settings.setEndpoint(endpoint);
+        if (!key.isNull()) keychain->write(u"anthropic.apiKey"_qs, key);
+    }
 };
 
 } // namespace kv::test
