@@ -7,11 +7,8 @@
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KMap.h"
-#include "core/models/objects/KPicker.h"
-#include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/records/FormColumns.h"
@@ -34,67 +31,6 @@ void refire(const KelvasterObject& object, Code& code)
 QString optionLiteral(const ActionRule& step, const QString& fallback)
 {
     return SwiftGenerator::literal(step.option.value_or(fallback));
-}
-
-// The value of a form control as a calendar event reads it; none for a control it does not read.
-std::optional<std::pair<QString, QString>> eventEntry(const SwiftGenerator& analysis,
-                                                      const KelvasterObject& field)
-{
-    const auto path = analysis.controlPath(field.id);
-    if (!path) return std::nullopt;
-    switch (field.kind()) {
-    case ObjectKind::textField:
-    case ObjectKind::textArea:
-        return std::pair{static_cast<const KTextField&>(field).caption, *path};
-    case ObjectKind::datePicker:
-        return std::pair{static_cast<const KDatePicker&>(field).caption, *textExpression(analysis, field)};
-    case ObjectKind::picker:
-        return std::pair{static_cast<const KPicker&>(field).caption, *textExpression(analysis, field)};
-    case ObjectKind::switchControl:
-        return std::pair{static_cast<const KSwitch&>(field).caption,
-                         u"("_qs + *path + u" ? \"yes\" : \"no\")"_qs};
-    default:
-        return std::nullopt;
-    }
-}
-
-// The screen's form as values by column: each control in the column its caption or name names,
-// then each control that names none in the column at its own position, when that is still free.
-QHash<QString, QString> eventFormValues(const SwiftGenerator& analysis, const KScreen& screen,
-                                        const QStringList& columns)
-{
-    struct Entry
-    {
-        QString name;
-        QString caption;
-        QString expression;
-    };
-    QList<Entry> entries;
-    for (const auto& field : screen.scrollForm->fields)
-        if (const auto entry = eventEntry(analysis, *field))
-            entries.append({field->name, entry->first, entry->second});
-    QHash<QString, QString> values;
-    QSet<qsizetype> taken;
-    QList<bool> matched;
-    for (const auto& entry : entries) {
-        const auto index = columnIndexForField(entry.caption, entry.name, columns);
-        matched.append(index.has_value());
-        if (!index) continue;
-        values[columns.at(*index)] = entry.expression;
-        taken.insert(*index);
-    }
-    for (qsizetype n = 0; n < entries.size(); ++n) {
-        if (matched.at(n) || n >= columns.size() || taken.contains(n)) continue;
-        values[columns.at(n)] = entries.at(n).expression;
-        taken.insert(n);
-    }
-    return values;
-}
-
-QString eventValue(const QString& column, const QHash<QString, QString>& values)
-{
-    if (column.isEmpty()) return u"\"\""_qs;
-    return values.value(column, u"\"\""_qs);
 }
 
 void camera(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject* object,
@@ -241,8 +177,8 @@ void calendar(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.close(u"}"_qs);
         return;
     }
-    const auto values = eventFormValues(analysis, screen, table->columnNames());
-    const auto e = [&values](const QString& column) { return eventValue(column, values); };
+    const auto values = calendarFormValues(analysis, screen, table->columnNames());
+    const auto e = [&values](const QString& column) { return expressionForColumn(column, values); };
     code.open(u"Task {"_qs);
     code.line(u"let day = "_qs + e(calendar.dateColumn));
     code.line(u"let endText = "_qs + e(calendar.endTimeColumn));
