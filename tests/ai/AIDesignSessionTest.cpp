@@ -355,6 +355,10 @@ TEST(AIDesignSession, StoppingAndResetting)
     EXPECT_EQ(f.session.elapsed(), counted);
     EXPECT_EQ(f.session.failure(), std::nullopt);
     EXPECT_EQ(f.session.rounds().size(), 1);
+    // The closed connection reaches the server when the machine gets round to it.
+    clock.restart();
+    while (!server.sawClientLeave() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(server.sawClientLeave());
 
     f.session.setRequest(u"r"_qs);
