@@ -76,18 +76,11 @@ Setup with(const std::function<void(ActionRule&)>& more)
     return more;
 }
 
-struct Case
-{
-    const char* what;
-    ActionVerb verb;
-    Setup setup;
-    QStringList lines;
-};
+using Case = VerbCase;
 
 void expectCases(const Shop& shop, const QList<Case>& cases)
 {
-    for (const Case& c : cases)
-        EXPECT_EQ(shop.code(c.verb, c.setup), c.lines) << c.what;
+    expectVerbLines(shop, cases);
 }
 
 } // namespace

@@ -68,14 +68,7 @@ std::function<void(ActionRule&)> on(const KelvasterObject& target, const QString
 TEST(DeviceSteps, VerbsWriteTheirLines)
 {
     Visit v;
-    struct Case
-    {
-        const char* what;
-        ActionVerb verb;
-        std::function<void(ActionRule&)> setup;
-        QStringList lines;
-    };
-    const Case cases[] = {
+    const VerbCase cases[] = {
         {"take a photo", ActionVerb::takePhoto, on(*v.scanner), {u"CameraShutters.take(\"Scanner\")"_qs}},
         {"scan", ActionVerb::startScanning, on(*v.scanner), {u"visit.scannerScanning = true"_qs}},
         {"stop scanning", ActionVerb::stopScanning, on(*v.scanner), {u"visit.scannerScanning = false"_qs}},
@@ -168,8 +161,7 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
           u"subject: event[\"title\"] ?? \"\"))"_qs,
           u"    }"_qs, u"}"_qs}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(v.code(c.verb, c.setup), c.lines) << c.what;
+    expectVerbLines(v, cases);
 }
 
 TEST(DeviceSteps, StepsWhoseReferencesDoNotResolveWriteNothing)

@@ -8,6 +8,10 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+
 namespace kv::generatortest {
 
 using test::handle;
@@ -27,5 +31,21 @@ bool holdsRun(const QStringList& lines, const QStringList& run);
 QStringList pathsOf(const QList<GeneratedFile>& files);
 // The contents of the file at the path, empty when there is none.
 QString contentsOf(const QList<GeneratedFile>& files, const QString& path);
+
+// One row of a table of verb cases: the verb, how its step is filled in, and the lines it must write.
+struct VerbCase
+{
+    const char* what;
+    ActionVerb verb;
+    std::function<void(ActionRule&)> setup;
+    QStringList lines;
+};
+
+// Each case's step written by the fixture's code(verb, setup), against the case's lines.
+template <class Fixture, class Cases> void expectVerbLines(const Fixture& fixture, const Cases& cases)
+{
+    for (const VerbCase& c : cases)
+        EXPECT_EQ(fixture.code(c.verb, c.setup), c.lines) << c.what;
+}
 
 } // namespace kv::generatortest

@@ -60,14 +60,7 @@ QStringList textTask(const QString& call)
 TEST(IntelligenceSteps, TextVerbsAndShortVerbs)
 {
     Inbox i;
-    struct Case
-    {
-        const char* what;
-        ActionVerb verb;
-        std::function<void(ActionRule&)> setup;
-        QStringList lines;
-    };
-    const Case cases[] = {
+    const VerbCase cases[] = {
         {"translate into the phone's language", ActionVerb::translate, on(*i.answer, u"Hallo"_qs),
          textTask(u"Intelligence.translate(\"Hallo\", to: \"device\")"_qs)},
         {"translate into French", ActionVerb::translate, on(*i.answer, u"Hallo"_qs, u"fr"_qs),
@@ -123,8 +116,7 @@ TEST(IntelligenceSteps, TextVerbsAndShortVerbs)
         {"translate into nothing", ActionVerb::translate, [](ActionRule& r) { r.stringValue = u"x"_qs; }, {}},
         {"classify into a text field", ActionVerb::classify, on(*i.answer, u"x"_qs), {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(i.code(c.verb, c.setup), c.lines) << c.what;
+    expectVerbLines(i, cases);
 
     i.notes->boundTable.reset();
     EXPECT_TRUE(i.code(ActionVerb::findSimilar, on(*i.notes, u"rain"_qs)).isEmpty()) << "an unbound list";

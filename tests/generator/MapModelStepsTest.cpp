@@ -115,18 +115,11 @@ TEST(MapSteps, PinsAreAddedToTheTableOrTheMapsOwnList)
 TEST(MapSteps, RemoveZoomFollowAndWatch)
 {
     Trip t;
-    struct Case
-    {
-        const char* what;
-        ActionVerb verb;
-        std::function<void(ActionRule&)> setup;
-        QStringList lines;
-    };
     const QString ownPlace =
         u"MapPlace.selected(in: trip.ownMapPins, index: trip.ownMapSelection) { pin in "
         u"MapPlace(latitude: pin.latitude, longitude: pin.longitude, address: pin.address, "
         u"name: pin.title) }"_qs;
-    const Case cases[] = {
+    const VerbCase cases[] = {
         {"the selected pin of the own list",
          ActionVerb::removePins,
          on(*t.own, u"The selected pin"_qs),
@@ -189,8 +182,7 @@ TEST(MapSteps, RemoveZoomFollowAndWatch)
           u"    MapWatch.shared.watch(\"Own Map\", center: center, metres: 50.0, pin: nil)"_qs, u"}"_qs}},
         {"a list is no map", ActionVerb::zoomMap, on(*t.shopList), {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(t.code(c.verb, c.setup), c.lines) << c.what;
+    expectVerbLines(t, cases);
 }
 
 TEST(MapSteps, SearchAddsAPinPerPlaceFound)
@@ -255,14 +247,7 @@ TEST(MapSteps, ThePlaceAnObjectStandsFor)
 TEST(ModelSteps, VerbsActOnTheModelAndItsSelection)
 {
     Trip t;
-    struct Case
-    {
-        const char* what;
-        ActionVerb verb;
-        std::function<void(ActionRule&)> setup;
-        QStringList lines;
-    };
-    const Case cases[] = {
+    const VerbCase cases[] = {
         {"a view named exactly",
          ActionVerb::setModelView,
          on(*t.machine, u"top"_qs),
@@ -308,6 +293,5 @@ TEST(ModelSteps, VerbsActOnTheModelAndItsSelection)
           u"trip.machineExplode = 0"_qs, u"trip.machineSelection = nil"_qs}},
         {"a list is no model", ActionVerb::showAllParts, on(*t.partList), {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(t.code(c.verb, c.setup), c.lines) << c.what;
+    expectVerbLines(t, cases);
 }
