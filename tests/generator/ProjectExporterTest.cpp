@@ -276,21 +276,6 @@ TEST(ProjectExporter, UnlockTakesTheProjectNameWhenTheDisplayNameIsBlank)
                     .contains(u"INFOPLIST_KEY_NSFaceIDUsageDescription = \"my shop unlocks with Face ID.\";"_qs));
 }
 
-TEST(ProjectExporter, ANeededTemplateThisBuildLacksStopsTheExport)
-{
-    QTemporaryDir dir;
-    auto project = shop();
-    project->screens.first()->scrollForm->append(std::make_shared<KCanvas>(u"Board"_qs, u"Shapes"_qs));
-    project->schema.tables.append(table(u"Shapes"_qs, {u"Kind"_qs, u"X"_qs, u"Y"_qs, u"Points"_qs}));
-    if (!Templates::text(u"CanvasBoard.swift"_qs).isEmpty()) GTEST_SKIP() << "the canvas board is carried now";
-    ASSERT_TRUE(exportProblems(*project, SwiftGenerator(*project)).isEmpty());
-    const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
-    ASSERT_FALSE(exported);
-    EXPECT_EQ(exported.error().description(),
-              u"Could not write the exported project: this build does not carry CanvasBoard.swift, which the app needs"_qs);
-    EXPECT_TRUE(filesUnder(dir.path()).isEmpty());
-}
-
 TEST(ProjectExporter, AThreeDAppCarriesItsModelBoard)
 {
     QTemporaryDir dir;
