@@ -307,6 +307,7 @@ QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
             if (word == u"run"_qs || word == u"design"_qs || word == u"script"_qs) count(word);
             if (word == u"addtest"_qs) co_return co_await addTestCommand(std::move(command), store);
             if (word == u"import"_qs) co_return co_await importCommand(std::move(command), store);
+            if (word == u"paper"_qs) co_return co_await paperCommand(std::move(command), store);
             if (word == u"trysheet"_qs) co_return trySheetCommand(command, *store);
             if (word == u"export"_qs) co_return co_await buildCheckCommand(std::move(command), store);
             if (word == u"script"_qs) co_return co_await scriptCommand(std::move(command));

@@ -303,6 +303,8 @@ private:
                                           ProjectStore& store);
     static QCoro::Task<QJsonObject> addTestCommand(QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> importCommand(QJsonObject command, ProjectStore* store);
+    // A photographed paper form read into a built app, adopted as the open project on request.
+    static QCoro::Task<QJsonObject> paperCommand(QJsonObject command, ProjectStore* store);
     static QJsonObject trySheetCommand(const QJsonObject& command, ProjectStore& store);
     static QCoro::Task<QJsonObject> fetchCommand(QJsonObject command, ProjectStore* store);
     std::optional<QJsonObject> runPhone(const QString& word, const QJsonObject& command, ProjectStore& store);

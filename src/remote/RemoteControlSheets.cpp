@@ -3,8 +3,14 @@
 
 #include "remote/RemoteControl.h"
 
+#include "ai/PaperToApp.h"
+#include "analysis/ExportProblem.h"
+#include "platform/TextRecognizer.h"
+
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
@@ -21,6 +27,51 @@ QCoro::Task<bool> waitFor(std::shared_ptr<bool> done, QPointer<ProjectStore> sto
 }
 
 } // namespace
+
+QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, ProjectStore* store)
+{
+    // The path is taken as given: a photographed form is never looked for in the home folder.
+    const auto file = text(command, u"file"_qs);
+    if (!file) co_return errorAnswer(u"paper needs a file"_qs);
+    const bool useModel = flag(command, u"model"_qs).value_or(true);
+    const QPointer<ProjectStore> front(store);
+    // Reading a picture takes seconds: it blocks a worker thread, never the designer.
+    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> reading = QtConcurrent::run([path = *file] {
+        return PaperToApp::readPicture(path, *TextRecognizer::system());
+    });
+    const auto lines = co_await reading;
+    if (!lines) co_return errorAnswer(PaperToApp::description(lines.error()));
+    if (lines->isEmpty()) co_return errorAnswer(PaperToApp::Failure::nothingFound().description());
+    auto making = PaperToApp::makeApp(*lines, useModel, std::make_shared<NoOnDeviceModel>());
+    const auto made = co_await making;
+    if (!made) co_return errorAnswer(PaperToApp::description(made.error()));
+    const KelvasterProjectPtr project = made->result.project;
+    if (flag(command, u"adopt"_qs).value_or(false) && front) front->useDesign(project);
+
+    const PaperToApp::Paper& paper = made->paper;
+    QJsonArray fields;
+    for (const auto& field : paper.fields)
+        fields.append(QJsonObject{{u"caption"_qs, field.caption}, {u"example"_qs, field.example}});
+    QJsonArray screens;
+    for (const auto& screen : project->screens)
+        screens.append(screen->name);
+    QJsonArray tables;
+    for (const auto& table : project->schema.tables)
+        tables.append(table.name);
+    co_return okAnswer(QJsonObject{
+        {u"title"_qs, paper.title},
+        {u"fields"_qs, fields},
+        {u"tableColumns"_qs, QJsonArray::fromStringList(paper.tableColumns)},
+        {u"tableRows"_qs, qint64(paper.tableRows.size())},
+        {u"unplaced"_qs, QJsonArray::fromStringList(paper.unplaced)},
+        {u"lines"_qs, QJsonArray::fromStringList(made->lines)},
+        {u"notes"_qs, QJsonArray::fromStringList(made->result.notes)},
+        {u"screens"_qs, screens},
+        {u"tables"_qs, tables},
+        {u"problems"_qs,
+         QJsonArray::fromStringList(problemLines(exportProblems(*project, SwiftGenerator(*project))))},
+    });
+}
 
 QJsonObject RemoteControl::importedTableSummary(const QString& name, const ProjectStore& store)
 {

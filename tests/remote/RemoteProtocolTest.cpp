@@ -248,8 +248,6 @@ TEST(RemoteProtocolTest, CommandsOfFamiliesNotBuiltSaySo)
     EXPECT_EQ(
         f.send(R"({"cmd": "design", "prompt": "a visit log"})"),
         parse(R"({"ok": false, "error": "'design' is not available in this version of the designer"})"));
-    EXPECT_EQ(f.send(R"({"cmd": "paper", "file": "form.png"})"),
-              parse(R"({"ok": false, "error": "'paper' is not available in this version of the designer"})"));
 }
 
 TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)

@@ -1,4 +1,5 @@
 #include "remote/RemoteSupport.h"
+#include "support/FormPicture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,4 +100,66 @@ TEST(RemoteSheetsTest, AddTestNeedsASentence)
     EXPECT_EQ(added.value(u"result"_qs).toObject().value(u"sentence"_qs),
               u"Tapping ButtonSaveContact shows Contact saved."_qs);
     EXPECT_EQ(f.store->project()->tests.size(), 1);
+}
+
+// A photographed form is read off the picture and built into an app; the open project stays as it
+// was unless the command adopts the app.
+TEST(RemoteSheetsTest, PaperReadsAPhotographedFormIntoAnApp)
+{
+    RemoteFixture f;
+    const QString path = f.dir.filePath(u"delivery.png"_qs);
+    ASSERT_TRUE(formPicture({u"DELIVERY NOTE"_qs, u"Customer: Miller"_qs, u"Date: 12.3.24"_qs,
+                             u"Item\tQuantity\tPrice"_qs, u"Apples\t3\t1.50"_qs, u"Pears\t12\t2.00"_qs,
+                             u"Page 1 of 2"_qs})
+                    .save(path));
+    const QString before = f.store->project()->name;
+    const QJsonObject answer =
+        f.sendAndWait(commandWith({{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, path}, {u"model"_qs, false}}));
+    ASSERT_EQ(answer.value(u"ok"_qs), QJsonValue(true)) << QJsonDocument(answer).toJson().toStdString();
+    const QJsonObject result = answer.value(u"result"_qs).toObject();
+    EXPECT_EQ(result.keys().size(), 10);
+    EXPECT_EQ(result.value(u"title"_qs), u"Delivery Note"_qs);
+    EXPECT_EQ(result.value(u"fields"_qs).toArray(),
+              (QJsonArray{QJsonObject{{u"caption"_qs, u"Customer"_qs}, {u"example"_qs, u"Miller"_qs}},
+                          QJsonObject{{u"caption"_qs, u"Date"_qs}, {u"example"_qs, u"12.3.24"_qs}}}));
+    EXPECT_EQ(result.value(u"tableColumns"_qs).toArray(), (QJsonArray{u"Item"_qs, u"Quantity"_qs, u"Price"_qs}));
+    EXPECT_EQ(result.value(u"tableRows"_qs), QJsonValue(2));
+    EXPECT_EQ(result.value(u"unplaced"_qs).toArray(), QJsonArray{u"Page 1 of 2"_qs});
+    EXPECT_EQ(result.value(u"lines"_qs).toArray().size(), 7);
+    EXPECT_EQ(result.value(u"tables"_qs).toArray(), (QJsonArray{u"DeliveryNote"_qs, u"DeliveryNoteLines"_qs}));
+    EXPECT_EQ(result.value(u"screens"_qs).toArray().size(), 4);
+    EXPECT_TRUE(result.value(u"problems"_qs).isArray());
+    EXPECT_EQ(f.store->project()->name, before) << "not adopted";
+
+    const QJsonObject adopted = f.sendAndWait(
+        commandWith({{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, path}, {u"model"_qs, false}, {u"adopt"_qs, true}}));
+    ASSERT_EQ(adopted.value(u"ok"_qs), QJsonValue(true));
+    EXPECT_EQ(f.store->project()->name, u"Delivery Note"_qs);
+}
+
+TEST(RemoteSheetsTest, PaperRefusals)
+{
+    RemoteFixture f;
+    const QString blank = f.dir.filePath(u"blank.png"_qs);
+    ASSERT_TRUE(formPicture({}, QSize(400, 300)).save(blank));
+    const QString text = f.dir.filePath(u"note.png"_qs);
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const struct
+    {
+        QJsonObject command;
+        QString error;
+    } cases[] = {
+        {{{u"cmd"_qs, u"paper"_qs}}, u"paper needs a file"_qs},
+        {{{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, text}}, u"note.png is not a picture this Mac can open."_qs},
+        {{{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, blank}},
+         u"No text was found on the picture \u2014 try a sharper, straighter photo."_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.sendAndWait(commandWith(c.command)),
+                  (QJsonObject{{u"ok"_qs, false}, {u"error"_qs, c.error}}))
+            << c.error.toStdString();
 }
