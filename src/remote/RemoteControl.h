@@ -128,6 +128,8 @@ public:
     static QStringList problemLines(const QList<ExportProblem>& problems);
     static QStringList situationNames();
     static QStringList triggerNames(const QList<ActionTrigger>& triggers);
+    // The names of the project's screens, in project order.
+    static QJsonArray nameList(const KelvasterProject& project);
     static QJsonArray folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups);
     static QJsonArray numberedSteps(const QList<NarratedStep>& steps);
     static std::optional<AppTest> testWithSentence(const QList<AppTest>& tests, const QString& text);

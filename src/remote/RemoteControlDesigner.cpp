@@ -80,11 +80,8 @@ std::optional<QJsonObject> RemoteControl::runExamples(const QString& word, const
             }
         if (!starter) return errorAnswer(u"Unknown starter"_qs);
         store.newProject(*starter, text(command, u"name"_qs).value_or(u"My App"_qs), false);
-        QStringList screens;
-        for (const auto& screen : store.project()->screens)
-            screens.append(screen->name);
         return okAnswer(QJsonObject{{u"project"_qs, store.project()->name},
-                                    {u"screens"_qs, QJsonArray::fromStringList(screens)}});
+                                    {u"screens"_qs, nameList(*store.project())}});
     }
     if (word == u"activate"_qs) {
         QWidget* front = QApplication::activeWindow();
@@ -179,10 +176,7 @@ std::optional<QJsonObject> RemoteControl::runDesignerState(const QString& word, 
     }
     if (word == u"reloadsample"_qs) {
         store.reloadSample(false);
-        QJsonArray names;
-        for (const auto& screen : store.project()->screens)
-            names.append(screen->name);
-        return okAnswer(names);
+        return okAnswer(nameList(*store.project()));
     }
     if (word == u"importparts"_qs) {
         const auto name = text(command, u"name"_qs);

@@ -14,14 +14,6 @@ QJsonObject unknownObject()
     return RemoteControl::errorAnswer(u"Unknown object"_qs);
 }
 
-QJsonArray screenNames(const KelvasterProject& project)
-{
-    QJsonArray names;
-    for (const auto& screen : project.screens)
-        names.append(screen->name);
-    return names;
-}
-
 QJsonArray fieldNames(const KScrollForm& form)
 {
     QJsonArray names;
@@ -153,7 +145,7 @@ std::optional<QJsonObject> RemoteControl::runEditing(const QString& word, const 
         const auto screen = name ? screenExactlyNamed(project.screens, *name) : nullptr;
         if (!screen) return errorAnswer(u"Unknown screen"_qs);
         store.deleteScreen(screen);
-        return okAnswer(screenNames(*store.project()));
+        return okAnswer(nameList(*store.project()));
     }
     if (word == u"duplicatescreen"_qs) {
         const auto screen = screenNamed(text(command, u"name"_qs), store);

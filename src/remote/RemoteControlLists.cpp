@@ -41,6 +41,14 @@ QStringList RemoteControl::triggerNames(const QList<ActionTrigger>& triggers)
     return names;
 }
 
+QJsonArray RemoteControl::nameList(const KelvasterProject& project)
+{
+    QJsonArray names;
+    for (const auto& screen : project.screens)
+        names.append(screen->name);
+    return names;
+}
+
 QJsonArray RemoteControl::folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups)
 {
     QJsonArray list;

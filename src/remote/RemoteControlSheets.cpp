@@ -52,9 +52,6 @@ QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, Projec
     QJsonArray fields;
     for (const auto& field : paper.fields)
         fields.append(QJsonObject{{u"caption"_qs, field.caption}, {u"example"_qs, field.example}});
-    QJsonArray screens;
-    for (const auto& screen : project->screens)
-        screens.append(screen->name);
     QJsonArray tables;
     for (const auto& table : project->schema.tables)
         tables.append(table.name);
@@ -66,7 +63,7 @@ QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, Projec
         {u"unplaced"_qs, QJsonArray::fromStringList(paper.unplaced)},
         {u"lines"_qs, QJsonArray::fromStringList(made->lines)},
         {u"notes"_qs, QJsonArray::fromStringList(made->result.notes)},
-        {u"screens"_qs, screens},
+        {u"screens"_qs, nameList(*project)},
         {u"tables"_qs, tables},
         {u"problems"_qs,
          QJsonArray::fromStringList(problemLines(exportProblems(*project, SwiftGenerator(*project))))},

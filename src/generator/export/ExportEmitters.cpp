@@ -6,10 +6,9 @@
 
 namespace kv {
 
-// The screen files, with their handlers' steps from the step compiler, the modules file, the
-// model board and the print sheets. The document test joins here once it is written; until then the
-// file list leaves its entries out. The emitters read the analysis, which the caller keeps alive
-// while it uses them.
+// The screen files, with their handlers' steps from the step compiler (which also answer whether
+// the app shows documents), the modules file, the model board and the print sheets. The emitters
+// read the analysis, which the caller keeps alive while it uses them.
 swiftgen::LaterEmitters ProjectExporter::emitters(const SwiftGenerator& analysis)
 {
     swiftgen::LaterEmitters later;
