@@ -1,9 +1,9 @@
 // An invoice printed over 20 orders of 120 lines each: 3 pages a row, 60 pages in one PDF,
 // laid out, drawn and written in memory. Prints the time for the whole document and per page.
 
-#include "core/preview/InvoicePaper.h"
-#include "core/preview/papers/PaperMaker.h"
-#include "core/preview/papers/PaperPainter.h"
+#include "preview/InvoicePaper.h"
+#include "preview/papers/PaperMaker.h"
+#include "preview/papers/PaperPainter.h"
 
 #include <benchmark/benchmark.h>
 

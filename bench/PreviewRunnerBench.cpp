@@ -5,9 +5,9 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewDefaults.h"
-#include "core/preview/PreviewRuntime.h"
-#include "core/preview/StepPerformer.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/StepPerformer.h"
 #include "support/TaskResult.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/AppTestRunner.h"
-#include "core/preview/PreviewDefaults.h"
-#include "core/preview/PreviewStepPerformer.h"
+#include "preview/AppTestRunner.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewStepPerformer.h"
 #include "support/TaskResult.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,13 @@
 # Checks that every include points down the layer order: a file under src/<layer>/ (or a test
-# under tests/<layer>/) includes headers of its own layer or of the layers before it.
+# under tests/<layer>/) includes headers of its own layer or of the layers before it. Where the
+# checkout has src/CMakeLists.txt, it also checks that each library declared there with
+# kv_library(NAME … FOLDER … LINKS …) links exactly the project libraries its files include.
 #
 #   cmake -DROOT=<checkout> -P cmake/CheckLayers.cmake
 #
 # Prints one line per upward include and fails when there is any.
-set(layers platform core/values core/models core/authoring storage import core/preview analysis generator ai
+cmake_minimum_required(VERSION 3.25)
+set(layers platform core/values core/models core/authoring storage import preview analysis generator ai
            samples devices store designer remote app)
 
 function(layer_rank path out)
@@ -48,7 +51,58 @@ foreach(top src tests)
   endforeach()
 endforeach()
 
-if(upward GREATER 0)
-  message(FATAL_ERROR "${upward} include(s) point up the layer order")
+# Links against includes: the layers a library's files include, other than its own, are the
+# project libraries it must link, and it must link no other.
+set(mismatches 0)
+if(EXISTS "${ROOT}/src/CMakeLists.txt")
+  file(READ "${ROOT}/src/CMakeLists.txt" listing)
+  string(REGEX MATCHALL "kv_library\\(NAME [a-z_]+ FOLDER [a-z/]+[^)]*\\)" declarations "${listing}")
+  set(names "")
+  foreach(declaration ${declarations})
+    string(REGEX REPLACE "^kv_library\\(NAME ([a-z_]+) FOLDER ([a-z/]+).*$" "\\1" name "${declaration}")
+    string(REGEX REPLACE "^kv_library\\(NAME ([a-z_]+) FOLDER ([a-z/]+).*$" "\\2" folder "${declaration}")
+    set(folder_of_${name} "${folder}")
+    set(library_of_${folder} "${name}")
+    list(APPEND names ${name})
+  endforeach()
+  foreach(name ${names})
+    set(folder "${folder_of_${name}}")
+    string(REGEX MATCH "kv_library\\(NAME ${name} [^)]*\\)" declaration "${listing}")
+    string(REGEX MATCHALL "kv_[a-z_]+" linked "${declaration}")
+    list(REMOVE_ITEM linked ${name} kv_library)
+    file(GLOB_RECURSE files "${ROOT}/src/${folder}/*.h" "${ROOT}/src/${folder}/*.cpp")
+    set(included "")
+    foreach(file ${files})
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        layer_rank("${header}" rank)
+        if(rank LESS 0)
+          continue()
+        endif()
+        list(GET layers ${rank} layer)
+        if(NOT layer STREQUAL folder AND DEFINED library_of_${layer})
+          list(APPEND included ${library_of_${layer}})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES included)
+    foreach(library ${included})
+      if(NOT library IN_LIST linked)
+        message("${name} includes headers of ${library} but does not link it")
+        math(EXPR mismatches "${mismatches} + 1")
+      endif()
+    endforeach()
+    foreach(library ${linked})
+      if(NOT library IN_LIST included)
+        message("${name} links ${library} but includes none of its headers")
+        math(EXPR mismatches "${mismatches} + 1")
+      endif()
+    endforeach()
+  endforeach()
 endif()
-message("Every include points down the layer order.")
+
+if(upward GREATER 0 OR mismatches GREATER 0)
+  message(FATAL_ERROR "${upward} include(s) point up the layer order; ${mismatches} link(s) differ from the includes")
+endif()
+message("Every include points down the layer order, and every library links exactly what it includes.")

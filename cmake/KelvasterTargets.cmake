@@ -1,6 +1,19 @@
 # One library per source folder; each links only to the folders beneath it.
 
+# Files of a library or a test folder are compiled in batches (unity builds): one compiler run
+# reads the shared headers once for several files. KV_UNITY=OFF compiles file by file, which is the
+# quick way to tell whether a file includes everything it uses itself.
+option(KV_UNITY "Compile the files of a library in batches" ON)
+set(KV_UNITY_BATCH 8 CACHE STRING "Files compiled together in one batch")
+# A file-local helper must be named for its own file: files compiled in one batch share one scope,
+# so two helpers of one name (or a `using namespace` at file scope) meet there.
+
 set(KV_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# A coroutine frame whose locals are of a file-local type is such a "subobject" once several files
+# are compiled as one; that is harmless here.
+if(KV_UNITY)
+  list(APPEND KV_WARNINGS -Wno-subobject-linkage)
+endif()
 if(KV_WERROR)
   list(APPEND KV_WARNINGS -Werror)
 endif()
@@ -30,10 +43,18 @@ function(kv_moc_only_when_needed target)
   set_target_properties(${target} PROPERTIES AUTOMOC ${needed})
 endfunction()
 
-# kv_library(NAME kv_models FOLDER core/models LINKS Qt6::Core kv_platform)
+
+function(kv_unity target batch)
+  if(KV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch}
+                                               UNITY_BUILD_MODE BATCH)
+  endif()
+endfunction()
+
+# kv_library(NAME kv_models FOLDER core/models LINKS Qt6::Core kv_values [BATCH 12])
 # A folder without sources yet gives an interface library, so later folders can already name it.
 function(kv_library)
-  cmake_parse_arguments(KV "" "NAME;FOLDER" "LINKS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(KV "" "NAME;FOLDER;BATCH" "LINKS;RESOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${KV_FOLDER}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${KV_FOLDER}/*.h)
   if(NOT sources)
@@ -46,43 +67,37 @@ function(kv_library)
   target_include_directories(${KV_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${KV_NAME} PUBLIC ${KV_LINKS})
   target_precompile_headers(${KV_NAME} REUSE_FROM kv_pch)
+  if(NOT KV_BATCH)
+    set(KV_BATCH ${KV_UNITY_BATCH})
+  endif()
+  kv_unity(${KV_NAME} ${KV_BATCH})
 endfunction()
 
 # kv_tests(FOLDER core/models LINKS kv_models [GUI] [ENVIRONMENT NAME=value ...])
-# Every test file is a program of its own, so one file that does not build holds back no other.
+# A folder's tests are one program (t_core_models), compiled in batches like the libraries; CTest
+# still runs every test on its own.
 function(kv_tests)
   cmake_parse_arguments(KV "GUI" "FOLDER" "LINKS;ENVIRONMENT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp)
-  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
-  string(REPLACE "/" "_" prefix "${KV_FOLDER}")
-  set(environment "QT_QPA_PLATFORM=offscreen" ${KV_ENVIRONMENT})
-  # Shared test helpers are compiled once per folder, not once per test program.
-  if(helpers)
-    add_library(t_${prefix}_support STATIC ${helpers})
-    kv_moc_only_when_needed(t_${prefix}_support ${helpers})
-    target_link_libraries(t_${prefix}_support PUBLIC ${KV_LINKS} GTest::gtest GTest::gmock)
-    target_include_directories(t_${prefix}_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(t_${prefix}_support PUBLIC KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    target_precompile_headers(t_${prefix}_support REUSE_FROM kv_pch)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp
+                                      ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
+  if(NOT sources)
+    return()
   endif()
-  foreach(source ${sources})
-    get_filename_component(stem ${source} NAME_WE)
-    set(name "t_${prefix}_${stem}")
-    add_executable(${name} ${source})
-    kv_moc_only_when_needed(${name} ${source})
-    if(helpers)
-      target_link_libraries(${name} PRIVATE t_${prefix}_support)
-    endif()
-    if(KV_GUI)
-      target_link_libraries(${name} PRIVATE kv_test_main_gui)
-    else()
-      target_link_libraries(${name} PRIVATE kv_test_main)
-    endif()
-    target_link_libraries(${name} PRIVATE ${KV_LINKS} GTest::gtest GTest::gmock)
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(${name} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    target_precompile_headers(${name} REUSE_FROM kv_pch)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "${environment}")
-  endforeach()
+  string(REPLACE "/" "_" prefix "${KV_FOLDER}")
+  set(name "t_${prefix}")
+  set(environment "QT_QPA_PLATFORM=offscreen" ${KV_ENVIRONMENT})
+  add_executable(${name} ${sources})
+  kv_moc_only_when_needed(${name} ${sources})
+  if(KV_GUI)
+    target_link_libraries(${name} PRIVATE kv_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE kv_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${KV_LINKS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  target_precompile_headers(${name} REUSE_FROM kv_pch)
+  kv_unity(${name} ${KV_UNITY_BATCH})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

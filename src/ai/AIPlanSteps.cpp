@@ -177,10 +177,10 @@ bool fill(ActionRule& rule, const Conversion& in)
         if (!list) return false;
         rule.targetObjectID = list->id;
         if (verb == deleteRecord || verb == loadRecords) rule.targetTable = step.table;
-        if (verb == loadRelated) rule.targetTable = step.table ? step.table : boundTable(*list);
+        if (verb == loadRelated) rule.targetTable = step.table ? step.table : AIPlanBuilder::boundTable(*list);
         if (verb == filterList) {
             rule.sourceObjectID = objectID(step.target, in.objects);
-            rule.targetTable = step.table ? step.table : boundTable(*list);
+            rule.targetTable = step.table ? step.table : AIPlanBuilder::boundTable(*list);
         }
         if (verb == fillFormFromRow)
             if (const auto screen = in.screen()) rule.sourceObjectID = screen->id;

@@ -11,7 +11,7 @@
 
 #include "ai/AIPlan.h"
 #include "ai/AIPlanBuilder.h"
-#include "core/preview/OnDeviceModel.h"
+#include "preview/OnDeviceModel.h"
 #include "platform/TextRecognizer.h"
 
 #include <QImage>

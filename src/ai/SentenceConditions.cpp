@@ -2,7 +2,7 @@
 #include "ai/SentenceParser.h"
 
 #include "core/models/objects/KScrollForm.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/TestSentenceParser.h"
 
 #include <QRegularExpression>
 

@@ -6,17 +6,13 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/TestSentenceParser.h"
 
 namespace kv {
 
 namespace {
-
-bool isTextField(const KelvasterObject& object)
-{
-    return object.kind() == ObjectKind::textField || object.kind() == ObjectKind::textArea;
-}
 
 QList<KelvasterObjectPtr> ofKind(const QList<KelvasterObjectPtr>& objects, ObjectKind kind)
 {

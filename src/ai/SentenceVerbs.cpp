@@ -5,7 +5,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/TestSentenceParser.h"
 
 namespace kv::SentenceParser {
 

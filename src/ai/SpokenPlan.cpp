@@ -9,8 +9,8 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/AppTestRunner.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/AppTestRunner.h"
+#include "preview/TestSentenceParser.h"
 
 #include <QJsonDocument>
 

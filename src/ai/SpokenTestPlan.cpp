@@ -5,8 +5,8 @@
 #include "core/authoring/Narration.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/AppTestRunner.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/AppTestRunner.h"
+#include "preview/PreviewRuntime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 // answers is matched against the project before it becomes a test step.
 
 #include "ai/TestSentenceClauses.h"
-#include "core/preview/OnDeviceModel.h"
+#include "preview/OnDeviceModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // does first, then what must be true. A clause no rule reads is handed back as it was written.
 
 #include "core/models/project/TestStep.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/TestSentenceParser.h"
 
 #include <QList>
 #include <QSet>

@@ -5,6 +5,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 
@@ -13,11 +14,6 @@ namespace kv::TestSentenceParser {
 namespace {
 
 using K = TestStep::Kind;
-
-bool isTextField(const KelvasterObject& object)
-{
-    return object.kind() == ObjectKind::textField || object.kind() == ObjectKind::textArea;
-}
 
 QList<KelvasterObjectPtr> formFields(const KScreen& screen)
 {

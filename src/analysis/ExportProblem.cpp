@@ -212,11 +212,6 @@ bool kindIn(const KelvasterObject& object, std::uint64_t allowed)
     return (allowed >> static_cast<unsigned>(object.kind())) & 1u;
 }
 
-void add(QList<ExportProblem>& problems, const QString& location, QString reason)
-{
-    problems.append(ExportProblem::make(location, std::move(reason)));
-}
-
 QString raw(const ActionRule& step)
 {
     return rawText(step.verb);
@@ -240,7 +235,7 @@ void kindCheck(const VerbChecks& checks, const ActionRule& step, const SwiftGene
     case Lead::fixed:
         break;
     }
-    add(problems, location, lead + staticText(checks.leadText) + target->name + u'.');
+    ExportProblem::add(problems, location, lead + staticText(checks.leadText) + target->name + u'.');
 }
 
 // The option texts of a map step, read as their enumerations; anything else reads as no value.
@@ -257,7 +252,7 @@ void mapStepChecks(const ActionRule& step, const SwiftGenerator& analysis, QList
         if (target && target->kind() == K::map) {
             const auto bound = boundTable(*target);
             if (bound && !ExportProblem::tableNamed(bound, analysis))
-                add(problems, location, u"Set Pin: the map's table "_qs + *bound + u" is gone."_qs);
+                ExportProblem::add(problems, location, u"Set Pin: the map's table "_qs + *bound + u" is gone."_qs);
         }
     }
     bool needsLocation = false;
@@ -290,42 +285,42 @@ void extraChecks(const VerbChecks& checks, const ActionRule& step, const SwiftGe
         break;
     case Extra::screen:
         if (!project.screen(step.targetObjectID))
-            add(problems, location, raw(step) + u" has no screen to go to."_qs);
+            ExportProblem::add(problems, location, raw(step) + u" has no screen to go to."_qs);
         break;
     case Extra::tab:
         if (!project.screen(step.targetObjectID))
-            add(problems, location, u"GoToTab has no tab to switch to."_qs);
+            ExportProblem::add(problems, location, u"GoToTab has no tab to switch to."_qs);
         break;
     case Extra::area: {
         const AppAreaPtr area = project.area(step.areaID);
         if (!area)
-            add(problems, location, u"OpenArea points at an area that is gone."_qs);
+            ExportProblem::add(problems, location, u"OpenArea points at an area that is gone."_qs);
         else if (!project.screen(area->firstScreenID()))
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"The "_qs + area->name +
                     u" area has no tab pointing at a screen, so there is nowhere to go."_qs);
         break;
     }
     case Extra::hub:
         if (project.areaGrids().isEmpty())
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"LeaveArea has no hub to return to — put an Areas control on a screen."_qs);
         break;
     case Extra::module:
         if (!ExportProblem::moduleWithID(step.moduleID, analysis))
-            add(problems, location, u"CallModule points at a module that is gone."_qs);
+            ExportProblem::add(problems, location, u"CallModule points at a module that is gone."_qs);
         break;
     case Extra::mapSteps:
         mapStepChecks(step, analysis, problems, location);
         break;
     case Extra::distanceSource: {
         if (!step.sourceObjectID) {
-            add(problems, location, u"Distance To has nothing to measure to."_qs);
+            ExportProblem::add(problems, location, u"Distance To has nothing to measure to."_qs);
             break;
         }
         const KelvasterObjectPtr source = analysis.object(step.sourceObjectID);
         if (source && !isBound(*source) && source->kind() != K::map)
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"Distance To measures to a control with a selected row, not "_qs + source->name + u'.');
         break;
     }
@@ -333,20 +328,20 @@ void extraChecks(const VerbChecks& checks, const ActionRule& step, const SwiftGe
         const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
         if (target && target->kind() == K::listBox &&
             !ExportProblem::tableNamed(boundTable(*target), analysis))
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 target->name + u" is not bound to a table, so there is nothing to write out as a CSV."_qs);
         break;
     }
     case Extra::classes: {
         const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
         if (target && target->kind() != K::picker)
-            add(problems, location, u"Classify needs a picker whose options are the classes."_qs);
+            ExportProblem::add(problems, location, u"Classify needs a picker whose options are the classes."_qs);
         break;
     }
     case Extra::narrowedList: {
         const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
         if (target && isBound(*target) && !listsRows(*target))
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 target->name + u" draws its whole table, so "_qs + raw(step) +
                     u" has nowhere to put a narrowed list. Point it at a list, a calendar, a "
                     "grid or a chart."_qs);
@@ -356,6 +351,11 @@ void extraChecks(const VerbChecks& checks, const ActionRule& step, const SwiftGe
 }
 
 } // namespace
+
+void ExportProblem::add(QList<ExportProblem>& problems, QString location, QString reason)
+{
+    problems.append(make(std::move(location), std::move(reason)));
+}
 
 ExportProblem ExportProblem::make(QString location, QString reason)
 {
@@ -380,13 +380,13 @@ void ExportProblem::requireTarget(const ActionRule& step, const SwiftGenerator& 
                                   QList<ExportProblem>& problems, const QString& location)
 {
     if (!analysis.object(step.targetObjectID))
-        add(problems, location, raw(step) + u" has no target object."_qs);
+        ExportProblem::add(problems, location, raw(step) + u" has no target object."_qs);
 }
 
 void ExportProblem::requireTable(const ActionRule& step, const SwiftGenerator& analysis,
                                  QList<ExportProblem>& problems, const QString& location)
 {
-    if (!tableNamed(step.targetTable, analysis)) add(problems, location, raw(step) + u" has no table."_qs);
+    if (!tableNamed(step.targetTable, analysis)) ExportProblem::add(problems, location, raw(step) + u" has no table."_qs);
 }
 
 void ExportProblem::requireAccess(const ActionRule& step, const SwiftGenerator& analysis,
@@ -394,7 +394,7 @@ void ExportProblem::requireAccess(const ActionRule& step, const SwiftGenerator& 
                                   AppCapability::Kind kind)
 {
     if (analysis.project.hasCapability(kind)) return;
-    add(problems, location,
+    ExportProblem::add(problems, location,
         raw(step) + u" needs the "_qs + title(kind) +
             u" access, which is not switched on under App ▸ Access."_qs);
 }
@@ -404,7 +404,7 @@ void ExportProblem::requireCalendar(const ActionRule& step, const SwiftGenerator
 {
     const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
     if (!target || target->kind() != K::calendar)
-        add(problems, location, raw(step) + u" has no calendar to work with."_qs);
+        ExportProblem::add(problems, location, raw(step) + u" has no calendar to work with."_qs);
 }
 
 void ExportProblem::requireRowSource(const ActionRule& step, const SwiftGenerator& analysis,
@@ -412,11 +412,11 @@ void ExportProblem::requireRowSource(const ActionRule& step, const SwiftGenerato
 {
     const KelvasterObjectPtr target = analysis.object(step.targetObjectID);
     if (!target) {
-        add(problems, location, raw(step) + u" has no list, grid or calendar to take a row from."_qs);
+        ExportProblem::add(problems, location, raw(step) + u" has no list, grid or calendar to take a row from."_qs);
         return;
     }
     if (!tableNamed(boundTable(*target), analysis))
-        add(problems, location,
+        ExportProblem::add(problems, location,
             target->name +
                 u" is not bound to a table, so its rows have no named columns to generate from."_qs);
 }

@@ -20,6 +20,7 @@ struct ExportProblem
     QString reason;
 
     static ExportProblem make(QString location, QString reason);
+    static void add(QList<ExportProblem>& problems, QString location, QString reason);
 
     // The problem as it is shown everywhere: the location, ": " and the reason.
     QString text() const { return location + u": "_qs + reason; }

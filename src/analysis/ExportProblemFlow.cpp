@@ -16,11 +16,6 @@ namespace {
 
 using V = ActionVerb;
 
-void add(QList<ExportProblem>& problems, const QString& location, QString reason)
-{
-    problems.append(ExportProblem::make(location, std::move(reason)));
-}
-
 QList<ActionRulePtr> armsOf(const ActionRule& step)
 {
     QList<ActionRulePtr> arms;
@@ -32,14 +27,14 @@ QList<ActionRulePtr> armsOf(const ActionRule& step)
 void chooseChecks(const ActionRule& step, QList<ExportProblem>& problems, const QString& location)
 {
     const QList<ActionRulePtr> arms = armsOf(step);
-    if (arms.isEmpty()) add(problems, location, u"Depending On has no arms."_qs);
+    if (arms.isEmpty()) ExportProblem::add(problems, location, u"Depending On has no arms."_qs);
     if (ExportProblem::allArmsEmpty(arms))
-        add(problems, location, u"Depending On has nothing under any of its arms."_qs);
+        ExportProblem::add(problems, location, u"Depending On has nothing under any of its arms."_qs);
     QSet<QString> values;
     for (const auto& arm : arms)
         values.insert(arm->stringValue.toLower());
     if (values.size() < arms.size())
-        add(problems, location, u"Depending On has two arms with the same value."_qs);
+        ExportProblem::add(problems, location, u"Depending On has two arms with the same value."_qs);
 }
 
 void forEachRowChecks(const ActionRule& step, const SwiftGenerator& analysis, QList<ExportProblem>& problems,
@@ -56,13 +51,13 @@ void forEachRowChecks(const ActionRule& step, const SwiftGenerator& analysis, QL
         table = step.targetTable;
         shownName = *step.targetTable;
     } else {
-        add(problems, location, u"For Each Row has no list or table to walk."_qs);
+        ExportProblem::add(problems, location, u"For Each Row has no list or table to walk."_qs);
         walksSomething = false;
     }
     if (walksSomething && !ExportProblem::tableNamed(table, analysis))
-        add(problems, location,
+        ExportProblem::add(problems, location,
             u"For Each Row walks "_qs + shownName + u", which is not bound to a table."_qs);
-    if (step.thenSteps.isEmpty()) add(problems, location, u"For Each Row has no steps under it."_qs);
+    if (step.thenSteps.isEmpty()) ExportProblem::add(problems, location, u"For Each Row has no steps under it."_qs);
 }
 
 void setVariableChecks(const ActionRule& step, const KScreen* screen, const SwiftGenerator& analysis,
@@ -70,7 +65,7 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
 {
     const QString name = step.columnName.value_or(QString());
     if (name.isEmpty()) {
-        add(problems, location, u"Remember In has no variable to put the value in."_qs);
+        ExportProblem::add(problems, location, u"Remember In has no variable to put the value in."_qs);
         return;
     }
     // A module's own variables are not in sight here: a module step sees only the app's.
@@ -80,7 +75,7 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
         return variable.name.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (!found)
-        add(problems, location,
+        ExportProblem::add(problems, location,
             u"There is no variable called "_qs + name +
                 (screen ? ExportProblem::scopeSuffix(*screen) : QString()) + u'.');
 }
@@ -90,7 +85,7 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, QList<Export
 {
     const Formula formula(step.stringValue);
     if (formula.error) {
-        add(problems, location, u"Calculate: "_qs + *formula.error);
+        ExportProblem::add(problems, location, u"Calculate: "_qs + *formula.error);
         return;
     }
     if (!screen || !formula.root) return;
@@ -100,7 +95,7 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, QList<Export
     Formula::collectReferences(*formula.root, names);
     for (const auto& name : names)
         if (!Formula::resolveReference(name, fields))
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"Calculate refers to “"_qs + name + u"”, and nothing on "_qs + screen->name +
                     u" is called that."_qs);
     QList<std::pair<QString, QString>> sums;
@@ -108,7 +103,7 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, QList<Export
     for (const auto& [list, column] : sums) {
         const auto object = Formula::resolveReference(list, fields);
         if (!object || object->kind() != ObjectKind::listBox)
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"Calculate adds up “"_qs + list + u"”, and no list box on "_qs + screen->name +
                     u" is called that."_qs);
     }
@@ -118,7 +113,7 @@ void missingColumn(const DatabaseTable& table, const QString& column, const QStr
                    QList<ExportProblem>& problems, const QString& location)
 {
     if (table.columnNames().contains(column)) return;
-    add(problems, location,
+    ExportProblem::add(problems, location,
         lead + u" names the column “"_qs + column + u"”, which "_qs + table.name + u" does not have."_qs);
 }
 
@@ -126,7 +121,7 @@ void makeDocumentChecks(const ActionRule& step, const KScreen* screen, const Swi
                         QList<ExportProblem>& problems, const QString& location)
 {
     if (!step.targetObjectID)
-        add(problems, location, u"Make a PDF has nowhere to put the file it writes."_qs);
+        ExportProblem::add(problems, location, u"Make a PDF has nowhere to put the file it writes."_qs);
     if (!step.paperName || step.paperName->isEmpty()) return;
     const QString& paperName = *step.paperName;
     KelvasterPaperPtr paper;
@@ -136,12 +131,12 @@ void makeDocumentChecks(const ActionRule& step, const KScreen* screen, const Swi
             break;
         }
     if (!paper) {
-        add(problems, location, u"Make a PDF names the sheet “"_qs + paperName + u"”, and there is none."_qs);
+        ExportProblem::add(problems, location, u"Make a PDF names the sheet “"_qs + paperName + u"”, and there is none."_qs);
         return;
     }
     if (paperScopeOfStep(step) == PaperScope::wholeTable || !screen) return;
     if (!screenShowsTable(paper->tableName, analysis.project.schema.tables, *screen))
-        add(problems, location,
+        ExportProblem::add(problems, location,
             u"Make a PDF prints “"_qs + paperName + u"” over the rows of "_qs + paper->tableName +
                 u", and this screen shows none of them. Put a list on it, or print every row."_qs);
 }
@@ -195,14 +190,14 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
         break;
     case V::whenValue:
         if (!isDependingOnArm(step, analysis))
-            add(problems, location,
+            ExportProblem::add(problems, location,
                 u"When It Is stands on its own — an arm only means something inside a Depending On."_qs);
         break;
     case V::branch:
         if (!step.condition || !analysis.hasConditionTest(*step.condition))
-            add(problems, location, u"If … Otherwise has no question to ask."_qs);
+            ExportProblem::add(problems, location, u"If … Otherwise has no question to ask."_qs);
         if (step.thenSteps.isEmpty() && step.elseSteps.isEmpty())
-            add(problems, location, u"If … Otherwise has nothing under either way."_qs);
+            ExportProblem::add(problems, location, u"If … Otherwise has nothing under either way."_qs);
         break;
     case V::forEachRow:
         forEachRowChecks(step, analysis, problems, location);
@@ -212,7 +207,7 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
         break;
     case V::setSetting:
         if (!step.targetPreference || !preferenceNamed(step.targetPreference, analysis))
-            add(problems, location, u"SetSetting has no app setting to write."_qs);
+            ExportProblem::add(problems, location, u"SetSetting has no app setting to write."_qs);
         break;
     case V::calculate:
         calculateChecks(step, screen, problems, location);
@@ -226,7 +221,7 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
         break;
     case V::addUp:
         if (const DatabaseTable* table = tableNamed(step.targetTable, analysis)) {
-            if (!step.resultColumn) add(problems, location, u"Add Up has no column to add up."_qs);
+            if (!step.resultColumn) ExportProblem::add(problems, location, u"Add Up has no column to add up."_qs);
             for (const auto& column : {step.columnName, step.resultColumn})
                 if (column) missingColumn(*table, *column, u"Add Up"_qs, problems, location);
         }

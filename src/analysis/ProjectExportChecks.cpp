@@ -21,11 +21,6 @@ using V = ActionVerb;
 // The most sample rows of one table the exported app carries in its code.
 constexpr qsizetype rowsCarried = 2000;
 
-void add(QList<ExportProblem>& problems, const QString& location, QString reason)
-{
-    problems.append(ExportProblem::make(location, std::move(reason)));
-}
-
 QString modulePlace(const KelvaModule& module)
 {
     return u"Modules ▸ "_qs + module.name;
@@ -71,7 +66,7 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
         QStringList names;
         for (const auto& parameter : module->parameters)
             names.append(parameter->name);
-        add(problems, modulePlace(*module),
+        ExportProblem::add(problems, modulePlace(*module),
             module->name + u" runs on a schedule and takes "_qs + names.join(u", "_qs) +
                 u" — the clock has nothing to pass in. Take the inputs off, or take the schedule "
                 "off and call it from a flow."_qs);
@@ -95,7 +90,7 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
             const auto bound = boundTable(*object);
             if (!bound) continue;
             loaded.insert(*read);
-            add(problems, modulePlace(*module),
+            ExportProblem::add(problems, modulePlace(*module),
                 module->name + u" runs on its own, with no screen open, and "_qs + title(step->verb) +
                     u" reads the rows of "_qs + object->name +
                     u" — a list has rows only because something put them there. Put a Load "
@@ -107,7 +102,7 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
     for (const auto& module : project.modules)
         for (const auto& step : flattenSteps(module->steps))
             if (step->valueRef && step->valueRef->eventFact)
-                add(problems, modulePlace(*module),
+                ExportProblem::add(problems, modulePlace(*module),
                     title(step->verb) +
                         u" reads what an event gave, which a module does not have. "
                         "Give "_qs +
@@ -130,19 +125,19 @@ bool looksLikeCredential(const QString& headerName)
 void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     for (const auto& table : project.schema.tables)
-        if (const auto problem = table.writeBackProblem()) add(problems, tablePlace(table.name), *problem);
+        if (const auto problem = table.writeBackProblem()) ExportProblem::add(problems, tablePlace(table.name), *problem);
 
     for (const auto& table : project.schema.tables) {
         if (table.source.kind != TableSource::Kind::cloud) continue;
         const QString place = tablePlace(table.name);
         if (!project.appSettings.cloud.isOn)
-            add(problems, place, table.name + u" keeps its rows in iCloud, and App ▸ Cloud is off."_qs);
+            ExportProblem::add(problems, place, table.name + u" keeps its rows in iCloud, and App ▸ Cloud is off."_qs);
         const QString& key = table.source.keyColumn;
         if (!key.isEmpty() && !hasColumn(table, key, Qt::CaseInsensitive))
-            add(problems, place,
+            ExportProblem::add(problems, place,
                 table.name + u" is known by the column "_qs + key + u", which the table does not have."_qs);
         else if (key.isEmpty())
-            add(problems, place,
+            ExportProblem::add(problems, place,
                 table.name + u" is in iCloud and names no key column — a row could be written "
                              "and never changed again."_qs);
     }
@@ -155,7 +150,7 @@ void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems
         if (headersInCode) {
             for (auto header = table.source.headers.cbegin(); header != table.source.headers.cend(); ++header)
                 if (!header.value().isEmpty() && looksLikeCredential(header.key()))
-                    add(problems, place,
+                    ExportProblem::add(problems, place,
                         table.name + u" sends the header “"_qs + header.key() +
                             u"”, which looks like a key or a password: the exported app would "
                             "carry its value in its code for anyone to read. Take it out of the "
@@ -163,7 +158,7 @@ void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems
         }
         // A kept table's rows are its data; the app would start without the ones past the cap.
         if (table.source.kind == TableSource::Kind::local && table.sampleRows.size() > rowsCarried)
-            add(problems, place,
+            ExportProblem::add(problems, place,
                 table.name + u" keeps "_qs + QLocale().toString(table.sampleRows.size()) +
                     u" rows in the design, and the exported app carries at most "_qs +
                     QLocale().toString(rowsCarried) +
@@ -179,7 +174,7 @@ void frameworkCheck(const KelvasterProject& project, QList<ExportProblem>& probl
         u"PhotosUI"_qs, u"AudioToolbox"_qs, u"MapKit"_qs,     u"AVFoundation"_qs,
     };
     if (frameworks.contains(SwiftGenerator::upperCamel(project.name)))
-        add(problems, project.name,
+        ExportProblem::add(problems, project.name,
             u"The app name “"_qs + project.name +
                 u"” clashes with a system framework the code imports. Rename it in App Settings."_qs);
 }
@@ -192,7 +187,7 @@ void screenTypeCheck(const KelvasterProject& project, const SwiftGenerator& anal
         const QString base = analysis.screenBaseByID.value(screen->id, screen->name);
         const auto earlier = screenByBase.constFind(base);
         if (earlier != screenByBase.cend())
-            add(problems, screen->name,
+            ExportProblem::add(problems, screen->name,
                 u"Would generate the same type as "_qs + *earlier + u". Rename one of them."_qs);
         screenByBase.insert(base, screen->name);
     }
@@ -210,12 +205,12 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
 
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::calendar && !tableOf(*field))
-            add(problems, place(*field),
+            ExportProblem::add(problems, place(*field),
                 u"The calendar is not bound to a table, so it has nothing to place."_qs);
 
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::photoGrid && !tableOf(*field))
-            add(problems, place(*field),
+            ExportProblem::add(problems, place(*field),
                 u"The photo grid is not bound to a table, so it has no pictures to show."_qs);
 
     for (const auto& field : fields) {
@@ -223,7 +218,7 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const auto& gantt = static_cast<const KGantt&>(*field);
         const DatabaseTable* table = tableOf(gantt);
         if (!table) {
-            add(problems, place(gantt),
+            ExportProblem::add(problems, place(gantt),
                 u"The Gantt chart is not bound to a table, so it has no bars to draw."_qs);
             continue;
         }
@@ -231,7 +226,7 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
             {u"title", &gantt.titleColumn}, {u"start", &gantt.startColumn}, {u"end", &gantt.endColumn}};
         for (const auto& [word, column] : columns)
             if (!hasColumn(*table, *column, Qt::CaseInsensitive))
-                add(problems, place(gantt),
+                ExportProblem::add(problems, place(gantt),
                     u"The Gantt chart's "_qs + QString::fromUtf16(word) + u" column “"_qs + *column +
                         u"” is not in "_qs + table->name + u'.');
     }
@@ -241,17 +236,17 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const auto& canvas = static_cast<const KCanvas&>(*field);
         const DatabaseTable* table = tableOf(canvas);
         if (!table) {
-            add(problems, place(canvas),
+            ExportProblem::add(problems, place(canvas),
                 u"The canvas is not bound to a table, so it has nothing to draw."_qs);
             continue;
         }
         for (const auto* name : {u"Kind", u"X", u"Y"})
             if (!hasColumn(*table, QString::fromUtf16(name), Qt::CaseInsensitive))
-                add(problems, place(canvas),
+                ExportProblem::add(problems, place(canvas),
                     u"The canvas reads a “"_qs + QString::fromUtf16(name) + u"” column, and "_qs +
                         table->name + u" has none."_qs);
         if (canvas.isDrawable && !hasColumn(*table, u"points"_qs, Qt::CaseInsensitive))
-            add(problems, place(canvas),
+            ExportProblem::add(problems, place(canvas),
                 u"The canvas lets a finger draw, and a stroke needs a “Points” column in "_qs + table->name +
                     u'.');
     }
@@ -262,11 +257,11 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         if (!picker.takesOptionsFromTable()) continue;
         const DatabaseTable* table = ExportProblem::tableNamed(picker.optionsTable, analysis);
         if (!table)
-            add(problems, place(picker),
+            ExportProblem::add(problems, place(picker),
                 u"The picker takes its options from the table “"_qs + *picker.optionsTable +
                     u"”, which does not exist."_qs);
         else if (!table->columnNames().contains(*picker.optionsColumn))
-            add(problems, place(picker),
+            ExportProblem::add(problems, place(picker),
                 u"The picker takes its options from "_qs + table->name + u'·' + *picker.optionsColumn +
                     u", and that column does not exist."_qs);
     }
@@ -276,14 +271,14 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
         const auto& hub = static_cast<const KAreaGrid&>(*field);
         const auto shown = hub.shownAreas(project.areas);
         if (shown.isEmpty())
-            add(problems, place(hub),
+            ExportProblem::add(problems, place(hub),
                 project.areas.isEmpty()
                     ? u"There are no areas yet, so the hub has nothing to show. Add them under App ▸ "
                       "Areas."_qs
                     : u"None of the areas this hub was told to show still exist."_qs);
         for (const auto& area : shown)
             if (!project.screen(area->firstScreenID()))
-                add(problems, place(hub) + u" · "_qs + area->name,
+                ExportProblem::add(problems, place(hub) + u" · "_qs + area->name,
                     u"The "_qs + area->name +
                         u" area has no tab pointing at a screen, so there is nowhere to go."_qs);
     }
@@ -297,7 +292,7 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
         const QString property = SwiftGenerator::lowerCamel(object->name);
         const auto earlier = objectByProperty.constFind(property);
         if (earlier != objectByProperty.cend())
-            add(problems, screen.name + u" · "_qs + object->name,
+            ExportProblem::add(problems, screen.name + u" · "_qs + object->name,
                 u"Would generate the same name as "_qs + *earlier + u". Rename one of them."_qs);
         objectByProperty.insert(property, object->name);
         problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
@@ -309,13 +304,13 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
 QList<ExportProblem> exportProblems(const KelvasterProject& project, const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
-    if (project.screens.isEmpty()) add(problems, project.name, u"The app has no screens."_qs);
+    if (project.screens.isEmpty()) ExportProblem::add(problems, project.name, u"The app has no screens."_qs);
 
     if (isBlankText(project.bundleIdentifier))
-        add(problems, project.name, u"No bundle identifier. Set one in App Settings."_qs);
+        ExportProblem::add(problems, project.name, u"No bundle identifier. Set one in App Settings."_qs);
     else if (!std::ranges::all_of(project.bundleIdentifier, isBundleCharacter))
         // The phone refuses to install an app whose identifier holds anything else.
-        add(problems, project.name,
+        ExportProblem::add(problems, project.name,
             u"The bundle identifier “"_qs + project.bundleIdentifier +
                 u"” may hold only the letters A to Z, digits, full stops and hyphens. Change it in "
                 "App Settings."_qs);
@@ -324,7 +319,7 @@ QList<ExportProblem> exportProblems(const KelvasterProject& project, const Swift
     tableChecks(project, problems);
 
     if (const auto problem = project.appSettings.cloud.containerProblem(project.bundleIdentifier))
-        add(problems, u"App ▸ Cloud"_qs, *problem);
+        ExportProblem::add(problems, u"App ▸ Cloud"_qs, *problem);
 
     frameworkCheck(project, problems);
     screenTypeCheck(project, analysis, problems);

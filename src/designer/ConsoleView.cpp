@@ -1,7 +1,7 @@
 #include "designer/ConsoleView.h"
 
-#include "core/preview/DeviceIntelligence.h"
-#include "core/preview/RunningAppAnswers.h"
+#include "preview/DeviceIntelligence.h"
+#include "preview/RunningAppAnswers.h"
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
 #include "designer/Hairline.h"

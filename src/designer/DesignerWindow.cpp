@@ -1,6 +1,6 @@
 #include "designer/DesignerWindow.h"
 
-#include "core/preview/PostTask.h"
+#include "preview/PostTask.h"
 
 #include "designer/CanvasArea.h"
 #include "designer/ConsoleView.h"

@@ -1,6 +1,6 @@
 #include "designer/ProjectWindow.h"
 
-#include "core/preview/PostTask.h"
+#include "preview/PostTask.h"
 #include "designer/NewProjectSheet.h"
 #include "designer/StoreLaunches.h"
 #include "designer/Theme.h"

@@ -1,6 +1,6 @@
 #include "designer/RunMenu.h"
 
-#include "core/preview/PostTask.h"
+#include "preview/PostTask.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 

@@ -16,6 +16,12 @@ struct MapCoordinate
     bool operator==(const MapCoordinate&) const = default;
 };
 
+// A place as the preview writes it: five decimals each, "48.13743, 11.57549".
+inline QString coordinateText(const MapCoordinate& place)
+{
+    return QString::asprintf("%.5f, %.5f", place.latitude, place.longitude);
+}
+
 // A place as the geocoding service describes it; empty texts are absent parts.
 struct GeocodedPlace
 {

@@ -1,6 +1,6 @@
 #include "remote/RemoteControl.h"
 
-#include "core/preview/PostTask.h"
+#include "preview/PostTask.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 #include "store/RemoteCommand.h"

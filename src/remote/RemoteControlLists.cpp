@@ -1,6 +1,6 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/papers/PaperBlock.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "remote/RemoteControl.h"
 #include "store/RuntimePreview.h"
 

@@ -1,7 +1,7 @@
 // The phones and the app tests: simulators and paired phones, the player's reports, live run,
 // reloading a table from its source, and running and removing the project's tests.
 
-#include "core/preview/PostTask.h"
+#include "preview/PostTask.h"
 #include "remote/RemoteControl.h"
 
 #include <QCoro/QCoroTimer>

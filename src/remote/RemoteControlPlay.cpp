@@ -8,8 +8,8 @@
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 
 #include "ai/SentenceParser.h"
 #include "core/authoring/Narration.h"
-#include "core/preview/DeviceIntelligence.h"
+#include "preview/DeviceIntelligence.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {

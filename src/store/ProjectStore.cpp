@@ -2,10 +2,10 @@
 #include "devices/LinuxDeviceTooling.h"
 #include "store/StoreDeviceHost.h"
 
-#include "core/preview/ClockHostView.h"
-#include "core/preview/DeviceIntelligence.h"
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewStepPerformer.h"
+#include "preview/ClockHostView.h"
+#include "preview/DeviceIntelligence.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewStepPerformer.h"
 #include "core/values/JsonWriter.h"
 #include "store/RuntimePreview.h"
 

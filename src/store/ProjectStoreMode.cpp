@@ -1,9 +1,9 @@
 // Design and preview: switching modes, the preview's data situation and staged system events.
 #include "store/ProjectStore.h"
 
-#include "core/preview/ClockHostView.h"
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/ClockHostView.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 
 #include <QPointer>
 

@@ -3,8 +3,8 @@
 #include "store/ProjectStore.h"
 
 #include "ai/PaperFactory.h"
-#include "core/preview/PreviewStepPerformer.h"
-#include "core/preview/papers/PaperPainter.h"
+#include "preview/PreviewStepPerformer.h"
+#include "preview/papers/PaperPainter.h"
 #include "storage/PaperSampleRows.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "store/ProjectStore.h"
 
 #include "ai/SpokenTestPlan.h"
-#include "core/preview/AppTestRunner.h"
-#include "core/preview/PostTask.h"
+#include "preview/AppTestRunner.h"
+#include "preview/PostTask.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "store/ProjectStore.h"
 
 #include "core/models/objects/KListBox.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 // The preview runtime as a project window's store sees it.
 
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "store/StorePreview.h"
 
 namespace kv {

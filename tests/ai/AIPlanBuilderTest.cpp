@@ -18,7 +18,7 @@ using namespace kv::AIDesigner;
 
 namespace {
 
-Plan plan(const QByteArray& json)
+Plan planFrom(const QByteArray& json)
 {
     auto read = readPlan(json);
     EXPECT_TRUE(read.has_value()) << (read ? "" : qPrintable(read.error().codingPath));
@@ -68,7 +68,7 @@ KelvasterObjectPtr field(const KScreen& screen, const QString& name)
 TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
 {
     const auto result =
-        AIPlanBuilder::build(plan(test::readFile(QString::fromUtf8(KV_FIXTURES "/ai/job-book-plan.json"))));
+        AIPlanBuilder::build(planFrom(test::readFile(QString::fromUtf8(KV_FIXTURES "/ai/job-book-plan.json"))));
     const KelvasterProject& project = *result.project;
 
     EXPECT_EQ(project.name, u"Job Book 2"_qs);
@@ -208,7 +208,7 @@ TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
 
 TEST(AIPlanBuilderTest, APlanWithoutScreensKeepsItsTablesAndCapabilitiesOnly)
 {
-    const auto result = AIPlanBuilder::build(plan(R"({"name":" ", "tables":[{"name":"Jobs"}],
+    const auto result = AIPlanBuilder::build(planFrom(R"({"name":" ", "tables":[{"name":"Jobs"}],
         "capabilities":["NFC","nfc"], "areas":[{"name":"A","tabs":[{"screen":"X"}]}],
         "variables":[{"name":"V"}]})"));
     const KelvasterProject& project = *result.project;
@@ -228,7 +228,7 @@ TEST(AIPlanBuilderTest, APlanWithoutScreensKeepsItsTablesAndCapabilitiesOnly)
 
 TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
 {
-    const auto result = AIPlanBuilder::build(plan(R"({"screens":[
+    const auto result = AIPlanBuilder::build(planFrom(R"({"screens":[
         {"name":"Home","title":"First","tab":"A","fields":[{"kind":"Button","name":"Go",
           "steps":[{"verb":"OpenScreen","screen":"Home"}, {"verb":"SetText","target":"Go","text":"Hi"}]}]},
         {"name":"Home","title":"Second","tab":"B","fields":[{"kind":"Label","name":"Go"}]},
@@ -261,7 +261,7 @@ TEST(AIPlanBuilderTest, TheLastScreenOfANameIsTheOneThatNamesReach)
 
 TEST(AIPlanBuilderTest, OneTabMakesNoTabBarAndAnAreasControlMakesNoHub)
 {
-    const auto result = AIPlanBuilder::build(plan(R"({"screens":[
+    const auto result = AIPlanBuilder::build(planFrom(R"({"screens":[
         {"name":"Home","tab":"Home","fields":[{"kind":"Hub","name":"Areas"}]}, {"name":"Two"}],
       "areas":[{"name":"Main","tabs":[{"screen":"Two"}]}]})"));
     EXPECT_FALSE(result.project->screens[0]->tabBar);
@@ -274,7 +274,7 @@ TEST(AIPlanBuilderTest, OneTabMakesNoTabBarAndAnAreasControlMakesNoHub)
 
 TEST(AIPlanBuilderTest, AWellFormedPlanBuildsAProjectThatExports)
 {
-    const auto result = AIPlanBuilder::build(plan(R"({"name":"Customers",
+    const auto result = AIPlanBuilder::build(planFrom(R"({"name":"Customers",
       "tables":[{"name":"Customers","columns":[{"name":"Name"},{"name":"Town"},{"name":"Since","type":"date"}],
                  "rows":[["Ada","Bath","2024-01-02"]]}],
       "capabilities":["Location"],

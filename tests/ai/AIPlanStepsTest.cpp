@@ -19,13 +19,13 @@ using namespace kv::AIPlanBuilder;
 namespace {
 
 // A few controls and a screen, as a build would have made them.
-struct Made
+struct MadeSteps
 {
     ObjectsByName objects;
     ScreensByName screens;
     CapabilityKinds declared{AppCapability::Kind::location, AppCapability::Kind::notifications};
 
-    Made()
+    MadeSteps()
     {
         const QList<KelvasterObjectPtr> controls{
             std::make_shared<KListBox>(u"JobList"_qs, u"Jobs"_qs),
@@ -56,7 +56,7 @@ struct Made
             readPlan(QByteArray(R"({"screens":[{"barButtons":[{"steps":[)") + stepJson + "]}]}]}");
         EXPECT_TRUE(plan.has_value()) << stepJson;
         const auto rule =
-            steps(plan->screens[0].barButtons[0].steps->at(0), objects, screens, declared, notes);
+            AIPlanBuilder::steps(plan->screens[0].barButtons[0].steps->at(0), objects, screens, declared, notes);
         if (!rule) return QString();
         QString line = rawText(rule->verb);
         if (rule->targetObjectID) line += u" target="_qs + nameOf(*rule->targetObjectID);
@@ -213,7 +213,7 @@ TEST(AIPlanStepsTest, PlanStepsBecomeStepsOrNotes)
          {pointedAt(u"Gone"_qs)}},
         {R"({"verb":"AddRow","list":"Gone","onlyIf":"Nope"})", u"", {pointedAt(u"Gone"_qs)}},
     };
-    const Made made;
+    const MadeSteps made;
     for (const Case& c : cases) {
         QStringList notes;
         EXPECT_EQ(made.convert(c.step, notes), QString::fromUtf16(c.made)) << c.step;
@@ -223,7 +223,7 @@ TEST(AIPlanStepsTest, PlanStepsBecomeStepsOrNotes)
 
 TEST(AIPlanStepsTest, ACapabilityTheStepNeedsMustBeDeclared)
 {
-    Made made;
+    MadeSteps made;
     made.declared.clear();
     QStringList notes;
     // Left out before the unknown target is looked up, so the target leaves no note.
@@ -235,7 +235,7 @@ TEST(AIPlanStepsTest, ACapabilityTheStepNeedsMustBeDeclared)
 
 TEST(AIPlanStepsTest, EveryStepIsNew)
 {
-    const Made made;
+    const MadeSteps made;
     QStringList notes;
     Plan::Step step;
     step.verb = u"GoBack"_qs;
@@ -264,7 +264,7 @@ TEST(AIPlanStepsTest, LanguageNamesAndVerbWordsAreFoundIgnoringCase)
 
 TEST(AIPlanStepsTest, OnlyListsCalendarsPhotoGridsAndChartsGiveTheirTable)
 {
-    const Made made;
+    const MadeSteps made;
     EXPECT_EQ(boundTable(*made.objects.value(u"JobList"_qs)), u"Jobs"_qs);
     EXPECT_EQ(boundTable(*made.objects.value(u"Grid"_qs)), u"Photos"_qs);
     EXPECT_FALSE(boundTable(KMap(u"Bound"_qs, u"Jobs"_qs)).has_value());

@@ -3,7 +3,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabBar.h"
 #include "core/models/objects/KTabItem.h"
-#include "core/preview/TestSentenceParser.h"
+#include "preview/TestSentenceParser.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@ using namespace kv;
 
 namespace {
 
-DatabaseTable table(const QString& name, const QList<std::pair<QString, ColumnType>>& columns,
+DatabaseTable paperTable(const QString& name, const QList<std::pair<QString, ColumnType>>& columns,
                     const QString& pointsAtColumn = {}, const QString& pointsAt = {})
 {
     DatabaseTable t;
@@ -73,7 +73,7 @@ TEST(PaperFactoryTest, PurposesReadOnlyTheirExactRawValues)
 
 TEST(PaperFactoryTest, ReportListsFiveColumnsAndTotalsTheNetAmount)
 {
-    const auto t = table(u"Orders"_qs, {{u"Nr"_qs, ColumnType::integer},
+    const auto t = paperTable(u"Orders"_qs, {{u"Nr"_qs, ColumnType::integer},
                                         {u"Customer"_qs, T},
                                         {u"Price"_qs, A},
                                         {u"Net amount"_qs, A},
@@ -91,7 +91,7 @@ TEST(PaperFactoryTest, ReportListsFiveColumnsAndTotalsTheNetAmount)
 
 TEST(PaperFactoryTest, ReportWithoutColumnsHasNoTotal)
 {
-    EXPECT_EQ(describe(PaperFactory::report(table(u"Empty"_qs, {}), u"R"_qs)),
+    EXPECT_EQ(describe(PaperFactory::report(paperTable(u"Empty"_qs, {}), u"R"_qs)),
               (QStringList{u"heading text=R"_qs, u"valueLine label=As at value={@Today}"_qs,
                            u"repeatRows table=Empty"_qs, u"  tableRow"_qs}));
 }
@@ -110,23 +110,23 @@ TEST(PaperFactoryTest, AmountColumnPrefersTotalWordsElseTheLastAmount)
         {{{u"Netweight"_qs, A}, {u"Summe brutto"_qs, A}, {u"Extra"_qs, A}}, u"Summe brutto"_qs},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PaperFactory::amountColumn(table(u"X"_qs, c.columns)), c.expected) << c.columns.size();
+        EXPECT_EQ(PaperFactory::amountColumn(paperTable(u"X"_qs, c.columns)), c.expected) << c.columns.size();
 }
 
 TEST(PaperFactoryTest, TaxRateIsAPlainSubstringTest)
 {
-    EXPECT_EQ(PaperFactory::taxRateColumn(table(u"L"_qs, {{u"Amount"_qs, A}, {u"Customer"_qs, T}})),
+    EXPECT_EQ(PaperFactory::taxRateColumn(paperTable(u"L"_qs, {{u"Amount"_qs, A}, {u"Customer"_qs, T}})),
               u"Customer"_qs);
-    EXPECT_EQ(PaperFactory::taxRateColumn(table(u"L"_qs, {{u"Separate"_qs, T}, {u"VAT"_qs, T}})),
+    EXPECT_EQ(PaperFactory::taxRateColumn(paperTable(u"L"_qs, {{u"Separate"_qs, T}, {u"VAT"_qs, T}})),
               u"Separate"_qs);
-    EXPECT_EQ(PaperFactory::taxRateColumn(table(u"L"_qs, {{u"Amount"_qs, A}})), std::nullopt);
+    EXPECT_EQ(PaperFactory::taxRateColumn(paperTable(u"L"_qs, {{u"Amount"_qs, A}})), std::nullopt);
 }
 
 TEST(PaperFactoryTest, LineTableIsFoundByPointerThenByName)
 {
-    const auto invoices = table(u"Invoices"_qs, {{u"Number"_qs, T}});
-    const auto byName = table(u"Items"_qs, {{u"INVOICE"_qs, T}});
-    const auto byPointer = table(u"Lines"_qs, {{u"Ref"_qs, T}}, u"Ref"_qs, u"invoices"_qs);
+    const auto invoices = paperTable(u"Invoices"_qs, {{u"Number"_qs, T}});
+    const auto byName = paperTable(u"Items"_qs, {{u"INVOICE"_qs, T}});
+    const auto byPointer = paperTable(u"Lines"_qs, {{u"Ref"_qs, T}}, u"Ref"_qs, u"invoices"_qs);
     const auto lines = PaperFactory::lineTable(invoices, {invoices, byName, byPointer});
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->table.name, u"Lines"_qs);
@@ -137,16 +137,16 @@ TEST(PaperFactoryTest, LineTableIsFoundByPointerThenByName)
     EXPECT_EQ(named->linkColumn, u"INVOICE"_qs);
 
     // An upper-case final S is no plural: only the whole name links.
-    const auto upper = table(u"INVOICES"_qs, {});
+    const auto upper = paperTable(u"INVOICES"_qs, {});
     EXPECT_FALSE(PaperFactory::lineTable(upper, {upper, byName}));
-    EXPECT_TRUE(PaperFactory::lineTable(upper, {table(u"Items"_qs, {{u"invoices"_qs, T}})}));
+    EXPECT_TRUE(PaperFactory::lineTable(upper, {paperTable(u"Items"_qs, {{u"invoices"_qs, T}})}));
     // The table itself never holds its own lines.
-    EXPECT_FALSE(PaperFactory::lineTable(invoices, {table(u"Invoices"_qs, {{u"Invoice"_qs, T}})}));
+    EXPECT_FALSE(PaperFactory::lineTable(invoices, {paperTable(u"Invoices"_qs, {{u"Invoice"_qs, T}})}));
 }
 
 TEST(PaperFactoryTest, FormWithLinesAndTaxEndsWithANetTaxBlock)
 {
-    const auto invoices = table(u"Invoices"_qs, {{u"Number"_qs, T},
+    const auto invoices = paperTable(u"Invoices"_qs, {{u"Number"_qs, T},
                                                  {u"Company"_qs, T},
                                                  {u"PLZ"_qs, T},
                                                  {u"Ort"_qs, T},
@@ -154,7 +154,7 @@ TEST(PaperFactoryTest, FormWithLinesAndTaxEndsWithANetTaxBlock)
                                                  {u"Clock"_qs, ColumnType::time},
                                                  {u"Paid at"_qs, ColumnType::timestamp}});
     const auto lines =
-        table(u"Lines"_qs, {{u"Invoice"_qs, T}, {u"Amount"_qs, A}, {u"VAT rate"_qs, ColumnType::decimal}});
+        paperTable(u"Lines"_qs, {{u"Invoice"_qs, T}, {u"Amount"_qs, A}, {u"VAT rate"_qs, ColumnType::decimal}});
     EXPECT_EQ(describe(PaperFactory::form(invoices, {invoices, lines}, u"Invoice"_qs)),
               (QStringList{
                   u"address |{Company} |{PLZ} {Ort}"_qs, u"heading text=Invoice {Number}"_qs,
@@ -167,15 +167,15 @@ TEST(PaperFactoryTest, FormWithLinesAndTaxEndsWithANetTaxBlock)
 
 TEST(PaperFactoryTest, FormEndsWhereTheLinesRunOut)
 {
-    const auto orders = table(u"Orders"_qs, {{u"Id"_qs, T}});
+    const auto orders = paperTable(u"Orders"_qs, {{u"Id"_qs, T}});
     // Lines with an amount only: an emphasised total.
     const auto withAmount =
-        PaperFactory::form(orders, {table(u"Items"_qs, {{u"Order"_qs, T}, {u"Sum"_qs, A}})}, u"O"_qs);
+        PaperFactory::form(orders, {paperTable(u"Items"_qs, {{u"Order"_qs, T}, {u"Sum"_qs, A}})}, u"O"_qs);
     EXPECT_EQ(describe(withAmount).last(),
               u"sum label=Total table=Items key=Order={Id} column=Sum emphasised"_qs);
     // Lines without an amount: the table of lines is the end.
     const auto noAmount =
-        describe(PaperFactory::form(orders, {table(u"Items"_qs, {{u"Order"_qs, T}})}, u"O"_qs));
+        describe(PaperFactory::form(orders, {paperTable(u"Items"_qs, {{u"Order"_qs, T}})}, u"O"_qs));
     EXPECT_EQ(noAmount.last(), u"  tableRow [Order 0.3]"_qs);
     // No line table: the greeting is the end.
     EXPECT_TRUE(describe(PaperFactory::form(orders, {orders}, u"O"_qs)).last().startsWith(u"paragraph"_qs));
@@ -183,7 +183,7 @@ TEST(PaperFactoryTest, FormEndsWhereTheLinesRunOut)
 
 TEST(PaperFactoryTest, FormWithoutColumnsUsesNrAndDefaultAddress)
 {
-    EXPECT_EQ(describe(PaperFactory::form(table(u"Bills"_qs, {}), {}, {})),
+    EXPECT_EQ(describe(PaperFactory::form(paperTable(u"Bills"_qs, {}), {}, {})),
               (QStringList{
                   u"address |{Company} |{Name} |{Street} |{Post code} {Town}"_qs, u"heading text= {Nr}"_qs,
                   u"paragraph text=Dear Sir or Madam, we are pleased to invoice you for the following."_qs}));
@@ -213,15 +213,15 @@ TEST(PaperFactoryTest, AddressLinesFromRoles)
          u"address |{Company} |{Name} |{Street} |{Post code} {Town}"_qs},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe({PaperFactory::addressBlock(table(u"T"_qs, c.columns))}).first(), c.expected);
-    EXPECT_FALSE(PaperFactory::addressLines(table(u"T"_qs, {{u"Note"_qs, T}})));
+        EXPECT_EQ(describe({PaperFactory::addressBlock(paperTable(u"T"_qs, c.columns))}).first(), c.expected);
+    EXPECT_FALSE(PaperFactory::addressLines(paperTable(u"T"_qs, {{u"Note"_qs, T}})));
     EXPECT_EQ(describe({PaperFactory::addressBlock(std::nullopt)}).first(),
               u"address |{Company} |{Name} |{Street} |{Post code} {Town}"_qs);
 }
 
 TEST(PaperFactoryTest, LetterHasAddressDateSubjectAndBody)
 {
-    const auto blocks = PaperFactory::letter(table(u"People"_qs, {{u"Note"_qs, T}}));
+    const auto blocks = PaperFactory::letter(paperTable(u"People"_qs, {{u"Note"_qs, T}}));
     EXPECT_EQ(describe(blocks),
               (QStringList{
                   u"address |{Company} |{Name} |{Street} |{Post code} {Town}"_qs,
@@ -233,7 +233,7 @@ TEST(PaperFactoryTest, LetterHasAddressDateSubjectAndBody)
 
 TEST(PaperFactoryTest, NewPaperHasPlaceholderBandsAndItsPurposesBlocks)
 {
-    const DatabaseTable invoices = table(u"Invoices"_qs, {{u"Nr"_qs, T}, {u"Net"_qs, A}});
+    const DatabaseTable invoices = paperTable(u"Invoices"_qs, {{u"Nr"_qs, T}, {u"Net"_qs, A}});
     const auto report = PaperFactory::newPaper(PaperFactory::Purpose::report, u"Open"_qs, invoices,
                                                {invoices}, PaperLook::classic);
     EXPECT_EQ(report->name, u"Open"_qs);

@@ -14,7 +14,7 @@ using namespace kv;
 
 namespace {
 
-DatabaseTable table(const QString& name, const QList<std::pair<QString, ColumnType>>& columns)
+DatabaseTable screenTable(const QString& name, const QList<std::pair<QString, ColumnType>>& columns)
 {
     DatabaseTable t;
     t.name = name;
@@ -81,7 +81,7 @@ TEST(ScreenFactoryTest, IdentifiersAndSingulars)
 
 TEST(ScreenFactoryTest, ControlsByColumnType)
 {
-    const auto t = table(u"Jobs"_qs, {{u"Due"_qs, ColumnType::date},
+    const auto t = screenTable(u"Jobs"_qs, {{u"Due"_qs, ColumnType::date},
                                       {u"At"_qs, ColumnType::time},
                                       {u"Logged"_qs, ColumnType::timestamp},
                                       {u"Photo"_qs, ColumnType::image},
@@ -120,7 +120,7 @@ TEST(ScreenFactoryTest, ControlsByColumnType)
 
 TEST(ScreenFactoryTest, ThreeScreensWiredTogether)
 {
-    auto orders = table(u"Orders"_qs, {{u"Customer"_qs, ColumnType::text},
+    auto orders = screenTable(u"Orders"_qs, {{u"Customer"_qs, ColumnType::text},
                                        {u"Total"_qs, ColumnType::amount},
                                        {u"Due"_qs, ColumnType::date},
                                        {u"Paid"_qs, ColumnType::boolean}});
@@ -175,11 +175,11 @@ TEST(ScreenFactoryTest, ThreeScreensWiredTogether)
 
 TEST(ScreenFactoryTest, ALocalTableWithoutColumns)
 {
-    const auto made = ScreenFactory::make(table(u"Notes"_qs, {}), u"Memo"_qs);
+    const auto made = ScreenFactory::make(screenTable(u"Notes"_qs, {}), u"Memo"_qs);
     EXPECT_EQ(made.list->name, "ScreenMemos");
     EXPECT_TRUE(made.list->handlers.isEmpty()) << "a local table is not loaded when the list opens";
     EXPECT_EQ(static_cast<KLabel&>(*made.screens[1]->scrollForm->fields.first()).text, "Name");
     EXPECT_EQ(made.screens[1]->scrollForm->fields.size(), 1);
     EXPECT_TRUE(static_cast<KListBox&>(*made.list->scrollForm->fields.first()).columnWidths.isEmpty());
-    EXPECT_NE(ScreenFactory::make(table(u"Notes"_qs, {})).list->id, made.list->id);
+    EXPECT_NE(ScreenFactory::make(screenTable(u"Notes"_qs, {})).list->id, made.list->id);
 }

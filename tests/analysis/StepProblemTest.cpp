@@ -28,7 +28,7 @@ namespace {
 
 using V = ActionVerb;
 
-struct Shop
+struct StepShop
 {
     KelvasterProjectPtr project;
     KScreenPtr orders = screen(u"Orders"_qs);
@@ -37,7 +37,7 @@ struct Shop
     AppAreaPtr emptyArea;
     QHash<QString, KelvasterObjectPtr> objects;
 
-    explicit Shop(bool everyAccess = false)
+    explicit StepShop(bool everyAccess = false)
     {
         const auto keep = [&](const KelvasterObjectPtr& object) { objects.insert(object->name, object); };
         keep(place<KCamera>(orders, u"Cam"_qs));
@@ -90,18 +90,18 @@ struct Shop
 // Where the checked step sits.
 enum class On { orders, details, module };
 
-struct Case
+struct StepCase
 {
     const char* what;
-    std::function<ActionRulePtr(const Shop&)> make;
+    std::function<ActionRulePtr(const StepShop&)> make;
     QStringList reasons;
     On on = On::orders;
     bool everyAccess = false;
 };
 
-QStringList reasonsOf(const Case& c)
+QStringList reasonsOf(const StepCase& c)
 {
-    const Shop shop(c.everyAccess);
+    const StepShop shop(c.everyAccess);
     const ActionRulePtr checked = c.make(shop);
     // Steps are checked where they sit, so the step is placed in the project first.
     const KScreen* screen = nullptr;
@@ -150,156 +150,156 @@ TEST(StepProblems, EveryVerbItsNeeds)
 {
     const auto gone = std::optional(QUuid::createUuid());
     const auto none = std::optional<QUuid>();
-    const Case cases[] = {
+    const StepCase cases[] = {
         // Verbs without checks.
-        {"go back", [](const Shop&) { return step(V::goBack); }, {}},
-        {"show alert", [](const Shop&) { return step(V::showAlert); }, {}},
-        {"speak", [](const Shop&) { return step(V::speak); }, {}},
+        {"go back", [](const StepShop&) { return step(V::goBack); }, {}},
+        {"show alert", [](const StepShop&) { return step(V::showAlert); }, {}},
+        {"speak", [](const StepShop&) { return step(V::speak); }, {}},
         // Target checks.
         {"set text, deleted target",
-         [&](const Shop&) { return at(V::setText, gone); },
+         [&](const StepShop&) { return at(V::setText, gone); },
          {"SetText has no target object."}},
         {"set text, no target",
-         [&](const Shop&) { return at(V::setText, none); },
+         [&](const StepShop&) { return at(V::setText, none); },
          {"SetText has no target object."}},
         {"time now",
-         [&](const Shop&) { return at(V::putTheTimeIn, none); },
+         [&](const StepShop&) { return at(V::putTheTimeIn, none); },
          {"TimeNow has no target object."}},
-        {"fetch url", [&](const Shop& s) { return at(V::fetchURL, s.id("Total")); }, {}},
+        {"fetch url", [&](const StepShop& s) { return at(V::fetchURL, s.id("Total")); }, {}},
         // Screens, tabs, areas, hubs and modules that must exist.
         {"open screen gone",
-         [&](const Shop&) { return at(V::openScreen, gone); },
+         [&](const StepShop&) { return at(V::openScreen, gone); },
          {"OpenScreen has no screen to go to."}},
-        {"present modal", [](const Shop& s) { return at(V::presentModal, s.details->id); }, {}},
+        {"present modal", [](const StepShop& s) { return at(V::presentModal, s.details->id); }, {}},
         {"go to tab",
-         [&](const Shop&) { return at(V::goToTab, none); },
+         [&](const StepShop&) { return at(V::goToTab, none); },
          {"GoToTab has no tab to switch to."}},
         {"open area gone",
-         [&](const Shop&) { return step(V::openArea, [&](ActionRule& r) { r.areaID = gone; }); },
+         [&](const StepShop&) { return step(V::openArea, [&](ActionRule& r) { r.areaID = gone; }); },
          {"OpenArea points at an area that is gone."}},
         {"open area without tabs",
-         [](const Shop& s) { return step(V::openArea, [&](ActionRule& r) { r.areaID = s.emptyArea->id; }); },
+         [](const StepShop& s) { return step(V::openArea, [&](ActionRule& r) { r.areaID = s.emptyArea->id; }); },
          {"The Stores area has no tab pointing at a screen, so there is nowhere to go."}},
         {"leave area",
-         [](const Shop&) { return step(V::leaveArea); },
+         [](const StepShop&) { return step(V::leaveArea); },
          {"LeaveArea has no hub to return to — put an Areas control on a screen."}},
         {"call module gone",
-         [&](const Shop&) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = gone; }); },
+         [&](const StepShop&) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = gone; }); },
          {"CallModule points at a module that is gone."}},
         {"call module",
-         [](const Shop& s) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = s.sync->id; }); },
+         [](const StepShop& s) { return step(V::callModule, [&](ActionRule& r) { r.moduleID = s.sync->id; }); },
          {}},
         // Access, target and kind.
         {"take photo, nothing",
-         [&](const Shop&) { return at(V::takePhoto, none); },
+         [&](const StepShop&) { return at(V::takePhoto, none); },
          {"TakePhoto needs the Camera" + noAccess, "TakePhoto has no target object."}},
         {"take photo into a list",
-         [](const Shop& s) { return at(V::takePhoto, s.id("OrderList")); },
+         [](const StepShop& s) { return at(V::takePhoto, s.id("OrderList")); },
          {"TakePhoto needs the Camera" + noAccess, "TakePhoto needs a camera, not OrderList."}},
         {"scan with access",
-         [](const Shop& s) { return at(V::startScanning, s.id("Cam")); },
+         [](const StepShop& s) { return at(V::startScanning, s.id("Cam")); },
          {},
          On::orders,
          true},
         {"show document in a label",
-         [](const Shop& s) { return at(V::showDocument, s.id("Total")); },
+         [](const StepShop& s) { return at(V::showDocument, s.id("Total")); },
          {"ShowDocument needs a document viewer, not Total."}},
         {"model view of a document",
-         [](const Shop& s) { return at(V::setModelView, s.id("Doc")); },
+         [](const StepShop& s) { return at(V::setModelView, s.id("Doc")); },
          {"SetModelView needs a model, not Doc."}},
-        {"summarize into a text area", [](const Shop& s) { return at(V::summarize, s.id("Notes")); }, {}},
+        {"summarize into a text area", [](const StepShop& s) { return at(V::summarize, s.id("Notes")); }, {}},
         {"summarize into a button",
-         [](const Shop& s) { return at(V::summarize, s.id("Save")); },
+         [](const StepShop& s) { return at(V::summarize, s.id("Save")); },
          {"Summarize writes text — it needs a label or a field, not Save."}},
         {"use location into a button",
-         [](const Shop& s) { return at(V::useLocation, s.id("Save")); },
+         [](const StepShop& s) { return at(V::useLocation, s.id("Save")); },
          {"UseLocation needs the Location" + noAccess,
           "UseLocation writes into a field or label, not Save."}},
         {"read tag into a field",
-         [](const Shop& s) { return at(V::readTag, s.id("Price")); },
+         [](const StepShop& s) { return at(V::readTag, s.id("Price")); },
          {"ReadTag needs the NFC" + noAccess}},
         {"look up place into a button",
-         [](const Shop& s) { return at(V::lookUpPlace, s.id("Save")); },
+         [](const StepShop& s) { return at(V::lookUpPlace, s.id("Save")); },
          {"Look Up Place writes into a field or label, not Save."}},
         {"directions to a button",
-         [](const Shop& s) { return at(V::openDirections, s.id("Save")); },
+         [](const StepShop& s) { return at(V::openDirections, s.id("Save")); },
          {"OpenDirections needs the Location" + noAccess,
           "Open Directions needs a field with an address or a control with a selected row, not Save."}},
         {"directions to a bound canvas",
-         [](const Shop& s) { return at(V::openDirections, s.id("Sketch")); },
+         [](const StepShop& s) { return at(V::openDirections, s.id("Sketch")); },
          {},
          On::orders,
          true},
         {"share a label as image",
-         [](const Shop& s) { return at(V::shareImage, s.id("Total")); },
+         [](const StepShop& s) { return at(V::shareImage, s.id("Total")); },
          {"Share as Image needs a canvas, a Gantt chart or a model, not Total."}},
         {"share an unbound list",
-         [](const Shop& s) { return at(V::shareFile, s.id("Loose")); },
+         [](const StepShop& s) { return at(V::shareFile, s.id("Loose")); },
          {"Loose is not bound to a table, so there is nothing to write out as a CSV."}},
         {"share a button",
-         [](const Shop& s) { return at(V::shareFile, s.id("Save")); },
+         [](const StepShop& s) { return at(V::shareFile, s.id("Save")); },
          {"Share the File needs something that has one — a document, an image view, a model or a list, not "
           "Save."}},
         {"classify into a field",
-         [](const Shop& s) { return at(V::classify, s.id("Price")); },
+         [](const StepShop& s) { return at(V::classify, s.id("Price")); },
          {"Classify needs a picker whose options are the classes."}},
         {"pick photo",
-         [&](const Shop&) { return at(V::pickPhoto, none); },
+         [&](const StepShop&) { return at(V::pickPhoto, none); },
          {"PickPhoto needs the Photos" + noAccess, "PickPhoto has no target object."}},
         {"dictate",
-         [](const Shop& s) { return at(V::dictate, s.id("Notes")); },
+         [](const StepShop& s) { return at(V::dictate, s.id("Notes")); },
          {"Dictate needs the Microphone" + noAccess}},
         {"pick contact",
-         [](const Shop&) { return step(V::pickContact); },
+         [](const StepShop&) { return step(V::pickContact); },
          {"PickContact needs the Contacts" + noAccess}},
         {"reminder",
-         [](const Shop&) { return step(V::scheduleReminder); },
+         [](const StepShop&) { return step(V::scheduleReminder); },
          {"ScheduleReminder needs the Notifications" + noAccess}},
         {"add to calendar from a list",
-         [](const Shop& s) { return at(V::addToCalendar, s.id("OrderList")); },
+         [](const StepShop& s) { return at(V::addToCalendar, s.id("OrderList")); },
          {"AddToCalendar needs the Calendar" + noAccess, "AddToCalendar has no calendar to work with."}},
         {"add to a calendar",
-         [](const Shop& s) { return at(V::addToCalendar, s.id("Agenda")); },
+         [](const StepShop& s) { return at(V::addToCalendar, s.id("Agenda")); },
          {},
          On::orders,
          true},
         // Maps: the title leads the kind problem; options may ask for the location.
         {"center a list",
-         [](const Shop& s) { return at(V::centerMap, s.id("OrderList")); },
+         [](const StepShop& s) { return at(V::centerMap, s.id("OrderList")); },
          {"Center Map on needs a map, not OrderList."}},
         {"center on me",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::centerMap, s.id("Map"), [](ActionRule& r) { r.option = "My location"; });
          },
          {"CenterMap needs the Location" + noAccess}},
         {"pin at my location on a map whose table is gone",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::addPin, s.id("Lost"), [](ActionRule& r) { r.option = "My location"; });
          },
          {"Set Pin: the map's table Gone is gone.", "AddPin needs the Location" + noAccess}},
         {"search around me",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::searchPlaces, s.id("Map"), [](ActionRule& r) { r.option = "Around me"; });
          },
          {"SearchPlaces needs the Location" + noAccess}},
         {"search around a place",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::searchPlaces, s.id("Map"), [](ActionRule& r) { r.option = "Around a place"; });
          },
          {}},
         {"follow me",
-         [](const Shop& s) { return at(V::followMe, s.id("Map")); },
+         [](const StepShop& s) { return at(V::followMe, s.id("Map")); },
          {"FollowMe needs the Location" + noAccess}},
         {"watch radius",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::watchRadius, s.id("Map"), [](ActionRule& r) { r.option = "Around me"; });
          },
          {}},
         {"distance to nothing",
-         [](const Shop& s) { return at(V::distanceTo, s.id("Price")); },
+         [](const StepShop& s) { return at(V::distanceTo, s.id("Price")); },
          {"DistanceTo needs the Location" + noAccess, "Distance To has nothing to measure to."}},
         {"distance to a field",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::distanceTo, s.id("Price"),
                        [&](ActionRule& r) { r.sourceObjectID = s.id("Notes"); });
          },
@@ -307,7 +307,7 @@ TEST(StepProblems, EveryVerbItsNeeds)
          On::orders,
          true},
         {"distance to a bound list",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::distanceTo, s.id("Price"),
                        [&](ActionRule& r) { r.sourceObjectID = s.id("OrderList"); });
          },
@@ -316,28 +316,28 @@ TEST(StepProblems, EveryVerbItsNeeds)
          true},
         // Tables and rows.
         {"save to a table of another case",
-         [](const Shop&) { return step(V::saveRecord, [](ActionRule& r) { r.targetTable = "orders"; }); },
+         [](const StepShop&) { return step(V::saveRecord, [](ActionRule& r) { r.targetTable = "orders"; }); },
          {"SaveRecord has no table."}},
         {"load nothing",
-         [](const Shop&) { return step(V::loadRecords); },
+         [](const StepShop&) { return step(V::loadRecords); },
          {"LoadRecords has no list, grid or calendar to take a row from.", "LoadRecords has no table."}},
         {"fill from an unbound list",
-         [](const Shop& s) { return at(V::fillFormFromRow, s.id("Loose")); },
+         [](const StepShop& s) { return at(V::fillFormFromRow, s.id("Loose")); },
          {"Loose is not bound to a table, so its rows have no named columns to generate from."}},
         {"filter a map",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::filterList, s.id("Map"), [](ActionRule& r) { r.targetTable = "Orders"; });
          },
          {"Map draws its whole table, so FilterList has nowhere to put a narrowed list. Point it at a list, "
           "a "
           "calendar, a grid or a chart."}},
         {"filter a map bound to no table",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::filterList, s.id("Bare"), [](ActionRule& r) { r.targetTable = "Orders"; });
          },
          {"Bare is not bound to a table, so its rows have no named columns to generate from."}},
         {"filter a map whose table is gone",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::filterList, s.id("Lost"), [](ActionRule& r) { r.targetTable = "Orders"; });
          },
          {"Lost is not bound to a table, so its rows have no named columns to generate from.",
@@ -355,25 +355,25 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
     const auto withTable = [](const char* name) {
         return [=](ActionRule& r) { r.targetTable = QString::fromUtf8(name); };
     };
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"depending on nothing",
-         [](const Shop&) { return step(V::choose); },
+         [](const StepShop&) { return step(V::choose); },
          {"Depending On has no arms.", "Depending On has nothing under any of its arms."}},
         {"arms Yes and yes",
-         [](const Shop&) {
+         [](const StepShop&) {
              return choose({arm("Yes", {step(V::goBack)}), arm("yes", {step(V::goBack)})});
          },
          {"Depending On has two arms with the same value."}},
         {"arms A, a and A",
-         [](const Shop&) {
+         [](const StepShop&) {
              return choose({arm("A", {step(V::goBack)}), arm("a"), arm("A", {step(V::speak)})});
          },
          {"Depending On has two arms with the same value."}},
         {"when it is, alone",
-         [](const Shop&) { return arm("A"); },
+         [](const StepShop&) { return arm("A"); },
          {"When It Is stands on its own — an arm only means something inside a Depending On."}},
         {"if about a deleted control, empty",
-         [&](const Shop&) {
+         [&](const StepShop&) {
              return step(V::branch, [&](ActionRule& r) {
                  r.condition =
                      std::make_shared<ActionCondition>(gone, ActionCondition::Test::isEmpty, QString());
@@ -381,7 +381,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {"If … Otherwise has no question to ask.", "If … Otherwise has nothing under either way."}},
         {"if a label is on",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return step(V::branch, [&](ActionRule& r) {
                  r.condition =
                      std::make_shared<ActionCondition>(s.id("Total"), ActionCondition::Test::isOn, QString());
@@ -390,7 +390,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {"If … Otherwise has no question to ask."}},
         {"if a switch is on",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return step(V::branch, [&](ActionRule& r) {
                  r.condition = std::make_shared<ActionCondition>(s.id("Urgent"), ActionCondition::Test::isOn,
                                                                  QString());
@@ -399,13 +399,13 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {}},
         {"for each row of a bound list",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::forEachRow, s.id("OrderList"),
                        [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
          },
          {}},
         {"for each row of an unbound list with a table",
-         [&](const Shop& s) {
+         [&](const StepShop& s) {
              return at(V::forEachRow, s.id("Loose"), [&](ActionRule& r) {
                  withTable("Orders")(r);
                  r.thenSteps = {step(V::goBack)};
@@ -413,15 +413,15 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {}},
         {"for each row of an unbound list",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::forEachRow, s.id("Loose"), [](ActionRule& r) { r.thenSteps = {step(V::goBack)}; });
          },
          {"For Each Row walks Loose, which is not bound to a table."}},
         {"for each row of nothing",
-         [](const Shop&) { return step(V::forEachRow); },
+         [](const StepShop&) { return step(V::forEachRow); },
          {"For Each Row has no list or table to walk.", "For Each Row has no steps under it."}},
         {"for each row of a deleted list and a missing table",
-         [&](const Shop&) {
+         [&](const StepShop&) {
              return at(V::forEachRow, gone, [&](ActionRule& r) {
                  withTable("Sales")(r);
                  r.thenSteps = {step(V::goBack)};
@@ -429,53 +429,53 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {"For Each Row walks Sales, which is not bound to a table."}},
         {"remember in an app variable, another case",
-         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "total"; }); },
+         [](const StepShop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "total"; }); },
          {}},
         {"remember in another screen's variable",
-         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
+         [](const StepShop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
          {"There is no variable called Tip in scope on Orders."}},
         {"remember in the screen's own variable",
-         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
+         [](const StepShop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Tip"; }); },
          {},
          On::details},
         {"remember in a module's own variable",
-         [](const Shop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Own"; }); },
+         [](const StepShop&) { return step(V::setVariable, [](ActionRule& r) { r.columnName = "Own"; }); },
          {"There is no variable called Own."},
          On::module},
         {"remember in nothing",
-         [](const Shop&) { return step(V::setVariable); },
+         [](const StepShop&) { return step(V::setVariable); },
          {"Remember In has no variable to put the value in."}},
         {"set no setting",
-         [](const Shop&) { return step(V::setSetting); },
+         [](const StepShop&) { return step(V::setSetting); },
          {"SetSetting has no app setting to write."}},
         {"set a setting, another case",
-         [](const Shop&) { return step(V::setSetting, [](ActionRule& r) { r.targetPreference = "sound"; }); },
+         [](const StepShop&) { return step(V::setSetting, [](ActionRule& r) { r.targetPreference = "sound"; }); },
          {}},
         {"calculate what does not parse",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "2 +"; });
          },
          {"Calculate: Something is missing at the end."}},
         {"calculate with a name twice",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::calculate, s.id("Total"),
                        [](ActionRule& r) { r.stringValue = "Cost * 2 + Cost + Price"; });
          },
          {"Calculate refers to “Cost”, and nothing on Orders is called that."}},
         {"calculate in a module",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Cost * 2"; });
          },
          {},
          On::module},
         {"calculate a sum of a chart",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::calculate, s.id("Total"),
                        [](ActionRule& r) { r.stringValue = "sum(Items, Amount)"; });
          },
          {"Calculate adds up “Items”, and no list box on Orders is called that."}},
         {"look up into an unset result column",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::lookupValue, s.id("Price"), [](ActionRule& r) {
                  r.targetTable = "Orders";
                  r.columnName = "Name";
@@ -483,7 +483,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {"LookupValue names the column “”, which Orders does not have."}},
         {"add up a result column",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::addUp, s.id("Price"), [](ActionRule& r) {
                  r.targetTable = "Orders";
                  r.resultColumn = "Amount";
@@ -491,7 +491,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {}},
         {"add up nothing by a missing column",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::addUp, s.id("Price"), [](ActionRule& r) {
                  r.targetTable = "Orders";
                  r.columnName = "Cost";
@@ -499,21 +499,21 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          },
          {"Add Up has no column to add up.", "Add Up names the column “Cost”, which Orders does not have."}},
         {"delete with nothing filling the form",
-         [&](const Shop&) { return step(V::deleteRecord, withTable("Orders")); },
+         [&](const StepShop&) { return step(V::deleteRecord, withTable("Orders")); },
          {"DeleteRecord has no list, grid or calendar to take a row from."}},
         {"delete in a module",
-         [&](const Shop&) { return step(V::deleteRecord); },
+         [&](const StepShop&) { return step(V::deleteRecord); },
          {"DeleteRecord has no table.", "DeleteRecord has no list, grid or calendar to take a row from."},
          On::module},
         {"pdf with nowhere to go",
-         [](const Shop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = ""; }); },
+         [](const StepShop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = ""; }); },
          {"Make a PDF has nowhere to put the file it writes."}},
         {"pdf of a missing sheet",
-         [](const Shop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = "Quote"; }); },
+         [](const StepShop&) { return step(V::makeDocument, [](ActionRule& r) { r.paperName = "Quote"; }); },
          {"Make a PDF has nowhere to put the file it writes.",
           "Make a PDF names the sheet “Quote”, and there is none."}},
         {"pdf of a record on a screen without its rows",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::makeDocument, s.id("Total"), [](ActionRule& r) { r.paperName = "Invoice"; });
          },
          {"Make a PDF prints “Invoice” over the rows of Orders, and this screen shows none of them. Put a "
@@ -521,7 +521,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
           "or print every row."},
          On::details},
         {"pdf of every row",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::makeDocument, s.id("Total"), [](ActionRule& r) {
                  r.paperName = "Invoice";
                  r.option = "Every row in the table";
@@ -530,7 +530,7 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
          {},
          On::details},
         {"pdf of a record on the screen that lists its rows",
-         [](const Shop& s) {
+         [](const StepShop& s) {
              return at(V::makeDocument, s.id("Total"), [](ActionRule& r) { r.paperName = "Invoice"; });
          },
          {}},
@@ -658,7 +658,7 @@ TEST(StepProblems, EveryVerbWithNothingFilledIn)
     };
     ASSERT_EQ(std::size(expected), enumCount<ActionVerb>());
     for (const auto& [verb, reasons] : expected) {
-        const Case c{"", [verb](const Shop&) { return step(verb); }, reasons};
+        const StepCase c{"", [verb](const StepShop&) { return step(verb); }, reasons};
         EXPECT_EQ(reasonsOf(c), reasons) << rawText(verb).toStdString();
     }
 }

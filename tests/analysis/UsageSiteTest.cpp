@@ -18,14 +18,14 @@ namespace {
 
 using V = ActionVerb;
 
-struct Shop
+struct UsageShop
 {
     KelvasterProjectPtr project;
     KScreenPtr orders = screen(u"Orders"_qs);
     KScreenPtr edit = screen(u"Edit"_qs);
     KelvaModulePtr sync = KelvaModule::make(u"Sync"_qs);
 
-    Shop()
+    UsageShop()
     {
         place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs);
         place<KListBox>(orders, u"Lower"_qs, u"orders"_qs);
@@ -89,7 +89,7 @@ QStringList lines(const QList<UsageSite>& sites)
 
 TEST(UsageSites, WhereThingsAreUsed)
 {
-    const Shop shop;
+    const UsageShop shop;
     const auto& project = *shop.project;
     EXPECT_EQ(lines(UsageSite::usesOfTable(project, "Orders")),
               QStringList({"Module Sync · Sync — LoadRecords", "Orders · Orders · Opening — LoadRecords",
@@ -120,7 +120,7 @@ TEST(UsageSites, WhereThingsAreUsed)
 
 TEST(UsageSites, StepSitesOfModulesThenScreens)
 {
-    const Shop shop;
+    const UsageShop shop;
     const auto sites = UsageSite::stepSites(*shop.project);
     ASSERT_EQ(sites.size(), 10); // one module step, one opening step, eight steps of Save
     EXPECT_EQ(sites.first().location(), "Module Sync · Sync");

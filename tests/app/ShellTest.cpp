@@ -23,7 +23,7 @@ using namespace kv;
 
 namespace {
 
-struct Fixture
+struct ShellFixture
 {
     QTemporaryDir folder;
     ProjectSessions sessions;
@@ -36,7 +36,7 @@ struct Fixture
     QList<QPointer<QWidget>> sideWindows;
     std::unique_ptr<KelvasterZoruriApp> app;
 
-    Fixture()
+    ShellFixture()
     {
         KelvasterZoruriApp::Services services;
         services.storeServices = [this](QWidget*) {
@@ -78,7 +78,7 @@ struct Fixture
 
 TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
 {
-    Fixture f;
+    ShellFixture f;
     auto* window = f.open();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->startSheet(), nullptr);
@@ -92,7 +92,7 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     EXPECT_EQ(shown, QList<QWidget*>{window});
 
     window->startSheet()->card(u"Empty"_qs)->click();
-    Fixture::settle();
+    ShellFixture::settle();
     ASSERT_NE(window->designer(), nullptr);
     EXPECT_EQ(window->centralWidget()->size(), QSize(1440, 900));
     EXPECT_NE(window->designer()->navigator(), nullptr);
@@ -103,10 +103,10 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
 
 TEST(ShellTest, ASecondStartWindowClosesItselfUnregistered)
 {
-    Fixture f;
+    ShellFixture f;
     auto* first = f.open();
     QPointer<ProjectWindow> second = f.open();
-    Fixture::settle();
+    ShellFixture::settle();
     EXPECT_TRUE(second.isNull() || !second->isVisible());
     EXPECT_EQ(f.sessions.order().size(), 1);
     EXPECT_EQ(f.sessions.front(), &first->store());
@@ -114,17 +114,17 @@ TEST(ShellTest, ASecondStartWindowClosesItselfUnregistered)
 
 TEST(ShellTest, DismissingTheSheetOfAWindowWithoutAProjectClosesIt)
 {
-    Fixture f;
+    ShellFixture f;
     QPointer<ProjectWindow> window = f.open();
     window->startSheet()->cancel();
-    Fixture::settle();
+    ShellFixture::settle();
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_TRUE(f.sessions.order().isEmpty());
 }
 
 TEST(ShellTest, MenuCommandsActOnTheFrontWindowAndWindowsKeepTheirOwnStores)
 {
-    Fixture f;
+    ShellFixture f;
     auto* first = f.withProject(u"First"_qs);
     auto* second = f.withProject(u"Second"_qs);
     ASSERT_NE(&first->store(), &second->store());
@@ -151,23 +151,23 @@ TEST(ShellTest, MenuCommandsActOnTheFrontWindowAndWindowsKeepTheirOwnStores)
 
 TEST(ShellTest, NewProjectWithoutAWindowOpensOneShowingTheSheet)
 {
-    Fixture f;
+    ShellFixture f;
     f.app->showSheet(ProjectStore::ActiveSheet::newProject);
-    Fixture::settle();
+    ShellFixture::settle();
     auto* window = f.app->lastOpened();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->store().isPlaceholder());
     EXPECT_NE(window->startSheet(), nullptr);
 
     f.app->newEmptyWindow();
-    Fixture::settle();
+    ShellFixture::settle();
     EXPECT_NE(f.app->lastOpened(), window);
     EXPECT_EQ(f.app->lastOpened()->store().project()->name, u"My App"_qs);
 }
 
 TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)
 {
-    Fixture f;
+    ShellFixture f;
     auto* first = f.withProject(u"First"_qs);
     auto* second = f.withProject(u"Second"_qs);
     f.sessions.setFrontID(second->sessionID());
@@ -191,7 +191,7 @@ TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)
 
 TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)
 {
-    Fixture f;
+    ShellFixture f;
     auto* window = f.withProject(u"First"_qs);
     {
         RemoteCommand::Running running;
@@ -207,7 +207,7 @@ TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)
 
 TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
 {
-    Fixture f;
+    ShellFixture f;
     QPointer<ProjectWindow> window = f.withProject(u"Orders"_qs);
     window->store().setWantsDataWindow(true);
     ASSERT_EQ(f.sideWindows.size(), 1);
@@ -216,7 +216,7 @@ TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
 
     f.seams[0]->prompter->answers = {2}; // Cancel
     window->close();
-    Fixture::settle();
+    ShellFixture::settle();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(f.seams[0]->prompter->asked.last().message, u"Save changes to Orders?"_qs);
@@ -225,7 +225,7 @@ TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
 
     f.seams[0]->prompter->answers = {1}; // Discard
     window->close();
-    Fixture::settle();
+    ShellFixture::settle();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(side.isNull() || !side->isVisible());
     EXPECT_TRUE(f.sessions.order().isEmpty());
@@ -233,9 +233,9 @@ TEST(ShellTest, ClosingAskAboutUnsavedChangesAndTakesTheSideWindowsAlong)
 
 TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
 {
-    Fixture f;
+    ShellFixture f;
     auto* window = f.withProject(u"Shop"_qs);
-    Fixture::settle();
+    ShellFixture::settle();
     const auto* preview = dynamic_cast<const RuntimePreview*>(window->store().runtime().get());
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(window->store().mode(), DesignerMode::design);
@@ -243,16 +243,16 @@ TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
     // The runtime hears events only while it holds the design, as once the play has begun.
     QCoro::Task<> play =
         preview->runtime()->start(window->store().project(), window->store().project()->screens.first()->id);
-    Fixture::settle();
+    ShellFixture::settle();
     window->appearanceChanged(true);
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"no"_qs); // told after the caller returns
-    Fixture::settle();
+    ShellFixture::settle();
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"yes"_qs);
 }
 
 TEST(ShellTest, TheFirstProjectWindowStartsTheRemoteControlWhichAnswersForTheFrontProject)
 {
-    Fixture f;
+    ShellFixture f;
     EXPECT_FALSE(f.app->remote().isRunning());
     auto* window = f.withProject(u"Shop"_qs);
     ASSERT_TRUE(f.app->remote().isRunning());
@@ -281,7 +281,7 @@ TEST(ShellTest, TheFirstProjectWindowStartsTheRemoteControlWhichAnswersForTheFro
 
 TEST(ShellTest, TheVariablesWindowAloneLeavesTheRemoteControlStopped)
 {
-    Fixture f;
+    ShellFixture f;
     const QUuid session = QUuid::createUuid();
     f.app->openSideWindow(Shell::SideWindow::variables, session);
     EXPECT_FALSE(f.app->remote().isRunning());

@@ -8,14 +8,14 @@ using namespace kv;
 
 namespace {
 
-struct Fixture
+struct PillFixture
 {
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     test::ManualTimer* timer = nullptr;
     std::optional<QString> message; // stands for the store's status message
     std::unique_ptr<StatusPill> pill;
 
-    Fixture()
+    PillFixture()
     {
         auto owned = std::make_unique<test::ManualTimer>(clock);
         timer = owned.get();
@@ -32,7 +32,7 @@ struct Fixture
 
 TEST(StatusPillTest, AMessageGoesAfterItsTimeUnchanged)
 {
-    Fixture f;
+    PillFixture f;
     f.set(u"Undo"_qs);
     f.timer->advanceTo(2399);
     EXPECT_EQ(f.message, u"Undo"_qs);
@@ -43,7 +43,7 @@ TEST(StatusPillTest, AMessageGoesAfterItsTimeUnchanged)
 
 TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
 {
-    Fixture different;
+    PillFixture different;
     different.set(u"Undo"_qs);
     different.clock->now = 1000;
     different.set(u"Redo"_qs);
@@ -52,7 +52,7 @@ TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
     different.timer->advanceTo(3400);
     EXPECT_EQ(different.message, std::nullopt);
 
-    Fixture same;
+    PillFixture same;
     same.set(u"Undo"_qs);
     same.clock->now = 1000;
     same.set(u"Undo"_qs);
@@ -73,7 +73,7 @@ TEST(StatusPillTest, SavedAndOpenedShowAsSuccess)
                           {u"Redo"_qs, false},
                           {u"Could not save: the disk is full"_qs, false}};
     for (const auto& c : cases) {
-        Fixture f;
+        PillFixture f;
         f.set(c.message);
         EXPECT_EQ(f.pill->systemImage(),
                   c.success ? u"checkmark.circle.fill"_qs : u"exclamationmark.triangle.fill"_qs)

@@ -52,7 +52,7 @@ struct Visit
     }
 };
 
-std::function<void(ActionRule&)> on(const KelvasterObject& target, const QString& value = {},
+std::function<void(ActionRule&)> deviceOn(const KelvasterObject& target, const QString& value = {},
                                     std::optional<QString> option = {})
 {
     const QUuid id = target.id;
@@ -69,28 +69,28 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
 {
     Visit v;
     const VerbCase cases[] = {
-        {"take a photo", ActionVerb::takePhoto, on(*v.scanner), {u"CameraShutters.take(\"Scanner\")"_qs}},
-        {"scan", ActionVerb::startScanning, on(*v.scanner), {u"visit.scannerScanning = true"_qs}},
-        {"stop scanning", ActionVerb::stopScanning, on(*v.scanner), {u"visit.scannerScanning = false"_qs}},
+        {"take a photo", ActionVerb::takePhoto, deviceOn(*v.scanner), {u"CameraShutters.take(\"Scanner\")"_qs}},
+        {"scan", ActionVerb::startScanning, deviceOn(*v.scanner), {u"visit.scannerScanning = true"_qs}},
+        {"stop scanning", ActionVerb::stopScanning, deviceOn(*v.scanner), {u"visit.scannerScanning = false"_qs}},
         {"clear captures",
          ActionVerb::clearCaptures,
-         on(*v.scanner),
+         deviceOn(*v.scanner),
          {u"database.captures.removeAll()"_qs, u"visit.scannerSelection = nil"_qs}},
         {"show a document",
          ActionVerb::showDocument,
-         on(*v.viewer, u"guide.pdf"_qs),
+         deviceOn(*v.viewer, u"guide.pdf"_qs),
          {u"visit.viewerAddress = \"guide.pdf\""_qs}},
         {"turn a page",
          ActionVerb::goToPage,
-         on(*v.viewer, u"3"_qs),
+         deviceOn(*v.viewer, u"3"_qs),
          {u"visit.viewerPage = Int(\"3\") ?? 1"_qs}},
         {"search a document",
          ActionVerb::findInDocument,
-         on(*v.viewer, u"tax"_qs),
+         deviceOn(*v.viewer, u"tax"_qs),
          {u"visit.viewerQuery = \"tax\""_qs}},
         {"print a document",
          ActionVerb::printDocument,
-         on(*v.viewer),
+         deviceOn(*v.viewer),
          {u"DocumentPrinters.print(\"Viewer\")"_qs}},
         {"cancel reminders",
          ActionVerb::cancelReminders,
@@ -98,7 +98,7 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
          {u"Reminders.cancelAll()"_qs, u"notice = \"Cancelled every reminder.\""_qs}},
         {"where the phone is",
          ActionVerb::useLocation,
-         on(*v.echo),
+         deviceOn(*v.echo),
          {u"LocationReader.shared.current { coordinate in"_qs,
           u"    guard let coordinate else { self.notice = \"Location is not available.\"; return }"_qs,
           u"    Task { @MainActor in"_qs,
@@ -106,11 +106,11 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
           u"        await self.echoTextChanged()"_qs, u"    }"_qs, u"}"_qs}},
         {"directions",
          ActionVerb::openDirections,
-         on(*v.address, {}, u"Walking"_qs),
+         deviceOn(*v.address, {}, u"Walking"_qs),
          {u"Directions.open(to: MapPlace(text: visit.address), mode: \"Walking\")"_qs}},
         {"centre on a place without a place text",
          ActionVerb::centerMap,
-         on(*v.map, u"Bern"_qs, u"A place"_qs),
+         deviceOn(*v.map, u"Bern"_qs, u"A place"_qs),
          {u"MapPlaces.resolve(text: \"Bern\") { place in"_qs,
           u"    guard let place else { self.notice = \"The place could not be found.\"; return }"_qs,
           u"    self.visit.mapFocus = MapFocusRequest(focus: \"A place\", serial: "
@@ -119,7 +119,7 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
           u"}"_qs}},
         {"centre without a choice",
          ActionVerb::centerMap,
-         on(*v.map),
+         deviceOn(*v.map),
          {u"visit.mapFocus = MapFocusRequest(focus: \"Selected row\", serial: (visit.mapFocus?.serial ?? 0) + 1)"_qs}},
         {"distance",
          ActionVerb::distanceTo,
@@ -133,27 +133,27 @@ TEST(DeviceSteps, VerbsWriteTheirLines)
           u"}"_qs}},
         {"look up a place",
          ActionVerb::lookUpPlace,
-         on(*v.address, u"Bern"_qs, u"Address"_qs),
+         deviceOn(*v.address, u"Bern"_qs, u"Address"_qs),
          {u"Task { @MainActor in"_qs,
           u"    if let answer = await LocationText.lookUp(\"Bern\", as: \"Address\") {"_qs,
           u"        self.visit.address = answer"_qs, u"    } else {"_qs,
           u"        self.notice = \"The place could not be found.\""_qs, u"    }"_qs, u"}"_qs}},
         {"read a tag into a field with a handler",
          ActionVerb::readTag,
-         on(*v.echo),
+         deviceOn(*v.echo),
          {u"TagReader.shared.read(part: \"Text or link\") { value in"_qs,
           u"    guard let value else { self.notice = \"No tag was read.\"; return }"_qs,
           u"    self.visit.echo = value"_qs, u"    Task { @MainActor in"_qs,
           u"        await self.echoTextChanged()"_qs, u"    }"_qs, u"}"_qs}},
         {"read a tag into a field without one",
          ActionVerb::readTag,
-         on(*v.address),
+         deviceOn(*v.address),
          {u"TagReader.shared.read(part: \"Text or link\") { value in"_qs,
           u"    guard let value else { self.notice = \"No tag was read.\"; return }"_qs,
           u"    self.visit.address = value"_qs, u"}"_qs}},
         {"load the calendar",
          ActionVerb::loadCalendar,
-         on(*v.diary),
+         deviceOn(*v.diary),
          {u"Task {"_qs, u"    let events = await CalendarBridge.loadEvents()"_qs,
           u"    for event in events {"_qs,
           u"        database.visits.append(Visit(date: event[\"date\"] ?? \"\", time: event[\"time\"] ?? "
@@ -180,13 +180,13 @@ TEST(DeviceSteps, StepsWhoseReferencesDoNotResolveWriteNothing)
           ActionVerb::colorPart})
         EXPECT_TRUE(v.code(verb, nowhere).isEmpty()) << rawText(verb).toStdString();
     // The right object of the wrong class.
-    EXPECT_TRUE(v.code(ActionVerb::takePhoto, on(*v.viewer)).isEmpty());
-    EXPECT_TRUE(v.code(ActionVerb::printDocument, on(*v.scanner)).isEmpty());
-    EXPECT_TRUE(v.code(ActionVerb::addPin, on(*v.address)).isEmpty());
-    EXPECT_TRUE(v.code(ActionVerb::loadCalendar, on(*v.map)).isEmpty());
-    EXPECT_TRUE(v.code(ActionVerb::shareImage, on(*v.map)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::takePhoto, deviceOn(*v.viewer)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::printDocument, deviceOn(*v.scanner)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::addPin, deviceOn(*v.address)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::loadCalendar, deviceOn(*v.map)).isEmpty());
+    EXPECT_TRUE(v.code(ActionVerb::shareImage, deviceOn(*v.map)).isEmpty());
     v.diary->boundTable = u"Gone"_qs;
-    EXPECT_TRUE(v.code(ActionVerb::addToCalendar, on(*v.diary)).isEmpty()) << "a table not in the schema";
+    EXPECT_TRUE(v.code(ActionVerb::addToCalendar, deviceOn(*v.diary)).isEmpty()) << "a table not in the schema";
 }
 
 TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
@@ -210,9 +210,9 @@ TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
     };
     auto [ahead, id1] = lines([](ActionRule& r) { r.stringValue = u"Call back"_qs; });
     EXPECT_EQ(ahead, expected(u"Optional(Date().addingTimeInterval(60))"_qs, id1, u"The field"_qs));
-    auto [picked, id2] = lines(on(*v.when, u"Call back"_qs));
+    auto [picked, id2] = lines(deviceOn(*v.when, u"Call back"_qs));
     EXPECT_EQ(picked, expected(u"Optional(visit.when)"_qs, id2, u"When"_qs));
-    auto [typed, id3] = lines(on(*v.address, u"Call back"_qs));
+    auto [typed, id3] = lines(deviceOn(*v.address, u"Call back"_qs));
     EXPECT_EQ(typed, expected(u"Reminders.date(text: visit.address)"_qs, id3, u"Address"_qs));
     // The support file declares the call as the steps write it.
     EXPECT_TRUE(Templates::text(u"Reminders.swift"_qs).contains(u"static func date(text: String,"_qs));
@@ -242,14 +242,14 @@ TEST(DeviceSteps, ContactsAndPhotosFillTheForm)
         u"photoHandler = { [weak self] data in"_qs,
         u"    guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs,
         u"    self.person.photoPhoto = name"_qs, u"}"_qs, u"showPhotoPicker = true"_qs};
-    EXPECT_EQ(v.code(ActionVerb::pickPhoto, on(*face)), plain) << "no step fills the form";
+    EXPECT_EQ(v.code(ActionVerb::pickPhoto, deviceOn(*face)), plain) << "no step fills the form";
 
     handle(*people, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
         r.targetObjectID = people->id;
         r.sourceObjectID = form->id;
     })});
     EXPECT_EQ(
-        v.code(ActionVerb::pickPhoto, on(*face)),
+        v.code(ActionVerb::pickPhoto, deviceOn(*face)),
         (QStringList{
             u"photoHandler = { [weak self] data in"_qs,
             u"    guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs,
@@ -269,7 +269,7 @@ TEST(DeviceSteps, AddToCalendarReadsTheFormByColumn)
     // The date picker fills Date by its caption, which takes position 0 from the address field
     // before it; the field at position 1 fills Time.
     EXPECT_EQ(
-        v.code(ActionVerb::addToCalendar, on(*v.diary)),
+        v.code(ActionVerb::addToCalendar, deviceOn(*v.diary)),
         (QStringList{
             u"Task {"_qs, u"    let day = PickerText.day(visit.when)"_qs, u"    let endText = \"\""_qs,
             u"    if let start = CalendarBridge.moment(day: day, time: visit.echo) {"_qs,
@@ -285,7 +285,7 @@ TEST(DeviceSteps, SharedPicturesOfBoards)
     const auto plan = place<KGantt>(v.home, u"Plan"_qs, u"Visits"_qs);
     const auto sketch = place<KCanvas>(v.home, u"Sketch"_qs, u"Visits"_qs);
     const auto frameOf = [&](const KelvasterObject& board) {
-        const QStringList lines = v.code(ActionVerb::shareImage, on(board));
+        const QStringList lines = v.code(ActionVerb::shareImage, deviceOn(board));
         if (lines.size() < 3) return QStringList{};
         EXPECT_EQ(lines.first(), u"Feedback.share(image: ImageRenderer(content:"_qs);
         return lines.mid(lines.size() - 2);

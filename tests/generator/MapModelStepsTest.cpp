@@ -43,7 +43,7 @@ struct Trip
     }
 };
 
-std::function<void(ActionRule&)> on(const KelvasterObject& target, std::optional<QString> option = {},
+std::function<void(ActionRule&)> mapOn(const KelvasterObject& target, std::optional<QString> option = {},
                                     const QString& value = {}, double number = 0)
 {
     const QUuid id = target.id;
@@ -73,7 +73,7 @@ TEST(MapSteps, PinsAreAddedToTheTableOrTheMapsOwnList)
 {
     Trip t;
     EXPECT_EQ(
-        t.code(ActionVerb::addPin, on(*t.own, std::nullopt, u"Home"_qs)),
+        t.code(ActionVerb::addPin, mapOn(*t.own, std::nullopt, u"Home"_qs)),
         (QStringList{
             u"let pinTitle = \"Home\""_qs,
             u"MapPlaces.resolve(\"Where the map was tapped\", text: \"\", tapped: MapPlace(text: "
@@ -86,7 +86,7 @@ TEST(MapSteps, PinsAreAddedToTheTableOrTheMapsOwnList)
 
     const auto withPlace = [&](const QString& option) {
         return [&t, option](ActionRule& r) {
-            on(*t.shops, option, u"Shop"_qs)(r);
+            mapOn(*t.shops, option, u"Shop"_qs)(r);
             r.place = u"Main St 1"_qs;
         };
     };
@@ -122,7 +122,7 @@ TEST(MapSteps, RemoveZoomFollowAndWatch)
     const VerbCase cases[] = {
         {"the selected pin of the own list",
          ActionVerb::removePins,
-         on(*t.own, u"The selected pin"_qs),
+         mapOn(*t.own, u"The selected pin"_qs),
          {u"if let row = trip.ownMapSelection, trip.ownMapPins.indices.contains(row) { "
           u"trip.ownMapPins.remove(at: row) }"_qs,
           u"trip.ownMapPins = trip.ownMapPins.enumerated().map { var pin = $0.element; pin.index = "
@@ -131,42 +131,42 @@ TEST(MapSteps, RemoveZoomFollowAndWatch)
           u"trip.ownMapSelection = nil"_qs}},
         {"every pin of the own list",
          ActionVerb::removePins,
-         on(*t.own),
+         mapOn(*t.own),
          {u"trip.ownMapPins = []"_qs, u"trip.ownMapSelection = nil"_qs}},
         {"the selected row",
          ActionVerb::removePins,
-         on(*t.shops, u"The selected pin"_qs),
+         mapOn(*t.shops, u"The selected pin"_qs),
          {u"if let row = trip.shopMapSelection, database.shops.indices.contains(row) { "
           u"database.shops.remove(at: row) }"_qs,
           u"trip.shopMapSelection = nil"_qs}},
         {"every row",
          ActionVerb::removePins,
-         on(*t.shops, u"All pins"_qs),
+         mapOn(*t.shops, u"All pins"_qs),
          {u"database.shops = []"_qs, u"trip.shopMapSelection = nil"_qs}},
         {"zoom without a choice",
          ActionVerb::zoomMap,
-         on(*t.own),
+         mapOn(*t.own),
          {u"trip.ownMapFocus = MapFocusRequest(focus: \"Where it is\", serial: (trip.ownMapFocus?.serial ?? "
           u"0) + 1, "
           u"metres: 12000)"_qs}},
         {"zoom to a country",
          ActionVerb::zoomMap,
-         on(*t.own, u"Country"_qs),
+         mapOn(*t.own, u"Country"_qs),
          {u"trip.ownMapFocus = MapFocusRequest(focus: \"Where it is\", serial: (trip.ownMapFocus?.serial ?? "
           u"0) + 1, "
           u"metres: 1200000)"_qs}},
         {"stop following",
          ActionVerb::followMe,
-         on(*t.own, u"Off"_qs),
+         mapOn(*t.own, u"Off"_qs),
          {u"MapWatch.shared.follow(\"Own Map\", false)"_qs}},
         {"follow",
          ActionVerb::followMe,
-         on(*t.own, u"Sometimes"_qs),
+         mapOn(*t.own, u"Sometimes"_qs),
          {u"MapWatch.shared.follow(\"Own Map\", true)"_qs,
           u"trip.ownMapFocus = MapFocusRequest(focus: \"My location\", serial: (trip.ownMapFocus?.serial ?? 0) + 1)"_qs}},
         {"watch around the selected pin",
          ActionVerb::watchRadius,
-         on(*t.own, u"Around me"_qs),
+         mapOn(*t.own, u"Around me"_qs),
          {u"if let center = ("_qs + ownPlace +
               u").coordinate { MapWatch.shared.watch(\"Own Map\", center: center, metres: 200.0, "
               u"pin: trip.ownMapSelection) }"_qs,
@@ -174,13 +174,13 @@ TEST(MapSteps, RemoveZoomFollowAndWatch)
         {"watch around a place",
          ActionVerb::watchRadius,
          [&](ActionRule& r) {
-             on(*t.own, u"Around a place"_qs, {}, 50)(r);
+             mapOn(*t.own, u"Around a place"_qs, {}, 50)(r);
              r.place = u"Zoo"_qs;
          },
          {u"MapPlaces.resolve(text: \"Zoo\") { center in"_qs,
           u"    guard let center else { self.notice = \"Nothing to watch around.\"; return }"_qs,
           u"    MapWatch.shared.watch(\"Own Map\", center: center, metres: 50.0, pin: nil)"_qs, u"}"_qs}},
-        {"a list is no map", ActionVerb::zoomMap, on(*t.shopList), {}},
+        {"a list is no map", ActionVerb::zoomMap, mapOn(*t.shopList), {}},
     };
     expectVerbLines(t, cases);
 }
@@ -208,12 +208,12 @@ TEST(MapSteps, SearchAddsAPinPerPlaceFound)
                    u"for \\(query).\""_qs,
                    u"    }"_qs, u"}"_qs};
     };
-    EXPECT_EQ(t.code(ActionVerb::searchPlaces, on(*t.shops, u"Around the map's centre"_qs, u"bakery"_qs)),
+    EXPECT_EQ(t.code(ActionVerb::searchPlaces, mapOn(*t.shops, u"Around the map's centre"_qs, u"bakery"_qs)),
               QStringList{u"let query = \"bakery\""_qs} +
                   search(u"MapPlaces.resolve(text: trip.shopMapCenter) { center in"_qs, u"2000.0"_qs));
     // A radius read from a field is read before the closures, which reach the model only by self.
     const QStringList fromField = t.code(ActionVerb::searchPlaces, [&](ActionRule& r) {
-        on(*t.shops, std::nullopt, {}, 0)(r);
+        mapOn(*t.shops, std::nullopt, {}, 0)(r);
         ValueRef ref;
         ref.objectID = t.where->id;
         r.valueRef = ref;
@@ -221,7 +221,7 @@ TEST(MapSteps, SearchAddsAPinPerPlaceFound)
     EXPECT_EQ(fromField, QStringList({u"let query = trip.whereField"_qs,
                                       u"let metres = Calc.number(trip.whereField)"_qs}) +
                              search(u"LocationReader.shared.current { center in"_qs, u"metres"_qs));
-    EXPECT_EQ(t.code(ActionVerb::searchPlaces, on(*t.own, u"Around the selected pin"_qs, u"x"_qs, 300)).at(1),
+    EXPECT_EQ(t.code(ActionVerb::searchPlaces, mapOn(*t.own, u"Around the selected pin"_qs, u"x"_qs, 300)).at(1),
               u"MapPlaces.resolve(text: MapPlace.selected(in: trip.ownMapPins, index: trip.ownMapSelection) "
               u"{ pin in MapPlace(latitude: pin.latitude, longitude: pin.longitude, address: pin.address, "
               u"name: pin.title) }.coordinate.map(LocationText.text) ?? \"\") { center in"_qs);
@@ -250,48 +250,48 @@ TEST(ModelSteps, VerbsActOnTheModelAndItsSelection)
     const VerbCase cases[] = {
         {"a view named exactly",
          ActionVerb::setModelView,
-         on(*t.machine, u"top"_qs),
+         mapOn(*t.machine, u"top"_qs),
          {u"trip.machineView = ModelViewRequest(view: \"top\", serial: (trip.machineView?.serial ?? 0) + 1)"_qs}},
         {"a view in other letters",
          ActionVerb::setModelView,
-         on(*t.machine, u"Front"_qs),
+         mapOn(*t.machine, u"Front"_qs),
          {u"trip.machineView = ModelViewRequest(view: \"iso\", serial: (trip.machineView?.serial ?? 0) + 1)"_qs}},
         {"explode beyond 1",
          ActionVerb::explodeModel,
-         on(*t.machine, {}, {}, 2),
+         mapOn(*t.machine, {}, {}, 2),
          {u"trip.machineExplode = max(0, min(1, 1.0))"_qs}},
         {"one part, following the list",
          ActionVerb::showOnlyPart,
-         on(*t.machine),
+         mapOn(*t.machine),
          {u"trip.machineIsolated = trip.machineSelection ?? trip.partListSelection"_qs}},
         {"one part of a model without a table",
          ActionVerb::showOnlyPart,
-         on(*t.solo),
+         mapOn(*t.solo),
          {u"trip.soloIsolated = trip.soloSelection"_qs}},
         {"all parts",
          ActionVerb::showAllParts,
-         on(*t.machine),
+         mapOn(*t.machine),
          {u"trip.machineIsolated = nil"_qs, u"trip.machineExplode = 0"_qs}},
         {"colour",
          ActionVerb::colorPart,
-         on(*t.machine, {}, u"#FF0000"_qs),
+         mapOn(*t.machine, {}, u"#FF0000"_qs),
          {u"if let row = trip.machineSelection ?? trip.partListSelection {"_qs,
           u"    trip.machineColors[row] = ModelPart.hex(\"#FF0000\")"_qs, u"}"_qs}},
         {"in the room",
          ActionVerb::placeInSpace,
-         on(*t.machine),
+         mapOn(*t.machine),
          {u"ModelSpace.show(ModelPart.parts(database.parts.map(\\.modelRecord)).first(where: { $0.index == "
           u"trip.machineSelection })?.file ?? \"\")"_qs}},
         {"in the room without a table",
          ActionVerb::placeInSpace,
-         on(*t.solo),
+         mapOn(*t.solo),
          {u"ModelSpace.show(\"solo.usdz\")"_qs}},
         {"one file",
          ActionVerb::showModel,
-         on(*t.machine, {}, u"engine.usdz"_qs),
+         mapOn(*t.machine, {}, u"engine.usdz"_qs),
          {u"trip.machineFile = \"engine.usdz\""_qs, u"trip.machineIsolated = nil"_qs,
           u"trip.machineExplode = 0"_qs, u"trip.machineSelection = nil"_qs}},
-        {"a list is no model", ActionVerb::showAllParts, on(*t.partList), {}},
+        {"a list is no model", ActionVerb::showAllParts, mapOn(*t.partList), {}},
     };
     expectVerbLines(t, cases);
 }

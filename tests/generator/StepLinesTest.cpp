@@ -18,7 +18,7 @@ using Check = ActionCondition::Test;
 
 namespace {
 
-struct Shop
+struct LinesShop
 {
     KScreenPtr order = screen(u"OrderScreen"_qs);
     KScreenPtr other = screen(u"Screen"_qs);
@@ -48,7 +48,7 @@ ActionRulePtr arm(const QString& value, QList<ActionRulePtr> steps)
 
 TEST(StepLines, AnIfWritesItsBranchesOrNothing)
 {
-    Shop s;
+    LinesShop s;
     const auto back = [] { return step(ActionVerb::goBack); };
     const auto ifUrgent = [&](QList<ActionRulePtr> yes, QList<ActionRulePtr> no) {
         return step(ActionVerb::branch, [&](ActionRule& r) {
@@ -71,7 +71,7 @@ TEST(StepLines, AnIfWritesItsBranchesOrNothing)
 
 TEST(StepLines, AConditionThatCannotBeWrittenIsDropped)
 {
-    Shop s;
+    LinesShop s;
     auto back = step(ActionVerb::dismissModal);
     back->condition = std::make_shared<ActionCondition>(s.urgent->id, Check::hasSelection, QString());
     EXPECT_EQ(s.lines(back), QStringList{u"modal = nil"_qs});
@@ -81,7 +81,7 @@ TEST(StepLines, AConditionThatCannotBeWrittenIsDropped)
 
 TEST(StepLines, DependingOnWritesOneCasePerValueAndTheDefaultLast)
 {
-    Shop s;
+    LinesShop s;
     const auto choose = [](QList<ActionRulePtr> arms) {
         return step(ActionVerb::choose, [&](ActionRule& r) {
             r.stringValue = u"Yes"_qs;
@@ -102,7 +102,7 @@ TEST(StepLines, DependingOnWritesOneCasePerValueAndTheDefaultLast)
 
 TEST(StepLines, ForEachRowMakesEachRowTheSelectionInTurn)
 {
-    Shop s;
+    LinesShop s;
     auto lines = place<KListBox>(s.order, u"Lines"_qs, u"Items"_qs);
     auto sales = place<KChart>(s.order, u"Sales"_qs, u"Items"_qs);
     s.shop->schema.tables = {table(u"Items"_qs, {u"Name"_qs})};
@@ -145,7 +145,7 @@ TEST(StepLines, ForEachRowMakesEachRowTheSelectionInTurn)
 
 TEST(StepCode, NavigationNamesTheScreensState)
 {
-    Shop s;
+    LinesShop s;
     const auto to = [&](ActionVerb verb, std::optional<QUuid> target) {
         return s.lines(step(verb, [&](ActionRule& r) { r.targetObjectID = target; }));
     };
@@ -161,7 +161,7 @@ TEST(StepCode, NavigationNamesTheScreensState)
 
 TEST(StepCode, SavingOnAFormWithRequiredFieldsChecksThemFirst)
 {
-    Shop s;
+    LinesShop s;
     const SwiftGenerator plain(*s.shop);
     EXPECT_TRUE(swiftgen::stepCode(plain, *step(ActionVerb::saveRecord), *s.order, {}).lines.isEmpty());
     place<KTextArea>(s.order, u"Notes"_qs)->isRequired = true;
@@ -173,7 +173,7 @@ TEST(StepCode, SavingOnAFormWithRequiredFieldsChecksThemFirst)
 
 TEST(StepCode, AModuleCallConvertsEachArgument)
 {
-    Shop s;
+    LinesShop s;
     auto tidy = KelvaModule::make(u"Tidy up"_qs);
     tidy->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs, ModuleParameter::Kind::number),
                         std::make_shared<ModuleParameter>(u"Note"_qs),
@@ -198,7 +198,7 @@ TEST(StepCode, AModuleCallConvertsEachArgument)
 
 TEST(ModulesFile, EachModuleIsOneMethod)
 {
-    Shop s;
+    LinesShop s;
     auto first = KelvaModule::make(u"Greet"_qs);
     first->summary = u"Says hello\nand waves"_qs;
     first->steps = {step(ActionVerb::goBack)};

@@ -21,7 +21,7 @@ namespace {
 
 // A screen Orders with a text field, a switch, a list of orders, a chart, two labels and a time
 // picker; a variable Total; a module input Customer.
-struct Shop
+struct ValuesShop
 {
     KScreenPtr orders = screen(u"Orders"_qs);
     std::shared_ptr<KTextField> amount = place<KTextField>(orders, u"Amount"_qs);
@@ -33,7 +33,7 @@ struct Shop
                                                            KDatePicker::Mode::time);
     KelvasterProjectPtr shop = project(u"Shop"_qs, {orders});
 
-    Shop()
+    ValuesShop()
     {
         shop->schema.tables.append(table(u"Orders"_qs, {u"Status"_qs, u"Total"_qs}));
         ProjectVariable total;
@@ -64,7 +64,7 @@ TEST(StepValues, DoubleLiteralsReadAsSwiftWritesThem)
 
 TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
 {
-    Shop s;
+    ValuesShop s;
     const SwiftGenerator analysis(*s.shop);
     const auto value = [&](ValueRef ref, const QStringList& inputs = {}) {
         return swiftgen::valueExpression(analysis, valued(u"own"_qs, ref), inputs);
@@ -115,7 +115,7 @@ TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
 
 TEST(StepValues, TemplatesSpliceTheValueAtEveryMarker)
 {
-    Shop s;
+    ValuesShop s;
     const SwiftGenerator analysis(*s.shop);
     ValueRef field;
     field.objectID = s.amount->id;
@@ -131,7 +131,7 @@ TEST(StepValues, TemplatesSpliceTheValueAtEveryMarker)
 
 TEST(StepConditions, EachSubjectWritesItsOwnTest)
 {
-    Shop s;
+    ValuesShop s;
     const SwiftGenerator analysis(*s.shop);
     const auto condition = [&](std::optional<QUuid> subject, Check test, const QString& value,
                                std::optional<QString> column = {}, std::optional<QString> variable = {}) {

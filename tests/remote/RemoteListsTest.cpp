@@ -4,7 +4,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/papers/PaperBlock.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "designer/canvas/FitResult.h"
 #include "store/RuntimePreview.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "remote/RemoteSupport.h"
 
-#include "core/preview/RunningAppAnswers.h"
+#include "preview/RunningAppAnswers.h"
 #include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@ namespace kv::test {
 
 namespace {
 
-QString nameOf(const KelvasterProject& project, const std::optional<QUuid>& id)
+QString structureName(const KelvasterProject& project, const std::optional<QUuid>& id)
 {
     if (!id) return {};
     if (auto screen = project.screen(id)) return screen->name;
@@ -26,16 +26,16 @@ QString refText(const KelvasterProject& project, const ValueRef& ref)
     if (ref.parameterName) return u"parameter "_qs + *ref.parameterName;
     if (ref.preferenceName) return u"preference "_qs + *ref.preferenceName;
     if (ref.variableName) return u"variable "_qs + *ref.variableName;
-    QString text = nameOf(project, ref.objectID) + u"."_qs + rawText(ref.property);
+    QString text = structureName(project, ref.objectID) + u"."_qs + rawText(ref.property);
     if (ref.column) text += u"("_qs + *ref.column + u")"_qs;
     return text;
 }
 
-QString stepText(const KelvasterProject& project, const ActionRule& step)
+QString structureStepText(const KelvasterProject& project, const ActionRule& step)
 {
     QStringList parts{rawText(step.verb)};
-    if (step.targetObjectID) parts << u"target="_qs + nameOf(project, step.targetObjectID);
-    if (step.sourceObjectID) parts << u"source="_qs + nameOf(project, step.sourceObjectID);
+    if (step.targetObjectID) parts << u"target="_qs + structureName(project, step.targetObjectID);
+    if (step.sourceObjectID) parts << u"source="_qs + structureName(project, step.sourceObjectID);
     if (step.targetTable) parts << u"table="_qs + *step.targetTable;
     if (step.columnName) parts << u"column="_qs + *step.columnName;
     if (step.option) parts << u"option="_qs + *step.option;
@@ -46,7 +46,7 @@ QString stepText(const KelvasterProject& project, const ActionRule& step)
     if (step.valueRef) parts << u"ref="_qs + refText(project, *step.valueRef);
     if (step.condition) {
         const ActionCondition& c = *step.condition;
-        QString text = u"if="_qs + nameOf(project, c.subjectObjectID);
+        QString text = u"if="_qs + structureName(project, c.subjectObjectID);
         if (c.column) text += u"."_qs + *c.column;
         text += u" "_qs + rawText(c.test);
         if (!c.value.isEmpty()) text += u" \""_qs + c.value + u"\""_qs;
@@ -64,7 +64,7 @@ void addSteps(const KelvasterProject& project, const QList<ActionRulePtr>& steps
               QStringList& lines)
 {
     for (const auto& step : steps) {
-        lines << indent + stepText(project, *step);
+        lines << indent + structureStepText(project, *step);
         if (!step->thenSteps.isEmpty()) {
             lines << indent + u"  then:"_qs;
             addSteps(project, step->thenSteps, indent + u"    "_qs, lines);
@@ -91,7 +91,7 @@ QString projectStructure(const KelvasterProject& p)
 {
     QStringList lines;
     lines << u"project "_qs + p.name + u" "_qs + p.bundleIdentifier + u" start="_qs +
-                 nameOf(p, p.startScreenID);
+                 structureName(p, p.startScreenID);
     lines << u"folders "_qs + p.screenFolders.join(u", "_qs);
     for (const auto& table : p.schema.tables) {
         QStringList columns;
@@ -107,7 +107,7 @@ QString projectStructure(const KelvasterProject& p)
         for (const auto& parameter : module->parameters)
             params << parameter->name + u":"_qs + rawText(parameter->kind) + u"=\""_qs +
                           parameter->defaultValue + u"\""_qs;
-        lines << u"module "_qs + module->name + u" home="_qs + nameOf(p, module->homeScreenID) +
+        lines << u"module "_qs + module->name + u" home="_qs + structureName(p, module->homeScreenID) +
                      u" icon="_qs + module->icon + u" params=["_qs + params.join(u", "_qs) + u"] \""_qs +
                      module->summary + u"\""_qs;
         addSteps(p, module->steps, u"  "_qs, lines);
@@ -132,7 +132,7 @@ QString projectStructure(const KelvasterProject& p)
                             .arg(object->isEnabled)
                             .arg(object->fillsHeight);
             if (auto item = std::dynamic_pointer_cast<KTabItem>(object))
-                line += u" -> "_qs + nameOf(p, item->linkedScreenID);
+                line += u" -> "_qs + structureName(p, item->linkedScreenID);
             if (auto bar = std::dynamic_pointer_cast<KTabBar>(object))
                 line += u" selected="_qs + QString::number(bar->selectedIndex);
             lines << line;

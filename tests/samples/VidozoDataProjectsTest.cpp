@@ -7,24 +7,16 @@
 
 using namespace kv;
 using namespace kv::VidozoData;
+using kv::test::cents;
 using kv::test::csvColumn;
+using kv::test::day;
 using kv::test::readCsv;
 
 namespace {
 
-QDate day(const QString& text)
-{
-    return QDate::fromString(text, Qt::ISODate);
-}
-
-qint64 cents(const QString& text)
-{
-    return std::llround(text.toDouble() * 100);
-}
-
 const ForeignRate* rateOf(const QString& country)
 {
-    for (const ForeignRate& rate : foreignRates()) {
+    for (const ForeignRate& rate : VidozoData::foreignRates()) {
         QString written = QString::fromUtf8(rate.country.data(), qsizetype(rate.country.size()));
         written.replace(u',', u' ');
         if (written == country) return &rate;

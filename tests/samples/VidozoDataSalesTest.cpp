@@ -9,22 +9,10 @@
 
 using namespace kv;
 using namespace kv::VidozoData;
+using kv::test::cents;
 using kv::test::csvColumn;
+using kv::test::day;
 using kv::test::readCsv;
-
-namespace {
-
-qint64 cents(const QString& text)
-{
-    return std::llround(text.toDouble() * 100);
-}
-
-QDate day(const QString& text)
-{
-    return QDate::fromString(text, Qt::ISODate);
-}
-
-} // namespace
 
 TEST(VidozoDataSales, CountZeroWritesTheHeaderAlone)
 {

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <cmath>
+
 namespace kv::test {
 
 QList<QStringList> readCsv(const QString& path)
@@ -42,6 +44,16 @@ QByteArray sha256Hex(const QString& path)
 FixedClock mondayClock(int hour, int minute)
 {
     return FixedClock(QDateTime(QDate(2026, 3, 16), QTime(hour, minute), QTimeZone::utc()), QTimeZone::utc());
+}
+
+qint64 cents(const QString& text)
+{
+    return std::llround(text.toDouble() * 100);
+}
+
+QDate day(const QString& text)
+{
+    return QDate::fromString(text, Qt::ISODate);
 }
 
 } // namespace kv::test

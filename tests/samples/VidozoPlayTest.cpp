@@ -2,10 +2,10 @@
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KModel.h"
-#include "core/preview/AppTestRunner.h"
-#include "core/preview/PreviewDefaults.h"
-#include "core/preview/PreviewScheduler.h"
-#include "core/preview/PreviewStepPerformer.h"
+#include "preview/AppTestRunner.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewScheduler.h"
+#include "preview/PreviewStepPerformer.h"
 #include "platform/Clock.h"
 #include "storage/ProjectIO.h"
 

@@ -3,8 +3,8 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
-#include "core/preview/PreviewRuntime.h"
-#include "core/preview/PreviewStepPerformer.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // A language model for the tests: it answers with a canned text and keeps what it was asked and
 // told.
 
-#include "core/preview/OnDeviceModel.h"
+#include "preview/OnDeviceModel.h"
 
 #include <QString>
 #include <QStringList>

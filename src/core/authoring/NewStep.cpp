@@ -11,11 +11,6 @@ namespace kv {
 
 namespace {
 
-bool isTextField(const KelvasterObject& object)
-{
-    return dynamic_cast<const KTextField*>(&object) != nullptr; // a text area is one too
-}
-
 // The first text field (or text area) among the form's own fields.
 KelvasterObjectPtr firstTextField(const KScreen& screen)
 {

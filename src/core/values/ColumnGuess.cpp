@@ -24,7 +24,7 @@ constexpr std::array<std::u16string_view, 7> imageExtensions{u"png", u"jpg",  u"
 constexpr std::array<std::u16string_view, 17> fileExtensions{
     u"pdf", u"doc", u"docx",  u"xls",     u"xlsx", u"ppt", u"pptx", u"txt", u"md",
     u"csv", u"rtf", u"pages", u"numbers", u"key",  u"stl", u"usdz", u"zip"};
-constexpr std::array<const char16_t*, 5> timestampPatterns{u"yyyy-MM-dd HH:mm:ss", u"yyyy-MM-dd HH:mm",
+constexpr std::array<const char16_t*, 5> guessedTimestampPatterns{u"yyyy-MM-dd HH:mm:ss", u"yyyy-MM-dd HH:mm",
                                                            u"yyyy-MM-dd'T'HH:mm:ss", u"dd.MM.yyyy HH:mm:ss",
                                                            u"dd.MM.yyyy HH:mm"};
 
@@ -207,7 +207,7 @@ QString ColumnGuess::stripCurrency(QString value)
 std::optional<QString> ColumnGuess::timestampText(const QString& text, const QTimeZone& zone)
 {
     if (text.endsWith(u'Z') || text.contains(u'+')) return std::nullopt;
-    for (const char16_t* pattern : timestampPatterns) {
+    for (const char16_t* pattern : guessedTimestampPatterns) {
         const QDateTime read = QDateTime::fromString(text, QString::fromUtf16(pattern));
         if (!read.isValid()) continue;
         const QDateTime moment(read.date(), read.time(), zone);

@@ -3,7 +3,7 @@
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
 #include "store/ProjectStore.h"
 

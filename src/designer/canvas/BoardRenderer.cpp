@@ -9,7 +9,7 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/ControlValues.h"

@@ -3,7 +3,7 @@
 #include "core/models/objects/KCalendar.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/rich/CalendarModel.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 #include "designer/canvas/CanvasContext.h"
 
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 #include "store/RuntimePreview.h"
 

@@ -25,7 +25,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/AreaViews.h"

@@ -13,7 +13,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
 #include "store/ProjectStore.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/models/objects/KListBox.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
 #include "designer/canvas/ControlValues.h"
 #include "storage/KeychainItem.h"

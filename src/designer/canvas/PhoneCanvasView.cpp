@@ -1,8 +1,8 @@
 #include "designer/canvas/PhoneCanvasView.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "designer/Hairline.h"
 #include "designer/SegmentedPicker.h"
 #include "designer/Theme.h"

@@ -2,7 +2,7 @@
 
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/DeviceFrame.h"
 #include "designer/canvas/PhoneGeometry.h"

@@ -1,6 +1,6 @@
 #include "designer/canvas/PreviewBanners.h"
 
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"

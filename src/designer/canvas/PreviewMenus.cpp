@@ -2,8 +2,8 @@
 
 #include "core/models/objects/KApp.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PostTask.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"

@@ -7,7 +7,7 @@
 #include "core/models/objects/KTabItem.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/ControlRenderer.h"

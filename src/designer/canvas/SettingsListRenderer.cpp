@@ -3,7 +3,7 @@
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/preview/PreviewRuntime.h"
+#include "preview/PreviewRuntime.h"
 #include "core/values/RichCells.h"
 #include "core/values/TextRules.h"
 #include "store/ProjectStore.h"

@@ -13,7 +13,7 @@
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/records/FormColumns.h"
 #include "core/models/rich/MapOptions.h"
-#include "core/preview/ContactKey.h"
+#include "core/values/ContactKey.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "core/models/project/AppArea.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using namespace kv;
 
 namespace {
 
-QJsonObject parse(const char* json)
-{
-    return *JsonReader::parseObject(QByteArray(json));
-}
+using kv::test::parse;
 
 QByteArray compact(const QJsonObject& object)
 {

@@ -8,7 +8,7 @@ using namespace kv;
 
 namespace {
 
-std::expected<AppCapability, JsonError> read(const char* json)
+std::expected<AppCapability, JsonError> readCapability(const char* json)
 {
     return JsonReader::decodeBytes(QByteArray(json), AppCapability::decode);
 }
@@ -123,10 +123,10 @@ TEST(AppCapability, ShownUsage)
 
 TEST(AppCapability, Json)
 {
-    const auto camera = read(R"({"kind":"Camera"})");
+    const auto camera = readCapability(R"({"kind":"Camera"})");
     ASSERT_TRUE(camera.has_value());
     EXPECT_FALSE(camera->id.isNull());
-    EXPECT_NE(camera->id, read(R"({"kind":"Camera"})")->id);
+    EXPECT_NE(camera->id, readCapability(R"({"kind":"Camera"})")->id);
     EXPECT_EQ(camera->kind, AppCapability::Kind::camera);
     EXPECT_EQ(camera->usageDescription, QString());
 
@@ -144,7 +144,7 @@ TEST(AppCapability, Json)
         R"({"kind":"Camera","usageDescription":3})",
     };
     for (const char* json : refused)
-        EXPECT_FALSE(read(json).has_value()) << json;
+        EXPECT_FALSE(readCapability(json).has_value()) << json;
 }
 
 TEST(AppCapability, EqualityFollowsEveryField)

@@ -8,7 +8,7 @@ using namespace kv;
 
 namespace {
 
-std::expected<AppPreference, JsonError> read(const char* json)
+std::expected<AppPreference, JsonError> readPreference(const char* json)
 {
     return JsonReader::decodeBytes(QByteArray(json), AppPreference::decode);
 }
@@ -73,7 +73,7 @@ TEST(AppPreference, GroupedKeepsFirstSeenOrder)
 
 TEST(AppPreference, Json)
 {
-    const auto onlyName = read(R"({"name":"reminders"})");
+    const auto onlyName = readPreference(R"({"name":"reminders"})");
     ASSERT_TRUE(onlyName.has_value());
     EXPECT_FALSE(onlyName->id.isNull());
     EXPECT_EQ(onlyName->name, u"reminders"_qs);
@@ -99,7 +99,7 @@ TEST(AppPreference, Json)
     const char* refused[] = {R"({"title":"No name"})", R"({"name":null})", R"({"name":"x","kind":"toggle"})",
                              R"({"name":"x","options":["a",1]})"};
     for (const char* json : refused)
-        EXPECT_FALSE(read(json).has_value()) << json;
+        EXPECT_FALSE(readPreference(json).has_value()) << json;
 }
 
 TEST(AppPreference, KindRawTexts)

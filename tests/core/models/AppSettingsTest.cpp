@@ -8,7 +8,7 @@ using namespace kv;
 
 namespace {
 
-std::expected<AppSettings, JsonError> read(const char* json)
+std::expected<AppSettings, JsonError> readSettings(const char* json)
 {
     return JsonReader::decodeBytes(QByteArray(json), AppSettings::decode);
 }
@@ -17,7 +17,7 @@ std::expected<AppSettings, JsonError> read(const char* json)
 
 TEST(AppSettings, EmptyObjectGivesEveryDefault)
 {
-    const auto settings = read("{}");
+    const auto settings = readSettings("{}");
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(*settings, AppSettings());
     EXPECT_EQ(settings->displayName, QString());
@@ -71,7 +71,7 @@ TEST(AppSettings, RefusesWhatItCannotRead)
         {R"({"version":1})", nullptr},
     };
     for (const auto& c : cases) {
-        const auto settings = read(c.json);
+        const auto settings = readSettings(c.json);
         ASSERT_FALSE(settings.has_value()) << c.json;
         if (c.sentence) {
             EXPECT_EQ(settings.error().sentence(), QString::fromUtf8(c.sentence));

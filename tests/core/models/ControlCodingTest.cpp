@@ -26,6 +26,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 #include "core/values/ListOrder.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,7 @@ template <class T> std::expected<KelvasterObjectPtr, JsonError> decodeAs(const Q
     return JsonReader::decode(object, [](JsonReader& r) { return KelvasterObjectPtr(T::decode(r)); });
 }
 
-QJsonObject parse(const char* text)
-{
-    auto object = JsonReader::parseObject(QByteArray(text));
-    EXPECT_TRUE(object.has_value()) << text;
-    return object.value_or(QJsonObject());
-}
+using kv::test::parse;
 
 const char* const baseId = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 

@@ -7,6 +7,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ using namespace kv;
 
 namespace {
 
-QJsonObject parse(const char* text)
-{
-    return *JsonReader::parseObject(QByteArray(text));
-}
+using kv::test::parse;
 
 std::expected<std::shared_ptr<KScreen>, JsonError> readScreen(const QJsonObject& json)
 {

@@ -1,5 +1,6 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ using namespace kv;
 
 namespace {
 
-QJsonObject parse(const char* text)
-{
-    return *JsonReader::parseObject(QByteArray(text));
-}
+using kv::test::parse;
 
 std::expected<ActionRulePtr, JsonError> readStep(const char* text)
 {

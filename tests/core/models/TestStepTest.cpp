@@ -1,6 +1,7 @@
 #include "core/models/project/TestStep.h"
 #include "core/models/project/AppTest.h"
 #include "core/models/project/TestResult.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ TestStep step(TestStep::Kind kind, QString target, QString text = {},
     return TestStep{QUuid::createUuid(), kind, std::move(target), std::move(text), count};
 }
 
-QJsonObject parse(const char* json)
-{
-    return *JsonReader::parseObject(QByteArray(json));
-}
+using kv::test::parse;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "core/values/ColumnGuess.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,7 @@ using namespace kv;
 
 namespace {
 
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out.append(QString::fromUtf8(item));
-    return out;
-}
+using kv::test::list;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "core/values/CsvText.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ QString q(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QStringList list(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out.append(q(item));
-    return out;
-}
+using kv::test::list;
 
 } // namespace
 

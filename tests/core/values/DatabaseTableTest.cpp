@@ -1,6 +1,7 @@
 #include "core/values/DatabaseTable.h"
 #include "core/values/DatabaseSchema.h"
 #include "core/values/JsonWriter.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace kv;
 
 namespace {
 
-QJsonObject parse(const char* text)
-{
-    return *JsonReader::parseObject(QByteArray(text));
-}
+using kv::test::parse;
 
 DatabaseColumn column(const QString& name, ColumnType type = ColumnType::text)
 {

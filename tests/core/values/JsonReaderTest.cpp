@@ -1,5 +1,6 @@
 #include "core/values/JsonReader.h"
 #include "core/values/JsonWriter.h"
+#include "support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,7 @@ Form readForm(JsonReader& r)
     return form;
 }
 
-QJsonObject parse(const char* text)
-{
-    return *JsonReader::parseObject(QByteArray(text));
-}
+using kv::test::parse;
 
 } // namespace
 

@@ -4,9 +4,9 @@
 // is handed, a fixed clock and its settings in a temporary folder; and a screen that holds one
 // control of every kind that can stand in a form.
 
-#include "core/preview/PreviewDefaults.h"
-#include "core/preview/PreviewRuntime.h"
-#include "core/preview/StepPerformer.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/StepPerformer.h"
 #include "store/ProjectStore.h"
 #include "support/QStringPrinting.h"
 

@@ -23,6 +23,11 @@ std::expected<KelvasterObjectPtr, JsonError> decodeObject(const QJsonObject& obj
 // The name of the table the object is bound to: the own table of list boxes, calendars, charts,
 // photo grids, canvases, Gantt charts, cameras, maps and 3D models; none for anything else.
 std::optional<QString> boundTable(const KelvasterObject& object);
+// A text field or a text area (which is a text field with more lines).
+inline bool isTextField(const KelvasterObject& object)
+{
+    return object.kind() == ObjectKind::textField || object.kind() == ObjectKind::textArea;
+}
 inline bool isBound(const KelvasterObject& object)
 {
     return boundTable(object).has_value();

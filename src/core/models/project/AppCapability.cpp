@@ -5,11 +5,11 @@
 namespace kv {
 
 namespace {
-namespace Keys {
+namespace CapabilityKeys {
 constexpr QStringView id = u"id";
 constexpr QStringView kind = u"kind";
 constexpr QStringView usageDescription = u"usageDescription";
-} // namespace Keys
+} // namespace CapabilityKeys
 } // namespace
 
 QStringList usageKeys(AppCapability::Kind kind)
@@ -50,18 +50,18 @@ AppCapability AppCapability::switchedOn(Kind kind)
 AppCapability AppCapability::decode(JsonReader& reader)
 {
     AppCapability capability;
-    capability.id = reader.uuidOrNew(Keys::id);
-    capability.kind = reader.requiredEnum(Keys::kind, Kind::photos);
-    capability.usageDescription = reader.string(Keys::usageDescription);
+    capability.id = reader.uuidOrNew(CapabilityKeys::id);
+    capability.kind = reader.requiredEnum(CapabilityKeys::kind, Kind::photos);
+    capability.usageDescription = reader.string(CapabilityKeys::usageDescription);
     return capability;
 }
 
 QJsonObject AppCapability::encode() const
 {
     JsonWriter writer;
-    writer.set(Keys::id, id);
-    writer.set(Keys::kind, kind);
-    writer.set(Keys::usageDescription, usageDescription);
+    writer.set(CapabilityKeys::id, id);
+    writer.set(CapabilityKeys::kind, kind);
+    writer.set(CapabilityKeys::usageDescription, usageDescription);
     return writer.take();
 }
 

@@ -7,7 +7,7 @@
 namespace kv {
 
 namespace {
-namespace Keys {
+namespace PreferenceKeys {
 constexpr QStringView id = u"id";
 constexpr QStringView name = u"name";
 constexpr QStringView title = u"title";
@@ -16,7 +16,7 @@ constexpr QStringView kind = u"kind";
 constexpr QStringView options = u"options";
 constexpr QStringView defaultValue = u"defaultValue";
 constexpr QStringView footnote = u"footnote";
-} // namespace Keys
+} // namespace PreferenceKeys
 } // namespace
 
 QString AppPreference::startValue() const
@@ -68,28 +68,28 @@ AppPreference AppPreference::fresh(const QStringList& namesInUse, const QString&
 AppPreference AppPreference::decode(JsonReader& reader)
 {
     AppPreference p;
-    p.id = reader.uuidOrNew(Keys::id);
-    p.name = reader.requiredString(Keys::name);
-    p.title = reader.string(Keys::title);
-    p.group = reader.string(Keys::group);
-    p.kind = reader.enumeration(Keys::kind, Kind::toggle);
-    p.options = reader.stringList(Keys::options);
-    p.defaultValue = reader.string(Keys::defaultValue);
-    p.footnote = reader.string(Keys::footnote);
+    p.id = reader.uuidOrNew(PreferenceKeys::id);
+    p.name = reader.requiredString(PreferenceKeys::name);
+    p.title = reader.string(PreferenceKeys::title);
+    p.group = reader.string(PreferenceKeys::group);
+    p.kind = reader.enumeration(PreferenceKeys::kind, Kind::toggle);
+    p.options = reader.stringList(PreferenceKeys::options);
+    p.defaultValue = reader.string(PreferenceKeys::defaultValue);
+    p.footnote = reader.string(PreferenceKeys::footnote);
     return p;
 }
 
 QJsonObject AppPreference::encode() const
 {
     JsonWriter writer;
-    writer.set(Keys::id, id);
-    writer.set(Keys::name, name);
-    writer.set(Keys::title, title);
-    writer.set(Keys::group, group);
-    writer.set(Keys::kind, kind);
-    writer.set(Keys::options, options);
-    writer.set(Keys::defaultValue, defaultValue);
-    writer.set(Keys::footnote, footnote);
+    writer.set(PreferenceKeys::id, id);
+    writer.set(PreferenceKeys::name, name);
+    writer.set(PreferenceKeys::title, title);
+    writer.set(PreferenceKeys::group, group);
+    writer.set(PreferenceKeys::kind, kind);
+    writer.set(PreferenceKeys::options, options);
+    writer.set(PreferenceKeys::defaultValue, defaultValue);
+    writer.set(PreferenceKeys::footnote, footnote);
     return writer.take();
 }
 

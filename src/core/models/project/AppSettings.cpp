@@ -5,7 +5,7 @@
 namespace kv {
 
 namespace {
-namespace Keys {
+namespace SettingsKeys {
 constexpr QStringView displayName = u"displayName";
 constexpr QStringView version = u"version";
 constexpr QStringView build = u"build";
@@ -19,7 +19,7 @@ constexpr QStringView supportsLandscape = u"supportsLandscape";
 constexpr QStringView intelligenceFallback = u"intelligenceFallback";
 constexpr QStringView requiresUnlock = u"requiresUnlock";
 constexpr QStringView cloud = u"cloud";
-} // namespace Keys
+} // namespace SettingsKeys
 } // namespace
 
 QString AppSettings::shownName(const QString& fallback) const
@@ -40,38 +40,38 @@ AppSettings AppSettings::decode(JsonReader& reader)
 {
     const AppSettings defaults;
     AppSettings s;
-    s.displayName = reader.string(Keys::displayName, defaults.displayName);
-    s.version = reader.string(Keys::version, defaults.version);
-    s.build = reader.string(Keys::build, defaults.build);
-    s.deploymentTarget = reader.string(Keys::deploymentTarget, defaults.deploymentTarget);
-    s.currency = reader.string(Keys::currency, defaults.currency);
-    s.iconSymbol = reader.string(Keys::iconSymbol, defaults.iconSymbol);
-    s.iconAsset = reader.string(Keys::iconAsset, defaults.iconAsset);
-    s.animation = reader.enumeration(Keys::animation, defaults.animation);
-    s.supportsPortrait = reader.boolean(Keys::supportsPortrait, defaults.supportsPortrait);
-    s.supportsLandscape = reader.boolean(Keys::supportsLandscape, defaults.supportsLandscape);
-    s.intelligenceFallback = reader.enumeration(Keys::intelligenceFallback, defaults.intelligenceFallback);
-    s.requiresUnlock = reader.boolean(Keys::requiresUnlock, defaults.requiresUnlock);
-    s.cloud = reader.optObject(Keys::cloud, CloudSettings::decode).value_or(defaults.cloud);
+    s.displayName = reader.string(SettingsKeys::displayName, defaults.displayName);
+    s.version = reader.string(SettingsKeys::version, defaults.version);
+    s.build = reader.string(SettingsKeys::build, defaults.build);
+    s.deploymentTarget = reader.string(SettingsKeys::deploymentTarget, defaults.deploymentTarget);
+    s.currency = reader.string(SettingsKeys::currency, defaults.currency);
+    s.iconSymbol = reader.string(SettingsKeys::iconSymbol, defaults.iconSymbol);
+    s.iconAsset = reader.string(SettingsKeys::iconAsset, defaults.iconAsset);
+    s.animation = reader.enumeration(SettingsKeys::animation, defaults.animation);
+    s.supportsPortrait = reader.boolean(SettingsKeys::supportsPortrait, defaults.supportsPortrait);
+    s.supportsLandscape = reader.boolean(SettingsKeys::supportsLandscape, defaults.supportsLandscape);
+    s.intelligenceFallback = reader.enumeration(SettingsKeys::intelligenceFallback, defaults.intelligenceFallback);
+    s.requiresUnlock = reader.boolean(SettingsKeys::requiresUnlock, defaults.requiresUnlock);
+    s.cloud = reader.optObject(SettingsKeys::cloud, CloudSettings::decode).value_or(defaults.cloud);
     return s;
 }
 
 QJsonObject AppSettings::encode() const
 {
     JsonWriter writer;
-    writer.set(Keys::displayName, displayName);
-    writer.set(Keys::version, version);
-    writer.set(Keys::build, build);
-    writer.set(Keys::deploymentTarget, deploymentTarget);
-    writer.set(Keys::currency, currency);
-    writer.set(Keys::iconSymbol, iconSymbol);
-    writer.set(Keys::iconAsset, iconAsset);
-    writer.set(Keys::animation, animation);
-    writer.set(Keys::supportsPortrait, supportsPortrait);
-    writer.set(Keys::supportsLandscape, supportsLandscape);
-    writer.set(Keys::intelligenceFallback, intelligenceFallback);
-    writer.set(Keys::requiresUnlock, requiresUnlock);
-    writer.set(Keys::cloud, cloud.encode());
+    writer.set(SettingsKeys::displayName, displayName);
+    writer.set(SettingsKeys::version, version);
+    writer.set(SettingsKeys::build, build);
+    writer.set(SettingsKeys::deploymentTarget, deploymentTarget);
+    writer.set(SettingsKeys::currency, currency);
+    writer.set(SettingsKeys::iconSymbol, iconSymbol);
+    writer.set(SettingsKeys::iconAsset, iconAsset);
+    writer.set(SettingsKeys::animation, animation);
+    writer.set(SettingsKeys::supportsPortrait, supportsPortrait);
+    writer.set(SettingsKeys::supportsLandscape, supportsLandscape);
+    writer.set(SettingsKeys::intelligenceFallback, intelligenceFallback);
+    writer.set(SettingsKeys::requiresUnlock, requiresUnlock);
+    writer.set(SettingsKeys::cloud, cloud.encode());
     return writer.take();
 }
 

@@ -1,0 +1,265 @@
+// The play's own rows: a table's rows, the rows each control shows, the list refresh that follows
+// every change of a table, and the cells that steps and conditions read from them.
+
+#include "preview/PreviewRuntime.h"
+
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/KelvasterProject.h"
+
+namespace kv {
+
+namespace {
+
+QStringList shownRow(const Record& row, const QStringList& columns)
+{
+    QStringList cells;
+    cells.reserve(columns.size());
+    for (const QString& column : columns)
+        cells.append(row.value(column));
+    return cells;
+}
+
+// The classes that keep rows set for them even when they are bound to a table.
+bool keepsSetRows(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::model:
+    case ObjectKind::chart:
+    case ObjectKind::photoGrid:
+    case ObjectKind::listBox:
+    case ObjectKind::calendar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<QStringList> PreviewRuntime::rowsOfTable(const QString& table) const
+{
+    const auto played = project();
+    if (!played) return {};
+    const auto found = played->schema.table(table);
+    if (!found) return {};
+    const auto held = m_database.constFind(table);
+    if (held == m_database.constEnd() || held->isEmpty()) return {};
+    const QStringList columns = found->columnNames();
+    QList<QStringList> out;
+    out.reserve(held->size());
+    for (const Record& row : *held)
+        out.append(shownRow(row, columns));
+    return out;
+}
+
+QList<QStringList> PreviewRuntime::rowsForBoundControl(const KelvasterObject& control,
+                                                       const std::optional<QString>& table) const
+{
+    const auto set = m_listRows.constFind(control.id);
+    if (set != m_listRows.constEnd()) {
+        if (keepsSetRows(control.kind()) && boundTable(control)) return *set;
+        if (!table) return *set;
+    } else if (!table) {
+        return {};
+    }
+    return rowsOfTable(*table);
+}
+
+QList<QStringList> PreviewRuntime::rowsForControl(const KelvasterObject& control) const
+{
+    switch (control.kind()) {
+    case ObjectKind::listBox:
+        return rows(static_cast<const KListBox&>(control));
+    case ObjectKind::chart:
+    case ObjectKind::calendar:
+    case ObjectKind::photoGrid:
+    case ObjectKind::canvas:
+    case ObjectKind::gantt:
+    case ObjectKind::camera:
+        return rowsForBoundControl(control, boundTable(control));
+    case ObjectKind::map:
+        return mapPinRows(static_cast<const KMap&>(control));
+    case ObjectKind::model:
+        return modelRows(static_cast<const KModel&>(control));
+    default:
+        return {};
+    }
+}
+
+QList<QStringList> PreviewRuntime::modelRows(const KModel& model) const
+{
+    if (!model.boundTable) return {};
+    return rowsForBoundControl(model, model.boundTable);
+}
+
+std::optional<qint64> PreviewRuntime::selectedRow(const KModel& model, const KScreen& screen) const
+{
+    const auto own = m_selectedRows.constFind(model.id);
+    if (own != m_selectedRows.constEnd()) return *own;
+    if (!model.boundTable) return std::nullopt;
+    for (const auto& object : screen.allObjects()) {
+        if (object->id == model.id) continue;
+        const auto table = boundTable(*object);
+        if (!table || *table != *model.boundTable) continue;
+        const auto selected = m_selectedRows.constFind(object->id);
+        if (selected != m_selectedRows.constEnd()) return *selected;
+    }
+    return std::nullopt;
+}
+
+QString PreviewRuntime::modelFile(const KModel& model) const
+{
+    const QList<ModelPart> parts = modelParts(model);
+    const auto selected = m_selectedRows.constFind(model.id);
+    if (selected != m_selectedRows.constEnd())
+        for (const ModelPart& part : parts)
+            if (part.index == *selected) {
+                if (!part.file.isEmpty()) return part.file;
+                break;
+            }
+    if (!model.file.isEmpty()) return model.file;
+    for (const ModelPart& part : parts)
+        if (!part.file.isEmpty()) return part.file;
+    return QString();
+}
+
+QList<QStringList> PreviewRuntime::mapPinRows(const KMap& map) const
+{
+    if (map.boundTable) return rowsForBoundControl(map, map.boundTable);
+    const auto set = m_listRows.constFind(map.id);
+    return set != m_listRows.constEnd() ? *set : map.pins;
+}
+
+void PreviewRuntime::refreshLists(const QString& table)
+{
+    const auto played = project();
+    if (!played) return;
+    const auto found = played->schema.table(table);
+    if (!found) return;
+    const QStringList columns = found->columnNames();
+    const QList<Record> stored = m_database.value(table);
+    for (const auto& screen : played->screens) {
+        if (!screen->scrollForm) continue;
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::listBox) continue;
+            const auto& list = static_cast<const KListBox&>(*field);
+            if (!list.boundTable || *list.boundTable != table) continue;
+            const qsizetype width = std::max<qsizetype>(list.columnHeadings.size(), 1);
+            QList<QStringList> shown;
+            shown.reserve(stored.size());
+            for (const Record& row : stored) {
+                QStringList cells = shownRow(row, columns);
+                while (cells.size() < width)
+                    cells.append(QString());
+                shown.append(std::move(cells));
+            }
+            m_listRows.insert(list.id, std::move(shown));
+            ++m_listRefreshes[list.id];
+            announce(Field::listRows);
+            m_selectedRows.remove(list.id);
+            announce(Field::selectedRows);
+        }
+    }
+}
+
+void PreviewRuntime::shiftCell(Record& row, const QString& column, double delta)
+{
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            it.value() = CanvasShape::shift(it.value(), delta);
+            return;
+        }
+}
+
+qint64 PreviewRuntime::tableRowCount(const QString& table) const
+{
+    const qint64 total = std::max<qint64>(m_rowTotals.value(table, 0), 0);
+    const auto held = m_database.constFind(table);
+    if (held == m_database.constEnd()) return total;
+    return std::max<qint64>(total, held->size());
+}
+
+void PreviewRuntime::setTableRows(const QString& table, QList<Record> rows)
+{
+    m_database.insert(table, std::move(rows));
+    announce(Field::database);
+}
+
+void PreviewRuntime::setSourceRows(const QString& table, QList<Record> rows)
+{
+    m_sourceRows.insert(table, rows);
+    setTableRows(table, std::move(rows));
+}
+
+QString PreviewRuntime::cellValue(const KelvasterObject& object, const QString& column) const
+{
+    if (object.kind() == ObjectKind::app) {
+        if (column.compare(u"Screen", Qt::CaseInsensitive) == 0)
+            return screenName(currentScreenID()).value_or(QString());
+        for (const QString& fact : {u"Dark"_qs, u"Sideways"_qs, u"Online"_qs, u"Battery"_qs})
+            if (column.compare(fact, Qt::CaseInsensitive) == 0) return m_appFacts.value(fact);
+        return QString();
+    }
+    const auto tableName = boundTable(object);
+    if (!tableName) return QString();
+    const auto played = project();
+    if (!played) return QString();
+    const auto table = played->schema.table(*tableName);
+    if (!table) return QString();
+    const QStringList names = table->columnNames();
+    qsizetype columnIndex = -1;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(column, Qt::CaseInsensitive) == 0) {
+            columnIndex = i;
+            break;
+        }
+    if (columnIndex < 0) return QString();
+    const auto selected = m_selectedRows.constFind(object.id);
+    if (selected == m_selectedRows.constEnd()) return QString();
+    const QList<QStringList> shown = rowsForControl(object);
+    if (*selected < 0 || *selected >= shown.size()) return QString();
+    const QStringList& row = shown.at(*selected);
+    return columnIndex < row.size() ? row.at(columnIndex) : QString();
+}
+
+KelvasterObjectPtr PreviewRuntime::boundObject(const KelvasterObjectPtr& object)
+{
+    return object && boundTable(*object) ? object : nullptr;
+}
+
+QList<std::shared_ptr<KPicker>> PreviewRuntime::pickerObjects(const QList<KelvasterObjectPtr>& objects)
+{
+    QList<std::shared_ptr<KPicker>> out;
+    for (const auto& object : objects)
+        if (object && object->kind() == ObjectKind::picker)
+            out.append(std::static_pointer_cast<KPicker>(object));
+    return out;
+}
+
+void PreviewRuntime::setCellIgnoringCase(const QString& name, const QString& text, Record& row)
+{
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = text;
+            return;
+        }
+}
+
+std::optional<QString> PreviewRuntime::columnIgnoringCase(const QString& name,
+                                                          const std::optional<QString>& fallback,
+                                                          const QStringList& columns)
+{
+    for (const QString& column : columns)
+        if (column.compare(name, Qt::CaseInsensitive) == 0) return column;
+    if (fallback)
+        for (const QString& column : columns)
+            if (column.compare(*fallback, Qt::CaseInsensitive) == 0) return column;
+    return std::nullopt;
+}
+
+} // namespace kv

@@ -1,0 +1,235 @@
+// Sorting a list by one of its columns: in memory when the play holds all its rows, on disk in the
+// background for a big table kept in a data file beside the project.
+
+#include "preview/PreviewRuntime.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/KelvasterProject.h"
+#include "platform/PathSafety.h"
+#include "storage/BulkRows.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+QString count(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
+// What the play did to a table's rows since its source gave them: rows there now that the source
+// did not give (added or changed to), and rows the source gave that are gone (deleted or changed
+// from). Equal rows count as often as they occur.
+struct PlayChanges
+{
+    QList<Record> added;
+    QList<Record> removed;
+    bool isEmpty() const { return added.isEmpty() && removed.isEmpty(); }
+};
+
+size_t recordHash(const Record& record)
+{
+    size_t seed = 0;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        seed = qHashMulti(seed, it.key(), it.value());
+    return seed;
+}
+
+PlayChanges playChanges(const QList<Record>& source, const QList<Record>& now)
+{
+    // Source rows by hash, each taken at most once.
+    QMultiHash<size_t, qsizetype> unmatched;
+    unmatched.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i)
+        unmatched.insert(recordHash(source.at(i)), i);
+    PlayChanges out;
+    for (const Record& row : now) {
+        const size_t hash = recordHash(row);
+        bool found = false;
+        for (auto it = unmatched.find(hash); it != unmatched.end() && it.key() == hash; ++it)
+            if (source.at(it.value()) == row) {
+                unmatched.erase(it);
+                found = true;
+                break;
+            }
+        if (!found) out.added.append(row);
+    }
+    QList<qsizetype> gone(unmatched.begin(), unmatched.end());
+    std::sort(gone.begin(), gone.end());
+    for (qsizetype i : gone)
+        out.removed.append(source.at(i));
+    return out;
+}
+
+} // namespace
+
+std::optional<QString> PreviewRuntime::bigTableFile(const DatabaseTable& table) const
+{
+    if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty() || !m_projectURL)
+        return std::nullopt;
+    const qint64 total = tableRowCount(table.name);
+    const auto held = m_database.constFind(table.name);
+    const bool partial = held == m_database.constEnd() ? total > 0 : held->size() < total;
+    if (!partial) return std::nullopt;
+    const auto path =
+        PathSafety::resolveInside(*m_projectURL + u"/data"_qs, table.source.fileName, table.name);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    return *path;
+}
+
+void PreviewRuntime::noteRowsInHand(const KelvasterObject& control, const QString& word)
+{
+    const auto table = boundTable(control);
+    if (!table) return;
+    const qint64 shown = rowsForControl(control).size();
+    const qint64 total = tableRowCount(*table);
+    if (shown >= total) return;
+    setMessageField(MessageField::notice, word + u" the "_qs + count(shown) + u" rows in hand \u2014 "_qs +
+                                              u"the other "_qs + count(total - shown) +
+                                              u" are still on disk."_qs);
+}
+
+void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool ascending)
+{
+    m_listOrder.insert(control->id, ListOrder{column, ascending});
+    announce(Field::listOrder);
+
+    const auto played = project();
+    const auto tableName = boundTable(*control);
+    const auto table = played && tableName ? played->schema.table(*tableName) : std::nullopt;
+    const bool columnInTable = table && column >= 0 && column < table->columns.size();
+    const ColumnType type = columnInTable ? table->columns.at(column).type : ColumnType::text;
+
+    const auto file = table ? bigTableFile(*table) : std::nullopt;
+    if (file && columnInTable) {
+        const qint64 total = tableRowCount(table->name);
+        const QStringList columns = table->columnNames();
+        const QString columnName = columns.at(column);
+        setMessageField(MessageField::notice, u"Sorting all "_qs + count(total) + u" rows of "_qs +
+                                                  table->name + u" on disk\u2026"_qs);
+        setProgress(WorkProgress{u"Sorting "_qs + table->name + u" on disk"_qs, 0, 0});
+        if (m_sorting.contains(table->name)) return;
+        m_sorting.insert(table->name);
+        announce(Field::sorting);
+
+        const std::weak_ptr<PreviewRuntime> runtime = weak_from_this();
+        const DatabaseTable sortedTable = *table;
+        const QString path = *file;
+        // The file is read and ordered on a worker thread, which touches no runtime state; the
+        // result comes back to the main thread.
+        (void)QtConcurrent::run(
+            [runtime, control, sortedTable, path, columnName, column, ascending, total, columns] {
+                SortedRows sorted;
+                const auto page = BulkRows::topRows(path, sortedTable, columnName, !ascending, heldRowLimit);
+                if (page) {
+                    sorted.rows = page->rows;
+                    sorted.total = page->total;
+                } else {
+                    sorted.failure = page.error().description();
+                }
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [runtime, control, sortedTable, columnName, column, ascending, total, columns,
+                     sorted = std::move(sorted)]() mutable {
+                        if (const auto self = runtime.lock())
+                            self->finishBigTableSort(control, sortedTable.name, columnName, column, ascending,
+                                                     total, columns, std::move(sorted));
+                    },
+                    Qt::QueuedConnection);
+            });
+        return;
+    }
+
+    QList<QStringList> sorted = KListBox::sortedRows(rowsForControl(*control), column, ascending, type);
+    m_listRows.insert(control->id, std::move(sorted));
+    announce(Field::listRows);
+    noteRowsInHand(*control, u"Sorted"_qs);
+}
+
+void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString table, QString column,
+                                        qint64 columnIndex, bool ascending, qint64 totalBefore,
+                                        QStringList columns, SortedRows sorted)
+{
+    m_sorting.remove(table);
+    announce(Field::sorting);
+    setProgress(std::nullopt);
+
+    const auto wanted = m_listOrder.constFind(control->id);
+    if (wanted != m_listOrder.constEnd() &&
+        (wanted->column != columnIndex || wanted->ascending != ascending)) {
+        const ListOrder newest = *wanted;
+        sortList(control, newest.column, newest.ascending);
+        return;
+    }
+    if (sorted.failure) {
+        setMessageField(MessageField::notice, table + u": "_qs + *sorted.failure);
+        return;
+    }
+
+    m_rowTotals.insert(table, std::max(sorted.total, totalBefore));
+    announce(Field::rowTotals);
+    QList<Record> records;
+    records.reserve(sorted.rows.size());
+    for (const QStringList& row : sorted.rows) {
+        Record record;
+        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+            record.insert(columns.at(i), row.at(i));
+        records.append(std::move(record));
+    }
+
+    // The file knows nothing of what the play saved: rows added or changed since the source gave
+    // its rows stay in hand, and rows deleted since stay away.
+    const QList<Record> held = m_database.value(table);
+    const auto source = m_sourceRows.constFind(table);
+    PlayChanges changes;
+    if (source != m_sourceRows.constEnd()) changes = playChanges(*source, held);
+    QList<Record> kept = records;
+    for (const Record& gone : std::as_const(changes.removed))
+        if (const auto at = kept.indexOf(gone); at >= 0) kept.removeAt(at);
+    kept.append(changes.added);
+    m_sourceRows.insert(table, std::move(records));
+    setTableRows(table, kept);
+
+    QList<QStringList> shown;
+    if (changes.isEmpty()) {
+        shown = sorted.rows;
+    } else {
+        shown.reserve(kept.size());
+        for (const Record& record : std::as_const(kept)) {
+            QStringList row;
+            row.reserve(columns.size());
+            for (const QString& name : columns)
+                row.append(record.value(name));
+            shown.append(std::move(row));
+        }
+        const auto played = project();
+        const auto schemaTable = played ? played->schema.table(table) : std::nullopt;
+        const ColumnType type = schemaTable && columnIndex >= 0 && columnIndex < schemaTable->columns.size()
+                                    ? schemaTable->columns.at(columnIndex).type
+                                    : ColumnType::text;
+        shown = KListBox::sortedRows(shown, columnIndex, ascending, type);
+    }
+    if (control->kind() == ObjectKind::listBox) {
+        const qsizetype width =
+            std::max<qsizetype>(static_cast<const KListBox&>(*control).columnHeadings.size(), 1);
+        for (QStringList& row : shown)
+            while (row.size() < width)
+                row.append(QString());
+    }
+    m_listRows.insert(control->id, std::move(shown));
+    announce(Field::listRows);
+    setMessageField(MessageField::notice, u"Sorted all "_qs + count(sorted.total) + u" rows by "_qs + column +
+                                              u" \u2014 "_qs + u"the first "_qs + count(sorted.rows.size()) +
+                                              u" are in hand."_qs);
+}
+
+} // namespace kv

@@ -1,0 +1,45 @@
+#pragma once
+
+// One second of the playing app: timers on the screen on show count and fire their ticks, and
+// modules run by themselves when their schedule is due. The last run of each scheduled module is
+// remembered across plays in the designed app's own defaults.
+
+#include "preview/PreviewRuntime.h"
+
+#include <QDateTime>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace kv {
+
+class KelvaModule;
+class KelvasterProject;
+
+class PreviewScheduler
+{
+public:
+    PreviewScheduler() = delete;
+
+    // Takes the moment once, advances the timers, then starts the modules that are due.
+    static QCoro::Task<> tick(std::shared_ptr<PreviewRuntime> runtime,
+                              std::shared_ptr<KelvasterProject> project);
+    static QCoro::Task<> tickTimers(std::shared_ptr<PreviewRuntime> runtime,
+                                    std::shared_ptr<KelvasterProject> project);
+    static void runDueModules(const std::shared_ptr<PreviewRuntime>& runtime,
+                              const std::shared_ptr<KelvasterProject>& project, const QDateTime& now);
+
+    static std::optional<QDateTime> lastScheduledRun(PreviewRuntime& runtime, const KelvaModule& module,
+                                                     const KelvasterProject& project);
+    static void recordScheduledRun(PreviewRuntime& runtime, const KelvaModule& module,
+                                   const KelvasterProject& project, const QDateTime& moment);
+    // "kelvaster." + bundle identifier + "." + "kelvaster.schedule." + the module's name.
+    static QString scheduleKey(const QString& bundleIdentifier, const QString& moduleName);
+    // Whole seconds between two ticks of a timer: at least 1, so a timer set below one second
+    // ticks every second, as it does in the exported app; none for a timer that never ticks.
+    static std::optional<qint64> wholeInterval(double interval);
+};
+
+} // namespace kv

@@ -1,0 +1,396 @@
+// The list and lookup verbs: loading, narrowing and ordering what a control shows (big tables
+// answered from their data file), reading one value or a figure out of a table, formulas, and
+// fetching rows and texts from outside the play.
+
+#include "preview/PreviewStepPerformer.h"
+
+#include "core/models/behaviour/AddUpMode.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/Formula.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/records/FormColumns.h"
+#include "core/models/records/RecordQueries.h"
+#include "preview/CloudError.h"
+#include "preview/CloudStoring.h"
+#include "core/values/CellText.h"
+#include "storage/BulkRows.h"
+#include "storage/TableDataSource.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// How many rows a search or a sort of a big table brings into hand at most.
+constexpr qint64 bigTableRowCap = 20000;
+// How many rows a fetch reads.
+constexpr qint64 fetchLimit = 1000;
+
+bool listsKind(const KelvasterObject& object)
+{
+    switch (object.kind()) {
+    case ObjectKind::model:
+    case ObjectKind::chart:
+    case ObjectKind::photoGrid:
+    case ObjectKind::listBox:
+    case ObjectKind::calendar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList recordCells(const Record& record, const QStringList& columns)
+{
+    QStringList cells;
+    cells.reserve(columns.size());
+    for (const QString& column : columns)
+        cells.append(record.value(column));
+    return cells;
+}
+
+QList<QStringList> recordRows(const QList<Record>& records, const QStringList& columns,
+                              const KelvasterObject& control)
+{
+    QList<QStringList> rows;
+    rows.reserve(records.size());
+    for (const Record& record : records)
+        rows.append(recordCells(record, columns));
+    return paddedListRows(std::move(rows), control);
+}
+
+// The rows of a big table found in its data file; none when the table is not kept on disk, the
+// file cannot be read, or there is nothing to look for.
+std::optional<QList<QStringList>> bigTableRows(const PreviewRuntime& rt, const DatabaseTable& table,
+                                               const QString& column, const QString& value, bool containing)
+{
+    const auto file = rt.bigTableFile(table);
+    if (!file) return std::nullopt;
+    const auto found = containing ? BulkRows::containing(*file, table, column, value, bigTableRowCap)
+                                  : BulkRows::matching(*file, table, column, value, bigTableRowCap);
+    if (!found) return std::nullopt;
+    return *found;
+}
+
+// A name in a formula: a control of the screen's form, else a variable in sight.
+double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
+                     const KelvasterProject& project)
+{
+    const QList<KelvasterObjectPtr> fields =
+        screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
+    if (const auto found = Formula::resolveReference(name, fields))
+        return Formula::readNumber(rt.currentValueText(*found));
+    const auto variables = ProjectVariable::visible(screen.id, std::nullopt, project.variables);
+    for (qsizetype i = variables.size() - 1; i >= 0; --i)
+        if (variables.at(i).name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return Formula::readNumber(rt.variableValues().value(name));
+    return 0;
+}
+
+std::optional<double> formulaListSum(const PreviewRuntime& rt, const QString& listName, const QString& column,
+                                     const KScreen& screen, const KelvasterProject& project)
+{
+    const QList<KelvasterObjectPtr> fields =
+        screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
+    const auto found = Formula::resolveReference(listName, fields);
+    if (!found || found->kind() != ObjectKind::listBox) return std::nullopt;
+    const auto& list = static_cast<const KListBox&>(*found);
+    QStringList names;
+    if (const auto table = project.schema.table(list.boundTable); table && !table->columns.isEmpty())
+        names = table->columnNames();
+    else
+        names = list.columnHeadings;
+    if (names.isEmpty()) return std::nullopt;
+    const auto index = indexOfTextIgnoringCase(names, column);
+    if (!index) return std::nullopt;
+    double total = 0;
+    for (const QStringList& row : rt.rows(list))
+        if (*index < row.size()) total += Formula::readNumber(row.at(*index));
+    return total;
+}
+
+void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
+               const KelvasterObject& target)
+{
+    const QStringList columns = table.columnNames();
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        Record record;
+        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+            record.insert(columns.at(i), row.at(i));
+        records.append(std::move(record));
+    }
+    rt.setSourceRows(table.name, std::move(records));
+    if (listsKind(target) && boundTable(target)) {
+        auto shown = rt.listRows();
+        shown.insert(target.id, paddedListRows(rows, target));
+        rt.setListRows(std::move(shown));
+    }
+    auto totals = rt.rowTotals();
+    totals.insert(table.name, total);
+    rt.setRowTotals(std::move(totals));
+}
+
+void setLoading(PreviewRuntime& rt, const QString& table, bool loading)
+{
+    auto set = rt.loading();
+    if (loading)
+        set.insert(table);
+    else
+        set.remove(table);
+    rt.setLoading(std::move(set));
+}
+
+// The rows of a load, handed from the loader's completion to the waiting fetch.
+QCoro::Task<TableRowsAnswer> loadRows(DatabaseTable table, std::optional<QString> folder)
+{
+    struct Waiter
+    {
+        std::optional<TableRowsAnswer> answer;
+        std::coroutine_handle<> handle;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    struct Awaiter
+    {
+        std::shared_ptr<Waiter> waiter;
+        DatabaseTable table;
+        std::optional<QString> folder;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            waiter->handle = handle;
+            // The fetch goes on in a turn of its own, after the loader has let go of its completion.
+            loadTableRows(table, folder, 0, fetchLimit, [w = waiter](TableRowsAnswer answer) {
+                w->answer = std::move(answer);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [w] { w->handle.resume(); }, Qt::QueuedConnection);
+            });
+        }
+        TableRowsAnswer await_resume() { return std::move(*waiter->answer); }
+    };
+    // A named awaiter: a temporary one in the co_await expression is destroyed twice by this compiler.
+    Awaiter awaiter{waiter, std::move(table), std::move(folder)};
+    TableRowsAnswer answer = co_await awaiter;
+    co_return answer;
+}
+
+} // namespace
+
+QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, KelvasterObjectPtr target,
+                                          bool waited)
+{
+    PreviewRuntime& rt = *runtime;
+    if (rt.loading().contains(table.name)) co_return;
+    setLoading(rt, table.name, true);
+
+    if (table.source.kind == TableSource::Kind::cloud) {
+        auto fetching = rt.cloud()->fetchRows(table, std::nullopt, fetchLimit);
+        const auto page = co_await fetching;
+        if (!page) {
+            rt.setMessageField(PreviewRuntime::MessageField::notice,
+                               table.name + u": "_qs + page.error().description());
+        } else {
+            storeRows(rt, table, page->rows, page->total, *target);
+            rt.setMessageField(PreviewRuntime::MessageField::notice,
+                               table.name +
+                                   u": staged iCloud \u2014 the canvas and the player have no container."_qs);
+        }
+        setLoading(rt, table.name, false);
+        co_return;
+    }
+
+    switch (rt.situation()) {
+    case DataSituation::failingNetwork:
+        setLoading(rt, table.name, false);
+        rt.setMessageField(PreviewRuntime::MessageField::notice,
+                           table.name + u": no network (pretending)"_qs);
+        co_return;
+    case DataSituation::slowNetwork:
+        if (!waited) {
+            setLoading(rt, table.name, false);
+            auto pause = QCoro::sleepFor(std::chrono::seconds(4));
+            co_await pause;
+            auto again = fetch(runtime, std::move(table), std::move(target), true);
+            co_await again;
+            co_return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    auto loading = loadRows(table, rt.projectURL());
+    const TableRowsAnswer answer = co_await loading;
+    setLoading(rt, table.name, false);
+    if (!answer) {
+        rt.setMessageField(PreviewRuntime::MessageField::notice,
+                           table.name + u": "_qs + answer.error().description());
+        co_return;
+    }
+    storeRows(rt, table, answer->rows, answer->total, *target);
+    if (answer->rows.size() < answer->total)
+        rt.setMessageField(PreviewRuntime::MessageField::notice,
+                           pageNotice(answer->rows.size(), answer->total));
+}
+
+QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target)
+{
+    PreviewRuntime& rt = *runtime;
+    const ActionRule& step = *request.step;
+    const KelvasterProject& project = *request.project;
+    const QString tableName = step.targetTable.value_or(QString());
+    const auto table = step.targetTable ? project.schema.table(tableName) : std::nullopt;
+    const QList<Record> held = rt.database().value(tableName);
+    const auto showRows = [&](QList<QStringList> rows) {
+        auto shown = rt.listRows();
+        shown.insert(target->id, paddedListRows(std::move(rows), *target));
+        rt.setListRows(std::move(shown));
+        auto selected = rt.selectedRows();
+        if (selected.remove(target->id)) rt.setSelectedRows(std::move(selected));
+    };
+    const auto comparedColumn = [&] {
+        if (step.columnName) return *step.columnName;
+        return table && !table->columns.isEmpty() ? table->columns.first().name : QString();
+    };
+
+    switch (step.verb) {
+    case ActionVerb::loadRecords: {
+        if (!target || !isBound(*target) || !step.targetTable) co_return true;
+        if (listsRows(*target)) {
+            auto shown = rt.listRows();
+            shown.insert(target->id, recordRows(held, table ? table->columnNames() : QStringList(), *target));
+            rt.setListRows(std::move(shown));
+        }
+        if (table && table->source.kind != TableSource::Kind::local) {
+            auto fetching = fetch(runtime, *table, target, false);
+            co_await fetching;
+        }
+        co_return true;
+    }
+    case ActionVerb::loadRelated:
+    case ActionVerb::filterList: {
+        if (!target || !listsKind(*target) || !boundTable(*target) || !table) co_return true;
+        const QString value = rt.stepText(step, project, request.facts);
+        const QString column = comparedColumn();
+        const bool filtering = step.verb == ActionVerb::filterList;
+        if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
+        if (!value.isEmpty())
+            if (const auto found = bigTableRows(rt, *table, column, value, filtering)) {
+                showRows(*found);
+                co_return true;
+            }
+        QList<Record> kept;
+        if (!filtering)
+            kept = recordsWhereCellEquals(held, column, value);
+        else if (value.isEmpty())
+            kept = held;
+        else
+            for (const Record& row : held)
+                if (row.value(column).contains(value, Qt::CaseInsensitive)) kept.append(row);
+        showRows(recordRows(kept, table->columnNames(), *target));
+        co_return true;
+    }
+    case ActionVerb::sortList: {
+        if (!target || !listsKind(*target) || !boundTable(*target)) co_return true;
+        // A column index that is not a finite whole number in range sorts nothing.
+        if (!std::isfinite(step.numberValue) || std::abs(step.numberValue) > 1e9) co_return true;
+        rt.sortList(target, qint64(std::trunc(step.numberValue)), true);
+        co_return true;
+    }
+    case ActionVerb::lookupValue: {
+        if (!target || !step.targetTable || !step.columnName || !step.resultColumn) co_return true;
+        const QString value = rt.stepText(step, project, request.facts);
+        const auto row = firstRecordWhereCellEquals(held, *step.columnName, value);
+        putValue(rt, row ? row->value(*step.resultColumn) : QString(), *target);
+        co_return true;
+    }
+    case ActionVerb::addUp: {
+        if (!target || !step.targetTable || !step.resultColumn) co_return true;
+        QList<Record> rows = held;
+        if (step.columnName)
+            rows = recordsWhereCellEquals(rows, *step.columnName, rt.stepText(step, project, request.facts));
+        const AddUpMode mode =
+            enumFromRaw<AddUpMode>(step.option.value_or(QString())).value_or(AddUpMode::total);
+        QList<double> numbers;
+        if (isCount(mode))
+            numbers.fill(1, rows.size());
+        else
+            numbers = columnNumbers(rows, *step.resultColumn);
+        const double result = apply(mode, numbers);
+        QString text;
+        if (isCount(mode)) {
+            text = QString::number(rows.size());
+        } else {
+            text = Formula::numberText(result);
+            if (table)
+                for (const DatabaseColumn& column : table->columns)
+                    if (column.name == *step.resultColumn) {
+                        if (isNumeric(column.type))
+                            text = canonicalText(column.type, text, column.scale).value_or(text);
+                        break;
+                    }
+        }
+        putValue(rt, text, *target);
+        co_return true;
+    }
+    case ActionVerb::calculate: {
+        if (!target) co_return true;
+        const Formula formula(step.stringValue);
+        QString text;
+        if (formula.root) {
+            const KScreen& screen = *request.screen;
+            const auto value = Formula::evaluate(
+                *formula.root, [&](const QString& name) { return formulaNumber(rt, name, screen, project); },
+                [&](const QString& list, const QString& column) {
+                    return formulaListSum(rt, list, column, screen, project);
+                });
+            if (value) text = Formula::numberText(std::isfinite(*value) ? *value : 0.0);
+        }
+        putValue(rt, text, *target);
+        co_return true;
+    }
+    default:
+        co_return true;
+    }
+}
+
+void PreviewStepPerformer::fetchURL(const Runtime& runtime, const StepRequest& request,
+                                    const KelvasterObjectPtr& target)
+{
+    if (!target) return;
+    const QString address = runtime->stepText(*request.step, *request.project, request.facts).trimmed();
+    if (address.isEmpty()) return;
+    const QUrl url(address, QUrl::StrictMode);
+    // Only web addresses are fetched: a step's text never reads a local file or another scheme.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https")) return;
+    QNetworkReply* reply = network()->get(QNetworkRequest(url));
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, weak = std::weak_ptr(runtime), id = target->id] {
+                         reply->deleteLater();
+                         QString text;
+                         if (reply->error() == QNetworkReply::NoError) {
+                             const QByteArray body = reply->readAll();
+                             QStringDecoder decode(QStringDecoder::Utf8);
+                             text = decode(body);
+                             if (decode.hasError()) text.clear();
+                         }
+                         if (const auto runtime = weak.lock()) runtime->storeTextValue(text, id);
+                     });
+}
+
+} // namespace kv

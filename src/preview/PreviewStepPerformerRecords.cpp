@@ -1,0 +1,571 @@
+// The record verbs: rows added to and removed from what a control shows, records saved, updated and
+// deleted in the play's tables, the record a form makes, and the write-back of every change.
+
+#include "preview/PreviewStepPerformer.h"
+
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/Formula.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/records/FormColumns.h"
+#include "core/models/records/RecordQueries.h"
+#include "preview/CloudError.h"
+#include "preview/CloudStoring.h"
+#include "preview/PostTask.h"
+#include "storage/WriteBackRequest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace kv {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString cellIgnoringCase(const Record& row, const QString& column)
+{
+    return recordValueIgnoringCase(row, column);
+}
+
+QList<std::shared_ptr<KTextField>> textFieldsOf(const KScreen& screen)
+{
+    QList<std::shared_ptr<KTextField>> out;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields)
+            if (isTextField(*field)) out.append(std::static_pointer_cast<KTextField>(field));
+    return out;
+}
+
+// The sentence that starts with the table's name when its write-back cannot work; none when it can
+// or when the table writes back nowhere.
+std::optional<QString> writeBackProblem(const DatabaseTable& table)
+{
+    const TableSource& source = table.source;
+    const WriteBack& writeBack = source.writeBack;
+    if (writeBack.to == WriteBack::Destination::none) return std::nullopt;
+    const QStringList columns = table.columnNames();
+    const auto hasColumn = [&](const QString& name) {
+        return std::ranges::any_of(columns, [&](const QString& c) { return sameName(c, name); });
+    };
+    if (writeBack.to != WriteBack::Destination::calendar) {
+        if (writeBack.keyColumn.isEmpty()) return table.name + u" has no key column to write back by."_qs;
+        if (!hasColumn(writeBack.keyColumn))
+            return table.name + u" has no column "_qs + writeBack.keyColumn + u"."_qs;
+    }
+    switch (writeBack.to) {
+    case WriteBack::Destination::cloud:
+        if (source.kind != TableSource::Kind::cloud) return table.name + u" is not read from iCloud."_qs;
+        break;
+    case WriteBack::Destination::web:
+        if (writeBack.address.isEmpty() && source.url.isEmpty())
+            return table.name + u" has no address to write back to."_qs;
+        break;
+    case WriteBack::Destination::calendar:
+        if (!writeBack.changedColumn.isEmpty() && !hasColumn(writeBack.changedColumn))
+            return table.name + u" has no column "_qs + writeBack.changedColumn + u"."_qs;
+        break;
+    case WriteBack::Destination::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The request of a web write-back in its safe form: http or https only, and the row's key one
+// segment of the path (a "/" in a key is written as %2F, never as a step down the path).
+std::optional<WriteBackRequest> safeRequest(RowChange change, const Record& row, const DatabaseTable& table,
+                                            const std::optional<QString>& token)
+{
+    const WriteBack::Change kind = change == RowChange::insert   ? WriteBack::Change::added
+                                   : change == RowChange::update ? WriteBack::Change::changed
+                                                                 : WriteBack::Change::deleted;
+    auto request = WriteBackRequest::make(kind, row, table, token);
+    if (!request) return std::nullopt;
+    if (change != RowChange::insert) {
+        QString address =
+            table.source.writeBack.address.isEmpty() ? table.source.url : table.source.writeBack.address;
+        if (!address.endsWith(u'/')) address += u'/';
+        address += QString::fromUtf8(
+            QUrl::toPercentEncoding(cellIgnoringCase(row, table.source.writeBack.keyColumn)));
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid()) return std::nullopt;
+        request->request.setUrl(url);
+    }
+    const QString scheme = request->request.url().scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") return std::nullopt;
+    return request;
+}
+
+void restoreRows(PreviewRuntime& runtime, const QString& notice, const QString& table, QList<Record> rows)
+{
+    auto database = runtime.database();
+    database.insert(table, std::move(rows));
+    runtime.setDatabase(std::move(database));
+    runtime.refreshLists(table);
+    runtime.setMessageField(PreviewRuntime::MessageField::notice, notice);
+}
+
+// Takes back one change that could not be sent, and only that change: rows added or changed by
+// later steps stay. The written row is undone where it stands now.
+void undoChange(PreviewRuntime& runtime, const QString& notice, RowChange change, const Record& row,
+                const QList<Record>& rowsBefore, const DatabaseTable& table)
+{
+    QList<Record> rows = runtime.database().value(table.name);
+    switch (change) {
+    case RowChange::insert:
+        if (const auto at = indexOfRecord(rows, row)) rows.removeAt(*at);
+        break;
+    case RowChange::update: {
+        const auto at = indexOfRecord(rows, row);
+        if (!at) break;
+        // The row as it was: one of the rows before that is gone now, by its key, else the one that
+        // stood in the same place.
+        const QString keyColumn = table.source.writeBack.keyColumn;
+        const auto gone = [&](const Record& old) { return !indexOfRecord(rows, old).has_value(); };
+        std::optional<Record> before;
+        for (const Record& old : rowsBefore)
+            if (!keyColumn.isEmpty() &&
+                cellIgnoringCase(old, keyColumn) == cellIgnoringCase(row, keyColumn) && gone(old)) {
+                before = old;
+                break;
+            }
+        if (!before && *at < rowsBefore.size() && gone(rowsBefore.at(*at))) before = rowsBefore.at(*at);
+        if (before)
+            rows[*at] = *before;
+        else
+            rows.removeAt(*at);
+        break;
+    }
+    case RowChange::remove: {
+        // Put the row back where it stood before, counted among the rows that are still there.
+        const auto was = indexOfRecord(rowsBefore, row);
+        qsizetype place = rows.size();
+        if (was) {
+            qsizetype kept = 0;
+            for (qsizetype i = 0; i < *was; ++i)
+                if (indexOfRecord(rows, rowsBefore.at(i))) ++kept;
+            place = std::min(kept, rows.size());
+        }
+        rows.insert(place, row);
+        break;
+    }
+    }
+    restoreRows(runtime, notice, table.name, std::move(rows));
+}
+
+// Writes the key the far side handed out into the row that was written, found by its place in
+// the table when it was written (the same row may have been changed since).
+void storeReturnedKey(PreviewRuntime& runtime, const QString& key, const Record& row, qsizetype writtenAt,
+                      const DatabaseTable& table)
+{
+    const QString keyColumn = table.source.writeBack.keyColumn;
+    QString column;
+    for (const QString& name : table.columnNames())
+        if (sameName(name, keyColumn)) {
+            column = name;
+            break;
+        }
+    if (column.isEmpty()) return;
+    auto database = runtime.database();
+    const auto held = database.find(table.name);
+    if (held == database.end() || held->isEmpty()) return;
+    std::optional<qsizetype> at;
+    if (writtenAt >= 0 && writtenAt < held->size() && held->at(writtenAt) == row)
+        at = writtenAt;
+    else
+        at = indexOfRecord(*held, row);
+    if (!at) return;
+    (*held)[*at].insert(column, key);
+    runtime.setDatabase(std::move(database));
+    runtime.refreshLists(table.name);
+}
+
+QString jsonText(const QJsonValue& value)
+{
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == std::floor(number) && std::abs(number) < 1e15) return QString::number(qint64(number));
+        return QString::number(number, 'g', 17);
+    }
+    if (value.isBool()) return value.toBool() ? u"true"_qs : u"false"_qs;
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"v"_qs, value}}).toJson(QJsonDocument::Compact));
+}
+
+QCoro::Task<> cloudWrite(std::weak_ptr<PreviewRuntime> weak, RowChange change, Record row,
+                         DatabaseTable table, QList<Record> rowsBefore, QStringList values, QString key)
+{
+    std::shared_ptr<CloudStoring> store;
+    if (const auto runtime = weak.lock()) store = runtime->cloud();
+    if (!store) co_return;
+    std::expected<void, CloudError> done;
+    if (change == RowChange::remove) {
+        auto removing = store->deleteRow(key, table);
+        done = co_await removing;
+    } else {
+        auto saving = store->saveRow(values, table);
+        done = co_await saving;
+    }
+    // The answer is dropped when the play has gone meanwhile.
+    const auto runtime = weak.lock();
+    if (!runtime) co_return;
+    if (!done) {
+        undoChange(*runtime, table.name + u": "_qs + done.error().description(), change, row, rowsBefore,
+                   table);
+        co_return;
+    }
+    runtime->setMessageField(PreviewRuntime::MessageField::notice, u"Staged iCloud \u2014 the change to "_qs +
+                                                                       table.name +
+                                                                       u" went nowhere real."_qs);
+}
+
+} // namespace
+
+bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& request,
+                                   const KelvasterObjectPtr& target)
+{
+    PreviewRuntime& rt = *runtime;
+    const ActionRule& step = *request.step;
+    const KelvasterProject& project = *request.project;
+    const KScreen& screen = *request.screen;
+    const QString tableName = step.targetTable.value_or(QString());
+    const auto schemaTable = step.targetTable ? project.schema.table(tableName) : std::nullopt;
+    const auto columns = schemaTable ? std::optional(schemaTable->columnNames()) : std::nullopt;
+    const auto storeListRows = [&](const QUuid& id, QList<QStringList> rows) {
+        auto shown = rt.listRows();
+        shown.insert(id, std::move(rows));
+        rt.setListRows(std::move(shown));
+    };
+    const auto dropSelection = [&](const QUuid& id) {
+        auto selected = rt.selectedRows();
+        if (selected.remove(id)) rt.setSelectedRows(std::move(selected));
+    };
+    const auto setRows = [&](QList<Record> rows) {
+        auto database = rt.database();
+        database.insert(tableName, std::move(rows));
+        rt.setDatabase(std::move(database));
+    };
+
+    switch (step.verb) {
+    case ActionVerb::addRow: {
+        if (!target || !boundTable(*target)) return true;
+        switch (target->kind()) {
+        case ObjectKind::model:
+        case ObjectKind::chart:
+        case ObjectKind::photoGrid:
+        case ObjectKind::listBox:
+        case ObjectKind::calendar:
+            break;
+        default:
+            return true;
+        }
+        const auto fields = textFieldsOf(screen);
+        qsizetype width = 1;
+        if (target->kind() == ObjectKind::listBox) {
+            width = std::max<qsizetype>(1, static_cast<const KListBox&>(*target).columnHeadings.size());
+        } else if (const auto bound = project.schema.table(boundTable(*target))) {
+            width = bound->columns.size();
+        }
+        QStringList cells;
+        if (!step.valueRef && step.stringValue.isEmpty()) {
+            if (fields.isEmpty())
+                cells.append(u"New row"_qs);
+            else
+                for (qsizetype i = 0; i < std::min(fields.size(), width); ++i)
+                    cells.append(rt.textValue(*fields.at(i)));
+        } else {
+            cells.append(rt.stepText(step, project, request.facts));
+            for (qsizetype i = 1; i < fields.size() && i < width; ++i)
+                cells.append(rt.textValue(*fields.at(i)));
+        }
+        QList<QStringList> rows = rt.rowsForControl(*target);
+        rows.append(cells);
+        storeListRows(target->id, paddedListRows(std::move(rows), *target));
+        return true;
+    }
+    case ActionVerb::deleteSelectedRow: {
+        if (!target || !boundTable(*target)) return true;
+        std::optional<qint64> index = request.eventValue;
+        if (!index) {
+            const auto selected = rt.selectedRows().constFind(target->id);
+            if (selected != rt.selectedRows().constEnd()) index = *selected;
+        }
+        QList<QStringList> rows = rt.rowsForControl(*target);
+        if (!index || *index < 0 || *index >= rows.size()) return true;
+        rows.removeAt(*index);
+        storeListRows(target->id, std::move(rows));
+        dropSelection(target->id);
+        return true;
+    }
+    case ActionVerb::saveRecord: {
+        if (!step.targetTable) return true;
+        const Record record = formRecord(rt, screen, columns);
+        const QList<Record> before = rt.database().value(tableName);
+        QList<Record> rows = before;
+        rows.append(record);
+        setRows(std::move(rows));
+        rt.setMessageField(PreviewRuntime::MessageField::alert,
+                           u"Saved 1 record to "_qs + tableName + u"."_qs);
+        if (schemaTable) writeBack(runtime, RowChange::insert, record, *schemaTable, before);
+        return true;
+    }
+    case ActionVerb::updateRecord: {
+        if (!step.targetTable) return true;
+        const Record record = formRecord(rt, screen, columns);
+        const QList<Record> before = rt.database().value(tableName);
+        QList<Record> rows = before;
+        bool replaced = false;
+        auto editing = rt.editingRecord();
+        const auto edited = editing.constFind(screen.id);
+        if (edited != editing.constEnd() && edited->table == tableName && !rows.isEmpty()) {
+            Record values;
+            for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
+                values.insert(it.key(), it.value());
+            if (const auto at = indexOfRecord(rows, values)) {
+                rows[*at] = record;
+                replaced = true;
+                QHash<QString, QString> now;
+                for (auto it = record.begin(); it != record.end(); ++it)
+                    now.insert(it.key(), it.value());
+                editing.insert(screen.id, PreviewRuntime::EditedRecord{tableName, now});
+                rt.setEditingRecord(std::move(editing));
+            }
+        }
+        if (!replaced && schemaTable && !rows.isEmpty() && !columns->isEmpty() &&
+            record.contains(columns->first())) {
+            if (const auto at =
+                    indexOfRecordWithCell(rows, columns->first(), record.value(columns->first()))) {
+                rows[*at] = record;
+                replaced = true;
+            }
+        }
+        if (!replaced) rows.append(record);
+        setRows(std::move(rows));
+        rt.refreshLists(tableName);
+        // A record that was not there before is new: it is reported and written back as one, since
+        // an update of a row the far side has never seen cannot succeed.
+        if (replaced) {
+            rt.setMessageField(PreviewRuntime::MessageField::alert,
+                               u"Updated 1 record in "_qs + tableName + u"."_qs);
+            if (schemaTable) writeBack(runtime, RowChange::update, record, *schemaTable, before);
+        } else {
+            rt.setMessageField(PreviewRuntime::MessageField::alert,
+                               u"Saved 1 record to "_qs + tableName + u"."_qs);
+            if (schemaTable) writeBack(runtime, RowChange::insert, record, *schemaTable, before);
+        }
+        return true;
+    }
+    case ActionVerb::deleteRecord: {
+        if (!step.targetTable) return true;
+        auto editing = rt.editingRecord();
+        const auto edited = editing.constFind(screen.id);
+        if (edited != editing.constEnd() && edited->table == tableName) {
+            Record values;
+            for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
+                values.insert(it.key(), it.value());
+            const QList<Record> before = rt.database().value(tableName);
+            QList<Record> rows = before;
+            if (const auto at = indexOfRecord(rows, values)) {
+                rows.removeAt(*at);
+                setRows(std::move(rows));
+            }
+            editing.remove(screen.id);
+            rt.setEditingRecord(std::move(editing));
+            rt.refreshLists(tableName);
+            if (schemaTable) writeBack(runtime, RowChange::remove, values, *schemaTable, before);
+            return true;
+        }
+        if (!target || target->kind() != ObjectKind::listBox) return true;
+        const auto selected = rt.selectedRows().constFind(target->id);
+        if (selected == rt.selectedRows().constEnd()) return true;
+        QList<QStringList> shown = rt.rows(static_cast<const KListBox&>(*target));
+        const qint64 index = *selected;
+        if (index < 0 || index >= shown.size()) return true;
+        const QStringList row = shown.at(index);
+        Record record;
+        if (columns)
+            for (qsizetype i = 0; i < columns->size() && i < row.size(); ++i)
+                record.insert(columns->at(i), row.at(i));
+        const QList<Record> before = rt.database().value(tableName);
+        if (const auto at = indexOfRecord(before, record)) {
+            QList<Record> rows = before;
+            rows.removeAt(*at);
+            setRows(std::move(rows));
+        }
+        shown.removeAt(index);
+        storeListRows(target->id, std::move(shown));
+        dropSelection(target->id);
+        if (schemaTable) writeBack(runtime, RowChange::remove, record, *schemaTable, before);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen& screen,
+                                        const std::optional<QStringList>& columns)
+{
+    struct Entry
+    {
+        QString name;
+        QString caption;
+        QString value;
+    };
+    QList<Entry> entries;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields) {
+            switch (field->kind()) {
+            case ObjectKind::textField:
+            case ObjectKind::textArea: {
+                const auto& text = static_cast<const KTextField&>(*field);
+                entries.append({text.name, text.caption, rt.textValue(text)});
+                break;
+            }
+            case ObjectKind::datePicker: {
+                const auto& picker = static_cast<const KDatePicker&>(*field);
+                const auto shown = rt.pickerText().constFind(picker.id);
+                entries.append({picker.name, picker.caption,
+                                shown != rt.pickerText().constEnd() ? *shown : picker.valueText()});
+                break;
+            }
+            case ObjectKind::picker: {
+                const auto& picker = static_cast<const KPicker&>(*field);
+                const QStringList options = rt.pickerOptions(picker);
+                const qint64 index = rt.indexValues().value(picker.id, picker.selectedIndex);
+                entries.append({picker.name, picker.caption,
+                                index >= 0 && index < options.size() ? options.at(index) : QString()});
+                break;
+            }
+            case ObjectKind::slider: {
+                const auto& slider = static_cast<const KSlider&>(*field);
+                entries.append({slider.name, slider.caption, Formula::numberText(rt.numberValue(slider))});
+                break;
+            }
+            case ObjectKind::switchControl: {
+                const auto& toggle = static_cast<const KSwitch&>(*field);
+                entries.append({toggle.name, toggle.caption, rt.boolValue(toggle) ? u"yes"_qs : u"no"_qs});
+                break;
+            }
+            case ObjectKind::imageView: {
+                const auto& image = static_cast<const KImageView&>(*field);
+                entries.append({image.name, QString(), rt.imageName(image)});
+                break;
+            }
+            default:
+                break;
+            }
+        }
+
+    Record record;
+    if (!columns) {
+        for (const Entry& entry : std::as_const(entries))
+            record.insert(entry.name, entry.value);
+        return record;
+    }
+    QSet<qsizetype> taken;
+    QList<bool> matched(entries.size(), false);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (const auto at = columnIndexForField(entries.at(i).caption, entries.at(i).name, *columns)) {
+            record.insert(columns->at(*at), entries.at(i).value);
+            taken.insert(*at);
+            matched[i] = true;
+        }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (matched.at(i) || i >= columns->size() || taken.contains(i)) continue;
+        record.insert(columns->at(i), entries.at(i).value);
+        taken.insert(i);
+    }
+    return record;
+}
+
+void PreviewStepPerformer::writeBack(const std::shared_ptr<PreviewRuntime>& runtime, RowChange change,
+                                     const Record& row, const DatabaseTable& table,
+                                     const QList<Record>& rowsBefore)
+{
+    PreviewRuntime& rt = *runtime;
+    const WriteBack& writeBack = table.source.writeBack;
+    if (writeBack.to == WriteBack::Destination::none) return;
+    if (writeBackProblem(table)) return;
+
+    switch (writeBack.to) {
+    case WriteBack::Destination::none:
+        return;
+    case WriteBack::Destination::calendar:
+        rt.setMessageField(PreviewRuntime::MessageField::notice,
+                           u"Would "_qs + (change == RowChange::remove ? u"remove"_qs : u"write"_qs) +
+                               u" that appointment in the phone's calendar."_qs);
+        return;
+    case WriteBack::Destination::cloud: {
+        QStringList values;
+        for (const QString& column : table.columnNames())
+            values.append(row.value(column));
+        postTask(runtime.get(), [weak = std::weak_ptr(runtime), change, row, table, rowsBefore, values,
+                                 key = cellIgnoringCase(row, writeBack.keyColumn)] {
+            cloudWrite(weak, change, row, table, rowsBefore, values, key);
+        });
+        return;
+    }
+    case WriteBack::Destination::web:
+        break;
+    }
+
+    const auto request = safeRequest(change, row, table, readToken(writeBack.tokenName));
+    if (!request) {
+        undoChange(
+            rt, table.name + u" could not be written back \u2014 no address, or the row has no key yet."_qs,
+            change, row, rowsBefore, table);
+        return;
+    }
+    if (rt.situation() == DataSituation::failingNetwork) {
+        undoChange(rt, u"No network \u2014 the change to "_qs + table.name + u" was not sent."_qs, change,
+                   row, rowsBefore, table);
+        return;
+    }
+    // The row's place when it was written, so a key handed out later reaches this row.
+    const qsizetype writtenAt = change == RowChange::insert ? rt.database().value(table.name).size() - 1 : -1;
+    QNetworkReply* reply =
+        request->body ? network()->sendCustomRequest(request->request, request->method, *request->body)
+                      : network()->sendCustomRequest(request->request, request->method);
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, weak = std::weak_ptr(runtime), change, row, table, rowsBefore, writtenAt] {
+            reply->deleteLater();
+            const auto runtime = weak.lock();
+            if (!runtime) return;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError && status == 0) {
+                undoChange(*runtime, table.name + u" could not be reached: "_qs + reply->errorString(),
+                           change, row, rowsBefore, table);
+                return;
+            }
+            if (const auto problem = WriteBack::answer(status, table.name)) {
+                undoChange(*runtime, *problem, change, row, rowsBefore, table);
+                return;
+            }
+            if (change != RowChange::insert) return;
+            const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
+            if (!answer.isObject()) return;
+            const QString keyColumn = table.source.writeBack.keyColumn;
+            const QString remote = table.source.fieldMap.value(keyColumn, keyColumn);
+            const QJsonObject object = answer.object();
+            if (!object.contains(remote)) return;
+            storeReturnedKey(*runtime, jsonText(object.value(remote)), row, writtenAt, table);
+        });
+}
+
+} // namespace kv

@@ -1,0 +1,334 @@
+#include "preview/TestSentenceParser.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTabItem.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/project/KelvasterProject.h"
+#include "preview/AppTestRunner.h"
+
+namespace kv {
+
+namespace {
+
+bool isControlWordLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'\u00e4' || c == u'\u00f6' ||
+           c == u'\u00fc' || c == u'\u00df';
+}
+
+bool isScreenWordLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+// Whether the word stands in the text with no word letter right before or after it.
+template <typename IsWordLetter>
+bool containsWholeWord(const QString& text, const QString& word, IsWordLetter isWordLetter)
+{
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !isWordLetter(text.at(at - 1))) &&
+            (end >= text.size() || !isWordLetter(text.at(end))))
+            return true;
+    }
+    return false;
+}
+
+bool isNamedByWords(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::screen:
+    case ObjectKind::scrollForm:
+    case ObjectKind::navigationBar:
+    case ObjectKind::tabBar:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool isTextField(ObjectKind kind)
+{
+    return kind == ObjectKind::textField || kind == ObjectKind::textArea;
+}
+
+// The texts a person may call the object by, in the order they are tried.
+QStringList candidateNames(const KelvasterObject& object)
+{
+    QStringList names{object.name, AppTestRunner::visibleLabel(object)};
+    if (isTextField(object.kind())) names.append(static_cast<const KTextField&>(object).placeholder);
+    const QString kindWord = object.kindName();
+    if (object.name.startsWith(kindWord) && object.name.size() > kindWord.size() + 2)
+        names.append(object.name.mid(kindWord.size()));
+    return names;
+}
+
+bool isPreferred(ObjectKind kind, TestSentenceParser::Preference preference)
+{
+    using P = TestSentenceParser::Preference;
+    using K = ObjectKind;
+    switch (preference) {
+    case P::tapPreferred:
+        return kind == K::button || kind == K::tabItem || kind == K::barButton || kind == K::listBox;
+    case P::typePreferred:
+        return isTextField(kind);
+    case P::switchPreferred:
+        return kind == K::switchControl;
+    case P::choicePreferred:
+        return kind == K::picker || kind == K::listBox;
+    case P::tabPreferred:
+        return kind == K::tabItem;
+    case P::anyControl:
+        return true;
+    case P::listPreferred:
+        return kind == K::listBox;
+    case P::valuePreferred:
+        return kind == K::listBox || kind == K::label || kind == K::photoGrid || isTextField(kind) ||
+               kind == K::picker || kind == K::switchControl || kind == K::calendar;
+    case P::askPreferred:
+        return kind == K::button || kind == K::listBox || kind == K::barButton || isTextField(kind);
+    }
+    return false;
+}
+
+KScreenPtr screenWithID(const KelvasterProject& project, const std::optional<QUuid>& id)
+{
+    if (!id) return nullptr;
+    for (const auto& screen : project.screens)
+        if (screen->id == *id) return screen;
+    return nullptr;
+}
+
+bool showsScreen(const ActionRule& step)
+{
+    return step.verb == ActionVerb::openScreen || step.verb == ActionVerb::presentModal;
+}
+
+bool returns(const ActionRule& step)
+{
+    return step.verb == ActionVerb::goBack || step.verb == ActionVerb::dismissModal;
+}
+
+// The first screen shown by one of the steps.
+KScreenPtr firstShown(const QList<ActionRulePtr>& steps, const KelvasterProject& project)
+{
+    for (const auto& step : steps)
+        if (showsScreen(*step))
+            if (auto screen = screenWithID(project, step->targetObjectID)) return screen;
+    return nullptr;
+}
+
+std::shared_ptr<KListBox> firstListBox(const KScreen& screen)
+{
+    if (!screen.scrollForm) return nullptr;
+    for (const auto& field : screen.scrollForm->fields)
+        if (field->kind() == ObjectKind::listBox) return std::static_pointer_cast<KListBox>(field);
+    return nullptr;
+}
+
+} // namespace
+
+bool containsAnyWord(const QStringList& words, const QString& text)
+{
+    for (const QString& word : words)
+        if (text.contains(word)) return true;
+    return false;
+}
+
+QString appSentence(const KelvasterProject& project)
+{
+    QString out = u"The app is \""_qs + project.appSettings.shownName(project.name) + u'"';
+    QStringList tables;
+    for (const auto& table : project.schema.tables)
+        tables.append(table.name);
+    if (!tables.isEmpty()) out += u", about "_qs + tables.join(u", "_qs);
+    if (!project.areas.isEmpty()) {
+        QStringList areas;
+        for (const auto& area : project.areas)
+            areas.append(area->name);
+        out += u"; its areas are "_qs + areas.join(u", "_qs);
+    } else {
+        for (const auto& screen : project.screens) {
+            if (!screen->tabBar) continue;
+            QStringList captions;
+            for (const auto& item : screen->tabBar->items)
+                captions.append(item->caption);
+            if (!captions.isEmpty()) out += u"; its tabs are "_qs + captions.join(u", "_qs);
+            break;
+        }
+    }
+    return out + u"; it has "_qs + QString::number(project.screens.size()) + u" screens."_qs;
+}
+
+namespace TestSentenceParser {
+
+bool containsAny(const QString& text, const QStringList& words)
+{
+    return containsAnyWord(words, text);
+}
+
+std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& screen,
+                                        const KelvasterProject& project, bool strict, Preference preference)
+{
+    const QString haystack = u' ' + text.toLower() + u' ';
+    QList<KScreenPtr> order;
+    if (screen) order.append(screen);
+    for (const auto& other : project.screens)
+        if (!screen || other->id != screen->id) order.append(other);
+
+    std::optional<ControlMatch> best;
+    qsizetype bestScore = -1;
+    for (qsizetype place = 0; place < order.size(); ++place) {
+        for (const auto& object : order.at(place)->allObjects()) {
+            if (!isNamedByWords(object->kind())) continue;
+            const bool preferred = isPreferred(object->kind(), preference);
+            for (const QString& name : candidateNames(*object)) {
+                if (name.size() < 2) continue;
+                const QString words = name.toLower();
+                if (!containsWholeWord(haystack, words, isControlWordLetter)) continue;
+                if (strict && !preferred) continue;
+                const qsizetype score = 2 * words.size() + (preferred ? 1 : 0) + (place == 0 ? 1 : 0);
+                if (score > bestScore) {
+                    best = ControlMatch{object, words};
+                    bestScore = score;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr& screen,
+                                           const KelvasterProject& project)
+{
+    return findControl(text, screen, project, false, Preference::anyControl);
+}
+
+KScreenPtr findScreen(const QString& text, const KelvasterProject& project)
+{
+    const QString haystack = u' ' + text.toLower() + u' ';
+    KScreenPtr best;
+    qsizetype bestLength = -1;
+    for (const auto& screen : project.screens) {
+        const QString rest = screen->name.startsWith(u"Screen"_qs) ? screen->name.mid(6) : QString();
+        for (const QString& name : {screen->name, screen->title, rest}) {
+            if (name.size() < 3) continue;
+            const QString words = name.toLower();
+            if (!containsWholeWord(haystack, words, isScreenWordLetter)) continue;
+            if (words.size() > bestLength) {
+                best = screen;
+                bestLength = words.size();
+            }
+        }
+    }
+    return best;
+}
+
+KScreenPtr openerOf(const QUuid& screenID, const KelvasterProject& project)
+{
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                for (const auto& step : handler->steps)
+                    if (showsScreen(*step) && step->targetObjectID == screenID) return screen;
+    return nullptr;
+}
+
+KelvaModulePtr moduleWithID(const KelvasterProject& project, const std::optional<QUuid>& id)
+{
+    if (!id) return nullptr;
+    for (const auto& module : project.modules)
+        if (module->id == *id) return module;
+    return nullptr;
+}
+
+KScreenPtr screenOf(const KelvasterObject& object, const KelvasterProject& project,
+                    const KScreenPtr& fallback)
+{
+    if (auto screen = project.screenContaining(object.id)) return screen;
+    if (fallback) return fallback;
+    return project.screens.isEmpty() ? nullptr : project.screens.first();
+}
+
+std::shared_ptr<KListBox> listToCheck(const KScreenPtr& screen, const KelvasterProject& project)
+{
+    if (screen) {
+        if (auto list = firstListBox(*screen)) return list;
+        if (auto opener = openerOf(screen->id, project))
+            if (auto list = firstListBox(*opener)) return list;
+    }
+    for (const auto& candidate : project.screens)
+        if (auto list = firstListBox(*candidate)) return list;
+    return nullptr;
+}
+
+std::optional<Subject> findSubject(const QString& clause, const KScreenPtr& screen,
+                                   const KelvasterProject& project)
+{
+    const QString lowered = clause.toLower();
+    const bool speaksOfList = lowered.contains(u"list"_qs);
+    if (speaksOfList) {
+        if (auto list = listToCheck(screen, project)) {
+            if (!findControl(clause, screen, project, true, Preference::listPreferred))
+                return Subject{list, std::nullopt, lowered.contains(u"liste"_qs) ? u"liste"_qs : u"list"_qs};
+        }
+    }
+
+    const DatabaseTable* named = nullptr;
+    for (const auto& table : project.schema.tables)
+        if (lowered.contains(table.name.toLower()) &&
+            (!named || table.name.toLower().size() > named->name.toLower().size()))
+            named = &table;
+
+    if (named && (lowered.contains(u"tabelle"_qs) || lowered.contains(u"table"_qs)))
+        return Subject{nullptr, *named, named->name.toLower()};
+
+    std::optional<ControlMatch> found;
+    if (speaksOfList) found = findControl(clause, screen, project, true, Preference::listPreferred);
+    if (!found) found = findControl(clause, screen, project, true, Preference::valuePreferred);
+    if (found) return Subject{found->object, std::nullopt, found->words};
+    if (named) return Subject{nullptr, *named, named->name.toLower()};
+    return std::nullopt;
+}
+
+void screenAfterTap(const KelvasterObject& tapped, const KScreenPtr& current, const KelvasterProject& project,
+                    KScreenPtr& screen)
+{
+    if (tapped.kind() == ObjectKind::tabItem)
+        if (auto linked = screenWithID(project, static_cast<const KTabItem&>(tapped).linkedScreenID)) {
+            screen = linked;
+            return;
+        }
+    for (const auto& handler : tapped.handlers) {
+        if (auto shown = firstShown(handler->steps, project)) {
+            screen = shown;
+            return;
+        }
+        QList<KelvaModulePtr> called;
+        for (const auto& step : handler->steps)
+            if (auto module = moduleWithID(project, step->moduleID)) called.append(module);
+        for (const auto& step : handler->steps) {
+            if (step->verb != ActionVerb::callModule) continue;
+            if (auto module = moduleWithID(project, step->moduleID))
+                if (auto shown = firstShown(module->steps, project)) {
+                    screen = shown;
+                    return;
+                }
+        }
+        bool goesBack = std::any_of(handler->steps.begin(), handler->steps.end(),
+                                    [](const ActionRulePtr& step) { return returns(*step); });
+        for (const auto& module : called)
+            goesBack = goesBack || std::any_of(module->steps.begin(), module->steps.end(),
+                                               [](const ActionRulePtr& step) { return returns(*step); });
+        if (goesBack && current)
+            if (auto opener = openerOf(current->id, project)) {
+                screen = opener;
+                return;
+            }
+    }
+}
+
+} // namespace TestSentenceParser
+
+} // namespace kv

@@ -1,0 +1,94 @@
+// Pictures of image blocks: QR codes through libqrencode, Code 128 barcodes through our own
+// encoder, and PNG or JPEG files from the project's assets folder.
+
+#include "preview/papers/PaperPainter.h"
+
+#include "preview/papers/Code128.h"
+#include "platform/PathSafety.h"
+
+#include <qrencode.h>
+
+#include <cmath>
+
+namespace kv {
+
+namespace PaperPainter {
+
+namespace {
+
+// The white border around a QR code, and around a barcode with the height of its bars, in modules.
+constexpr int kQrQuietZone = 1;
+constexpr int kBarQuietZone = 7;
+constexpr int kBarHeight = 32;
+
+std::optional<QImage> qrModules(const QByteArray& data)
+{
+    QRcode* code = QRcode_encodeData(
+        int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M);
+    if (!code) return std::nullopt;
+    const int size = code->width + 2 * kQrQuietZone;
+    QImage image(size, size, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                image.setPixel(x + kQrQuietZone, y + kQrQuietZone, qRgb(0, 0, 0));
+    QRcode_free(code);
+    return image;
+}
+
+std::optional<QImage> barModules(const QByteArray& data)
+{
+    const std::optional<QList<int>> symbols = Code128::symbols(data);
+    if (!symbols) return std::nullopt;
+    const QString bars = Code128::modules(*symbols);
+    QImage image(int(bars.size()) + 2 * kBarQuietZone, kBarHeight + 2 * kBarQuietZone,
+                 QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int x = 0; x < int(bars.size()); ++x)
+        if (bars[x] == u'1')
+            for (int y = 0; y < kBarHeight; ++y)
+                image.setPixel(x + kBarQuietZone, y + kBarQuietZone, qRgb(0, 0, 0));
+    return image;
+}
+
+} // namespace
+
+std::optional<QImage> codeImage(const QString& filter, const QString& text, double width)
+{
+    if (text.isEmpty()) return std::nullopt;
+    const QByteArray data = text.toUtf8();
+    std::optional<QImage> output;
+    if (filter == u"CIQRCodeGenerator")
+        output = qrModules(data);
+    else if (filter == u"CICode128BarcodeGenerator")
+        output = barModules(data);
+    else
+        return std::nullopt;
+    if (!output || output->isNull()) return std::nullopt;
+
+    const double extent = output->width();
+    double scale = extent <= 1 ? width : width / extent;
+    // Whole pixels per module: at a fractional scale equal bars would come out one or two pixels
+    // wide, which no reader can decode.
+    scale = std::floor(scale);
+    if (!(scale >= 1)) scale = 1;
+    const QSize size(std::max(1, int(output->width() * scale)), std::max(1, int(output->height() * scale)));
+    return output->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+std::optional<QImage> assetImage(const QString& fileName, const PaperSource& source)
+{
+    if (fileName.isEmpty() || !source.assets) return std::nullopt;
+    const auto path =
+        PathSafety::resolveInside(*source.assets, fileName, u"The picture “%1”"_qs.arg(fileName));
+    if (!path) return std::nullopt;
+    const char* format = fileName.toLower().endsWith(u".png") ? "PNG" : "JPEG";
+    QImage image(*path, format);
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+} // namespace PaperPainter
+
+} // namespace kv

@@ -1,0 +1,351 @@
+#include "InvoicePaper.h"
+#include "PerformerSupport.h"
+
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KTimer.h"
+#include "core/models/papers/PaperScope.h"
+#include "preview/PdfTools.h"
+#include "preview/PreviewStepPerformer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMetaEnum>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::test;
+
+// Every verb without a target: it counts as ran, changes nothing, and shows at most the one message
+// its own rules give for that case.
+TEST(StepPerformer, EveryVerbWithoutATargetRunsAndChangesNothingElse)
+{
+    using Field = PreviewRuntime::Field;
+    struct Expected
+    {
+        std::optional<QString> notice;
+        std::optional<QString> alert;
+        QSet<Field> alsoChanged;
+    };
+    const QHash<ActionVerb, Expected> exceptions{
+        {ActionVerb::showAlert, {std::nullopt, u"Alert"_qs, {}}},
+        {ActionVerb::copyToClipboard, {u"Copied to the clipboard."_qs, std::nullopt, {}}},
+        {ActionVerb::openURL, {u"Would open "_qs, std::nullopt, {}}},
+        {ActionVerb::share, {u"Shared."_qs, std::nullopt, {}}},
+        {ActionVerb::cancelReminders, {u"Cancelled every reminder."_qs, std::nullopt, {Field::reminders}}},
+        {ActionVerb::scheduleReminder,
+         {u"Reminder set for Mar 3, 2025, 9:31 AM: "_qs, std::nullopt, {Field::reminders}}},
+        {ActionVerb::setVariable,
+         {u"That step has no variable to remember anything in."_qs, std::nullopt, {}}},
+        {ActionVerb::extract,
+         {u"Extract ran the simple way \u2014 phone, e-mail, date and address only."_qs, std::nullopt, {}}},
+        {ActionVerb::speak, {u"Would read aloud: "_qs, std::nullopt, {}}},
+    };
+
+    qsizetype verbs = 0;
+    for (const auto& row : EnumTable<ActionVerb>::rows) {
+        ++verbs;
+        const ActionVerb verb = row.value;
+        Performing p;
+        p.start(p.screen);
+        QList<Field> changes;
+        QObject::connect(p.runtime.get(), &PreviewRuntime::changed,
+                         [&](Field field) { changes.append(field); });
+        const bool ran = p.perform(ActionRule::make(verb));
+        SCOPED_TRACE(rawText(verb).toStdString());
+        EXPECT_TRUE(ran);
+        const Expected expected = exceptions.value(verb);
+        EXPECT_EQ(p.runtime->notice(), expected.notice);
+        EXPECT_EQ(p.runtime->alertMessage(), expected.alert);
+        QSet<Field> allowed = expected.alsoChanged;
+        allowed += {Field::runningStep, Field::notice, Field::alertMessage, Field::stepResults};
+        for (Field field : changes)
+            EXPECT_TRUE(allowed.contains(field))
+                << "changed " << QMetaEnum::fromType<Field>().valueToKey(int(field));
+    }
+    EXPECT_EQ(verbs, 93);
+}
+
+TEST(StepPerformer, RequiredFieldsRefuseTheRecordSteps)
+{
+    struct Case
+    {
+        QList<std::pair<QString, QString>> required; // caption, typed text
+        ActionVerb verb;
+        bool ran;
+        std::optional<QString> alert;
+    };
+    const Case cases[] = {
+        {{{u"Name"_qs, u" \t "_qs}}, ActionVerb::saveRecord, false, u"Please fill in Name."_qs},
+        {{{u"Name"_qs, QString()}, {u"Email"_qs, QString()}},
+         ActionVerb::updateRecord,
+         false,
+         u"Please fill in: Name, Email."_qs},
+        {{{u"Name"_qs, u"\n"_qs}}, ActionVerb::saveRecord, true, u"Saved 1 record to Clients."_qs},
+        {{{u"Name"_qs, QString()}}, ActionVerb::deleteRecord, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Performing p;
+        p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"Email"_qs)}));
+        QSet<QUuid> marked;
+        for (const auto& [caption, typed] : c.required) {
+            auto field = p.addField(u"field"_qs + caption, caption, true);
+            field->text = typed;
+            marked.insert(field->id);
+        }
+        p.start(p.screen);
+        auto writing = ActionRule::make(c.verb);
+        writing->targetTable = u"Clients"_qs;
+        auto after = step(u"after"_qs, ActionVerb::setVariable);
+        after->columnName = u"reached"_qs;
+        EXPECT_EQ(p.run({writing, after}), c.ran);
+        EXPECT_EQ(p.runtime->alertMessage(), c.alert);
+        EXPECT_EQ(p.runtime->variableValues().contains(u"reached"_qs), c.ran);
+        EXPECT_EQ(p.runtime->invalidFields().isEmpty(), c.ran || c.verb == ActionVerb::deleteRecord);
+        if (!c.ran) {
+            EXPECT_EQ(p.runtime->invalidFields(), marked);
+            EXPECT_EQ(p.runtime->trace().last().outcome, StepTrace::Outcome::refused);
+            EXPECT_TRUE(p.runtime->database().value(u"Clients"_qs).isEmpty());
+        }
+    }
+}
+
+TEST(StepPerformer, SaveUpdateAndDeleteRecords)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs)},
+                                          {{u"Ann"_qs, u"Bonn"_qs}, {u"Bob"_qs, u"Kiel"_qs}}));
+    auto name = p.addField(u"entryA"_qs, u"Name"_qs);
+    auto city = p.addField(u"entryB"_qs, u"City"_qs);
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"Clients"_qs);
+    list->columnHeadings = {u"Name"_qs, u"City"_qs};
+    p.screen->scrollForm->append(list);
+    p.start(p.screen);
+    const auto names = [&] {
+        QStringList out;
+        for (const Record& row : p.runtime->database().value(u"Clients"_qs))
+            out.append(row.value(u"Name"_qs) + u"/"_qs + row.value(u"City"_qs));
+        return out;
+    };
+    const auto step = [](ActionVerb verb) {
+        auto made = ActionRule::make(verb);
+        made->targetTable = u"Clients"_qs;
+        return made;
+    };
+
+    p.runtime->setTextValue(u"Cy"_qs, *name);
+    p.runtime->setTextValue(u"Ulm"_qs, *city);
+    EXPECT_TRUE(p.perform(step(ActionVerb::saveRecord)));
+    EXPECT_EQ(p.runtime->alertMessage(), u"Saved 1 record to Clients."_qs);
+    EXPECT_EQ(names(), (QStringList{u"Ann/Bonn"_qs, u"Bob/Kiel"_qs, u"Cy/Ulm"_qs}));
+
+    // Filled from row 2 (a tap on Bob), changed twice: the same row is replaced both times.
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = list->id;
+    p.runtime->selectRow(*list, 0);
+    EXPECT_TRUE(p.perform(fill, 1));
+    EXPECT_EQ(p.runtime->textValue(*name), u"Bob"_qs);
+    p.runtime->setTextValue(u"Kiel-Nord"_qs, *city);
+    EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
+    EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+    p.runtime->setTextValue(u"Bobby"_qs, *name);
+    EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
+    EXPECT_EQ(names(), (QStringList{u"Ann/Bonn"_qs, u"Bobby/Kiel-Nord"_qs, u"Cy/Ulm"_qs}));
+    EXPECT_EQ(p.runtime->rows(*list).at(1), (QStringList{u"Bobby"_qs, u"Kiel-Nord"_qs}));
+
+    // Without an edited record and with no row of that name, an update is a new record.
+    p.runtime->setEditingRecord({});
+    p.runtime->setTextValue(u"Dora"_qs, *name);
+    EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
+    EXPECT_EQ(p.runtime->alertMessage(), u"Saved 1 record to Clients."_qs);
+    EXPECT_EQ(names().last(), u"Dora/Kiel-Nord"_qs);
+
+    // Deleting by the list's selection removes that row from the table and the list.
+    p.runtime->refreshLists(u"Clients"_qs);
+    p.runtime->selectRow(*list, 0);
+    auto remove = step(ActionVerb::deleteRecord);
+    remove->targetObjectID = list->id;
+    EXPECT_TRUE(p.perform(remove));
+    EXPECT_EQ(names().first(), u"Bobby/Kiel-Nord"_qs);
+    EXPECT_FALSE(p.runtime->selectedRows().contains(list->id));
+    EXPECT_EQ(p.runtime->rows(*list).size(), 3);
+}
+
+TEST(StepPerformer, AddRowAndDeleteSelectedRowChangeOnlyTheList)
+{
+    struct Case
+    {
+        QString stepText;
+        QStringList typed;
+        qsizetype headings;
+        QStringList added;
+    };
+    const Case cases[] = {
+        {QString(), {u"Ann"_qs}, 3, {u"Ann"_qs, QString(), QString()}},
+        {QString(), {}, 3, {u"New row"_qs, QString(), QString()}},
+        {u"X"_qs, {u"a"_qs, u"b"_qs}, 2, {u"X"_qs, u"b"_qs}},
+    };
+    for (const Case& c : cases) {
+        Performing p;
+        p.project->schema.tables.append(table(u"T"_qs, {column(u"A"_qs), column(u"B"_qs), column(u"C"_qs)}));
+        auto list = std::make_shared<KListBox>(u"List"_qs, u"T"_qs);
+        list->columnHeadings.clear();
+        for (qsizetype i = 0; i < c.headings; ++i)
+            list->columnHeadings.append(u"H"_qs + QString::number(i));
+        p.screen->scrollForm->append(list);
+        for (const QString& text : c.typed)
+            p.addField(u"f"_qs + text, QString())->text = text;
+        p.start(p.screen);
+        auto add = step(c.stepText, ActionVerb::addRow);
+        add->targetObjectID = list->id;
+        EXPECT_TRUE(p.perform(add));
+        EXPECT_EQ(p.runtime->rows(*list), QList<QStringList>{c.added});
+        EXPECT_TRUE(p.runtime->database().value(u"T"_qs).isEmpty());
+    }
+
+    Performing p;
+    p.project->schema.tables.append(table(u"T"_qs, {column(u"A"_qs)}, {{u"r0"_qs}, {u"r1"_qs}, {u"r2"_qs}}));
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"T"_qs);
+    list->columnHeadings = {u"A"_qs};
+    p.screen->scrollForm->append(list);
+    p.start(p.screen);
+    p.runtime->selectRow(*list, 0);
+    auto remove = ActionRule::make(ActionVerb::deleteSelectedRow);
+    remove->targetObjectID = list->id;
+    EXPECT_TRUE(p.perform(remove, 2));
+    EXPECT_EQ(p.runtime->rows(*list), (QList<QStringList>{{u"r0"_qs}, {u"r1"_qs}}));
+    EXPECT_FALSE(p.runtime->selectedRows().contains(list->id));
+    EXPECT_EQ(p.runtime->database().value(u"T"_qs).size(), 3);
+    EXPECT_TRUE(p.perform(remove));
+    EXPECT_EQ(p.runtime->rows(*list).size(), 2);
+}
+
+TEST(StepPerformer, ControlValuesAndStepResults)
+{
+    Performing p;
+    auto field = p.addField(u"Amount"_qs, u"Amount"_qs);
+    auto toggle = std::make_shared<KSwitch>(u"Member"_qs, u"Member"_qs);
+    auto slider = std::make_shared<KSlider>(u"Level"_qs, u"Level"_qs);
+    auto picker = std::make_shared<KPicker>(u"Colour"_qs, QStringList{u"red"_qs, u"Blue"_qs}, u"Colour"_qs);
+    picker->selectedIndex = 1;
+    for (const KelvasterObjectPtr& object : QList<KelvasterObjectPtr>{toggle, slider, picker})
+        p.screen->scrollForm->append(object);
+    p.start(p.screen);
+
+    struct Case
+    {
+        KelvasterObjectPtr target;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {field, u"12,50 EUR"_qs, u"12,50 EUR"_qs},
+        {toggle, u"  JA "_qs, u"true"_qs},
+        {toggle, u"maybe"_qs, u"false"_qs},
+        {slider, u"250"_qs, u"250.0"_qs},
+        {picker, u"RED"_qs, u"red"_qs},
+        {picker, u"green"_qs, u"red"_qs},
+    };
+    for (const Case& c : cases) {
+        auto set = step(c.text, ActionVerb::setText);
+        set->targetObjectID = c.target->id;
+        EXPECT_TRUE(p.perform(set));
+        EXPECT_EQ(p.runtime->currentValueText(*c.target), c.shown) << c.text.toStdString();
+        EXPECT_EQ(p.runtime->stepResults().value(set->id), c.text);
+    }
+
+    auto calculate = step(u"Amount * 2"_qs, ActionVerb::calculate);
+    calculate->targetObjectID = field->id;
+    p.runtime->setTextValue(u"1.234,5"_qs, *field);
+    EXPECT_TRUE(p.perform(calculate));
+    EXPECT_EQ(p.runtime->textValue(*field), u"2469"_qs);
+    calculate->stringValue = u"1 / 0"_qs;
+    EXPECT_TRUE(p.perform(calculate));
+    EXPECT_EQ(p.runtime->textValue(*field), QString());
+
+    auto copy = ActionRule::make(ActionVerb::copyValue);
+    copy->sourceObjectID = field->id;
+    copy->targetObjectID = slider->id;
+    p.runtime->setTextValue(u"3 kg"_qs, *field);
+    EXPECT_TRUE(p.perform(copy));
+    EXPECT_EQ(p.runtime->numberValues().value(slider->id), 50.0);
+}
+
+TEST(StepPerformer, TimeNowIsWrittenTheWayTheTargetShowsTime)
+{
+    Performing p;
+    p.clock->set(QDateTime(QDate(2025, 3, 1), QTime(13, 5, 9), QTimeZone::utc()));
+    auto time = p.addField(u"At"_qs, QString());
+    time->type = ColumnType::time;
+    auto plain = p.addField(u"Note"_qs, QString());
+    p.start(p.screen);
+    for (const auto& [field, expected] :
+         {std::pair{time, u"13:05"_qs}, std::pair{plain, u"2025-03-01 13:05:09"_qs}}) {
+        auto now = ActionRule::make(ActionVerb::putTheTimeIn);
+        now->targetObjectID = field->id;
+        EXPECT_TRUE(p.perform(now));
+        EXPECT_EQ(p.runtime->textValue(*field), expected);
+    }
+    EXPECT_EQ(rawText(ActionVerb::putTheTimeIn), u"TimeNow"_qs);
+}
+
+// "Make a PDF of" paints a paper over the rows of its scope, or the screen itself, with the painters
+// the preview ships with, into the project's assets; without a project folder it says so.
+TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenIntoTheAssets)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs)},
+                                          {{u"Ann"_qs, u"Bonn"_qs}, {u"Bob"_qs, u"Kiel"_qs}}));
+    auto paper = std::make_shared<KelvasterPaper>(u"Client list"_qs, u"Clients"_qs, PaperLook::modern);
+    paper->blocks = {heading(u"Clients"_qs),
+                     paragraph({chip(u"Name"_qs), literal(u" in "_qs), chip(u"City"_qs)})};
+    p.project->papers.append(paper);
+    p.screen->title = u"Overview"_qs;
+    auto viewer = std::make_shared<KDocument>(u"Viewer"_qs);
+    p.screen->scrollForm->append(viewer);
+    p.start(p.screen);
+    const auto makeDocument = [&] {
+        auto made = ActionRule::make(ActionVerb::makeDocument);
+        made->targetObjectID = viewer->id;
+        return made;
+    };
+
+    auto print = makeDocument();
+    print->paperName = paper->name;
+    print->option = rawText(PaperScope::wholeTable);
+    EXPECT_TRUE(p.perform(print));
+    EXPECT_EQ(p.runtime->notice(), u"Save the project first, then a paper has somewhere to live."_qs);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    p.runtime->setProjectURL(folder.path());
+    const auto made = [&](const ActionRulePtr& step) -> std::optional<QByteArray> {
+        if (!p.perform(step)) return std::nullopt;
+        const auto file = p.runtime->stepResults().value(step->id);
+        QFile pdf(QDir(folder.path()).filePath(u"assets/"_qs + file));
+        if (file.isEmpty() || !pdf.open(QIODevice::ReadOnly)) return std::nullopt;
+        return pdf.readAll();
+    };
+
+    const auto invoice = made(print);
+    ASSERT_TRUE(invoice);
+    const QString file = p.runtime->stepResults().value(print->id);
+    EXPECT_TRUE(file.startsWith(u"client-list-"_qs) && file.endsWith(u".pdf"_qs)) << file.toStdString();
+    EXPECT_EQ(p.runtime->notice(), u"Made "_qs + file + u" \u2014 2 of them in one document."_qs);
+    EXPECT_EQ(p.runtime->documentAddresses().value(viewer->id), file);
+    const QString printed = pdfText(*invoice);
+    EXPECT_TRUE(printed.contains(u"Ann in Bonn"_qs) && printed.contains(u"Bob in Kiel"_qs))
+        << printed.toStdString();
+
+    auto screenPdf = makeDocument();
+    const auto page = made(screenPdf);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(pdfText(*page).contains(u"Overview"_qs));
+    EXPECT_EQ(p.runtime->notice(), u"Made "_qs + p.runtime->stepResults().value(screenPdf->id) + u"."_qs);
+}
