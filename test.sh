@@ -16,15 +16,20 @@ export CCACHE_NOHASHDIR=1
 
 jobs="$(nproc)"
 build="build/test"
+# No debug information: nobody steps through this build, and it costs a third of the compile time.
+# Sanitizer reports still name the functions.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" \
   -DKV_SANITIZE=ON -DKV_WERROR=ON -DKV_BENCHMARKS=ON
-cmake --build "$build" -j "$jobs"
+# Each landing shows what the build cost, so the trend is seen.
+TIMEFORMAT="Build on $jobs cores: %R s wall, %U s user + %S s system CPU"
+time cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_LOGGING_RULES="*.debug=false"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
+time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

@@ -51,6 +51,13 @@ function(kv_unity target batch)
   endif()
 endfunction()
 
+# The Qt and standard headers that nearly every file includes, precompiled once for the libraries
+# (kv_pch) and once for the tests (kv_test_pch, made with the tests' options).
+set(KV_PCH_HEADERS
+  <QString> <QStringList> <QList> <QHash> <QMap> <QUuid> <QDateTime> <QJsonObject> <QJsonArray>
+  <QJsonValue> <QJsonDocument> <QRegularExpression> <QLocale>
+  <memory> <optional> <expected> <vector> <functional> <algorithm> <span> <array> <string_view>)
+
 # kv_library(NAME kv_models FOLDER core/models LINKS Qt6::Core kv_values [BATCH 12])
 # A folder without sources yet gives an interface library, so later folders can already name it.
 function(kv_library)
@@ -96,7 +103,8 @@ function(kv_tests)
   target_link_libraries(${name} PRIVATE ${KV_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  target_precompile_headers(${name} REUSE_FROM kv_pch)
+  target_compile_options(${name} PRIVATE ${KV_TEST_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM kv_test_pch)
   kv_unity(${name} ${KV_UNITY_BATCH})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "${environment}")
