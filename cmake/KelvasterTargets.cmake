@@ -58,6 +58,13 @@ set(KV_PCH_HEADERS
   <QJsonValue> <QJsonDocument> <QRegularExpression> <QLocale>
   <memory> <optional> <expected> <vector> <functional> <algorithm> <span> <array> <string_view>)
 
+# A test or benchmark program starts for every single test: linked at a fixed address, it has no
+# millions of relocations for the loader to apply first (half of a test's start-up otherwise).
+# The shipped program keeps its randomised address.
+function(kv_fixed_address target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 # kv_library(NAME kv_models FOLDER core/models LINKS Qt6::Core kv_values [BATCH 12])
 # A folder without sources yet gives an interface library, so later folders can already name it.
 function(kv_library)
@@ -104,6 +111,7 @@ function(kv_tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   target_compile_options(${name} PRIVATE ${KV_TEST_OPTIONS})
+  kv_fixed_address(${name})
   target_precompile_headers(${name} REUSE_FROM kv_test_pch)
   kv_unity(${name} ${KV_UNITY_BATCH})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
