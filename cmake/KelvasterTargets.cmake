@@ -114,6 +114,7 @@ function(kv_tests)
   kv_fixed_address(${name})
   target_precompile_headers(${name} REUSE_FROM kv_test_pch)
   kv_unity(${name} ${KV_UNITY_BATCH})
+  # Labelled by folder: `ctest -L core_models` runs one folder's tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "${environment}")
+                       PROPERTIES ENVIRONMENT "${environment}" LABELS "${prefix}")
 endfunction()

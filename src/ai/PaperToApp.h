@@ -11,8 +11,8 @@
 
 #include "ai/AIPlan.h"
 #include "ai/AIPlanBuilder.h"
-#include "preview/OnDeviceModel.h"
 #include "platform/TextRecognizer.h"
+#include "preview/OnDeviceModel.h"
 
 #include <QImage>
 #include <QJsonObject>

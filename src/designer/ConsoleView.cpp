@@ -1,12 +1,12 @@
 #include "designer/ConsoleView.h"
 
-#include "preview/DeviceIntelligence.h"
-#include "preview/RunningAppAnswers.h"
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
 #include "designer/Hairline.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
+#include "preview/DeviceIntelligence.h"
+#include "preview/RunningAppAnswers.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "designer/ProjectWindow.h"
 
-#include "preview/PostTask.h"
 #include "designer/NewProjectSheet.h"
 #include "designer/StoreLaunches.h"
 #include "designer/Theme.h"
+#include "preview/PostTask.h"
 #include "store/RuntimePreview.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "designer/RunMenu.h"
 
-#include "preview/PostTask.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
+#include "preview/PostTask.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

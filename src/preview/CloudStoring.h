@@ -3,8 +3,8 @@
 // Where the rows of a table kept in iCloud are read and written. Each operation either takes effect
 // completely or fails with a `CloudError`.
 
-#include "preview/CloudError.h"
 #include "core/values/DatabaseTable.h"
+#include "preview/CloudError.h"
 
 #include <qcoro/qcorotask.h>
 

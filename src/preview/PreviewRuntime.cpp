@@ -1,6 +1,7 @@
 #include "preview/PreviewRuntime.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "platform/Clock.h"
 #include "preview/Geocoder.h"
 #include "preview/Intelligence.h"
 #include "preview/PlaceSearch.h"
@@ -8,7 +9,6 @@
 #include "preview/StagedCloudStore.h"
 #include "preview/StepPerformer.h"
 #include "preview/SystemAccess.h"
-#include "platform/Clock.h"
 
 namespace kv {
 

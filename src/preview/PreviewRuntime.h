@@ -28,14 +28,14 @@
 #include "core/models/rich/MapPin.h"
 #include "core/models/rich/ModelPart.h"
 #include "core/models/rich/ModelViewRequest.h"
+#include "core/values/ListOrder.h"
+#include "platform/GeocoderBackend.h"
 #include "preview/CloudStoring.h"
 #include "preview/PaperMakerPart.h"
 #include "preview/PendingConfirmation.h"
 #include "preview/StepRequest.h"
 #include "preview/StepTrace.h"
 #include "preview/WorkProgress.h"
-#include "core/values/ListOrder.h"
-#include "platform/GeocoderBackend.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -8,11 +8,11 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/rich/CalendarModel.h"
 #include "core/models/rich/MapOptions.h"
+#include "core/values/RichCells.h"
 #include "preview/Geocoder.h"
 #include "preview/PlaceSearch.h"
 #include "preview/PostTask.h"
 #include "preview/SystemAccess.h"
-#include "core/values/RichCells.h"
 
 #include <QCoreApplication>
 

@@ -4,9 +4,9 @@
 #include "preview/PreviewRuntime.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewDefaults.h"
 #include "core/values/CellText.h"
 #include "core/values/DecimalText.h"
+#include "preview/PreviewDefaults.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
+#include "platform/Clock.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewDefaults.h"
-#include "platform/Clock.h"
 
 #include <cmath>
 

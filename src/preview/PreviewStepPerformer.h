@@ -7,10 +7,10 @@
 
 #include "core/models/objects/KelvasterObject.h"
 #include "core/models/records/Record.h"
+#include "core/values/ColumnType.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
 #include "preview/papers/PaperSource.h"
-#include "core/values/ColumnType.h"
 
 #include <QByteArray>
 

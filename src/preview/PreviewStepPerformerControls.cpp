@@ -21,10 +21,10 @@
 #include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/records/FormColumns.h"
-#include "preview/DateFromStepText.h"
 #include "core/values/CellText.h"
 #include "core/values/RichCells.h"
 #include "platform/Clock.h"
+#include "preview/DateFromStepText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -22,10 +22,10 @@
 #include "core/models/rich/ModelPart.h"
 #include "core/models/rich/ModelView.h"
 #include "core/values/ContactKey.h"
-#include "preview/DateFromStepText.h"
-#include "preview/PostTask.h"
 #include "platform/Clock.h"
 #include "platform/PathSafety.h"
+#include "preview/DateFromStepText.h"
+#include "preview/PostTask.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -16,10 +16,10 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/records/FormColumns.h"
 #include "core/models/rich/CalendarModel.h"
+#include "platform/Clock.h"
 #include "preview/Intelligence.h"
 #include "preview/LanguageRules.h"
 #include "preview/PostTask.h"
-#include "platform/Clock.h"
 
 #include <QDir>
 #include <QLocale>

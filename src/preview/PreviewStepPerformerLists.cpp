@@ -13,9 +13,9 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/records/FormColumns.h"
 #include "core/models/records/RecordQueries.h"
+#include "core/values/CellText.h"
 #include "preview/CloudError.h"
 #include "preview/CloudStoring.h"
-#include "core/values/CellText.h"
 #include "storage/BulkRows.h"
 #include "storage/TableDataSource.h"
 

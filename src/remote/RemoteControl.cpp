@@ -1,8 +1,8 @@
 #include "remote/RemoteControl.h"
 
-#include "preview/PostTask.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
+#include "preview/PostTask.h"
 #include "store/RemoteCommand.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 #include "devices/LinuxDeviceTooling.h"
 #include "store/StoreDeviceHost.h"
 
+#include "core/values/JsonWriter.h"
 #include "preview/ClockHostView.h"
 #include "preview/DeviceIntelligence.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewStepPerformer.h"
-#include "core/values/JsonWriter.h"
 #include "store/RuntimePreview.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
+#include "platform/Clock.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
-#include "platform/Clock.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 

@@ -4,8 +4,8 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/papers/PaperBlock.h"
-#include "preview/PreviewRuntime.h"
 #include "designer/canvas/FitResult.h"
+#include "preview/PreviewRuntime.h"
 #include "store/RuntimePreview.h"
 
 #include <gtest/gtest.h>

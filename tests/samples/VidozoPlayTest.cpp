@@ -2,11 +2,11 @@
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KModel.h"
+#include "platform/Clock.h"
 #include "preview/AppTestRunner.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewScheduler.h"
 #include "preview/PreviewStepPerformer.h"
-#include "platform/Clock.h"
 #include "storage/ProjectIO.h"
 
 #include "ProjectStructureSupport.h"

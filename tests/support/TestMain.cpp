@@ -2,8 +2,11 @@
 // texts which follow the locale are the same on every machine.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocale>
 #include <QTimeZone>
+
+#include <cstdlib>
 
 #ifdef KV_TEST_GUI
 #include <QApplication>
@@ -15,10 +18,17 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+    // Tests run side by side, one process each, and the designer's private temporary folder is one
+    // per user: each test process gets a temporary folder of its own, removed when it ends.
+    QByteArray own = QFile::encodeName(QDir::tempPath()) + "/kv-test-XXXXXX";
+    const bool separate = ::mkdtemp(own.data()) != nullptr;
+    if (separate) qputenv("TMPDIR", own);
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (separate) QDir(QFile::decodeName(own)).removeRecursively();
+    return result;
 }

@@ -3,8 +3,8 @@
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QLinearGradient>

@@ -9,11 +9,11 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneGeometry.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QPainterPath>

@@ -25,7 +25,6 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/AreaViews.h"
@@ -34,6 +33,7 @@
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/ListBoxRenderer.h"
 #include "designer/canvas/SettingsListRenderer.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QLocale>

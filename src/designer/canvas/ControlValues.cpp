@@ -13,8 +13,8 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QLocale>

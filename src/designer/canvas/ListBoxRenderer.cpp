@@ -2,9 +2,9 @@
 
 #include "core/models/objects/KListBox.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/CellText.h"
 #include "designer/canvas/ControlValues.h"
+#include "preview/PreviewRuntime.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 

@@ -1,8 +1,6 @@
 #include "designer/canvas/PhoneCanvasView.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PostTask.h"
-#include "preview/PreviewRuntime.h"
 #include "designer/Hairline.h"
 #include "designer/SegmentedPicker.h"
 #include "designer/Theme.h"
@@ -12,6 +10,8 @@
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/PreviewBanners.h"
 #include "designer/canvas/PreviewMenus.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>

@@ -2,10 +2,10 @@
 
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/DeviceFrame.h"
 #include "designer/canvas/PhoneGeometry.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QPainterPath>

@@ -12,8 +12,6 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PostTask.h"
-#include "preview/PreviewRuntime.h"
 #include "designer/Theme.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/CalendarRenderer.h"
@@ -23,6 +21,8 @@
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneRenderer.h"
 #include "designer/canvas/SettingsListRenderer.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "designer/canvas/PreviewBanners.h"
 
-#include "preview/PreviewRuntime.h"
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"
+#include "preview/PreviewRuntime.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/models/objects/KApp.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PostTask.h"
-#include "preview/PreviewRuntime.h"
 #include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"
+#include "preview/PostTask.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 #include <QPainter>

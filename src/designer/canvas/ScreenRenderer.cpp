@@ -7,11 +7,11 @@
 #include "core/models/objects/KTabItem.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/HexColor.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/PhoneGeometry.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 namespace kv {

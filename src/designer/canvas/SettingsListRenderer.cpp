@@ -3,9 +3,9 @@
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/PreviewRuntime.h"
 #include "core/values/RichCells.h"
 #include "core/values/TextRules.h"
+#include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
 namespace kv {

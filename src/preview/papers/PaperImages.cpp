@@ -3,8 +3,8 @@
 
 #include "preview/papers/PaperPainter.h"
 
-#include "preview/papers/Code128.h"
 #include "platform/PathSafety.h"
+#include "preview/papers/Code128.h"
 
 #include <qrencode.h>
 

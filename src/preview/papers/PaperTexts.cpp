@@ -4,9 +4,9 @@
 #include "preview/papers/PaperPainter.h"
 
 #include "core/models/project/Formula.h"
-#include "preview/papers/PdfText.h"
 #include "core/values/CellText.h"
 #include "core/values/DecimalText.h"
+#include "preview/papers/PdfText.h"
 
 #include <map>
 
