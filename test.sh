@@ -16,11 +16,12 @@ export CCACHE_NOHASHDIR=1
 
 jobs="$(nproc)"
 build="build/test"
-# No debug information: nobody steps through this build, and it costs a third of the compile time.
-# Sanitizer reports still name the functions.
+# Neither optimised nor with debug information: this build exists to run the tests under the
+# sanitizers, and optimising and describing the instrumented code cost more than half of its
+# compile time. Sanitizer reports still name the functions.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
   -DKV_SANITIZE=ON -DKV_WERROR=ON -DKV_BENCHMARKS=ON
 # Each landing shows what the build cost, so the trend is seen.
 TIMEFORMAT="Build on $jobs cores: %R s wall, %U s user + %S s system CPU"

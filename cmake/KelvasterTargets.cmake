@@ -26,6 +26,14 @@ if(KV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The code of test and benchmark programs (not the libraries they test) is compiled without
+# optimisation and, in a sanitizer build, checked by AddressSanitizer alone: its long test bodies
+# cost more to optimise and to instrument for undefined behaviour than everything they test.
+set(KV_TEST_OPTIONS -O0)
+if(KV_SANITIZE)
+  list(APPEND KV_TEST_OPTIONS -fno-sanitize=undefined)
+endif()
+
 # Paths in objects are relative to the checkout so that a clone in another folder reuses the cache.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
