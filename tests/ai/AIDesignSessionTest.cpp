@@ -341,6 +341,12 @@ TEST(AIDesignSession, StoppingAndResetting)
     QObject::connect(&f.session, &AIDesignSession::elapsedChanged,
                      [&] { ticked = f.session.elapsed() >= 2; });
     kv::test::spinUntilFinished(ticked);
+    // On a busy machine the seconds may tick before the request has reached the server.
+    QElapsedTimer arrival;
+    arrival.start();
+    while (!server.answering() && arrival.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(server.answering());
 
     f.session.stop();
     EXPECT_FALSE(f.session.isWorking());

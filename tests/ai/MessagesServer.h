@@ -47,6 +47,8 @@ public:
     QJsonObject body() const { return QJsonDocument::fromJson(m_body).object(); }
     // Whether the client went away before the answer was finished.
     bool sawClientLeave() const { return m_clientLeft; }
+    // Whether a whole request has arrived and its answer begun.
+    bool answering() const { return m_answering; }
 
     // One header of the request as it arrived, by its lower-case name; empty when absent.
     QByteArray header(const QByteArray& name) const
