@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <QCoreApplication>
 
@@ -73,6 +74,20 @@ QString utf8OrEmpty(const QByteArray& bytes)
     return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString();
 }
 
+// The start of a refusal's body as text: a character cut in two at the limit is dropped.
+QString refusalBody(QByteArray bytes, qsizetype limit)
+{
+    if (bytes.size() > limit) {
+        bytes.truncate(limit);
+        for (int i = 0; i < 3 && !bytes.isValidUtf8(); ++i)
+            bytes.chop(1);
+    }
+    return utf8OrEmpty(bytes);
+}
+
+// Set on a reply that ran past the total time limit and was stopped.
+constexpr char overdueProperty[] = "kelvasterOverdue";
+
 ReplyHandle post(QNetworkAccessManager* network, const QNetworkRequest& request, const QByteArray& body,
                  const std::shared_ptr<CancelFlag>& cancel)
 {
@@ -80,7 +95,55 @@ ReplyHandle post(QNetworkAccessManager* network, const QNetworkRequest& request,
     // Queued, so that the waiting coroutine never resumes inside the owner's call to cancel.
     QObject::connect(cancel.get(), &CancelFlag::cancelled, reply.get(), &QNetworkReply::abort,
                      Qt::QueuedConnection);
+    // The idle limit never ends a transfer that sends a byte now and then: this one does.
+    QNetworkReply* raw = reply.get();
+    QTimer::singleShot(transferLimits().totalMilliseconds, raw, [raw] {
+        if (raw->isFinished()) return;
+        raw->setProperty(overdueProperty, true);
+        raw->abort();
+    });
     return reply;
+}
+
+QString minutesText(int milliseconds)
+{
+    const int minutes = std::max(1, (milliseconds + 59999) / 60000);
+    return minutes == 1 ? u"a minute"_qs : QString::number(minutes) + u" minutes"_qs;
+}
+
+// The sentence for a transfer that ended without a whole reply; Qt's own words only where they
+// say something a person can act on.
+Failure transferFailure(const QNetworkReply& reply, const CancelFlag& cancel)
+{
+    if (reply.property(overdueProperty).toBool())
+        return Failure::transport(u"The Messages API was still sending after "_qs +
+                                  minutesText(transferLimits().totalMilliseconds) +
+                                  u", so the request was stopped."_qs);
+    if (cancel.isCancelled()) return Failure::transport(u"The request was stopped."_qs);
+    if (reply.error() == QNetworkReply::OperationCanceledError ||
+        reply.error() == QNetworkReply::TimeoutError)
+        return Failure::transport(u"The Messages API sent nothing for "_qs +
+                                  minutesText(transferLimits().idleMilliseconds) +
+                                  u", so the request was stopped."_qs);
+    return Failure::transport(u"The connection to the Messages API failed: "_qs + reply.errorString());
+}
+
+Failure tooLargeFailure()
+{
+    return Failure::transport(u"The Messages API sent far more than any design needs, so the request was "
+                              u"stopped."_qs);
+}
+
+// A redirect is never followed: it would take the key's header with it.
+Failure redirectFailure(int status)
+{
+    return Failure::transport(u"The Messages API answered with a redirect (%1) to another address. The key "
+                              u"is never sent along a redirect, so nothing more was asked."_qs.arg(status));
+}
+
+bool isRedirect(int status)
+{
+    return status >= 300 && status < 400;
 }
 
 std::optional<int> statusOf(const QNetworkReply& reply)
@@ -217,15 +280,30 @@ QCoro::Task<std::expected<Reply, SendError>> plainReply(QNetworkRequest request,
                                                         QNetworkAccessManager* network)
 {
     ReplyHandle reply = post(network, request, body, cancel);
-    while (!reply->isFinished())
+    const TransferLimits limits = transferLimits();
+    QByteArray bytes;
+    bool cut = false; // a refusal's body was read as far as it is kept
+    while (!reply->isFinished()) {
         co_await ReplyMoved(reply.get());
+        const auto status = statusOf(*reply);
+        if (!status) continue;
+        bytes += reply->readAll();
+        if (*status == 200 && bytes.size() > limits.reply) co_return std::unexpected(tooLargeFailure());
+        if (*status != 200 && bytes.size() >= limits.errorBody) {
+            cut = true;
+            break;
+        }
+    }
 
     const auto status = statusOf(*reply);
     // A plain request knows no cancellation of its own: stopping it is one more failed transfer.
     if (!status || (*status == 200 && reply->error() != QNetworkReply::NoError))
-        co_return std::unexpected(Failure::transport(reply->errorString()));
-    const QByteArray bytes = reply->readAll();
-    if (*status != 200) co_return std::unexpected(Failure::http(*status, utf8OrEmpty(bytes)));
+        co_return std::unexpected(transferFailure(*reply, *cancel));
+    if (isRedirect(*status)) co_return std::unexpected(redirectFailure(*status));
+    if (!cut) bytes += reply->readAll();
+    if (*status == 200 && bytes.size() > limits.reply) co_return std::unexpected(tooLargeFailure());
+    if (*status != 200)
+        co_return std::unexpected(Failure::http(*status, refusalBody(bytes, limits.errorBody)));
     auto read = readPlainBody(bytes);
     if (!read) co_return std::unexpected(read.error());
     co_return *read;
@@ -238,43 +316,57 @@ QCoro::Task<std::expected<Reply, SendError>> streamReply(QNetworkRequest request
 {
     if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
     ReplyHandle reply = post(network, request, body, cancel);
+    const TransferLimits limits = transferLimits();
 
     while (!reply->isFinished() && !statusOf(*reply))
         co_await ReplyMoved(reply.get());
     if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
     const auto status = statusOf(*reply);
-    if (!status) co_return std::unexpected(Failure::transport(reply->errorString()));
+    if (!status) co_return std::unexpected(transferFailure(*reply, *cancel));
+    if (isRedirect(*status)) co_return std::unexpected(redirectFailure(*status));
     if (*status != 200) {
-        while (!reply->isFinished())
+        // What is kept of a refusal is its start; a body that goes on is not waited for.
+        QByteArray bytes = reply->readAll();
+        while (!reply->isFinished() && bytes.size() < limits.errorBody) {
             co_await ReplyMoved(reply.get());
+            bytes += reply->readAll();
+        }
         if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
-        co_return std::unexpected(Failure::http(*status, utf8OrEmpty(reply->readAll())));
+        co_return std::unexpected(Failure::http(*status, refusalBody(bytes, limits.errorBody)));
     }
 
     StreamAccumulator accumulator;
     LineBuffer lines;
+    GlimpseTracker tracker;
     qsizetype lastReported = 0;
+    qsizetype received = 0;
     for (;;) {
         if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
-        lines.append(reply->readAll());
+        const QByteArray bytes = reply->readAll();
+        received += bytes.size();
+        if (received > limits.reply) co_return std::unexpected(tooLargeFailure());
+        lines.append(bytes);
         const bool atEnd = reply->isFinished();
         while (auto line = lines.next(atEnd)) {
             if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
+            if (line->size() > limits.line) co_return std::unexpected(tooLargeFailure());
             const auto type = accumulator.consume(QString::fromUtf8(*line));
             if (!type) co_return std::unexpected(type.error());
             if (*type && (accumulator.characters() - lastReported > 399 || **type == u"message_delta")) {
                 lastReported = accumulator.characters();
-                progress(glimpse(accumulator.text(), accumulator.reply().usage.output));
+                progress(tracker.update(accumulator.text(), accumulator.characters(),
+                                        accumulator.reply().usage.output));
             }
         }
+        if (lines.unfinished() > limits.line) co_return std::unexpected(tooLargeFailure());
         if (atEnd) break;
         co_await ReplyMoved(reply.get());
     }
     if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
-    if (reply->error() != QNetworkReply::NoError)
-        co_return std::unexpected(Failure::transport(reply->errorString()));
+    if (reply->error() != QNetworkReply::NoError) co_return std::unexpected(transferFailure(*reply, *cancel));
 
-    Glimpse last = glimpse(accumulator.text(), accumulator.reply().usage.output);
+    Glimpse last =
+        tracker.update(accumulator.text(), accumulator.characters(), accumulator.reply().usage.output);
     last.isDone = true;
     progress(last);
     co_return accumulator.finished();

@@ -59,15 +59,67 @@ Usage readUsage(const QJsonObject& object)
             integerOf(usage, u"cache_read_input_tokens"), integerOf(usage, u"cache_creation_input_tokens")};
 }
 
+namespace {
+
+// What a glimpse looks for; the order is the tracker's.
+struct GlimpsePatterns
+{
+    QRegularExpression title = pattern(uR"re("title"\s*:\s*"((?:[^"\\]|\\.)*)")re");
+    QRegularExpression tableName = pattern(uR"re("name"\s*:\s*"((?:[^"\\]|\\.)*)"\s*,\s*"columns")re");
+    QRegularExpression columnsOpen = pattern(uR"re("columns"\s*:\s*\[\s*\{)re");
+    QRegularExpression verb = pattern(uR"re("verb"\s*:)re");
+    QRegularExpression question = pattern(uR"re("question"\s*:)re");
+    QRegularExpression tabs = pattern(uR"re("tabs"\s*:)re");
+};
+
+const GlimpsePatterns& glimpsePatterns()
+{
+    static const GlimpsePatterns patterns;
+    return patterns;
+}
+
+// How far before the new text a tracker looks again for a match that began there.
+constexpr qsizetype glimpseLookBack = 256;
+
+} // namespace
+
+const Glimpse& GlimpseTracker::update(const QString& text, qsizetype characters, qint64 outputTokens)
+{
+    m_glimpse.characters = characters;
+    m_glimpse.outputTokens = outputTokens;
+    if (text.size() == m_seen) return m_glimpse;
+    const GlimpsePatterns& p = glimpsePatterns();
+    const QRegularExpression* expressions[] = {&p.title, &p.tableName, &p.columnsOpen,
+                                               &p.verb,  &p.question,  &p.tabs};
+    int found[6] = {};
+    for (std::size_t i = 0; i < std::size(expressions); ++i) {
+        const qsizetype from = std::max(m_resume[i], std::max<qsizetype>(0, m_seen - glimpseLookBack));
+        for (auto it = expressions[i]->globalMatch(text, from); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            m_resume[i] = match.capturedEnd(0);
+            ++found[i];
+            if (i == 0) m_glimpse.screens.append(match.captured(1));
+            if (i == 1) m_glimpse.tables.append(match.captured(1));
+        }
+    }
+    m_seen = text.size();
+    m_columnsOpen += found[2];
+    m_glimpse.tableCount = std::max(m_columnsOpen, int(m_glimpse.tables.size()));
+    m_glimpse.steps += found[3];
+    m_glimpse.questions += found[4];
+    m_glimpse.areas += found[5];
+    return m_glimpse;
+}
+
 Glimpse glimpse(const QString& text, qint64 outputTokens)
 {
-    static const QRegularExpression title = pattern(uR"re("title"\s*:\s*"((?:[^"\\]|\\.)*)")re");
-    static const QRegularExpression tableName =
-        pattern(uR"re("name"\s*:\s*"((?:[^"\\]|\\.)*)"\s*,\s*"columns")re");
-    static const QRegularExpression columnsOpen = pattern(uR"re("columns"\s*:\s*\[\s*\{)re");
-    static const QRegularExpression verb = pattern(uR"re("verb"\s*:)re");
-    static const QRegularExpression question = pattern(uR"re("question"\s*:)re");
-    static const QRegularExpression tabs = pattern(uR"re("tabs"\s*:)re");
+    const GlimpsePatterns& p = glimpsePatterns();
+    const QRegularExpression& title = p.title;
+    const QRegularExpression& tableName = p.tableName;
+    const QRegularExpression& columnsOpen = p.columnsOpen;
+    const QRegularExpression& verb = p.verb;
+    const QRegularExpression& question = p.question;
+    const QRegularExpression& tabs = p.tabs;
 
     Glimpse g;
     g.characters = characterCount(text);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace kv::AIDesigner {
 
 // The token counts of one reply; 0 where the service reported none.
@@ -41,5 +43,24 @@ Usage readUsage(const QJsonObject& object);
 
 // The glimpse of a text with the output tokens reported for it; never done.
 Glimpse glimpse(const QString& text, qint64 outputTokens);
+
+// The glimpse of a text that only ever grows, kept up to date by looking at what is new since the
+// last look and a short stretch before it (where a name may have begun), so that a long answer is
+// read once over rather than once per report. A name longer than that stretch which arrives split
+// across two looks may be missed; the glimpse is only a sign of progress.
+class GlimpseTracker
+{
+public:
+    // The glimpse of `text`, which holds the text of the previous call at its start; `characters`
+    // is its length as a reader counts it.
+    const Glimpse& update(const QString& text, qsizetype characters, qint64 outputTokens);
+
+private:
+    Glimpse m_glimpse;
+    qsizetype m_seen = 0;
+    int m_columnsOpen = 0;
+    // Per pattern: where its last match ended.
+    std::array<qsizetype, 6> m_resume{};
+};
 
 } // namespace kv::AIDesigner

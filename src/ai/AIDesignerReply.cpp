@@ -112,23 +112,36 @@ Reply StreamAccumulator::finished() const
     return reply;
 }
 
+void LineBuffer::append(const QByteArray& bytes)
+{
+    // Lines already handed out go once some are there; the unfinished one moves to the front.
+    if (m_start > 0) {
+        m_pending.remove(0, m_start);
+        m_searched -= m_start;
+        m_start = 0;
+    }
+    m_pending += bytes;
+}
+
 std::optional<QByteArray> LineBuffer::next(bool atEnd)
 {
-    qsizetype i = 0;
-    while (i < m_pending.size() && m_pending[i] != '\n' && m_pending[i] != '\r')
+    qsizetype i = std::max(m_searched, m_start);
+    const qsizetype size = m_pending.size();
+    while (i < size && m_pending[i] != '\n' && m_pending[i] != '\r')
         ++i;
-    if (i == m_pending.size()) {
-        if (!atEnd || m_pending.isEmpty()) return std::nullopt;
-        QByteArray rest;
-        rest.swap(m_pending);
+    m_searched = i;
+    if (i == size) {
+        if (!atEnd || m_start == size) return std::nullopt;
+        QByteArray rest = m_pending.mid(m_start);
+        m_pending.clear();
+        m_start = m_searched = 0;
         return rest;
     }
     // A carriage return at the very end may be the first half of a pair still on its way.
-    if (m_pending[i] == '\r' && i + 1 == m_pending.size() && !atEnd) return std::nullopt;
-    QByteArray line = m_pending.left(i);
-    const qsizetype breakLength =
-        (m_pending[i] == '\r' && i + 1 < m_pending.size() && m_pending[i + 1] == '\n') ? 2 : 1;
-    m_pending.remove(0, i + breakLength);
+    if (m_pending[i] == '\r' && i + 1 == size && !atEnd) return std::nullopt;
+    QByteArray line = m_pending.mid(m_start, i - m_start);
+    const qsizetype breakLength = (m_pending[i] == '\r' && i + 1 < size && m_pending[i + 1] == '\n') ? 2 : 1;
+    m_start = m_searched = i + breakLength;
     return line;
 }
 

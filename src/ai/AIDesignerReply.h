@@ -51,16 +51,20 @@ private:
 };
 
 // Cuts a byte stream into lines at line feeds, carriage returns and their pair, whatever the
-// pieces it arrives in.
+// pieces it arrives in. Each byte is looked at once, however many pieces a line comes in.
 class LineBuffer
 {
 public:
-    void append(const QByteArray& bytes) { m_pending += bytes; }
+    void append(const QByteArray& bytes);
     // The next whole line without its break; at the end of the stream also the unfinished rest.
     std::optional<QByteArray> next(bool atEnd);
+    // The bytes of the line not yet finished.
+    qsizetype unfinished() const { return m_pending.size() - m_start; }
 
 private:
     QByteArray m_pending;
+    qsizetype m_start = 0;    // where the unfinished line begins
+    qsizetype m_searched = 0; // how far a break has been looked for
 };
 
 } // namespace kv::AIDesigner

@@ -21,6 +21,12 @@ bool isThisComputer(const QString& host)
 
 } // namespace
 
+TransferLimits& transferLimits()
+{
+    static TransferLimits limits;
+    return limits;
+}
+
 std::optional<qint64>& maxTokensOverride()
 {
     static std::optional<qint64> override;
@@ -82,7 +88,9 @@ std::expected<QNetworkRequest, QString> messagesRequest(const DesignerSettings& 
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name.toUtf8(), value.toUtf8());
-    request.setTransferTimeout(requestTimeoutMilliseconds);
+    // A redirect would carry the key's header to wherever the server points, past the check above.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(transferLimits().idleMilliseconds);
     return request;
 }
 

@@ -26,6 +26,22 @@ inline constexpr qint64 plainTokenLimit = 32000;
 // The longest a request may wait without receiving data.
 inline constexpr int requestTimeoutMilliseconds = 900000;
 
+// What one reply may bring and how long it may take: far above any real design reply (a few MB
+// at most), so that only a broken or hostile server ever meets them.
+struct TransferLimits
+{
+    qsizetype line = 4 * 1024 * 1024;   // one line of an event stream
+    qsizetype reply = 32 * 1024 * 1024; // the body of a reply
+    qsizetype errorBody = 64 * 1024;    // what is read of a refusal's body; the rest is not waited for
+    int idleMilliseconds = requestTimeoutMilliseconds;
+    int totalMilliseconds = 60 * 60 * 1000; // from sending to the last byte
+
+    bool operator==(const TransferLimits&) const = default;
+};
+
+// The limits every design request is held to; tests narrow them.
+TransferLimits& transferLimits();
+
 // The headers in the order they are set: key, version, content type, then the workspace and the
 // beta header where they apply.
 QList<std::pair<QString, QString>> headers(const QString& key, const DesignerSettings& settings);
@@ -35,7 +51,8 @@ QList<std::pair<QString, QString>> headers(const QString& key, const DesignerSet
 QJsonObject requestBody(const QJsonArray& messages, const DesignerSettings& settings, bool streaming);
 
 // The request to the settings' endpoint with the given headers; the key goes only to https, or to
-// this computer itself. Otherwise the sentence that says why nothing is sent.
+// this computer itself, and never along a redirect: one is not followed but answered as a
+// failure. Otherwise the sentence that says why nothing is sent.
 std::expected<QNetworkRequest, QString> messagesRequest(const DesignerSettings& settings,
                                                         const QList<std::pair<QString, QString>>& headers);
 

@@ -3,7 +3,9 @@
 #include "ai/PaperToApp.h"
 
 #include "core/values/TextRules.h"
+#include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -35,7 +37,11 @@ const TextRecognizer::Settings& recognitionSettings()
 std::expected<QStringList, PictureFailure> readPicture(const QString& path, TextRecognizer& recognizer)
 {
     const QString fileName = QFileInfo(path).fileName();
-    QImageReader reader(path);
+    // Only a regular file: a pipe or a device under the name would hold the reading forever.
+    QFile file(path);
+    if (!RegularFile::open(file))
+        return std::unexpected(Failure::unreadable(fileName + u" is not a picture this Mac can open."_qs));
+    QImageReader reader(&file);
     // A phone's photo is stored as the sensor saw it, with a note on how to turn it.
     reader.setAutoTransform(true);
     if (!reader.canRead())

@@ -167,13 +167,15 @@ QString SwiftGenerator::literal(const QString& text)
         } else if (c == u'"') {
             result += u"\\\"";
         } else if (c == u'\n') {
-            // A carriage return and line feed together are one character, copied as they are.
-            if (i > 0 && text.at(i - 1) == u'\r')
-                result += c;
-            else
-                result += u"\\n";
+            result += u"\\n";
+        } else if (c == u'\r') {
+            // Written out, never copied: a line break of any kind would end the literal's line.
+            result += u"\\r";
         } else if (c == u'\t') {
             result += u"\\t";
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            result += u"\\u{"_qs + QString::number(c.unicode(), 16).toUpper() + u'}';
         } else {
             result += c;
         }

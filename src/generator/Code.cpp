@@ -11,11 +11,43 @@ QString spaces(qint64 depth)
     return QString(qsizetype(std::max<qint64>(depth, 0) * 4), u' ');
 }
 
+bool isCommentLine(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return text.mid(i).startsWith(u"//");
+}
+
+QString codeLine(const QString& text)
+{
+    return isCommentLine(text) ? Code::commentText(text) : text;
+}
+
 } // namespace
+
+QString Code::commentText(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool breaksOrControls = c.category() == QChar::Other_Control ||
+                                      c.category() == QChar::Separator_Line ||
+                                      c.category() == QChar::Separator_Paragraph;
+        if (!breaksOrControls) {
+            result += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        result += u' ';
+    }
+    return result;
+}
 
 void Code::line(const QString& text)
 {
-    lines.append(text.isEmpty() ? QString() : spaces(depth) + text);
+    lines.append(text.isEmpty() ? QString() : spaces(depth) + codeLine(text));
 }
 
 void Code::open(const QString& text)
@@ -34,7 +66,7 @@ void Code::addLines(const QStringList& texts)
 {
     const QString indentation = spaces(depth);
     for (const QString& text : texts)
-        lines.append(text.isEmpty() ? QString() : indentation + text);
+        lines.append(text.isEmpty() ? QString() : indentation + codeLine(text));
 }
 
 void Code::explain(const QString& text, const std::optional<QString>& why,
@@ -58,10 +90,11 @@ QStringList Code::wrap(const QString& text, const QString& first, const QString&
     // Widths count what a reader sees as one character, so an em dash or an accented letter
     // written with a combining mark takes one place, however many code units it has.
     const qsizetype room = 74 - characterCount(first);
+    const QString words = commentText(text);
     QStringList result;
     QString current = first;
     qsizetype currentLength = characterCount(first);
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : words.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype wordLength = characterCount(word);
         if (currentLength + wordLength + 1 > room) {
             result.append(current);

@@ -38,6 +38,12 @@ struct Code
     // broken) filled into a room of 74 characters less the first-line prefix.
     static QStringList wrap(const QString& text, const QString& first, const QString& rest);
 
+    // A text as it may stand in a "//" comment: every line break (a CR LF pair counts once) and
+    // every other control character becomes one space, so nothing of it can end the comment and
+    // stand as code. Names go through this wherever a comment quotes them; line() and addLines()
+    // apply it to every line that is a comment.
+    static QString commentText(QStringView text);
+
     // The file's text: the lines joined by line feeds, with one final line feed.
     QString text() const;
 };

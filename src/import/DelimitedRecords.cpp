@@ -2,6 +2,7 @@
 
 #include "core/values/CsvBytes.h"
 #include "core/values/CsvText.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,8 +110,10 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
 {
     using TableImport::Failure;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return std::unexpected(Failure{DataSourceError::missingFile(QFileInfo(path).fileName())});
+    if (const auto opened = RegularFile::open(file); !opened)
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), opened.error()}});
 
     CsvRecordJoiner joiner(delimiter);
     const int delimiterByte = CsvBytes::delimiterByte(delimiter);

@@ -1,4 +1,5 @@
 #include "import/STLReader.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -133,8 +134,8 @@ std::expected<ModelMesh, STLReader::Failure> STLReader::readFile(const QString& 
     const auto failure = [&](Failure::Reason reason, qint64 triangles = 0, QString detail = {}) {
         return std::unexpected(Failure{reason, fileName, triangles, allowance, std::move(detail)});
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(Failure::Reason::unreadable, 0, file.errorString() + u'.');
+    if (const auto opened = RegularFile::open(file); !opened)
+        return failure(Failure::Reason::unreadable, 0, opened.error() + u'.');
     const qint64 size = file.size();
     const QByteArray head = file.peek(84);
     if (const auto count = binaryTriangleCount(head, size)) {

@@ -4,6 +4,7 @@
 #include "core/values/CellText.h"
 #include "core/values/CsvText.h"
 #include "core/values/DecimalText.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +59,8 @@ std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> hea
 Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    if (const auto opened = RegularFile::open(file); !opened)
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), opened.error()}});
     // A read allocates what it is asked for: ask for no more than the file holds.
     const QByteArray head = file.read(file.size() > 0 ? std::min<qint64>(headSize, file.size()) : headSize);
     if (file.error() != QFileDevice::NoError)
@@ -174,7 +175,9 @@ QString conformCell(const QString& cell, const ColumnGuess& guess)
     if (trimmed.isEmpty()) return {};
     if (guess.type == ColumnType::timestamp)
         if (auto stamp = ColumnGuess::timestampText(trimmed)) return *stamp;
-    if (guess.type == ColumnType::text) return cell;
+    // A yes/no cell stays as it was written ("x", "ja", "✓"): every reader of the column takes each
+    // of them, and the person's own mark survives the copy.
+    if (guess.type == ColumnType::text || guess.type == ColumnType::boolean) return cell;
     QString plain = trimmed;
     if (guess.grouping) plain.remove(*guess.grouping);
     // Numbers keep every digit they came with: the guessed scale only pads, it never rounds.

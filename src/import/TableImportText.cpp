@@ -5,6 +5,7 @@
 #include "import/TableImport.h"
 
 #include "core/values/CsvText.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +32,8 @@ qint64 totalRows(const QString& path, qint64 headBytes, bool hasHeader, qint64 r
 Result<QByteArray> readWhole(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
+    if (const auto opened = RegularFile::open(file); !opened)
+        return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), opened.error()}});
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});

@@ -46,6 +46,9 @@ QString Failure::sentence() const
         return u"That file is not a zip archive."_qs;
     case Kind::encrypted:
         return u"That workbook is password-protected."_qs;
+    case Kind::tooLarge:
+        return u"A member of the zip is too large: it would unpack to more than %1 MB."_qs.arg(maxMemberSize /
+                                                                                               (1024 * 1024));
     }
     return {};
 }
@@ -120,14 +123,13 @@ std::expected<QByteArrayView, Failure> memberData(const Entry& entry, QByteArray
     const QByteArrayView data = bytes.sliced(qsizetype(start), qsizetype(entry.compressedSize));
     switch (entry.method) {
     case 8:
+        if (entry.uncompressedSize > maxMemberSize) return std::unexpected(Failure::tooLarge());
         if (entry.uncompressedSize != 0 &&
-            (entry.uncompressedSize > maxMemberSize ||
-             entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1)))
+            entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1))
             return std::unexpected(Failure::damaged(u"a member's size"_qs));
         break;
     case 0:
-        if (entry.compressedSize > maxMemberSize)
-            return std::unexpected(Failure::damaged(u"a member's size"_qs));
+        if (entry.compressedSize > maxMemberSize) return std::unexpected(Failure::tooLarge());
         break;
     default:
         return std::unexpected(Failure::unsupported(u"compression method %1"_qs.arg(entry.method)));
@@ -210,8 +212,8 @@ std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView by
     switch (entry.method) {
     case 8:
         if (entry.uncompressedSize == 0) return QByteArray();
-        if (entry.uncompressedSize > maxMemberSize ||
-            entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1))
+        if (entry.uncompressedSize > maxMemberSize) return std::unexpected(Failure::tooLarge());
+        if (entry.uncompressedSize > maxInflateRatio * std::max<quint64>(entry.compressedSize, 1))
             return std::unexpected(Failure::damaged(u"a member's size"_qs));
         if (auto inflated = inflateMember(data, entry.uncompressedSize))
             out = std::move(*inflated);
@@ -219,8 +221,7 @@ std::expected<QByteArray, Failure> extract(const Entry& entry, QByteArrayView by
             return std::unexpected(inflated.error());
         break;
     case 0:
-        if (entry.compressedSize > maxMemberSize)
-            return std::unexpected(Failure::damaged(u"a member's size"_qs));
+        if (entry.compressedSize > maxMemberSize) return std::unexpected(Failure::tooLarge());
         out = data.toByteArray();
         break;
     default:

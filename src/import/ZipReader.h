@@ -30,7 +30,7 @@ struct Entry
 
 struct Failure
 {
-    enum class Kind { unsupported, damaged, notAZip, encrypted };
+    enum class Kind { unsupported, damaged, notAZip, encrypted, tooLarge };
 
     Kind kind = Kind::notAZip;
     QString text; // what is unsupported or damaged
@@ -39,15 +39,17 @@ struct Failure
     static Failure damaged(QString text) { return {Kind::damaged, std::move(text)}; }
     static Failure notAZip() { return {Kind::notAZip, {}}; }
     static Failure encrypted() { return {Kind::encrypted, {}}; }
+    // A member that would unpack past maxMemberSize.
+    static Failure tooLarge() { return {Kind::tooLarge, {}}; }
 
     QString sentence() const;
 
     bool operator==(const Failure&) const = default;
 };
 
-// A member is refused as damaged when it claims more than this, or more than this ratio of its
-// compressed size: DEFLATE cannot expand beyond about 1032:1, so a bigger claim is a lie that would
-// only serve to exhaust memory.
+// A member is refused as too large when it claims more than this, and as damaged when it claims
+// more than this ratio of its compressed size: DEFLATE cannot expand beyond about 1032:1, so a
+// bigger claim is a lie that would only serve to exhaust memory.
 inline constexpr quint64 maxMemberSize = 256ull * 1024 * 1024;
 inline constexpr quint64 maxInflateRatio = 1000;
 

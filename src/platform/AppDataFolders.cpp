@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -47,10 +48,20 @@ QString AppDataFolders::Failure::description() const
     return u"The temporary folder “%1” cannot be used: %2"_qs.arg(folder, why);
 }
 
+bool AppDataFolders::makePrivate(const QString& folder)
+{
+    const QString cleaned = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(cleaned).isDir()) return true;
+    const QString parent = QFileInfo(cleaned).absolutePath();
+    if (parent != cleaned && !makePrivate(parent)) return false;
+    if (::mkdir(QFile::encodeName(cleaned).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return QFileInfo(cleaned).isDir();
+}
+
 std::expected<QString, AppDataFolders::Failure> AppDataFolders::ensure(Folder folder)
 {
     const QString wanted = path(folder);
-    if (!QDir().mkpath(wanted)) return std::unexpected(Failure{Failure::Kind::cannotMake, wanted, {}});
+    if (!makePrivate(wanted)) return std::unexpected(Failure{Failure::Kind::cannotMake, wanted, {}});
     return wanted;
 }
 

@@ -35,8 +35,12 @@ public:
     static QString root();
     // The folder's path; it may not exist yet.
     static QString path(Folder folder);
-    // The folder's path, made when it is missing; or why it cannot be.
+    // The folder's path, made when it is missing (as makePrivate does); or why it cannot be.
     static std::expected<QString, Failure> ensure(Folder folder);
+    // Makes the folder and every missing folder above it with mode 0700, as the designer's own
+    // folders are: only this user may look into them. Folders that exist are left as they are.
+    // Whether the folder is there afterwards.
+    static bool makePrivate(const QString& folder);
 
     // A folder only this user can enter (mode 0700), made when missing, for temporary work.
     // Lives under the system's temporary folder (TMPDIR) but never under a name another user

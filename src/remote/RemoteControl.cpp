@@ -5,13 +5,16 @@
 #include "preview/PostTask.h"
 #include "store/RemoteCommand.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,8 +72,9 @@ bool carriesAsJSON(const QJsonValue& value)
 bool writePrivately(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     const QString target = QDir(folder).filePath(name);
-    const QString temporary = QDir(folder).filePath(u"."_qs + name + u"."_qs +
-                                                    QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_qs);
+    // Not built from the name: an answer name of the longest length must still fit.
+    const QString temporary =
+        QDir(folder).filePath(u"."_qs + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_qs);
     const QByteArray temporaryPath = QFile::encodeName(temporary);
     const int fd =
         ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -169,73 +173,165 @@ void RemoteControl::readme() const
     file.commit();
 }
 
-std::optional<RemoteControl::Taken> RemoteControl::takenSignature(const QString& name) const
+std::optional<RemoteControl::Taken> RemoteControl::takenSignature(const QByteArray& path,
+                                                                  const QString& name) const
 {
     struct stat info
     {
     };
-    const QString path = QDir(m_folder).filePath(u"in/"_qs + name);
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    if (::lstat(path.constData(), &info) != 0) return std::nullopt;
     return Taken{name, qint64(info.st_ino),
                  qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-std::optional<QJsonObject> RemoteControl::readCommandFile(const QString& path) const
+std::expected<RemoteControl::OpenedCommand, QString>
+RemoteControl::openCommandFile(const QByteArray& path) const
 {
     // A link is never followed, and a pipe or device never waited on: only a plain file that
     // this user owns is a command.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(QString());
     struct stat info
     {
     };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != m_user) {
         ::close(fd);
-        return std::nullopt;
+        return std::unexpected(QString());
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (info.st_size > largestCommandFile) {
         ::close(fd);
-        return std::nullopt;
+        return std::unexpected(u": a command file may be at most 16 MB"_qs);
     }
+    return OpenedCommand{fd, qint64(info.st_size)};
+}
+
+namespace {
+
+// The command object of an open command file, which it closes; none when the file does not hold a
+// JSON object or has grown past the largest command file since it was opened.
+std::optional<QJsonObject> readRemoteCommand(int fd)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, n);
+        if (bytes.size() > RemoteControl::largestCommandFile) break;
+    }
+    ::close(fd);
+    if (bytes.size() > RemoteControl::largestCommandFile) return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     return document.object();
 }
 
+} // namespace
+
+QString RemoteControl::answerName(const QByteArray& fileName)
+{
+    QString name;
+    if (fileName.isValidUtf8()) {
+        name = QString::fromUtf8(fileName);
+    } else {
+        // Bytes that are not UTF-8 are written as %XX, so the answer has a name a client can type.
+        for (const char c : fileName) {
+            const uchar byte = uchar(c);
+            if (byte < 0x80 && c != '%')
+                name += QLatin1Char(c);
+            else
+                name += u"%"_qs + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+        }
+    }
+    // A name that no longer fits the file system is shortened before its ".json".
+    constexpr qsizetype longest = 255;
+    if (name.toUtf8().size() <= longest) return name;
+    QString stem = name.chopped(5);
+    while (!stem.isEmpty() && stem.toUtf8().size() + 5 > longest)
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+    return stem + u".json"_qs;
+}
+
+namespace {
+
+// The names in the folder as the file system holds them, in byte order; "." and ".." left out.
+QList<QByteArray> remoteFolderEntries(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    DIR* directory = ::opendir(folder.constData());
+    if (!directory) return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names.append(name);
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
 void RemoteControl::poll()
 {
+    if (m_taking) return;
     const QString in = QDir(m_folder).filePath(u"in"_qs);
-    QDir folder(in);
-    if (!folder.exists()) return;
-    QStringList names =
-        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    std::sort(names.begin(), names.end());
+    if (!QFileInfo(in).isDir()) return;
+    const QList<QByteArray> names = remoteFolderEntries(QFile::encodeName(in));
 
     // Files that could not be removed stay listed; the ones that are gone need no memory.
-    const QSet<QString> listed(names.begin(), names.end());
+    QSet<QString> listed;
+    for (const QByteArray& name : names)
+        listed.insert(answerName(name));
     m_taken.removeIf([&](const Taken& taken) { return !listed.contains(taken.name); });
 
-    for (const QString& name : std::as_const(names)) {
-        if (!name.endsWith(u".json"_qs) || !PathSafety::isSingleComponent(name)) continue;
-        const auto signature = takenSignature(name);
+    QList<QByteArray> waiting;
+    for (const QByteArray& name : names) {
+        if (!name.endsWith(".json")) continue;
+        const auto signature = takenSignature(QFile::encodeName(in) + '/' + name, answerName(name));
         if (signature && m_taken.contains(*signature)) continue;
-        const QString path = folder.filePath(name);
-        const auto command = readCommandFile(path);
+        waiting.append(name);
+    }
+    // Runs through at once unless a file is large enough to be read on a worker thread.
+    QCoro::Task<> task = take(waiting);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames)
+{
+    QPointer<RemoteControl> self(this);
+    m_taking = true;
+    const QByteArray folder = QFile::encodeName(QDir(m_folder).filePath(u"in"_qs));
+    for (const QByteArray& fileName : std::as_const(fileNames)) {
+        const QString name = answerName(fileName);
+        const QByteArray path = folder + '/' + fileName;
+        const auto signature = takenSignature(path, name);
+        std::optional<QJsonObject> command;
+        QString refusal = u"Could not read "_qs + name;
+        const auto opened = openCommandFile(path);
+        if (!opened) {
+            refusal += opened.error();
+        } else if (opened->size <= quicklyReadCommandFile) {
+            command = readRemoteCommand(opened->fd);
+        } else {
+            QFuture<std::optional<QJsonObject>> reading = QtConcurrent::run(readRemoteCommand, opened->fd);
+            command = co_await reading;
+            if (!self) co_return;
+        }
         if (command) {
             postTask(this, [this, command = *command, name] {
                 QCoro::Task<> task = perform(command, name);
                 Q_UNUSED(task);
             });
         } else {
-            answer(errorAnswer(u"Could not read "_qs + name), name);
+            answer(errorAnswer(refusal), name);
         }
         // A file that cannot be removed would be taken again at every tick: it is remembered
         // and run once.
-        if (::unlink(QFile::encodeName(path).constData()) != 0 && signature) m_taken.insert(*signature);
+        if (::unlink(path.constData()) != 0 && signature) m_taken.insert(*signature);
     }
+    m_taking = false;
 }
 
 QCoro::Task<> RemoteControl::perform(QJsonObject command, QString name)

@@ -78,8 +78,19 @@ public:
     // (and logs why) when a folder is not this user's own or others may write into it.
     void start();
     void readme() const;
-    // Takes every waiting command file once.
+    // The largest command file read at all: far above what any command needs. A larger one is
+    // answered by its size, unread.
+    static constexpr qint64 largestCommandFile = 16 * 1024 * 1024;
+    // Command files up to this size are read at once; larger ones on a worker thread, so that the
+    // windows go on meanwhile.
+    static constexpr qint64 quicklyReadCommandFile = 256 * 1024;
+
+    // Takes every waiting command file once, in name order. Nothing while a large file of an
+    // earlier poll is still being read.
     void poll();
+    // The name a command file's answer gets: the file's own when it is UTF-8, with any other byte
+    // written as "%XX" otherwise, shortened before its ".json" to fit 255 bytes.
+    static QString answerName(const QByteArray& fileName);
     void answer(QJsonObject answer, const QString& name) const;
     static QJsonObject okAnswer(const QJsonValue& value);
     static QJsonObject errorAnswer(const QString& text);
@@ -290,10 +301,18 @@ private:
     // Why the folder cannot be trusted with commands; none when it is this user's own and closed
     // to others.
     std::optional<QString> untrustedFolder(const QString& path) const;
-    // The command object of a file, or none when it is not a regular file of this user that
-    // holds a JSON object.
-    std::optional<QJsonObject> readCommandFile(const QString& path) const;
-    std::optional<Taken> takenSignature(const QString& name) const;
+    // A command file open for reading: its descriptor and its size.
+    struct OpenedCommand
+    {
+        int fd = -1;
+        qint64 size = 0;
+    };
+    // The command file opened, when it is a regular file of this user no larger than a command
+    // can need; otherwise what the answer adds to "Could not read <name>" (often nothing).
+    std::expected<OpenedCommand, QString> openCommandFile(const QByteArray& path) const;
+    // Reads, runs and removes the command files (named as the file system holds them), in order.
+    QCoro::Task<> take(QList<QByteArray> fileNames);
+    std::optional<Taken> takenSignature(const QByteArray& path, const QString& name) const;
 
     // The command families, each in the file of its own.
     std::optional<QJsonObject> runDesignerState(const QString& word, const QJsonObject& command,
@@ -332,6 +351,7 @@ private:
     std::optional<QString> m_refusal;
     QTimer* m_timer = nullptr;
     QSet<Taken> m_taken;
+    bool m_taking = false;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "samples/SamplesOnDisk.h"
 
+#include "platform/AppDataFolders.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 
@@ -82,7 +83,7 @@ SamplesOnDisk::Opened SamplesOnDisk::openSavedOrBuild(const QString& folder, con
         }
     }
 
-    QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+    AppDataFolders::makePrivate(QFileInfo(QDir::cleanPath(folder)).absolutePath());
     (void)ProjectIO::save(*built, folder);
     if (auto loaded = ProjectIO::load(folder); loaded && loaded->project)
         result.project = loaded->project;

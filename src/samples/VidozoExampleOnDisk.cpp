@@ -4,6 +4,7 @@
 
 #include "samples/VidozoExampleBuilder.h"
 
+#include "platform/AppDataFolders.h"
 #include "samples/SamplesOnDisk.h"
 #include "storage/ProjectIO.h"
 
@@ -32,7 +33,7 @@ std::expected<KelvasterProjectPtr, QString> openOrBuildIn(const QString& samples
 
     if (progress) progress(u"Building the app"_qs, 0);
     const auto project = build(small);
-    if (!QDir().mkpath(samplesFolder))
+    if (!AppDataFolders::makePrivate(samplesFolder))
         return std::unexpected(u"The samples folder "_qs + QDir::toNativeSeparators(samplesFolder) +
                                u" could not be made."_qs);
     const std::optional<QSet<QString>> only =

@@ -3,6 +3,7 @@
 
 #include "core/values/CsvText.h"
 #include "platform/PathSafety.h"
+#include "platform/RegularFile.h"
 #include "storage/KeychainItem.h"
 
 #include <QBuffer>
@@ -101,8 +102,8 @@ void loadFile(const DatabaseTable& table, const std::optional<QString>& projectF
         return deliver(completion, BulkRows::read(*path, table, offset, limit));
 
     QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return deliver(completion, std::unexpected(DataSourceError::system(file.errorString())));
+    if (const auto opened = RegularFile::open(file); !opened)
+        return deliver(completion, std::unexpected(DataSourceError::system(opened.error())));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return deliver(completion, std::unexpected(DataSourceError::system(file.errorString())));

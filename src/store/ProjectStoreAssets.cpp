@@ -6,6 +6,7 @@
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KModel.h"
 #include "import/STLReader.h"
+#include "platform/RegularFile.h"
 #include "store/ImportedFile.h"
 
 #include <QCollator>
@@ -179,7 +180,7 @@ QList<ModelImport::Piece> ProjectStore::readParts(const QStringList& files)
         piece.file = fileName;
         if (info.suffix().toLower() == u"stl") {
             QFile file(path);
-            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const QByteArray bytes = RegularFile::open(file) ? file.readAll() : QByteArray();
             const ModelMesh mesh = STLReader::read(bytes);
             piece.centre = mesh.origin;
             piece.extent = mesh.extent;

@@ -1,4 +1,5 @@
 #include "ai/AIDesigner.h"
+#include "ai/AIDesignerRequest.h"
 #include "storage/DesignerSettings.h"
 
 #include "MessagesServer.h"
@@ -6,6 +7,9 @@
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 using namespace kv;
 using namespace kv::AIDesigner;
@@ -272,4 +276,108 @@ TEST(AIDesignerNetwork, TheKeyNeverAppearsInAFailure)
     EXPECT_EQ(refused.kind, Failure::Kind::transport);
     EXPECT_FALSE(refused.message().contains(goodKey));
     EXPECT_EQ(server.connections(), 1);
+}
+
+TEST(AIDesignerNetwork, ARedirectIsNeverFollowedWithTheKey)
+{
+    const QByteArray plainBody = R"({"content":[{"type":"text","text":"{}"}],"stop_reason":"end_turn"})";
+    for (const QByteArray status :
+         {"301 Moved Permanently", "302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+        for (const bool streamed : {false, true}) {
+            MessagesServer elsewhere({"200 OK", {plainBody}});
+            MessagesServer server({status,
+                                   {"moved"},
+                                   CannedAnswer::End::finish,
+                                   "Location: " + elsewhere.endpoint().toUtf8() + "/v1/messages\r\n"});
+            Client client(server);
+            const Failure failure = failureOf(client.send(streamed));
+            EXPECT_EQ(failure.message(),
+                      u"The Messages API answered with a redirect (%1) to another address. The key is never "
+                      u"sent along a redirect, so nothing more was asked."_qs.arg(status.left(3)))
+                << status.toStdString() << streamed;
+            EXPECT_EQ(server.header("x-api-key"), goodKey.toUtf8());
+            EXPECT_EQ(elsewhere.connections(), 0) << status.toStdString() << streamed;
+        }
+    }
+}
+
+namespace {
+
+// Narrows the transfer limits for one test and puts the real ones back after it.
+struct NarrowLimits
+{
+    TransferLimits saved = transferLimits();
+    explicit NarrowLimits(const TransferLimits& narrow) { transferLimits() = narrow; }
+    ~NarrowLimits() { transferLimits() = saved; }
+};
+
+QList<QByteArray> repeated(const QByteArray& piece, int count)
+{
+    return QList<QByteArray>(count, piece);
+}
+
+} // namespace
+
+TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
+{
+    const NarrowLimits narrow({.line = 4000,
+                               .reply = 60000,
+                               .errorBody = 3000,
+                               .idleMilliseconds = 300,
+                               .totalMilliseconds = 2000});
+    const QString tooMuch =
+        u"The Messages API sent far more than any design needs, so the request was stopped."_qs;
+    struct Case
+    {
+        const char* name;
+        bool streamed;
+        CannedAnswer answer;
+        QString sentence;
+    };
+    const QByteArray delta = events(QStringList(20, textDelta(QString(1000, u'a'))));
+    const Case cases[] = {
+        {"a line that never ends", true, {"200 OK", repeated("data: " + QByteArray(1000, 'a'), 10)}, tooMuch},
+        {"events past the reply's size", true, {"200 OK", repeated(delta, 8)}, tooMuch},
+        {"a plain body past the reply's size",
+         false,
+         {"200 OK", repeated(QByteArray(20000, ' '), 8)},
+         tooMuch},
+        {"a byte now and then",
+         true,
+         {"200 OK", repeated(":\n", 1500)},
+         u"The Messages API was still sending after a minute, so the request was stopped."_qs},
+        {"nothing after the headers",
+         true,
+         {"200 OK", {}, CannedAnswer::End::hold},
+         u"The Messages API sent nothing for a minute, so the request was stopped."_qs},
+        {"a plain reply that stalls",
+         false,
+         {"200 OK", {"{"}, CannedAnswer::End::hold},
+         u"The Messages API sent nothing for a minute, so the request was stopped."_qs},
+    };
+    for (const auto& c : cases) {
+        MessagesServer server(c.answer);
+        Client client(server);
+        EXPECT_EQ(failureOf(client.send(c.streamed)).message(), c.sentence) << c.name;
+    }
+
+    // A refusal's body is read only as far as it is shown; the rest is not waited for.
+    for (const bool streamed : {false, true}) {
+        MessagesServer server({"500 Internal Server Error", repeated(QByteArray(1000, 'x'), 100)});
+        Client client(server);
+        EXPECT_EQ(failureOf(client.send(streamed)).message(),
+                  u"Anthropic answered 500: "_qs + QString(200, u'x'))
+            << streamed;
+        QDeadlineTimer deadline(5000);
+        while (!server.sawClientLeave() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(server.sawClientLeave()) << streamed;
+    }
+
+    // A plain request that is stopped says so in words of its own.
+    MessagesServer held({"200 OK", {"{"}, CannedAnswer::End::hold});
+    Client plain(held);
+    auto task = fetchReply({}, plain.settings, {}, plain.cancel, &plain.network);
+    QTimer::singleShot(50, [&] { plain.cancel->cancel(); });
+    EXPECT_EQ(failureOf(kv::test::finish(std::move(task))).message(), u"The request was stopped."_qs);
 }

@@ -190,6 +190,26 @@ TEST(AIDesignerStream, GlimpsesCountWhatHasAppeared)
     EXPECT_EQ(glimpse(uR"("name":"A","columns" "name":"B" , "columns")"_qs, 0).tableCount, 2);
 }
 
+TEST(AIDesignerStream, ATrackedGlimpseMatchesTheWholeTextWhateverThePieces)
+{
+    const QString text = uR"({"name":"Jobs","tables":[{"name":"Jobs","columns":[{"name":"Title"}]},
+        {"columns":[{"name":"A"}],"name":"Parts"},{"name" : "Notes" , "columns": ["x"]}],
+        "questions":[{"question":"A?"}],"areas":[{"tabs":[]}],
+        "screens":[{"title":"Say \"hi\"","subtitle":"no","fields":[{"steps":[{"verb":"OpenScreen"},{"verb" :"GoBack"}]}]},
+        {"title":"Open"}]})"_qs;
+    for (const qsizetype size : {1, 3, 7, 40, 1000}) {
+        GlimpseTracker tracker;
+        Glimpse tracked;
+        for (qsizetype end = 0; end < text.size();) {
+            end = std::min(end + size, text.size());
+            tracked = tracker.update(text.first(end), end, 5);
+            EXPECT_EQ(tracked, glimpse(text.first(end), 5)) << size << " at " << end;
+        }
+        EXPECT_EQ(tracked.screens, (QStringList{uR"(Say \"hi\")"_qs, u"Open"_qs})) << size;
+        EXPECT_EQ(tracked.steps, 2) << size;
+    }
+}
+
 TEST(AIDesignerAnswer, PlansAreCutOutOfTheReplyText)
 {
     const auto fenced = decodePlan(

@@ -25,6 +25,7 @@ struct CannedAnswer
     QByteArray status = "200 OK";
     QList<QByteArray> pieces; // each one chunk of the body
     enum class End { finish, drop, hold } end = End::finish;
+    QByteArray headers; // more header lines, each ending in "\r\n"
 };
 
 class MessagesServer
@@ -77,7 +78,8 @@ private:
         });
         socket->write(
             "HTTP/1.1 " + m_answer.status +
-            "\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+            "\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" +
+            m_answer.headers + "\r\n");
         sendPiece(socket, 0);
     }
 

@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace kv;
 using namespace kv::PaperToApp;
 
@@ -89,8 +91,12 @@ TEST(PaperToAppTest, APictureFileIsReadOrRefusedWithItsName)
     const QString cut = folder.filePath(u"cut.png"_qs);
     test::writeFile(cut, test::readFile(good).left(60));
 
+    const QString pipe = folder.filePath(u"pipe.png"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
     const std::pair<QString, QString> refused[] = {
         {text, u"notes.png is not a picture this Mac can open."_qs},
+        {pipe, u"pipe.png is not a picture this Mac can open."_qs},
         {folder.filePath(u"missing.jpg"_qs), u"missing.jpg is not a picture this Mac can open."_qs},
         {cut, u"cut.png could not be drawn."_qs},
     };

@@ -60,8 +60,8 @@ TEST(Code, WrapFillsTheRoomOfTheFirstPrefix)
          u"// Careful: "_qs,
          {u"// Careful: "_qs + QString(49, u'a'),
           u"//   "_qs + QString(10, u'b') + u" "_qs + QString(46, u'c'), u"//   d"_qs}},
-        // A word is never broken, and a line feed belongs to the word.
-        {u"x\ny z"_qs, u"// "_qs, {u"// x\ny z"_qs}},
+        // A line break becomes a space: nothing after it may leave the comment.
+        {u"x\ny z"_qs, u"// "_qs, {u"// x y z"_qs}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Code::wrap(c.text, c.first, c.first == u"// "_qs ? u"// "_qs : u"//   "_qs), c.expected)

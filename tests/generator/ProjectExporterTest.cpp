@@ -51,7 +51,8 @@ TEST(ProjectExporter, RefusalListsSixProblemsAndCountsTheRest)
     EXPECT_EQ(ExportError::refusal({problem(1)}).description(),
               u"This project cannot be turned into Swift yet:\n• Place 1: reason 1"_qs);
     QList<ExportProblem> eight;
-    for (int n = 1; n <= 8; ++n) eight.append(problem(n));
+    for (int n = 1; n <= 8; ++n)
+        eight.append(problem(n));
     const QString text = ExportError::refusal(eight).description();
     EXPECT_TRUE(text.contains(u"\n• Place 6: reason 6\n… and 2 more."_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Place 7"_qs));
@@ -91,15 +92,16 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
     const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
     EXPECT_EQ(exported->fileCount, files.size());
     QStringList expected{u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs,
-                         u"MyShop/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs, u"MyShop/README.md"_qs};
+                         u"MyShop/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs,
+                         u"MyShop/README.md"_qs, u"MyShop/MyShop.xcodeproj/kelvaster-files.txt"_qs};
     for (const auto& file : files) {
         expected.append(u"MyShop/Sources/"_qs + file.path);
         EXPECT_EQ(read(folder + u"/Sources/"_qs + file.path), file.contents) << file.path.toStdString();
     }
     expected.sort();
     EXPECT_EQ(filesUnder(dir.filePath(u"out"_qs)), expected) << "no staging folder is left behind";
-    EXPECT_TRUE(read(folder + u"/MyShop.xcodeproj/project.pbxproj"_qs)
-                    .contains(u"CURRENT_PROJECT_VERSION = 41;"_qs));
+    EXPECT_TRUE(
+        read(folder + u"/MyShop.xcodeproj/project.pbxproj"_qs).contains(u"CURRENT_PROJECT_VERSION = 41;"_qs));
     EXPECT_EQ(read(folder + u"/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs),
               ProjectExporter::scheme(u"MyShop"_qs));
     EXPECT_EQ(read(folder + u"/README.md"_qs), ProjectExporter::readme(*project, u"MyShop"_qs));
@@ -112,7 +114,8 @@ TEST(ProjectExporter, ScreensAreWrittenWithTheirCompiledSteps)
     const auto home = screen(u"Home"_qs);
     const auto orders = screen(u"Orders"_qs);
     const auto go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
-    const auto open = step(ActionVerb::openScreen, [&orders](ActionRule& made) { made.targetObjectID = orders->id; });
+    const auto open =
+        step(ActionVerb::openScreen, [&orders](ActionRule& made) { made.targetObjectID = orders->id; });
     handle(*go, ActionTrigger::tapped, {open});
     auto project = kv::generatortest::project(u"my shop"_qs, {home, orders});
     const auto exported = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
@@ -123,7 +126,8 @@ TEST(ProjectExporter, ScreensAreWrittenWithTheirCompiledSteps)
     ASSERT_FALSE(compiled.isEmpty());
     const QString file = read(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs));
     EXPECT_TRUE(file.contains(u"func goTapped() async {"_qs)) << file.toStdString();
-    for (const QString& line : compiled) EXPECT_TRUE(file.contains(line.trimmed())) << line.toStdString();
+    for (const QString& line : compiled)
+        EXPECT_TRUE(file.contains(line.trimmed())) << line.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/OrdersScreen.swift"_qs)));
 }
 
@@ -143,17 +147,58 @@ TEST(ProjectExporter, TheBuildNumberAdvancesAsAWholeNumber)
     }
 }
 
-TEST(ProjectExporter, ASecondExportReplacesTheFirstWhole)
+TEST(ProjectExporter, ASecondExportReplacesWhatTheFirstWroteAndKeepsWhatAPersonPutThere)
 {
     QTemporaryDir dir;
     auto project = shop();
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs)));
     writeFile(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
+    writeFile(dir.filePath(u"MyShop/Notes/todo.txt"_qs), "todo");
+    project->screens.first()->name = u"Start"_qs;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/StartScreen.swift"_qs)));
+    EXPECT_EQ(read(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)), u"stray"_qs);
+    EXPECT_EQ(read(dir.filePath(u"MyShop/Notes/todo.txt"_qs)), u"todo"_qs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"MyShop"_qs});
     EXPECT_EQ(project->appSettings.build, u"3"_qs);
+
+    // A person's file where the export writes one of its own is not written over.
+    QFile::remove(dir.filePath(u"MyShop/Sources/Stray.swift"_qs));
+    project->screens.first()->name = u"Stray"_qs;
+    const QString clash = dir.filePath(u"MyShop/Sources/Screens/StrayScreen.swift"_qs);
+    writeFile(clash, "mine");
+    const auto clashed = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(clashed);
+    EXPECT_EQ(
+        clashed.error().description(),
+        u"Could not write the exported project: the folder “%1” holds Sources/Screens/StrayScreen.swift, "
+        u"which this export would write over; move it out of the folder or export somewhere else"_qs.arg(
+            dir.filePath(u"MyShop"_qs)));
+    EXPECT_EQ(read(clash), u"mine"_qs);
+}
+
+TEST(ProjectExporter, AnExportWithoutItsListIsReplacedOnlyWhenItHoldsNothingElse)
+{
+    QTemporaryDir dir;
+    auto project = shop();
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"MyShop/MyShop.xcodeproj/kelvaster-files.txt"_qs)));
+    // Only files this export writes again: replaced.
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"MyShop/MyShop.xcodeproj/kelvaster-files.txt"_qs)));
+    writeFile(dir.filePath(u"MyShop/Sources/Stray.swift"_qs), "stray");
+    const auto refused = ProjectExporter::exportProject(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description(),
+              u"Could not write the exported project: the folder “%1” holds Sources/Stray.swift, which this "
+              u"export did not write; move it out of the folder or export somewhere else"_qs.arg(
+                  dir.filePath(u"MyShop"_qs)));
+    EXPECT_EQ(read(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)), u"stray"_qs);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"MyShop"_qs});
 }
 
 TEST(ProjectExporter, AFailedExportLeavesThePreviousOneAndTheBuild)
@@ -213,16 +258,18 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
     writeFile(projectFolder + u"/assets/icon.png"_qs, "icon");
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     const QString catalog = dir.filePath(u"out/MyShop/Sources/Assets.xcassets"_qs);
-    EXPECT_EQ(filesUnder(catalog), (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs,
-                                                u"Logo.imageset/Logo.PNG"_qs, u"icon.imageset/Contents.json"_qs,
-                                                u"icon.imageset/icon.png"_qs, u"scan.imageset/Contents.json"_qs,
-                                                u"scan.imageset/scan.tiff"_qs}))
+    EXPECT_EQ(
+        filesUnder(catalog),
+        (QStringList{u"Contents.json"_qs, u"Logo.imageset/Contents.json"_qs, u"Logo.imageset/Logo.PNG"_qs,
+                     u"icon.imageset/Contents.json"_qs, u"icon.imageset/icon.png"_qs,
+                     u"scan.imageset/Contents.json"_qs, u"scan.imageset/scan.tiff"_qs}))
         << "no icon set while the icon names nothing";
     EXPECT_EQ(read(catalog + u"/Contents.json"_qs),
               u"{\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n"_qs);
-    EXPECT_EQ(read(catalog + u"/Logo.imageset/Contents.json"_qs),
-              u"{\n  \"images\" : [\n    {\n      \"filename\" : \"Logo.PNG\",\n      \"idiom\" : \"universal\"\n"
-              u"    }\n  ],\n  \"info\" : { \"author\" : \"xcode\", \"version\" : 1 }\n}"_qs);
+    EXPECT_EQ(
+        read(catalog + u"/Logo.imageset/Contents.json"_qs),
+        u"{\n  \"images\" : [\n    {\n      \"filename\" : \"Logo.PNG\",\n      \"idiom\" : \"universal\"\n"
+        u"    }\n  ],\n  \"info\" : { \"author\" : \"xcode\", \"version\" : 1 }\n}"_qs);
 
     project->appSettings.iconAsset = u"icon.png"_qs;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
@@ -272,8 +319,9 @@ TEST(ProjectExporter, UnlockTakesTheProjectNameWhenTheDisplayNameIsBlank)
     project->appSettings.requiresUnlock = true;
     project->appSettings.displayName = u"   "_qs;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.path(), std::nullopt));
-    EXPECT_TRUE(read(dir.filePath(u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs))
-                    .contains(u"INFOPLIST_KEY_NSFaceIDUsageDescription = \"my shop unlocks with Face ID.\";"_qs));
+    EXPECT_TRUE(
+        read(dir.filePath(u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs))
+            .contains(u"INFOPLIST_KEY_NSFaceIDUsageDescription = \"my shop unlocks with Face ID.\";"_qs));
 }
 
 TEST(ProjectExporter, AThreeDAppCarriesItsModelBoard)
@@ -313,11 +361,13 @@ TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
         EXPECT_EQ(match.captured(1), match.captured(2));
         listed.append(match.captured(1));
     }
-    QStringList stored = QDir(QStringLiteral(KV_FIXTURES "/../../src/generator/templates")).entryList(QDir::Files);
+    QStringList stored =
+        QDir(QStringLiteral(KV_FIXTURES "/../../src/generator/templates")).entryList(QDir::Files);
     stored.sort();
     listed.sort();
     EXPECT_EQ(stored, listed) << "every template file is in templates.qrc and every entry is a file";
-    for (const QString& name : listed) EXPECT_FALSE(Templates::text(name).isEmpty()) << name.toStdString();
+    for (const QString& name : listed)
+        EXPECT_FALSE(Templates::text(name).isEmpty()) << name.toStdString();
 
     // Every template the file list may write is carried, so no app is refused for a missing one.
     for (const QString& name : swiftgen::templateNames())

@@ -161,3 +161,16 @@ TEST(TableImportCopy, RefusesLinesAndNamesNoTableHolds)
               "A line of endless.csv is longer than 16 MB; a file like that is not read here.");
     EXPECT_EQ(test::readFile(destination), "old\n");
 }
+
+TEST(TableImportCopy, AYesNoCellIsKeptAsItWasWritten)
+{
+    ColumnGuess yesNo;
+    yesNo.type = ColumnType::boolean;
+    for (const char* cell : {"x", "X", "ja", "✓", "yes", "no", "Nein"}) {
+        EXPECT_EQ(TableImport::conformCell(QString::fromUtf8(cell), yesNo), QString::fromUtf8(cell)) << cell;
+        std::string copied;
+        qint64 flattened = 0;
+        CsvCopy::appendCell(copied, QByteArrayView(cell), yesNo, flattened);
+        EXPECT_EQ(copied, std::string(cell)) << cell;
+    }
+}

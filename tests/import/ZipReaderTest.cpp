@@ -83,7 +83,7 @@ TEST(ZipReader, ExtractsMembersOrSaysWhatIsWrong)
         {"wrong checksum stored", makeZip({{"a.txt", "x", 0, false, {}, 1234u}}),
          "The zip is damaged: a member's checksum."},
         {"claims 4 GiB", makeZip({{"a.txt", text, 8, false, 0xFFFFFFFFu}}),
-         "The zip is damaged: a member's size."},
+         "A member of the zip is too large: it would unpack to more than 256 MB."},
         {"claims more than 1000 times its bytes", makeZip({{"a.txt", "abc", 8, false, 200000u}}),
          "The zip is damaged: a member's size."},
         {"directory offset past the end", patched(stored, stored.size() - 6, le32(1u << 30)), "(no members)"},

@@ -47,6 +47,13 @@ TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
         EXPECT_FALSE(QFileInfo::exists(expected));
         EXPECT_EQ(AppDataFolders::ensure(c.folder), expected);
         EXPECT_TRUE(QFileInfo(expected).isDir());
+        // Only this user may look into the designer's folders, the one above them included.
+        for (const QString& made : {expected, AppDataFolders::root()})
+            EXPECT_EQ(QFileInfo(made).permissions() &
+                          (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                           QFile::WriteOther | QFile::ExeOther),
+                      QFile::Permissions())
+                << made.toStdString();
     }
 
     // A file where the folder belongs is reported, not used.

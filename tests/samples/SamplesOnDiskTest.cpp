@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -152,4 +153,20 @@ TEST(SamplesOnDisk, ProgramDateIsTheExecutablesModificationTime)
     EXPECT_EQ(SamplesOnDisk::programDate(),
               QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
     EXPECT_FALSE(SamplesOnDisk::modificationDate(u"/nonexistent/kv/file"_qs).isValid());
+}
+
+TEST(SamplesOnDisk, TheSamplesFolderIsPrivate)
+{
+    Fixture f;
+    const QString deeper = f.dir.filePath(u"Data/Samples/Contacts.kelvaster"_qs);
+    const SamplesOnDisk samples(programTime, testClock);
+    samples.openSavedOrBuild(deeper, f.builder());
+    ASSERT_TRUE(QFile::exists(QDir(deeper).filePath(u"project.json"_qs)));
+    for (const QString& made : {u"Data"_qs, u"Data/Samples"_qs})
+        EXPECT_EQ(QFileInfo(f.dir.filePath(made)).permissions() &
+                      (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther |
+                       QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions())
+            << made.toStdString();
+    EXPECT_TRUE(QFileInfo(f.dir.filePath(u"Data/Samples"_qs)).permissions() & QFile::ExeOwner);
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QUuid>
 
 #include <charconv>
@@ -126,8 +127,9 @@ Written assetCatalog(const KelvasterProject& project, const QString& assets, con
 
     const QString catalog = u"Assets.xcassets"_qs;
     if (auto made = sources.folder(catalog); !made) return made;
-    if (auto written = sources.write(catalog + u"/Contents.json"_qs,
-                                     u"{\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n"_qs);
+    if (auto written = sources.write(
+            catalog + u"/Contents.json"_qs,
+            u"{\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n"_qs);
         !written)
         return written;
     for (const QString& image : images) {
@@ -138,20 +140,22 @@ Written assetCatalog(const KelvasterProject& project, const QString& assets, con
             return copied;
         if (auto removed = FolderEntries::removeTree(sources.path(set + u"/Contents.json"_qs)); !removed)
             return std::unexpected(failed(sources.shown(set), removed.error()));
-        if (auto written = sources.write(set + u"/Contents.json"_qs,
-                                         setContents({{u"filename"_qs, image}, {u"idiom"_qs, u"universal"_qs}}));
+        if (auto written =
+                sources.write(set + u"/Contents.json"_qs,
+                              setContents({{u"filename"_qs, image}, {u"idiom"_qs, u"universal"_qs}}));
             !written)
             return written;
     }
     if (hasIcon) {
         const QString set = catalog + u"/AppIcon.appiconset"_qs;
         if (auto made = sources.folder(set); !made) return made;
-        if (auto copied = sources.copy(assets + u'/' + icon, set + u'/' + icon, false); !copied) return copied;
-        if (auto written = sources.write(set + u"/Contents.json"_qs,
-                                         setContents({{u"filename"_qs, icon},
-                                                      {u"idiom"_qs, u"universal"_qs},
-                                                      {u"platform"_qs, u"ios"_qs},
-                                                      {u"size"_qs, u"1024x1024"_qs}}));
+        if (auto copied = sources.copy(assets + u'/' + icon, set + u'/' + icon, false); !copied)
+            return copied;
+        if (auto written =
+                sources.write(set + u"/Contents.json"_qs, setContents({{u"filename"_qs, icon},
+                                                                       {u"idiom"_qs, u"universal"_qs},
+                                                                       {u"platform"_qs, u"ios"_qs},
+                                                                       {u"size"_qs, u"1024x1024"_qs}}));
             !written)
             return written;
     }
@@ -195,7 +199,8 @@ QString entitlements(const KelvasterProject& project)
     const auto entry = [&lines](const QString& key, const QStringList& strings) {
         lines.append(u"\t<key>"_qs + key + u"</key>"_qs);
         lines.append(u"\t<array>"_qs);
-        for (const QString& text : strings) lines.append(u"\t\t<string>"_qs + text.toHtmlEscaped() + u"</string>"_qs);
+        for (const QString& text : strings)
+            lines.append(u"\t\t<string>"_qs + text.toHtmlEscaped() + u"</string>"_qs);
         lines.append(u"\t</array>"_qs);
     };
     if (project.hasCapability(AppCapability::Kind::nfc))
@@ -221,9 +226,10 @@ QString nextBuild(const QString& build)
         negative = text.front() == '-';
         start = 1;
     }
-    const bool digits = text.size() > start && std::all_of(text.begin() + start, text.end(), [](char c) {
-                            return c >= '0' && c <= '9';
-                        }) && build.size() == text.size();
+    const bool digits =
+        text.size() > start &&
+        std::all_of(text.begin() + start, text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        build.size() == text.size();
     qint64 value = 0;
     if (digits) {
         const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
@@ -237,12 +243,75 @@ QString nextBuild(const QString& build)
     return QString::number(value);
 }
 
+// Where an export lists the files it wrote, inside its Xcode project folder, so that a later
+// export over it can tell them from files a person put there.
+constexpr QStringView exportedListName = u"kelvaster-files.txt";
+
+// Every file below a folder by its path there, folders walked without following a link; a link
+// counts as a file.
+QStringList exportedFilesUnder(const QString& folder, const QString& relative = {})
+{
+    QStringList files;
+    const auto names = FolderEntries::list(relative.isEmpty() ? folder : folder + u'/' + relative);
+    if (!names) return files;
+    for (const QString& name : *names) {
+        const QString entry = relative.isEmpty() ? name : relative + u'/' + name;
+        if (FolderEntries::kindOf(folder + u'/' + entry) == FolderEntries::Kind::folder)
+            files += exportedFilesUnder(folder, entry);
+        else
+            files.append(entry);
+    }
+    return files;
+}
+
+// Carries the files a person put into the earlier export at `target` over into the new one at
+// `staged`, at the same places. `written` are the files of the new export. An earlier export
+// without a list of its files cannot tell a person's file from its own: one holding files the
+// new export does not write is refused, and so is one where the new export would write over a
+// person's file.
+Written keepPersonsFiles(const QString& target, const QString& staged, const QString& name,
+                         const QString& listPath, const QStringList& written)
+{
+    if (FolderEntries::kindOf(target) != FolderEntries::Kind::folder) return {};
+    const QSet<QString> writes(written.begin(), written.end());
+    std::optional<QSet<QString>> earlier;
+    if (const auto listed = FolderEntries::read(target, listPath)) {
+        const QStringList lines = QString::fromUtf8(*listed).split(u'\n', Qt::SkipEmptyParts);
+        earlier = QSet<QString>(lines.begin(), lines.end());
+    }
+    const auto refuse = [&](const QString& file, const QString& why) {
+        return std::unexpected(ExportError::writeFailure(
+            u"the folder “%1” holds %2, which %3; move it out of the folder or export somewhere else"_qs.arg(
+                target, file, why)));
+    };
+    QStringList kept;
+    for (const QString& file : exportedFilesUnder(target)) {
+        if (earlier && earlier->contains(file)) continue; // the earlier export's own
+        if (!earlier) {
+            if (writes.contains(file)) continue;
+            return refuse(file, u"this export did not write"_qs);
+        }
+        if (writes.contains(file)) return refuse(file, u"this export would write over"_qs);
+        kept.append(file);
+    }
+    for (const QString& file : std::as_const(kept)) {
+        const qsizetype slash = file.lastIndexOf(u'/');
+        if (slash > 0)
+            if (auto made = FolderEntries::makeFolderPath(staged + u'/' + file.left(slash)); !made)
+                return std::unexpected(failed(name + u'/' + file, made.error()));
+        if (auto copied = FolderEntries::copyTree(target + u'/' + file, staged + u'/' + file); !copied)
+            return std::unexpected(failed(name + u'/' + file, copied.error()));
+    }
+    return {};
+}
+
 // Puts the finished folder in the place of the previous export; the previous export stays whole
 // until the new one is there.
 Written swapIn(const QString& staged, const QString& target, const QString& name)
 {
     if (FolderEntries::kindOf(target) == FolderEntries::Kind::missing) {
-        if (auto moved = FolderEntries::move(staged, target); !moved) return std::unexpected(failed(name, moved.error()));
+        if (auto moved = FolderEntries::move(staged, target); !moved)
+            return std::unexpected(failed(name, moved.error()));
         return {};
     }
     // One exchange puts the new export in place and the old one where the staging folder was, so
@@ -255,7 +324,8 @@ Written swapIn(const QString& staged, const QString& target, const QString& name
     // A file system without the exchange: the old one aside, then the new one in.
     const QString old = QFileInfo(target).path() + u"/."_qs + name + u".old-"_qs +
                         QUuid::createUuid().toString(QUuid::Id128).left(8);
-    if (auto moved = FolderEntries::move(target, old); !moved) return std::unexpected(failed(name, moved.error()));
+    if (auto moved = FolderEntries::move(target, old); !moved)
+        return std::unexpected(failed(name, moved.error()));
     if (auto moved = FolderEntries::move(staged, target); !moved) {
         (void)FolderEntries::move(old, target);
         return std::unexpected(failed(name, moved.error()));
@@ -287,7 +357,8 @@ QString ExportError::description() const
 {
     if (kind == Kind::couldNotWrite) return u"Could not write the exported project: "_qs + detail;
     QStringList lines;
-    for (const auto& problem : problems.mid(0, 6)) lines.append(u"• "_qs + problem.text());
+    for (const auto& problem : problems.mid(0, 6))
+        lines.append(u"• "_qs + problem.text());
     QString text = u"This project cannot be turned into Swift yet:\n"_qs + lines.join(u'\n');
     if (problems.size() > 6) text += u"\n… and "_qs + QString::number(problems.size() - 6) + u" more."_qs;
     return text;
@@ -302,9 +373,10 @@ const QStringList& imageFileExtensions()
 
 const QStringList& documentFileExtensions()
 {
-    static const QStringList extensions{u"pdf"_qs,  u"html"_qs, u"htm"_qs,  u"md"_qs,    u"markdown"_qs, u"txt"_qs,
-                                        u"rtf"_qs,  u"csv"_qs,  u"docx"_qs, u"doc"_qs,   u"xlsx"_qs,     u"xls"_qs,
-                                        u"pptx"_qs, u"ppt"_qs,  u"pages"_qs, u"numbers"_qs, u"key"_qs};
+    static const QStringList extensions{u"pdf"_qs,     u"html"_qs, u"htm"_qs,  u"md"_qs,   u"markdown"_qs,
+                                        u"txt"_qs,     u"rtf"_qs,  u"csv"_qs,  u"docx"_qs, u"doc"_qs,
+                                        u"xlsx"_qs,    u"xls"_qs,  u"pptx"_qs, u"ppt"_qs,  u"pages"_qs,
+                                        u"numbers"_qs, u"key"_qs};
     return extensions;
 }
 
@@ -314,7 +386,8 @@ std::expected<QString, QString> ProjectExporter::folderName(const QString& name)
         return std::unexpected(u"“%1” cannot name the exported folder: %2."_qs.arg(name, why));
     };
     if (name.isEmpty()) return sentence(u"the name is empty"_qs);
-    if (!PathSafety::isSingleComponent(name)) return sentence(u"it may not be “.” or “..” or hold “/”, “\\” or NUL"_qs);
+    if (!PathSafety::isSingleComponent(name))
+        return sentence(u"it may not be “.” or “..” or hold “/”, “\\” or NUL"_qs);
     if (name.startsWith(u'.')) return sentence(u"a name that starts with a dot makes a hidden folder"_qs);
     if (std::ranges::any_of(name, [](QChar c) { return c.category() == QChar::Other_Control; }))
         return sentence(u"it holds a control character"_qs);
@@ -336,8 +409,9 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         usesDocuments = later.usesDocuments && later.usesDocuments();
     }
     if (!list.missingTemplates.isEmpty())
-        return std::unexpected(ExportError::writeFailure(
-            u"this build does not carry %1, which the app needs"_qs.arg(list.missingTemplates.join(u", "_qs))));
+        return std::unexpected(
+            ExportError::writeFailure(u"this build does not carry %1, which the app needs"_qs.arg(
+                list.missingTemplates.join(u", "_qs))));
     auto name = folderName(SwiftGenerator::upperCamel(project.name));
     if (!name) return std::unexpected(ExportError::writeFailure(name.error()));
 
@@ -346,7 +420,8 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         return std::unexpected(failed(destination, made.error()));
     const QString staged =
         destination + u"/."_qs + *name + u".export-"_qs + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    if (auto made = FolderEntries::makeFolder(staged); !made) return std::unexpected(failed(*name, made.error()));
+    if (auto made = FolderEntries::makeFolder(staged); !made)
+        return std::unexpected(failed(*name, made.error()));
 
     const Staging root(staged, *name);
     const Staging sources(staged + u"/Sources"_qs, *name + u"/Sources"_qs);
@@ -357,11 +432,13 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         if (auto made = root.folder(u"Sources"_qs); !made) return made;
         for (const auto& file : list.files) {
             if (!PathSafety::resolveInside(sources.path({}), file.path, file.path))
-                return std::unexpected(ExportError::writeFailure(file.path + u": not a path inside the sources"_qs));
+                return std::unexpected(
+                    ExportError::writeFailure(file.path + u": not a path inside the sources"_qs));
             if (auto written = sources.write(file.path, file.contents); !written) return written;
         }
         if (projectFolder) {
-            if (auto made = assetCatalog(project, *projectFolder + u"/assets"_qs, sources); !made) return made;
+            if (auto made = assetCatalog(project, *projectFolder + u"/assets"_qs, sources); !made)
+                return made;
             if (auto copied = copyProjectFiles(project, *projectFolder, usesDocuments, sources); !copied)
                 return copied;
         }
@@ -383,11 +460,20 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
             !written)
             return written;
         if (auto written = root.write(u"README.md"_qs, readme(project, *name)); !written) return written;
-        if (auto synced = FolderEntries::syncDisk(staged); !synced) return std::unexpected(failed(*name, synced.error()));
         return {};
     };
     const QString target = destination + u'/' + *name;
     Written done = write();
+    if (done) {
+        // The list names itself, so that a later export never takes it for a person's file.
+        const QString listPath = xcodeproj + u'/' + exportedListName.toString();
+        const QStringList written = exportedFilesUnder(staged) << listPath;
+        done = root.write(listPath, written.join(u'\n') + u'\n');
+        if (done) done = keepPersonsFiles(target, staged, *name, listPath, written);
+        if (done)
+            if (auto synced = FolderEntries::syncDisk(staged); !synced)
+                done = std::unexpected(failed(*name, synced.error()));
+    }
     if (done) done = swapIn(staged, target, *name);
     if (!done) {
         (void)FolderEntries::removeTree(staged);
