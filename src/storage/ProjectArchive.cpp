@@ -2,7 +2,21 @@
 
 #include "core/values/JsonWriter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace kv {
+
+namespace {
+
+void gatherArchiveHandlers(const KelvasterObject& o, QList<ProjectArchive::HandlerRecord>& into)
+{
+    for (const auto& h : o.handlers)
+        into.append({o.id, h->trigger, h->steps,
+                     h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
+}
+
+} // namespace
 
 ProjectArchive::HandlerRecord ProjectArchive::HandlerRecord::decode(JsonReader& r)
 {
@@ -48,17 +62,81 @@ ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::option
     a.startScreenID = project.startScreenID;
     a.currentScreenID = currentScreenID;
     a.selectedObjectID = selectedObjectID;
-    const auto gather = [&](const KelvasterObject& o) {
-        for (const auto& h : o.handlers)
-            a.handlers.append(
-                {o.id, h->trigger, h->steps,
-                 h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
-    };
     for (const auto& s : project.screens)
         for (const auto& o : s->allObjects())
-            gather(*o);
-    gather(*project.app);
+            gatherArchiveHandlers(*o, a.handlers);
+    gatherArchiveHandlers(*project.app, a.handlers);
     return a;
+}
+
+namespace {
+
+// Qt writes an indented document's arrays one element a line group, each element indented by its
+// depth: an element of an array that is a value of the root object stands at depth two, as the
+// screens and handlers of the archive do. The text of such elements, cut out of a document
+// {"x": [elements]}.
+QByteArray archiveElementsText(const QJsonArray& elements)
+{
+    if (elements.isEmpty()) return {};
+    const QByteArray text = QJsonDocument(QJsonObject{{u"x"_qs, elements}}).toJson(QJsonDocument::Indented);
+    static constexpr QByteArrayView head = "{\n    \"x\": [\n";
+    static constexpr QByteArrayView tail = "\n    ]\n}\n";
+    return text.sliced(head.size(), text.size() - head.size() - tail.size());
+}
+
+// Puts the element texts into the empty array of a root key in an indented archive text.
+bool spliceArchiveArray(QByteArray& text, QByteArrayView key, const QByteArray& elements)
+{
+    const QByteArray empty = "\n    \"" + key.toByteArray() + "\": [\n    ]";
+    const qsizetype at = text.indexOf(empty);
+    if (at < 0) return false;
+    if (elements.isEmpty()) return true;
+    text.insert(at + empty.size() - 5, elements + '\n');
+    return true;
+}
+
+} // namespace
+
+ProjectArchive::ScreenText ProjectArchive::screenText(const KScreen& screen)
+{
+    QList<HandlerRecord> handlers;
+    for (const auto& o : screen.allObjects())
+        gatherArchiveHandlers(*o, handlers);
+    QJsonArray encoded;
+    for (const auto& h : handlers)
+        encoded.append(h.encode());
+    return {archiveElementsText(QJsonArray{screen.encode()}), archiveElementsText(encoded)};
+}
+
+QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const
+{
+    ProjectArchive rest = *this;
+    rest.screens.clear();
+    rest.handlers.clear();
+    if (app) gatherArchiveHandlers(*app, rest.handlers);
+    QJsonArray appHandlers;
+    for (const auto& h : rest.handlers)
+        appHandlers.append(h.encode());
+    rest.handlers.clear();
+    QByteArray text = rest.snapshot();
+
+    QByteArray screenTexts;
+    QByteArray handlerTexts;
+    const auto add = [](QByteArray& list, const QByteArray& elements) {
+        if (elements.isEmpty()) return;
+        if (!list.isEmpty()) list += ",\n";
+        list += elements;
+    };
+    for (const auto& screen : screens) {
+        const ScreenText written = textOf(screen);
+        add(screenTexts, written.screen);
+        add(handlerTexts, written.handlers);
+    }
+    add(handlerTexts, archiveElementsText(appHandlers));
+    if (!spliceArchiveArray(text, "screens", screenTexts) ||
+        !spliceArchiveArray(text, "handlers", handlerTexts))
+        return snapshot();
+    return text;
 }
 
 KelvasterProjectPtr ProjectArchive::restore() const

@@ -2,11 +2,11 @@
 #include "devices/LinuxDeviceTooling.h"
 #include "store/StoreDeviceHost.h"
 
+#include "core/values/JsonWriter.h"
 #include "preview/ClockHostView.h"
 #include "preview/DeviceIntelligence.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewStepPerformer.h"
-#include "core/values/JsonWriter.h"
 #include "store/RuntimePreview.h"
 
 #include <QCoreApplication>
@@ -136,6 +136,7 @@ template <class T> void ProjectStore::assign(T& field, T value, void (ProjectSto
 
 void ProjectStore::setProject(KelvasterProjectPtr project)
 {
+    m_screenTextsHold = false;
     const bool differs = m_project != project;
     m_project = std::move(project);
     if (m_clockHost) m_clockHost->setProject(m_project);
