@@ -71,7 +71,19 @@ void appendCsvCell(std::string& out, QByteArrayView text, qint64& flattened)
     out += '"';
 }
 
-void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened)
+const QByteArray* CarefulCells::find(QByteArrayView cell) const
+{
+    const auto found = m_cells.constFind(QByteArray::fromRawData(cell.data(), cell.size()));
+    return found == m_cells.constEnd() ? nullptr : &found.value();
+}
+
+void CarefulCells::keep(QByteArrayView cell, const QByteArray& conformed)
+{
+    if (m_cells.size() < capacity) m_cells.insert(cell.toByteArray(), conformed);
+}
+
+void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened,
+                CarefulCells* seen)
 {
     const QByteArrayView trimmed = CsvBytes::trimmedSpace(cell);
     if (trimmed.isEmpty()) return;
@@ -94,8 +106,15 @@ void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess,
             appendCsvCell(out, cell, flattened);
         return;
     }
-    // Dates, times, yes/no and the rest are rare in big files: the careful path.
+    // Dates, times, yes/no, amounts with a currency sign and the rest: the careful path, once per
+    // distinct cell where the column keeps what it saw.
+    if (seen)
+        if (const QByteArray* known = seen->find(cell)) {
+            appendCsvCell(out, *known, flattened);
+            return;
+        }
     const QByteArray conformed = TableImport::conformCell(QString::fromUtf8(cell), guess).toUtf8();
+    if (seen) seen->keep(cell, conformed);
     appendCsvCell(out, conformed, flattened);
 }
 

@@ -123,18 +123,23 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "2024-05-01 10:30",
         "99999999999999999999999999999999999999999",
     };
-    for (const ColumnGuess& guess : guesses)
-        for (const char* cell : cells) {
-            qint64 fastFlattened = 0;
-            qint64 carefulFlattened = 0;
-            std::string fast;
-            CsvCopy::appendCell(fast, QByteArrayView(cell), guess, fastFlattened);
-            const QString careful = TableImport::csvCell(
-                TableImport::conformCell(QString::fromUtf8(cell), guess), carefulFlattened);
-            EXPECT_EQ(QString::fromStdString(fast), careful)
-                << cell << " as " << rawText(guess.type).toStdString();
-            EXPECT_EQ(fastFlattened, carefulFlattened) << cell;
-        }
+    for (const ColumnGuess& guess : guesses) {
+        // Each cell twice through a column's memory of the cells it saw: the second time is
+        // answered from it.
+        CsvCopy::CarefulCells seen;
+        for (int pass = 0; pass < 3; ++pass)
+            for (const char* cell : cells) {
+                qint64 fastFlattened = 0;
+                qint64 carefulFlattened = 0;
+                std::string fast;
+                CsvCopy::appendCell(fast, QByteArrayView(cell), guess, fastFlattened, pass ? &seen : nullptr);
+                const QString careful = TableImport::csvCell(
+                    TableImport::conformCell(QString::fromUtf8(cell), guess), carefulFlattened);
+                EXPECT_EQ(QString::fromStdString(fast), careful)
+                    << cell << " as " << rawText(guess.type).toStdString() << ", pass " << pass;
+                EXPECT_EQ(fastFlattened, carefulFlattened) << cell;
+            }
+    }
 }
 
 TEST(TableImportCopy, RefusesLinesAndNamesNoTableHolds)
