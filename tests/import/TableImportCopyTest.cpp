@@ -92,7 +92,10 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
     yesNo.type = ColumnType::boolean;
     ColumnGuess stamp;
     stamp.type = ColumnType::timestamp;
-    const ColumnGuess guesses[] = {text, integer, grouped, money, date, yesNo, stamp};
+    ColumnGuess spaced;
+    spaced.type = ColumnType::decimal;
+    spaced.grouping = QChar(0x00A0);
+    const ColumnGuess guesses[] = {text, integer, grouped, money, spaced, date, yesNo, stamp};
     const char* const cells[] = {
         "",
         "  ",
@@ -115,6 +118,12 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "12 kg",
         "\xE2\x80\x83"
         "42\xE2\x80\x83",
+        "\xE2\x82\xAC 1,234.56",
+        " 1.234,56 \xE2\x82\xAC ",
+        "1\xC2\xA0"
+        "234,5",
+        "12\xC2\xB2",
+        "\xC2\xA0-7\xC2\xA0",
         "٣",
         "2024-03-01",
         "01.03.2024",
