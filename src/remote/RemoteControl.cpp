@@ -1,8 +1,8 @@
 #include "remote/RemoteControl.h"
 
-#include "preview/PostTask.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
+#include "preview/PostTask.h"
 #include "store/RemoteCommand.h"
 
 #include <QDir>
@@ -155,8 +155,19 @@ void RemoteControl::start()
     m_refusal.reset();
     m_timer = new QTimer(this);
     m_timer->setInterval(pollMilliseconds);
-    connect(m_timer, &QTimer::timeout, this, &RemoteControl::poll);
+    connect(m_timer, &QTimer::timeout, this, [this] { poll(); });
     m_timer->start();
+    // The folder's changes wake a look at once, so a command need not wait for the next tick; the
+    // tick stays for changes the watcher cannot report and for files still being written.
+    m_watcher = new QFileSystemWatcher(QStringList{in}, this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (m_lookPosted) return;
+        m_lookPosted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lookPosted = false;
+            poll(Unreadable::leave);
+        });
+    });
     setIsRunning(true);
     readme();
 }
@@ -205,7 +216,7 @@ std::optional<QJsonObject> RemoteControl::readCommandFile(const QString& path) c
     return document.object();
 }
 
-void RemoteControl::poll()
+void RemoteControl::poll(Unreadable unreadable)
 {
     const QString in = QDir(m_folder).filePath(u"in"_qs);
     QDir folder(in);
@@ -229,6 +240,8 @@ void RemoteControl::poll()
                 QCoro::Task<> task = perform(command, name);
                 Q_UNUSED(task);
             });
+        } else if (unreadable == Unreadable::leave) {
+            continue;
         } else {
             answer(errorAnswer(u"Could not read "_qs + name), name);
         }

@@ -11,6 +11,7 @@
 #include "store/ProjectStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -78,8 +79,11 @@ public:
     // (and logs why) when a folder is not this user's own or others may write into it.
     void start();
     void readme() const;
-    // Takes every waiting command file once.
-    void poll();
+    // Takes every waiting command file once. When files are still being written (a change in the
+    // folder was just seen), a file that is not yet a command is left for a later look instead of
+    // being answered as unreadable.
+    enum class Unreadable { answer, leave };
+    void poll(Unreadable unreadable = Unreadable::answer);
     void answer(QJsonObject answer, const QString& name) const;
     static QJsonObject okAnswer(const QJsonValue& value);
     static QJsonObject errorAnswer(const QString& text);
@@ -331,6 +335,8 @@ private:
     std::optional<QString> m_lastCommand;
     std::optional<QString> m_refusal;
     QTimer* m_timer = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_lookPosted = false;
     QSet<Taken> m_taken;
 };
 
