@@ -84,15 +84,26 @@ QByteArray archiveElementsText(const QJsonArray& elements)
     return text.sliced(head.size(), text.size() - head.size() - tail.size());
 }
 
-// Puts the element texts into the empty array of a root key in an indented archive text.
-bool spliceArchiveArray(QByteArray& text, QByteArrayView key, const QByteArray& elements)
+// Where the elements of a root key's empty array go in an indented archive text: before the
+// indent of its closing bracket. -1 when the key is not there.
+qsizetype archiveArrayPlace(const QByteArray& text, QByteArrayView key)
 {
     const QByteArray empty = "\n    \"" + key.toByteArray() + "\": [\n    ]";
     const qsizetype at = text.indexOf(empty);
-    if (at < 0) return false;
-    if (elements.isEmpty()) return true;
-    text.insert(at + empty.size() - 5, elements + '\n');
-    return true;
+    return at < 0 ? -1 : at + empty.size() - 5;
+}
+
+// Appends element texts, one list of them after the other, to an array's text.
+void appendArchiveElements(QByteArray& into, const QList<QByteArray>& lists)
+{
+    bool first = true;
+    for (const QByteArray& elements : lists) {
+        if (elements.isEmpty()) continue;
+        if (!first) into += ",\n";
+        into += elements;
+        first = false;
+    }
+    if (!first) into += '\n';
 }
 
 } // namespace
@@ -120,23 +131,30 @@ QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreen
     rest.handlers.clear();
     QByteArray text = rest.snapshot();
 
-    QByteArray screenTexts;
-    QByteArray handlerTexts;
-    const auto add = [](QByteArray& list, const QByteArray& elements) {
-        if (elements.isEmpty()) return;
-        if (!list.isEmpty()) list += ",\n";
-        list += elements;
-    };
+    QList<QByteArray> screenTexts;
+    QList<QByteArray> handlerTexts;
+    qsizetype size = text.size() + 4;
     for (const auto& screen : screens) {
-        const ScreenText written = textOf(screen);
-        add(screenTexts, written.screen);
-        add(handlerTexts, written.handlers);
+        ScreenText written = textOf(screen);
+        size += written.screen.size() + written.handlers.size() + 4;
+        screenTexts.append(std::move(written.screen));
+        handlerTexts.append(std::move(written.handlers));
     }
-    add(handlerTexts, archiveElementsText(appHandlers));
-    if (!spliceArchiveArray(text, "screens", screenTexts) ||
-        !spliceArchiveArray(text, "handlers", handlerTexts))
-        return snapshot();
-    return text;
+    handlerTexts.append(archiveElementsText(appHandlers));
+    size += handlerTexts.last().size() + 2;
+
+    // The keys are sorted: "handlers" comes before "screens".
+    const qsizetype handlersAt = archiveArrayPlace(text, "handlers");
+    const qsizetype screensAt = archiveArrayPlace(text, "screens");
+    if (handlersAt < 0 || screensAt < handlersAt) return snapshot();
+    QByteArray whole;
+    whole.reserve(size);
+    whole.append(text.constData(), handlersAt);
+    appendArchiveElements(whole, handlerTexts);
+    whole.append(text.constData() + handlersAt, screensAt - handlersAt);
+    appendArchiveElements(whole, screenTexts);
+    whole.append(text.constData() + screensAt, text.size() - screensAt);
+    return whole;
 }
 
 KelvasterProjectPtr ProjectArchive::restore() const
