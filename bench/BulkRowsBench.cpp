@@ -1,6 +1,7 @@
-// Reading a big data file: count, contains, equals, the first 20,000 in a column's order and a page
-// deep inside, on a generated file of one million rows (about 110 MB, quoted notes with commas,
-// non-ASCII cities), each timed in turns against the command-line tool a person would use.
+// Reading a big data file: count, contains, equals, the rows a search returns (all at once, and a
+// search that keeps its hits as places and builds the first page), the first 20,000 in a column's
+// order and a page deep inside, on a generated file of one million rows (about 110 MB, quoted notes with
+// commas, non-ASCII cities), each timed in turns against the command-line tool a person would use.
 
 #include "OrdersFile.h"
 #include "ToolRace.h"
@@ -87,10 +88,23 @@ void BM_Equals(benchmark::State& state)
         benchmark::DoNotOptimize(BulkRows::countMatching(g_path, table, u"city"_qs, u"Berlin"_qs));
 }
 
+// What the data window does with a search: find every hit, build the rows of the first page.
+constexpr qint64 shownRows = 50;
+
+void BM_ContainsBroadFirstPage(benchmark::State& state)
+{
+    const DatabaseTable table = benchTable();
+    for (auto _ : state) {
+        const auto hits = BulkRows::findContaining(g_path, table, u"city"_qs, u"berg"_qs);
+        benchmark::DoNotOptimize(BulkRows::hitRows(g_path, table, *hits, 0, shownRows));
+    }
+}
+
 BENCHMARK(BM_Count)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ContainsRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsBroad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Equals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsBroadFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Page)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Top)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -149,6 +163,23 @@ int main(int argc, char** argv)
         memoryGrowthKiB([&] { (void)BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000); });
     std::printf("memory growth: contains broad %ld KiB, equals %ld KiB, top 20,000 %ld KiB\n", broadKiB,
                 equalsKiB, topKiB);
+    const auto firstPage = [&](bool contains, const QString& value) {
+        const auto hits = contains ? BulkRows::findContaining(g_path, table, city, value)
+                                   : BulkRows::findMatching(g_path, table, city, value);
+        return BulkRows::hitRows(g_path, table, *hits, 0, shownRows);
+    };
+    const long allBroadKiB =
+        memoryGrowthKiB([&] { (void)BulkRows::containing(g_path, table, city, u"berg"_qs, rowCount); });
+    const long allEqualsKiB =
+        memoryGrowthKiB([&] { (void)BulkRows::matching(g_path, table, city, u"Berlin"_qs, rowCount); });
+    const long pagedBroadKiB = memoryGrowthKiB([&] { (void)firstPage(true, u"berg"_qs); });
+    const long pagedEqualsKiB = memoryGrowthKiB([&] { (void)firstPage(false, u"Berlin"_qs); });
+    std::printf("memory growth, rows returned: contains broad %ld KiB (paged %ld KiB), equals %ld KiB "
+                "(paged %ld KiB)\n",
+                allBroadKiB, pagedBroadKiB, allEqualsKiB, pagedEqualsKiB);
+    const auto grepLines = [](const QString& needle) {
+        return [needle] { return pipelineSeconds({{u"grep"_qs, {u"-F"_qs, u"-i"_qs, needle, g_path}}}); };
+    };
 
     printHeader();
     const auto count = race(
@@ -174,6 +205,27 @@ int main(int argc, char** argv)
         grepCount(u"Berlin"_qs));
     printRow("equals vs grep -F -i -c", equals, "<= 3, < 64 MB",
              equals.ratio() <= 3 && equalsKiB < 64 * 1024);
+
+    // The rows themselves, against grep writing the lines to a file: every row built at once, then
+    // the hits kept as places and the first page built.
+    const auto allBroad = race(
+        3, [&] { (void)BulkRows::containing(g_path, table, city, u"berg"_qs, rowCount); },
+        grepLines(u"berg"_qs));
+    printRow("rows containing broad, all built vs grep -F -i", allBroad, "<= 3, < 64 MB",
+             allBroad.ratio() <= 3 && allBroadKiB < 64 * 1024);
+    const auto pagedBroad = race(
+        rounds, [&] { (void)firstPage(true, u"berg"_qs); }, grepLines(u"berg"_qs));
+    printRow("rows containing broad, paged vs grep -F -i", pagedBroad, "<= 3, < 64 MB",
+             pagedBroad.ratio() <= 3 && pagedBroadKiB < 64 * 1024);
+    const auto allEquals = race(
+        3, [&] { (void)BulkRows::matching(g_path, table, city, u"Berlin"_qs, rowCount); },
+        grepLines(u"Berlin"_qs));
+    printRow("rows equal, all built vs grep -F -i", allEquals, "<= 3, < 64 MB",
+             allEquals.ratio() <= 3 && allEqualsKiB < 64 * 1024);
+    const auto pagedEquals = race(
+        rounds, [&] { (void)firstPage(false, u"Berlin"_qs); }, grepLines(u"Berlin"_qs));
+    printRow("rows equal, paged vs grep -F -i", pagedEquals, "<= 3, < 64 MB",
+             pagedEquals.ratio() <= 3 && pagedEqualsKiB < 64 * 1024);
 
     const auto top = race(
         rounds, [&] { (void)BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000); },

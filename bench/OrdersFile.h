@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -33,6 +34,47 @@ inline bool writeOrdersCsv(const QString& path, int rows = 1'000'000)
                           "%d,Customer %07d,%d.%02d,%s,\"Delivery note %d, left at the door, signed by "
                           "the neighbour\"\n",
                           i, int(random() % 10'000'000), cents / 100, cents % 100, cities[random() % 10], i);
+        chunk.append(line, n);
+        if (chunk.size() > (1 << 20) - 256) {
+            if (file.write(chunk) != chunk.size()) return false;
+            chunk.clear();
+        }
+    }
+    return file.write(chunk) == chunk.size();
+}
+
+// Eight typed columns as a shop's export writes them: two dates, a quantity, a decimal price, money
+// amounts with a currency sign and thousands grouping, and texts.
+inline bool writeTypedOrdersCsv(const QString& path, int rows = 1'000'000)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const char* cities[] = {"Berlin", "Köln", "München", "Zürich", "Wien", "Nürnberg", "Graz", "Basel"};
+    std::mt19937 random(11);
+    QByteArray chunk;
+    chunk.reserve(1 << 20);
+    chunk += "id,placed,shipped,customer,quantity,price,total,city\n";
+    for (int i = 0; i < rows; ++i) {
+        const int day = int(random() % 730);
+        const int month = day / 28 % 12 + 1;
+        const int placedDay = day % 28 + 1;
+        const int year = 2024 + day / 365;
+        const int shippedDay = std::min(28, placedDay + int(random() % 4));
+        const int quantity = int(random() % 40) + 1;
+        const int priceCents = int(random() % 20'000) + 99;
+        const long long totalCents = (long long)priceCents * quantity;
+        const long long euros = totalCents / 100;
+        char total[64];
+        if (euros >= 1000)
+            std::snprintf(total, sizeof total, "\"€ %lld,%03lld.%02lld\"", euros / 1000, euros % 1000,
+                          totalCents % 100);
+        else
+            std::snprintf(total, sizeof total, "€ %lld.%02lld", euros, totalCents % 100);
+        char line[256];
+        const int n = std::snprintf(
+            line, sizeof line, "%d,%04d-%02d-%02d,%04d-%02d-%02d,Customer %06d,%d,%d.%02d,%s,%s\n", i, year,
+            month, placedDay, year, month, shippedDay, int(random() % 1'000'000), quantity, priceCents / 100,
+            priceCents % 100, total, cities[random() % 8]);
         chunk.append(line, n);
         if (chunk.size() > (1 << 20) - 256) {
             if (file.write(chunk) != chunk.size()) return false;

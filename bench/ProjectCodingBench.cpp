@@ -5,6 +5,7 @@
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
 #include "storage/ProjectIO.h"
+#include "store/ProjectStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,25 @@ void UndoSnapshotOf2MegabyteProject(benchmark::State& state)
     state.counters["snapshot_MB"] = double(size) / (1024.0 * 1024.0);
 }
 BENCHMARK(UndoSnapshotOf2MegabyteProject)->Unit(benchmark::kMillisecond);
+
+// One edit through the store, its undo step included: a label's text on one screen, recorded as a
+// change of anything (every screen written) and as a change of that label (its screen written).
+void UndoStepOfOneEdit(benchmark::State& state, bool touchedOnly)
+{
+    ProjectStore store(bigProject(200), std::nullopt);
+    auto& label = static_cast<KLabel&>(*store.project()->screens[100]->object(u"Label100"_qs));
+    store.markChanged();
+    int n = 0;
+    for (auto _ : state) {
+        label.text = u"Total %1"_qs.arg(++n);
+        if (touchedOnly)
+            store.markChanged(label);
+        else
+            store.markChanged();
+    }
+}
+BENCHMARK_CAPTURE(UndoStepOfOneEdit, anything, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UndoStepOfOneEdit, oneScreen, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Fifty command files dropped into the remote folder at once, as a script that fires its commands
 // without waiting would: every one must be answered, and a quick command should be answered within
-// a quarter of a second of its arrival (the poll looks five times a second). Prints the time from
-// each file's arrival to its answer: the 95th percentile, the slowest, and how many were answered.
+// a quarter of a second of its arrival (a change in the folder wakes a look at once; the tick looks
+// five times a second). Prints the time from each file's arrival to its answer: the 95th
+// percentile, the slowest, and how many were answered.
 
 #include "remote/RemoteControl.h"
 #include "samples/SampleProject.h"

@@ -5,6 +5,7 @@
 #include "core/values/CsvBytes.h"
 #include "core/values/DecimalText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -20,6 +21,26 @@ constexpr auto specialBytes = [] {
         true;
     return table;
 }();
+
+// The code points of valid UTF-8 bytes.
+void csvCopyCodePoints(QByteArrayView bytes, std::u32string& points)
+{
+    points.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
+        for (int i = 1; i < length; ++i)
+            point = (point << 6) | (p[i] & 0x3F);
+        points.push_back(point);
+        p += length;
+    }
+}
 
 } // namespace
 
@@ -71,7 +92,19 @@ void appendCsvCell(std::string& out, QByteArrayView text, qint64& flattened)
     out += '"';
 }
 
-void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened)
+const QByteArray* CarefulCells::find(QByteArrayView cell) const
+{
+    const auto found = m_cells.constFind(QByteArray::fromRawData(cell.data(), cell.size()));
+    return found == m_cells.constEnd() ? nullptr : &found.value();
+}
+
+void CarefulCells::keep(QByteArrayView cell, const QByteArray& conformed)
+{
+    if (m_cells.size() < capacity) m_cells.insert(cell.toByteArray(), conformed);
+}
+
+void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened,
+                CarefulCells* seen)
 {
     const QByteArrayView trimmed = CsvBytes::trimmedSpace(cell);
     if (trimmed.isEmpty()) return;
@@ -94,8 +127,43 @@ void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess,
             appendCsvCell(out, cell, flattened);
         return;
     }
-    // Dates, times, yes/no and the rest are rare in big files: the careful path.
+    if (isNumeric(guess.type) && CsvBytes::isValidUtf8(cell.data(), cell.size())) {
+        // Amounts with a currency sign and numbers with blanks or marks outside ASCII: read from
+        // their code points as conformCell reads them (trimmed, the grouping removed, or else the
+        // cell as it came), without a QString.
+        thread_local std::u32string points;
+        thread_local std::string exact;
+        csvCopyCodePoints(cell, points);
+        std::size_t from = 0;
+        std::size_t to = points.size();
+        while (from < to && QChar::isSpace(points[from]))
+            ++from;
+        while (to > from && QChar::isSpace(points[to - 1]))
+            --to;
+        if (from == to) return;
+        if (guess.grouping) {
+            const char32_t grouping = guess.grouping->unicode();
+            to = std::size_t(
+                std::remove(points.begin() + qsizetype(from), points.begin() + qsizetype(to), grouping) -
+                points.begin());
+        }
+        exact.clear();
+        if (exactDecimalText(std::u32string_view(points).substr(from, to - from),
+                             guess.type == ColumnType::integer ? 0 : guess.scale, exact))
+            appendCsvCell(out, QByteArrayView(exact.data(), qsizetype(exact.size())), flattened);
+        else
+            appendCsvCell(out, cell, flattened);
+        return;
+    }
+    // Dates, times, yes/no and the rest: the careful path, once per
+    // distinct cell where the column keeps what it saw.
+    if (seen)
+        if (const QByteArray* known = seen->find(cell)) {
+            appendCsvCell(out, *known, flattened);
+            return;
+        }
     const QByteArray conformed = TableImport::conformCell(QString::fromUtf8(cell), guess).toUtf8();
+    if (seen) seen->keep(cell, conformed);
     appendCsvCell(out, conformed, flattened);
 }
 

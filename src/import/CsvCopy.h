@@ -8,15 +8,31 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 
 #include <string>
 
 namespace kv::CsvCopy {
 
+// What the careful reading made of the cells it saw in one column, so that a value that comes again
+// (a date, an amount with a currency sign) is read once. Holds a bounded number of cells.
+class CarefulCells
+{
+public:
+    static constexpr qsizetype capacity = 8192;
+
+    const QByteArray* find(QByteArrayView cell) const;
+    void keep(QByteArrayView cell, const QByteArray& conformed);
+
+private:
+    QHash<QByteArray, QByteArray> m_cells;
+};
+
 // Appends the cell conformed to the guess and written as a CSV cell; counts a cell whose line
-// breaks became spaces in `flattened`.
-void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened);
+// breaks became spaces in `flattened`. Cells of one column may share `seen`.
+void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened,
+                CarefulCells* seen = nullptr);
 
 // Appends the text as a CSV cell (TableImport::csvCell on UTF-8 bytes).
 void appendCsvCell(std::string& out, QByteArrayView text, qint64& flattened);

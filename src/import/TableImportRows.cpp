@@ -242,6 +242,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
         const bool byteSplit = CsvBytes::canSplit(delimiter);
         const int delimiterByte = CsvBytes::delimiterByte(delimiter);
         CsvBytes::LineCells cells;
+        std::vector<CsvCopy::CarefulCells> seen(std::size_t(candidate.columns.size()));
         qint64 inBatch = 0;
         auto done = DelimitedRecords::forEachRecord(path, delimiter, [&](QByteArrayView record) {
             if (skipHeader) {
@@ -254,7 +255,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
                 for (qsizetype i = 0; i < candidate.columns.size(); ++i) {
                     if (i > 0) out += ',';
                     CsvCopy::appendCell(out, i < cells.size() ? cells.cell(i) : QByteArrayView(),
-                                        candidate.columns[i].guess, flattenedCells);
+                                        candidate.columns[i].guess, flattenedCells, &seen[std::size_t(i)]);
                 }
                 out += '\n';
             } else {

@@ -159,8 +159,19 @@ void RemoteControl::start()
     m_refusal.reset();
     m_timer = new QTimer(this);
     m_timer->setInterval(pollMilliseconds);
-    connect(m_timer, &QTimer::timeout, this, &RemoteControl::poll);
+    connect(m_timer, &QTimer::timeout, this, [this] { poll(); });
     m_timer->start();
+    // The folder's changes wake a look at once, so a command need not wait for the next tick; the
+    // tick stays for changes the watcher cannot report and for files still being written.
+    m_watcher = new QFileSystemWatcher(QStringList{in}, this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (m_lookPosted) return;
+        m_lookPosted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lookPosted = false;
+            poll(Unreadable::leave);
+        });
+    });
     setIsRunning(true);
     readme();
 }
@@ -273,7 +284,7 @@ QList<QByteArray> remoteFolderEntries(const QByteArray& folder)
 
 } // namespace
 
-void RemoteControl::poll()
+void RemoteControl::poll(Unreadable unreadable)
 {
     if (m_taking) return;
     const QString in = QDir(m_folder).filePath(u"in"_qs);
@@ -294,11 +305,11 @@ void RemoteControl::poll()
         waiting.append(name);
     }
     // Runs through at once unless a file is large enough to be read on a worker thread.
-    QCoro::Task<> task = take(waiting);
+    QCoro::Task<> task = take(waiting, unreadable);
     Q_UNUSED(task);
 }
 
-QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames)
+QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unreadable)
 {
     QPointer<RemoteControl> self(this);
     m_taking = true;
@@ -324,6 +335,8 @@ QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames)
                 QCoro::Task<> task = perform(command, name);
                 Q_UNUSED(task);
             });
+        } else if (unreadable == Unreadable::leave) {
+            continue;
         } else {
             answer(errorAnswer(refusal), name);
         }

@@ -11,6 +11,7 @@
 #include "store/ProjectStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -86,8 +87,11 @@ public:
     static constexpr qint64 quicklyReadCommandFile = 256 * 1024;
 
     // Takes every waiting command file once, in name order. Nothing while a large file of an
-    // earlier poll is still being read.
-    void poll();
+    // earlier poll is still being read. When files are still being written (a change in the folder
+    // was just seen), a file that is not yet a command is left for a later look instead of being
+    // answered as unreadable.
+    enum class Unreadable { answer, leave };
+    void poll(Unreadable unreadable = Unreadable::answer);
     // The name a command file's answer gets: the file's own when it is UTF-8, with any other byte
     // written as "%XX" otherwise, shortened before its ".json" to fit 255 bytes.
     static QString answerName(const QByteArray& fileName);
@@ -311,7 +315,7 @@ private:
     // can need; otherwise what the answer adds to "Could not read <name>" (often nothing).
     std::expected<OpenedCommand, QString> openCommandFile(const QByteArray& path) const;
     // Reads, runs and removes the command files (named as the file system holds them), in order.
-    QCoro::Task<> take(QList<QByteArray> fileNames);
+    QCoro::Task<> take(QList<QByteArray> fileNames, Unreadable unreadable);
     std::optional<Taken> takenSignature(const QByteArray& path, const QString& name) const;
 
     // The command families, each in the file of its own.
@@ -350,6 +354,8 @@ private:
     std::optional<QString> m_lastCommand;
     std::optional<QString> m_refusal;
     QTimer* m_timer = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_lookPosted = false;
     QSet<Taken> m_taken;
     bool m_taking = false;
 };

@@ -237,7 +237,7 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
         command.contains(u"value"_qs) ? std::optional<QJsonValue>(command.value(u"value"_qs)) : std::nullopt;
     switch (setProperty(*property, value, *object, store)) {
     case Setting::set:
-        store.markChanged();
+        store.markChanged(*object);
         return okAnswer(objectView(*object, store));
     case Setting::notFinite:
         return errorAnswer(u"'"_qs + *property + u"' takes a finite number"_qs);

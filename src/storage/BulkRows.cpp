@@ -217,6 +217,7 @@ struct Record
 {
     QByteArrayView raw;
     bool isRaw = false;
+    bool wholeLine = false;          // the record is one line of the file, at offset
     std::optional<bool> utf8;        // of a raw record, once asked
     const char* bufferEnd = nullptr; // of the bytes the raw record lies in
     qint64 offset = 0;               // of a raw record, from where the reading began
@@ -269,6 +270,7 @@ public:
                     record.bufferEnd = m_lines.bufferEnd();
                     record.generation = m_lines.generation();
                     record.isRaw = true;
+                    record.wholeLine = true;
                     record.utf8.reset();
                     record.decoded.clear();
                     return true;
@@ -304,6 +306,7 @@ private:
         if (m_waiting.isEmpty()) return false;
         record.raw = {};
         record.isRaw = false;
+        record.wholeLine = false;
         record.utf8.reset();
         record.decoded = m_waiting.takeFirst();
         return true;
@@ -596,6 +599,29 @@ std::expected<qint64, DataSourceError> countSelected(const QString& path, const 
     return count;
 }
 
+std::expected<BulkRows::Hits, DataSourceError> findHits(const QString& path, const DatabaseTable& table,
+                                                        qsizetype index, const CellMatcher& matcher,
+                                                        const QString& value, const BulkRows::Limits& limits)
+{
+    auto opened = openDataFile(path);
+    if (opened.error) return std::unexpected(*opened.error);
+    BulkRows::Hits hits;
+    if (value.isEmpty()) return hits;
+    const auto error =
+        select(*opened.file, table, index, matcher, limits, [&](Record& record, QChar delimiter) {
+            hits.delimiter = delimiter;
+            if (record.wholeLine) {
+                hits.places.push_back({record.offset, record.raw.size()});
+            } else {
+                hits.places.push_back({-1 - hits.joined.size(), 0});
+                hits.joined.append(record.text());
+            }
+            return true;
+        });
+    if (error) return std::unexpected(*error);
+    return hits;
+}
+
 // Keys of the sort compare by Unicode scalar value: UTF-16 units reordered so that surrogates
 // come after every other unit of the basic plane.
 int compareScalars(const QString& a, const QString& b)
@@ -679,6 +705,66 @@ BulkRows::containing(const QString& path, const DatabaseTable& table, const QStr
     if (index < 0 || text.isEmpty()) return QList<QStringList>();
     return selectRows(path, table, index, CellMatcher(CellMatcher::Mode::contains, text), text, limit,
                       limits);
+}
+
+std::expected<BulkRows::Hits, DataSourceError>
+BulkRows::findMatching(const QString& path, const DatabaseTable& table, const QString& column,
+                       const QString& value, const Limits& limits)
+{
+    const qsizetype index = table.columnNames().indexOf(column);
+    if (index < 0) return Hits();
+    return findHits(path, table, index, CellMatcher(CellMatcher::Mode::equals, value), value, limits);
+}
+
+std::expected<BulkRows::Hits, DataSourceError>
+BulkRows::findContaining(const QString& path, const DatabaseTable& table, const QString& column,
+                         const QString& text, const Limits& limits)
+{
+    const qsizetype index = table.columnNames().indexOf(column);
+    if (index < 0 || text.isEmpty()) return Hits();
+    return findHits(path, table, index, CellMatcher(CellMatcher::Mode::contains, text), text, limits);
+}
+
+std::expected<QList<QStringList>, DataSourceError> BulkRows::hitRows(const QString& path,
+                                                                     const DatabaseTable& table,
+                                                                     const Hits& hits, qint64 offset,
+                                                                     qint64 limit)
+{
+    offset = std::clamp<qint64>(offset, 0, hits.size());
+    const qint64 end = offset + std::clamp<qint64>(limit, 0, hits.size() - offset);
+    QList<QStringList> rows;
+    if (offset == end) return rows;
+    auto opened = openDataFile(path);
+    if (opened.error) return std::unexpected(*opened.error);
+    const auto changed = [] {
+        return std::unexpected(DataSourceError::unreadable(u"the file changed while it was read."_qs));
+    };
+    rows.reserve(end - offset);
+    QByteArray line;
+    Record record;
+    CsvBytes::LineCells cells;
+    for (qint64 i = offset; i < end; ++i) {
+        const Hits::Place& place = hits.places[std::size_t(i)];
+        if (place.offset < 0) {
+            const qsizetype joined = qsizetype(-1 - place.offset);
+            if (joined >= hits.joined.size()) return changed();
+            record.raw = {};
+            record.isRaw = false;
+            record.decoded = hits.joined[joined];
+        } else {
+            line.resize(qsizetype(place.length));
+            if (!opened.file->seek(place.offset) ||
+                opened.file->read(line.data(), place.length) != place.length)
+                return changed();
+            record.raw = line;
+            record.isRaw = true;
+            record.utf8.reset();
+            record.decoded.clear();
+            if (!record.isValid()) return changed();
+        }
+        rows.append(table.fitRow(recordCells(record, hits.delimiter, cells)));
+    }
+    return rows;
 }
 
 std::expected<qint64, DataSourceError> BulkRows::countMatching(const QString& path,

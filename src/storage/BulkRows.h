@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <vector>
 
 namespace kv {
 
@@ -51,6 +52,27 @@ public:
 
     using Limits = BulkRowsLimits;
 
+    // The rows a search found, held as the places of their lines in the data file, so that memory
+    // stays small whatever their number; hitRows builds the rows of one page on request. A record
+    // joined from several lines keeps its text instead.
+    struct Hits
+    {
+        struct Place
+        {
+            qint64 offset = 0; // of the line in the file; of a joined record, -1 - its index in joined
+            qint64 length = 0;
+
+            bool operator==(const Place&) const = default;
+        };
+
+        std::vector<Place> places; // in file order
+        QStringList joined;
+        QChar delimiter;
+
+        qint64 size() const { return qint64(places.size()); }
+        bool operator==(const Hits&) const = default;
+    };
+
     // Data rows offset, offset + 1, … (at most limit) and the total. Negative offsets and limits
     // count as 0.
     static std::expected<Page, DataSourceError> read(const QString& path, const DatabaseTable& table,
@@ -70,6 +92,20 @@ public:
     static std::expected<QList<QStringList>, DataSourceError>
     containing(const QString& path, const DatabaseTable& table, const QString& column, const QString& text,
                qint64 limit, const Limits& limits = {});
+
+    // Every row matching or containing would answer without a limit, as places in the file.
+    static std::expected<Hits, DataSourceError> findMatching(const QString& path, const DatabaseTable& table,
+                                                             const QString& column, const QString& value,
+                                                             const Limits& limits = {});
+    static std::expected<Hits, DataSourceError> findContaining(const QString& path,
+                                                               const DatabaseTable& table,
+                                                               const QString& column, const QString& text,
+                                                               const Limits& limits = {});
+
+    // The rows of hits offset, offset + 1, … (at most limit), read back from the file the hits
+    // were found in. Fails when the file changed since.
+    static std::expected<QList<QStringList>, DataSourceError>
+    hitRows(const QString& path, const DatabaseTable& table, const Hits& hits, qint64 offset, qint64 limit);
 
     // How many rows matching or containing would answer without a limit, holding none of them.
     static std::expected<qint64, DataSourceError> countMatching(const QString& path,

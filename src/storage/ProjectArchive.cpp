@@ -2,7 +2,21 @@
 
 #include "core/values/JsonWriter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace kv {
+
+namespace {
+
+void gatherArchiveHandlers(const KelvasterObject& o, QList<ProjectArchive::HandlerRecord>& into)
+{
+    for (const auto& h : o.handlers)
+        into.append({o.id, h->trigger, h->steps,
+                     h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
+}
+
+} // namespace
 
 ProjectArchive::HandlerRecord ProjectArchive::HandlerRecord::decode(JsonReader& r)
 {
@@ -48,17 +62,99 @@ ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::option
     a.startScreenID = project.startScreenID;
     a.currentScreenID = currentScreenID;
     a.selectedObjectID = selectedObjectID;
-    const auto gather = [&](const KelvasterObject& o) {
-        for (const auto& h : o.handlers)
-            a.handlers.append(
-                {o.id, h->trigger, h->steps,
-                 h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
-    };
     for (const auto& s : project.screens)
         for (const auto& o : s->allObjects())
-            gather(*o);
-    gather(*project.app);
+            gatherArchiveHandlers(*o, a.handlers);
+    gatherArchiveHandlers(*project.app, a.handlers);
     return a;
+}
+
+namespace {
+
+// Qt writes an indented document's arrays one element a line group, each element indented by its
+// depth: an element of an array that is a value of the root object stands at depth two, as the
+// screens and handlers of the archive do. The text of such elements, cut out of a document
+// {"x": [elements]}.
+QByteArray archiveElementsText(const QJsonArray& elements)
+{
+    if (elements.isEmpty()) return {};
+    const QByteArray text = QJsonDocument(QJsonObject{{u"x"_qs, elements}}).toJson(QJsonDocument::Indented);
+    static constexpr QByteArrayView head = "{\n    \"x\": [\n";
+    static constexpr QByteArrayView tail = "\n    ]\n}\n";
+    return text.sliced(head.size(), text.size() - head.size() - tail.size());
+}
+
+// Where the elements of a root key's empty array go in an indented archive text: before the
+// indent of its closing bracket. -1 when the key is not there.
+qsizetype archiveArrayPlace(const QByteArray& text, QByteArrayView key)
+{
+    const QByteArray empty = "\n    \"" + key.toByteArray() + "\": [\n    ]";
+    const qsizetype at = text.indexOf(empty);
+    return at < 0 ? -1 : at + empty.size() - 5;
+}
+
+// Appends element texts, one list of them after the other, to an array's text.
+void appendArchiveElements(QByteArray& into, const QList<QByteArray>& lists)
+{
+    bool first = true;
+    for (const QByteArray& elements : lists) {
+        if (elements.isEmpty()) continue;
+        if (!first) into += ",\n";
+        into += elements;
+        first = false;
+    }
+    if (!first) into += '\n';
+}
+
+} // namespace
+
+ProjectArchive::ScreenText ProjectArchive::screenText(const KScreen& screen)
+{
+    QList<HandlerRecord> handlers;
+    for (const auto& o : screen.allObjects())
+        gatherArchiveHandlers(*o, handlers);
+    QJsonArray encoded;
+    for (const auto& h : handlers)
+        encoded.append(h.encode());
+    return {archiveElementsText(QJsonArray{screen.encode()}), archiveElementsText(encoded)};
+}
+
+QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const
+{
+    ProjectArchive rest = *this;
+    rest.screens.clear();
+    rest.handlers.clear();
+    if (app) gatherArchiveHandlers(*app, rest.handlers);
+    QJsonArray appHandlers;
+    for (const auto& h : rest.handlers)
+        appHandlers.append(h.encode());
+    rest.handlers.clear();
+    QByteArray text = rest.snapshot();
+
+    QList<QByteArray> screenTexts;
+    QList<QByteArray> handlerTexts;
+    qsizetype size = text.size() + 4;
+    for (const auto& screen : screens) {
+        ScreenText written = textOf(screen);
+        size += written.screen.size() + written.handlers.size() + 4;
+        screenTexts.append(std::move(written.screen));
+        handlerTexts.append(std::move(written.handlers));
+    }
+    handlerTexts.append(archiveElementsText(appHandlers));
+    size += handlerTexts.last().size() + 2;
+
+    // The keys are sorted: "handlers" comes before "screens".
+    const qsizetype handlersAt = archiveArrayPlace(text, "handlers");
+    const qsizetype screensAt = archiveArrayPlace(text, "screens");
+    if (handlersAt < 0 || screensAt < handlersAt) return snapshot();
+    QByteArray whole;
+    whole.reserve(size);
+    whole.append(text.constData(), handlersAt);
+    appendArchiveElements(whole, handlerTexts);
+    whole.append(text.constData() + handlersAt, screensAt - handlersAt);
+    appendArchiveElements(whole, screenTexts);
+    whole.append(text.constData() + screensAt, text.size() - screensAt);
+    return whole;
 }
 
 KelvasterProjectPtr ProjectArchive::restore() const

@@ -2,6 +2,8 @@
 
 #include "core/models/project/KelvasterProject.h"
 
+#include <functional>
+
 namespace kv {
 
 // A whole-project snapshot for undo: everything the project holds, the handlers of all its
@@ -50,6 +52,20 @@ struct ProjectArchive
 
     // The snapshot bytes: the archive's JSON as the project files are written.
     QByteArray snapshot() const;
+
+    // A screen's share of the snapshot bytes: the screen's JSON and its objects' handlers, each as
+    // it stands in the whole archive's text, so that a screen that did not change between two
+    // snapshots is written once.
+    struct ScreenText
+    {
+        QByteArray screen;
+        QByteArray handlers; // empty when none of its objects has a handler
+    };
+    static ScreenText screenText(const KScreen& screen);
+    // The same bytes as snapshot(), each screen written by `textOf` (its screenText, or one kept
+    // from before); the handlers of the screens' objects are taken from those texts, not from the
+    // archive.
+    QByteArray snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const;
     static std::expected<ProjectArchive, JsonError> fromSnapshot(const QByteArray& bytes);
 };
 

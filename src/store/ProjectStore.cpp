@@ -136,6 +136,7 @@ template <class T> void ProjectStore::assign(T& field, T value, void (ProjectSto
 
 void ProjectStore::setProject(KelvasterProjectPtr project)
 {
+    m_screenTextsHold = false;
     const bool differs = m_project != project;
     m_project = std::move(project);
     if (m_clockHost) m_clockHost->setProject(m_project);

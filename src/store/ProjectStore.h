@@ -26,6 +26,7 @@
 #include "preview/RunningAppAnswers.h"
 #include "preview/StepTrace.h"
 #include "preview/WorkProgress.h"
+#include "storage/ProjectArchive.h"
 #include "storage/TableDataSource.h"
 #include "store/ActivityLog.h"
 #include "store/DesignerMode.h"
@@ -330,6 +331,10 @@ public:
     // --- Change mark and undo history
 
     void markChanged();
+    // The same for a change that touched only the object's screen (the object and its handlers):
+    // the snapshot writes that screen afresh and keeps the bytes of the others from the last one.
+    // An object on no screen (the app) counts as a change of anything.
+    void markChanged(const KelvasterObject& touched);
     std::optional<Snapshot> makeSnapshot() const;
     void recordSnapshot();
     void resetHistory();
@@ -721,6 +726,8 @@ private:
     static QUuid openingScreenID(const KelvasterProject& project);
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
+    // The revision count of a change whose snapshot was just recorded.
+    void countSnapshotRevision();
     // Puts a whole project into the window: history afresh, the folder as its document and the
     // preview's, the opening screen current and selected, no multi-selection.
     void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
@@ -799,6 +806,16 @@ private:
     QList<Snapshot> m_undoStack;
     QList<Snapshot> m_redoStack;
     std::optional<Snapshot> m_lastSnapshot;
+    // Each screen's share of the last snapshot's bytes, valid for every screen but the touched one
+    // while m_screenTextsHold (set by every snapshot, cleared by any change made without one).
+    struct KeptScreenText
+    {
+        std::weak_ptr<KScreen> screen;
+        ProjectArchive::ScreenText text;
+    };
+    mutable QHash<const KScreen*, KeptScreenText> m_screenTexts;
+    mutable bool m_screenTextsHold = false;
+    const KScreen* m_touchedScreen = nullptr;
     QDateTime m_lastSnapshotTime;
     bool m_isRestoring = false;
     qint64 m_undoCount = 0;

@@ -20,12 +20,35 @@ QDateTime distantPast()
 
 void ProjectStore::markChanged()
 {
+    m_screenTextsHold = false;
     if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
     recordSnapshot();
-    countRevision();
+    countSnapshotRevision();
+}
+
+void ProjectStore::markChanged(const KelvasterObject& touched)
+{
+    const KScreenPtr screen =
+        touched.id == m_project->app->id ? nullptr : m_project->screenContaining(touched.id);
+    if (!screen || m_isRestoring) {
+        markChanged();
+        return;
+    }
+    m_touchedScreen = screen.get();
+    if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
+    recordSnapshot();
+    m_touchedScreen = nullptr;
+    countSnapshotRevision();
 }
 
 void ProjectStore::countRevision()
+{
+    // A change made without a snapshot: no screen's kept bytes can be trusted any longer.
+    m_screenTextsHold = false;
+    countSnapshotRevision();
+}
+
+void ProjectStore::countSnapshotRevision()
 {
     if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
     ++m_revision;
@@ -47,7 +70,22 @@ std::optional<ProjectStore::Snapshot> ProjectStore::makeSnapshot() const
         snapshot.rows.append(table.sampleRows);
         table.sampleRows.clear();
     }
-    snapshot.archive = archive.snapshot();
+    const bool keep = m_screenTextsHold;
+    QHash<const KScreen*, KeptScreenText> written;
+    snapshot.archive = archive.snapshot([&](const KScreenPtr& screen) {
+        if (keep && screen.get() != m_touchedScreen) {
+            const auto kept = m_screenTexts.constFind(screen.get());
+            if (kept != m_screenTexts.constEnd() && kept->screen.lock() == screen) {
+                written.insert(screen.get(), *kept);
+                return kept->text;
+            }
+        }
+        auto text = ProjectArchive::screenText(*screen);
+        written.insert(screen.get(), {screen, text});
+        return text;
+    });
+    m_screenTexts = std::move(written);
+    m_screenTextsHold = true;
     if (snapshot.archive.isEmpty()) return std::nullopt;
     return snapshot;
 }
@@ -73,6 +111,7 @@ void ProjectStore::recordSnapshot()
 
 void ProjectStore::resetHistory()
 {
+    m_screenTextsHold = false;
     m_undoStack.clear();
     m_redoStack.clear();
     setUndoCount(0);
@@ -83,6 +122,7 @@ void ProjectStore::resetHistory()
 
 void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 {
+    m_screenTextsHold = false;
     auto archive = ProjectArchive::fromSnapshot(snapshot.archive);
     if (!archive || archive->schema.tables.size() != snapshot.rows.size()) return;
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i)
@@ -114,6 +154,7 @@ void ProjectStore::undo()
 {
     if (m_undoStack.isEmpty()) return;
     const Snapshot taken = m_undoStack.takeLast();
+    m_screenTextsHold = false;
     if (auto now = makeSnapshot()) m_redoStack.append(*now);
     restoreSnapshot(taken);
     setStatusMessage(u"Undo"_qs);
@@ -123,6 +164,7 @@ void ProjectStore::redo()
 {
     if (m_redoStack.isEmpty()) return;
     const Snapshot taken = m_redoStack.takeLast();
+    m_screenTextsHold = false;
     if (auto now = makeSnapshot()) m_undoStack.append(*now);
     restoreSnapshot(taken);
     setStatusMessage(u"Redo"_qs);

@@ -108,7 +108,7 @@ void ProjectStore::renameObject(const KelvasterObjectPtr& object, const QString&
     const QString name = trimSpacesAndTabs(text);
     if (!object || name.isEmpty()) return;
     object->name = name;
-    markChanged();
+    markChanged(*object);
 }
 
 void ProjectStore::moveSelectedBarButton(qint64 offset)

@@ -92,7 +92,10 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
     yesNo.type = ColumnType::boolean;
     ColumnGuess stamp;
     stamp.type = ColumnType::timestamp;
-    const ColumnGuess guesses[] = {text, integer, grouped, money, date, yesNo, stamp};
+    ColumnGuess spaced;
+    spaced.type = ColumnType::decimal;
+    spaced.grouping = QChar(0x00A0);
+    const ColumnGuess guesses[] = {text, integer, grouped, money, spaced, date, yesNo, stamp};
     const char* const cells[] = {
         "",
         "  ",
@@ -115,6 +118,12 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "12 kg",
         "\xE2\x80\x83"
         "42\xE2\x80\x83",
+        "\xE2\x82\xAC 1,234.56",
+        " 1.234,56 \xE2\x82\xAC ",
+        "1\xC2\xA0"
+        "234,5",
+        "12\xC2\xB2",
+        "\xC2\xA0-7\xC2\xA0",
         "٣",
         "2024-03-01",
         "01.03.2024",
@@ -123,18 +132,23 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "2024-05-01 10:30",
         "99999999999999999999999999999999999999999",
     };
-    for (const ColumnGuess& guess : guesses)
-        for (const char* cell : cells) {
-            qint64 fastFlattened = 0;
-            qint64 carefulFlattened = 0;
-            std::string fast;
-            CsvCopy::appendCell(fast, QByteArrayView(cell), guess, fastFlattened);
-            const QString careful = TableImport::csvCell(
-                TableImport::conformCell(QString::fromUtf8(cell), guess), carefulFlattened);
-            EXPECT_EQ(QString::fromStdString(fast), careful)
-                << cell << " as " << rawText(guess.type).toStdString();
-            EXPECT_EQ(fastFlattened, carefulFlattened) << cell;
-        }
+    for (const ColumnGuess& guess : guesses) {
+        // Each cell twice through a column's memory of the cells it saw: the second time is
+        // answered from it.
+        CsvCopy::CarefulCells seen;
+        for (int pass = 0; pass < 3; ++pass)
+            for (const char* cell : cells) {
+                qint64 fastFlattened = 0;
+                qint64 carefulFlattened = 0;
+                std::string fast;
+                CsvCopy::appendCell(fast, QByteArrayView(cell), guess, fastFlattened, pass ? &seen : nullptr);
+                const QString careful = TableImport::csvCell(
+                    TableImport::conformCell(QString::fromUtf8(cell), guess), carefulFlattened);
+                EXPECT_EQ(QString::fromStdString(fast), careful)
+                    << cell << " as " << rawText(guess.type).toStdString() << ", pass " << pass;
+                EXPECT_EQ(fastFlattened, carefulFlattened) << cell;
+            }
+    }
 }
 
 TEST(TableImportCopy, RefusesLinesAndNamesNoTableHolds)

@@ -116,6 +116,32 @@ TEST(RemoteProtocolTest, AnswersAnUnreadableCommandFileAndRemovesIt)
     }
 }
 
+// A change seen in the folder wakes a look at once, while the writer may still be writing: a file
+// that is no command yet stays for a later look, and the tick answers it when it never becomes one.
+TEST(RemoteProtocolTest, ALookWokenByTheFolderLeavesAFileThatIsNotACommandYet)
+{
+    RemoteFixture f;
+    f.drop(u"x.json"_qs, R"({"cmd": "sta)");
+    f.remote->poll(RemoteControl::Unreadable::leave);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(f.inPath(u"x.json"_qs)));
+    EXPECT_EQ(f.answerOf(u"x.json"_qs), QJsonObject());
+
+    f.drop(u"x.json"_qs, R"({"cmd": "dirty"})");
+    f.remote->poll(RemoteControl::Unreadable::leave);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(f.inPath(u"x.json"_qs)));
+    EXPECT_EQ(f.answerOf(u"x.json"_qs).value(u"ok"_qs), QJsonValue(true));
+
+    f.drop(u"y.json"_qs, "cmd: state");
+    f.remote->poll(RemoteControl::Unreadable::leave);
+    EXPECT_TRUE(QFileInfo::exists(f.inPath(u"y.json"_qs)));
+    f.pollAndRun();
+    EXPECT_EQ(f.answerOf(u"y.json"_qs), parse(R"({"ok": false, "error": "Could not read y.json"})"));
+    EXPECT_FALSE(QFileInfo::exists(f.inPath(u"y.json"_qs)));
+}
+
 TEST(RemoteProtocolTest, ACommandFileThatCannotBeRemovedIsAnsweredOnce)
 {
     RemoteFixture f;

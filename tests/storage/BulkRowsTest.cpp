@@ -226,6 +226,44 @@ TEST_F(BulkRowsTest, MissingFiles)
     EXPECT_EQ(BulkRows::topRows(missing, twoColumns, u"town"_qs, false, 5), BulkRows::Page());
 }
 
+TEST_F(BulkRowsTest, PagesOfHits)
+{
+    const QString path = write("name,city\nAnn,Berlin\nBen,Bonn\n\"Cem\nCan\",berlin\nDora,BERLIN\n");
+    const auto hits = BulkRows::findMatching(path, twoColumns, u"city"_qs, u"berlin"_qs);
+    ASSERT_TRUE(hits.has_value());
+    EXPECT_EQ(hits->size(), 3);
+    // The record joined from two lines is held as its text, the others as places in the file.
+    EXPECT_EQ(hits->joined, QStringList{u"\"Cem\nCan\",berlin"_qs});
+    struct Case
+    {
+        qint64 offset;
+        qint64 limit;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {0, 2, rows({{"Ann", "Berlin"}, {"Cem\nCan", "berlin"}})},
+        {1, 100, rows({{"Cem\nCan", "berlin"}, {"Dora", "BERLIN"}})},
+        {-5, 1, rows({{"Ann", "Berlin"}})},
+        {3, 5, {}},
+        {0, -1, {}},
+        {99, 1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BulkRows::hitRows(path, twoColumns, *hits, c.offset, c.limit).value(), c.rows)
+            << c.offset << " " << c.limit;
+
+    // Nothing to look for, no such column, or no such file.
+    EXPECT_EQ(BulkRows::findContaining(path, twoColumns, u"city"_qs, QString()).value().size(), 0);
+    EXPECT_EQ(BulkRows::findMatching(path, twoColumns, u"town"_qs, u"x"_qs).value().size(), 0);
+    EXPECT_EQ(BulkRows::findMatching(m_dir.filePath(u"gone.csv"_qs), twoColumns, u"city"_qs, u"x"_qs).error(),
+              DataSourceError::missingFile(u"gone.csv"_qs));
+
+    // A file cut short since the search.
+    write("name,city\nAnn,Berlin\n");
+    EXPECT_EQ(BulkRows::hitRows(path, twoColumns, *hits, 2, 1).error(),
+              DataSourceError::unreadable(u"the file changed while it was read."_qs));
+}
+
 TEST_F(BulkRowsTest, TopRows)
 {
     const DatabaseTable table = makeTable({{"name", ColumnType::text}, {"n", ColumnType::integer}});
@@ -414,6 +452,18 @@ TEST_F(BulkRowsTest, FastPathsAgreeWithTheCarefulReading)
                     << value << " in " << column << ", chunk " << chunk;
                 EXPECT_EQ(BulkRows::containing(path, table, c, v, 1'000'000, limits).value(), containing)
                     << value << " in " << column << ", chunk " << chunk;
+                // The paged search: its hits read back a page of 7 at a time give the same rows.
+                for (const bool contains : {false, true}) {
+                    const auto hits = contains ? BulkRows::findContaining(path, table, c, v, limits)
+                                               : BulkRows::findMatching(path, table, c, v, limits);
+                    ASSERT_TRUE(hits.has_value());
+                    QList<QStringList> paged;
+                    for (qint64 at = 0; at < hits->size(); at += 7)
+                        paged += BulkRows::hitRows(path, table, *hits, at, 7).value();
+                    EXPECT_EQ(paged, contains ? containing : equal)
+                        << (contains ? "contains " : "equals ") << value << " in " << column << ", chunk "
+                        << chunk;
+                }
                 EXPECT_EQ(BulkRows::countMatching(path, table, c, v, limits).value(), equal.size()) << value;
                 EXPECT_EQ(BulkRows::countContaining(path, table, c, v, limits).value(), containing.size())
                     << value;

@@ -1,5 +1,7 @@
 #include "store/StoreSupport.h"
 
+#include "storage/ProjectArchive.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -206,4 +208,69 @@ TEST(UndoHistoryTest, EditedRowsComeBackWithTheirTable)
     store.redo();
     EXPECT_EQ(store.project()->schema.tables.first().sampleRows,
               (QList<QStringList>{{"Ada"}, {"Cy"}, {"Di"}}));
+}
+
+// A change of one object writes only its screen afresh; the snapshot is still the whole project,
+// byte for byte what writing every screen gives, and undo and redo bring back exactly the projects
+// that were.
+TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
+{
+    NestedFixture nested;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    const auto wholeBytes = [&] {
+        ProjectArchive archive =
+            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
+        for (auto& table : archive.schema.tables)
+            table.sampleRows.clear();
+        return archive.snapshot();
+    };
+    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+
+    QList<QByteArray> states{projectBytes()};
+    const auto button = store.project()->object(nested.button->id);
+    ASSERT_TRUE(button);
+    const KelvasterObjectPtr field = store.project()->screen(nested.detail->id)->navigationBar;
+    struct Edit
+    {
+        KelvasterObjectPtr object;
+        QString name;
+        bool touchedOnly;
+    };
+    // Two edits on each screen, one of anything between, and the app object (on no screen).
+    const Edit edits[] = {{button, u"SaveOrder"_qs, true},
+                          {field, u"DetailField"_qs, true},
+                          {button, u"SaveOrderNow"_qs, true},
+                          {button, u"SaveOrderLater"_qs, false},
+                          {store.project()->app, u"TheApp"_qs, true},
+                          {field, u"DetailFieldTwo"_qs, true}};
+    for (const Edit& edit : edits) {
+        f.wait(2000);
+        edit.object->name = edit.name;
+        // The button's handler changes with it: its screen's handlers are written afresh too.
+        if (edit.object == button) button->handlers.first()->steps.first()->stringValue = edit.name;
+        if (edit.touchedOnly)
+            store.markChanged(*edit.object);
+        else
+            store.markChanged();
+        ASSERT_TRUE(store.lastSnapshot());
+        EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes()) << edit.name.toStdString();
+        states.append(projectBytes());
+    }
+    ASSERT_EQ(store.undoCount(), qsizetype(std::size(edits)));
+    for (qsizetype i = states.size() - 1; i-- > 0;) {
+        store.undo();
+        EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
+    }
+    for (qsizetype i = 1; i < states.size(); ++i) {
+        store.redo();
+        EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+    }
+    // After an undo every screen is new: an edit of one still gives the whole project.
+    store.undo();
+    f.wait(2000);
+    const KelvasterObjectPtr restoredField = store.project()->screen(nested.detail->id)->navigationBar;
+    restoredField->name = u"AfterUndo"_qs;
+    store.markChanged(*restoredField);
+    EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes());
 }

@@ -372,6 +372,15 @@ bool plainDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
 
 } // namespace
 
+bool exactDecimalText(std::u32string_view points, qint64 places, std::string& out)
+{
+    const std::size_t before = out.size();
+    const bool read = readExact(
+        qsizetype(points.size()), [&](qsizetype i) { return points[std::size_t(i)]; }, places, out);
+    if (!read) out.resize(before);
+    return read;
+}
+
 bool exactDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
 {
     if (plainDecimalText(ascii, places, out)) return true;

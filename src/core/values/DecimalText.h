@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 
 #include <optional>
 
@@ -43,5 +44,7 @@ std::optional<QString> decimalText(double value, qint64 places);
 std::optional<QString> exactDecimalText(QStringView text, qint64 places);
 // The same for ASCII bytes, appended to `out`; false when they do not read (out unchanged).
 bool exactDecimalText(QByteArrayView ascii, qint64 places, std::string& out);
+// The same over code points, appended to `out`; false (and `out` as it was) when unreadable.
+bool exactDecimalText(std::u32string_view points, qint64 places, std::string& out);
 
 } // namespace kv
