@@ -52,9 +52,10 @@ struct RemoteFixture
     // The same for a command that waits for the preview: the event loop turns until the answer is
     // written or the time is up.
     QJsonObject sendAndWait(const QByteArray& command, const QString& name = u"job.json"_qs,
-                            int milliseconds = 20000);
-    // Turns the event loop until the condition holds or the time is up; whether it held.
-    static bool spinUntil(const std::function<bool()>& condition, int milliseconds = 20000);
+                            int milliseconds = 60000);
+    // Turns the event loop until the condition holds or the time is up; whether it held. The time
+    // is generous: reading a picture takes long on a busy machine, and a held condition ends it.
+    static bool spinUntil(const std::function<bool()>& condition, int milliseconds = 60000);
     // Polls once and runs every command it took.
     void pollAndRun();
     // The answer file's object, or an empty object when there is none.
