@@ -90,8 +90,8 @@ TEST(PaperToAppTest, APictureFileIsReadOrRefusedWithItsName)
     test::writeFile(cut, test::readFile(good).left(60));
 
     const std::pair<QString, QString> refused[] = {
-        {text, u"notes.png is not a picture this Mac can open."_qs},
-        {folder.filePath(u"missing.jpg"_qs), u"missing.jpg is not a picture this Mac can open."_qs},
+        {text, u"notes.png is not a picture this computer can open."_qs},
+        {folder.filePath(u"missing.jpg"_qs), u"missing.jpg is not a picture this computer can open."_qs},
         {cut, u"cut.png could not be drawn."_qs},
     };
     for (const auto& [path, sentence] : refused) {
