@@ -34,6 +34,33 @@ QFont sized(double points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
+// A name or detail that gives way when the column is narrow: drawn shortened with an ellipsis, never
+// widening the column past its edge, where the counts of the rows would be cut off.
+class NavigatorShortenedText final : public QLabel
+{
+public:
+    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, Qt::TextElideMode mode,
+                           QWidget* parent)
+        : QLabel(text, parent), m_mode(mode)
+    {
+        setFont(font);
+        Theme::setInk(this, ink);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), m_mode, area.width()));
+    }
+
+private:
+    Qt::TextElideMode m_mode;
+};
+
 // A row that answers clicks, double clicks, a context menu and drops with functions, and can
 // start a drag.
 class Row : public QWidget
@@ -301,8 +328,13 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
         line->addWidget(Theme::label(entry.title, sized(12, QFont::Medium),
                                      Theme::colour(Theme::Colour::ink, this), row));
         line->addStretch(1);
-        auto* detail =
-            Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
+        // The App row's detail names the start screen, which may be long; the counts stay whole.
+        QLabel* detail =
+            entry.title == u"App"_qs
+                ? new NavigatorShortenedText(entry.detail, sized(11),
+                                             Theme::colour(Theme::Colour::inkTertiary, this), Qt::ElideMiddle,
+                                             row)
+                : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
         detail->setObjectName(u"detail"_qs);
         line->addWidget(detail);
         column->addWidget(row);
@@ -352,9 +384,10 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
                      isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
     symbol->setFixedWidth(14);
     line->addWidget(symbol);
-    auto* name =
-        Theme::label(screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
-                     Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
+    auto* name = new NavigatorShortenedText(
+        screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
+        Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), Qt::ElideRight,
+        row);
     name->setObjectName(u"name"_qs);
     line->addWidget(name);
     line->addStretch(1);
@@ -421,8 +454,9 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
                      sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
     chevron->setFixedWidth(10);
     line->addWidget(chevron);
-    line->addWidget(
-        Theme::label(name, sized(10, QFont::Medium), Theme::colour(Theme::Colour::inkSecondary, this), row));
+    line->addWidget(new NavigatorShortenedText(name, sized(10, QFont::Medium),
+                                               Theme::colour(Theme::Colour::inkSecondary, this),
+                                               Qt::ElideRight, row));
     QFont mono = Theme::font(Theme::Font::smallCode);
     line->addWidget(
         Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
@@ -454,7 +488,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
     if (lit && !hint.isEmpty()) {
         auto* line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* words = Theme::label(hint, sized(11), Theme::accent(), strip);
+        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), Qt::ElideRight, strip);
         words->setAlignment(Qt::AlignCenter);
         line->addWidget(words);
     }
