@@ -35,18 +35,23 @@ QFont sized(double points, QFont::Weight weight = QFont::Normal)
 }
 
 // A name or detail that gives way when the column is narrow: drawn shortened with an ellipsis, never
-// widening the column past its edge, where the counts of the rows would be cut off.
+// widening the column past its edge, where the counts of the rows would be cut off. A count at its
+// end (" · 2 events") stays whole; only the name before it is shortened.
 class NavigatorShortenedText final : public QLabel
 {
 public:
-    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, Qt::TextElideMode mode,
-                           QWidget* parent)
-        : QLabel(text, parent), m_mode(mode)
+    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, QWidget* parent,
+                           qsizetype keptTail = 0)
+        : QLabel(text, parent), m_keptTail(keptTail)
     {
         setFont(font);
         Theme::setInk(this, ink);
     }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QString tail() const { return text().right(m_keptTail); }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(tail()), QLabel::minimumSizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -54,11 +59,14 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         const QRect area = contentsRect();
-        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), m_mode, area.width()));
+        const QString kept = tail();
+        const QString head = fontMetrics().elidedText(text().chopped(m_keptTail), Qt::ElideRight,
+                                                      area.width() - fontMetrics().horizontalAdvance(kept));
+        painter.drawText(area, int(alignment()), head + kept);
     }
 
 private:
-    Qt::TextElideMode m_mode;
+    qsizetype m_keptTail = 0;
 };
 
 // A row that answers clicks, double clicks, a context menu and drops with functions, and can
@@ -329,11 +337,12 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
                                      Theme::colour(Theme::Colour::ink, this), row));
         line->addStretch(1);
         // The App row's detail names the start screen, which may be long; the counts stay whole.
+        const qsizetype events = entry.detail.lastIndexOf(u" · "_qs);
         QLabel* detail =
             entry.title == u"App"_qs
                 ? new NavigatorShortenedText(entry.detail, sized(11),
-                                             Theme::colour(Theme::Colour::inkTertiary, this), Qt::ElideMiddle,
-                                             row)
+                                             Theme::colour(Theme::Colour::inkTertiary, this), row,
+                                             events < 0 ? 0 : entry.detail.size() - events)
                 : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
         detail->setObjectName(u"detail"_qs);
         line->addWidget(detail);
@@ -386,8 +395,7 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
     line->addWidget(symbol);
     auto* name = new NavigatorShortenedText(
         screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
-        Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), Qt::ElideRight,
-        row);
+        Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
     name->setObjectName(u"name"_qs);
     line->addWidget(name);
     line->addStretch(1);
@@ -455,8 +463,7 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
     chevron->setFixedWidth(10);
     line->addWidget(chevron);
     line->addWidget(new NavigatorShortenedText(name, sized(10, QFont::Medium),
-                                               Theme::colour(Theme::Colour::inkSecondary, this),
-                                               Qt::ElideRight, row));
+                                               Theme::colour(Theme::Colour::inkSecondary, this), row));
     QFont mono = Theme::font(Theme::Font::smallCode);
     line->addWidget(
         Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
@@ -488,7 +495,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
     if (lit && !hint.isEmpty()) {
         auto* line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), Qt::ElideRight, strip);
+        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), strip);
         words->setAlignment(Qt::AlignCenter);
         line->addWidget(words);
     }

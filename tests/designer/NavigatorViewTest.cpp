@@ -194,10 +194,11 @@ TEST(NavigatorViewTest, CountsStayWholeAtTheDefaultAndTheSmallestWindowWidth)
                 navigator.findChild<QWidget*>(u"project:"_qs + row)->findChild<QLabel*>(u"detail"_qs);
             const QRect place(detail->mapTo(scroll->viewport(), QPoint(0, 0)), detail->size());
             EXPECT_TRUE(shown.contains(place)) << place.right() << " beyond " << shown.right();
-            if (row != u"App"_qs) {
-                EXPECT_GE(detail->width(), detail->fontMetrics().horizontalAdvance(detail->text()))
-                    << detail->text().toStdString();
-            }
+            // The App row may shorten the start screen's name, never its count of events.
+            const QString text = detail->text();
+            const QString whole = row == u"App"_qs ? text.mid(text.lastIndexOf(u" · "_qs)) : text;
+            EXPECT_EQ(whole.isEmpty(), false);
+            EXPECT_GE(detail->width(), detail->fontMetrics().horizontalAdvance(whole)) << text.toStdString();
         }
         EXPECT_EQ(detailOf(navigator, u"Modules"_qs), u"4 modules"_qs);
     }
