@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationDisplayName(u"Kelvaster Zoruri"_qs);
+    // The desktop finds the program's menu entry and icon under this name.
+    QGuiApplication::setDesktopFileName(u"kelvaster"_qs);
     // Without a menu bar of its own on screen the program would be out of reach once its last window
     // closed, so it ends then (each window has asked about its unsaved changes before closing).
     QApplication::setQuitOnLastWindowClosed(true);

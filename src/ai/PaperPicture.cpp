@@ -45,7 +45,8 @@ std::expected<QStringList, PictureFailure> readPicture(const QString& path, Text
     // A phone's photo is stored as the sensor saw it, with a note on how to turn it.
     reader.setAutoTransform(true);
     if (!reader.canRead())
-        return std::unexpected(Failure::unreadable(fileName + u" is not a picture this Mac can open."_qs));
+        return std::unexpected(
+            Failure::unreadable(fileName + u" is not a picture this computer can open."_qs));
     const QImage picture = reader.read();
     if (picture.isNull()) return std::unexpected(Failure::unreadable(fileName + u" could not be drawn."_qs));
     auto lines = recognizeLines(picture, recognizer);

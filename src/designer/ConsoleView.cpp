@@ -95,7 +95,7 @@ QString timeOfDay(const QDateTime& time)
     return QLocale().toString(time.toLocalTime().time(), format.trimmed());
 }
 
-const QString dictationOnThePhone = u"Dictate listens on the phone — the Mac stages nothing here."_qs;
+const QString dictationOnThePhone = u"Dictate listens on the phone — this computer stages nothing here."_qs;
 
 } // namespace
 

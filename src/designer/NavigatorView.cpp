@@ -34,6 +34,41 @@ QFont sized(double points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
+// A name or detail that gives way when the column is narrow: drawn shortened with an ellipsis, never
+// widening the column past its edge, where the counts of the rows would be cut off. A count at its
+// end (" · 2 events") stays whole; only the name before it is shortened.
+class NavigatorShortenedText final : public QLabel
+{
+public:
+    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, QWidget* parent,
+                           qsizetype keptTail = 0)
+        : QLabel(text, parent), m_keptTail(keptTail)
+    {
+        setFont(font);
+        Theme::setInk(this, ink);
+    }
+    QString tail() const { return text().right(m_keptTail); }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(tail()), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect();
+        const QString kept = tail();
+        const QString head = fontMetrics().elidedText(text().chopped(m_keptTail), Qt::ElideRight,
+                                                      area.width() - fontMetrics().horizontalAdvance(kept));
+        painter.drawText(area, int(alignment()), head + kept);
+    }
+
+private:
+    qsizetype m_keptTail = 0;
+};
+
 // A row that answers clicks, double clicks, a context menu and drops with functions, and can
 // start a drag.
 class Row : public QWidget
@@ -301,8 +336,14 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
         line->addWidget(Theme::label(entry.title, sized(12, QFont::Medium),
                                      Theme::colour(Theme::Colour::ink, this), row));
         line->addStretch(1);
-        auto* detail =
-            Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
+        // The App row's detail names the start screen, which may be long; the counts stay whole.
+        const qsizetype events = entry.detail.lastIndexOf(u" · "_qs);
+        QLabel* detail =
+            entry.title == u"App"_qs
+                ? new NavigatorShortenedText(entry.detail, sized(11),
+                                             Theme::colour(Theme::Colour::inkTertiary, this), row,
+                                             events < 0 ? 0 : entry.detail.size() - events)
+                : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
         detail->setObjectName(u"detail"_qs);
         line->addWidget(detail);
         column->addWidget(row);
@@ -352,9 +393,9 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
                      isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
     symbol->setFixedWidth(14);
     line->addWidget(symbol);
-    auto* name =
-        Theme::label(screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
-                     Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
+    auto* name = new NavigatorShortenedText(
+        screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
+        Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
     name->setObjectName(u"name"_qs);
     line->addWidget(name);
     line->addStretch(1);
@@ -421,8 +462,8 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
                      sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
     chevron->setFixedWidth(10);
     line->addWidget(chevron);
-    line->addWidget(
-        Theme::label(name, sized(10, QFont::Medium), Theme::colour(Theme::Colour::inkSecondary, this), row));
+    line->addWidget(new NavigatorShortenedText(name, sized(10, QFont::Medium),
+                                               Theme::colour(Theme::Colour::inkSecondary, this), row));
     QFont mono = Theme::font(Theme::Font::smallCode);
     line->addWidget(
         Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
@@ -454,7 +495,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
     if (lit && !hint.isEmpty()) {
         auto* line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* words = Theme::label(hint, sized(11), Theme::accent(), strip);
+        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), strip);
         words->setAlignment(Qt::AlignCenter);
         line->addWidget(words);
     }

@@ -1,15 +1,16 @@
 #include "designer/NewProjectSheet.h"
 
+#include "ai/PaperToApp.h"
 #include "core/values/TextRules.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Hairline.h"
 #include "designer/SheetFrame.h"
-#include "designer/StoreLaunches.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 
 #include <QAbstractButton>
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
@@ -87,6 +89,11 @@ private:
     QLabel* m_detail = nullptr;
 };
 
+const QString paperCardTitle = u"Photograph a paper form"_qs;
+const QString paperCardDetail =
+    u"A picture of a delivery note, a timesheet, an order form: this computer reads it, the fields become a "
+    u"form with Save and Cancel, the table becomes a table. Offline, on this computer, nothing leaves it."_qs;
+
 // The header's buttons are buttons too; only the cards are choices.
 QList<Card*> cardsUnder(const QObject& sheet)
 {
@@ -152,17 +159,8 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
     items->addWidget(new InspectorRow(u"Name"_qs, m_nameField, body));
 
     auto* paper =
-        makeCard(u"doc.viewfinder"_qs, false, u"Photograph a paper form"_qs,
-                 u"A picture of a delivery note, a timesheet, an order form: the Mac reads it, the "
-                 u"fields become a form with Save and Cancel, the table becomes a table. Offline, on "
-                 u"this Mac, nothing leaves it."_qs,
-                 {});
-    // Reading a photographed form needs the text recogniser, which this build does not have yet; the
-    // card says so where its reading problems are shown.
-    connect(static_cast<Card*>(paper), &QAbstractButton::clicked, this, [paper] {
-        static_cast<Card*>(paper)->setTexts(u"Photograph a paper form"_qs,
-                                            u"Reading paper forms is not part of this build yet."_qs);
-    });
+        makeCard(u"doc.viewfinder"_qs, false, paperCardTitle, paperCardDetail, [this] { photographPaper(); });
+    m_paperCard = static_cast<Card*>(paper);
     frame.addSection(
         u"Design it with AI"_qs,
         u"Describe what the app is for, in a window of its own: it asks back, shows the screens as they "
@@ -260,32 +258,135 @@ void NewProjectSheet::designWithAI()
 
 void NewProjectSheet::launch(const ProjectSessions::Launch& launch)
 {
+    apply(m_store, m_windows, m_sessions, launch);
+}
+
+void NewProjectSheet::apply(ProjectStore& store, const Windows& windows, ProjectSessions& sessions,
+                            const ProjectSessions::Launch& launch)
+{
     using L = ProjectSessions::Launch;
-    if (!m_store.isPlaceholder()) {
-        const QUuid id = m_sessions.enqueue(launch);
-        if (m_windows.openProjectWindow) m_windows.openProjectWindow(id);
+    const auto closeSheet = [&store] {
+        if (store.activeSheet()) store.setActiveSheet(std::nullopt);
+    };
+    if (!store.isPlaceholder()) {
+        const QUuid id = sessions.enqueue(launch);
+        if (windows.openProjectWindow) windows.openProjectWindow(id);
         closeSheet();
         return;
     }
-    m_store.setIsPlaceholder(false);
+    store.setIsPlaceholder(false);
     if (const auto* starter = std::get_if<L::Starter>(&launch.value)) {
-        StoreLaunches::newProject(m_store, starter->starter, starter->name);
+        store.newProject(storeStarter(starter->starter), starter->name, true);
     } else if (const auto* project = std::get_if<L::Project>(&launch.value)) {
-        StoreLaunches::useDesign(m_store, project->project);
+        store.useDesign(project->project);
     } else if (std::holds_alternative<L::Example>(launch.value)) {
-        StoreLaunches::openExample(m_store);
+        store.openExample();
     } else if (std::holds_alternative<L::Vidozo>(launch.value)) {
-        StoreLaunches::openVidozo(m_store);
+        store.openVidozo(false, true);
     } else if (std::holds_alternative<L::Recent>(launch.value)) {
-        m_store.openRecentProject();
-        if (!m_store.documentURL()) {
-            m_store.setIsPlaceholder(true);
+        store.openRecentProject();
+        if (!store.documentURL()) {
+            store.setIsPlaceholder(true);
             return;
         }
     } else if (std::holds_alternative<L::AddressBook>(launch.value)) {
-        StoreLaunches::openAddressBook(m_store);
+        store.openAddressBook(true);
     }
     closeSheet();
+}
+
+NewProjectSheet::PaperReaders NewProjectSheet::PaperReaders::system()
+{
+    return {TextRecognizer::system(), std::make_shared<NoOnDeviceModel>()};
+}
+
+QString NewProjectSheet::paperSummary(const QString& fileName, const QString& title, qsizetype fields,
+                                      std::optional<std::pair<qsizetype, qsizetype>> table)
+{
+    QString summary = u"Read "_qs + fileName + u": "_qs + title + u" — "_qs + QString::number(fields) +
+                      (fields == 1 ? u" field"_qs : u" fields"_qs);
+    if (table)
+        summary += u", a table with "_qs + QString::number(table->first) + u" columns and "_qs +
+                   QString::number(table->second) + u" rows"_qs;
+    return summary;
+}
+
+void NewProjectSheet::photographPaper()
+{
+    if (m_readingPaper) return;
+    FilePicker::Request request;
+    request.mode = FilePicker::Request::Mode::openFile;
+    request.prompt = u"Read"_qs;
+    request.message = u"A picture of the paper form"_qs;
+    request.extensions = {u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"heic"_qs, u"tif"_qs, u"tiff"_qs, u"pdf"_qs};
+    const auto path = m_store.choose(request);
+    if (!path) return;
+    m_readingPaper = true;
+    m_paperProblem.reset();
+    refreshPaperCard();
+    QCoro::Task<> reading =
+        readPaper(QPointer<NewProjectSheet>(this), QPointer<ProjectStore>(&m_store), m_windows,
+                  QPointer<ProjectSessions>(&m_sessions), m_paperReaders, *path);
+    Q_UNUSED(reading);
+}
+
+QCoro::Task<> NewProjectSheet::readPaper(QPointer<NewProjectSheet> sheet, QPointer<ProjectStore> store,
+                                         Windows windows, QPointer<ProjectSessions> sessions,
+                                         PaperReaders readers, QString path)
+{
+    // Recognising the text takes seconds: a worker thread waits for tesseract, never the window.
+    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> recognising = QtConcurrent::run(
+        [path, recognizer = readers.recognizer] { return PaperToApp::readPicture(path, *recognizer); });
+    const auto lines = co_await recognising;
+    std::optional<QString> problem;
+    if (!lines)
+        problem = PaperToApp::description(lines.error());
+    else if (lines->isEmpty())
+        problem = PaperToApp::Failure::nothingFound().description();
+    if (problem) {
+        if (sheet) sheet->paperReadingEndedWith(problem);
+        co_return;
+    }
+    auto making = PaperToApp::makeApp(*lines, true, readers.model);
+    const auto made = co_await making;
+    if (!made) {
+        if (sheet) sheet->paperReadingEndedWith(PaperToApp::description(made.error()));
+        co_return;
+    }
+    if (store) {
+        const PaperToApp::Paper& paper = made->paper;
+        std::optional<std::pair<qsizetype, qsizetype>> table;
+        if (!paper.tableColumns.isEmpty()) table = {{paper.tableColumns.size(), paper.tableRows.size()}};
+        store->log().add(ActivityLog::Kind::success,
+                         paperSummary(QFileInfo(path).fileName(), paper.title, paper.fields.size(), table));
+        for (const QString& note : made->result.notes) {
+            ActivityLog::Entry entry;
+            entry.time = store->clock()->now();
+            entry.kind = ActivityLog::Kind::info;
+            entry.message = note;
+            entry.indent = 1;
+            store->log().add(entry);
+        }
+        if (sessions)
+            apply(*store, windows, *sessions, {ProjectSessions::Launch::Project{made->result.project}});
+    }
+    if (sheet) sheet->paperReadingEndedWith(std::nullopt);
+}
+
+void NewProjectSheet::paperReadingEndedWith(std::optional<QString> problem)
+{
+    m_readingPaper = false;
+    m_paperProblem = std::move(problem);
+    refreshPaperCard();
+    emit paperReadingEnded();
+}
+
+void NewProjectSheet::refreshPaperCard()
+{
+    auto* card = static_cast<Card*>(m_paperCard);
+    card->setTexts(m_readingPaper ? u"Reading the paper…"_qs : paperCardTitle,
+                   m_paperProblem.value_or(paperCardDetail));
+    card->setEnabled(!m_readingPaper);
 }
 
 void NewProjectSheet::open()

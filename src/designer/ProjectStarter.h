@@ -3,6 +3,7 @@
 // What a new project starts out as. The raw value is also the starter's title.
 
 #include "core/values/EnumTable.h"
+#include "store/ProjectStore.h"
 
 namespace kv {
 
@@ -29,5 +30,11 @@ template <> struct EnumTable<ProjectStarter>
     });
 };
 static_assert(tableIsInDeclarationOrder<ProjectStarter>());
+
+// The store's starter of the same title, which builds the project.
+inline ProjectStore::Starter storeStarter(ProjectStarter starter)
+{
+    return *enumFromRaw<ProjectStore::Starter>(toView(enumRow(starter).raw));
+}
 
 } // namespace kv

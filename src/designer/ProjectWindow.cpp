@@ -1,7 +1,6 @@
 #include "designer/ProjectWindow.h"
 
 #include "designer/NewProjectSheet.h"
-#include "designer/StoreLaunches.h"
 #include "designer/Theme.h"
 #include "preview/PostTask.h"
 #include "store/RuntimePreview.h"
@@ -160,17 +159,17 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
         else
             m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
     } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
-        StoreLaunches::newProject(*m_store, starter->starter, starter->name);
+        m_store->newProject(storeStarter(starter->starter), starter->name, true);
     } else if (const auto* project = std::get_if<L::Project>(&value)) {
-        StoreLaunches::useDesign(*m_store, project->project);
+        m_store->useDesign(project->project);
     } else if (std::holds_alternative<L::Example>(value)) {
-        StoreLaunches::openExample(*m_store);
+        m_store->openExample();
     } else if (std::holds_alternative<L::Vidozo>(value)) {
-        StoreLaunches::openVidozo(*m_store);
+        m_store->openVidozo(false, true);
     } else if (std::holds_alternative<L::Recent>(value)) {
         m_store->openRecentProject();
     } else if (std::holds_alternative<L::AddressBook>(value)) {
-        StoreLaunches::openAddressBook(*m_store);
+        m_store->openAddressBook(true);
     }
 }
 

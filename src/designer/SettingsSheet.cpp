@@ -91,7 +91,8 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     setFixedSize(560, 520);
     Theme::paintAsWindow(this);
 
-    SheetFrame frame(this, u"gearshape"_qs, u"Settings"_qs, u"This Mac only — never part of a project"_qs,
+    SheetFrame frame(this, u"gearshape"_qs, u"Settings"_qs,
+                     u"This computer only — never part of a project"_qs,
                      new ChromeButton(
                          u"Done"_qs, u"checkmark"_qs, true, [this] { done(); }, nullptr),
                      20);

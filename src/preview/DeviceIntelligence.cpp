@@ -249,7 +249,7 @@ void DeviceIntelligence::dictate(QString, std::function<void(IntelligenceResult)
 {
     if (!allowsDictation) {
         completion(IntelligenceResult::unavailable(
-            u"Dictate listens on the phone \u2014 the Mac stages nothing here."_qs));
+            u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs));
         return;
     }
     completion(IntelligenceResult::unavailable(u"Speech recognition is not available right now."_qs));

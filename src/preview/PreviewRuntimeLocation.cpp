@@ -24,7 +24,7 @@ namespace kv {
 namespace {
 
 const QString stagedAddress = u"Marienplatz 1, 80331 M\u00FCnchen"_qs;
-const QString stagedLocationNotice = u"Staged location \u2014 the Mac stands on Marienplatz, Munich."_qs;
+const QString stagedLocationNotice = u"Staged location \u2014 this computer stands on Marienplatz, Munich."_qs;
 
 QString trimmedText(const QString& text)
 {
@@ -240,7 +240,7 @@ QCoro::Task<> PreviewRuntime::readTag(bool serialNumber, KelvasterObjectPtr cont
     const QString staged = serialNumber ? u"04:A2:2E:9B:1C:5F:80"_qs : u"https://example.com/asset/7"_qs;
     auto pending = deliverText(staged, control, screen, run);
     co_await pending;
-    setMessageField(MessageField::notice, u"Staged tag \u2014 the Mac has no NFC reader."_qs);
+    setMessageField(MessageField::notice, u"Staged tag \u2014 this computer has no NFC reader."_qs);
 }
 
 QCoro::Task<std::optional<MapCoordinate>> PreviewRuntime::coordinateForText(QString text)
@@ -303,7 +303,7 @@ QCoro::Task<> runPlaceSearch(std::weak_ptr<PreviewRuntime> runtime, std::shared_
     const auto found = co_await searching;
     if (self->play() != play) co_return;
     if (!found) {
-        notice(u"The search for "_qs + query + u" found nothing (is the Mac online?)."_qs);
+        notice(u"The search for "_qs + query + u" found nothing (is this computer online?)."_qs);
         co_return;
     }
     const double reach = radius > 500 ? 1.5 * radius : 750.0;
@@ -359,7 +359,7 @@ QCoro::Task<> watchAround(std::weak_ptr<PreviewRuntime> runtime, NearbyCentre ce
     self->setMessageField(
         PreviewRuntime::MessageField::notice,
         u"Watching "_qs + shown +
-            u" m \u2014 on the Mac the phone does not move; a phone fires Near a Pin on the way in."_qs);
+            u" m \u2014 on this computer the phone does not move; a phone fires Near a Pin on the way in."_qs);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ QCoro::Task<> pinFromSource(std::weak_ptr<PreviewRuntime> weak, MapPlaceSource s
         const auto here = co_await locating;
         const MapCoordinate at = here.value_or(PreviewRuntime::stagedPosition);
         rt->addPin(*map, title, QString(), QString(), at.latitude, at.longitude);
-        deviceNotice(*rt, u"Staged location \u2014 the Mac stands on Marienplatz, Munich."_qs);
+        deviceNotice(*rt, u"Staged location \u2014 this computer stands on Marienplatz, Munich."_qs);
         co_return;
     }
     auto looking = rt->coordinateForText(place.value_or(QString()));
@@ -454,7 +454,7 @@ QCoro::Task<bool> PreviewStepPerformer::places(Runtime runtime, StepRequest requ
         following.insert(map->id);
         rt.setFollowing(std::move(following));
         focusMap(rt, map->id, MapFocus::me);
-        deviceNotice(rt, u"Following \u2014 on the Mac the phone stands still on Marienplatz."_qs);
+        deviceNotice(rt, u"Following \u2014 on this computer the phone stands still on Marienplatz."_qs);
         co_return true;
     }
     case ActionVerb::watchRadius: {

@@ -305,7 +305,7 @@ bool PreviewStepPerformer::language(PreviewRuntime& rt, const StepRequest& reque
         if (!target || (target->kind() != ObjectKind::textField && target->kind() != ObjectKind::textArea))
             return true;
         if (!service) {
-            notice(rt, u"Dictate needs a phone \u2014 the Mac stages nothing here."_qs);
+            notice(rt, u"Dictate needs a phone \u2014 this computer stages nothing here."_qs);
             return true;
         }
         QObject* context = &rt;

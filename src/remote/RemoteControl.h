@@ -26,6 +26,9 @@ class QWidget;
 
 namespace kv {
 
+namespace PaperToApp {
+struct Field;
+}
 class KListBox;
 class KScreen;
 struct FitResult;
@@ -147,6 +150,13 @@ public:
     static QJsonArray nameList(const KelvasterProject& project);
     static QJsonArray folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups);
     static QJsonArray numberedSteps(const QList<NarratedStep>& steps);
+    // The titles of a dialog's buttons, as the person reads them.
+    static QStringList buttonTitles(const QList<QAbstractButton*>& buttons);
+    // The names of tables, or the captions of an area's tabs.
+    static QJsonArray titleList(const QList<DatabaseTable>& tables);
+    static QJsonArray titleList(const QList<AreaTab>& tabs);
+    static QJsonArray paperFields(const QList<PaperToApp::Field>& fields);
+    static QStringList areaNames(const QList<AppAreaPtr>& areas);
     static std::optional<AppTest> testWithSentence(const QList<AppTest>& tests, const QString& text);
     // Splits "402x874" or "402 × 874" at every x and ×, dropping empty pieces.
     static QStringList splitSize(const QString& text);

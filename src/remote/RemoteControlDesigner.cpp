@@ -33,6 +33,14 @@ void RemoteControl::collectButtons(QWidget* view, QList<QAbstractButton*>& butto
         if (auto* widget = qobject_cast<QWidget*>(child)) collectButtons(widget, buttons);
 }
 
+QStringList RemoteControl::buttonTitles(const QList<QAbstractButton*>& buttons)
+{
+    QStringList titles;
+    for (const QAbstractButton* button : buttons)
+        titles.append(buttonTitle(*button));
+    return titles;
+}
+
 QJsonObject RemoteControl::alertCommand(const QJsonObject& command)
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -47,12 +55,9 @@ QJsonObject RemoteControl::alertCommand(const QJsonObject& command)
             break;
         }
     if (!pressed && word.isEmpty() && !buttons.isEmpty()) pressed = buttons.first();
-    if (!pressed) {
-        QStringList titles;
-        for (const QAbstractButton* button : buttons)
-            titles.append(buttonTitle(*button));
-        return errorAnswer(u"No button "_qs + word + u" — the alert offers: "_qs + titles.join(u", "_qs));
-    }
+    if (!pressed)
+        return errorAnswer(u"No button "_qs + word + u" — the alert offers: "_qs +
+                           buttonTitles(buttons).join(u", "_qs));
     // The press takes effect through the dialog's own event handling, after the answer.
     QMetaObject::invokeMethod(pressed, &QAbstractButton::click, Qt::QueuedConnection);
     return okAnswer(QJsonObject{{u"pressed"_qs, buttonTitle(*pressed)}});

@@ -1,3 +1,4 @@
+#include "ai/PaperToApp.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/papers/PaperBlock.h"
 #include "preview/PreviewRuntime.h"
@@ -69,6 +70,38 @@ QJsonArray RemoteControl::numberedSteps(const QList<NarratedStep>& steps)
                                 {u"text"_qs, step.text},
                                 {u"condition"_qs, step.condition.value_or(QString())}});
     return list;
+}
+
+QJsonArray RemoteControl::titleList(const QList<DatabaseTable>& tables)
+{
+    QJsonArray titles;
+    for (const auto& table : tables)
+        titles.append(table.name);
+    return titles;
+}
+
+QJsonArray RemoteControl::titleList(const QList<AreaTab>& tabs)
+{
+    QJsonArray titles;
+    for (const auto& tab : tabs)
+        titles.append(tab.caption);
+    return titles;
+}
+
+QJsonArray RemoteControl::paperFields(const QList<PaperToApp::Field>& fields)
+{
+    QJsonArray list;
+    for (const auto& field : fields)
+        list.append(QJsonObject{{u"caption"_qs, field.caption}, {u"example"_qs, field.example}});
+    return list;
+}
+
+QStringList RemoteControl::areaNames(const QList<AppAreaPtr>& areas)
+{
+    QStringList names;
+    for (const auto& area : areas)
+        names.append(area->name);
+    return names;
 }
 
 std::optional<AppTest> RemoteControl::testWithSentence(const QList<AppTest>& tests, const QString& text)

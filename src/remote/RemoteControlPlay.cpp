@@ -73,12 +73,8 @@ QJsonObject RemoteControl::modeAnswer(const ProjectStore& store)
 
 QJsonObject RemoteControl::areaAnswer(const AppArea& area, const ProjectStore& store)
 {
-    QStringList tabs;
-    for (const auto& tab : area.tabs)
-        tabs.append(tab.caption);
-    return okAnswer(QJsonObject{{u"area"_qs, area.name},
-                                {u"screen"_qs, screenOnShow(store)},
-                                {u"tabs"_qs, QJsonArray::fromStringList(tabs)}});
+    return okAnswer(QJsonObject{
+        {u"area"_qs, area.name}, {u"screen"_qs, screenOnShow(store)}, {u"tabs"_qs, titleList(area.tabs)}});
 }
 
 QJsonObject RemoteControl::walkAnswer(qint64 length, const KScreen& screen, const ProjectStore& store)
@@ -146,12 +142,9 @@ QCoro::Task<QJsonObject> RemoteControl::runPlaying(QString word, QJsonObject com
             co_return okAnswer(shown);
         }
         const auto area = project->areaNamed(name);
-        if (!area) {
-            QStringList names;
-            for (const auto& each : project->areas)
-                names.append(each->name);
-            co_return errorAnswer(u"No area called "_qs + name + u" — there are: "_qs + names.join(u", "_qs));
-        }
+        if (!area)
+            co_return errorAnswer(u"No area called "_qs + name + u" — there are: "_qs +
+                                  areaNames(project->areas).join(u", "_qs));
         if (!project->screen(area->firstScreenID()))
             co_return errorAnswer(area->name + u" has no tab pointing at a screen"_qs);
         if (const auto runtime = store->playRuntime()) co_await runtime->enterArea(area, project);

@@ -89,7 +89,7 @@ so probing is safe.
 
 Every command answers { "ok": true, "result": … } or { "ok": false, "error": … }.
 
-"devices" lists simulators and any real iPhone paired with this Mac;
+"devices" lists simulators and any real iPhone paired with this computer;
 "run" takes either. On a real phone it needs a player signed for your
 team, and the phone unlocked.
 

@@ -49,22 +49,16 @@ QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, Projec
     if (flag(command, u"adopt"_qs).value_or(false) && front) front->useDesign(project);
 
     const PaperToApp::Paper& paper = made->paper;
-    QJsonArray fields;
-    for (const auto& field : paper.fields)
-        fields.append(QJsonObject{{u"caption"_qs, field.caption}, {u"example"_qs, field.example}});
-    QJsonArray tables;
-    for (const auto& table : project->schema.tables)
-        tables.append(table.name);
     co_return okAnswer(QJsonObject{
         {u"title"_qs, paper.title},
-        {u"fields"_qs, fields},
+        {u"fields"_qs, paperFields(paper.fields)},
         {u"tableColumns"_qs, QJsonArray::fromStringList(paper.tableColumns)},
         {u"tableRows"_qs, qint64(paper.tableRows.size())},
         {u"unplaced"_qs, QJsonArray::fromStringList(paper.unplaced)},
         {u"lines"_qs, QJsonArray::fromStringList(made->lines)},
         {u"notes"_qs, QJsonArray::fromStringList(made->result.notes)},
         {u"screens"_qs, nameList(*project)},
-        {u"tables"_qs, tables},
+        {u"tables"_qs, titleList(project->schema.tables)},
         {u"problems"_qs,
          QJsonArray::fromStringList(problemLines(exportProblems(*project, SwiftGenerator(*project))))},
     });

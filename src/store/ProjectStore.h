@@ -521,6 +521,8 @@ public:
     bool save();
     bool saveAs();
     bool showOpenPanel();
+    // The open or save panel of the store's picker; none when cancelled or when there is no picker.
+    std::optional<QString> choose(const FilePicker::Request& request) const;
     void revealInFinder();
     void reloadSample(bool ask);
     bool confirmDiscardingChanges(const QString& reason);
@@ -740,7 +742,6 @@ private:
     // The selection after a removal or paste: the new primary and multi-selection.
     void selectPasted(const QList<KelvasterObjectPtr>& pasted);
     QByteArray clipping(const KelvasterObject& object) const;
-    std::optional<QString> choose(const FilePicker::Request& request) const;
     // Copies a picked file into a folder of the project; gives the stored name or the failure.
     std::expected<QString, QString> copyIntoAssets(const QString& source);
     bool saveInto(const QString& folder);

@@ -95,9 +95,9 @@ TEST(PaperToAppTest, APictureFileIsReadOrRefusedWithItsName)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     const std::pair<QString, QString> refused[] = {
-        {text, u"notes.png is not a picture this Mac can open."_qs},
-        {pipe, u"pipe.png is not a picture this Mac can open."_qs},
-        {folder.filePath(u"missing.jpg"_qs), u"missing.jpg is not a picture this Mac can open."_qs},
+        {text, u"notes.png is not a picture this computer can open."_qs},
+        {pipe, u"pipe.png is not a picture this computer can open."_qs},
+        {folder.filePath(u"missing.jpg"_qs), u"missing.jpg is not a picture this computer can open."_qs},
         {cut, u"cut.png could not be drawn."_qs},
     };
     for (const auto& [path, sentence] : refused) {

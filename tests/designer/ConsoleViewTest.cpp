@@ -84,7 +84,7 @@ TEST(ConsoleViewTest, APromptForEachModeAndDictationStaysOnThePhone)
         ConsoleView::prompt(DesignerMode::preview),
         u"Ask the running app — „Warum ist die Liste leer?“ or \"what happens when I tap Save Contact?\""_qs);
     console.dictate();
-    EXPECT_EQ(console.problem(), u"Dictate listens on the phone — the Mac stages nothing here."_qs);
+    EXPECT_EQ(console.problem(), u"Dictate listens on the phone — this computer stages nothing here."_qs);
     EXPECT_TRUE(store.log().entries().isEmpty());
 }
 

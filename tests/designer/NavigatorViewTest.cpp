@@ -1,9 +1,13 @@
 #include "designer/NavigatorView.h"
 
 #include "DesignerFixtures.h"
+#include "designer/DesignerWindow.h"
+#include "designer/PaneLayout.h"
 
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,4 +156,50 @@ TEST(NavigatorViewTest, MakeStartScreenMarksTheProjectChanged)
         navigator.findChild<QWidget*>(u"screen:"_qs + project->screens[1]->id.toString(QUuid::WithoutBraces));
     ASSERT_NE(row, nullptr);
     EXPECT_NE(row->findChild<QLabel*>(u"startFlag"_qs), nullptr);
+}
+
+// At the width the designer window gives the column by default (on its default and on its smallest
+// size), every count of the project rows is shown whole, inside the column: long screen and group
+// names give way instead.
+TEST(NavigatorViewTest, CountsStayWholeAtTheDefaultAndTheSmallestWindowWidth)
+{
+    QList<std::pair<QString, QList<std::pair<ObjectKind, QString>>>> screens;
+    screens.append({u"ScreenCustomerOrdersWithDeliveryNotesAndInvoices"_qs, {}});
+    for (int index = 0; index < 40; ++index)
+        screens.append({u"ScreenNumber"_qs + QString::number(index) + u"WithAVeryLongNameIndeed"_qs, {}});
+    auto project = test::projectWith(screens);
+    project->app->setHandler(std::make_shared<EventHandler>(
+        ActionTrigger::launched, QList<ActionRulePtr>{ActionRule::make(ActionVerb::showAlert)}));
+    project->modules = {KelvaModule::make(u"Totals"_qs), KelvaModule::make(u"Taxes"_qs),
+                        KelvaModule::make(u"Mail"_qs), KelvaModule::make(u"Print"_qs)};
+    project->screenFolders = {u"Everything about customers and their orders"_qs};
+    project->screens[3]->folder = project->screenFolders.first();
+    ProjectStore store(project, std::nullopt);
+
+    for (const double window : {1440.0, 1180.0}) {
+        SCOPED_TRACE(window);
+        NavigatorView navigator(store);
+        const double stored = PaneLayout::navigatorRange.lower;
+        navigator.setFixedSize(
+            int(DesignerWindow::shownWidth(stored, window, PaneLayout::navigatorRange.lower)), 600);
+        navigator.show();
+        QCoreApplication::processEvents();
+        auto* scroll = navigator.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QRect shown = scroll->viewport()->rect();
+        for (const QString& row : {u"App"_qs, u"Modules"_qs, u"Variables"_qs, u"Data"_qs, u"Sheets"_qs}) {
+            SCOPED_TRACE(row.toStdString());
+            auto* detail =
+                navigator.findChild<QWidget*>(u"project:"_qs + row)->findChild<QLabel*>(u"detail"_qs);
+            const QRect place(detail->mapTo(scroll->viewport(), QPoint(0, 0)), detail->size());
+            EXPECT_TRUE(shown.contains(place)) << place.right() << " beyond " << shown.right();
+            // The App row may shorten the start screen's name, never its count of events.
+            const QString text = detail->text();
+            const QString whole = row == u"App"_qs ? text.mid(text.lastIndexOf(u" · "_qs)) : text;
+            EXPECT_EQ(whole.isEmpty(), false);
+            EXPECT_GE(detail->width(), detail->fontMetrics().horizontalAdvance(whole)) << text.toStdString();
+        }
+        EXPECT_EQ(detailOf(navigator, u"Modules"_qs), u"4 modules"_qs);
+    }
 }

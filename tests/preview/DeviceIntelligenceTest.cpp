@@ -147,7 +147,7 @@ TEST(DeviceIntelligence, WithoutTheModelEveryTaskSaysWhy)
     std::optional<IntelligenceResult> heard;
     s.intelligence.dictate(u"en"_qs, [&](IntelligenceResult result) { heard = result; });
     EXPECT_EQ(heard, IntelligenceResult::unavailable(
-                         u"Dictate listens on the phone \u2014 the Mac stages nothing here."_qs));
+                         u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs));
     s.intelligence.allowsDictation = true;
     s.intelligence.dictate(u"xx"_qs, [&](IntelligenceResult result) { heard = result; });
     EXPECT_EQ(heard, IntelligenceResult::unavailable(u"Speech recognition is not available right now."_qs));

@@ -17,7 +17,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString staged = u"Staged location \u2014 the Mac stands on Marienplatz, Munich."_qs;
+const QString staged = u"Staged location \u2014 this computer stands on Marienplatz, Munich."_qs;
 
 // Answers from a fixed list of places; the texts it was asked for are kept.
 class FixtureGeocoder final : public GeocoderBackend
@@ -160,7 +160,7 @@ TEST(StagedServices, TagsStagedAndRead)
     finish(s.runtime->readTag(true, s.field, s.home, RunContext{tagStep, s.runtime->play()}));
     EXPECT_EQ(s.runtime->textValues().value(s.field->id), u"04:A2:2E:9B:1C:5F:80");
     EXPECT_EQ(s.runtime->stepResults().value(tagStep), u"04:A2:2E:9B:1C:5F:80");
-    EXPECT_EQ(s.runtime->notice(), u"Staged tag \u2014 the Mac has no NFC reader.");
+    EXPECT_EQ(s.runtime->notice(), u"Staged tag \u2014 this computer has no NFC reader.");
     finish(s.runtime->readTag(false, s.label, s.home, std::nullopt));
     EXPECT_TRUE(s.runtime->textValues().value(s.label->id).startsWith(u"https://"));
     EXPECT_TRUE(s.runtime->textValues().value(s.label->id).endsWith(u"/asset/7"));
@@ -240,7 +240,7 @@ TEST(StagedServices, PlaceSearch)
     s.places->found = std::nullopt;
     s.runtime->searchPlaces(u"pizza"_qs, s.map, NearbyCentre::aroundMapCentre, std::nullopt, 500);
     settle();
-    EXPECT_EQ(s.runtime->notice(), u"The search for pizza found nothing (is the Mac online?).");
+    EXPECT_EQ(s.runtime->notice(), u"The search for pizza found nothing (is this computer online?).");
 
     s.runtime->searchPlaces(u" \t "_qs, s.map, NearbyCentre::aroundMe, std::nullopt, 500);
     EXPECT_EQ(s.runtime->notice(), u"Nothing to search for.");
@@ -282,7 +282,7 @@ TEST(StagedServices, WatchingRegions)
         std::optional<qint64> pin;
     };
     const QString moving =
-        u" m \u2014 on the Mac the phone does not move; a phone fires Near a Pin on the way in."_qs;
+        u" m \u2014 on this computer the phone does not move; a phone fires Near a Pin on the way in."_qs;
     const QString nothing = u"Nothing to watch around \u2014 no selected pin, no place."_qs;
     const Case cases[] = {
         {NearbyCentre::aroundSelectedPin, std::nullopt, 5, u"Watching 10"_qs + moving, 2},

@@ -1,5 +1,6 @@
 #include "remote/RemoteSupport.h"
 
+#include "ai/PaperToApp.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSpacer.h"
@@ -7,6 +8,8 @@
 #include "designer/canvas/FitResult.h"
 #include "preview/PreviewRuntime.h"
 #include "store/RuntimePreview.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,40 @@ TEST(RemoteListsTest, ListsAndLookupsOfNames)
     EXPECT_EQ(RemoteControl::paperNamed({first, second}, u"letter"_qs), second);
     EXPECT_EQ(RemoteControl::paperNamed({first, second}, QString()), first);
     EXPECT_EQ(RemoteControl::paperNamed({}, QString()), nullptr);
+}
+
+// The lists the paper, area and alert answers are made of, each in the order it was given.
+TEST(RemoteListsTest, TitlesFieldsAreaNamesAndButtonTitles)
+{
+    DatabaseTable orders;
+    orders.name = u"Orders"_qs;
+    DatabaseTable lines;
+    lines.name = u"OrderLines"_qs;
+    EXPECT_EQ(RemoteControl::titleList(QList<DatabaseTable>{orders, lines}),
+              (QJsonArray{u"Orders"_qs, u"OrderLines"_qs}));
+    EXPECT_EQ(RemoteControl::titleList(QList<DatabaseTable>{}), QJsonArray{});
+    AreaTab quotes = AreaTab::fresh();
+    quotes.caption = u"Quotes"_qs;
+    AreaTab invoices = AreaTab::fresh();
+    invoices.caption = u"Invoices"_qs;
+    EXPECT_EQ(RemoteControl::titleList(QList<AreaTab>{quotes, invoices}),
+              (QJsonArray{u"Quotes"_qs, u"Invoices"_qs}));
+
+    EXPECT_EQ(RemoteControl::paperFields({{u"Customer"_qs, u"Miller"_qs}, {u"Date"_qs, QString()}}),
+              (QJsonArray{QJsonObject{{u"caption"_qs, u"Customer"_qs}, {u"example"_qs, u"Miller"_qs}},
+                          QJsonObject{{u"caption"_qs, u"Date"_qs}, {u"example"_qs, u""_qs}}}));
+
+    const auto area = [](const QString& name) {
+        return std::make_shared<AppArea>(QUuid::createUuid(), name, QString(), u"square"_qs, u"3D8BFF"_qs,
+                                         QList<AreaTab>{}, QString());
+    };
+    EXPECT_EQ(RemoteControl::areaNames({area(u"Sales"_qs), area(u"Service"_qs)}),
+              (QStringList{u"Sales"_qs, u"Service"_qs}));
+    EXPECT_EQ(RemoteControl::areaNames({}), QStringList{});
+
+    QPushButton save(u"&Save"_qs);
+    QPushButton keep(u"Don&&t Save"_qs);
+    EXPECT_EQ(RemoteControl::buttonTitles({&save, &keep}), (QStringList{u"Save"_qs, u"Don&t Save"_qs}));
 }
 
 TEST(RemoteListsTest, PreviewViewReadsThePlayAndItsLists)

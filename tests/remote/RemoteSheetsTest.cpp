@@ -154,7 +154,8 @@ TEST(RemoteSheetsTest, PaperRefusals)
         QString error;
     } cases[] = {
         {{{u"cmd"_qs, u"paper"_qs}}, u"paper needs a file"_qs},
-        {{{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, text}}, u"note.png is not a picture this Mac can open."_qs},
+        {{{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, text}},
+         u"note.png is not a picture this computer can open."_qs},
         {{{u"cmd"_qs, u"paper"_qs}, {u"file"_qs, blank}},
          u"No text was found on the picture \u2014 try a sharper, straighter photo."_qs},
     };

@@ -76,7 +76,7 @@ bool PreviewMenus::appIsHighlighted(const ProjectStore& store)
 QString PreviewMenus::appHelp()
 {
     return u"What happens to the app: put away, come back, turned, dark, network, battery.\n"
-           u"Put away, come back and dark mode are real on the Mac; the rest are staged."_qs;
+           u"Put away, come back and dark mode are real on this computer; the rest are staged."_qs;
 }
 
 QString PreviewMenus::appEventItem(const ProjectStore& store, ActionTrigger trigger)
