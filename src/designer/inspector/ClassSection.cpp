@@ -36,8 +36,8 @@ QWidget* classSectionButtons(QList<ChromeButton*> buttons, QWidget* parent)
 }
 
 // The image view's file import after its symbol row, and the "None" button beside the colour behind it.
-void imageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, const QString& key,
-                     PropertyRow* row, QVBoxLayout* column)
+void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, const QString& key,
+                                 PropertyRow* row, QVBoxLayout* column)
 {
     const std::weak_ptr<KelvasterObject> held = object;
     auto& view = static_cast<KImageView&>(*object);
@@ -89,6 +89,27 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
                 backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
         column->addWidget(row);
         m_rows.append(row);
+        if (object->kind() == ObjectKind::timer && property->key == u"interval") {
+            auto* unit = Theme::label(u"seconds"_qs, Theme::Font::note, Theme::Colour::inkSecondary, row);
+            static_cast<QHBoxLayout*>(row->numberField()->layout())->insertWidget(1, unit);
+        } else if (object->kind() == ObjectKind::imageView) {
+            classSectionImageViewExtras(store, object, property->key, row, column);
+        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsTable") {
+            // The data window edits the table the options come from.
+            auto* edit = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store] {
+                if (!store.wantsDataWindow()) store.setWantsDataWindow(true);
+            });
+            edit->setObjectName(u"editData"_qs);
+            row->row()->layout()->addWidget(edit);
+        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {
+            auto* help =
+                Theme::label(u"One option per value in that column, in the order they first appear. A row "
+                             u"added while the app runs is a choice a moment later."_qs,
+                             Theme::Font::note, Theme::Colour::inkTertiary, this);
+            help->setWordWrap(true);
+            help->setContentsMargins(12, 4, 12, 0);
+            column->addWidget(help);
+        }
     }
     switch (object->kind()) {
     case ObjectKind::screen: {

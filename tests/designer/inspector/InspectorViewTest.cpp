@@ -291,7 +291,7 @@ TEST(InspectorView, APickerSwitchesBetweenTypedOptionsAndATableColumn)
     ASSERT_TRUE(f.inspector->row(u"optionsColumn"_qs));
     f.inspector->row(u"optionsColumn"_qs)->menu()->choose(1);
     EXPECT_EQ(picker->optionsColumn, u"Name");
-    f.inspector->classSection()->findChild<ChromeButton*>()->click(); // Edit Data
+    f.inspector->classSection()->findChild<ChromeButton*>(u"editData"_qs)->click();
     EXPECT_TRUE(f.store->wantsDataWindow());
     f.inspector->row(u"optionsTable"_qs)->menu()->choose(0);
     EXPECT_EQ(picker->optionsColumn, std::nullopt);
@@ -303,8 +303,9 @@ TEST(InspectorView, AnImageViewsColoursAreTypedAsHexAndTheColourBehindCanBeClear
     InspectorFixture f({{ObjectKind::imageView, u"Logo"_qs}});
     const auto view = std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs));
     f.select(view);
-    EXPECT_EQ(f.inspector->rowLabels(), (QStringList{u"Name"_qs, u"Visible"_qs, u"Enabled"_qs, u"Symbol"_qs, u"File"_qs,
-                                                     u"Shape"_qs, u"Symbol colour"_qs, u"Behind it"_qs, u"Height"_qs}));
+    EXPECT_EQ(f.inspector->rowLabels(),
+              (QStringList{u"Name"_qs, u"Visible"_qs, u"Enabled"_qs, u"Symbol"_qs, u"File"_qs, u"Shape"_qs,
+                           u"Symbol colour"_qs, u"Behind it"_qs, u"Height"_qs}));
     const QImage before = f.picture();
     f.type(u"symbolColor"_qs, u"#ff0000"_qs, true);
     EXPECT_EQ(view->symbolColor, u"FF0000");
