@@ -45,11 +45,11 @@ TEST(ObjectProperties, RowsAppearAsTheTypeStyleOrFaceAsksAndHiddenRowsKeepTheirV
     EXPECT_EQ(ObjectProperties::section(label).title, u"Label");
     EXPECT_EQ(propertyLabels(ObjectProperties::section(label)),
               (QStringList{u"Text"_qs, u"Style"_qs, u"Holds"_qs}));
-    ASSERT_TRUE(setProperty(label, u"type"_qs, u"Amount"_qs));
+    ASSERT_TRUE(setProperty(label, u"type"_qs, rawText(ColumnType::amount)));
     ASSERT_TRUE(setProperty(label, u"scale"_qs, 3.0));
     EXPECT_EQ(propertyLabels(ObjectProperties::section(label)),
               (QStringList{u"Text"_qs, u"Style"_qs, u"Holds"_qs, u"Places"_qs}));
-    ASSERT_TRUE(setProperty(label, u"type"_qs, u"Text"_qs));
+    ASSERT_TRUE(setProperty(label, u"type"_qs, rawText(ColumnType::text)));
     EXPECT_EQ(ObjectProperties::section(label).rows.size(), 3);
     EXPECT_EQ(label.scale, 3);
 
@@ -102,7 +102,10 @@ TEST(ObjectProperties, NumberSettersClampCutAndRefuse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((rawText(c.kind) + u"."_qs + c.key).toStdString());
-        const auto object = KelvasterObjectFactory::makeNew(c.kind, u"Thing"_qs);
+        const KelvasterObjectPtr object =
+            c.kind == ObjectKind::tabBar
+                ? std::make_shared<KTabBar>(u"Tabs"_qs, 0, QList<std::shared_ptr<KTabItem>>{})
+                : KelvasterObjectFactory::makeNew(c.kind, u"Thing"_qs);
         const auto* property = ObjectProperties::find(*object, c.key);
         ASSERT_TRUE(property);
         const PropertyValue before = property->read(*object);
