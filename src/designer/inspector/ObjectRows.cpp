@@ -30,10 +30,7 @@ QLabel* objectRowsSymbolTile(const QString& symbol, QWidget* parent)
     auto* tile = new QLabel(Symbol::glyph(symbol), parent);
     tile->setFixedSize(22, 22);
     tile->setAlignment(Qt::AlignCenter);
-    QFont font = Theme::font(Theme::Font::body);
-    font.setPointSizeF(13);
-    font.setWeight(QFont::Medium);
-    tile->setFont(font);
+    tile->setFont(Theme::font(Theme::Font::title));
     QColor fill = Theme::accent();
     fill.setAlphaF(0.12f);
     tile->setStyleSheet(
@@ -135,9 +132,7 @@ QWidget* emptyState(QWidget* parent)
     column->setContentsMargins(24, 0, 24, 0);
     column->setSpacing(8);
     column->addStretch(1);
-    QFont symbolFont = Theme::font(Theme::Font::body);
-    symbolFont.setPointSizeF(22);
-    symbolFont.setWeight(QFont::Light);
+    const QFont symbolFont = Theme::font(Theme::Font::title);
     const QColor ink = Theme::colour(Theme::Colour::inkTertiary, parent);
     auto* symbol = Theme::label(Symbol::glyph(u"cursorarrow.rays"_qs), symbolFont, ink, box);
     symbol->setAlignment(Qt::AlignCenter);
