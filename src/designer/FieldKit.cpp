@@ -257,6 +257,7 @@ InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool
     : QAbstractButton(parent)
 {
     setText(caption);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -298,7 +299,8 @@ void InspectorToggle::paintEvent(QPaintEvent*)
     if (!text().isEmpty()) {
         painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
         painter.setFont(Theme::font(Theme::Font::body));
-        painter.drawText(QRect(21, 0, width() - 21, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawText(QRect(21, 0, width() - 21, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 21));
     }
 }
 
@@ -307,6 +309,7 @@ InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,
     : QAbstractButton(parent), m_items(std::move(items)), m_placeholder(std::move(placeholder)),
       m_choose(std::move(choose))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_menu = new QMenu(this);
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         const Item& item = m_items[index];

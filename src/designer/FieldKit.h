@@ -123,7 +123,8 @@ public:
     bool isOn() const { return isChecked(); }
     void setOn(bool on);
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The box alone: a long caption is shortened rather than widening the form.
+    QSize minimumSizeHint() const override { return {15, sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -174,18 +174,23 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     m_object = m_store.selectionIDs().size() >= 2 ? nullptr : object;
 
     m_accessory = makeAccessory(object);
-    if (m_accessory) m_accessoryLayout->addWidget(m_accessory);
+    if (m_accessory) {
+        m_accessoryLayout->addWidget(m_accessory);
+        m_accessory->show();
+    }
 
     if (m_store.selectionIDs().size() >= 2) {
         m_panel = new SelectionPanel(m_store, m_body);
         m_content = m_panel;
         m_bodyLayout->addWidget(m_content);
+        m_content->show();
         return;
     }
     if (!object) {
         m_empty = ObjectRows::emptyState(m_body);
         m_content = m_empty;
         m_bodyLayout->addWidget(m_content);
+        m_content->show();
         return;
     }
 
@@ -217,6 +222,8 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     scroll->setWidget(column);
     m_content = scroll;
     m_bodyLayout->addWidget(m_content);
+    // Shown at once, not at the next turn of the event loop, so focus can return to it now.
+    m_content->show();
 
     if (focusedKey.isEmpty() || focusedObject != object->id) return;
     QLineEdit* edit = nullptr;

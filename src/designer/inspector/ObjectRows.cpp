@@ -116,9 +116,7 @@ QWidget* eventsGroup(ProjectStore& store, const KelvasterObjectPtr& object, QWid
     column->setSpacing(1);
     column->addWidget(new GroupHeader(u"Events"_qs, box));
     for (const auto trigger : triggers) {
-        auto* row = new TriggerRow(store, object, trigger, box);
-        column->addWidget(row);
-        column->setAlignment(row, Qt::AlignHCenter);
+        column->addWidget(new TriggerRow(store, object, trigger, box));
     }
     column->setContentsMargins(8, 0, 8, 0);
     return box;
@@ -157,6 +155,7 @@ TriggerRow::TriggerRow(ProjectStore& store, KelvasterObjectPtr object, ActionTri
     m_hasHandler = object->handler(trigger) != nullptr;
     m_isShown = store.shownTrigger(*object) == trigger;
     setText(m_title);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setToolTip(u"Open the flow — what happens when "_qs + object->name + u" "_qs +

@@ -42,6 +42,7 @@ public:
     bool hasHandler() const { return m_hasHandler; }
     bool isShown() const { return m_isShown; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
