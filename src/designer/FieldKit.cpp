@@ -1,12 +1,52 @@
 #include "designer/FieldKit.h"
 
+#include "designer/ChromeButton.h"
+#include "designer/Symbol.h"
 #include "designer/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <charconv>
+#include <cmath>
 
 namespace kv {
+
+namespace {
+
+// The rounded field box every text field of the kit is drawn in: the field fill, a hairline
+// outline that turns to the accent while the field has focus.
+void fieldKitBox(QLineEdit* edit)
+{
+    const bool dark = Theme::isDark(edit);
+    const QColor fill = Theme::colour(Theme::Colour::field, dark);
+    const QColor stroke = Theme::colour(Theme::Colour::hairline, dark);
+    const QColor ink = Theme::colour(Theme::Colour::ink, dark);
+    edit->setFrame(false);
+    edit->setStyleSheet(
+        QString::asprintf("QLineEdit { background: %s; color: %s; border: 1px solid rgba(%d,%d,%d,%d);"
+                          " border-radius: 5px; padding: 4px 7px; }"
+                          " QLineEdit:focus { border-color: %s; }",
+                          qPrintable(fill.name()), qPrintable(ink.name()), stroke.red(), stroke.green(),
+                          stroke.blue(), stroke.alpha(), qPrintable(Theme::accent().name())));
+}
+
+// Sets the text of a line edit and keeps the caret where it was while the field has focus.
+void fieldKitShowText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() == text) return;
+    const int caret = edit->cursorPosition();
+    edit->setText(text);
+    if (edit->hasFocus()) edit->setCursorPosition(std::min(caret, int(text.size())));
+}
+
+} // namespace
 
 InspectorRow::InspectorRow(const QString& label, QWidget* content, QWidget* parent)
     : QWidget(parent), m_content(content)
@@ -18,6 +58,7 @@ InspectorRow::InspectorRow(const QString& label, QWidget* content, QWidget* pare
     caption->setObjectName(u"rowLabel"_qs);
     caption->setFont(Theme::font(Theme::Font::note));
     caption->setFixedWidth(92);
+    caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Theme::setInk(caption, Theme::colour(Theme::Colour::inkSecondary, this));
     row->addWidget(caption, 0, Qt::AlignTop);
@@ -37,6 +78,7 @@ InspectorTextField::InspectorTextField(const QString& placeholder, bool monospac
     m_edit = new QLineEdit(this);
     m_edit->setPlaceholderText(placeholder);
     m_edit->setFont(Theme::font(monospaced ? Theme::Font::code : Theme::Font::body));
+    fieldKitBox(m_edit);
     row->addWidget(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, &InspectorTextField::textEdited);
 }
@@ -48,7 +90,378 @@ QString InspectorTextField::text() const
 
 void InspectorTextField::setText(const QString& text)
 {
-    if (m_edit->text() != text) m_edit->setText(text);
+    fieldKitShowText(m_edit, text);
+}
+
+InspectorCommitField::InspectorCommitField(const QString& value, std::function<void(const QString&)> commit,
+                                           QWidget* parent)
+    : QWidget(parent), m_value(value), m_commit(std::move(commit))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_edit = new QLineEdit(value, this);
+    m_edit->setFont(Theme::font(Theme::Font::code));
+    m_edit->setToolTip(u"Press Return to rename"_qs);
+    fieldKitBox(m_edit);
+    m_edit->setTextMargins(0, 0, 14, 0);
+    row->addWidget(m_edit);
+    m_marker = new QLabel(u"⏎"_qs, m_edit);
+    m_marker->setFont(Theme::font(Theme::Font::smallCode));
+    Theme::setInk(m_marker, Theme::accent());
+    m_marker->hide();
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textEdited, this, &InspectorCommitField::updateMarker);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        commitDraft();
+        // The draft follows the value as the caller now has it, so that giving up focus hands
+        // nothing over a second time.
+        m_edit->setText(m_value);
+        m_edit->clearFocus();
+        updateMarker();
+    });
+}
+
+void InspectorCommitField::setValue(const QString& value)
+{
+    m_value = value;
+    if (!m_edit->hasFocus()) fieldKitShowText(m_edit, value);
+    updateMarker();
+}
+
+QString InspectorCommitField::draft() const
+{
+    return m_edit->text();
+}
+
+bool InspectorCommitField::showsReturnMarker() const
+{
+    return !m_marker->isHidden();
+}
+
+void InspectorCommitField::commitPending()
+{
+    if (m_edit->text() != m_value) commitDraft();
+}
+
+void InspectorCommitField::commitDraft()
+{
+    // The commit can rebuild the inspector and take focus away; one hand-over per edit.
+    if (m_committing || !m_commit) return;
+    m_committing = true;
+    m_commit(m_edit->text());
+    m_committing = false;
+}
+
+bool InspectorCommitField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusOut) {
+            commitPending();
+            fieldKitShowText(m_edit, m_value);
+            updateMarker();
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::Resize) {
+            updateMarker();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InspectorCommitField::updateMarker()
+{
+    const bool shows = m_edit->hasFocus() && m_edit->text() != m_value;
+    if (shows) {
+        m_marker->adjustSize();
+        m_marker->move(m_edit->width() - m_marker->width() - 6, (m_edit->height() - m_marker->height()) / 2);
+    }
+    m_marker->setHidden(!shows);
+}
+
+InspectorNumberField::InspectorNumberField(std::function<void(double)> write, QWidget* parent)
+    : QWidget(parent), m_write(std::move(write))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_edit = new QLineEdit(formatted(0), this);
+    m_edit->setFont(Theme::font(Theme::Font::body));
+    fieldKitBox(m_edit);
+    m_edit->setFixedWidth(84);
+    row->addWidget(m_edit);
+    row->addStretch(1);
+    connect(m_edit, &QLineEdit::editingFinished, this, &InspectorNumberField::commitText);
+}
+
+QString InspectorNumberField::formatted(double value)
+{
+    const QLocale locale;
+    QString text = locale.toString(std::round(value * 100) / 100, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(point)) text.chop(point.size());
+    }
+    if (text == u"-0"_qs) text = u"0"_qs;
+    return text;
+}
+
+std::optional<double> InspectorNumberField::read(const QString& text, QString* refusal)
+{
+    const QString trimmed = text.trimmed();
+    const auto refuse = [&](QString sentence) -> std::optional<double> {
+        if (refusal) *refusal = std::move(sentence);
+        return std::nullopt;
+    };
+    if (trimmed.isEmpty()) return refuse(u"Type a number here."_qs);
+    bool ok = false;
+    const double number = QLocale().toDouble(trimmed, &ok);
+    if (ok && std::isfinite(number)) return number;
+    // A number too large to hold reads as such in the C locale too; anything else is no number.
+    const QByteArray bytes = trimmed.toLatin1();
+    double plain = 0;
+    const auto [end, error] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), plain);
+    const bool tooLarge = (ok && !std::isnan(number)) || (error == std::errc::result_out_of_range &&
+                                                          end == bytes.constData() + bytes.size());
+    if (tooLarge) return refuse(u"“"_qs + trimmed + u"” is too large a number to keep."_qs);
+    return refuse(u"“"_qs + trimmed + u"” is not a number."_qs);
+}
+
+void InspectorNumberField::setValue(double value)
+{
+    m_value = value;
+    if (!(m_edit->hasFocus() && m_edit->isModified())) fieldKitShowText(m_edit, formatted(value));
+}
+
+void InspectorNumberField::commitPending()
+{
+    if (m_edit->isModified()) commitText();
+}
+
+void InspectorNumberField::commitText()
+{
+    if (!m_edit->isModified()) return;
+    m_edit->setModified(false);
+    QString refusal;
+    const auto number = read(m_edit->text(), &refusal);
+    if (!number) {
+        fieldKitShowText(m_edit, formatted(m_value));
+        emit refused(refusal);
+        return;
+    }
+    // The caller's answer comes back through setValue; show it in any case, also when the caller
+    // kept its value and said nothing.
+    m_write(*number);
+    fieldKitShowText(m_edit, formatted(m_value));
+}
+
+InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool)> write, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(caption);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [write = std::move(write)](bool on) {
+        if (write) write(on);
+    });
+}
+
+void InspectorToggle::setOn(bool on)
+{
+    if (isChecked() != on) setChecked(on);
+}
+
+QSize InspectorToggle::sizeHint() const
+{
+    int width = 15;
+    if (!text().isEmpty())
+        width += 6 + QFontMetrics(Theme::font(Theme::Font::body)).horizontalAdvance(text());
+    return {width, std::max(18, QFontMetrics(Theme::font(Theme::Font::body)).height())};
+}
+
+void InspectorToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, (height() - 15) / 2.0 + 0.5, 14, 14);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 4, 4);
+    if (isChecked()) {
+        painter.fillPath(shape, Theme::accent());
+        painter.setPen(Qt::white);
+        painter.setFont(Theme::font(Theme::Font::tag));
+        painter.drawText(box, Qt::AlignCenter, Symbol::glyph(u"checkmark"_qs));
+    } else {
+        painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
+        painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
+        painter.drawPath(shape);
+    }
+    if (!text().isEmpty()) {
+        painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
+        painter.setFont(Theme::font(Theme::Font::body));
+        painter.drawText(QRect(21, 0, width() - 21, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 21));
+    }
+}
+
+InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,
+                             std::function<void(const QString&)> choose, QWidget* parent)
+    : QAbstractButton(parent), m_items(std::move(items)), m_placeholder(std::move(placeholder)),
+      m_choose(std::move(choose))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_menu = new QMenu(this);
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        const Item& item = m_items[index];
+        QString text = item.title;
+        if (!item.symbol.isEmpty() && !item.leadingSymbol.isEmpty())
+            text = Symbol::glyph(item.leadingSymbol) + u"  "_qs + Symbol::glyph(item.symbol) + u"   "_qs +
+                   item.title;
+        else if (!item.symbol.isEmpty())
+            text = Symbol::glyph(item.symbol) + u"  "_qs + item.title;
+        QAction* action = m_menu->addAction(text);
+        action->setData(item.key);
+        connect(action, &QAction::triggered, this, [this, index] { this->choose(index); });
+    }
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void InspectorMenu::setSelection(const QString& key)
+{
+    if (m_selection == key) return;
+    m_selection = key;
+    update();
+}
+
+QString InspectorMenu::shownText() const
+{
+    const auto at = std::find_if(m_items.begin(), m_items.end(),
+                                 [&](const Item& item) { return item.key == m_selection; });
+    if (at == m_items.end()) return m_placeholder;
+    QString text;
+    if (!at->leadingSymbol.isEmpty()) text += Symbol::glyph(at->leadingSymbol) + u" "_qs;
+    if (!at->symbol.isEmpty()) text += Symbol::glyph(at->symbol) + u"  "_qs;
+    return text + at->title;
+}
+
+void InspectorMenu::choose(qsizetype index)
+{
+    if (index < 0 || index >= m_items.size()) return;
+    const QString key = m_items[index].key;
+    setSelection(key);
+    if (m_choose) m_choose(key);
+}
+
+QSize InspectorMenu::sizeHint() const
+{
+    const QFontMetrics metrics(Theme::font(Theme::Font::body));
+    return {std::min(220, metrics.horizontalAdvance(shownText()) + 34), metrics.height() + 10};
+}
+
+void InspectorMenu::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
+    painter.setPen(QPen(Theme::colour(Theme::Colour::hairline, this), 1));
+    painter.drawPath(shape);
+    painter.setFont(Theme::font(Theme::Font::tag));
+    painter.setPen(Theme::colour(Theme::Colour::inkTertiary, this));
+    painter.drawText(QRect(width() - 19, 0, 12, height()), Qt::AlignCenter,
+                     Symbol::glyph(u"chevron.up.chevron.down"_qs));
+    painter.setFont(Theme::font(Theme::Font::body));
+    painter.setPen(Theme::colour(Theme::Colour::ink, this));
+    const QRect label(7, 0, width() - 7 - 23, height());
+    painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(shownText(), Qt::ElideRight, label.width()));
+}
+
+InspectorStringList::InspectorStringList(QString title, QString addLabel,
+                                         std::function<void(const QStringList&)> write, QWidget* parent)
+    : QWidget(parent), m_title(std::move(title)), m_write(std::move(write))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(4);
+    column->addLayout(m_rows);
+    m_add = new ChromeButton(addLabel, u"plus"_qs, false, [this] {
+        QStringList values = m_values;
+        values.append(m_title + u" "_qs + QString::number(m_values.size() + 1));
+        m_values = values;
+        rebuild();
+        if (m_write) m_write(values);
+    });
+    column->addWidget(m_add, 0, Qt::AlignLeft);
+}
+
+void InspectorStringList::setValues(const QStringList& values)
+{
+    if (values.size() == m_fields.size()) {
+        m_values = values;
+        for (qsizetype index = 0; index < values.size(); ++index)
+            m_fields[index]->setText(values[index]);
+        return;
+    }
+    m_values = values;
+    rebuild();
+}
+
+InspectorTextField* InspectorStringList::field(qsizetype index) const
+{
+    return index >= 0 && index < m_fields.size() ? m_fields[index] : nullptr;
+}
+
+ChromeButton* InspectorStringList::removeButton(qsizetype index) const
+{
+    return index >= 0 && index < m_removes.size() ? m_removes[index] : nullptr;
+}
+
+void InspectorStringList::rebuild()
+{
+    for (auto* field : std::as_const(m_fields))
+        field->parentWidget()->deleteLater();
+    m_fields.clear();
+    m_removes.clear();
+    for (qsizetype index = 0; index < m_values.size(); ++index) {
+        auto* line = new QWidget(this);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        auto* field = new InspectorTextField(QString(), false, line);
+        field->setText(m_values[index]);
+        connect(field, &InspectorTextField::textEdited, this,
+                [this, index](const QString& text) { writeEntry(index, text); });
+        auto* remove = new ChromeButton(
+            QString(), u"minus"_qs, false, [this, index] { removeEntry(index); }, line);
+        row->addWidget(field, 1);
+        row->addWidget(remove);
+        m_rows->addWidget(line);
+        m_fields.append(field);
+        m_removes.append(remove);
+    }
+}
+
+void InspectorStringList::writeEntry(qsizetype index, const QString& text)
+{
+    // A row left over from a removal writes nothing, neither into its old entry nor another.
+    if (index >= m_values.size()) return;
+    m_values[index] = text;
+    if (m_write) m_write(m_values);
+}
+
+void InspectorStringList::removeEntry(qsizetype index)
+{
+    if (index < 0 || index >= m_values.size()) return;
+    m_values.removeAt(index);
+    const QStringList values = m_values;
+    rebuild();
+    if (m_write) m_write(values);
 }
 
 } // namespace kv

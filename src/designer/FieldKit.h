@@ -1,12 +1,25 @@
 #pragma once
 
-// The field kit of the designer's forms: a labelled row, and the one-line text field most rows hold.
+// The field kit of the designer's forms: a labelled row, live and commit text fields, a number
+// field, a check box, a menu over any list of values and an editable list of texts. The fields
+// hold no project data: each shows the value its caller gives it and hands edits back through
+// the caller's function. Besides focus, only the commit field keeps something of its own, the
+// text being edited.
 
+#include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QVBoxLayout;
 
 namespace kv {
+
+class ChromeButton;
 
 // One labelled row of a form: the label right-aligned in a fixed column, the content filling the rest.
 class InspectorRow final : public QWidget
@@ -29,6 +42,7 @@ public:
     InspectorTextField(const QString& placeholder, bool monospaced, QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }
     QString text() const;
+    // Shows the text; a field being typed into keeps its caret where it was.
     void setText(const QString& text);
 
 signals:
@@ -36,6 +50,148 @@ signals:
 
 private:
     QLineEdit* m_edit = nullptr;
+};
+
+// A text field that hands its text over only when asked to: on Return, and when the person leaves
+// the field with a changed text, so that nothing typed is lost by clicking elsewhere.
+class InspectorCommitField final : public QWidget
+{
+    Q_OBJECT
+public:
+    InspectorCommitField(const QString& value, std::function<void(const QString&)> commit,
+                         QWidget* parent = nullptr);
+    QLineEdit* edit() const { return m_edit; }
+    const QString& value() const { return m_value; }
+    // The caller's value; the text being edited stays while the field has focus.
+    void setValue(const QString& value);
+    QString draft() const;
+    bool showsReturnMarker() const;
+    // Hands over a draft that differs from the value, as leaving the field does.
+    void commitPending();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void commitDraft();
+    void updateMarker();
+
+    QLineEdit* m_edit = nullptr;
+    QLabel* m_marker = nullptr;
+    QString m_value;
+    std::function<void(const QString&)> m_commit;
+    bool m_committing = false;
+};
+
+// A number typed in the person's locale, with up to two fraction digits shown. The typed text is
+// read when the edit ends (Return or leaving the field); text that is no number is refused with a
+// sentence and the last good value shown again.
+class InspectorNumberField final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit InspectorNumberField(std::function<void(double)> write, QWidget* parent = nullptr);
+    QLineEdit* edit() const { return m_edit; }
+    double value() const { return m_value; }
+    // Shows the number, unless the person is in the middle of typing another.
+    void setValue(double value);
+    // The number's text as the field shows it.
+    static QString formatted(double value);
+    // The number a typed text stands for, or the sentence that refuses it.
+    static std::optional<double> read(const QString& text, QString* refusal);
+    // Reads a typed text that has not been handed over yet.
+    void commitPending();
+
+signals:
+    void refused(const QString& sentence);
+
+private:
+    void commitText();
+
+    QLineEdit* m_edit = nullptr;
+    double m_value = 0;
+    std::function<void(double)> m_write;
+};
+
+// A check box with an optional caption; a click anywhere on it flips it. It takes no focus.
+class InspectorToggle final : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    InspectorToggle(const QString& caption, std::function<void(bool)> write, QWidget* parent = nullptr);
+    QString caption() const { return text(); }
+    bool isOn() const { return isChecked(); }
+    void setOn(bool on);
+    QSize sizeHint() const override;
+    // The box alone: a long caption is shortened rather than widening the form.
+    QSize minimumSizeHint() const override { return {15, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A pull-down over a list of values, each with a key, a title and optionally a symbol; its label
+// shows the chosen value or, when the choice is none of the values, the placeholder.
+class InspectorMenu final : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    struct Item
+    {
+        QString key;
+        QString title;
+        QString symbol;        // empty: none
+        QString leadingSymbol; // empty: none
+    };
+    InspectorMenu(QList<Item> items, QString placeholder, std::function<void(const QString&)> choose,
+                  QWidget* parent = nullptr);
+    const QList<Item>& items() const { return m_items; }
+    QMenu* menu() const { return m_menu; }
+    const QString& selection() const { return m_selection; }
+    void setSelection(const QString& key);
+    // The label's text, symbols drawn as their glyphs.
+    QString shownText() const;
+    // Chooses the item at the index as the person's pick in the open menu does.
+    void choose(qsizetype index);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<Item> m_items;
+    QString m_placeholder;
+    QString m_selection;
+    QMenu* m_menu = nullptr;
+    std::function<void(const QString&)> m_choose;
+};
+
+// An editable list of texts: one field per entry with a button that removes it, and a button that
+// appends "<title> <n>".
+class InspectorStringList final : public QWidget
+{
+    Q_OBJECT
+public:
+    InspectorStringList(QString title, QString addLabel, std::function<void(const QStringList&)> write,
+                        QWidget* parent = nullptr);
+    const QStringList& values() const { return m_values; }
+    void setValues(const QStringList& values);
+    InspectorTextField* field(qsizetype index) const;
+    ChromeButton* removeButton(qsizetype index) const;
+    ChromeButton* addButton() const { return m_add; }
+
+private:
+    void rebuild();
+    void writeEntry(qsizetype index, const QString& text);
+    void removeEntry(qsizetype index);
+
+    QString m_title;
+    QStringList m_values;
+    std::function<void(const QStringList&)> m_write;
+    QVBoxLayout* m_rows = nullptr;
+    QList<InspectorTextField*> m_fields;
+    QList<ChromeButton*> m_removes;
+    ChromeButton* m_add = nullptr;
 };
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "designer/SegmentedPicker.h"
 #include "designer/Theme.h"
 #include "designer/canvas/PaletteView.h"
+#include "designer/inspector/InspectorView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -45,11 +46,10 @@ void SidebarView::refresh()
     if (m_shown == m_store.sidebarTab()) return;
     m_shown = m_store.sidebarTab();
     if (m_content) m_content->deleteLater();
-    // The inspector comes with its own view; until then its place stays empty.
     if (m_store.sidebarTab() == ProjectStore::SidebarTab::palette)
         m_content = new PaletteView(m_store, m_openWindow, this);
     else
-        m_content = new QWidget(this);
+        m_content = new InspectorView(m_store, this);
     m_content->setObjectName(rawText(m_store.sidebarTab()));
     static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1);
 }

@@ -16,6 +16,15 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#ifdef KV_TEST_GUI
+// Qt's fallback font engines keep fontconfig patterns that are not all given back when an engine
+// leaves the font cache; those blocks belong to the font library, not to the code under test.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     // Tests run side by side, one process each, and the designer's private temporary folder is one

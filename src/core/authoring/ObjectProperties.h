@@ -1,0 +1,111 @@
+#pragma once
+
+// The editable properties of each design-object class, one table per class: the property's key
+// and row label, the kind of field that edits it, its choices, when it is offered, and its
+// reading and writing with the clamps and side effects of its setter. The inspector builds its
+// rows from these tables and any other editor can set a property through them, so both apply
+// the same rules. Writing never marks the project changed: the caller does that once per edit.
+
+#include "core/models/objects/KelvasterObject.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <expected>
+#include <functional>
+#include <variant>
+
+namespace kv {
+
+class KelvasterProject;
+
+// How a property is edited.
+enum class PropertyField {
+    text,         // a line of text
+    optionalText, // a line of text; the empty text stores none
+    flag,         // a check box
+    choice,       // one of a few values, by raw text
+    number,       // a real number
+    wholeNumber,  // a whole number typed as a real one; the fraction is dropped
+    colour,       // six hex digits
+    date,         // a day
+    textList,     // a list of texts
+};
+
+using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
+
+// What a write leaves for the caller to do with the window's commands.
+enum class PropertyFollowUp { none, addTabBar };
+
+struct PropertyChoice
+{
+    QString raw; // the value's persisted text
+    QString title;
+    QString symbol; // empty: none
+};
+
+struct ObjectProperty
+{
+    QString key;   // the property's name in the model
+    QString label; // the row's label
+    PropertyField field = PropertyField::text;
+    QString caption;               // beside a check box; the stem of a new entry of a list
+    QString addLabel;              // the add button of a list
+    QString placeholder = u"—"_qs; // a choice that is none of the choices
+    QList<PropertyChoice> choices; // of a choice field, in the order offered
+    // Choices that depend on the project (its screens, tables, columns); used in place of `choices`.
+    std::function<QList<PropertyChoice>(const KelvasterProject&, const KelvasterObject&)> choicesIn;
+    std::function<PropertyValue(const KelvasterObject&)> read;
+    // Stores the value after the property's clamps; the sentence that says why when it refuses.
+    std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> write;
+    // Whether the row is offered for the object as it is now; none: always. A row not offered
+    // keeps its property as it is.
+    std::function<bool(const KelvasterObject&)> offered;
+
+    // Whether the offered row can be edited now; none: always.
+    std::function<bool(const KelvasterObject&)> editable;
+
+    bool isOffered(const KelvasterObject& object) const { return !offered || offered(object); }
+    bool isEditable(const KelvasterObject& object) const { return !editable || editable(object); }
+    QList<PropertyChoice> choicesFor(const KelvasterProject& project, const KelvasterObject& object) const
+    {
+        return choicesIn ? choicesIn(project, object) : choices;
+    }
+};
+
+// The rows of one class below the rows every object shares.
+struct ObjectSection
+{
+    QString title;
+    QList<const ObjectProperty*> rows; // those offered for the object now
+    explicit operator bool() const { return !title.isEmpty(); }
+};
+
+namespace ObjectProperties {
+
+// "Visible" and "Enabled", for every object but screens and forms.
+QList<const ObjectProperty*> commonRows(const KelvasterObject& object);
+// The section of the object's class with its offered rows; an empty title for a class without one.
+ObjectSection section(const KelvasterObject& object);
+// Every property of the object's class and the common ones, offered or not.
+QList<const ObjectProperty*> all(const KelvasterObject& object);
+// The property of the object by key, offered or not; none when the class has no such property.
+const ObjectProperty* find(const KelvasterObject& object, QStringView key);
+
+// Writes the value through the property's setter.
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
+                                               const PropertyValue& value);
+
+// A list box's design row added at the end ("Row n", then an empty cell per further heading), or
+// its last one removed (nothing without rows).
+void addListBoxRow(KelvasterObject& listBox);
+void removeListBoxRow(KelvasterObject& listBox);
+
+// Why the object cannot be given the name, already trimmed: none when it can. Screens need a name
+// no other screen has; other objects one that no other object of their screen has.
+std::optional<QString> nameRefusal(const KelvasterProject& project, const KelvasterObject& object,
+                                   const QString& name);
+
+} // namespace ObjectProperties
+
+} // namespace kv

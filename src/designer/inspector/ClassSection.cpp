@@ -1,0 +1,223 @@
+#include "designer/inspector/ClassSection.h"
+
+#include "core/authoring/ObjectProperties.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/GroupHeader.h"
+#include "designer/Theme.h"
+#include "designer/inspector/PropertyRow.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kv {
+
+namespace {
+
+QWidget* classSectionButtons(QList<ChromeButton*> buttons, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (auto* button : buttons) {
+        button->setParent(box);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return box;
+}
+
+// The image view's file import after its symbol row, and the "None" button beside the colour behind it.
+void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, const QString& key,
+                                 PropertyRow* row, QVBoxLayout* column)
+{
+    const std::weak_ptr<KelvasterObject> held = object;
+    auto& view = static_cast<KImageView&>(*object);
+    if (key == u"imageName") {
+        auto* import = new ChromeButton(u"Import Image…"_qs, u"photo.badge.plus"_qs, false, [&store, held] {
+            const auto name = store.importImage();
+            const auto object = held.lock();
+            if (!name || !object) return;
+            static_cast<KImageView&>(*object).imageName = *name;
+            store.markChanged();
+        });
+        QList<ChromeButton*> buttons{import};
+        auto* box = classSectionButtons(buttons, row->parentWidget());
+        if (view.showsPictureFile() && store.assetURL(view.imageName))
+            static_cast<QHBoxLayout*>(box->layout())
+                ->insertWidget(1, Theme::label(u"assets/"_qs + view.imageName, Theme::Font::smallCode,
+                                               Theme::Colour::inkTertiary, box));
+        column->addWidget(new InspectorRow(u"File"_qs, box, row->parentWidget()));
+    } else if (key == u"backgroundColor") {
+        auto* none = new ChromeButton(view.backgroundColor.isEmpty() ? u"None ✓"_qs : u"None"_qs,
+                                      u"circle.slash"_qs, false, [&store, held] {
+                                          if (const auto object = held.lock()) {
+                                              static_cast<KImageView&>(*object).backgroundColor.clear();
+                                              store.markChanged();
+                                          }
+                                      });
+        none->setObjectName(u"noColourBehind"_qs);
+        row->row()->layout()->addWidget(none);
+    }
+}
+
+} // namespace
+
+ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"classSection"_qs);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const ObjectSection section = ObjectProperties::section(*object);
+    m_title = section.title;
+    if (!section) return;
+    column->addWidget(new GroupHeader(section.title, this));
+    for (const auto* property : section.rows) {
+        auto* row = new PropertyRow(store, object, *property, this);
+        if (object->kind() == ObjectKind::navigationBar && property->key == u"showsBackButton")
+            row->toggle()->setText(
+                backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
+        column->addWidget(row);
+        m_rows.append(row);
+        if (object->kind() == ObjectKind::timer && property->key == u"interval") {
+            auto* unit = Theme::label(u"seconds"_qs, Theme::Font::note, Theme::Colour::inkSecondary, row);
+            static_cast<QHBoxLayout*>(row->numberField()->layout())->insertWidget(1, unit);
+        } else if (object->kind() == ObjectKind::imageView) {
+            classSectionImageViewExtras(store, object, property->key, row, column);
+        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsTable") {
+            // The data window edits the table the options come from.
+            auto* edit = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store] {
+                if (!store.wantsDataWindow()) store.setWantsDataWindow(true);
+            });
+            edit->setObjectName(u"editData"_qs);
+            row->row()->layout()->addWidget(edit);
+        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {
+            auto* help =
+                Theme::label(u"One option per value in that column, in the order they first appear. A row "
+                             u"added while the app runs is a choice a moment later."_qs,
+                             Theme::Font::note, Theme::Colour::inkTertiary, this);
+            help->setWordWrap(true);
+            help->setContentsMargins(12, 4, 12, 0);
+            column->addWidget(help);
+        }
+    }
+    switch (object->kind()) {
+    case ObjectKind::screen: {
+        const auto& screen = static_cast<const KScreen&>(*object);
+        auto* count = Theme::label(QString::number(screen.scrollForm ? screen.scrollForm->fields.size() : 0),
+                                   Theme::Font::body, Theme::Colour::inkSecondary, this);
+        count->setObjectName(u"controlCount"_qs);
+        column->addWidget(new InspectorRow(u"Controls"_qs, count, this));
+        break;
+    }
+    case ObjectKind::navigationBar:
+        column->addWidget(new InspectorRow(
+            u"Buttons"_qs,
+            classSectionButtons(
+                {new ChromeButton(u"Left"_qs, u"plus"_qs, false, [&store] { store.addBarButton(false); }),
+                 new ChromeButton(u"Right"_qs, u"plus"_qs, false, [&store] { store.addBarButton(true); })},
+                this),
+            this));
+        break;
+    case ObjectKind::tabBar:
+        column->addWidget(new InspectorRow(
+            u"Tabs"_qs,
+            classSectionButtons(
+                {new ChromeButton(u"Add Tab"_qs, u"plus"_qs, false, [&store] { store.addTabItem(); })}, this),
+            this));
+        break;
+    case ObjectKind::listBox: {
+        const auto& list = static_cast<const KListBox&>(*object);
+        auto* count = Theme::label(QString::number(list.rows.size()), Theme::Font::body,
+                                   Theme::Colour::inkSecondary, this);
+        count->setObjectName(u"rowCount"_qs);
+        const std::weak_ptr<KelvasterObject> held = object;
+        auto* buttons =
+            classSectionButtons({new ChromeButton(QString(), u"plus"_qs, false,
+                                                  [&store, held] {
+                                                      if (const auto list = held.lock()) {
+                                                          ObjectProperties::addListBoxRow(*list);
+                                                          store.markChanged();
+                                                      }
+                                                  }),
+                                 new ChromeButton(QString(), u"minus"_qs, false,
+                                                  [&store, held] {
+                                                      if (const auto list = held.lock()) {
+                                                          ObjectProperties::removeListBoxRow(*list);
+                                                          store.markChanged();
+                                                      }
+                                                  })},
+                                this);
+        static_cast<QHBoxLayout*>(buttons->layout())->insertWidget(0, count);
+        buttons->setObjectName(u"designRows"_qs);
+        column->addWidget(new InspectorRow(u"Rows"_qs, buttons, this));
+        break;
+    }
+    case ObjectKind::timer: {
+        auto* note =
+            Theme::label(u"It belongs to this screen: leaving stops it, coming back starts it again. Its "
+                         u"Text is the decimal hours — 7.50 for seven and a half — which is what a "
+                         u"timesheet adds up."_qs,
+                         Theme::Font::note, Theme::Colour::inkSecondary, this);
+        note->setObjectName(u"timerNote"_qs);
+        note->setWordWrap(true);
+        note->setContentsMargins(12, 4, 12, 8);
+        column->addWidget(note);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString ClassSection::backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar)
+{
+    KScreenPtr owner;
+    for (const auto& screen : project.screens)
+        if (screen->navigationBar.get() == &bar) {
+            owner = screen;
+            break;
+        }
+    if (!owner) return {};
+    const auto opener = project.screenOpening(*owner);
+    if (!opener) return u"nothing opens this screen yet"_qs;
+    if (!bar.showsBackButton) return u"hidden"_qs;
+    return u"iOS draws it: “"_qs + (opener->navigationBar ? opener->navigationBar->title : QString()) +
+           u"”"_qs;
+}
+
+QString ClassSection::extrasSignature(const KelvasterProject& project, const KelvasterObject& object)
+{
+    switch (object.kind()) {
+    case ObjectKind::screen: {
+        const auto& screen = static_cast<const KScreen&>(object);
+        return QString::number(screen.scrollForm ? screen.scrollForm->fields.size() : 0);
+    }
+    case ObjectKind::navigationBar:
+        return backButtonCaption(project, static_cast<const KNavigationBar&>(object));
+    case ObjectKind::imageView:
+        return static_cast<const KImageView&>(object).backgroundColor.isEmpty() ? u"none"_qs : QString();
+    case ObjectKind::listBox:
+        return QString::number(static_cast<const KListBox&>(object).rows.size());
+    case ObjectKind::tabItem: {
+        QString names;
+        for (const auto& screen : project.screens)
+            names += screen->id.toString() + screen->name;
+        return names;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,36 @@
+#pragma once
+
+// The section of the selected object's class: its heading, one bound row per property its class
+// offers now (from the class's property table), and the few buttons and notes of a class that
+// are no property: adding bar buttons and tabs, the count of a screen's controls, the timer's note.
+
+#include "core/models/objects/KelvasterObject.h"
+
+#include <QWidget>
+
+namespace kv {
+
+class KNavigationBar;
+class KelvasterProject;
+class PropertyRow;
+class ProjectStore;
+
+class ClassSection final : public QWidget
+{
+    Q_OBJECT
+public:
+    ClassSection(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent = nullptr);
+    const QString& title() const { return m_title; }
+    const QList<PropertyRow*>& rows() const { return m_rows; }
+
+    // What the back-button box of a navigation bar says the phone will draw.
+    static QString backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar);
+    // The parts of the section that are not rows and change with the project: rebuilt when they differ.
+    static QString extrasSignature(const KelvasterProject& project, const KelvasterObject& object);
+
+private:
+    QString m_title;
+    QList<PropertyRow*> m_rows;
+};
+
+} // namespace kv

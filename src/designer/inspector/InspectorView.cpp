@@ -1,0 +1,260 @@
+#include "designer/inspector/InspectorView.h"
+
+#include "core/authoring/ObjectProperties.h"
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/GroupHeader.h"
+#include "designer/Pane.h"
+#include "designer/inspector/ClassSection.h"
+#include "designer/inspector/ObjectRows.h"
+#include "designer/inspector/PropertyRow.h"
+#include "designer/inspector/SelectionPanel.h"
+#include "store/ProjectStore.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+
+namespace kv {
+
+InspectorView::InspectorView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"inspector"_qs);
+    m_body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    m_accessoryBox = new QWidget;
+    m_accessoryLayout = new QHBoxLayout(m_accessoryBox);
+    m_accessoryLayout->setContentsMargins(0, 0, 0, 0);
+    m_pane = new Pane(u"Inspector"_qs, m_body, m_accessoryBox, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pane);
+    for (const auto signal : {&ProjectStore::revisionChanged, &ProjectStore::selectedObjectIDChanged,
+                              &ProjectStore::selectionIDsChanged, &ProjectStore::projectChanged,
+                              &ProjectStore::selectedTriggerChanged, &ProjectStore::currentScreenIDChanged})
+        connect(&m_store, signal, this, &InspectorView::refresh);
+    refresh();
+}
+
+InspectorView::~InspectorView() = default;
+
+PropertyRow* InspectorView::row(const QString& key) const
+{
+    for (auto* row : m_rows)
+        if (row->property().key == key) return row;
+    return nullptr;
+}
+
+QStringList InspectorView::rowLabels() const
+{
+    QStringList labels;
+    if (!m_content) return labels;
+    for (auto* row : m_content->findChildren<InspectorRow*>())
+        if (!row->parentWidget()->inherits("kv::InspectorStringList")) labels.append(row->label());
+    return labels;
+}
+
+KelvasterObjectPtr InspectorView::selectedObject() const
+{
+    const auto& id = m_store.selectedObjectID();
+    if (!id) return nullptr;
+    return m_store.project()->object(*id);
+}
+
+QString InspectorView::signature(const KelvasterObjectPtr& object) const
+{
+    const auto& project = *m_store.project();
+    QString text = QString::number(quintptr(object.get()), 16);
+    if (object) {
+        const auto screen = m_store.selectedObjectScreen();
+        const bool isField = screen && screen->scrollForm && screen->scrollForm->fields.contains(object);
+        text += u'|' + QString::number(isField) + QString::number(project.screens.size());
+    }
+    if (m_store.selectionIDs().size() >= 2) {
+        text += u"|several"_qs;
+        for (const auto& selected : m_store.selectedObjects())
+            text += u'|' + selected->id.toString() + selected->name;
+        return text;
+    }
+    if (!object) return text;
+    const ObjectSection section = ObjectProperties::section(*object);
+    text += u'|' + section.title;
+    for (const auto* row : section.rows) {
+        text += u'|' + row->key;
+        if (row->choicesIn)
+            for (const auto& choice : row->choicesIn(project, *object))
+                text += u',' + choice.raw + u'=' + choice.title;
+    }
+    text += u'|' + ClassSection::extrasSignature(project, *object);
+    for (const auto trigger : object->offeredTriggers())
+        text += u'|' + QString::number(object->handler(trigger) != nullptr) +
+                QString::number(m_store.shownTrigger(*object) == trigger) +
+                ObjectRows::triggerSummary(m_store, *object, trigger);
+    return text;
+}
+
+void InspectorView::refresh()
+{
+    // A commit made while building (a name handed over as its field goes) asks again.
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        const KelvasterObjectPtr object = selectedObject();
+        const QString now = signature(object);
+        if (now == m_signature && m_content) {
+            for (auto* row : std::as_const(m_rows))
+                row->sync();
+            if (m_nameField && object) m_nameField->setValue(object->name);
+            if (m_headerName && object) m_headerName->setText(object->name);
+            continue;
+        }
+        commitPendingEdits();
+        if (m_refreshAgain) continue;
+        build(object);
+        m_signature = signature(selectedObject());
+    } while (m_refreshAgain);
+    m_refreshing = false;
+}
+
+void InspectorView::commitPendingEdits()
+{
+    for (auto* row : std::as_const(m_rows))
+        row->commitPending();
+    if (m_nameField) {
+        m_nameField->commitPending();
+        m_nameField->setValue(m_nameField->draft());
+    }
+}
+
+void InspectorView::build(const KelvasterObjectPtr& object)
+{
+    ++m_builds;
+    // Where the caret was, to put it back into the same row of the same object.
+    QString focusedKey;
+    int caret = -1;
+    const QUuid focusedObject = m_object ? m_object->id : QUuid();
+    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        focused && m_content && m_content->isAncestorOf(focused)) {
+        caret = focused->cursorPosition();
+        for (QWidget* up = focused; up && up != m_content; up = up->parentWidget())
+            if (auto* row = qobject_cast<PropertyRow*>(up)) {
+                focusedKey = row->property().key;
+                break;
+            }
+        if (m_nameField && m_nameField->isAncestorOf(focused)) focusedKey = u"name"_qs;
+    }
+
+    // Taken out at once, gone once the edit that may still run inside them has returned.
+    for (QWidget* old : {m_content, m_accessory}) {
+        if (!old) continue;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    m_content = nullptr;
+    m_accessory = nullptr;
+    m_nameField = nullptr;
+    m_headerName = nullptr;
+    m_section = nullptr;
+    m_panel = nullptr;
+    m_empty = nullptr;
+    m_rows.clear();
+    m_object = m_store.selectionIDs().size() >= 2 ? nullptr : object;
+
+    m_accessory = makeAccessory(object);
+    if (m_accessory) {
+        m_accessoryLayout->addWidget(m_accessory);
+        m_accessory->show();
+    }
+
+    if (m_store.selectionIDs().size() >= 2) {
+        m_panel = new SelectionPanel(m_store, m_body);
+        m_content = m_panel;
+        m_bodyLayout->addWidget(m_content);
+        m_content->show();
+        return;
+    }
+    if (!object) {
+        m_empty = ObjectRows::emptyState(m_body);
+        m_content = m_empty;
+        m_bodyLayout->addWidget(m_content);
+        m_content->show();
+        return;
+    }
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(u"inspectorScroll"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 18);
+    rows->setSpacing(0);
+    auto* header = ObjectRows::header(*object, column);
+    m_headerName = header->findChild<QLabel*>(u"headerName"_qs);
+    rows->addWidget(header);
+    rows->addWidget(new GroupHeader(u"Object"_qs, column));
+    m_nameField = ObjectRows::nameField(m_store, object, column);
+    rows->addWidget(new InspectorRow(u"Name"_qs, m_nameField, column));
+    for (const auto* property : ObjectProperties::commonRows(*object)) {
+        auto* row = new PropertyRow(m_store, object, *property, column);
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    m_section = new ClassSection(m_store, object, column);
+    rows->addWidget(m_section);
+    m_rows.append(m_section->rows());
+    if (auto* events = ObjectRows::eventsGroup(m_store, object, column)) rows->addWidget(events);
+    rows->addStretch(1);
+    scroll->setWidget(column);
+    m_content = scroll;
+    m_bodyLayout->addWidget(m_content);
+    // Shown at once, not at the next turn of the event loop, so focus can return to it now.
+    m_content->show();
+
+    if (focusedKey.isEmpty() || focusedObject != object->id) return;
+    QLineEdit* edit = nullptr;
+    if (focusedKey == u"name") {
+        edit = m_nameField->edit();
+    } else if (auto* row = this->row(focusedKey)) {
+        edit = row->findChild<QLineEdit*>();
+    }
+    if (!edit) return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setCursorPosition(std::min(caret, int(edit->text().size())));
+}
+
+QWidget* InspectorView::makeAccessory(const KelvasterObjectPtr& object)
+{
+    if (!object) return nullptr;
+    const auto screen = m_store.selectedObjectScreen();
+    if (screen && screen->scrollForm && screen->scrollForm->fields.contains(object))
+        return SelectionPanel::fieldOrderButtons(m_store, m_accessoryBox);
+    const ObjectKind kind = object->kind();
+    if (kind == ObjectKind::barButton || kind == ObjectKind::tabBar || kind == ObjectKind::tabItem)
+        return SelectionPanel::barItemButtons(m_store, *object, m_accessoryBox);
+    if (kind == ObjectKind::screen) {
+        const auto screenObject = std::static_pointer_cast<KScreen>(object);
+        auto* remove = new ChromeButton(
+            QString(), u"trash"_qs, false, [this, screenObject] { m_store.deleteScreen(screenObject); },
+            m_accessoryBox);
+        remove->setEnabled(m_store.project()->screens.size() >= 2);
+        return remove;
+    }
+    return nullptr;
+}
+
+} // namespace kv

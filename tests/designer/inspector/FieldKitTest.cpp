@@ -1,0 +1,163 @@
+#include "designer/FieldKit.h"
+#include "designer/ChromeButton.h"
+#include "support/QStringPrinting.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+// A window that takes keyboard focus, with a second field to move focus to.
+struct FieldKitWindow
+{
+    QWidget window;
+    QLineEdit* elsewhere = new QLineEdit(&window);
+
+    explicit FieldKitWindow(QWidget* field)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(elsewhere);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+struct LocaleScope
+{
+    QLocale saved;
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(saved); }
+};
+
+TEST(FieldKit, CommitFieldHandsOverOnReturnAndOnLeavingAndKeepsItsDraftMeanwhile)
+{
+    QStringList commits;
+    auto* field = new InspectorCommitField(u"Total"_qs, [&](const QString& text) { commits.append(text); });
+    FieldKitWindow w(field);
+
+    field->edit()->setFocus();
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(commits, QStringList{u"Total"_qs}); // unchanged text, once
+    EXPECT_FALSE(field->edit()->hasFocus());
+
+    field->edit()->setFocus();
+    field->edit()->selectAll();
+    EXPECT_FALSE(field->showsReturnMarker());
+    QTest::keyClicks(field->edit(), u"Sum"_qs);
+    EXPECT_TRUE(field->showsReturnMarker());
+    field->setValue(u"Changed elsewhere"_qs); // a value from outside leaves the draft alone
+    EXPECT_EQ(field->draft(), u"Sum");
+    w.elsewhere->setFocus();
+    EXPECT_EQ(commits, (QStringList{u"Total"_qs, u"Sum"_qs}));
+    EXPECT_EQ(field->draft(), u"Changed elsewhere"); // the caller's value once focus left
+    EXPECT_FALSE(field->showsReturnMarker());
+
+    // Typed back to the value, the marker goes; leaving hands nothing over.
+    field->setValue(u"Ab"_qs);
+    field->edit()->setFocus();
+    field->edit()->end(false);
+    QTest::keyClick(field->edit(), Qt::Key_C);
+    EXPECT_TRUE(field->showsReturnMarker());
+    QTest::keyClick(field->edit(), Qt::Key_Backspace);
+    EXPECT_FALSE(field->showsReturnMarker());
+    w.elsewhere->setFocus();
+    EXPECT_EQ(commits.size(), 2);
+}
+
+TEST(FieldKit, NumberFieldShowsAndReadsTheLocalesNumbersAndRefusesTheRest)
+{
+    {
+        LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(InspectorNumberField::formatted(7), u"7");
+        EXPECT_EQ(InspectorNumberField::formatted(1.234), u"1.23");
+        EXPECT_EQ(InspectorNumberField::formatted(-0.001), u"0");
+        struct Case
+        {
+            QString typed;
+            std::optional<double> number;
+            QString refusal;
+        };
+        const QList<Case> cases{
+            {u"2.5"_qs, 2.5, {}},
+            {u" 12 "_qs, 12, {}},
+            {u"abc"_qs, std::nullopt, u"“abc” is not a number."_qs},
+            {u"1e309"_qs, std::nullopt, u"“1e309” is too large a number to keep."_qs},
+            {u""_qs, std::nullopt, u"Type a number here."_qs},
+        };
+        for (const Case& c : cases) {
+            QString refusal;
+            EXPECT_EQ(InspectorNumberField::read(c.typed, &refusal), c.number) << c.typed.toStdString();
+            EXPECT_EQ(refusal, c.refusal);
+        }
+    }
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(InspectorNumberField::formatted(2.5), u"2,5");
+    EXPECT_EQ(InspectorNumberField::read(u"2,5"_qs, nullptr), 2.5);
+
+    QList<double> written;
+    auto* field = new InspectorNumberField([&](double number) { written.append(number); });
+    QStringList refusals;
+    QObject::connect(field, &InspectorNumberField::refused, [&](const QString& s) { refusals.append(s); });
+    FieldKitWindow w(field);
+    field->setValue(3);
+    field->edit()->setFocus();
+    field->edit()->selectAll();
+    QTest::keyClicks(field->edit(), u"zwei"_qs);
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(refusals, QStringList{u"“zwei” is not a number."_qs});
+    EXPECT_EQ(field->edit()->text(), u"3");
+    field->edit()->selectAll();
+    QTest::keyClicks(field->edit(), u"4,75"_qs);
+    w.elsewhere->setFocus(); // leaving the field ends the edit too
+    EXPECT_EQ(written, QList<double>{4.75});
+}
+
+TEST(FieldKit, ToggleMenuAndStringList)
+{
+    QList<bool> flips;
+    InspectorToggle bare(QString(), [&](bool on) { flips.append(on); });
+    InspectorToggle captioned(u"Show tab bar"_qs, [&](bool on) { flips.append(on); });
+    EXPECT_EQ(bare.sizeHint().width(), 15);
+    captioned.resize(captioned.sizeHint());
+    QTest::mouseClick(&captioned, Qt::LeftButton, {}, QPoint(17, captioned.height() / 2)); // the gap
+    QTest::mouseClick(&bare, Qt::LeftButton, {}, QPoint(7, 7));
+    EXPECT_EQ(flips, (QList<bool>{true, true}));
+    EXPECT_TRUE(captioned.isOn());
+
+    QStringList chosen;
+    InspectorMenu menu({{u"body"_qs, u"Body"_qs, u"text.alignleft"_qs, {}}, {u"big"_qs, u"Big"_qs, {}, {}}},
+                       u"—"_qs, [&](const QString& key) { chosen.append(key); });
+    EXPECT_EQ(menu.shownText(), u"—");
+    menu.setSelection(u"big"_qs);
+    EXPECT_EQ(menu.shownText(), u"Big");
+    menu.menu()->actions().first()->trigger();
+    EXPECT_EQ(chosen, QStringList{u"body"_qs});
+    EXPECT_TRUE(menu.shownText().endsWith(u"  Body"));
+    InspectorMenu empty({}, u"None"_qs, {});
+    EXPECT_EQ(empty.shownText(), u"None");
+    EXPECT_TRUE(empty.menu()->actions().isEmpty());
+
+    QList<QStringList> lists;
+    InspectorStringList list(u"Column"_qs, u"Add Column"_qs,
+                             [&](const QStringList& values) { lists.append(values); });
+    list.addButton()->click();
+    EXPECT_EQ(lists.last(), QStringList{u"Column 1"_qs});
+    list.setValues({u"A"_qs, u"B"_qs, u"C"_qs});
+    list.removeButton(1)->click();
+    EXPECT_EQ(lists.last(), (QStringList{u"A"_qs, u"C"_qs}));
+    QTest::keyClicks(list.field(1)->edit(), u"!"_qs);
+    EXPECT_EQ(lists.last(), (QStringList{u"A"_qs, u"C!"_qs}));
+}
+
+} // namespace
+} // namespace kv

@@ -1,0 +1,408 @@
+#include "designer/inspector/InspectorSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTextArea.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Pane.h"
+#include "designer/SidebarView.h"
+#include "designer/inspector/ClassSection.h"
+#include "designer/inspector/ObjectRows.h"
+#include "designer/inspector/PropertyRow.h"
+#include "designer/inspector/SelectionPanel.h"
+#include "support/QStringPrinting.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+QStringList inspectorFieldNames(const KScreen& screen)
+{
+    QStringList names;
+    for (const auto& field : screen.scrollForm->fields)
+        names.append(field->name);
+    return names;
+}
+
+TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}});
+    f.store->select(nullptr);
+    EXPECT_EQ(f.inspector->pane()->shownTitle(), u"INSPECTOR");
+    ASSERT_TRUE(f.inspector->emptyState());
+    EXPECT_EQ(f.inspector->emptyState()->findChild<QLabel*>(u"emptyText"_qs)->text(),
+              u"Select an object on the canvas");
+    EXPECT_FALSE(f.inspector->accessory());
+
+    SidebarView sidebar(*f.store);
+    EXPECT_TRUE(qobject_cast<InspectorView*>(sidebar.content()));
+}
+
+TEST(InspectorView, TypingIntoALabelsTextChangesTheLabelAndTheCanvasAndOneUndoRestoresBoth)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}, {ObjectKind::button, u"Save"_qs}});
+    const auto label = std::static_pointer_cast<KLabel>(f.named(u"Total"_qs));
+    label->text = u"Sum"_qs;
+    f.select(label);
+    EXPECT_EQ(f.inspector->rowLabels(),
+              (QStringList{u"Name"_qs, u"Visible"_qs, u"Enabled"_qs, u"Text"_qs, u"Style"_qs, u"Holds"_qs}));
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"headerKind"_qs)->text(), u"Label");
+    EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"Sum");
+    const QImage before = f.picture();
+    const qint64 builds = f.inspector->buildCount();
+
+    auto* edit = f.inspector->row(u"text"_qs)->textField()->edit();
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    QTest::keyClicks(edit, u"ee"_qs);
+    EXPECT_EQ(label->text, u"Seeum");
+    // Refreshed in place: the same field, still focused, its caret after what was typed.
+    EXPECT_EQ(f.inspector->buildCount(), builds);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+    EXPECT_NE(f.picture(), before);
+
+    f.store->undo();
+    const auto restored = std::static_pointer_cast<KLabel>(f.named(u"Total"_qs));
+    EXPECT_EQ(restored->text, u"Sum");
+    EXPECT_EQ(f.picture(), before);
+    EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"Sum");
+}
+
+TEST(InspectorView, RowsAppearAsTheTypeOrStyleAsksAndWholeNumbersAreCut)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}, {ObjectKind::slider, u"Rate"_qs}});
+    const auto label = std::static_pointer_cast<KLabel>(f.named(u"Total"_qs));
+    f.select(label);
+    auto* holds = f.inspector->row(u"type"_qs)->menu();
+    holds->choose(3); // Amount
+    EXPECT_EQ(label->type, ColumnType::amount);
+    ASSERT_TRUE(f.inspector->row(u"scale"_qs));
+    EXPECT_EQ(f.inspector->rowLabels().last(), u"Places");
+    f.type(u"scale"_qs, u"3.7"_qs, true);
+    EXPECT_EQ(label->scale, 3);
+    EXPECT_EQ(f.inspector->row(u"scale"_qs)->numberField()->edit()->text(), u"3");
+
+    const auto slider = std::static_pointer_cast<KSlider>(f.named(u"Rate"_qs));
+    f.select(slider);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Slider");
+    EXPECT_FALSE(f.inspector->row(u"step"_qs));
+    f.inspector->row(u"style"_qs)->menu()->choose(1);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Stepper");
+    ASSERT_TRUE(f.inspector->row(u"step"_qs));
+    f.type(u"step"_qs, u"5"_qs, true);
+    EXPECT_EQ(slider->step, 5);
+    f.inspector->row(u"style"_qs)->menu()->choose(0);
+    EXPECT_FALSE(f.inspector->row(u"step"_qs));
+    EXPECT_EQ(slider->step, 5);
+}
+
+TEST(InspectorView, BadInputIsRefusedWithASentenceAndTheLastGoodValueStays)
+{
+    InspectorFixture f({{ObjectKind::textArea, u"Notes"_qs}, {ObjectKind::label, u"Total"_qs}});
+    const auto area = std::static_pointer_cast<KTextArea>(f.named(u"Notes"_qs));
+    f.select(area);
+    struct Case
+    {
+        QString key;
+        QString typed;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {u"height"_qs, u"tall"_qs, u"“tall” is not a number."_qs},
+        {u"height"_qs, u"1e309"_qs, u"“1e309” is too large a number to keep."_qs},
+        {u"height"_qs, u"-20"_qs, u"A size cannot be negative."_qs},
+        {u"name"_qs, u"   "_qs, u"A name cannot be empty."_qs},
+        {u"name"_qs, u"Total"_qs, u"Another object on this screen is already called “Total”."_qs},
+    };
+    const qint64 revision = f.store->revision();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f.store->setStatusMessage(std::nullopt);
+        f.type(c.key, c.typed, true);
+        EXPECT_EQ(f.store->statusMessage(), c.sentence);
+        EXPECT_EQ(area->height, 96);
+        EXPECT_EQ(area->name, u"Notes");
+    }
+    EXPECT_EQ(f.store->revision(), revision);
+    EXPECT_EQ(f.inspector->row(u"height"_qs)->numberField()->edit()->text(), u"96");
+    EXPECT_EQ(f.inspector->nameField()->draft(), u"Notes");
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+}
+
+TEST(InspectorView, ANameTypedWithoutReturnIsKeptWhenTheSelectionMovesOn)
+{
+    InspectorFixture f({{ObjectKind::textField, u"Customer"_qs}, {ObjectKind::button, u"Save"_qs}});
+    const auto field = f.named(u"Customer"_qs);
+    f.select(field);
+    f.type(u"name"_qs, u"  Client "_qs);
+    EXPECT_EQ(field->name, u"Customer");
+    f.store->select(f.named(u"Save"_qs));
+    EXPECT_EQ(field->name, u"Client");
+    EXPECT_EQ(f.inspector->object(), f.named(u"Save"_qs));
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"headerName"_qs)->text(), u"Save");
+}
+
+TEST(InspectorView, TheScreenSectionRetitlesItsBarAndSwitchingTheTabBarOnMakesOne)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}});
+    f.select(f.screen);
+    EXPECT_EQ(f.inspector->rowLabels(), (QStringList{u"Name"_qs, u"Title"_qs, u"Nav Bar"_qs, u"Tab Bar"_qs,
+                                                     u"Spacing"_qs, u"Controls"_qs}));
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"controlCount"_qs)->text(), u"1");
+    auto* remove = qobject_cast<ChromeButton*>(f.inspector->accessory());
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isEnabled());
+
+    const QImage before = f.picture();
+    f.type(u"title"_qs, u"Open orders"_qs);
+    EXPECT_EQ(f.screen->title, u"Open orders");
+    EXPECT_EQ(f.screen->navigationBar->title, u"Open orders");
+    EXPECT_NE(f.picture(), before);
+    f.store->undo();
+    EXPECT_EQ(f.store->currentScreen()->navigationBar->title, u"Orders");
+    EXPECT_EQ(f.picture(), before);
+
+    f.select(f.store->currentScreen());
+    f.inspector->row(u"showTabBar"_qs)->toggle()->click();
+    const auto screen = f.store->currentScreen();
+    EXPECT_TRUE(screen->showTabBar);
+    ASSERT_TRUE(screen->tabBar);
+    EXPECT_EQ(screen->tabBar->items.size(), 1);
+    EXPECT_EQ(f.inspector->object(), screen->tabBar);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Tab Bar");
+    ASSERT_TRUE(f.inspector->accessory());
+    EXPECT_EQ(f.inspector->accessory()->findChildren<ChromeButton*>().size(), 1); // delete only
+}
+
+TEST(InspectorView, TheBackButtonBoxSaysWhatThePhoneDraws)
+{
+    InspectorFixture f({{ObjectKind::button, u"Open"_qs}}, {u"Detail"_qs});
+    const auto detail = f.store->project()->screens[1];
+    f.select(detail->navigationBar);
+    EXPECT_EQ(f.inspector->row(u"showsBackButton"_qs)->toggle()->caption(), u"nothing opens this screen yet");
+    auto step = std::make_shared<ActionRule>(ActionVerb::openScreen);
+    step->targetObjectID = detail->id;
+    f.named(u"Open"_qs)
+        ->setHandler(std::make_shared<EventHandler>(ActionTrigger::tapped, QList<ActionRulePtr>{step}));
+    f.store->markChanged();
+    EXPECT_EQ(f.inspector->row(u"showsBackButton"_qs)->toggle()->caption(), u"iOS draws it: “Orders”");
+    f.inspector->row(u"showsBackButton"_qs)->toggle()->click();
+    EXPECT_FALSE(detail->navigationBar->showsBackButton);
+    EXPECT_EQ(f.inspector->row(u"showsBackButton"_qs)->toggle()->caption(), u"hidden");
+}
+
+TEST(InspectorView, TheCommonestControlsAreEditedThroughTheirRowsEachEditOneUndoStep)
+{
+    InspectorFixture f({{ObjectKind::button, u"Save"_qs},
+                        {ObjectKind::textField, u"Customer"_qs},
+                        {ObjectKind::listBox, u"Orders list"_qs},
+                        {ObjectKind::switchControl, u"Paid"_qs}});
+    struct Case
+    {
+        QString object;
+        std::function<void()> edit;
+        std::function<bool(const KelvasterObject&)> changed;
+    };
+    const QList<Case> cases{
+        {u"Save"_qs, [&] { f.type(u"caption"_qs, u"Keep"_qs); },
+         [](const KelvasterObject& o) { return static_cast<const KButton&>(o).caption == u"Keep"; }},
+        {u"Save"_qs, [&] { f.inspector->row(u"style"_qs)->menu()->choose(2); },
+         [](const KelvasterObject& o) { return static_cast<const KButton&>(o).style == ButtonStyle::plain; }},
+        {u"Customer"_qs, [&] { f.type(u"placeholder"_qs, u"Who is it for?"_qs); },
+         [](const KelvasterObject& o) {
+             return static_cast<const KTextField&>(o).placeholder == u"Who is it for?";
+         }},
+        {u"Customer"_qs, [&] { f.inspector->row(u"isSearch"_qs)->toggle()->click(); },
+         [](const KelvasterObject& o) { return static_cast<const KTextField&>(o).isSearch; }},
+        {u"Orders list"_qs, [&] { f.inspector->row(u"showsHeader"_qs)->toggle()->click(); },
+         [](const KelvasterObject& o) { return !static_cast<const KListBox&>(o).showsHeader; }},
+        {u"Orders list"_qs,
+         [&] { f.inspector->row(u"columnHeadings"_qs)->stringList()->addButton()->click(); },
+         [](const KelvasterObject& o) { return static_cast<const KListBox&>(o).columnHeadings.size() == 3; }},
+        {u"Orders list"_qs, [&] { f.type(u"height"_qs, u"320"_qs, true); },
+         [](const KelvasterObject& o) { return static_cast<const KListBox&>(o).height == 320; }},
+        {u"Orders list"_qs,
+         [&] {
+             f.inspector->findChild<QWidget*>(u"designRows"_qs)
+                 ->findChildren<ChromeButton*>()
+                 .first()
+                 ->click();
+         },
+         [](const KelvasterObject& o) {
+             const auto& list = static_cast<const KListBox&>(o);
+             return !list.rows.isEmpty() &&
+                    list.rows.last().first() == u"Row "_qs + QString::number(list.rows.size());
+         }},
+        {u"Paid"_qs, [&] { f.inspector->row(u"value"_qs)->toggle()->click(); },
+         [](const KelvasterObject& o) { return static_cast<const KSwitch&>(o).value; }},
+        {u"Paid"_qs, [&] { f.inspector->row(u"isVisible"_qs)->toggle()->click(); },
+         [](const KelvasterObject& o) { return !o.isVisible; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object.toStdString());
+        f.select(f.named(c.object));
+        const QImage before = f.picture();
+        c.edit();
+        ASSERT_TRUE(c.changed(*f.named(c.object)));
+        EXPECT_NE(f.picture(), before);
+        EXPECT_EQ(f.store->undoCount(), 1);
+        f.store->undo();
+        EXPECT_FALSE(c.changed(*f.named(c.object)));
+        EXPECT_EQ(f.picture(), before);
+    }
+}
+
+TEST(InspectorView, APickerSwitchesBetweenTypedOptionsAndATableColumn)
+{
+    InspectorFixture f({{ObjectKind::picker, u"Kind"_qs}});
+    DatabaseTable products;
+    products.name = u"Products"_qs;
+    products.columns = {DatabaseColumn{QUuid::createUuid(), u"Name"_qs}};
+    f.store->project()->schema.tables.append(products);
+    const auto picker = std::static_pointer_cast<KPicker>(f.named(u"Kind"_qs));
+    f.select(picker);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Picker");
+    f.inspector->row(u"options"_qs)->stringList()->addButton()->click();
+    EXPECT_EQ(picker->options.last(), u"Option "_qs + QString::number(picker->options.size()));
+
+    auto* table = f.inspector->row(u"optionsTable"_qs)->menu();
+    EXPECT_EQ(table->shownText(), u"Typed in");
+    table->choose(1);
+    EXPECT_EQ(picker->optionsTable, u"Products");
+    EXPECT_FALSE(f.inspector->row(u"options"_qs));
+    ASSERT_TRUE(f.inspector->row(u"optionsColumn"_qs));
+    f.inspector->row(u"optionsColumn"_qs)->menu()->choose(1);
+    EXPECT_EQ(picker->optionsColumn, u"Name");
+    f.inspector->classSection()->findChild<ChromeButton*>(u"editData"_qs)->click();
+    EXPECT_TRUE(f.store->wantsDataWindow());
+    f.inspector->row(u"optionsTable"_qs)->menu()->choose(0);
+    EXPECT_EQ(picker->optionsColumn, std::nullopt);
+    EXPECT_TRUE(f.inspector->row(u"options"_qs));
+}
+
+TEST(InspectorView, AnImageViewsColoursAreTypedAsHexAndTheColourBehindCanBeCleared)
+{
+    InspectorFixture f({{ObjectKind::imageView, u"Logo"_qs}});
+    const auto view = std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs));
+    f.select(view);
+    EXPECT_EQ(f.inspector->rowLabels(),
+              (QStringList{u"Name"_qs, u"Visible"_qs, u"Enabled"_qs, u"Symbol"_qs, u"File"_qs, u"Shape"_qs,
+                           u"Symbol colour"_qs, u"Behind it"_qs, u"Height"_qs}));
+    const QImage before = f.picture();
+    f.type(u"symbolColor"_qs, u"#ff0000"_qs, true);
+    EXPECT_EQ(view->symbolColor, u"FF0000");
+    EXPECT_NE(f.picture(), before);
+    f.store->setStatusMessage(std::nullopt);
+    f.type(u"symbolColor"_qs, u"red"_qs, true);
+    EXPECT_EQ(f.store->statusMessage(), u"“red” is not a colour: type six hex digits such as 3D8BFF.");
+    EXPECT_EQ(view->symbolColor, u"FF0000");
+    EXPECT_EQ(f.inspector->row(u"symbolColor"_qs)->colourField()->draft(), u"FF0000");
+
+    auto* none = f.inspector->findChild<ChromeButton*>(u"noColourBehind"_qs);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->title(), u"None");
+    none->click();
+    EXPECT_EQ(view->backgroundColor, u"");
+    EXPECT_EQ(f.inspector->row(u"backgroundColor"_qs)->colourField()->draft(), u"E9E9EB");
+    EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"noColourBehind"_qs)->title(), u"None ✓");
+}
+
+TEST(InspectorView, EveryKindOfObjectShowsItsHeaderRowsAndEvents)
+{
+    QList<std::pair<ObjectKind, QString>> controls;
+    for (const ObjectKind kind : allCases<ObjectKind>())
+        if (kind != ObjectKind::screen && kind != ObjectKind::navigationBar &&
+            kind != ObjectKind::barButton && kind != ObjectKind::tabBar && kind != ObjectKind::tabItem &&
+            kind != ObjectKind::scrollForm && kind != ObjectKind::app)
+            controls.append({kind, rawText(kind) + u"1"_qs});
+    InspectorFixture f(controls);
+    f.store->addBarButton(true);
+    f.store->addTabBar();
+    QList<KelvasterObjectPtr> objects = f.screen->allObjects();
+    objects.append(f.store->project()->app);
+    QSet<ObjectKind> seen;
+    for (const auto& object : objects) {
+        SCOPED_TRACE(object->kindName().toStdString());
+        f.select(object);
+        seen.insert(object->kind());
+        if (object->kind() == ObjectKind::scrollForm) {
+            EXPECT_EQ(f.inspector->object(), f.screen); // a form is selected through its screen
+            continue;
+        }
+        ASSERT_EQ(f.inspector->object(), object);
+        EXPECT_EQ(f.inspector->findChild<QLabel*>(u"headerKind"_qs)->text(), object->kindName());
+        EXPECT_EQ(f.inspector->rowLabels().first(), u"Name");
+        const auto triggers = object->offeredTriggers();
+        EXPECT_EQ(f.inspector->findChildren<TriggerRow*>().size(), triggers.size());
+    }
+    EXPECT_EQ(seen.size(), qsizetype(allCases<ObjectKind>().size()));
+
+    // A trigger row opens the flow of its trigger.
+    f.select(f.named(u"Button1"_qs));
+    auto rows = f.inspector->findChildren<TriggerRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first()->summary(), u"Empty");
+    rows.first()->click();
+    ASSERT_TRUE(f.store->flowTarget());
+    EXPECT_EQ(f.store->flowTarget()->objectID, f.named(u"Button1"_qs)->id);
+    EXPECT_EQ(f.store->flowTarget()->trigger, rows.first()->trigger());
+}
+
+TEST(InspectorView, SeveralSelectedObjectsAreMovedDuplicatedAndDeletedTogether)
+{
+    InspectorFixture f({{ObjectKind::label, u"A"_qs},
+                        {ObjectKind::label, u"B"_qs},
+                        {ObjectKind::label, u"C"_qs},
+                        {ObjectKind::label, u"D"_qs}});
+    f.select(f.named(u"B"_qs));
+    f.store->toggleSelection(f.named(u"D"_qs));
+    ASSERT_TRUE(f.inspector->selectionPanel());
+    EXPECT_EQ(f.inspector->selectionPanel()->countText(), u"2 objects");
+    EXPECT_EQ(f.inspector->selectionPanel()->listedNames(), (QStringList{u"B"_qs, u"D"_qs}));
+    ASSERT_TRUE(f.inspector->accessory()); // the primary field's order buttons stay
+
+    f.inspector->selectionPanel()->button(u"Up"_qs)->click();
+    EXPECT_EQ(inspectorFieldNames(*f.screen), (QStringList{u"B"_qs, u"A"_qs, u"D"_qs, u"C"_qs}));
+    f.inspector->selectionPanel()->button(u"Down"_qs)->click();
+    EXPECT_EQ(inspectorFieldNames(*f.screen), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}));
+    f.inspector->selectionPanel()->button(u"Duplicate"_qs)->click();
+    EXPECT_EQ(f.screen->scrollForm->fields.size(), 6);
+    f.inspector->selectionPanel()->button(u"Delete"_qs)->click();
+    EXPECT_EQ(f.screen->scrollForm->fields.size(), 4);
+}
+
+TEST(InspectorView, TheOrderButtonsOfAFieldMoveItAndMarkEvenAtTheTop)
+{
+    InspectorFixture f({{ObjectKind::label, u"A"_qs}, {ObjectKind::label, u"B"_qs}});
+    f.select(f.named(u"A"_qs));
+    auto buttons = f.inspector->accessory()->findChildren<ChromeButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    const qint64 revision = f.store->revision();
+    buttons[0]->click(); // up, already first
+    EXPECT_EQ(inspectorFieldNames(*f.screen), (QStringList{u"A"_qs, u"B"_qs}));
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    buttons = f.inspector->accessory()->findChildren<ChromeButton*>();
+    buttons[1]->click(); // down
+    EXPECT_EQ(inspectorFieldNames(*f.screen), (QStringList{u"B"_qs, u"A"_qs}));
+}
+
+} // namespace
+} // namespace kv::test
