@@ -167,13 +167,14 @@ QString SwiftGenerator::literal(const QString& text)
         } else if (c == u'"') {
             result += u"\\\"";
         } else if (c == u'\n') {
-            // A carriage return and line feed together are one character, copied as they are.
-            if (i > 0 && text.at(i - 1) == u'\r')
-                result += c;
-            else
-                result += u"\\n";
+            result += u"\\n";
+        } else if (c == u'\r') {
+            // Raw, it would end the one-line literal and the app would not build.
+            result += u"\\r";
         } else if (c == u'\t') {
             result += u"\\t";
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            result += u"\\u{"_qs + QString::number(c.unicode(), 16).toUpper() + u'}';
         } else {
             result += c;
         }

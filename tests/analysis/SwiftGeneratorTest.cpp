@@ -26,7 +26,10 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::literal, "", "\"\""},
         {SwiftGenerator::literal, "a\\n", "\"a\\\\n\""},
         {SwiftGenerator::literal, "say \"hi\"\n\tnow", "\"say \\\"hi\\\"\\n\\tnow\""},
-        {SwiftGenerator::literal, "one\r\ntwo\rthree", "\"one\r\ntwo\rthree\""},
+        // Line ends of every kind and other control characters are escaped: raw, Swift refuses them.
+        {SwiftGenerator::literal, "one\r\ntwo\rthree", "\"one\\r\\ntwo\\rthree\""},
+        {SwiftGenerator::literal, u"bell\u0007 nul\u0000 del\u007F"_qs,
+         "\"bell\\u{7} nul\\u{0} del\\u{7F}\""},
         {SwiftGenerator::identifier, "  my   new list  ", "myNewList"},
         {SwiftGenerator::identifier, "Home Screen", "HomeScreen"},
         {SwiftGenerator::identifier, "home screen", "homeScreen"},
