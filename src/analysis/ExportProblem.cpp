@@ -443,7 +443,8 @@ QList<ExportProblem> ExportProblem::objectStepProblems(const KelvasterObject& ob
                                                        const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
-    const QString place = screen.name + u" · "_qs + object.name + u" · "_qs;
+    const QString place =
+        &object == &screen ? screen.name + u" · "_qs : screen.name + u" · "_qs + object.name + u" · "_qs;
     for (const auto& handler : object.handlers) {
         const QString handlerPlace = place + rawText(handler->trigger) + u", step "_qs;
         qint64 number = 0;

@@ -288,7 +288,11 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
 {
     QHash<QString, QString> objectByProperty;
     for (const auto& object : screen.allObjects()) {
-        if (object.get() == &screen) continue;
+        // The screen's own handlers hold steps like any control's; only its name is no property.
+        if (object.get() == &screen) {
+            problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
+            continue;
+        }
         const QString property = SwiftGenerator::lowerCamel(object->name);
         const auto earlier = objectByProperty.constFind(property);
         if (earlier != objectByProperty.cend())

@@ -8,6 +8,7 @@
 #include "core/values/DecimalText.h"
 #include "preview/PreviewDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -90,16 +91,14 @@ void PreviewRuntime::setVariable(const QString& name, const QString& value)
         store(name, value);
         return;
     }
-    const QList<ProjectVariable> visible =
-        ProjectVariable::visible(currentScreenID(), m_insideModule, played->variables);
-    const ProjectVariable* found = nullptr;
-    for (auto it = visible.crbegin(); it != visible.crend(); ++it)
-        if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
-            found = &*it;
-            break;
-        }
+    const std::optional<ProjectVariable> found =
+        ProjectVariable::named(name, currentScreenID(), m_insideModule, played->variables);
     if (!found) {
-        store(name, value);
+        // A variable of a screen or module out of sight keeps its value, as in the exported app,
+        // where no step can reach it from here.
+        const bool outOfSight = std::ranges::any_of(
+            played->variables, [&](const ProjectVariable& variable) { return variable.name == name; });
+        if (!outOfSight) store(name, value);
         return;
     }
     // The value goes under the variable's declared spelling: a step that writes "total" changes the

@@ -195,8 +195,13 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
         if (!target) return true;
         if (isTextField(*target))
             putEntry(rt.textValues(), target->id, QString(), [&](auto m) { rt.setTextValues(m); });
-        else if (target->kind() == ObjectKind::datePicker)
+        else if (target->kind() == ObjectKind::datePicker) {
+            // The picker goes back to its designed date, as Clear Form sets it; a picker always
+            // shows some date, in the exported app too.
             putEntry(rt.pickerText(), target->id, QString(), [&](auto m) { rt.setPickerText(m); });
+            putEntry(rt.dateValues(), target->id, static_cast<const KDatePicker&>(*target).date,
+                     [&](auto m) { rt.setDateValues(m); });
+        }
         return true;
     case ActionVerb::clearForm: {
         const KScreen& screen = *request.screen;

@@ -84,9 +84,11 @@ QCoro::Task<QJsonObject> RemoteControl::importCommand(QJsonObject command, Proje
     auto file = text(command, u"file"_qs);
     if (!file) co_return errorAnswer(u"import needs a file"_qs);
     if (file->startsWith(u'~')) file = QDir::homePath() + file->mid(1);
-    store->prepareImport(*file);
+    // A file that cannot be read leaves an earlier import waiting in the store; that one is not
+    // this file's and must not be imported in its name.
+    const bool read = store->prepareImport(*file);
     auto pending = store->pendingImport();
-    if (!pending) {
+    if (!read || !pending) {
         const auto said = store->statusMessage();
         co_return QJsonObject{{u"ok"_qs, false}, {u"error"_qs, said ? QJsonValue(*said) : QJsonValue()}};
     }

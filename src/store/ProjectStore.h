@@ -613,7 +613,9 @@ public:
     // --- Table import
 
     void chooseImportFile();
-    void prepareImport(const QString& url);
+    // Reads the file into a pending import; false when it could not be read, with the reason on
+    // the status line and an earlier pending import left as it was.
+    bool prepareImport(const QString& url);
     // The completion hears the names of the tables that arrived, empty when none did; it is called
     // in every case, also when the import does not start or the window closed meanwhile.
     void importChosenTables(const PendingImport& pending, std::function<void(QStringList)> completion = {});

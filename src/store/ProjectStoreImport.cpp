@@ -184,14 +184,14 @@ void ProjectStore::chooseImportFile()
     if (auto picked = choose(request)) prepareImport(*picked);
 }
 
-void ProjectStore::prepareImport(const QString& url)
+bool ProjectStore::prepareImport(const QString& url)
 {
     auto reading = TableImport::read(url);
     if (!reading) {
         const QString sentence = reading.error().sentence();
         setStatusMessage(sentence);
         m_log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
-        return;
+        return false;
     }
     PendingImport pending;
     pending.url = url;
@@ -205,6 +205,7 @@ void ProjectStore::prepareImport(const QString& url)
     }
     if (reading->candidates.size() == 1) pending.chosen.insert(reading->candidates.first().name);
     setPendingImport(pending);
+    return true;
 }
 
 void ProjectStore::importChosenTables(const PendingImport& pending,

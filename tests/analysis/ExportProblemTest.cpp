@@ -222,7 +222,7 @@ TEST(ExportProblems, OneProjectPerProblem)
                               r.thenSteps = {step(V::setText)};
                           }),
                      step(V::setText)});
-             // The screen's own handlers and nested module steps are not checked.
+             // The screen's own handlers are checked like a control's; nested module steps are not.
              handle(*home(p), ActionTrigger::opening, {step(V::setText)});
              ProjectVariable total;
              total.name = u"Total"_qs;
@@ -231,7 +231,8 @@ TEST(ExportProblems, OneProjectPerProblem)
              sync->steps = {step(V::goBack), step(V::openScreen),
                             step(V::branch, [](ActionRule& r) { r.thenSteps = {step(V::setText)}; })};
          },
-         {"Home · Save · Tapped, step 2: SetText has no target object.",
+         {"Home · Opening, step 1: SetText has no target object.",
+          "Home · Save · Tapped, step 2: SetText has no target object.",
           "Home · Save · Tapped, step 3: SetText has no target object.",
           "Module Sync, step 2: OpenScreen has no screen to go to.",
           "Module Sync, step 3: If … Otherwise has no question to ask."}},
@@ -313,6 +314,20 @@ TEST(ExportProblems, OneProjectPerProblem)
         c.change(*project);
         EXPECT_EQ(exportTexts(*project), c.expected) << c.what;
     }
+}
+
+TEST(ExportProblems, StepsOnAScreensOwnHandlersAreCheckedLikeAControls)
+{
+    const auto project = fitProject();
+    auto shown = home(*project);
+    handle(*shown, ActionTrigger::appears,
+           {step(V::goToTab), step(V::openArea), step(V::setEnabled), step(V::setVisible),
+            step(V::setVisible, [&](ActionRule& r) { r.targetObjectID = shown->navigationBar->id; })});
+    EXPECT_EQ(exportTexts(*project),
+              (QStringList{"Home · Shown, step 1: GoToTab has no tab to switch to.",
+                           "Home · Shown, step 2: OpenArea points at an area that is gone.",
+                           "Home · Shown, step 3: SetEnabled has no target object.",
+                           "Home · Shown, step 4: SetVisible has no target object."}));
 }
 
 TEST(ExportProblems, AFreshIdForEveryProblem)

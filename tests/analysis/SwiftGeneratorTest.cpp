@@ -26,8 +26,11 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::literal, "", "\"\""},
         {SwiftGenerator::literal, "a\\n", "\"a\\\\n\""},
         {SwiftGenerator::literal, "say \"hi\"\n\tnow", "\"say \\\"hi\\\"\\n\\tnow\""},
+        // Line ends of every kind and other control characters are escaped: raw, Swift refuses them.
         {SwiftGenerator::literal, "one\r\ntwo\rthree", "\"one\\r\\ntwo\\rthree\""},
         {SwiftGenerator::literal, "a\x0b\x7f\u2028b", "\"a\\u{B}\\u{7F}\\u{2028}b\""},
+        {SwiftGenerator::literal, u"bell\u0007 nul\u0000 del\u007F"_qs,
+         "\"bell\\u{7} nul\\u{0} del\\u{7F}\""},
         {SwiftGenerator::identifier, "  my   new list  ", "myNewList"},
         {SwiftGenerator::identifier, "Home Screen", "HomeScreen"},
         {SwiftGenerator::identifier, "home screen", "homeScreen"},

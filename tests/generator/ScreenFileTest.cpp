@@ -87,6 +87,17 @@ TEST(ScreenFile, EmptyScreenIsHeaderStateAndView)
     EXPECT_TRUE(screenFile(analysis, *orders).endsWith(u"}\n"_qs));
 }
 
+TEST(ScreenFile, ACarriageReturnInADesignTextIsEscaped)
+{
+    const auto home = screen(u"Home"_qs);
+    place<KLabel>(home, u"Note"_qs, u"one\r\ntwo\rthree"_qs);
+    const auto app = project(u"App"_qs, {home});
+    const SwiftGenerator analysis(*app);
+    const QString file = screenFile(analysis, *home);
+    EXPECT_FALSE(file.contains(u'\r'));
+    EXPECT_TRUE(file.contains(u"\"one\\r\\ntwo\\rthree\""_qs)) << qPrintable(file);
+}
+
 TEST(ScreenFile, ScreenNamedScreenKeepsItsWholeName)
 {
     const auto only = screen(u"Screen"_qs);

@@ -100,6 +100,11 @@ TEST(StepVerbs, ControlVerbsNeedATargetOfTheRightClass)
     EXPECT_TRUE(f.code(ActionVerb::setValue, on(*f.heading)).isEmpty());
     EXPECT_EQ(f.code(ActionVerb::clearText, on(*f.name)), QStringList{u"home.name = \"\""_qs});
     EXPECT_TRUE(f.code(ActionVerb::clearText, on(*f.paid)).isEmpty());
+    // A date picker goes back to its designed date, as in the preview.
+    f.due->date = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+    f.due->mode = KDatePicker::Mode::time;
+    EXPECT_EQ(f.code(ActionVerb::clearText, on(*f.due)),
+              QStringList{u"home.due = PickerText.time(from: \"09:30\", or: Date())"_qs});
     EXPECT_EQ(f.code(ActionVerb::toggleValue, on(*f.paid)), QStringList{u"home.paid.toggle()"_qs});
     EXPECT_TRUE(f.code(ActionVerb::toggleValue, on(*f.name)).isEmpty());
     EXPECT_EQ(f.code(ActionVerb::copyValue, on(*f.name, [&](ActionRule& r) { r.sourceObjectID = f.size->id; })),

@@ -318,3 +318,30 @@ TEST(PaperLayout, SumsTaxLinesAndSpacersPlaceTheirPieces)
     EXPECT_DOUBLE_EQ(rules[1].thickness, 0.5);
     EXPECT_DOUBLE_EQ(laid.cursor.y, afterSum - 20 * 1.14);
 }
+
+TEST(PaperLayout, TaxLinesStayTogetherOverAPageBreak)
+{
+    MemoryTables tables;
+    tables.rows[u"Lines"_qs] = {{{u"price"_qs, u"10"_qs}, {u"rate"_qs, u"19"_qs}},
+                                {{u"price"_qs, u"20"_qs}, {u"rate"_qs, u"7"_qs}}};
+    auto tax = block(PaperBlockKind::tax);
+    tax->table = u"Lines"_qs;
+    tax->column = u"price"_qs;
+    tax->rateColumn = u"rate"_qs;
+    const auto s = PaperPainter::style(*barePaper());
+    // Net, two rates and the total: three body lines, the total's gap and its larger line.
+    const double height = 3 * s.body + 0.9 * s.gap + 1.25 * s.body;
+    const QStringList labels{u"Net"_qs, u"7 % of €20.00"_qs, u"19 % of €10.00"_qs, u"Total"_qs};
+    // Room for the net line alone, room for the block, and one point too little.
+    for (const auto& [room, pages] :
+         {std::pair{1.5 * s.body, 2}, std::pair{height + 0.5, 1}, std::pair{height - 1, 2}}) {
+        auto paper = barePaper();
+        paper->blocks = {spacer(786 - 56 - room), tax};
+        const Laid laid = laidOut(*paper, tables);
+        ASSERT_EQ(laid.cursor.pages.size(), pages) << room;
+        QStringList seen;
+        for (const Piece::Text& text : piecesOf<Piece::Text>(laid.cursor.pages.last()))
+            if (!text.trailing) seen.append(text.text);
+        EXPECT_EQ(seen, labels) << room;
+    }
+}

@@ -1,6 +1,7 @@
 // Repetitions printed as tables: geometry, sums carried over page breaks, bands and rules by look.
 
 #include "preview/InvoicePaper.h"
+#include "preview/PdfTools.h"
 #include "preview/papers/PaperPainter.h"
 
 #include <gtest/gtest.h>
@@ -166,12 +167,43 @@ TEST(PaperTable, LooksDrawBandsOrRulesBetweenRows)
         ASSERT_EQ(fills.size(), 3);
         for (int f = 0; f < 3; ++f) {
             const double top = firstTop - (2 * f + 1) * ledgerLeading;
-            EXPECT_DOUBLE_EQ(fills[f].rect.y(), top - 0.25 * ledgerBody);
+            EXPECT_DOUBLE_EQ(fills[f].rect.y(), top - 0.725 * ledgerBody - 0.5 * ledgerLeading);
             EXPECT_DOUBLE_EQ(fills[f].rect.height(), ledgerLeading);
             EXPECT_DOUBLE_EQ(fills[f].rect.width(), 595 - 2 * s.margin);
             EXPECT_EQ(fills[f].colour.rgba(), PaperPainter::grey(0.95).rgba());
         }
     }
+}
+
+TEST(PaperTable, EveryLedgerRowStaysReadableOverItsBand)
+{
+    const Table t = tablePaper(PaperLook::ledger, {item, qty});
+    const QByteArray pdf = PaperPainter::pdf(*t.paper, {{}}, lines(8).source()).value_or(QByteArray());
+    ASSERT_FALSE(pdf.isEmpty());
+    const int dpi = 150;
+    const QImage page = renderPage(pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double scale = dpi / 72.0;
+    const auto darkest = [&](const PdfWord& word) {
+        int least = 255;
+        for (int y = int(word.yMin * scale); y <= int(word.yMax * scale); ++y)
+            for (int x = int(word.xMin * scale); x <= int(word.xMax * scale); ++x)
+                least = std::min(least, page.pixelColor(x, y).lightness());
+        return least;
+    };
+    QStringList seen;
+    for (const PdfWord& word : pdfWords(pdf)) {
+        if (word.text != u"Item") continue;
+        seen.append(word.text);
+        EXPECT_LT(darkest(word), 120) << "row " << seen.size();
+    }
+    EXPECT_EQ(seen.size(), 9) << "the heading and the eight rows";
+    // The bands are there: a grey stripe between the letters of a banded row.
+    const auto bands = piecesOf<Piece::Fill>(run(*t.paper, lines(8)).first());
+    ASSERT_EQ(bands.size(), 4);
+    const QRectF band = bands.first().rect;
+    EXPECT_EQ(page.pixelColor(int(300 * scale), int((842 - band.center().y()) * scale)).lightness(),
+              PaperPainter::grey(0.95).lightness());
 }
 
 TEST(PaperTable, CellsAreShownByTheirColumnTypeWithTwoDecimals)

@@ -164,6 +164,9 @@ TEST(StagedCloudStore, ARowNeedsAKey)
     people.source.keyColumn = u"Key"_qs;
     EXPECT_EQ(store.save({QString(), u"Ann"_qs}, people).error().description(), refusal);
     EXPECT_EQ(store.save({}, people).error().description(), refusal);
+    // Nothing without a key was stored, so removing a row without one takes nothing away.
+    EXPECT_TRUE(store.remove(QString(), people));
+    people.source.keyColumn.clear();
     EXPECT_EQ(store.remove(QString(), people).error().description(), refusal);
     people.source.keyColumn = u"Id"_qs;
     EXPECT_EQ(store.save({u"1"_qs, u"Ann"_qs}, people).error().description(), refusal);

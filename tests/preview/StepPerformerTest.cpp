@@ -1,6 +1,7 @@
 #include "InvoicePaper.h"
 #include "PerformerSupport.h"
 
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -275,6 +276,23 @@ TEST(StepPerformer, ControlValuesAndStepResults)
     p.runtime->setTextValue(u"3 kg"_qs, *field);
     EXPECT_TRUE(p.perform(copy));
     EXPECT_EQ(p.runtime->numberValues().value(slider->id), 50.0);
+}
+
+TEST(StepPerformer, ClearTextSetsADatePickerBackToItsDesignedDate)
+{
+    Performing p;
+    auto picker = std::make_shared<KDatePicker>(
+        u"Start"_qs, u"Start"_qs, QDateTime(QDate(2026, 3, 4), QTime(9, 30)), KDatePicker::Mode::time);
+    p.screen->scrollForm->append(picker);
+    p.start(p.screen);
+    p.runtime->setDateValue(QDateTime(QDate(2026, 3, 4), QTime(17, 45)), *picker);
+    ASSERT_EQ(p.runtime->currentValueText(*picker), u"17:45"_qs);
+
+    auto clear = ActionRule::make(ActionVerb::clearText);
+    clear->targetObjectID = picker->id;
+    EXPECT_TRUE(p.perform(clear));
+    EXPECT_EQ(p.runtime->dateValue(*picker), picker->date);
+    EXPECT_EQ(p.runtime->currentValueText(*picker), QString());
 }
 
 TEST(StepPerformer, TimeNowIsWrittenTheWayTheTargetShowsTime)

@@ -80,6 +80,36 @@ TEST(Variables, TheInnermostScopeWins)
     EXPECT_EQ(p.runtime->variableValues().value(u"Count"_qs), u"4");
 }
 
+TEST(Variables, AnotherLetterCaseNeverReachesAnotherScope)
+{
+    Play p;
+    auto home = p.addScreen(u"Home"_qs);
+    auto other = p.addScreen(u"Other"_qs);
+    auto module = KelvaModule::make(u"Counter"_qs);
+    p.project->modules.append(module);
+    p.project->variables = {
+        variable(u"Count"_qs, ColumnType::text, u"app"_qs),
+        variable(u"count"_qs, ColumnType::integer, u"1"_qs, ProjectVariable::Scope::screen(other->id)),
+        variable(u"tally"_qs, ColumnType::integer, u"1"_qs, ProjectVariable::Scope::module(module->id)),
+        variable(u"Tally"_qs, ColumnType::text, u"app"_qs)};
+    p.start(home);
+
+    // On Home the screen variable count of Other is out of sight: neither it nor the app's Count
+    // changes.
+    p.runtime->setVariable(u"count"_qs, u"abc"_qs);
+    EXPECT_EQ(p.runtime->variableValues().value(u"Count"_qs), u"app");
+    EXPECT_EQ(p.runtime->variableValues().value(u"count"_qs), u"1");
+
+    // Inside the module the exact spelling names the app's Tally, not the module's tally.
+    p.runtime->setInsideModule(module->id);
+    p.runtime->setVariable(u"Tally"_qs, u"abc"_qs);
+    EXPECT_EQ(p.runtime->variableValues().value(u"Tally"_qs), u"abc");
+    EXPECT_EQ(p.runtime->variableValues().value(u"tally"_qs), u"1");
+    p.runtime->setVariable(u"tally"_qs, u"5"_qs);
+    EXPECT_EQ(p.runtime->variableValues().value(u"tally"_qs), u"5");
+    EXPECT_EQ(p.runtime->variableValues().value(u"Tally"_qs), u"abc");
+}
+
 TEST(Variables, RememberedValuesLastFromPlayToPlay)
 {
     Play p;

@@ -178,3 +178,25 @@ TEST(WriteBack, StagedCalendarAndCloud)
         return p.runtime->notice() == u"Staged iCloud \u2014 the change to Visits went nowhere real.";
     }));
 }
+
+TEST(WriteBack, AStagedCloudDeleteOfARowWithoutAKeyRemovesIt)
+{
+    Performing p;
+    auto visits = table(u"Visits"_qs, {column(u"Key"_qs), column(u"Day"_qs)});
+    visits.source.kind = TableSource::Kind::cloud;
+    visits.source.keyColumn = u"Key"_qs;
+    visits.source.writeBack.to = WriteBack::Destination::cloud;
+    visits.source.writeBack.keyColumn = u"Key"_qs;
+    p.project->schema.tables.append(visits);
+    p.start(p.screen);
+    const Record keyless{{u"Key"_qs, QString()}, {u"Day"_qs, u"2025-03-03"_qs}};
+    const Record keyed{{u"Key"_qs, u"1"_qs}, {u"Day"_qs, u"2025-03-04"_qs}};
+    auto database = p.runtime->database();
+    database.insert(u"Visits"_qs, {keyed});
+    p.runtime->setDatabase(database);
+    p.steps->writeBack(p.runtime, RowChange::remove, keyless, visits, {keyless, keyed});
+    EXPECT_TRUE(waitUntil([&] {
+        return p.runtime->notice() == u"Staged iCloud \u2014 the change to Visits went nowhere real.";
+    })) << qPrintable(p.runtime->notice().value_or(QString()));
+    EXPECT_EQ(p.runtime->database().value(u"Visits"_qs), QList<Record>{keyed});
+}

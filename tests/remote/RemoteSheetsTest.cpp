@@ -1,6 +1,7 @@
 #include "remote/RemoteSupport.h"
 #include "support/FormPicture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,6 +66,35 @@ TEST(RemoteSheetsTest, ImportRefusals)
     const QJsonObject none = f.sendAndWait(commandWith(
         {{u"cmd"_qs, u"import"_qs}, {u"file"_qs, csv}, {u"tables"_qs, QJsonArray{u"Nothing"_qs}}}));
     EXPECT_EQ(none.value(u"ok"_qs), false) << "nothing chosen, nothing arrives";
+}
+
+TEST(RemoteSheetsTest, AnUnreadableFileAfterAnImportIsAFailureOfItsOwn)
+{
+    RemoteFixture f;
+    const QString csv = f.dir.filePath(u"people.csv"_qs);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name,Age\nAda,36\n");
+    file.close();
+    const QString notATable = f.dir.filePath(u"notes.docx"_qs);
+    QFile notes(notATable);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a table");
+    notes.close();
+    ASSERT_TRUE(QDir(f.dir.path()).mkdir(u"folder.csv"_qs));
+    ASSERT_TRUE(
+        f.sendAndWait(commandWith({{u"cmd"_qs, u"import"_qs}, {u"file"_qs, csv}})).value(u"ok"_qs).toBool());
+    const QStringList tablesAfterImport = f.store->project()->schema.tableNames();
+
+    for (const QString& name : {u"notes.docx"_qs, u"none.csv"_qs, u"folder.csv"_qs}) {
+        f.store->setStatusMessage(std::nullopt);
+        const QJsonObject answer =
+            f.sendAndWait(commandWith({{u"cmd"_qs, u"import"_qs}, {u"file"_qs, f.dir.filePath(name)}}));
+        ASSERT_TRUE(f.store->statusMessage()) << qPrintable(name);
+        EXPECT_EQ(answer, (QJsonObject{{u"ok"_qs, false}, {u"error"_qs, *f.store->statusMessage()}}))
+            << qPrintable(name) << " " << compact(answer);
+        EXPECT_EQ(f.store->project()->schema.tableNames(), tablesAfterImport) << qPrintable(name);
+    }
 }
 
 TEST(RemoteSheetsTest, TrySheetPrintsAPaperByName)

@@ -12,6 +12,12 @@
 
 namespace kv::swiftgen {
 
+QString datePickerReset(const KDatePicker& picker, const QString& path)
+{
+    return path + u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
+           SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs;
+}
+
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object)
 {
     Code code;

@@ -248,12 +248,9 @@ void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code
         case ObjectKind::textArea:
             code.line(p + u" = \"\""_qs);
             break;
-        case ObjectKind::datePicker: {
-            const auto& picker = static_cast<const KDatePicker&>(*field);
-            code.line(p + u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
-                      SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs);
+        case ObjectKind::datePicker:
+            code.line(datePickerReset(static_cast<const KDatePicker&>(*field), p));
             break;
-        }
         case ObjectKind::picker:
             code.line(p + u" = "_qs + QString::number(static_cast<const KPicker&>(*field).selectedIndex));
             break;

@@ -4,6 +4,7 @@
 #include "generator/steps/StepVerbs.h"
 
 #include "core/authoring/NewStep.h"
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
@@ -58,9 +59,11 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
         }
         return true;
     case ActionVerb::clearText:
-        if (object && path &&
-            (object->kind() == ObjectKind::textField || object->kind() == ObjectKind::textArea))
+        if (!object || !path) return true;
+        if (object->kind() == ObjectKind::textField || object->kind() == ObjectKind::textArea)
             code.line(*path + u" = \"\""_qs);
+        else if (object->kind() == ObjectKind::datePicker)
+            code.line(datePickerReset(static_cast<const KDatePicker&>(*object), *path));
         return true;
     case ActionVerb::toggleValue:
         if (object && path && object->kind() == ObjectKind::switchControl) code.line(*path + u".toggle()"_qs);

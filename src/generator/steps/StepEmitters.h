@@ -16,6 +16,7 @@
 
 namespace kv {
 class KCalendar;
+class KDatePicker;
 }
 
 namespace kv::swiftgen {
@@ -44,6 +45,8 @@ std::optional<QString> cellExpression(const SwiftGenerator& analysis, const Kelv
 
 // The statements that put the text into the control, by its class; empty when it takes no text.
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object);
+// The statement that sets a date picker back to its designed date, as Clear Form and Clear Text do.
+QString datePickerReset(const KDatePicker& picker, const QString& path);
 // A Double expression as the text a column of that type stores: fixed places for numeric columns.
 QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
 // What a name of a Calculate formula reads: a control of the screen's form, else the most local

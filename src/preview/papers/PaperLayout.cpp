@@ -159,6 +159,10 @@ void layoutBlock(const PaperBlock& block, Cursor& cursor, Scope& scope, const Ke
     }
     case PaperBlockKind::tax: {
         const auto lines = taxLines(block, scope, source, paper);
+        // The lines stay together: a net line alone at the foot of a page reads as a wrong total.
+        // Only a block taller than a whole page is left to break line by line.
+        const double blockHeight = double(lines.size() - 1) * s.body + 0.9 * s.gap + 1.25 * s.body;
+        if (blockHeight <= cursor.top - cursor.bottom) ensureRoom(cursor, blockHeight);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const bool last = i == lines.size() - 1;
             const double size = last ? s.body * 1.25 : s.body;

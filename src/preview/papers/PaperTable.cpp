@@ -85,6 +85,9 @@ void layoutTable(const PaperBlock& block, const PaperBlock& tableRow, const QLis
     // The header and the first rows start on the same page.
     ensureRoom(cursor, 3 * s.leading);
     header();
+    // Ledger bands lie behind the rows: each goes in among the page's pieces before any cell of the
+    // table on that page, so no row drawn earlier is covered by the band of the next.
+    qsizetype bandsAt = cursor.pages.last().pieces.size();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const PaperSource::Row& row = rows[i];
         if (cursor.bottom > cursor.y - s.leading) {
@@ -93,10 +96,16 @@ void layoutTable(const PaperBlock& block, const PaperBlock& tableRow, const QLis
             header();
             carried();
             cursor.y -= s.leading;
+            bandsAt = cursor.pages.last().pieces.size();
         }
-        if (s.look == PaperLook::ledger && i % 2 == 1)
-            place(cursor,
-                  {Piece::Fill{QRectF(s.margin, cursor.y - 0.25 * s.body, W, s.leading), grey(0.95)}});
+        if (s.look == PaperLook::ledger && i % 2 == 1) {
+            // The row's letters stand between 1.2 and 0.25 sizes below its top; the band is one
+            // leading high around their middle.
+            const double middle = cursor.y - 0.725 * s.body;
+            cursor.pages.last().pieces.insert(
+                bandsAt++,
+                {Piece::Fill{QRectF(s.margin, middle - 0.5 * s.leading, W, s.leading), grey(0.95)}});
+        }
         for (qsizetype c = 0; c < columns.size(); ++c) {
             QString text = row.value(columns[c].column);
             if (source.type)

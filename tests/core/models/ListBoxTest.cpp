@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <algorithm>
 #include <limits>
 
 using namespace kv;
@@ -249,3 +252,20 @@ TEST(KListBox, SortedRows)
 }
 
 } // namespace
+
+TEST(KListBox, SortedRowsInNaturalOrderUnderTheCLocale)
+{
+    // A program started with LANG=C gets the C locale by default, where the collator has no
+    // numeric mode.
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const QList<QStringList> rows{{u"item 10"_qs},  {u"Item 2"_qs},  {u"item 1"_qs}, {u"apple"_qs},
+                                  {u"item 02b"_qs}, {u"item 2a"_qs}, {u"10"_qs},     {u"9"_qs}};
+    const QStringList ascending{u"9"_qs,      u"10"_qs,      u"apple"_qs,    u"item 1"_qs,
+                                u"Item 2"_qs, u"item 2a"_qs, u"item 02b"_qs, u"item 10"_qs};
+    EXPECT_EQ(firstCells(KListBox::sortedRows(rows, 0, true, ColumnType::text)), ascending);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(firstCells(KListBox::sortedRows(rows, 0, false, ColumnType::text)), descending);
+    QLocale::setDefault(saved);
+}

@@ -21,6 +21,57 @@ std::optional<QString> cellAt(const QStringList& row, qint64 column)
     return row.at(qsizetype(column));
 }
 
+// Texts in the order a file browser shows them, for where the collator cannot: runs of digits
+// compare by their value ("item 2" before "item 10"), everything else letter case ignored.
+int listBoxNaturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a.at(i).isDigit();
+        const bool digitB = b.at(j).isDigit();
+        if (digitA && digitB) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a.at(endA).isDigit())
+                ++endA;
+            while (endB < b.size() && b.at(endB).isDigit())
+                ++endB;
+            qsizetype startA = i;
+            qsizetype startB = j;
+            while (startA + 1 < endA && a.at(startA).digitValue() == 0)
+                ++startA;
+            while (startB + 1 < endB && b.at(startB).digitValue() == 0)
+                ++startB;
+            if (endA - startA != endB - startB) return endA - startA < endB - startB ? -1 : 1;
+            for (; startA < endA; ++startA, ++startB) {
+                const int x = a.at(startA).digitValue();
+                const int y = b.at(startB).digitValue();
+                if (x != y) return x < y ? -1 : 1;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (digitA != digitB) return digitA ? -1 : 1;
+        qsizetype endA = i;
+        qsizetype endB = j;
+        while (endA < a.size() && !a.at(endA).isDigit())
+            ++endA;
+        while (endB < b.size() && !b.at(endB).isDigit())
+            ++endB;
+        const int words = QStringView(a)
+                              .sliced(i, endA - i)
+                              .compare(QStringView(b).sliced(j, endB - j), Qt::CaseInsensitive);
+        if (words != 0) return words < 0 ? -1 : 1;
+        i = endA;
+        j = endB;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
 std::optional<double> numberInCell(const QStringList& row, qint64 column)
 {
     const auto cell = cellAt(row, column);
@@ -182,8 +233,12 @@ QList<QStringList> KListBox::sortedRows(const QList<QStringList>& rows, qint64 c
         cells.reserve(rows.size());
         for (const QStringList& row : rows)
             cells.append(nfc(cellAt(row, column).value_or(QString())));
+        // The C and POSIX locales leave the collator without its numeric mode: "item 10" would come
+        // before "item 2". There the order is our own.
+        const bool collatorKnowsNumbers = collator.compare(u"2"_qs, u"10"_qs) < 0;
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const int comparison = collator.compare(cells.at(a), cells.at(b));
+            const int comparison = collatorKnowsNumbers ? collator.compare(cells.at(a), cells.at(b))
+                                                        : listBoxNaturalCompare(cells.at(a), cells.at(b));
             return ascending ? comparison < 0 : comparison > 0;
         });
     }

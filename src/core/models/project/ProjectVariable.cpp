@@ -3,6 +3,8 @@
 #include "core/values/CellText.h"
 #include "core/values/JsonWriter.h"
 
+#include <algorithm>
+
 namespace kv {
 
 ProjectVariable::Scope ProjectVariable::Scope::decode(JsonReader& r)
@@ -69,6 +71,12 @@ std::optional<ProjectVariable> ProjectVariable::named(const QString& name, const
                                                       const QList<ProjectVariable>& all)
 {
     const auto inSight = visible(screen, module, all);
+    for (auto it = inSight.rbegin(); it != inSight.rend(); ++it)
+        if (it->name == name) return *it;
+    // A name spelt exactly as a variable of another scope means that variable, never one in sight
+    // that differs only in letter case: "count" of a screen is not the app's "Count".
+    if (std::ranges::any_of(all, [&](const ProjectVariable& v) { return v.name == name; }))
+        return std::nullopt;
     for (auto it = inSight.rbegin(); it != inSight.rend(); ++it)
         if (it->name.compare(name, Qt::CaseInsensitive) == 0) return *it;
     return std::nullopt;

@@ -43,7 +43,9 @@ struct ProjectVariable
     static QList<ProjectVariable> visible(const std::optional<QUuid>& screen,
                                           const std::optional<QUuid>& module,
                                           const QList<ProjectVariable>& all);
-    // The variable in sight with that name (letter case ignored); a later one hides an earlier one.
+    // The variable in sight with that name; a later one hides an earlier one. The exact spelling
+    // wins, then one that differs only in letter case, unless a variable out of sight has the exact
+    // spelling.
     static std::optional<ProjectVariable> named(const QString& name, const std::optional<QUuid>& screen,
                                                 const std::optional<QUuid>& module,
                                                 const QList<ProjectVariable>& all);
