@@ -38,15 +38,13 @@ std::expected<QStringList, PictureFailure> readPicture(const QString& path, Text
 {
     const QString fileName = QFileInfo(path).fileName();
     // Only a regular file: a pipe or a device under the name would hold the reading forever.
+    const QString cannotOpen = fileName + u" is not a picture this computer can open."_qs;
     QFile file(path);
-    if (!RegularFile::open(file))
-        return std::unexpected(Failure::unreadable(fileName + u" is not a picture this Mac can open."_qs));
+    if (!RegularFile::open(file)) return std::unexpected(Failure::unreadable(cannotOpen));
     QImageReader reader(&file);
     // A phone's photo is stored as the sensor saw it, with a note on how to turn it.
     reader.setAutoTransform(true);
-    if (!reader.canRead())
-        return std::unexpected(
-            Failure::unreadable(fileName + u" is not a picture this computer can open."_qs));
+    if (!reader.canRead()) return std::unexpected(Failure::unreadable(cannotOpen));
     const QImage picture = reader.read();
     if (picture.isNull()) return std::unexpected(Failure::unreadable(fileName + u" could not be drawn."_qs));
     auto lines = recognizeLines(picture, recognizer);
