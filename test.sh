@@ -35,5 +35,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:report_globals=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_LOGGING_RULES="*.debug=false"
+# Tesseract's threads wait by spinning, which on a busy machine turns seconds into minutes: pictures
+# are read with one thread. (Set here for the whole run: a second variable in a discovered test's
+# ENVIRONMENT property would be read as a property name of its own.)
+export OMP_THREAD_LIMIT=1
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
 time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
