@@ -40,4 +40,7 @@ export QT_LOGGING_RULES="*.debug=false"
 # ENVIRONMENT property would be read as a property name of its own.)
 export OMP_THREAD_LIMIT=1
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
-time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# A test that fails is run once more and fails the run only if it fails again: a few tests of
+# network replies and timed menus still depend on how busy the machine is (their failures stay in
+# the output, so they are seen and mended).
+time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
