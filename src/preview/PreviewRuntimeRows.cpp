@@ -24,21 +24,6 @@ QStringList shownRow(const Record& row, const QStringList& columns)
     return cells;
 }
 
-// The classes that keep rows set for them even when they are bound to a table.
-bool keepsSetRows(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::model:
-    case ObjectKind::chart:
-    case ObjectKind::photoGrid:
-    case ObjectKind::listBox:
-    case ObjectKind::calendar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QList<QStringList> PreviewRuntime::rowsOfTable(const QString& table) const
@@ -62,7 +47,7 @@ QList<QStringList> PreviewRuntime::rowsForBoundControl(const KelvasterObject& co
 {
     const auto set = m_listRows.constFind(control.id);
     if (set != m_listRows.constEnd()) {
-        if (keepsSetRows(control.kind()) && boundTable(control)) return *set;
+        if (listsRows(control)) return *set;
         if (!table) return *set;
     } else if (!table) {
         return {};

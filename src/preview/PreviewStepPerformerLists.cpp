@@ -39,20 +39,6 @@ constexpr qint64 bigTableRowCap = 20000;
 // How many rows a fetch reads.
 constexpr qint64 fetchLimit = 1000;
 
-bool listsKind(const KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::model:
-    case ObjectKind::chart:
-    case ObjectKind::photoGrid:
-    case ObjectKind::listBox:
-    case ObjectKind::calendar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QStringList recordCells(const Record& record, const QStringList& columns)
 {
     QStringList cells;
@@ -135,7 +121,7 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
         records.append(std::move(record));
     }
     rt.setSourceRows(table.name, std::move(records));
-    if (listsKind(target) && boundTable(target)) {
+    if (listsRows(target)) {
         auto shown = rt.listRows();
         shown.insert(target.id, paddedListRows(rows, target));
         rt.setListRows(std::move(shown));
@@ -283,7 +269,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
     }
     case ActionVerb::loadRelated:
     case ActionVerb::filterList: {
-        if (!target || !listsKind(*target) || !boundTable(*target) || !table) co_return true;
+        if (!target || !listsRows(*target) || !table) co_return true;
         const QString value = rt.stepText(step, project, request.facts);
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
@@ -305,7 +291,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         co_return true;
     }
     case ActionVerb::sortList: {
-        if (!target || !listsKind(*target) || !boundTable(*target)) co_return true;
+        if (!target || !listsRows(*target)) co_return true;
         // A column index that is not a finite whole number in range sorts nothing.
         if (!std::isfinite(step.numberValue) || std::abs(step.numberValue) > 1e9) co_return true;
         rt.sortList(target, qint64(std::trunc(step.numberValue)), true);
