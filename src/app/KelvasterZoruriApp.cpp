@@ -1,10 +1,13 @@
 #include "app/KelvasterZoruriApp.h"
 
+#include "ai/AIDesignSession.h"
 #include "app/EditingCommands.h"
 #include "designer/AboutWindow.h"
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
+#include "designer/ai/AIDesignWindow.h"
 #include "platform/AppDataFolders.h"
+#include "storage/DesignerSettings.h"
 #include "store/RemoteCommand.h"
 
 #include <QApplication>
@@ -19,13 +22,16 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
     : QObject(parent), m_services(std::move(services)), m_sessions(sessions)
 {
     if (!m_services.makeWindow)
-        m_services.makeWindow = [](const QString& identifier) -> QWidget* {
+        m_services.makeWindow = [this](const QString& identifier) -> QWidget* {
             if (identifier == u"classes"_qs) {
                 auto* window = new ClassSheetView;
                 window->resize(980, 660);
                 return window;
             }
             if (identifier == u"about"_qs) return new AboutWindow;
+            if (identifier == u"ai-design"_qs)
+                return new AIDesignWindow(AIDesignSession::shared(), DesignerSettings::shared(), m_sessions,
+                                          {[this](const QUuid& id) { openProjectWindow(id); }, {}});
             return nullptr;
         };
     RemoteControl::Host host;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A Messages API on this computer for tests: it reads one whole HTTP request per connection and
-// answers with real HTTP, the body sent in chunks a few milliseconds apart, so that lines and
+// answers each with the same real HTTP, the body sent in chunks a few milliseconds apart, so that lines and
 // characters arrive split across reads. It can also drop the connection before the body ends,
 // or keep it open without ending the body.
 
@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTcpServer>
@@ -52,9 +54,12 @@ public:
     bool answering() const { return m_answering; }
 
     // One header of the request as it arrived, by its lower-case name; empty when absent.
-    QByteArray header(const QByteArray& name) const
+    QByteArray header(const QByteArray& name) const { return headerIn(m_head, name); }
+
+private:
+    static QByteArray headerIn(const QByteArray& head, const QByteArray& name)
     {
-        for (const QByteArray& line : m_head.split('\n')) {
+        for (const QByteArray& line : head.split('\n')) {
             const qsizetype colon = line.indexOf(':');
             if (colon > 0 && line.left(colon).trimmed().toLower() == name)
                 return line.mid(colon + 1).trimmed();
@@ -62,19 +67,27 @@ public:
         return {};
     }
 
-private:
     void read(QTcpSocket* socket)
     {
-        m_received += socket->readAll();
-        const qsizetype end = m_received.indexOf("\r\n\r\n");
-        if (end < 0 || m_answering) return;
-        m_head = m_received.left(end);
-        const qsizetype length = header("content-length").toLongLong();
-        if (m_received.size() < end + 4 + length) return;
-        m_body = m_received.mid(end + 4, length);
+        QByteArray& received = m_received[socket];
+        received += socket->readAll();
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        if (end < 0 || m_answered.contains(socket)) return;
+        const QByteArray head = received.left(end);
+        const qsizetype length = headerIn(head, "content-length").toLongLong();
+        if (received.size() < end + 4 + length) return;
+        // Every connection gets the same answer; the last request is the one kept.
+        m_head = head;
+        m_body = received.mid(end + 4, length);
+        m_answered.insert(socket);
         m_answering = true;
+        m_done = false;
         QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this] {
             if (!m_done) m_clientLeft = true;
+        });
+        QObject::connect(socket, &QObject::destroyed, &m_server, [this, socket] {
+            m_received.remove(socket);
+            m_answered.remove(socket);
         });
         socket->write(
             "HTTP/1.1 " + m_answer.status +
@@ -109,7 +122,8 @@ private:
 
     CannedAnswer m_answer;
     QTcpServer m_server;
-    QByteArray m_received;
+    QHash<QTcpSocket*, QByteArray> m_received;
+    QSet<QTcpSocket*> m_answered;
     QByteArray m_head;
     QByteArray m_body;
     int m_connections = 0;

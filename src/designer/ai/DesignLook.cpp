@@ -1,0 +1,32 @@
+#include "designer/ai/DesignLook.h"
+
+#include "designer/Symbol.h"
+
+#include <QLabel>
+
+namespace kv::DesignLook {
+
+QLabel* wrapping(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = Theme::label(text, font, colour, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return label;
+}
+
+QLabel* line(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = Theme::label(text, font, colour, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* symbol(const QString& name, double size, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = Theme::label(Symbol::glyph(name), font(size), colour, parent);
+    label->setProperty("systemImage", name);
+    return label;
+}
+
+} // namespace kv::DesignLook

@@ -1,0 +1,135 @@
+#include "designer/ai/DesignPane.h"
+
+#include "ai/AIDesignSession.h"
+#include "ai/DesignWindowTexts.h"
+#include "designer/ai/DesignLook.h"
+#include "designer/ai/DesignPreview.h"
+#include "designer/ai/ProgressBar.h"
+#include "storage/DesignerSettings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+class DesignBanner final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), DesignLook::card(this)); }
+};
+
+} // namespace
+
+DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent)
+    : QWidget(parent), m_session(session), m_settings(settings)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_banner = new DesignBanner(this);
+    m_banner->setObjectName(u"writingBanner"_qs);
+    auto* bannerColumn = new QVBoxLayout(m_banner);
+    bannerColumn->setContentsMargins(20, 12, 20, 12);
+    bannerColumn->setSpacing(8);
+    auto* bannerRow = new QHBoxLayout;
+    m_phrase = DesignLook::line({}, DesignLook::font(12, QFont::Medium), DesignLook::ink(this), m_banner);
+    m_detail = DesignLook::line({}, DesignLook::mono(10), DesignLook::muted(this), m_banner);
+    bannerRow->addWidget(m_phrase, 0, Qt::AlignBaseline);
+    bannerRow->addStretch(1);
+    bannerRow->addWidget(m_detail, 0, Qt::AlignBaseline);
+    bannerColumn->addLayout(bannerRow);
+    m_bar = new ProgressBar(m_banner);
+    bannerColumn->addWidget(m_bar);
+    column->addWidget(m_banner);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(20, 20, 20, 20);
+    contentColumn->setSpacing(18);
+    m_writing = new WritingPreview(content);
+    m_planView = new PlanView(content);
+    m_empty = new EmptyState(
+        [this](const QString& prompt) {
+            m_session.setDescription(prompt);
+            m_session.design();
+        },
+        content);
+    contentColumn->addWidget(m_writing);
+    contentColumn->addWidget(m_planView);
+    contentColumn->addWidget(m_empty);
+    contentColumn->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    column->addWidget(m_scroll, 1);
+
+    for (auto signal : {&AIDesignSession::planChanged, &AIDesignSession::roundsChanged, &AIDesignSession::changesChanged,
+                        &AIDesignSession::notesChanged, &AIDesignSession::problemsChanged})
+        connect(&m_session, signal, this, [this] {
+            m_planStale = true;
+            refresh();
+        });
+    for (auto signal : {&AIDesignSession::isWorkingChanged, &AIDesignSession::glimpseChanged,
+                        &AIDesignSession::elapsedChanged, &AIDesignSession::lastOutputTokensChanged})
+        connect(&m_session, signal, this, &DesignPane::refresh);
+    refresh();
+}
+
+bool DesignPane::showsBanner() const
+{
+    return !m_banner->isHidden();
+}
+
+QString DesignPane::bannerPhrase() const
+{
+    return m_phrase->text();
+}
+
+QString DesignPane::bannerDetail() const
+{
+    return m_detail->text();
+}
+
+void DesignPane::refresh()
+{
+    const bool working = m_session.isWorking();
+    const auto& glimpse = m_session.glimpse();
+    m_banner->setHidden(!working);
+    if (working) {
+        m_phrase->setText(m_session.progressPhrase());
+        m_detail->setText(DesignWindowTexts::bannerDetail(m_session.glimpseParts(), m_session.elapsed()));
+        m_bar->setProgress(m_session.progress(), glimpse.characters == 0);
+    }
+
+    if (working && (!m_session.plan() || glimpse.characters > 0))
+        m_content = Content::writing;
+    else if (m_session.plan())
+        m_content = Content::plan;
+    else
+        m_content = Content::empty;
+    m_writing->setHidden(m_content != Content::writing);
+    m_planView->setHidden(m_content != Content::plan);
+    m_empty->setHidden(m_content != Content::empty);
+    if (m_content == Content::writing) m_writing->display(glimpse);
+    if (m_content == Content::plan && m_planStale) {
+        m_planView->display(m_session);
+        m_planStale = false;
+    }
+    m_empty->setCardsEnabled(m_settings.hasAPIKey() && !working);
+}
+
+} // namespace kv

@@ -1,0 +1,55 @@
+#pragma once
+
+// The right pane of the "Design with AI" window: while a round runs, a banner that says what the
+// AI is doing, how far it has got and for how long; below it, scrolling, the design being
+// written, the plan, or the empty state with its suggestions.
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+
+namespace kv {
+
+class AIDesignSession;
+class DesignerSettings;
+class EmptyState;
+class PlanView;
+class ProgressBar;
+class WritingPreview;
+
+class DesignPane final : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Content { writing, plan, empty };
+
+    DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent = nullptr);
+
+    Content content() const { return m_content; }
+    bool showsBanner() const;
+    QString bannerPhrase() const;
+    QString bannerDetail() const;
+    ProgressBar* progressBar() const { return m_bar; }
+
+    // Reads the session again: called on every change of it.
+    void refresh();
+
+private:
+    AIDesignSession& m_session;
+    DesignerSettings& m_settings;
+    QWidget* m_banner = nullptr;
+    QLabel* m_phrase = nullptr;
+    QLabel* m_detail = nullptr;
+    ProgressBar* m_bar = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    WritingPreview* m_writing = nullptr;
+    PlanView* m_planView = nullptr;
+    EmptyState* m_empty = nullptr;
+    Content m_content = Content::empty;
+    bool m_planStale = true;
+};
+
+} // namespace kv
