@@ -190,9 +190,9 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    DesignLook::fill(scroll->viewport(), DesignLook::card(this));
     auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    DesignLook::fill(content, DesignLook::card(this));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
@@ -397,22 +397,24 @@ QWidget* AIDesignWindow::makeFooter()
     readinessRow->setContentsMargins(0, 0, 0, 0);
     readinessRow->setSpacing(4);
     m_readinessSymbol = DesignLook::symbol(u"checkmark.seal.fill"_qs, 11, Theme::success(), m_readiness);
-    m_readinessText = DesignLook::line({}, DesignLook::font(11), Theme::success(), m_readiness);
-    readinessRow->addWidget(m_readinessSymbol);
-    readinessRow->addWidget(m_readinessText);
-    readinessRow->addStretch(1);
+    m_readinessText = DesignLook::wrapping({}, DesignLook::font(11), Theme::success(), m_readiness);
+    readinessRow->addWidget(m_readinessSymbol, 0, Qt::AlignTop);
+    readinessRow->addWidget(m_readinessText, 1);
     column->addWidget(m_readiness);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    m_use = new ChromeButton(u"Use this design"_qs, u"checkmark"_qs, true, [this] { useDesign(); }, footer);
+    // The usage line goes below the buttons when the column is too narrow for both.
+    auto* buttonRow = new QWidget(footer);
+    auto* buttons = new FlowRow(8, buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_use = new ChromeButton(u"Use this design"_qs, u"checkmark"_qs, true, [this] { useDesign(); }, buttonRow);
     dimWhenDisabled(m_use);
     buttons->addWidget(m_use);
-    buttons->addWidget(new ChromeButton(u"Start over"_qs, u"arrow.uturn.left"_qs, false, [this] { m_session.reset(); }, footer));
-    buttons->addStretch(1);
-    m_usage = DesignLook::line({}, DesignLook::mono(10), DesignLook::muted(this), footer);
+    buttons->addWidget(
+        new ChromeButton(u"Start over"_qs, u"arrow.uturn.left"_qs, false, [this] { m_session.reset(); }, buttonRow));
+    m_usage = DesignLook::line({}, DesignLook::mono(10), DesignLook::muted(this), buttonRow);
     m_usage->setObjectName(u"usage"_qs);
+    m_usage->setMinimumHeight(m_use->sizeHint().height());
     buttons->addWidget(m_usage);
-    column->addLayout(buttons);
+    column->addWidget(buttonRow);
     outer->addLayout(column);
     return footer;
 }

@@ -6,6 +6,14 @@
 
 namespace kv::DesignLook {
 
+void fill(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QLabel* wrapping(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
     QLabel* label = Theme::label(text, font, colour, parent);

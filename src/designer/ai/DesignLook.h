@@ -49,6 +49,8 @@ inline QColor withAlpha(QColor colour, double alpha)
     return colour;
 }
 
+// Fills the widget's background with the colour.
+void fill(QWidget* widget, const QColor& colour);
 // A label that wraps onto as many lines as it needs.
 QLabel* wrapping(const QString& text, const QFont& font, const QColor& colour, QWidget* parent);
 // A label on one line.

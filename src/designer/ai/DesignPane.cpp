@@ -56,7 +56,7 @@ DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWi
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    DesignLook::fill(content, DesignLook::ground(this));
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(20, 20, 20, 20);
     contentColumn->setSpacing(18);
@@ -73,8 +73,7 @@ DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWi
     contentColumn->addWidget(m_empty);
     contentColumn->addStretch(1);
     m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    DesignLook::fill(m_scroll->viewport(), DesignLook::ground(this));
     column->addWidget(m_scroll, 1);
 
     for (auto signal : {&AIDesignSession::planChanged, &AIDesignSession::roundsChanged, &AIDesignSession::changesChanged,

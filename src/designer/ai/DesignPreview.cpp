@@ -70,15 +70,19 @@ int AdaptiveGrid::place(const QRect& rect, bool apply) const
 {
     const int columns = columnsFor(rect.width());
     const int columnWidth = std::max((rect.width() - (columns - 1) * m_spacing) / columns, 1);
+    auto heightOf = [columnWidth](const QLayoutItem* item) {
+        const int wanted = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
+        return std::max(wanted, item->minimumSize().height());
+    };
     int y = rect.y();
     for (qsizetype start = 0; start < m_items.size(); start += columns) {
         int rowHeight = 0;
         for (qsizetype i = start; i < std::min<qsizetype>(start + columns, m_items.size()); ++i)
-            rowHeight = std::max(rowHeight, m_items[i]->sizeHint().height());
+            rowHeight = std::max(rowHeight, heightOf(m_items[i]));
         for (qsizetype i = start; i < std::min<qsizetype>(start + columns, m_items.size()); ++i)
             if (apply)
                 m_items[i]->setGeometry(QRect(rect.x() + int(i - start) * (columnWidth + m_spacing), y, columnWidth,
-                                              m_items[i]->sizeHint().height()));
+                                              heightOf(m_items[i])));
         y += rowHeight + m_spacing;
     }
     return m_items.isEmpty() ? 0 : y - m_spacing - rect.y();
@@ -307,30 +311,32 @@ void PlanView::display(const AIDesignSession& session)
 
 namespace {
 
-// A whole card is one button; it is drawn by hand.
+// A whole card is one button, drawn by hand: its symbol, title and the detail wrapped below.
 class SuggestionCard final : public QAbstractButton
 {
 public:
-    SuggestionCard(const DesignWindowTexts::Suggestion& suggestion, QWidget* parent) : QAbstractButton(parent)
+    SuggestionCard(const DesignWindowTexts::Suggestion& suggestion, QWidget* parent)
+        : QAbstractButton(parent), m_icon(suggestion.icon), m_detail(suggestion.detail)
     {
         setObjectName(suggestion.title);
         setText(suggestion.title);
+        setToolTip(suggestion.detail);
         setCursor(Qt::PointingHandCursor);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 14, 14, 14);
-        column->setSpacing(8);
-        column->addWidget(DesignLook::symbol(suggestion.icon, 18, Theme::accent(), this));
-        column->addWidget(DesignLook::line(suggestion.title, DesignLook::font(12, QFont::Medium), DesignLook::ink(this), this));
-        column->addWidget(DesignLook::wrapping(suggestion.detail, DesignLook::font(11), DesignLook::muted(this), this));
-        column->addStretch(1);
-        for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setMinimumHeight(130);
     }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
     {
-        return {200, std::max(130, layout()->heightForWidth(std::max(width(), 200)))};
+        const int inner = std::max(width - 28, 1);
+        const int detail = QFontMetrics(DesignLook::font(11))
+                               .boundingRect(QRect(0, 0, inner, 10000), Qt::TextWordWrap, m_detail)
+                               .height();
+        const int content = QFontMetrics(DesignLook::font(18)).height() + 8 +
+                            QFontMetrics(DesignLook::font(12, QFont::Medium)).height() + 8 + detail;
+        return std::max(130, content + 28);
     }
 
 protected:
@@ -342,7 +348,27 @@ protected:
         p.setPen(QPen(DesignLook::stroke(this), 1));
         p.setBrush(DesignLook::card(this));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        const QRect inner = rect().adjusted(14, 14, -14, -14);
+        int y = inner.top();
+        const QFont iconFont = DesignLook::font(18);
+        p.setFont(iconFont);
+        p.setPen(Theme::accent());
+        p.drawText(QRect(inner.left(), y, inner.width(), QFontMetrics(iconFont).height()), Qt::AlignLeft,
+                   Symbol::glyph(m_icon));
+        y += QFontMetrics(iconFont).height() + 8;
+        const QFont titleFont = DesignLook::font(12, QFont::Medium);
+        p.setFont(titleFont);
+        p.setPen(DesignLook::ink(this));
+        p.drawText(QRect(inner.left(), y, inner.width(), QFontMetrics(titleFont).height()), Qt::AlignLeft, text());
+        y += QFontMetrics(titleFont).height() + 8;
+        p.setFont(DesignLook::font(11));
+        p.setPen(DesignLook::muted(this));
+        p.drawText(QRect(inner.left(), y, inner.width(), inner.bottom() - y), Qt::AlignLeft | Qt::TextWordWrap, m_detail);
     }
+
+private:
+    QString m_icon;
+    QString m_detail;
 };
 
 } // namespace

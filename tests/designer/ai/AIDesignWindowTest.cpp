@@ -15,6 +15,8 @@
 #include "support/TaskResult.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,6 +124,24 @@ struct AIWindowFixture : test::ClientSettings
     }
 };
 
+// Spins the event loop until the condition holds or the time is up; whether it held.
+bool aiWindowWaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+// Pictures for a person to look at, when KV_SCREENSHOTS names a folder.
+void aiWindowShot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    window->grab().save(folder + u"/ai-"_qs + name + u".png"_qs);
+}
+
 QStringList labelTexts(const QWidget* root)
 {
     QStringList texts;
@@ -136,6 +156,7 @@ TEST(AIDesignWindow, WithoutAKeyTheHintShowsAndSettingsOpen)
     EXPECT_EQ(f.window->windowTitle(), u"Design with AI"_qs);
     EXPECT_EQ(f.window->column(), AIDesignWindow::Column::keyHint);
     EXPECT_TRUE(f.showsText(u"Designing with AI needs your own Anthropic key."_qs));
+    aiWindowShot(f.window.get(), u"no-key"_qs);
     EXPECT_TRUE(f.showsText(u"It goes in the Keychain, and what it costs is billed to you \u2014 which is why designing "
                             u"and previewing stay free."_qs));
     EXPECT_FALSE(f.window->descriptionEditor()->isVisible());
@@ -177,6 +198,7 @@ TEST(AIDesignWindow, ADescriptionIsDesignedStreamedAndShownAsAPlan)
     EXPECT_EQ(f.window->column(), AIDesignWindow::Column::description);
     EXPECT_EQ(f.window->pane()->content(), DesignPane::Content::empty);
     EXPECT_TRUE(labelTexts(f.window->pane()).contains(u"Nothing designed yet"_qs));
+    aiWindowShot(f.window.get(), u"empty"_qs);
     // Blanks and line breaks alone cannot be designed.
     QTest::keyClicks(f.window->descriptionEditor(), u"   "_qs);
     EXPECT_FALSE(f.button(u"Design it"_qs)->isEnabled());
@@ -209,6 +231,7 @@ TEST(AIDesignWindow, ADescriptionIsDesignedStreamedAndShownAsAPlan)
     for (const QString& text : {u"Visit Log"_qs, u"Round 1"_qs, u"SCREENS"_qs, u"TABLES"_qs, u"Clients"_qs,
                                 u"2 columns \u00b7 1 rows"_qs, u"REACHES FOR"_qs, u"Photos"_qs})
         EXPECT_TRUE(pane.contains(text)) << text.toStdString();
+    aiWindowShot(f.window.get(), u"plan"_qs);
     QList<ScreenCard*> cards;
     for (auto* card : f.window->pane()->findChildren<ScreenCard*>())
         if (card->isVisibleTo(f.window.get())) cards << card;
@@ -320,16 +343,58 @@ TEST(AIDesignWindow, StoppingTheFirstRoundLeavesNoTrace)
     EXPECT_EQ(f.window->pane()->content(), DesignPane::Content::writing);
     EXPECT_TRUE(labelTexts(f.window->pane()).contains(u"Waiting for the first screen\u2026"_qs));
     // The seconds count up while it runs.
-    QTRY_VERIFY_WITH_TIMEOUT(f.session.elapsed() >= 2, 5000);
+    ASSERT_TRUE(aiWindowWaitFor([&] { return f.session.elapsed() >= 2 && server.answering(); }));
     EXPECT_EQ(f.window->findChild<QLabel*>(u"elapsed"_qs)->text(), QString::number(f.session.elapsed()) + u" s"_qs);
     EXPECT_EQ(f.window->pane()->bannerDetail(), QString::number(f.session.elapsed()) + u" s"_qs);
     f.click(f.button(u"Stop"_qs));
     EXPECT_FALSE(f.session.isWorking());
+    EXPECT_TRUE(aiWindowWaitFor([&] { return server.sawClientLeave(); }));
     EXPECT_FALSE(f.session.failure());
     EXPECT_FALSE(f.window->findChild<QWidget*>(u"failure"_qs)->isVisible());
     EXPECT_TRUE(f.button(u"Design it"_qs));
     EXPECT_EQ(f.window->descriptionEditor()->toPlainText(), u"A club"_qs);
     EXPECT_EQ(f.window->pane()->content(), DesignPane::Content::empty);
+}
+
+TEST(AIDesignWindow, TheWritingPreviewShowsWhatHasArrived)
+{
+    // Part of a plan, then nothing more: two tables begun (one named so far) and two screen titles,
+    // long enough to be reported as it arrives.
+    const QString part =
+        uR"({"name":"Visit Log","summary":")"_qs + QString(420, u'x') + uR"(","tables":[{"name":"Clients","columns":[{"name":"Name"}]},{"columns":[{"name":"When"}]}],"screens":[{"name":"S1","title":"Clients"},{"name":"S2","title":"A visit"})"_qs;
+    const QByteArray quoted = QJsonDocument(QJsonArray{part}).toJson(QJsonDocument::Compact);
+    CannedAnswer answer;
+    answer.pieces = {R"(data: {"type":"message_start","message":{"usage":{"input_tokens":100}}})"
+                     "\n\n",
+                     R"(data: {"type":"content_block_delta","delta":{"type":"text_delta","text":)" +
+                         quoted.mid(1, quoted.size() - 2) + "}}\n\n"};
+    answer.end = CannedAnswer::End::hold;
+    MessagesServer server(answer);
+    AIWindowFixture f(server.endpoint(), aiWindowKey);
+    QTest::keyClicks(f.window->descriptionEditor(), u"A visit log"_qs);
+    f.click(f.button(u"Design it"_qs));
+    ASSERT_TRUE(aiWindowWaitFor([&] { return f.session.glimpse().screens.size() == 2; }))
+        << f.session.glimpse().screens.join(u',').toStdString();
+    AIWindowFixture::settle();
+    EXPECT_EQ(f.window->pane()->content(), DesignPane::Content::writing);
+    EXPECT_EQ(f.window->pane()->bannerPhrase(), u"Laying out the screens\u2026"_qs);
+    EXPECT_EQ(f.window->pane()->bannerDetail(),
+              u"2 tables \u00b7 2 screens  \u00b7  "_qs + QString::number(f.session.elapsed()) + u" s"_qs);
+    EXPECT_FALSE(f.window->pane()->progressBar()->isIndeterminate());
+    QStringList chips;
+    for (auto* chip : f.window->pane()->findChildren<DesignChip*>())
+        if (chip->isVisibleTo(f.window.get())) chips << chip->name();
+    EXPECT_EQ(chips, (QStringList{u"Clients"_qs, u"\u2026"_qs}));
+    QStringList titles;
+    for (auto* card : f.window->pane()->findChildren<ScreenCard*>())
+        if (card->isVisibleTo(f.window.get())) {
+            EXPECT_TRUE(card->value().isForming);
+            titles << card->value().title;
+        }
+    EXPECT_EQ(titles, (QStringList{u"Clients"_qs, u"A visit"_qs}));
+    aiWindowShot(f.window.get(), u"writing"_qs);
+    f.window->stop();
+    EXPECT_TRUE(aiWindowWaitFor([&] { return server.sawClientLeave(); }));
 }
 
 TEST(AIDesignWindow, FailuresShowWithAWayIntoSettings)
@@ -423,7 +488,7 @@ TEST(ProgressBarTest, FillAndSweep)
     bar.setProgress(1, false);
     bar.show();
     bar.setProgress(0.5, false);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.fillRect().width(), 150.0, 3000);
+    EXPECT_TRUE(aiWindowWaitFor([&] { return bar.fillRect().width() == 150.0; }, 3000)) << bar.fillRect().width();
 
     ProgressBar sweeping;
     sweeping.resize(400, 6);
@@ -432,8 +497,8 @@ TEST(ProgressBarTest, FillAndSweep)
     sweeping.show();
     EXPECT_TRUE(sweeping.slides());
     EXPECT_EQ(sweeping.fillRect().width(), 100);
-    QTRY_VERIFY_WITH_TIMEOUT(sweeping.fillRect().left() > 200, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(sweeping.fillRect().left() < 100, 3000);
+    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() > 200; }, 3000));
+    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() < 100; }, 3000));
     EXPECT_LE(sweeping.fillRect().right(), 400.0);
     sweeping.setProgress(0.2, false);
     EXPECT_EQ(sweeping.fillRect().width(), 80);
