@@ -1,4 +1,9 @@
+#include "ai/AIDesignSession.h"
+#include "designer/ProjectSessions.h"
+#include "designer/ai/AIDesignWindow.h"
 #include "remote/RemoteSupport.h"
+
+#include "ai/MessagesServer.h"
 #include "support/FakeDeviceTooling.h"
 
 #include <QDialog>
@@ -135,4 +140,19 @@ TEST(RemoteScreensTest, APhonePictureIsTakenByTheSimulatorToolWithinATimeLimit)
         EXPECT_EQ(QFileInfo::exists(path), answer.value(u"ok"_qs).toBool())
             << "a picture left by a stopped tool is not kept";
     }
+}
+
+TEST(RemoteScreensTest, TheDesignWindowIsPhotographedByItsName)
+{
+    RemoteFixture f;
+    kv::test::ClientSettings client(u"http://127.0.0.1:1"_qs, QString());
+    AIDesignSession session(client.settings, &client.network);
+    ProjectSessions sessions;
+    AIDesignWindow window(session, client.settings, sessions, {});
+    window.show();
+    const QJsonObject answer = f.send(R"({"cmd": "screenshot", "settle": 0, "window": "ai", "name": "ai.png"})");
+    EXPECT_TRUE(containsSubset(answer, parse(R"({"ok": true, "result": {"width": 1080, "height": 700,
+        "window": "Design with AI", "isSheet": false}})")))
+        << compact(answer);
+    EXPECT_EQ(QImage(f.outPath(u"ai.png"_qs)).size(), QSize(1080, 700) * window.devicePixelRatio());
 }
