@@ -1,0 +1,123 @@
+#include "remote/RemoteDesign.h"
+
+#include "analysis/ExportProblem.h"
+#include "analysis/SwiftGenerator.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvasterProject.h"
+#include "remote/RemoteControl.h"
+
+#include <QTextBoundaryFinder>
+
+namespace kv::RemoteDesign {
+
+namespace {
+
+// The first characters of a text as a person counts them, never inside one.
+QString firstCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    qsizetype at = 0;
+    while (seen < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        at = next;
+        ++seen;
+    }
+    return text.left(at);
+}
+
+QString roundKindName(AIDesignSession::Round::Kind kind)
+{
+    switch (kind) {
+    case AIDesignSession::Round::Kind::describe: return u"describe"_qs;
+    case AIDesignSession::Round::Kind::change: return u"change"_qs;
+    case AIDesignSession::Round::Kind::answers: return u"answers"_qs;
+    }
+    return {};
+}
+
+} // namespace
+
+QJsonArray roundList(const QList<AIDesignSession::Round>& rounds)
+{
+    QJsonArray list;
+    for (const auto& round : rounds)
+        list.append(QJsonObject{{u"kind"_qs, roundKindName(round.kind)},
+                                {u"ask"_qs, firstCharacters(round.ask, 80)},
+                                {u"summary"_qs, round.summary}});
+    return list;
+}
+
+QJsonObject designState(const AIDesignSession& session, bool hasKey)
+{
+    const auto& usage = session.usage();
+    const auto& glimpse = session.glimpse();
+    QJsonObject state{
+        {u"isWorking"_qs, session.isWorking()},
+        {u"elapsed"_qs, session.elapsed()},
+        {u"rounds"_qs, roundList(session.rounds())},
+        {u"hasKey"_qs, hasKey},
+        {u"notes"_qs, QJsonArray::fromStringList(session.notes())},
+        {u"problems"_qs, QJsonArray::fromStringList(session.problems())},
+        {u"usage"_qs, QJsonObject{{u"input"_qs, usage.input},
+                                  {u"output"_qs, usage.output},
+                                  {u"cacheRead"_qs, usage.cacheRead},
+                                  {u"cacheWrite"_qs, usage.cacheWrite}}},
+        {u"glimpse"_qs, QJsonObject{{u"screens"_qs, glimpse.screens.size()},
+                                    {u"tables"_qs, glimpse.tableCount},
+                                    {u"steps"_qs, glimpse.steps},
+                                    {u"characters"_qs, glimpse.characters}}},
+    };
+    if (session.failure()) state.insert(u"failure"_qs, *session.failure());
+    if (const auto& plan = session.plan()) {
+        QStringList areas;
+        for (const auto& area : plan->areas) areas << area.name;
+        state.insert(u"plan"_qs, QJsonObject{{u"name"_qs, plan->name},
+                                             {u"summary"_qs, plan->summary},
+                                             {u"screens"_qs, plan->screens.size()},
+                                             {u"tables"_qs, plan->tables.size()},
+                                             {u"areas"_qs, QJsonArray::fromStringList(areas)},
+                                             {u"capabilities"_qs, QJsonArray::fromStringList(plan->capabilities)}});
+    }
+    return state;
+}
+
+QJsonObject screenSummary(const KelvasterProject& project, const KScreen& screen)
+{
+    QJsonArray fields;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields) fields.append(field->kindName() + u' ' + field->name);
+    QJsonArray handlers;
+    for (const auto& object : screen.allObjects())
+        for (const auto& handler : object->handlers) {
+            QStringList verbs;
+            for (const auto& step : handler->steps) verbs << rawText(step->verb);
+            handlers.append(object->name + u'.' + rawText(handler->trigger) + u": "_qs + verbs.join(u" \u2192 "_qs));
+        }
+    return {{u"name"_qs, screen.name},
+            {u"title"_qs, screen.title},
+            {u"isStart"_qs, project.startScreenID.has_value() && *project.startScreenID == screen.id},
+            {u"fields"_qs, fields},
+            {u"handlers"_qs, handlers}};
+}
+
+QJsonObject designSummary(const AIDesigner::Plan& plan, const KelvasterProject& project, const QStringList& notes,
+                          const AIDesigner::Usage& usage)
+{
+    QJsonArray screens;
+    for (const auto& screen : project.screens) screens.append(screenSummary(project, *screen));
+    const auto problems = exportProblems(project, SwiftGenerator(project));
+    return {{u"name"_qs, plan.name},
+            {u"summary"_qs, plan.summary},
+            {u"screens"_qs, screens},
+            {u"tables"_qs, QJsonArray::fromStringList(RemoteControl::tableSummaries(project.schema.tables))},
+            {u"notes"_qs, QJsonArray::fromStringList(notes)},
+            {u"problems"_qs, QJsonArray::fromStringList(RemoteControl::problemLines(problems))},
+            {u"usage"_qs, QJsonObject{{u"input"_qs, usage.input},
+                                      {u"output"_qs, usage.output},
+                                      {u"cached"_qs, usage.cacheRead}}}};
+}
+
+} // namespace kv::RemoteDesign
