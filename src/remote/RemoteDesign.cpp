@@ -5,8 +5,14 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
+#include "ai/AIDesigner.h"
+#include "ai/AIDesignerRequest.h"
+#include "ai/AIPlanBuilder.h"
+#include "platform/RegularFile.h"
 #include "remote/RemoteControl.h"
+#include "store/ProjectStore.h"
 
+#include <QFile>
 #include <QTextBoundaryFinder>
 
 namespace kv::RemoteDesign {
@@ -118,6 +124,86 @@ QJsonObject designSummary(const AIDesigner::Plan& plan, const KelvasterProject& 
             {u"usage"_qs, QJsonObject{{u"input"_qs, usage.input},
                                       {u"output"_qs, usage.output},
                                       {u"cached"_qs, usage.cacheRead}}}};
+}
+
+namespace {
+
+std::optional<QString> readDesignFile(const QString& path)
+{
+    QFile file(path);
+    if (!RegularFile::open(file)) return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+QJsonObject builtDesignAnswer(const AIDesigner::Plan& plan, const AIDesigner::Usage& usage, bool adopt,
+                              ProjectStore* store)
+{
+    auto built = AIPlanBuilder::build(plan);
+    // The summary is of the built project itself, whether or not it is adopted.
+    const QJsonObject summary = designSummary(plan, *built.project, built.notes, usage);
+    if (adopt && store) store->useDesign(built.project);
+    return RemoteControl::okAnswer(summary);
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> design(QJsonObject command, ProjectStore* store, DesignTools tools)
+{
+    const auto file = RemoteControl::text(command, u"file"_qs);
+    const QString prompt = RemoteControl::text(command, u"prompt"_qs).value_or(QString());
+    const QString refine = RemoteControl::text(command, u"refine"_qs).value_or(QString());
+    if (!file && prompt.isEmpty() && refine.isEmpty())
+        co_return RemoteControl::errorAnswer(u"design needs a prompt, a refine, or a file to replay"_qs);
+    const bool adopt = RemoteControl::flag(command, u"adopt"_qs).value_or(false);
+    auto showWindow = [&] {
+        tools.session.requestWindow();
+        if (tools.openWindow) tools.openWindow();
+    };
+
+    // A stored reply replayed through the window.
+    if (file && RemoteControl::flag(command, u"show"_qs).value_or(false)) {
+        const auto text = readDesignFile(*file);
+        if (!text) co_return RemoteControl::errorAnswer(u"Could not read "_qs + *file);
+        showWindow();
+        tools.session.replay(*text, u"Replayed from disk"_qs, RemoteControl::flag(command, u"paced"_qs).value_or(true));
+        co_return RemoteControl::okAnswer(QJsonObject{{u"replaying"_qs, *file}});
+    }
+
+    // A round of the shared session, streamed in its window; the caller polls "designstate".
+    if (RemoteControl::flag(command, u"session"_qs).value_or(false)) {
+        showWindow();
+        if (const auto limit = RemoteControl::integer(command, u"maxTokens"_qs))
+            AIDesigner::maxTokensOverride() = *limit;
+        if (!refine.isEmpty()) {
+            if (!tools.session.plan()) co_return RemoteControl::errorAnswer(u"No plan to refine yet"_qs);
+            tools.session.setRequest(refine);
+            tools.session.change();
+            co_return RemoteControl::okAnswer(QJsonObject{{u"started"_qs, u"refine"_qs}});
+        }
+        tools.session.setDescription(prompt);
+        tools.session.design();
+        co_return RemoteControl::okAnswer(QJsonObject{{u"started"_qs, u"design"_qs}});
+    }
+
+    // A plan file: no request at all.
+    if (file) {
+        const auto text = readDesignFile(*file);
+        if (!text) co_return RemoteControl::errorAnswer(u"Could not read "_qs + *file);
+        const auto plan = AIDesigner::decodePlan(*text);
+        if (!plan) co_return RemoteControl::errorAnswer(plan.error().message());
+        co_return builtDesignAnswer(*plan, {}, adopt, store);
+    }
+
+    // Straight from the description: one request.
+    const QJsonArray messages{
+        QJsonObject{{u"role"_qs, u"user"_qs}, {u"content"_qs, u"Design this app:\n\n"_qs + prompt}}};
+    const auto answer = co_await AIDesigner::send(messages, tools.settings, {}, std::make_shared<CancelFlag>(),
+                                                  tools.network);
+    if (!answer) {
+        const auto* failure = std::get_if<AIDesigner::Failure>(&answer.error());
+        co_return RemoteControl::errorAnswer(failure ? failure->message() : u"The request was stopped."_qs);
+    }
+    co_return builtDesignAnswer(answer->plan, answer->usage, adopt, store);
 }
 
 } // namespace kv::RemoteDesign

@@ -9,10 +9,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
 namespace kv {
 
+class DesignerSettings;
 class KScreen;
 class KelvasterProject;
+class ProjectStore;
 
 namespace RemoteDesign {
 
@@ -27,6 +35,20 @@ QJsonObject screenSummary(const KelvasterProject& project, const KScreen& screen
 // A built project with the plan's name and summary, the builder's notes and the reply's tokens.
 QJsonObject designSummary(const AIDesigner::Plan& plan, const KelvasterProject& project, const QStringList& notes,
                           const AIDesigner::Usage& usage);
+
+// What the "design" command works with: the shared session and its settings, the window it shows
+// its rounds in, and the front project a built design may replace.
+struct DesignTools
+{
+    AIDesignSession& session;
+    DesignerSettings& settings;
+    std::function<void()> openWindow;
+    QNetworkAccessManager* network = nullptr;
+};
+
+// The "design" command: straight from a description, from a plan file, as a round of the shared
+// session, or as a replay of a stored reply through its window. Gives the whole answer.
+QCoro::Task<QJsonObject> design(QJsonObject command, ProjectStore* store, DesignTools tools);
 
 } // namespace RemoteDesign
 } // namespace kv
