@@ -107,7 +107,7 @@ TEST(Vocabulary, FlagsOfVerbsTriggersAndKinds)
                                 u"StrokeEnded"_qs, u"Recognized"_qs,   u"PhotoTaken"_qs};
     EXPECT_EQ(casesWhere(&isRowEvent), rowEvents);
     EXPECT_EQ(casesWhere(&carriesIndex),
-              rowEvents + QStringList{u"DocumentOpened"_qs, u"PageChanged"_qs, u"Nearby"_qs});
+              (rowEvents + QStringList{u"DocumentOpened"_qs, u"PageChanged"_qs, u"Nearby"_qs}));
     EXPECT_EQ(casesWhere(&isTextEntry), (QStringList{u"TextField"_qs, u"TextArea"_qs}));
     EXPECT_EQ(casesWhere(&listsTableRows),
               (QStringList{u"ListBox"_qs, u"Calendar"_qs, u"Chart"_qs, u"PhotoGrid"_qs, u"Model"_qs}));
