@@ -302,11 +302,6 @@ void indexSteps(const QList<ActionRulePtr>& steps, const QUuid* ownerScreen, Swi
     }
 }
 
-bool isTextField(ObjectKind kind)
-{
-    return kind == ObjectKind::textField || kind == ObjectKind::textArea;
-}
-
 // Whether the generated code can read the object's current value as text.
 bool hasTextValue(ObjectKind kind)
 {
@@ -330,7 +325,7 @@ bool hasTextValue(ObjectKind kind)
 // Whether the generated code can read the object's current value as a number.
 bool hasNumberValue(ObjectKind kind)
 {
-    return kind == ObjectKind::slider || kind == ObjectKind::picker || isTextField(kind) ||
+    return kind == ObjectKind::slider || kind == ObjectKind::picker || isTextEntry(kind) ||
            kind == ObjectKind::listBox;
 }
 

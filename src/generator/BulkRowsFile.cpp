@@ -1,5 +1,4 @@
 #include "generator/SwiftEmitters.h"
-#include "generator/Templates.h"
 
 namespace kv::swiftgen {
 
@@ -12,9 +11,9 @@ constexpr int pageSize = 200;
 
 QString bulkRowsFile()
 {
-    return Templates::text(u"BulkRows.swift.1"_qs) + QString::number(rowsHeld) +
-           Templates::text(u"BulkRows.swift.2"_qs) + QString::number(pageSize) +
-           Templates::text(u"BulkRows.swift.3"_qs);
+    return splicedTemplate(u"BulkRows.swift"_qs, {{u"rowsHeld"_qs, QString::number(rowsHeld)},
+                                                  {u"pageSize"_qs, QString::number(pageSize)}})
+        .value_or(QString());
 }
 
 } // namespace kv::swiftgen

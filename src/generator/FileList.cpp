@@ -1,5 +1,8 @@
 #include "generator/SwiftEmitters.h"
 #include "generator/Templates.h"
+#include "generator/export/SheetFiles.h"
+#include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/values/TextRules.h"
 
@@ -7,6 +10,9 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace kv::swiftgen {
 
@@ -35,7 +41,7 @@ bool boundListShows(const KelvasterProject& project, const KelvasterObject& fiel
 }
 
 // The stored text of a template the list names; a name outside the list is a slip of this file.
-QString stored(const QString& name)
+QString storedTemplate(const QString& name)
 {
     Q_ASSERT_X(templateNames().contains(name), "swiftgen::files", qPrintable(name));
     return Templates::text(name);
@@ -43,32 +49,44 @@ QString stored(const QString& name)
 
 } // namespace
 
-std::optional<QString> splicedTemplate(const QString& name, const QStringList& values)
+std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePoint>& values)
 {
-    QString text = stored(name + u".1"_qs);
-    if (text.isEmpty()) return std::nullopt;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString piece = stored(name + u'.' + QString::number(i + 2));
-        if (piece.isEmpty()) return std::nullopt;
-        text += values.at(i) + piece;
+    const QString stored = storedTemplate(name);
+    if (stored.isEmpty()) return std::nullopt;
+    static const QRegularExpression point(u"\\{\\{([A-Za-z]+)\\}\\}"_qs,
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QString text;
+    text.reserve(stored.size());
+    QSet<QString> used;
+    qsizetype from = 0;
+    for (auto it = point.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString wanted = match.captured(1);
+        const auto value = std::ranges::find(values, wanted, &SplicePoint::name);
+        if (value == values.end()) return std::nullopt;
+        text += QStringView(stored).sliced(from, match.capturedStart() - from);
+        text += value->value;
+        from = match.capturedEnd();
+        used.insert(wanted);
     }
+    text += QStringView(stored).sliced(from);
+    for (const SplicePoint& value : values)
+        if (!used.contains(value.name)) return std::nullopt;
     return text;
 }
 
 const QStringList& templateNames()
 {
     static const QStringList names{
-        u"AppLock.swift"_qs,        u"AreaHub.swift"_qs,        u"BulkRows.swift.1"_qs,
-        u"BulkRows.swift.2"_qs,     u"BulkRows.swift.3"_qs,     u"Calc.swift"_qs,
-        u"CalendarBoard.swift"_qs,  u"CameraBoard.swift"_qs,    u"CanvasBoard.swift"_qs,
-        u"ChartValue.swift"_qs,     u"Clock.swift"_qs,          u"CloudStore.swift.1"_qs,
-        u"CloudStore.swift.2"_qs,   u"ColumnValue.swift.1"_qs,  u"ColumnValue.swift.2"_qs,
-        u"DocumentBoard.swift"_qs,  u"Feedback.swift"_qs,       u"GanttBoard.swift"_qs,
-        u"Intelligence.swift.1"_qs, u"Intelligence.swift.2"_qs, u"ListImage.swift"_qs,
-        u"LocationBoard.swift"_qs,  u"ModelBoard.swift.1"_qs,   u"ModelBoard.swift.2"_qs,
-        u"Paper.swift"_qs,          u"PickerText.swift"_qs,
-        u"Reminders.swift"_qs,      u"RowGroup.swift"_qs,       u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,      u"WorkNote.swift"_qs,
+        u"AppLock.swift"_qs,     u"AreaHub.swift"_qs,       u"BulkRows.swift"_qs,
+        u"Calc.swift"_qs,        u"CalendarBoard.swift"_qs, u"CameraBoard.swift"_qs,
+        u"CanvasBoard.swift"_qs, u"ChartValue.swift"_qs,    u"Clock.swift"_qs,
+        u"CloudStore.swift"_qs,  u"ColumnValue.swift"_qs,   u"DocumentBoard.swift"_qs,
+        u"Feedback.swift"_qs,    u"GanttBoard.swift"_qs,    u"Intelligence.swift"_qs,
+        u"ListImage.swift"_qs,   u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
+        u"Paper.swift"_qs,       u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
+        u"RowGroup.swift"_qs,    u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
+        u"WorkNote.swift"_qs,
     };
     return names;
 }
@@ -102,8 +120,7 @@ bool needsColumnValue(const SwiftGenerator& analysis)
     const auto typed = [](ColumnType type) { return type != ColumnType::text; };
     return anyFormField(project, [&](const KelvasterObject& field) {
         const ObjectKind kind = field.kind();
-        if (kind == ObjectKind::textField || kind == ObjectKind::textArea)
-            return static_cast<const KTextField&>(field).type != ColumnType::text;
+        if (isTextEntry(kind)) return static_cast<const KTextField&>(field).type != ColumnType::text;
         if (kind == ObjectKind::label) return static_cast<const KLabel&>(field).type != ColumnType::text;
         return boundListShows(project, field, typed);
     });
@@ -120,12 +137,24 @@ bool needsListImage(const SwiftGenerator& analysis)
     });
 }
 
-QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later)
+QList<GeneratedFile> files(const SwiftGenerator& analysis)
 {
-    return fileList(analysis, later).files;
+    return fileList(analysis).files;
 }
 
-FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
+ScreenOptions compiledSteps(const SwiftGenerator& analysis)
+{
+    ScreenOptions options;
+    options.stepLines = [&analysis](const ActionRule& step, const KScreen& screen) {
+        return stepLines(analysis, step, screen, {}).lines;
+    };
+    options.cellExpression = [&analysis](const KelvasterObject& source, const QString& column) {
+        return cellExpression(analysis, source, column);
+    };
+    return options;
+}
+
+FileList fileList(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     FileList list;
@@ -135,34 +164,42 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
     };
     // A fixed template is written as it is stored; one that is not stored is noted as missing.
     const auto fixed = [&add, &list](const QString& name) {
-        const QString text = stored(name);
+        const QString text = storedTemplate(name);
         if (text.isEmpty())
             list.missingTemplates.append(name);
         else
             add(name, text);
     };
-    const auto addSpliced = [&add, &list](const QString& name, const QStringList& values) {
+    const auto addSpliced = [&add, &list](const QString& name, const QList<SplicePoint>& values) {
         if (const auto text = splicedTemplate(name, values))
             add(name, *text);
         else
             list.missingTemplates.append(name);
     };
 
+    // A template spliced by an emitter of its own, which gives no text when the template is missing.
+    const auto addMade = [&add, &list](const QString& name, const QString& text) {
+        if (text.isEmpty())
+            list.missingTemplates.append(name);
+        else
+            add(name, text);
+    };
+
     add(SwiftGenerator::upperCamel(project.name) + u"App.swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     add(u"Database.swift"_qs, databaseFile(analysis));
-    if (later.screenFile)
-        for (const auto& screen : project.screens)
-            add(u"Screens/"_qs + SwiftGenerator::screenBase(screen->name) + u"Screen.swift"_qs,
-                later.screenFile(*screen));
-    if (!project.modules.isEmpty() && later.modulesFile) add(u"Modules.swift"_qs, later.modulesFile());
+    const ScreenOptions screens = compiledSteps(analysis);
+    for (const auto& screen : project.screens)
+        add(u"Screens/"_qs + SwiftGenerator::screenBase(screen->name) + u"Screen.swift"_qs,
+            screenFile(analysis, *screen, screens));
+    if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;
         }))
         fixed(u"RowGroup.swift"_qs);
     if (needsColumnValue(analysis)) {
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
-        addSpliced(u"ColumnValue.swift"_qs, {currency});
+        addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, currency}});
     }
     if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
@@ -172,25 +209,18 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
     if (!writeBackTables(analysis).isEmpty()) add(u"WriteBack.swift"_qs, writeBackFile(analysis));
     if (analysis.usesCalc) fixed(u"Calc.swift"_qs);
     if (analysis.usesPaper) fixed(u"Paper.swift"_qs);
-    if (analysis.usesSheets && later.sheetFiles) result.append(later.sheetFiles());
+    if (analysis.usesSheets) result.append(sheetFiles(analysis));
     if (analysis.usesProgress) fixed(u"WorkNote.swift"_qs);
     if (analysis.usesCloud) {
         const QString container =
             SwiftGenerator::literal(project.appSettings.cloud.containerIdentifier(project.bundleIdentifier));
-        addSpliced(u"CloudStore.swift"_qs, {container});
+        addSpliced(u"CloudStore.swift"_qs, {{u"container"_qs, container}});
     }
     if (formHolds(project, ObjectKind::canvas)) fixed(u"CanvasBoard.swift"_qs);
     if (formHolds(project, ObjectKind::gantt)) fixed(u"GanttBoard.swift"_qs);
     if (formHolds(project, ObjectKind::camera)) fixed(u"CameraBoard.swift"_qs);
-    if (later.usesDocuments && later.usesDocuments()) fixed(u"DocumentBoard.swift"_qs);
-    if (formHolds(project, ObjectKind::model) && later.modelBoardFile) {
-        // The board is a spliced template too; an emitter that finds it missing gives no text.
-        const QString board = later.modelBoardFile();
-        if (board.isEmpty())
-            list.missingTemplates.append(u"ModelBoard.swift"_qs);
-        else
-            add(u"ModelBoard.swift"_qs, board);
-    }
+    if (usesDocuments(project)) fixed(u"DocumentBoard.swift"_qs);
+    if (formHolds(project, ObjectKind::model)) addMade(u"ModelBoard.swift"_qs, modelBoardFile());
     if (formHolds(project, ObjectKind::map) || analysis.usesLocation) fixed(u"LocationBoard.swift"_qs);
     if (analysis.usesReminders) fixed(u"Reminders.swift"_qs);
     if (analysis.usesNFC) fixed(u"TagReader.swift"_qs);
@@ -198,7 +228,7 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
     if (analysis.usesIntelligence) {
         const QString word = QStringList{u"skip"_qs, u"stop"_qs, u"simple"_qs}.at(
             qsizetype(project.appSettings.intelligenceFallback));
-        addSpliced(u"Intelligence.swift"_qs, {word});
+        addSpliced(u"Intelligence.swift"_qs, {{u"fallback"_qs, word}});
     }
     if (analysis.usesFeedback) fixed(u"Feedback.swift"_qs);
     if (clockCondition(analysis)) add(u"Clock.swift"_qs, clockFile());
@@ -206,7 +236,7 @@ FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later)
     if (usesAppObject(analysis)) add(u"AppEvents.swift"_qs, appEventsFile(analysis));
     if (needsListImage(analysis)) fixed(u"ListImage.swift"_qs);
     if (analysis.usesAreas) fixed(u"AreaHub.swift"_qs);
-    if (needsBulkRows(analysis)) add(u"BulkRows.swift"_qs, bulkRowsFile());
+    if (needsBulkRows(analysis)) addMade(u"BulkRows.swift"_qs, bulkRowsFile());
     return list;
 }
 

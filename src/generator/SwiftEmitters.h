@@ -13,25 +13,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace kv {
 
 class KAreaGrid;
 
 namespace swiftgen {
-
-// The emitters of the screen files, the modules file, the print sheets, the 3D model board and
-// the document test, which the file list calls in its own order. A missing emitter leaves its
-// entries out of the list.
-struct LaterEmitters
-{
-    std::function<QString(const KScreen&)> screenFile;
-    std::function<QString()> modulesFile;
-    std::function<QList<GeneratedFile>()> sheetFiles;
-    std::function<QString()> modelBoardFile;
-    std::function<bool()> usesDocuments;
-};
 
 // ---- The file list ----
 
@@ -42,14 +28,20 @@ struct FileList
     QList<GeneratedFile> files;
     QStringList missingTemplates;
 };
-FileList fileList(const SwiftGenerator& analysis, const LaterEmitters& later = {});
+FileList fileList(const SwiftGenerator& analysis);
 // The files alone.
-QList<GeneratedFile> files(const SwiftGenerator& analysis, const LaterEmitters& later = {});
+QList<GeneratedFile> files(const SwiftGenerator& analysis);
 // Every stored template the file list may write, by the name it is stored under.
 const QStringList& templateNames();
-// A spliced template: its stored pieces (name + ".1", ".2", ...) with the values between them;
-// none when a piece is not stored.
-std::optional<QString> splicedTemplate(const QString& name, const QStringList& values);
+// A value for the splice point "{{name}}" of a stored template.
+struct SplicePoint
+{
+    QString name;
+    QString value;
+};
+// A stored template with a value at each of its splice points; none when the template is not
+// stored, holds a point no value is given for, or lacks a point a value is given for.
+std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePoint>& values);
 bool needsBulkRows(const SwiftGenerator& analysis);
 // A table whose rows the app reads from a CSV file it ships, through the bulk-row reader.
 bool isBigCsvTable(const DatabaseTable& table);

@@ -1,6 +1,6 @@
 #include "preview/Geocoder.h"
 
-#include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -49,7 +49,7 @@ private:
 
 QString trimmedText(const QString& text)
 {
-    return RichCells::trimmed(text).toString();
+    return trimBlanks(text).toString();
 }
 
 // Answers on the next turn of the event loop, as a real service would.

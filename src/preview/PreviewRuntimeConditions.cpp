@@ -103,7 +103,7 @@ bool PreviewRuntime::conditionHolds(const ActionCondition* condition, const Kelv
     case Test::isEmpty:
     case Test::isNotEmpty: {
         QString text;
-        if (subject->kind() == ObjectKind::textField || subject->kind() == ObjectKind::textArea)
+        if (isTextEntry(subject->kind()))
             text = textValue(static_cast<const KTextField&>(*subject));
         else if (const auto stored = m_textValues.constFind(subject->id); stored != m_textValues.constEnd())
             text = *stored;

@@ -9,15 +9,6 @@
 
 namespace kv {
 
-namespace {
-
-bool deletes(ActionVerb verb)
-{
-    return verb == ActionVerb::deleteSelectedRow || verb == ActionVerb::deleteRecord;
-}
-
-} // namespace
-
 QCoro::Task<> PreviewRuntime::fire(ActionTrigger trigger, KelvasterObjectPtr object,
                                    std::shared_ptr<KScreen> screen, std::optional<qint64> value)
 {
@@ -48,9 +39,9 @@ QCoro::Task<> PreviewRuntime::fire(ActionTrigger trigger, KelvasterObjectPtr obj
         if (!step->stringValue.isEmpty())
             question.message = step->stringValue;
         else
-            question.message = deletes(step->verb) ? u"Delete this record?"_qs : u"Are you sure?"_qs;
-        question.confirmTitle = deletes(step->verb) ? u"Delete"_qs : u"Continue"_qs;
-        question.isDestructive = deletes(step->verb);
+            question.message = deletesRows(step->verb) ? u"Delete this record?"_qs : u"Are you sure?"_qs;
+        question.confirmTitle = deletesRows(step->verb) ? u"Delete"_qs : u"Continue"_qs;
+        question.isDestructive = deletesRows(step->verb);
         question.run = [runtime = weak_from_this(), trigger, handler, object, screen, value]() {
             return confirmedRun(runtime, trigger, handler, object, screen, value);
         };

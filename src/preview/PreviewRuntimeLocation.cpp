@@ -8,7 +8,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/rich/CalendarModel.h"
 #include "core/models/rich/MapOptions.h"
-#include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 #include "preview/Geocoder.h"
 #include "preview/PlaceSearch.h"
 #include "preview/PostTask.h"
@@ -28,7 +28,7 @@ const QString stagedLocationNotice = u"Staged location \u2014 this computer stan
 
 QString trimmedText(const QString& text)
 {
-    return RichCells::trimmed(text).toString();
+    return trimBlanks(text).toString();
 }
 
 // Waits for one answer of a phone service, which may come on any thread; the waiting coroutine
@@ -116,7 +116,7 @@ QCoro::Task<> PreviewRuntime::deliverText(QString text, KelvasterObjectPtr contr
     if (run && run->play != m_play) co_return;
     if (run) setStepResult(run->stepID, text);
     storeTextValue(text, control->id);
-    if (control->kind() == ObjectKind::textField || control->kind() == ObjectKind::textArea) {
+    if (isTextEntry(control->kind())) {
         auto changed = fire(ActionTrigger::textChanged, control, screen);
         co_await changed;
     }

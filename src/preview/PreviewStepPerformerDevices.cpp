@@ -22,6 +22,7 @@
 #include "core/models/rich/ModelPart.h"
 #include "core/models/rich/ModelView.h"
 #include "core/values/ContactKey.h"
+#include "core/values/TextRules.h"
 #include "platform/Clock.h"
 #include "platform/PathSafety.h"
 #include "preview/DateFromStepText.h"
@@ -544,11 +545,7 @@ bool PreviewStepPerformer::models(PreviewRuntime& rt, const StepRequest& request
         return true;
     }
     case ActionVerb::showModel: {
-        QString file = rt.stepText(step, *request.project, request.facts);
-        while (!file.isEmpty() && (file.front() == u' ' || file.front() == u'\t'))
-            file.remove(0, 1);
-        while (!file.isEmpty() && (file.back() == u' ' || file.back() == u'\t'))
-            file.chop(1);
+        const QString file = trimSpacesAndTabs(rt.stepText(step, *request.project, request.facts));
         auto files = rt.modelFiles();
         if (file.isEmpty())
             files.remove(id);

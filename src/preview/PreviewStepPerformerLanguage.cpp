@@ -125,15 +125,11 @@ QList<Record> rowsToPrint(const PreviewRuntime& rt, const KelvasterPaper& paper,
     if (screen.scrollForm)
         for (const auto& field : screen.scrollForm->fields) {
             const auto bound = boundTable(*field);
-            if (field->kind() == ObjectKind::chart || field->kind() == ObjectKind::listBox ||
-                field->kind() == ObjectKind::calendar || field->kind() == ObjectKind::photoGrid ||
-                field->kind() == ObjectKind::canvas || field->kind() == ObjectKind::gantt ||
-                field->kind() == ObjectKind::camera || field->kind() == ObjectKind::map ||
-                field->kind() == ObjectKind::model)
-                if (bound && bound->compare(paper.tableName, Qt::CaseInsensitive) == 0) {
-                    control = field;
-                    break;
-                }
+            // Only the kinds that bind a table have a bound table.
+            if (bound && bound->compare(paper.tableName, Qt::CaseInsensitive) == 0) {
+                control = field;
+                break;
+            }
         }
     if (!control) {
         Record record;
@@ -212,7 +208,7 @@ bool PreviewStepPerformer::language(PreviewRuntime& rt, const StepRequest& reque
         QStringList keys;
         if (form->scrollForm)
             for (const auto& field : form->scrollForm->fields)
-                if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea) {
+                if (isTextEntry(field->kind())) {
                     const auto textField = std::static_pointer_cast<KTextField>(field);
                     fields.append(textField);
                     keys.append(textField->caption.isEmpty() ? textField->name : textField->caption);
@@ -302,8 +298,7 @@ bool PreviewStepPerformer::language(PreviewRuntime& rt, const StepRequest& reque
         return true;
     }
     case ActionVerb::dictate: {
-        if (!target || (target->kind() != ObjectKind::textField && target->kind() != ObjectKind::textArea))
-            return true;
+        if (!target || !isTextEntry(target->kind())) return true;
         if (!service) {
             notice(rt, u"Dictate needs a phone \u2014 this computer stages nothing here."_qs);
             return true;

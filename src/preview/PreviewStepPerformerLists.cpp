@@ -65,10 +65,13 @@ std::optional<QList<QStringList>> bigTableRows(const PreviewRuntime& rt, const D
 {
     const auto file = rt.bigTableFile(table);
     if (!file) return std::nullopt;
-    const auto found = containing ? BulkRows::containing(*file, table, column, value, bigTableRowCap)
-                                  : BulkRows::matching(*file, table, column, value, bigTableRowCap);
-    if (!found) return std::nullopt;
-    return *found;
+    // The hits are held as places in the file; only the rows brought into hand are built.
+    const auto hits = containing ? BulkRows::findContaining(*file, table, column, value)
+                                 : BulkRows::findMatching(*file, table, column, value);
+    if (!hits) return std::nullopt;
+    auto rows = BulkRows::hitRows(*file, table, *hits, 0, bigTableRowCap);
+    if (!rows) return std::nullopt;
+    return std::move(*rows);
 }
 
 // A name in a formula: a control of the screen's form, else a variable in sight.

@@ -7,6 +7,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/TextRules.h"
 #include "preview/AppTestRunner.h"
 #include "preview/DeviceIntelligence.h"
 #include "preview/PreviewRuntime.h"
@@ -29,16 +30,6 @@ constexpr qsizetype tracedFacts = 20;
 QString rowCount(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? u" row"_qs : u" rows"_qs);
-}
-
-bool isSpaceOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool blankOfSpaces(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), isSpaceOrTab);
 }
 
 void addListLine(const KelvasterObject& field, const QList<QStringList>& rows, const RunningApp& app,
@@ -69,7 +60,7 @@ void addFieldLines(const KelvasterObject& field, const RunningApp& app, QStringL
     } else if (const auto* text = dynamic_cast<const KTextField*>(&field)) {
         const auto typed = rt.textValues().constFind(field.id);
         const QString value = typed != rt.textValues().constEnd() ? *typed : text->text;
-        if (text->isRequired && blankOfSpaces(value))
+        if (text->isRequired && trimSpacesAndTabs(value).isEmpty())
             lines.append(field.name + u" ("_qs +
                          (text->caption.isEmpty() ? text->placeholder : text->caption) +
                          u") is required and empty."_qs);

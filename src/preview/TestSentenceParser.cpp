@@ -48,16 +48,11 @@ bool isNamedByWords(ObjectKind kind)
     }
 }
 
-bool isTextField(ObjectKind kind)
-{
-    return kind == ObjectKind::textField || kind == ObjectKind::textArea;
-}
-
 // The texts a person may call the object by, in the order they are tried.
 QStringList candidateNames(const KelvasterObject& object)
 {
     QStringList names{object.name, AppTestRunner::visibleLabel(object)};
-    if (isTextField(object.kind())) names.append(static_cast<const KTextField&>(object).placeholder);
+    if (isTextEntry(object.kind())) names.append(static_cast<const KTextField&>(object).placeholder);
     const QString kindWord = object.kindName();
     if (object.name.startsWith(kindWord) && object.name.size() > kindWord.size() + 2)
         names.append(object.name.mid(kindWord.size()));
@@ -72,7 +67,7 @@ bool isPreferred(ObjectKind kind, TestSentenceParser::Preference preference)
     case P::tapPreferred:
         return kind == K::button || kind == K::tabItem || kind == K::barButton || kind == K::listBox;
     case P::typePreferred:
-        return isTextField(kind);
+        return isTextEntry(kind);
     case P::switchPreferred:
         return kind == K::switchControl;
     case P::choicePreferred:
@@ -84,10 +79,10 @@ bool isPreferred(ObjectKind kind, TestSentenceParser::Preference preference)
     case P::listPreferred:
         return kind == K::listBox;
     case P::valuePreferred:
-        return kind == K::listBox || kind == K::label || kind == K::photoGrid || isTextField(kind) ||
+        return kind == K::listBox || kind == K::label || kind == K::photoGrid || isTextEntry(kind) ||
                kind == K::picker || kind == K::switchControl || kind == K::calendar;
     case P::askPreferred:
-        return kind == K::button || kind == K::listBox || kind == K::barButton || isTextField(kind);
+        return kind == K::button || kind == K::listBox || kind == K::barButton || isTextEntry(kind);
     }
     return false;
 }
@@ -100,11 +95,6 @@ KScreenPtr screenWithID(const KelvasterProject& project, const std::optional<QUu
     return nullptr;
 }
 
-bool showsScreen(const ActionRule& step)
-{
-    return step.verb == ActionVerb::openScreen || step.verb == ActionVerb::presentModal;
-}
-
 bool returns(const ActionRule& step)
 {
     return step.verb == ActionVerb::goBack || step.verb == ActionVerb::dismissModal;
@@ -114,7 +104,7 @@ bool returns(const ActionRule& step)
 KScreenPtr firstShown(const QList<ActionRulePtr>& steps, const KelvasterProject& project)
 {
     for (const auto& step : steps)
-        if (showsScreen(*step))
+        if (opensScreen(step->verb))
             if (auto screen = screenWithID(project, step->targetObjectID)) return screen;
     return nullptr;
 }
@@ -231,7 +221,7 @@ KScreenPtr openerOf(const QUuid& screenID, const KelvasterProject& project)
         for (const auto& object : screen->allObjects())
             for (const auto& handler : object->handlers)
                 for (const auto& step : handler->steps)
-                    if (showsScreen(*step) && step->targetObjectID == screenID) return screen;
+                    if (opensScreen(step->verb) && step->targetObjectID == screenID) return screen;
     return nullptr;
 }
 

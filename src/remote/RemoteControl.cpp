@@ -27,23 +27,6 @@ namespace {
 
 constexpr int pollMilliseconds = 200;
 
-// The long commands, in the order they are tested. Those that need a part of the designer that is
-// not here yet say so.
-const QStringList& longCommands()
-{
-    static const QStringList words{u"say"_qs,      u"import"_qs, u"ask"_qs,    u"paper"_qs,
-                                   u"trysheet"_qs, u"sheets"_qs, u"papers"_qs, u"addtest"_qs,
-                                   u"export"_qs,   u"run"_qs,    u"design"_qs, u"script"_qs};
-    return words;
-}
-
-// Words of the command table whose family is not built yet; they answer so, openly.
-const QSet<QString>& unavailableWords()
-{
-    static const QSet<QString> words{u"designstate"_qs};
-    return words;
-}
-
 // Whether every number in the value is finite; JSON has no way to write the others.
 bool carriesAsJSON(const QJsonValue& value)
 {
@@ -402,75 +385,6 @@ void RemoteControl::count(const QString& word)
 QString RemoteControl::commandWord(const QJsonObject& command)
 {
     return text(command, u"cmd"_qs).value_or(QString()).toLower();
-}
-
-QCoro::Task<QJsonObject> RemoteControl::runAsync(QJsonObject command)
-{
-    const QString word = commandWord(command);
-    if (word != u"window"_qs) {
-        ProjectStore* store = m_host.frontStore ? m_host.frontStore() : nullptr;
-        if (!store) co_return errorAnswer(u"No project open"_qs);
-        for (const QString& longWord : longCommands()) {
-            if (word != longWord) continue;
-            if (word == u"export"_qs && command.value(u"build"_qs) != QJsonValue(true)) break;
-            if (word == u"run"_qs || word == u"design"_qs || word == u"script"_qs) count(word);
-            if (word == u"addtest"_qs) co_return co_await addTestCommand(std::move(command), store);
-            if (word == u"import"_qs) co_return co_await importCommand(std::move(command), store);
-            if (word == u"paper"_qs) co_return co_await paperCommand(std::move(command), store);
-            if (word == u"trysheet"_qs) co_return trySheetCommand(command, *store);
-            if (word == u"export"_qs) co_return co_await buildCheckCommand(std::move(command), store);
-            if (word == u"script"_qs) co_return co_await scriptCommand(std::move(command));
-            if (word == u"run"_qs) co_return co_await runCommand(std::move(command), store);
-            if (word == u"ask"_qs) co_return co_await askCommand(std::move(command), store);
-            if (word == u"say"_qs) co_return sayArguments(command, *store);
-            if (word == u"sheets"_qs || word == u"papers"_qs) {
-                QJsonArray papers;
-                for (const auto& paper : store->project()->papers)
-                    papers.append(paperEntry(*paper, *store));
-                co_return okAnswer(papers);
-            }
-            co_return notAvailable(word);
-        }
-        if (playsBeforeAnswering(word) || word == u"fetch"_qs) {
-            count(word);
-            if (word == u"fetch"_qs) co_return co_await fetchCommand(std::move(command), store);
-            co_return co_await runPlaying(word, std::move(command), store);
-        }
-    }
-    co_return run(command);
-}
-
-QJsonObject RemoteControl::run(const QJsonObject& command)
-{
-    const QString word = commandWord(command);
-    if (word == u"window"_qs) {
-        if (m_host.frontStore && m_host.frontStore()) return okAnswer(u"open"_qs);
-        if (m_host.openProjectWindow && m_host.openProjectWindow()) return okAnswer(u"opening"_qs);
-        return errorAnswer(u"No New Project menu item"_qs);
-    }
-    ProjectStore* store = m_host.frontStore ? m_host.frontStore() : nullptr;
-    if (!store) return errorAnswer(u"No project open"_qs);
-    count(word);
-    if (auto answer = runEditing(word, command, *store)) return *answer;
-    if (auto answer = runDesignerState(word, command, *store)) return *answer;
-    if (auto answer = runPreview(word, command, *store)) return *answer;
-    if (auto answer = runPhone(word, command, *store)) return *answer;
-    if (auto answer = runBoard(word, command, *store)) return *answer;
-    if (auto answer = runExamples(word, command, *store)) return *answer;
-    if (word == u"action"_qs) return addStepCommand(command, *store, true);
-    if (word == u"step"_qs) return addStepCommand(command, *store, false);
-    if (word == u"condition"_qs) return conditionCommand(command, *store);
-    if (word == u"wire"_qs) return wireCommand(command, *store);
-    if (word == u"table"_qs) return tableCommand(command, *store);
-    if (word == u"module"_qs) return moduleCommand(command, *store);
-    if (word == u"variable"_qs) return variableCommand(command, *store);
-    if (word == u"sizes"_qs) return sizesCommand(command, *store);
-    if (word == u"readout"_qs) return readoutCommand(command, *store);
-    if (word == u"flow"_qs) return flowCommand(command, *store);
-    if (word == u"screenshot"_qs) return screenshot(command, *store);
-    if (word == u"export"_qs) return exportCommand(command, *store);
-    if (unavailableWords().contains(word)) return notAvailable(word);
-    return errorAnswer(u"Unknown command '"_qs + word + u"'"_qs);
 }
 
 // --- Argument readers

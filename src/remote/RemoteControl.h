@@ -106,10 +106,15 @@ public:
 
     // --- Commands
 
-    // Every command goes through here: the long commands, then the quick-command switch.
+    // Every command goes through here: a long-running command is awaited, any other is run.
     QCoro::Task<QJsonObject> runAsync(QJsonObject command);
-    // The quick-command switch.
+    // The commands that answer at once; a word of no such command is answered as unknown.
     QJsonObject run(const QJsonObject& command);
+    // Every command word, in the order of the command table.
+    static QStringList commandWords();
+    // The table of command words and the handler of each, declared in the remote folder's own
+    // RemoteCommands.h.
+    struct Commands;
 
     // --- Argument readers: a value of another JSON type counts as absent
 
@@ -328,26 +333,12 @@ private:
     QCoro::Task<> take(QList<QByteArray> fileNames, Unreadable unreadable);
     std::optional<Taken> takenSignature(const QByteArray& path, const QString& name) const;
 
-    // The command families, each in the file of its own.
-    std::optional<QJsonObject> runDesignerState(const QString& word, const QJsonObject& command,
-                                                ProjectStore& store);
-    // The commands that await a play of the preview before they answer.
-    static bool playsBeforeAnswering(const QString& word);
-    QCoro::Task<QJsonObject> runPlaying(QString word, QJsonObject command, ProjectStore* store);
-    std::optional<QJsonObject> runPreview(const QString& word, const QJsonObject& command,
-                                          ProjectStore& store);
     static QCoro::Task<QJsonObject> addTestCommand(QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> importCommand(QJsonObject command, ProjectStore* store);
     // A photographed paper form read into a built app, adopted as the open project on request.
     static QCoro::Task<QJsonObject> paperCommand(QJsonObject command, ProjectStore* store);
     static QJsonObject trySheetCommand(const QJsonObject& command, ProjectStore& store);
     static QCoro::Task<QJsonObject> fetchCommand(QJsonObject command, ProjectStore* store);
-    std::optional<QJsonObject> runPhone(const QString& word, const QJsonObject& command, ProjectStore& store);
-    std::optional<QJsonObject> runBoard(const QString& word, const QJsonObject& command, ProjectStore& store);
-    std::optional<QJsonObject> runExamples(const QString& word, const QJsonObject& command,
-                                           ProjectStore& store);
-    std::optional<QJsonObject> runEditing(const QString& word, const QJsonObject& command,
-                                          ProjectStore& store);
     static QJsonObject saveCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject reloadCommand(ProjectStore& store);
     static QJsonObject addCommand(const QJsonObject& command, ProjectStore& store);

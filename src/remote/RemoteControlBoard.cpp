@@ -1,5 +1,5 @@
 #include "core/authoring/Narration.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteCommands.h"
 
 #include <cmath>
 
@@ -79,56 +79,54 @@ QJsonObject RemoteControl::readoutCommand(const QJsonObject& command, const Proj
     return okAnswer(QJsonObject{{u"headline"_qs, narration.headline}, {u"steps"_qs, steps}});
 }
 
-std::optional<QJsonObject> RemoteControl::runBoard(const QString& word, const QJsonObject& command,
-                                                   ProjectStore& store)
+QJsonObject RemoteControl::Commands::board(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
-    if (word == u"board"_qs) {
-        QJsonObject board{
-            {u"picked"_qs, qint64(store.selectedStepIDs().size())},
-            {u"wholeScreen"_qs, store.wireShowsScreen()},
-            {u"trigger"_qs, store.selectedTrigger() ? rawText(*store.selectedTrigger()) : QString()}};
-        const auto picked = store.selectedStepID();
-        if (picked)
-            if (const auto owned = store.ownerOfStep(*picked))
-                board.insert(u"step"_qs, shortTitle(owned->step->verb));
-        const auto cable = store.selectedCableID();
-        if (cable) board.insert(u"cable"_qs, *cable);
-        if (const auto walk = store.walkPosition()) board.insert(u"walk"_qs, *walk);
-        const QString action = text(command, u"do"_qs).value_or(QString());
-        if (action == u"delete"_qs) {
-            if (cable)
-                store.deleteSelectedCable();
-            else
-                store.deleteSelectedSteps();
-        } else if (action == u"duplicate"_qs) {
-            if (picked) store.duplicateStep(*picked);
-        } else if (action == u"deselect"_qs) {
-            store.selectStep(std::nullopt, false);
-            store.setSelectedCableID(std::nullopt);
-        } else if (action == u"cable"_qs) {
-            store.setSelectedCableID(text(command, u"cable"_qs));
-        }
-        board.insert(u"picked"_qs, qint64(store.selectedStepIDs().size()));
-        return okAnswer(board);
+    QJsonObject board{
+        {u"picked"_qs, qint64(store.selectedStepIDs().size())},
+        {u"wholeScreen"_qs, store.wireShowsScreen()},
+        {u"trigger"_qs, store.selectedTrigger() ? rawText(*store.selectedTrigger()) : QString()}};
+    const auto picked = store.selectedStepID();
+    if (picked)
+        if (const auto owned = store.ownerOfStep(*picked))
+            board.insert(u"step"_qs, shortTitle(owned->step->verb));
+    const auto cable = store.selectedCableID();
+    if (cable) board.insert(u"cable"_qs, *cable);
+    if (const auto walk = store.walkPosition()) board.insert(u"walk"_qs, *walk);
+    const QString action = text(command, u"do"_qs).value_or(QString());
+    if (action == u"delete"_qs) {
+        if (cable)
+            store.deleteSelectedCable();
+        else
+            store.deleteSelectedSteps();
+    } else if (action == u"duplicate"_qs) {
+        if (picked) store.duplicateStep(*picked);
+    } else if (action == u"deselect"_qs) {
+        store.selectStep(std::nullopt, false);
+        store.setSelectedCableID(std::nullopt);
+    } else if (action == u"cable"_qs) {
+        store.setSelectedCableID(text(command, u"cable"_qs));
     }
-    if (word == u"makemodule"_qs) {
-        const auto module = store.groupNodesIntoModule(text(command, u"name"_qs).value_or(u"Module"_qs));
-        if (!module)
-            return errorAnswer(store.statusMessage().value_or(u"Those nodes cannot become a module"_qs));
-        return okAnswer(
-            QJsonObject{{u"module"_qs, module->name}, {u"steps"_qs, qint64(module->steps.size())}});
-    }
-    if (word == u"extract"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        const auto trigger = object ? resolveTrigger(command.value(u"trigger"_qs), *object) : std::nullopt;
-        if (!trigger) return errorAnswer(u"Unknown handler"_qs);
-        const auto module = store.extractModule(StepOwner::handler(object->id, *trigger),
-                                                text(command, u"as"_qs).value_or(u"Module"_qs));
-        if (!module) return errorAnswer(u"Nothing to extract"_qs);
-        return okAnswer(
-            QJsonObject{{u"module"_qs, module->name}, {u"steps"_qs, qint64(module->steps.size())}});
-    }
-    return std::nullopt;
+    board.insert(u"picked"_qs, qint64(store.selectedStepIDs().size()));
+    return okAnswer(board);
+}
+
+QJsonObject RemoteControl::Commands::makeModule(RemoteControl&, const QJsonObject& command,
+                                                ProjectStore& store)
+{
+    const auto module = store.groupNodesIntoModule(text(command, u"name"_qs).value_or(u"Module"_qs));
+    if (!module) return errorAnswer(store.statusMessage().value_or(u"Those nodes cannot become a module"_qs));
+    return okAnswer(QJsonObject{{u"module"_qs, module->name}, {u"steps"_qs, qint64(module->steps.size())}});
+}
+
+QJsonObject RemoteControl::Commands::extract(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    const auto trigger = object ? resolveTrigger(command.value(u"trigger"_qs), *object) : std::nullopt;
+    if (!trigger) return errorAnswer(u"Unknown handler"_qs);
+    const auto module = store.extractModule(StepOwner::handler(object->id, *trigger),
+                                            text(command, u"as"_qs).value_or(u"Module"_qs));
+    if (!module) return errorAnswer(u"Nothing to extract"_qs);
+    return okAnswer(QJsonObject{{u"module"_qs, module->name}, {u"steps"_qs, qint64(module->steps.size())}});
 }
 
 } // namespace kv

@@ -1,5 +1,5 @@
 #include "core/values/TextRules.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteCommands.h"
 #include "storage/ProjectIO.h"
 
 #include <QDir>
@@ -42,119 +42,176 @@ void selectNamed(const QJsonObject& command, ProjectStore& store)
 
 } // namespace
 
-std::optional<QJsonObject> RemoteControl::runEditing(const QString& word, const QJsonObject& command,
+// --- History and files
+
+QJsonObject RemoteControl::Commands::undo(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    store.undo();
+    return okAnswer(QJsonObject{{u"undo"_qs, store.undoCount()}, {u"redo"_qs, store.redoCount()}});
+}
+
+QJsonObject RemoteControl::Commands::redo(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    store.redo();
+    return okAnswer(QJsonObject{{u"undo"_qs, store.undoCount()}, {u"redo"_qs, store.redoCount()}});
+}
+
+QJsonObject RemoteControl::Commands::dirty(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    return okAnswer(store.hasUnsavedChanges());
+}
+
+QJsonObject RemoteControl::Commands::save(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return saveCommand(command, store);
+}
+
+QJsonObject RemoteControl::Commands::reload(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    return reloadCommand(store);
+}
+
+// --- Reading
+
+QJsonObject RemoteControl::Commands::state(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    return okAnswer(stateView(store));
+}
+
+QJsonObject RemoteControl::Commands::screens(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    QJsonArray views;
+    for (const auto& screen : store.project()->screens)
+        views.append(screenView(*screen, store));
+    return okAnswer(views);
+}
+
+QJsonObject RemoteControl::Commands::objects(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto screen = screenNamed(text(command, u"screen"_qs), store);
+    if (!screen) return errorAnswer(u"Unknown screen"_qs);
+    QJsonArray views;
+    for (const auto& object : screen->allObjects())
+        views.append(objectView(*object, store));
+    return okAnswer(views);
+}
+
+QJsonObject RemoteControl::Commands::inspect(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return unknownObject();
+    return okAnswer(objectView(*object, store));
+}
+
+// --- Selection
+
+QJsonObject RemoteControl::Commands::select(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return unknownObject();
+    if (const auto screen = store.project()->screenContaining(object->id))
+        store.setCurrentScreenID(screen->id);
+    store.select(object);
+    return okAnswer(objectView(*object, store));
+}
+
+QJsonObject RemoteControl::Commands::screen(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto screen = screenNamed(text(command, u"name"_qs), store);
+    if (!screen) return errorAnswer(u"Unknown screen"_qs);
+    store.showScreen(screen);
+    return okAnswer(screenView(*screen, store));
+}
+
+// --- Objects
+
+QJsonObject RemoteControl::Commands::add(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return addCommand(command, store);
+}
+
+QJsonObject RemoteControl::Commands::deleteObject(RemoteControl&, const QJsonObject& command,
+                                                  ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return unknownObject();
+    store.select(object);
+    store.deleteSelection();
+    return okAnswer(true);
+}
+
+QJsonObject RemoteControl::Commands::move(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    if (!object) return unknownObject();
+    const auto screen = store.project()->screenContaining(object->id);
+    if (!screen) return unknownObject();
+    const auto index = integer(command, u"index"_qs);
+    if (!index) return errorAnswer(u"Missing index"_qs);
+    screen->scrollForm->move(object->id, *index);
+    store.markChanged();
+    return okAnswer(fieldNames(*screen->scrollForm));
+}
+
+QJsonObject RemoteControl::Commands::rename(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto object = objectNamed(command.value(u"name"_qs), store);
+    const auto to = text(command, u"to"_qs);
+    if (!object || !to) return unknownObject();
+    store.renameObject(object, *to);
+    return okAnswer(object->name);
+}
+
+QJsonObject RemoteControl::Commands::set(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return setCommand(command, store);
+}
+
+QJsonObject RemoteControl::Commands::duplicate(RemoteControl&, const QJsonObject& command,
+                                               ProjectStore& store)
+{
+    selectNamed(command, store);
+    if (const auto copy = store.duplicateSelection()) return okAnswer(objectView(*copy, store));
+    return errorAnswer(store.statusMessage().value_or(u"Nothing to duplicate"_qs));
+}
+
+QJsonObject RemoteControl::Commands::copy(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    selectNamed(command, store);
+    store.copySelection();
+    return okAnswer(store.canPaste());
+}
+
+QJsonObject RemoteControl::Commands::paste(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    if (const auto pasted = store.paste()) return okAnswer(objectView(*pasted, store));
+    return errorAnswer(u"Clipboard is empty"_qs);
+}
+
+// --- Screens and folders
+
+QJsonObject RemoteControl::Commands::removeScreen(RemoteControl&, const QJsonObject& command,
+                                                  ProjectStore& store)
+{
+    const auto name = text(command, u"name"_qs);
+    const auto screen = name ? screenExactlyNamed(store.project()->screens, *name) : nullptr;
+    if (!screen) return errorAnswer(u"Unknown screen"_qs);
+    store.deleteScreen(screen);
+    return okAnswer(nameList(*store.project()));
+}
+
+QJsonObject RemoteControl::Commands::duplicateScreen(RemoteControl&, const QJsonObject& command,
                                                      ProjectStore& store)
 {
-    const auto& project = *store.project();
+    const auto screen = screenNamed(text(command, u"name"_qs), store);
+    const auto copy = screen ? store.duplicateScreen(screen) : nullptr;
+    if (!copy) return errorAnswer(u"Could not duplicate that screen"_qs);
+    return okAnswer(copy->name);
+}
 
-    // History and files
-    if (word == u"undo"_qs || word == u"redo"_qs) {
-        if (word == u"undo"_qs)
-            store.undo();
-        else
-            store.redo();
-        return okAnswer(QJsonObject{{u"undo"_qs, store.undoCount()}, {u"redo"_qs, store.redoCount()}});
-    }
-    if (word == u"dirty"_qs) return okAnswer(store.hasUnsavedChanges());
-    if (word == u"save"_qs) return saveCommand(command, store);
-    if (word == u"reload"_qs) return reloadCommand(store);
-
-    // Reading
-    if (word == u"state"_qs) return okAnswer(stateView(store));
-    if (word == u"screens"_qs) {
-        QJsonArray views;
-        for (const auto& screen : project.screens)
-            views.append(screenView(*screen, store));
-        return okAnswer(views);
-    }
-    if (word == u"objects"_qs) {
-        const auto screen = screenNamed(text(command, u"screen"_qs), store);
-        if (!screen) return errorAnswer(u"Unknown screen"_qs);
-        QJsonArray views;
-        for (const auto& object : screen->allObjects())
-            views.append(objectView(*object, store));
-        return okAnswer(views);
-    }
-    if (word == u"inspect"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        if (!object) return unknownObject();
-        return okAnswer(objectView(*object, store));
-    }
-
-    // Selection
-    if (word == u"select"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        if (!object) return unknownObject();
-        if (const auto screen = project.screenContaining(object->id)) store.setCurrentScreenID(screen->id);
-        store.select(object);
-        return okAnswer(objectView(*object, store));
-    }
-    if (word == u"screen"_qs) {
-        const auto screen = screenNamed(text(command, u"name"_qs), store);
-        if (!screen) return errorAnswer(u"Unknown screen"_qs);
-        store.showScreen(screen);
-        return okAnswer(screenView(*screen, store));
-    }
-
-    // Objects
-    if (word == u"add"_qs) return addCommand(command, store);
-    if (word == u"delete"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        if (!object) return unknownObject();
-        store.select(object);
-        store.deleteSelection();
-        return okAnswer(true);
-    }
-    if (word == u"move"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        if (!object) return unknownObject();
-        const auto screen = project.screenContaining(object->id);
-        if (!screen) return unknownObject();
-        const auto index = integer(command, u"index"_qs);
-        if (!index) return errorAnswer(u"Missing index"_qs);
-        screen->scrollForm->move(object->id, *index);
-        store.markChanged();
-        return okAnswer(fieldNames(*screen->scrollForm));
-    }
-    if (word == u"rename"_qs) {
-        const auto object = objectNamed(command.value(u"name"_qs), store);
-        const auto to = text(command, u"to"_qs);
-        if (!object || !to) return unknownObject();
-        store.renameObject(object, *to);
-        return okAnswer(object->name);
-    }
-    if (word == u"set"_qs) return setCommand(command, store);
-    if (word == u"duplicate"_qs) {
-        selectNamed(command, store);
-        if (const auto copy = store.duplicateSelection()) return okAnswer(objectView(*copy, store));
-        return errorAnswer(store.statusMessage().value_or(u"Nothing to duplicate"_qs));
-    }
-    if (word == u"copy"_qs) {
-        selectNamed(command, store);
-        store.copySelection();
-        return okAnswer(store.canPaste());
-    }
-    if (word == u"paste"_qs) {
-        if (const auto pasted = store.paste()) return okAnswer(objectView(*pasted, store));
-        return errorAnswer(u"Clipboard is empty"_qs);
-    }
-
-    // Screens and folders
-    if (word == u"removescreen"_qs) {
-        const auto name = text(command, u"name"_qs);
-        const auto screen = name ? screenExactlyNamed(project.screens, *name) : nullptr;
-        if (!screen) return errorAnswer(u"Unknown screen"_qs);
-        store.deleteScreen(screen);
-        return okAnswer(nameList(*store.project()));
-    }
-    if (word == u"duplicatescreen"_qs) {
-        const auto screen = screenNamed(text(command, u"name"_qs), store);
-        const auto copy = screen ? store.duplicateScreen(screen) : nullptr;
-        if (!copy) return errorAnswer(u"Could not duplicate that screen"_qs);
-        return okAnswer(copy->name);
-    }
-    if (word == u"folder"_qs) return folderCommand(command, store);
-    return std::nullopt;
+QJsonObject RemoteControl::Commands::folder(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return folderCommand(command, store);
 }
 
 QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore& store)

@@ -2,7 +2,7 @@
 // reloading a table from its source, and running and removing the project's tests.
 
 #include "preview/PostTask.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteCommands.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -108,56 +108,70 @@ QCoro::Task<QJsonObject> RemoteControl::fetchCommand(QJsonObject command, Projec
                                    {u"sample"_qs, sample}});
 }
 
-std::optional<QJsonObject> RemoteControl::runPhone(const QString& word, const QJsonObject& command,
-                                                   ProjectStore& store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::fetch(RemoteControl&, QJsonObject command,
+                                                        ProjectStore* store)
 {
-    if (word == u"tests"_qs) {
-        const QJsonArray verdicts = testVerdicts(store.project()->tests, store);
-        QPointer<ProjectStore> target(&store);
-        postTask(&store, [target] {
-            if (!target) return;
-            QCoro::Task<QList<AppTest>> run = target->runAllTests();
-            Q_UNUSED(run);
-        });
-        return okAnswer(verdicts);
+    co_return co_await fetchCommand(std::move(command), store);
+}
+
+QJsonObject RemoteControl::Commands::tests(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    const QJsonArray verdicts = testVerdicts(store.project()->tests, store);
+    QPointer<ProjectStore> target(&store);
+    postTask(&store, [target] {
+        if (!target) return;
+        QCoro::Task<QList<AppTest>> run = target->runAllTests();
+        Q_UNUSED(run);
+    });
+    return okAnswer(verdicts);
+}
+
+QJsonObject RemoteControl::Commands::removeTest(RemoteControl&, const QJsonObject& command,
+                                                ProjectStore& store)
+{
+    const auto& tests = store.project()->tests;
+    std::optional<AppTest> test;
+    if (const auto index = integer(command, u"index"_qs); index && *index >= 0 && *index < tests.size())
+        test = tests[*index];
+    else if (const auto sentence = text(command, u"text"_qs))
+        test = testWithSentence(tests, *sentence);
+    if (!test) return errorAnswer(u"No such test"_qs);
+    store.removeTest(test->id);
+    return okAnswer(true);
+}
+
+QJsonObject RemoteControl::Commands::devices(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    return okAnswer(deviceList(store.devices().refreshDevices()));
+}
+
+QJsonObject RemoteControl::Commands::reports(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto device = deviceNamed(store.devices().devices(), text(command, u"device"_qs));
+    if (!device) return errorAnswer(u"No phone is running the player"_qs);
+    return okAnswer(reportList(store.fetchReportsNow(*device)));
+}
+
+QJsonObject RemoteControl::Commands::live(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    if (flag(command, u"off"_qs) == true) {
+        store.live().stop();
+        return okAnswer(QJsonObject{{u"live"_qs, false}});
     }
-    if (word == u"removetest"_qs) {
-        const auto& tests = store.project()->tests;
-        std::optional<AppTest> test;
-        if (const auto index = integer(command, u"index"_qs); index && *index >= 0 && *index < tests.size())
-            test = tests[*index];
-        else if (const auto sentence = text(command, u"text"_qs))
-            test = testWithSentence(tests, *sentence);
-        if (!test) return errorAnswer(u"No such test"_qs);
-        store.removeTest(test->id);
-        return okAnswer(true);
-    }
-    if (word == u"simulators"_qs || word == u"devices"_qs)
-        return okAnswer(deviceList(store.devices().refreshDevices()));
-    if (word == u"reports"_qs) {
-        const auto device = deviceNamed(store.devices().devices(), text(command, u"device"_qs));
-        if (!device) return errorAnswer(u"No phone is running the player"_qs);
-        return okAnswer(reportList(store.fetchReportsNow(*device)));
-    }
-    if (word == u"live"_qs) {
-        if (flag(command, u"off"_qs) == true) {
-            store.live().stop();
-            return okAnswer(QJsonObject{{u"live"_qs, false}});
-        }
-        const auto device = readyDeviceNamed(store.devices().devices(), text(command, u"device"_qs));
-        if (!device) return errorAnswer(u"No phone is running the player — run this project on one first"_qs);
-        store.startLiveRun(*device);
-        return okAnswer(QJsonObject{{u"live"_qs, true}, {u"device"_qs, device->name}});
-    }
-    if (word == u"livestate"_qs) {
-        const LiveRun& live = store.live();
-        return okAnswer(QJsonObject{{u"live"_qs, live.isActive()},
-                                    {u"device"_qs, live.device() ? live.device()->name : QString()},
-                                    {u"pushes"_qs, live.pushes()},
-                                    {u"status"_qs, live.status()},
-                                    {u"error"_qs, live.lastError().value_or(QString())}});
-    }
-    return std::nullopt;
+    const auto device = readyDeviceNamed(store.devices().devices(), text(command, u"device"_qs));
+    if (!device) return errorAnswer(u"No phone is running the player — run this project on one first"_qs);
+    store.startLiveRun(*device);
+    return okAnswer(QJsonObject{{u"live"_qs, true}, {u"device"_qs, device->name}});
+}
+
+QJsonObject RemoteControl::Commands::liveState(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    const LiveRun& live = store.live();
+    return okAnswer(QJsonObject{{u"live"_qs, live.isActive()},
+                                {u"device"_qs, live.device() ? live.device()->name : QString()},
+                                {u"pushes"_qs, live.pushes()},
+                                {u"status"_qs, live.status()},
+                                {u"error"_qs, live.lastError().value_or(QString())}});
 }
 
 } // namespace kv

@@ -10,7 +10,7 @@
 #include "core/models/objects/KTextField.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewRuntime.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
@@ -49,12 +49,6 @@ std::optional<std::pair<KelvasterObjectPtr, KScreenPtr>> objectOnScreen(const QJ
 }
 
 } // namespace
-
-bool RemoteControl::playsBeforeAnswering(const QString& word)
-{
-    return word == u"mode"_qs || word == u"area"_qs || word == u"appevent"_qs || word == u"walk"_qs ||
-           word == u"try"_qs;
-}
 
 QString RemoteControl::screenOnShow(const ProjectStore& store)
 {
@@ -121,64 +115,100 @@ QJsonObject RemoteControl::tryAnswer(const KelvasterObject& object, ActionTrigge
 
 // --- The commands that await their play
 
-QCoro::Task<QJsonObject> RemoteControl::runPlaying(QString word, QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::mode(RemoteControl&, QJsonObject command,
+                                                       ProjectStore* store)
 {
     QPointer<ProjectStore> alive(store);
-    if (word == u"mode"_qs) {
-        const QString mode = text(command, u"value"_qs).value_or(u"design"_qs).toLower();
-        co_await store->switchMode(mode == u"preview"_qs ? DesignerMode::preview : DesignerMode::design);
-        if (!alive) co_return errorAnswer(u"No project open"_qs);
-        co_return modeAnswer(*store);
+    const QString mode = text(command, u"value"_qs).value_or(u"design"_qs).toLower();
+    co_await store->switchMode(mode == u"preview"_qs ? DesignerMode::preview : DesignerMode::design);
+    if (!alive) co_return errorAnswer(u"No project open"_qs);
+    co_return modeAnswer(*store);
+}
+
+QCoro::Task<QJsonObject> RemoteControl::Commands::area(RemoteControl&, QJsonObject command,
+                                                       ProjectStore* store)
+{
+    QPointer<ProjectStore> alive(store);
+    if (!store->isPreviewing()) co_return errorAnswer(u"Only while previewing — mode: preview"_qs);
+    QString name = text(command, u"name"_qs).value_or(text(command, u"value"_qs).value_or(QString()));
+    const auto project = store->project();
+    if (name.isEmpty() || name.toLower() == u"out"_qs) {
+        const QString shown = screenOnShow(*store);
+        playLater(*store, [](ProjectStore& target, std::shared_ptr<PreviewRuntime> runtime) {
+            return runtime->leaveArea(target.project());
+        });
+        co_return okAnswer(shown);
     }
-    if (word == u"area"_qs) {
-        if (!store->isPreviewing()) co_return errorAnswer(u"Only while previewing — mode: preview"_qs);
-        QString name = text(command, u"name"_qs).value_or(text(command, u"value"_qs).value_or(QString()));
-        const auto project = store->project();
-        if (name.isEmpty() || name.toLower() == u"out"_qs) {
-            const QString shown = screenOnShow(*store);
-            playLater(*store, [](ProjectStore& target, std::shared_ptr<PreviewRuntime> runtime) {
-                return runtime->leaveArea(target.project());
-            });
-            co_return okAnswer(shown);
-        }
-        const auto area = project->areaNamed(name);
-        if (!area)
-            co_return errorAnswer(u"No area called "_qs + name + u" — there are: "_qs +
-                                  areaNames(project->areas).join(u", "_qs));
-        if (!project->screen(area->firstScreenID()))
-            co_return errorAnswer(area->name + u" has no tab pointing at a screen"_qs);
-        if (const auto runtime = store->playRuntime()) co_await runtime->enterArea(area, project);
-        if (!alive) co_return errorAnswer(u"No project open"_qs);
-        co_return areaAnswer(*area, *store);
-    }
-    if (word == u"appevent"_qs) {
-        const QString name =
-            text(command, u"name"_qs).value_or(text(command, u"value"_qs).value_or(QString()));
-        const auto trigger = appEventNamed(name);
-        if (!trigger)
-            co_return errorAnswer(u"No app event called that — "_qs +
-                                  triggerNames(appEvents()).join(u", "_qs));
-        co_await store->simulateSystemEvent(*trigger);
-        if (!alive) co_return errorAnswer(u"No project open"_qs);
-        co_return appEventAnswer(*trigger, *store);
-    }
-    // "walk" and "try" name a flow: an object on a screen and one of its triggers.
-    const auto found = objectOnScreen(command, *store);
-    if (!found) co_return errorAnswer(u"Unknown object"_qs);
-    const KelvasterObjectPtr object = found->first;
-    const KScreenPtr screen = found->second;
-    const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *object);
-    if (!trigger) co_return errorAnswer(object->kindName() + u" has no events"_qs);
-    if (word == u"try"_qs) {
-        co_await store->tryFlow(object, *trigger, screen);
-        if (!alive) co_return errorAnswer(u"No project open"_qs);
-        co_return tryAnswer(*object, *trigger, *store);
-    }
+    const auto area = project->areaNamed(name);
+    if (!area)
+        co_return errorAnswer(u"No area called "_qs + name + u" — there are: "_qs +
+                              areaNames(project->areas).join(u", "_qs));
+    if (!project->screen(area->firstScreenID()))
+        co_return errorAnswer(area->name + u" has no tab pointing at a screen"_qs);
+    if (const auto runtime = store->playRuntime()) co_await runtime->enterArea(area, project);
+    if (!alive) co_return errorAnswer(u"No project open"_qs);
+    co_return areaAnswer(*area, *store);
+}
+
+QCoro::Task<QJsonObject> RemoteControl::Commands::appEvent(RemoteControl&, QJsonObject command,
+                                                           ProjectStore* store)
+{
+    QPointer<ProjectStore> alive(store);
+    const QString name = text(command, u"name"_qs).value_or(text(command, u"value"_qs).value_or(QString()));
+    const auto trigger = appEventNamed(name);
+    if (!trigger)
+        co_return errorAnswer(u"No app event called that — "_qs + triggerNames(appEvents()).join(u", "_qs));
+    co_await store->simulateSystemEvent(*trigger);
+    if (!alive) co_return errorAnswer(u"No project open"_qs);
+    co_return appEventAnswer(*trigger, *store);
+}
+
+namespace {
+
+// The flow a "walk" or "try" names: an object on a screen and one of its triggers; otherwise the
+// answer that says what is missing.
+struct PlayedFlow
+{
+    KelvasterObjectPtr object;
+    KScreenPtr screen;
+    ActionTrigger trigger;
+};
+
+std::expected<PlayedFlow, QJsonObject> playedFlow(const QJsonObject& command, const ProjectStore& store)
+{
+    const auto found = objectOnScreen(command, store);
+    if (!found) return std::unexpected(RemoteControl::errorAnswer(u"Unknown object"_qs));
+    const auto trigger = RemoteControl::resolveTrigger(command.value(u"trigger"_qs), *found->first);
+    if (!trigger)
+        return std::unexpected(RemoteControl::errorAnswer(found->first->kindName() + u" has no events"_qs));
+    return PlayedFlow{found->first, found->second, *trigger};
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> RemoteControl::Commands::tryFlow(RemoteControl&, QJsonObject command,
+                                                          ProjectStore* store)
+{
+    QPointer<ProjectStore> alive(store);
+    const auto flow = playedFlow(command, *store);
+    if (!flow) co_return flow.error();
+    co_await store->tryFlow(flow->object, flow->trigger, flow->screen);
+    if (!alive) co_return errorAnswer(u"No project open"_qs);
+    co_return tryAnswer(*flow->object, flow->trigger, *store);
+}
+
+QCoro::Task<QJsonObject> RemoteControl::Commands::walk(RemoteControl&, QJsonObject command,
+                                                       ProjectStore* store)
+{
+    QPointer<ProjectStore> alive(store);
+    const auto flow = playedFlow(command, *store);
+    if (!flow) co_return flow.error();
     if (flag(command, u"stop"_qs) == true) {
         store->endWalk();
         co_return okAnswer(QJsonObject{{u"walking"_qs, false}});
     }
-    const qint64 length = store->countSteps(store->ownerSteps(StepOwner::handler(object->id, *trigger)), 0);
+    const qint64 length =
+        store->countSteps(store->ownerSteps(StepOwner::handler(flow->object->id, flow->trigger)), 0);
     const auto position = store->walkPosition();
     qint64 target = 0;
     if (const QJsonValue to = command.value(u"to"_qs); to.isDouble()) {
@@ -188,83 +218,99 @@ QCoro::Task<QJsonObject> RemoteControl::runPlaying(QString word, QJsonObject com
     } else if (to.toString() == u"back"_qs) {
         target = position ? std::max<qint64>(*position - 1, 0) : 0;
     }
-    co_await store->walkFlow(target, object, *trigger, screen);
+    co_await store->walkFlow(target, flow->object, flow->trigger, flow->screen);
     if (!alive) co_return errorAnswer(u"No project open"_qs);
-    co_return walkAnswer(length, *screen, *store);
+    co_return walkAnswer(length, *flow->screen, *store);
 }
 
 // --- The commands that start a play and answer at once
 
-std::optional<QJsonObject> RemoteControl::runPreview(const QString& word, const QJsonObject& command,
-                                                     ProjectStore& store)
+QJsonObject RemoteControl::Commands::runtime(RemoteControl&, const QJsonObject&, ProjectStore& store)
 {
-    if (word == u"runtime"_qs) return okAnswer(previewView(store));
-    if (word == u"back"_qs) {
-        const QJsonObject view = previewView(store);
-        playLater(store, [](ProjectStore& target, std::shared_ptr<PreviewRuntime> runtime) {
-            return runtime->goBack(target.project());
-        });
-        return okAnswer(view);
-    }
-    if (word == u"dismissalert"_qs) {
-        if (const auto runtime = store.playRuntime()) {
-            runtime->setAlertMessage(std::nullopt);
-            runtime->setNotice(std::nullopt);
-        }
-        return okAnswer(true);
-    }
-    if (word == u"data"_qs) {
-        const auto value = text(command, u"value"_qs);
-        const auto situation = value ? situationNamed(*value) : std::nullopt;
-        if (!situation)
-            return errorAnswer(u"Unknown situation — one of: "_qs + situationNames().join(u", "_qs));
-        store.setSituation(*situation);
-        return okAnswer(rawText(*situation) + u" — "_qs + situationDetail(*situation));
-    }
-    if (word == u"device"_qs) {
-        const auto name = text(command, u"value"_qs);
-        std::optional<DeviceSize> size = name ? deviceSizeNamed(*name) : std::nullopt;
-        if (!size && name) {
-            const QStringList pieces = splitSize(name->toLower());
-            bool wide = false;
-            bool high = false;
-            const double width = pieces.size() == 2 ? pieces[0].trimmed().toDouble(&wide) : 0;
-            const double height = pieces.size() == 2 ? pieces[1].trimmed().toDouble(&high) : 0;
-            if (wide && high) size = deviceSizeWithPoints(width, height);
-        }
-        if (!size) return errorAnswer(u"Unknown device — try `{\"cmd\":\"devices\"}` for the list"_qs);
-        store.addDeviceSize(*size);
-        store.setDeviceSize(*size);
-        return okAnswer(modelLabel(name.value_or(QString()), *size));
-    }
-    if (word != u"tap"_qs && word != u"type"_qs && word != u"toggle"_qs) return std::nullopt;
+    return okAnswer(previewView(store));
+}
 
+QJsonObject RemoteControl::Commands::back(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    const QJsonObject view = previewView(store);
+    playLater(store, [](ProjectStore& target, std::shared_ptr<PreviewRuntime> runtime) {
+        return runtime->goBack(target.project());
+    });
+    return okAnswer(view);
+}
+
+QJsonObject RemoteControl::Commands::dismissAlert(RemoteControl&, const QJsonObject&, ProjectStore& store)
+{
+    if (const auto runtime = store.playRuntime()) {
+        runtime->setAlertMessage(std::nullopt);
+        runtime->setNotice(std::nullopt);
+    }
+    return okAnswer(true);
+}
+
+QJsonObject RemoteControl::Commands::data(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto value = text(command, u"value"_qs);
+    const auto situation = value ? situationNamed(*value) : std::nullopt;
+    if (!situation) return errorAnswer(u"Unknown situation — one of: "_qs + situationNames().join(u", "_qs));
+    store.setSituation(*situation);
+    return okAnswer(rawText(*situation) + u" — "_qs + situationDetail(*situation));
+}
+
+QJsonObject RemoteControl::Commands::device(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    const auto name = text(command, u"value"_qs);
+    std::optional<DeviceSize> size = name ? deviceSizeNamed(*name) : std::nullopt;
+    if (!size && name) {
+        const QStringList pieces = splitSize(name->toLower());
+        bool wide = false;
+        bool high = false;
+        const double width = pieces.size() == 2 ? pieces[0].trimmed().toDouble(&wide) : 0;
+        const double height = pieces.size() == 2 ? pieces[1].trimmed().toDouble(&high) : 0;
+        if (wide && high) size = deviceSizeWithPoints(width, height);
+    }
+    if (!size) return errorAnswer(u"Unknown device — try `{\"cmd\":\"devices\"}` for the list"_qs);
+    store.addDeviceSize(*size);
+    store.setDeviceSize(*size);
+    return okAnswer(modelLabel(name.value_or(QString()), *size));
+}
+
+QJsonObject RemoteControl::Commands::type(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
     if (!store.isPreviewing()) return errorAnswer(u"Switch to preview first"_qs);
     const auto runtime = store.playRuntime();
     const auto found = objectOnScreen(command, store);
-    if (word == u"type"_qs) {
-        const auto field = found ? std::dynamic_pointer_cast<KTextField>(found->first) : nullptr;
-        if (!field) return errorAnswer(u"Unknown text field"_qs);
-        if (runtime) runtime->setTextValue(text(command, u"text"_qs).value_or(QString()), *field);
-        const QJsonObject view = previewView(store);
-        playLater(store,
-                  [field, screen = found->second](ProjectStore&, std::shared_ptr<PreviewRuntime> play) {
-                      return play->fire(ActionTrigger::textChanged, field, screen);
-                  });
-        return okAnswer(view);
-    }
-    if (word == u"toggle"_qs) {
-        const auto toggle = found ? std::dynamic_pointer_cast<KSwitch>(found->first) : nullptr;
-        if (!toggle) return errorAnswer(u"Unknown switch"_qs);
-        if (runtime)
-            runtime->setBoolValue(flag(command, u"value"_qs).value_or(!runtime->boolValue(*toggle)), *toggle);
-        const QJsonObject view = previewView(store);
-        playLater(store,
-                  [toggle, screen = found->second](ProjectStore&, std::shared_ptr<PreviewRuntime> play) {
-                      return play->fire(ActionTrigger::valueChanged, toggle, screen);
-                  });
-        return okAnswer(view);
-    }
+    const auto field = found ? std::dynamic_pointer_cast<KTextField>(found->first) : nullptr;
+    if (!field) return errorAnswer(u"Unknown text field"_qs);
+    if (runtime) runtime->setTextValue(text(command, u"text"_qs).value_or(QString()), *field);
+    const QJsonObject view = previewView(store);
+    playLater(store, [field, screen = found->second](ProjectStore&, std::shared_ptr<PreviewRuntime> play) {
+        return play->fire(ActionTrigger::textChanged, field, screen);
+    });
+    return okAnswer(view);
+}
+
+QJsonObject RemoteControl::Commands::toggle(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    if (!store.isPreviewing()) return errorAnswer(u"Switch to preview first"_qs);
+    const auto runtime = store.playRuntime();
+    const auto found = objectOnScreen(command, store);
+    const auto toggle = found ? std::dynamic_pointer_cast<KSwitch>(found->first) : nullptr;
+    if (!toggle) return errorAnswer(u"Unknown switch"_qs);
+    if (runtime)
+        runtime->setBoolValue(flag(command, u"value"_qs).value_or(!runtime->boolValue(*toggle)), *toggle);
+    const QJsonObject view = previewView(store);
+    playLater(store, [toggle, screen = found->second](ProjectStore&, std::shared_ptr<PreviewRuntime> play) {
+        return play->fire(ActionTrigger::valueChanged, toggle, screen);
+    });
+    return okAnswer(view);
+}
+
+QJsonObject RemoteControl::Commands::tap(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    if (!store.isPreviewing()) return errorAnswer(u"Switch to preview first"_qs);
+    const auto runtime = store.playRuntime();
+    const auto found = objectOnScreen(command, store);
     if (!found) return errorAnswer(u"Unknown object"_qs);
     const KelvasterObjectPtr object = found->first;
     const KScreenPtr screen = found->second;

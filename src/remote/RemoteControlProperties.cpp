@@ -10,6 +10,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
+#include "core/values/TextRules.h"
 #include "remote/RemoteControl.h"
 
 #include <charconv>
@@ -127,15 +128,8 @@ std::optional<QStringList> RemoteControl::textListValue(const std::optional<QJso
     }
     if (!value->isString()) return std::nullopt;
     QStringList texts;
-    for (const QString& piece : value->toString().split(u',', Qt::SkipEmptyParts)) {
-        qsizetype first = 0;
-        qsizetype last = piece.size();
-        while (first < last && (piece[first] == u' ' || piece[first] == u'\t'))
-            ++first;
-        while (last > first && (piece[last - 1] == u' ' || piece[last - 1] == u'\t'))
-            --last;
-        texts.append(piece.mid(first, last - first));
-    }
+    for (const QString& piece : value->toString().split(u',', Qt::SkipEmptyParts))
+        texts.append(trimSpacesAndTabs(piece));
     return texts;
 }
 

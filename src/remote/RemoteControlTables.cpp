@@ -67,7 +67,7 @@ QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore
 {
     const auto name = text(command, u"name"_qs);
     if (!name) return errorAnswer(u"Missing table name"_qs);
-    auto& tables = store.project()->schema.tables;
+    const auto& tables = store.project()->schema.tables;
     const auto found =
         std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.name == *name; });
     DatabaseTable table;
@@ -75,6 +75,7 @@ QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore
         table = *found;
     else
         table.name = *name;
+    const bool isNew = found == tables.end();
 
     if (const auto columns = textList(command, u"columns"_qs)) {
         table.columns.clear();
@@ -93,19 +94,16 @@ QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore
     if (const QJsonValue source = command.value(u"source"_qs); source.isObject())
         applySource(table.source, source.toObject());
 
-    const auto again =
-        std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.name == *name; });
-    if (again != tables.end())
-        *again = table;
-    else
-        tables.append(table);
+    // A new table is added through the store and then given what the command describes; the
+    // store keeps the table's identity either way.
+    if (isNew) table.id = store.addTable().id;
+    store.updateTable(table);
 
     for (const auto& screen : store.project()->screens)
         for (const auto& field : screen->scrollForm->fields)
             if (field->kind() == ObjectKind::listBox)
                 if (auto& list = static_cast<KListBox&>(*field); list.boundTable == table.name)
                     store.bindTable(list, table.name);
-    store.markChanged();
     return okAnswer(QJsonObject{{u"name"_qs, table.name},
                                 {u"columns"_qs, QJsonArray::fromStringList(table.columnNames())},
                                 {u"rows"_qs, qint64(table.sampleRows.size())},

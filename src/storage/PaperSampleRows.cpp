@@ -45,8 +45,8 @@ QList<PaperSampleRows::Row> PaperSampleRows::readRows(const QString& tableName, 
     } else if (const std::optional<QString> path = dataFileURL(*table)) {
         // A file that cannot be read prints as no rows; the print itself goes on.
         if (!keyColumn.isEmpty() && !keyValue.isEmpty()) {
-            if (auto read = BulkRows::matching(*path, *table, keyColumn, keyValue, rowLimit))
-                raw = std::move(*read);
+            if (const auto hits = BulkRows::findMatching(*path, *table, keyColumn, keyValue))
+                if (auto read = BulkRows::hitRows(*path, *table, *hits, 0, rowLimit)) raw = std::move(*read);
         } else if (auto page = BulkRows::read(*path, *table, 0, rowLimit)) {
             raw = std::move(page->rows);
         }

@@ -2,6 +2,7 @@
 #include "storage/SharedNetwork.h"
 
 #include "core/values/CsvText.h"
+#include "core/values/TextRules.h"
 #include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
 #include "storage/KeychainItem.h"
@@ -47,13 +48,7 @@ TableRowsAnswer pageOf(const QList<QStringList>& all, qint64 offset, qint64 limi
 
 QString trimmedPath(QStringView path)
 {
-    qsizetype start = 0;
-    qsizetype end = path.size();
-    while (start < end && isBlank(path[start]))
-        ++start;
-    while (end > start && isBlank(path[end - 1]))
-        --end;
-    return path.mid(start, end - start).toString();
+    return trimBlanks(path).toString();
 }
 
 QString numberText(double value)

@@ -6,12 +6,6 @@ namespace kv {
 
 namespace {
 
-bool holdsNestedLists(ActionVerb verb)
-{
-    return verb == ActionVerb::forEachRow || verb == ActionVerb::choose || verb == ActionVerb::whenValue ||
-           verb == ActionVerb::branch;
-}
-
 bool contains(const QList<ActionRulePtr>& steps, const QUuid& id)
 {
     return std::any_of(steps.begin(), steps.end(), [&](const ActionRulePtr& s) { return s->id == id; });
@@ -59,7 +53,7 @@ std::optional<ProjectStore::StepChain> ProjectStore::findChain(const QList<Actio
     // A whole level is looked at before any nested list.
     if (contains(steps, stepID)) return chain;
     for (const auto& parent : steps) {
-        if (!holdsNestedLists(parent->verb)) continue;
+        if (!holdsSteps(parent->verb)) continue;
         if (auto found = findChain(parent->thenSteps, StepChain::inside(parent->id, true), stepID))
             return found;
         if (auto found = findChain(parent->elseSteps, StepChain::inside(parent->id, false), stepID))

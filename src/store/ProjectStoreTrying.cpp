@@ -11,22 +11,6 @@ namespace kv {
 
 namespace {
 
-bool isRowTrigger(ActionTrigger trigger)
-{
-    switch (trigger) {
-    case ActionTrigger::rowSelected:
-    case ActionTrigger::headerTapped:
-    case ActionTrigger::rowMoved:
-    case ActionTrigger::rowHeld:
-    case ActionTrigger::strokeEnded:
-    case ActionTrigger::recognized:
-    case ActionTrigger::photoTaken:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The triggers a start of the play fires by itself.
 bool isStartTrigger(ActionTrigger trigger)
 {
@@ -38,7 +22,7 @@ bool isStartTrigger(ActionTrigger trigger)
 std::optional<qint64> prepareRow(PreviewRuntime& runtime, const KelvasterObject& object,
                                  ActionTrigger trigger)
 {
-    if (!isRowTrigger(trigger)) return std::nullopt;
+    if (!isRowEvent(trigger)) return std::nullopt;
     if (object.kind() == ObjectKind::listBox) {
         if (!runtime.rows(static_cast<const KListBox&>(object)).isEmpty()) runtime.selectRow(object, 0);
     } else if (object.kind() == ObjectKind::map) {

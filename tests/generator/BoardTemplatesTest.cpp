@@ -139,15 +139,11 @@ QString unbalanced(const QString& swift)
 }
 
 // The stored text of a template the way the file list writes it; a spliced template gets a
-// stand-in value without brackets between its pieces.
+// stand-in value without brackets at each of its splice points.
 QString assembled(const QString& name)
 {
-    if (!name.endsWith(u".1"_qs)) return Templates::text(name);
-    const QString base = name.chopped(2);
-    QString text = Templates::text(name);
-    for (int piece = 2; swiftgen::templateNames().contains(base + u'.' + QString::number(piece)); ++piece)
-        text += u"0"_qs + Templates::text(base + u'.' + QString::number(piece));
-    return text;
+    static const QRegularExpression point(uR"(\{\{[A-Za-z]+\}\})"_qs);
+    return Templates::text(name).replace(point, u"0"_qs);
 }
 
 // ---- Reading declarations out of a template ----
@@ -483,7 +479,6 @@ KelvasterProjectPtr everyBoard()
 TEST(BoardTemplates, EveryStoredTemplateHasBalancedBrackets)
 {
     for (const QString& name : swiftgen::templateNames()) {
-        if (name.endsWith(u".2"_qs) || name.endsWith(u".3"_qs)) continue;
         const QString text = assembled(name);
         if (text.isEmpty()) continue;
         EXPECT_EQ(unbalanced(text), QString()) << name.toStdString();
@@ -498,7 +493,6 @@ TEST(BoardTemplates, NoTwoTemplatesDeclareTheSameName)
         uR"((?:^|\n)[ \t]*(?:@\w+\s+)*(?:(?:final|public)\s+)*(struct|enum|class|protocol|actor|func)\s+(\w+))"_qs);
     QHash<QString, QString> owners;
     for (const QString& name : swiftgen::templateNames()) {
-        if (name.endsWith(u".2"_qs) || name.endsWith(u".3"_qs)) continue;
         const QString level = topLevel(codeOnly(assembled(name)));
         for (const auto& match : declaration.globalMatch(level)) {
             const QString declared = match.captured(2);
@@ -511,7 +505,7 @@ TEST(BoardTemplates, NoTwoTemplatesDeclareTheSameName)
     }
     EXPECT_EQ(owners.value(u"CanvasBoard"_qs), u"CanvasBoard.swift"_qs);
     EXPECT_EQ(owners.value(u"kelvasterStorePickedPhoto"_qs), u"ListImage.swift"_qs);
-    EXPECT_EQ(owners.value(u"ModelBoard"_qs), u"ModelBoard.swift.1"_qs);
+    EXPECT_EQ(owners.value(u"ModelBoard"_qs), u"ModelBoard.swift"_qs);
 }
 
 TEST(BoardTemplates, TheReaderSeesBracketsOnlyInCode)
@@ -625,7 +619,7 @@ TEST(BoardTemplates, EveryCallOfTheGeneratedCodeIsDeclared)
     };
     const auto shop = everyBoard();
     const SwiftGenerator analysis(*shop);
-    const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    const auto files = swiftgen::files(analysis);
     QString generated;
     for (const GeneratedFile& file : files)
         if (file.path.startsWith(u"Screens/"_qs) || file.path == u"AppModel.swift"_qs)

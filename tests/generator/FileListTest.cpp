@@ -2,6 +2,8 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/screens/ScreenEmitters.h"
+
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
@@ -22,27 +24,9 @@ using namespace kv::generatortest;
 
 namespace {
 
-// Emitters that stand in for the screen and step emitters, so the list's order shows.
-swiftgen::LaterEmitters markers()
-{
-    swiftgen::LaterEmitters later;
-    later.screenFile = [](const KScreen& screen) { return u"screen "_qs + screen.name; };
-    later.modulesFile = [] { return u"modules"_qs; };
-    later.sheetFiles = [] {
-        QList<GeneratedFile> sheets;
-        for (const auto& name :
-             {u"Sheet"_qs, u"SheetPainter"_qs, u"SheetBridge"_qs, u"Sheets"_qs, u"SheetData"_qs})
-            sheets.append({name + u".swift"_qs, name});
-        return sheets;
-    };
-    later.modelBoardFile = [] { return u"model board"_qs; };
-    later.usesDocuments = [] { return false; };
-    return later;
-}
-
 QStringList pathsFor(const KelvasterProject& project)
 {
-    return pathsOf(swiftgen::files(SwiftGenerator(project), markers()));
+    return pathsOf(swiftgen::files(SwiftGenerator(project)));
 }
 
 } // namespace
@@ -51,13 +35,14 @@ TEST(FileList, OneScreenGivesFourFiles)
 {
     const auto shop = project(u"my shop"_qs, {screen(u"Home"_qs)});
     const SwiftGenerator analysis(*shop);
-    const auto files = swiftgen::files(analysis, markers());
+    const auto files = swiftgen::files(analysis);
     EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"AppModel.swift"_qs, u"Database.swift"_qs,
                                            u"Screens/HomeScreen.swift"_qs}));
     EXPECT_EQ(files.at(0).contents, swiftgen::appFile(analysis));
     EXPECT_EQ(files.at(1).contents, swiftgen::appModelFile(analysis));
     EXPECT_EQ(files.at(2).contents, swiftgen::databaseFile(analysis));
-    EXPECT_EQ(files.at(3).contents, u"screen Home"_qs);
+    EXPECT_EQ(files.at(3).contents,
+              swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
 }
 
 TEST(FileList, EntriesComeInTheirFixedOrder)
@@ -264,27 +249,45 @@ TEST(FileList, TemplatesAreWrittenWhenTheDesignNeedsThem)
         const auto home = screen(u"Home"_qs);
         const auto shop = project(u"Shop"_qs, {home});
         c.setup(*shop, home);
-        const auto files = swiftgen::files(SwiftGenerator(*shop), markers());
+        const auto files = swiftgen::files(SwiftGenerator(*shop));
         EXPECT_EQ(pathsOf(files).count(c.path), 1) << c.path.toStdString();
         EXPECT_TRUE(contentsOf(files, c.path).startsWith(c.opening)) << c.path.toStdString();
     }
 }
 
-// The model board is spliced by its own emitter; when the build does not carry it the app is
-// refused like one that lacks a fixed template, rather than written without it.
-TEST(FileList, AModelBoardThisBuildLacksIsMissing)
+// The model board is spliced by its own emitter and written whole.
+TEST(FileList, AModelBoardIsWrittenBySplicing)
 {
     const auto home = screen(u"Home"_qs);
     place<KModel>(home, u"Machine"_qs);
     const auto shop = project(u"Shop"_qs, {home});
-    auto later = markers();
-    const auto carried = swiftgen::fileList(SwiftGenerator(*shop), later);
+    const auto carried = swiftgen::fileList(SwiftGenerator(*shop));
     EXPECT_TRUE(carried.missingTemplates.isEmpty());
-    EXPECT_EQ(contentsOf(carried.files, u"ModelBoard.swift"_qs), u"model board"_qs);
-    later.modelBoardFile = [] { return QString(); };
-    const auto lacking = swiftgen::fileList(SwiftGenerator(*shop), later);
-    EXPECT_EQ(lacking.missingTemplates, QStringList{u"ModelBoard.swift"_qs});
-    EXPECT_FALSE(pathsOf(lacking.files).contains(u"ModelBoard.swift"_qs));
+    EXPECT_EQ(contentsOf(carried.files, u"ModelBoard.swift"_qs), swiftgen::modelBoardFile());
+    EXPECT_FALSE(swiftgen::modelBoardFile().isEmpty());
+}
+
+// A template is spliced at named points: a point without a value, or a value for a point the
+// template lacks, gives no text at all instead of a file with a hole or a part missing.
+TEST(FileList, ASplicedTemplateNeedsEveryPointAndNoOther)
+{
+    const auto spliced = [](const QList<swiftgen::SplicePoint>& values) {
+        return swiftgen::splicedTemplate(u"BulkRows.swift"_qs, values);
+    };
+    const auto whole = spliced({{u"rowsHeld"_qs, u"7"_qs}, {u"pageSize"_qs, u"3"_qs}});
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(
+        holdsRun(linesOf(*whole), {u"    static let rowsHeld = 7"_qs,
+                                   u"    /// How many more arrive when the list asks for another page."_qs,
+                                   u"    static let pageSize = 3"_qs}));
+    EXPECT_FALSE(whole->contains(u"{{"_qs));
+    EXPECT_FALSE(spliced({{u"rowsHeld"_qs, u"7"_qs}})) << "a point left without a value";
+    EXPECT_FALSE(spliced({{u"rowsHeld"_qs, u"7"_qs}, {u"pageSize"_qs, u"3"_qs}, {u"extra"_qs, u"1"_qs}}))
+        << "a value for a point the template lacks";
+    // A value that looks like a point is written as it is, not spliced again.
+    const auto literal = spliced({{u"rowsHeld"_qs, u"{{pageSize}}"_qs}, {u"pageSize"_qs, u"3"_qs}});
+    ASSERT_TRUE(literal);
+    EXPECT_TRUE(linesOf(*literal).contains(u"    static let rowsHeld = {{pageSize}}"_qs));
 }
 
 TEST(FileList, SplicedValuesComeFromTheProject)
@@ -297,7 +300,7 @@ TEST(FileList, SplicedValuesComeFromTheProject)
     handle(*home, ActionTrigger::tapped, {step(ActionVerb::speak)});
     shop->appSettings.cloud.isOn = true;
     shop->schema.tables = {table(u"Stock"_qs, {u"Item"_qs}, TableSource::Kind::cloud)};
-    const auto files = swiftgen::files(SwiftGenerator(*shop), markers());
+    const auto files = swiftgen::files(SwiftGenerator(*shop));
     EXPECT_TRUE(linesOf(contentsOf(files, u"ColumnValue.swift"_qs))
                     .contains(u"    static let currency = \"CHF\""_qs));
     EXPECT_TRUE(linesOf(contentsOf(files, u"CloudStore.swift"_qs))
@@ -310,7 +313,7 @@ TEST(FileList, SplicedValuesComeFromTheProject)
 
     shop->appSettings.currency.clear();
     shop->appSettings.cloud.container = u"iCloud.shop \"main\""_qs;
-    const auto second = swiftgen::files(SwiftGenerator(*shop), markers());
+    const auto second = swiftgen::files(SwiftGenerator(*shop));
     EXPECT_TRUE(
         linesOf(contentsOf(second, u"ColumnValue.swift"_qs)).contains(u"    static let currency = \"\""_qs));
     EXPECT_TRUE(linesOf(contentsOf(second, u"CloudStore.swift"_qs))

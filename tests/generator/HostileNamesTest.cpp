@@ -81,7 +81,7 @@ TEST(HostileNames, NoNameBreaksOutOfAnyCommentOfAnExport)
 {
     const auto project = hostileProject();
     const SwiftGenerator analysis(*project);
-    const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    const auto files = swiftgen::files(analysis);
     ASSERT_FALSE(files.isEmpty());
     int seen = 0;
     for (const auto& file : files) {

@@ -89,7 +89,7 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
     EXPECT_EQ(project->appSettings.build, u"42"_qs);
 
     const SwiftGenerator analysis(*project);
-    const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    const auto files = swiftgen::files(analysis);
     EXPECT_EQ(exported->fileCount, files.size());
     QStringList expected{u"MyShop/MyShop.xcodeproj/project.pbxproj"_qs,
                          u"MyShop/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs,

@@ -588,11 +588,10 @@ TEST(RichControls, FileListTakesTheScreenFiles)
     const auto home = screen(u"HomeScreen"_qs);
     const auto shop = project(u"Shop"_qs, {home, screen(u"Settings"_qs)});
     const SwiftGenerator analysis(*shop);
-    LaterEmitters later;
-    addScreenEmitters(later, analysis);
-    const QList<GeneratedFile> list = files(analysis, later);
+    const QList<GeneratedFile> list = files(analysis);
     EXPECT_TRUE(pathsOf(list).contains(u"Screens/HomeScreen.swift"_qs));
     EXPECT_TRUE(pathsOf(list).contains(u"Screens/SettingsScreen.swift"_qs));
-    EXPECT_EQ(contentsOf(list, u"Screens/HomeScreen.swift"_qs), screenFile(analysis, *home));
-    EXPECT_FALSE(later.usesDocuments());
+    EXPECT_EQ(contentsOf(list, u"Screens/HomeScreen.swift"_qs),
+              screenFile(analysis, *home, compiledSteps(analysis)));
+    EXPECT_FALSE(usesDocuments(*shop));
 }

@@ -156,7 +156,7 @@ TEST(SheetFiles, AnAppThatPrintsCarriesTheSheetsAndWhatTheyCall)
            {step(ActionVerb::makeDocument, [](ActionRule& s) { s.paperName = u"Invoice"_qs; })});
     {
         const SwiftGenerator analysis(*shop.app);
-        const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+        const auto files = swiftgen::files(analysis);
         const QStringList paths = pathsOf(files);
         EXPECT_TRUE(paths.contains(u"SheetData.swift"_qs));
         EXPECT_TRUE(paths.contains(u"ColumnValue.swift"_qs)) << "the bridge extends ColumnValue";
@@ -170,7 +170,7 @@ TEST(SheetFiles, AnAppThatPrintsCarriesTheSheetsAndWhatTheyCall)
     shop.app->schema.tables[0].source.kind = TableSource::Kind::file;
     shop.app->schema.tables[0].source.fileName = u"orders.csv"_qs;
     const SwiftGenerator analysis(*shop.app);
-    const auto files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    const auto files = swiftgen::files(analysis);
     EXPECT_TRUE(pathsOf(files).contains(u"BulkRows.swift"_qs));
     EXPECT_FALSE(contentsOf(files, u"SheetData.swift"_qs).contains(u"enum DataLimits"_qs));
 }

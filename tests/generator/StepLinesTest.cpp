@@ -220,3 +220,23 @@ TEST(ModulesFile, EachModuleIsOneMethod)
                                   u"        // no steps"_qs, u"    }"_qs, u"}"_qs}));
     EXPECT_TRUE(swiftgen::modulesFile(analysis).endsWith(u"}\n"_qs));
 }
+
+// Every verb is written by a verb group of the step compiler, or is one of the few that write no
+// statements of their own; a verb no group knows would vanish from every exported app.
+TEST(StepLines, EveryVerbHasAWriterOrIsListedAsWritingNone)
+{
+    const LinesShop s;
+    const SwiftGenerator analysis(*s.shop);
+    const QList<ActionVerb>& none = swiftgen::verbsWithoutStatements();
+    for (const ActionVerb verb : allCases<ActionVerb>()) {
+        const auto made = ActionRule::make(verb);
+        Code code;
+        const bool written = swiftgen::verbStatements(analysis, *made, *s.order, {}, code);
+        if (none.contains(verb)) {
+            EXPECT_FALSE(written) << rawText(verb).toStdString() << " is listed as writing none";
+            EXPECT_TRUE(code.lines.isEmpty()) << rawText(verb).toStdString();
+        } else {
+            EXPECT_TRUE(written) << rawText(verb).toStdString() << " has no writer";
+        }
+    }
+}

@@ -242,6 +242,70 @@ TEST(RemoteProtocolTest, WithoutAProjectOnlyWindowIsAnswered)
     EXPECT_EQ(f.remote->commandCount(), 0);
 }
 
+TEST(RemoteProtocolTest, EveryCommandWordIsListedOnceInTheOneTable)
+{
+    const QStringList words = RemoteControl::commandWords();
+    const QStringList expected{
+        u"window"_qs,       u"undo"_qs,
+        u"redo"_qs,         u"dirty"_qs,
+        u"save"_qs,         u"reload"_qs,
+        u"state"_qs,        u"screens"_qs,
+        u"objects"_qs,      u"inspect"_qs,
+        u"select"_qs,       u"screen"_qs,
+        u"add"_qs,          u"delete"_qs,
+        u"move"_qs,         u"rename"_qs,
+        u"set"_qs,          u"duplicate"_qs,
+        u"copy"_qs,         u"paste"_qs,
+        u"removescreen"_qs, u"duplicatescreen"_qs,
+        u"folder"_qs,       u"ping"_qs,
+        u"tab"_qs,          u"sheet"_qs,
+        u"sidebar"_qs,      u"navigator"_qs,
+        u"areas"_qs,        u"modules"_qs,
+        u"openmodules"_qs,  u"datasheet"_qs,
+        u"reloadsample"_qs, u"importparts"_qs,
+        u"designstate"_qs,  u"vidozo"_qs,
+        u"addressbook"_qs,  u"starter"_qs,
+        u"activate"_qs,     u"alert"_qs,
+        u"action"_qs,       u"step"_qs,
+        u"condition"_qs,    u"wire"_qs,
+        u"table"_qs,        u"module"_qs,
+        u"variable"_qs,     u"sizes"_qs,
+        u"readout"_qs,      u"flow"_qs,
+        u"screenshot"_qs,   u"export"_qs,
+        u"board"_qs,        u"makemodule"_qs,
+        u"extract"_qs,      u"runtime"_qs,
+        u"back"_qs,         u"dismissalert"_qs,
+        u"data"_qs,         u"device"_qs,
+        u"tap"_qs,          u"type"_qs,
+        u"toggle"_qs,       u"mode"_qs,
+        u"area"_qs,         u"appevent"_qs,
+        u"walk"_qs,         u"try"_qs,
+        u"fetch"_qs,        u"tests"_qs,
+        u"removetest"_qs,   u"simulators"_qs,
+        u"devices"_qs,      u"reports"_qs,
+        u"live"_qs,         u"livestate"_qs,
+        u"say"_qs,          u"import"_qs,
+        u"ask"_qs,          u"paper"_qs,
+        u"trysheet"_qs,     u"sheets"_qs,
+        u"papers"_qs,       u"addtest"_qs,
+        u"run"_qs,          u"design"_qs,
+        u"script"_qs,
+    };
+    EXPECT_EQ(words, expected);
+    EXPECT_EQ(QSet<QString>(words.begin(), words.end()).size(), words.size());
+
+    // Every word but "window" reaches the project check, quick or long, and none is counted there.
+    RemoteFixture f;
+    f.projectOpen = false;
+    for (const QString& word : words) {
+        if (word == u"window"_qs) continue;
+        EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, word}, {u"build"_qs, true}}).toJson()),
+                  parse(R"({"ok": false, "error": "No project open"})"))
+            << word.toStdString();
+    }
+    EXPECT_EQ(f.remote->commandCount(), 0);
+}
+
 TEST(RemoteProtocolTest, CountsEveryWordPastTheProjectCheck)
 {
     RemoteFixture f;

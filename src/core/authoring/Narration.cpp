@@ -96,7 +96,7 @@ namespace {
 // " Orders then shows 4 controls, with fields to fill." for a step that opens a screen.
 QString openedScreenClause(const ActionRule& step, const KelvasterProject& project)
 {
-    if (step.verb != ActionVerb::openScreen && step.verb != ActionVerb::presentModal) return {};
+    if (!opensScreen(step.verb)) return {};
     const KScreenPtr opened = project.screen(step.targetObjectID);
     if (!opened) return {};
     qsizetype controls = 0;

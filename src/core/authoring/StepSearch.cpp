@@ -1,5 +1,7 @@
 #include "core/authoring/StepSearch.h"
 
+#include "core/values/TextRules.h"
+
 #include <QChar>
 
 #include <array>
@@ -176,14 +178,7 @@ QString folded(const QString& text)
 // Spaces and tabs only: a line break typed into the field stays part of the query.
 QString trimmedQuery(const QString& query)
 {
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype first = 0;
-    qsizetype last = query.size();
-    while (first < last && blank(query[first]))
-        ++first;
-    while (last > first && blank(query[last - 1]))
-        --last;
-    return query.mid(first, last - first);
+    return trimSpacesAndTabs(query);
 }
 
 struct FoldedVerb

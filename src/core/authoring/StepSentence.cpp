@@ -8,6 +8,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/rich/MapOptions.h"
 #include "core/models/rich/ModelView.h"
+#include "core/values/TextRules.h"
 
 #include <charconv>
 #include <cmath>
@@ -373,12 +374,7 @@ QString StepSentence::sentence(const ActionRule& step) const
     }
     case A::calculate: {
         if (!T) return missing(u"a field"_qs);
-        QStringView trimmed = X;
-        while (!trimmed.isEmpty() && (trimmed.front() == u' ' || trimmed.front() == u'\t'))
-            trimmed = trimmed.sliced(1);
-        while (!trimmed.isEmpty() && (trimmed.back() == u' ' || trimmed.back() == u'\t'))
-            trimmed.chop(1);
-        if (trimmed.isEmpty()) return missing(u"a formula"_qs);
+        if (trimSpacesAndTabs(X).isEmpty()) return missing(u"a formula"_qs);
         const Formula formula(X);
         if (formula.error) return u"Set "_qs + *T + u" to "_qs + X + u" — "_qs + *formula.error;
         return u"Set "_qs + *T + u" to "_qs +

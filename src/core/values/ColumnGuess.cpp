@@ -1,6 +1,7 @@
 #include "core/values/ColumnGuess.h"
 
 #include "core/values/CellText.h"
+#include "core/values/TextRules.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -195,13 +196,7 @@ QString ColumnGuess::stripCurrency(QString value)
 {
     for (const auto& text : currencyTexts)
         value.remove(toView(text).toString());
-    qsizetype start = 0;
-    qsizetype end = value.size();
-    while (start < end && (value[start] == u' ' || value[start] == u'\t'))
-        ++start;
-    while (end > start && (value[end - 1] == u' ' || value[end - 1] == u'\t'))
-        --end;
-    return value.mid(start, end - start);
+    return trimSpacesAndTabs(value);
 }
 
 std::optional<QString> ColumnGuess::timestampText(const QString& text, const QTimeZone& zone)

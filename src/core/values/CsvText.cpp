@@ -1,5 +1,7 @@
 #include "core/values/CsvText.h"
 
+#include "core/values/TextRules.h"
+
 #include <functional>
 
 namespace kv {
@@ -72,13 +74,8 @@ private:
 
     static QString trimmed(const QString& text)
     {
-        qsizetype start = 0;
-        qsizetype end = text.size();
-        while (start < end && isBlank(text[start]))
-            ++start;
-        while (end > start && isBlank(text[end - 1]))
-            --end;
-        return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+        const QStringView kept = trimBlanks(text);
+        return kept.size() == text.size() ? text : kept.toString();
     }
 
     QChar m_delimiter;

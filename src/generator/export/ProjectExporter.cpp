@@ -404,9 +404,8 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         const SwiftGenerator analysis(project);
         if (auto problems = exportProblems(project, analysis); !problems.isEmpty())
             return std::unexpected(ExportError::refusal(std::move(problems)));
-        const swiftgen::LaterEmitters later = emitters(analysis);
-        list = swiftgen::fileList(analysis, later);
-        usesDocuments = later.usesDocuments && later.usesDocuments();
+        list = swiftgen::fileList(analysis);
+        usesDocuments = swiftgen::usesDocuments(project);
     }
     if (!list.missingTemplates.isEmpty())
         return std::unexpected(

@@ -75,9 +75,6 @@ public:
     static QString readme(const KelvasterProject& project, const QString& name);
     // The section listing the app's tests; empty without tests.
     static QString testNotes(const KelvasterProject& project);
-
-    // The later emitters of the file list that this build carries.
-    static swiftgen::LaterEmitters emitters(const SwiftGenerator& analysis);
 };
 
 // The extensions of pictures that become image sets, lower case.

@@ -10,18 +10,8 @@ namespace {
 // The parameter of a handler method and the name it passes on; no name for "()".
 std::pair<QString, QString> parameterOf(ActionTrigger trigger)
 {
+    if (carriesIndex(trigger)) return {u"(_ index: Int)"_qs, u"index"_qs};
     switch (trigger) {
-    case ActionTrigger::rowSelected:
-    case ActionTrigger::headerTapped:
-    case ActionTrigger::rowMoved:
-    case ActionTrigger::rowHeld:
-    case ActionTrigger::strokeEnded:
-    case ActionTrigger::recognized:
-    case ActionTrigger::photoTaken:
-    case ActionTrigger::documentOpened:
-    case ActionTrigger::pageChanged:
-    case ActionTrigger::nearby:
-        return {u"(_ index: Int)"_qs, u"index"_qs};
     case ActionTrigger::turned:
         return {u"(_ sideways: Bool)"_qs, u"sideways"_qs};
     case ActionTrigger::appearanceChanged:
@@ -31,11 +21,6 @@ std::pair<QString, QString> parameterOf(ActionTrigger trigger)
     default:
         return {u"()"_qs, QString()};
     }
-}
-
-bool deletes(const ActionRule& step)
-{
-    return step.verb == ActionVerb::deleteRecord || step.verb == ActionVerb::deleteSelectedRow;
 }
 
 void stepStatements(Code& code, const EventHandler& handler, const KScreen& screen,
@@ -90,7 +75,7 @@ QStringList handlerFunction(const KelvasterObject& object, const EventHandler& h
     }
     const ActionRule& step = **confirming;
     const QString message = !step.stringValue.isEmpty() ? step.stringValue
-                            : deletes(step)             ? u"Delete this record?"_qs
+                            : deletesRows(step.verb)    ? u"Delete this record?"_qs
                                                         : u"Are you sure?"_qs;
     code.explain(
         u"Asks before doing anything. The work is in the method below, which the answer calls."_qs,
@@ -105,9 +90,9 @@ QStringList handlerFunction(const KelvasterObject& object, const EventHandler& h
     code.open(u"func "_qs + name + parameter + u" async {"_qs);
     code.line(u"confirmation = Confirmation("_qs);
     code.line(u"    message: "_qs + SwiftGenerator::literal(message) + u","_qs);
-    code.line(u"    title: "_qs + SwiftGenerator::literal(deletes(step) ? u"Delete"_qs : u"Continue"_qs) +
-              u","_qs);
-    code.line(u"    isDestructive: "_qs + (deletes(step) ? u"true"_qs : u"false"_qs) + u","_qs);
+    code.line(u"    title: "_qs +
+              SwiftGenerator::literal(deletesRows(step.verb) ? u"Delete"_qs : u"Continue"_qs) + u","_qs);
+    code.line(u"    isDestructive: "_qs + (deletesRows(step.verb) ? u"true"_qs : u"false"_qs) + u","_qs);
     code.line(u"    run: { [weak self] in await self?."_qs + name + u"Confirmed("_qs + argument + u") })"_qs);
     code.close(u"}"_qs);
     code.line({});

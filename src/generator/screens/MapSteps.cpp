@@ -44,7 +44,7 @@ std::optional<QString> placeExpression(const SwiftGenerator& analysis, const Kel
     const auto path = analysis.controlPath(object.id);
     if (!path) return std::nullopt;
     const ObjectKind kind = object.kind();
-    if (kind == ObjectKind::textField || kind == ObjectKind::textArea || kind == ObjectKind::label) {
+    if (isTextEntry(kind) || kind == ObjectKind::label) {
         const auto text = textExpression(analysis, object);
         if (!text) return std::nullopt;
         return u"MapPlace(text: "_qs + *text + u')';

@@ -36,11 +36,7 @@ QString modelSelectionFallback(const SwiftGenerator& analysis, const KModel& mod
     if (holder == analysis.project.screens.end()) return {};
     for (const auto& object : (*holder)->allObjects()) {
         if (object.get() == &model) continue;
-        const ObjectKind kind = object->kind();
-        const bool showsRows = kind == ObjectKind::listBox || kind == ObjectKind::calendar ||
-                               kind == ObjectKind::photoGrid || kind == ObjectKind::chart ||
-                               kind == ObjectKind::model;
-        if (!showsRows || boundTable(*object) != model.boundTable) continue;
+        if (!listsTableRows(object->kind()) || boundTable(*object) != model.boundTable) continue;
         if (const auto path = analysis.controlPath(object->id)) return u" ?? "_qs + *path + u"Selection"_qs;
     }
     return {};
@@ -65,7 +61,8 @@ QString modelBoardFile()
 {
     // Triangles of STL files a phone holds at once before the board leaves files out.
     constexpr int triangleBudget = 1'500'000;
-    return splicedTemplate(u"ModelBoard.swift"_qs, {QString::number(triangleBudget)}).value_or(QString());
+    return splicedTemplate(u"ModelBoard.swift"_qs, {{u"triangleBudget"_qs, QString::number(triangleBudget)}})
+        .value_or(QString());
 }
 
 QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model, const KScreen& screen)

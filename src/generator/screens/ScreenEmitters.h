@@ -50,11 +50,9 @@ struct ScreenOptions
 // ---- The file and its pieces ----
 
 QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options = {});
-// The file list's screen emitter over one analysis.
-std::function<QString(const KScreen&)> screenFileEmitter(const SwiftGenerator& analysis,
-                                                         ScreenOptions options = {});
-// Fills the file list's screen emitter and its question whether the app shows documents.
-void addScreenEmitters(LaterEmitters& later, const SwiftGenerator& analysis, ScreenOptions options = {});
+// The options under which the file list writes the screen files: every step compiled by the step
+// compiler. The analysis must outlive them.
+ScreenOptions compiledSteps(const SwiftGenerator& analysis);
 // The screen whose file carries the app's own event functions; none without screens.
 KScreenPtr startScreen(const KelvasterProject& project);
 // Whether an Extract step of some handler fills this screen.

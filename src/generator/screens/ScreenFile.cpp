@@ -41,8 +41,7 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
     (void)analysis;
     QList<const KTextField*> fields;
     for (const auto& field : screen.scrollForm->fields)
-        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
-            fields.append(static_cast<const KTextField*>(field.get()));
+        if (isTextEntry(field->kind())) fields.append(static_cast<const KTextField*>(field.get()));
     if (fields.isEmpty()) return {};
     Code code;
     code.line(u"/// What `Extract` fills on "_qs + screen.name + u": the form's own fields, as the"_qs);
@@ -70,7 +69,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
                 functions.append(handlerFunction(*object, *handler, screen, options));
     QList<const KTextField*> required;
     for (const auto& field : screen.scrollForm->fields)
-        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
+        if (isTextEntry(field->kind()))
             if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
                 required.append(text);
     if (functions.isEmpty() && required.isEmpty()) return {};
@@ -165,20 +164,6 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
             code.addLines(lines);
         }
     return code.text();
-}
-
-std::function<QString(const KScreen&)> screenFileEmitter(const SwiftGenerator& analysis,
-                                                         ScreenOptions options)
-{
-    return [&analysis, options = std::move(options)](const KScreen& screen) {
-        return screenFile(analysis, screen, options);
-    };
-}
-
-void addScreenEmitters(LaterEmitters& later, const SwiftGenerator& analysis, ScreenOptions options)
-{
-    later.screenFile = screenFileEmitter(analysis, std::move(options));
-    later.usesDocuments = [&analysis] { return usesDocuments(analysis.project); };
 }
 
 } // namespace kv::swiftgen

@@ -50,8 +50,7 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     const auto& fields = screen.scrollForm->fields;
     const bool typedText = std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) {
         const ObjectKind kind = field->kind();
-        return (kind == ObjectKind::textField || kind == ObjectKind::textArea) &&
-               static_cast<const KTextField&>(*field).type != ColumnType::text;
+        return isTextEntry(kind) && static_cast<const KTextField&>(*field).type != ColumnType::text;
     });
     const bool fills =
         std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) { return field->fillsHeight; });

@@ -132,8 +132,7 @@ Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KS
     }
     QList<KelvasterObjectPtr> textFields;
     for (const auto& field : screen.scrollForm->fields)
-        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
-            textFields.append(field);
+        if (isTextEntry(field->kind())) textFields.append(field);
 
     if (const auto table = analysis.project.schema.table(bound)) {
         const bool valueCounts = step.valueRef || !step.stringValue.isEmpty();

@@ -224,8 +224,8 @@ void calculate(const SwiftGenerator& analysis, const ActionRule& step, const KSc
 {
     if (!s.path || !s.object) return;
     const ObjectKind kind = s.object->kind();
-    const bool takesText = kind == ObjectKind::textField || kind == ObjectKind::textArea ||
-                           (kind == ObjectKind::label && analysis.writtenLabels.contains(s.object->id));
+    const bool takesText =
+        isTextEntry(kind) || (kind == ObjectKind::label && analysis.writtenLabels.contains(s.object->id));
     if (!takesText) return;
     const Formula formula(step.stringValue);
     if (!formula.root) return;

@@ -60,7 +60,7 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
         return true;
     case ActionVerb::clearText:
         if (!object || !path) return true;
-        if (object->kind() == ObjectKind::textField || object->kind() == ObjectKind::textArea)
+        if (isTextEntry(object->kind()))
             code.line(*path + u" = \"\""_qs);
         else if (object->kind() == ObjectKind::datePicker)
             code.line(datePickerReset(static_cast<const KDatePicker&>(*object), *path));
@@ -171,7 +171,7 @@ bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, co
         return true;
     case ActionVerb::putTheTimeIn: {
         if (!object) return true;
-        const bool typed = object->kind() == ObjectKind::textField || object->kind() == ObjectKind::textArea;
+        const bool typed = isTextEntry(object->kind());
         const QString type =
             typed ? rawText(static_cast<const KTextField&>(*object).type) : u"timestamp"_qs;
         code.addLines(

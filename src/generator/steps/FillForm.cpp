@@ -99,9 +99,7 @@ Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const 
     code.line(u"let row = "_qs + rows + u"[picked]"_qs);
 
     // Text fields go by position only when none of them names a column.
-    const auto isTextField = [](const KelvasterObjectPtr& control) {
-        return control->kind() == ObjectKind::textField || control->kind() == ObjectKind::textArea;
-    };
+    const auto isTextField = [](const KelvasterObjectPtr& control) { return isTextEntry(control->kind()); };
     QList<std::pair<KelvasterObjectPtr, qsizetype>> textFields;
     for (const auto& control : form)
         if (isTextField(control))

@@ -71,8 +71,7 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
     const QString value = valueText(analysis, step, inputs);
     QList<const KTextField*> fields;
     for (const auto& field : form.scrollForm->fields)
-        if (field->kind() == ObjectKind::textField || field->kind() == ObjectKind::textArea)
-            fields.append(static_cast<const KTextField*>(field.get()));
+        if (isTextEntry(field->kind())) fields.append(static_cast<const KTextField*>(field.get()));
     const auto label = [](const KTextField& field) {
         return SwiftGenerator::literal(field.caption.isEmpty() ? field.name : field.caption);
     };

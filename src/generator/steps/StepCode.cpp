@@ -1,6 +1,5 @@
-// The step compiler's frame: the look-ups every verb shares, the required-fields guard, and the
-// verbs of navigation, areas, flow and module calls. The other verb groups join the dispatch as
-// they are written; until then their steps write nothing.
+// The step compiler's frame: the required-fields guard, the verbs of navigation, areas and module
+// calls, and the dispatch to the verb group that writes each other verb.
 
 #include "generator/steps/StepVerbs.h"
 
@@ -14,8 +13,7 @@ bool hasRequiredTextField(const KScreen& screen)
 {
     return std::ranges::any_of(screen.scrollForm->fields, [](const KelvasterObjectPtr& field) {
         const ObjectKind kind = field->kind();
-        return (kind == ObjectKind::textField || kind == ObjectKind::textArea) &&
-               static_cast<const KTextField&>(*field).isRequired;
+        return isTextEntry(kind) && static_cast<const KTextField&>(*field).isRequired;
     });
 }
 
@@ -63,6 +61,35 @@ void callModule(const SwiftGenerator& analysis, const ActionRule& step, Code& co
 
 } // namespace
 
+const QList<ActionVerb>& verbsWithoutStatements()
+{
+    static const QList<ActionVerb> verbs = [] {
+        QList<ActionVerb> holding;
+        for (const ActionVerb verb : allCases<ActionVerb>())
+            if (holdsSteps(verb)) holding.append(verb);
+        return holding;
+    }();
+    return verbs;
+}
+
+bool verbStatements(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                    const QStringList& inputs, Code& code)
+{
+    if (enumRow(step.verb).group == ActionVerbGroup::navigation) {
+        navigation(analysis, step, code);
+        return true;
+    }
+    if (step.verb == ActionVerb::callModule) {
+        callModule(analysis, step, code);
+        return true;
+    }
+    return controlVerbCode(analysis, step, screen, inputs, code) ||
+           dataVerbCode(analysis, step, screen, inputs, code) ||
+           feedbackVerbCode(analysis, step, inputs, code) || printVerbCode(analysis, step, screen, code) ||
+           deviceVerbCode(analysis, step, screen, inputs, code) ||
+           intelligenceVerbCode(analysis, step, screen, inputs, code);
+}
+
 Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
               const QStringList& inputs)
 {
@@ -71,17 +98,7 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
     if ((verb == ActionVerb::addRow || verb == ActionVerb::saveRecord || verb == ActionVerb::updateRecord) &&
         hasRequiredTextField(screen))
         code.line(u"guard require"_qs + SwiftGenerator::screenBase(screen.name) + u"() else { return }"_qs);
-    if (enumRow(verb).group == ActionVerbGroup::navigation)
-        navigation(analysis, step, code);
-    else if (verb == ActionVerb::callModule)
-        callModule(analysis, step, code);
-    // The flow verbs are written by the step-list emitter.
-    else if (!controlVerbCode(analysis, step, screen, inputs, code) &&
-             !dataVerbCode(analysis, step, screen, inputs, code) &&
-             !feedbackVerbCode(analysis, step, inputs, code) &&
-             !printVerbCode(analysis, step, screen, code) &&
-             !deviceVerbCode(analysis, step, screen, inputs, code))
-        intelligenceVerbCode(analysis, step, screen, inputs, code);
+    verbStatements(analysis, step, screen, inputs, code);
     return code;
 }
 

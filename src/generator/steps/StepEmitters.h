@@ -133,10 +133,16 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
 // module's inputs, empty in a handler.
 Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
                const QStringList& inputs);
-// The statements of one ordinary step; empty for a step whose references do not resolve and for
-// the verbs this build cannot write yet.
+// The statements of one ordinary step; empty for a step whose references do not resolve.
 Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
               const QStringList& inputs);
+// Writes the statements of the step's verb into code, by the verb group that knows the verb;
+// whether one knew it. Every verb but those without statements of their own has such a group.
+bool verbStatements(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                    const QStringList& inputs, Code& code);
+// The verbs stepCode writes nothing for: the flow verbs, which stepLines writes around the steps
+// they hold, and an arm of Depending On, which its Choose writes.
+const QList<ActionVerb>& verbsWithoutStatements();
 
 // ---- Look-ups of steps ----
 

@@ -103,11 +103,7 @@ void forEachRow(const SwiftGenerator& analysis, const ActionRule& step, const KS
     const QStringList body = linesOf(analysis, step.thenSteps, screen, inputs);
     if (body.isEmpty()) return;
 
-    const ObjectKind kind = list->kind();
-    const bool everyRow =
-        step.option == u"Every row in the table"_qs &&
-        (kind == ObjectKind::model || kind == ObjectKind::chart || kind == ObjectKind::photoGrid ||
-         kind == ObjectKind::listBox || kind == ObjectKind::calendar);
+    const bool everyRow = step.option == u"Every row in the table"_qs && listsTableRows(list->kind());
     const QString name = SwiftGenerator::upperCamel(list->name);
     const QString member = rowsMember(*list, *path);
     code.line(u"let kept"_qs + name + u"Selection = "_qs + *path + u"Selection"_qs);

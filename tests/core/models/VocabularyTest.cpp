@@ -89,3 +89,26 @@ TEST(Vocabulary, KindSymbols)
     EXPECT_EQ(symbolOf(ObjectKind::settingsList), u"slider.horizontal.3"_qs);
     EXPECT_EQ(symbolOf(ObjectKind::app), u"app.badge"_qs);
 }
+
+// The flags of the tables mark exactly the cases the preview, the generator and the store ask for.
+TEST(Vocabulary, FlagsOfVerbsTriggersAndKinds)
+{
+    const auto casesWhere = []<class E>(bool (*has)(E)) {
+        QStringList raws;
+        for (const E value : allCases<E>())
+            if (has(value)) raws.append(rawText(value));
+        return raws;
+    };
+    EXPECT_EQ(casesWhere(&opensScreen), (QStringList{u"OpenScreen"_qs, u"PresentModal"_qs}));
+    EXPECT_EQ(casesWhere(&deletesRows), (QStringList{u"DeleteSelectedRow"_qs, u"DeleteRecord"_qs}));
+    EXPECT_EQ(casesWhere(&holdsSteps),
+              (QStringList{u"ForEachRow"_qs, u"Choose"_qs, u"WhenValue"_qs, u"Branch"_qs}));
+    const QStringList rowEvents{u"RowSelected"_qs, u"HeaderTapped"_qs, u"RowMoved"_qs,  u"RowHeld"_qs,
+                                u"StrokeEnded"_qs, u"Recognized"_qs,   u"PhotoTaken"_qs};
+    EXPECT_EQ(casesWhere(&isRowEvent), rowEvents);
+    EXPECT_EQ(casesWhere(&carriesIndex),
+              (rowEvents + QStringList{u"DocumentOpened"_qs, u"PageChanged"_qs, u"Nearby"_qs}));
+    EXPECT_EQ(casesWhere(&isTextEntry), (QStringList{u"TextField"_qs, u"TextArea"_qs}));
+    EXPECT_EQ(casesWhere(&listsTableRows),
+              (QStringList{u"ListBox"_qs, u"Calendar"_qs, u"Chart"_qs, u"PhotoGrid"_qs, u"Model"_qs}));
+}

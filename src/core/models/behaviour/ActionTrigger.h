@@ -44,6 +44,15 @@ enum class ActionTrigger {
     disappears
 };
 
+// What the system asks of a trigger beyond its names, as flags of its row.
+namespace TriggerTrait {
+// The event is about one row of the object's table: a row picked, held, moved or added by a
+// stroke, a capture or a photo, or a column heading tapped.
+inline constexpr unsigned rowEvent = 1u << 0;
+// The event carries a position: a row as above, a page or document, or the pin the phone is near.
+inline constexpr unsigned indexEvent = 1u << 1;
+} // namespace TriggerTrait
+
 struct ActionTriggerRow
 {
     ActionTrigger value;
@@ -52,6 +61,7 @@ struct ActionTriggerRow
     std::u16string_view title;
     // What the object does, after its name, in a handler's headline ("When Save is tapped:").
     std::u16string_view narrationPhrase;
+    unsigned traits = 0; // TriggerTrait flags
 };
 
 template <> struct EnumTable<ActionTrigger>
@@ -61,24 +71,34 @@ template <> struct EnumTable<ActionTrigger>
         {ActionTrigger::textChanged, u"TextChanged", u"Text Changes", u"changes"},
         {ActionTrigger::editingEnded, u"EditingEnded", u"Editing Ends", u"finishes editing"},
         {ActionTrigger::valueChanged, u"ValueChanged", u"Value Changes", u"is changed"},
-        {ActionTrigger::rowSelected, u"RowSelected", u"Row Selected", u"has a row selected"},
+        {ActionTrigger::rowSelected, u"RowSelected", u"Row Selected", u"has a row selected",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
         {ActionTrigger::dateSelected, u"DateSelected", u"Date Selected", u"has a day picked"},
-        {ActionTrigger::headerTapped, u"HeaderTapped", u"Header Tapped", u"has a heading tapped"},
+        {ActionTrigger::headerTapped, u"HeaderTapped", u"Header Tapped", u"has a heading tapped",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
         {ActionTrigger::pulledToRefresh, u"PulledToRefresh", u"Pulled to Refresh", u"is pulled to refresh"},
-        {ActionTrigger::rowMoved, u"RowMoved", u"Row Moved", u"has a row moved"},
-        {ActionTrigger::rowHeld, u"RowHeld", u"Row Held", u"has a row held down"},
-        {ActionTrigger::strokeEnded, u"StrokeEnded", u"Stroke Ended", u"has a stroke drawn on it"},
-        {ActionTrigger::recognized, u"Recognized", u"Recognized", u"recognises something new"},
-        {ActionTrigger::photoTaken, u"PhotoTaken", u"Photo Taken", u"takes a picture"},
-        {ActionTrigger::documentOpened, u"DocumentOpened", u"Opened", u"has opened its document"},
-        {ActionTrigger::pageChanged, u"PageChanged", u"Page Changed", u"is turned to another page"},
+        {ActionTrigger::rowMoved, u"RowMoved", u"Row Moved", u"has a row moved",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
+        {ActionTrigger::rowHeld, u"RowHeld", u"Row Held", u"has a row held down",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
+        {ActionTrigger::strokeEnded, u"StrokeEnded", u"Stroke Ended", u"has a stroke drawn on it",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
+        {ActionTrigger::recognized, u"Recognized", u"Recognized", u"recognises something new",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
+        {ActionTrigger::photoTaken, u"PhotoTaken", u"Photo Taken", u"takes a picture",
+         TriggerTrait::rowEvent | TriggerTrait::indexEvent},
+        {ActionTrigger::documentOpened, u"DocumentOpened", u"Opened", u"has opened its document",
+         TriggerTrait::indexEvent},
+        {ActionTrigger::pageChanged, u"PageChanged", u"Page Changed", u"is turned to another page",
+         TriggerTrait::indexEvent},
         {ActionTrigger::linkTapped, u"LinkTapped", u"Link Tapped", u"has a link tapped"},
         {ActionTrigger::ticks, u"Ticks", u"Ticks", u"comes round"},
         {ActionTrigger::mapTapped, u"MapTapped", u"Map Tapped", u"is tapped on empty map"},
         {ActionTrigger::locationChanged, u"LocationChanged", u"Location Changed", u"sees the phone move"},
         {ActionTrigger::mapHeld, u"MapHeld", u"Map Held", u"is held down on empty map"},
         {ActionTrigger::regionChanged, u"RegionChanged", u"Region Moved", u"is moved or zoomed"},
-        {ActionTrigger::nearby, u"Nearby", u"Near a Pin", u"sees the phone come near a pin"},
+        {ActionTrigger::nearby, u"Nearby", u"Near a Pin", u"sees the phone come near a pin",
+         TriggerTrait::indexEvent},
         {ActionTrigger::tabSelected, u"Selected", u"Tab Selected", u"is selected"},
         {ActionTrigger::launched, u"Launched", u"Launched", u"starts"},
         {ActionTrigger::putAway, u"PutAway", u"Put Away", u"is put away"},
@@ -105,6 +125,16 @@ inline QString title(ActionTrigger trigger)
 inline QString narrationPhrase(ActionTrigger trigger)
 {
     return staticText(enumRow(trigger).narrationPhrase);
+}
+
+constexpr bool isRowEvent(ActionTrigger trigger)
+{
+    return (enumRow(trigger).traits & TriggerTrait::rowEvent) != 0;
+}
+
+constexpr bool carriesIndex(ActionTrigger trigger)
+{
+    return (enumRow(trigger).traits & TriggerTrait::indexEvent) != 0;
 }
 
 } // namespace kv

@@ -6,6 +6,17 @@
 
 namespace kv {
 
+// What the system asks of a verb's steps, as flags of its row.
+namespace VerbTrait {
+// The step opens a screen, pushed or presented over the one that runs it.
+inline constexpr unsigned opensScreen = 1u << 0;
+// The step removes rows: the selected row of a list, or the selected record of a table.
+inline constexpr unsigned deletesRows = 1u << 1;
+// The step holds steps of its own (the flow verbs and the arms of Depending On) and does nothing
+// itself besides running them.
+inline constexpr unsigned holdsSteps = 1u << 2;
+} // namespace VerbTrait
+
 // What a step does. The declaration order is the order of every list that offers all verbs.
 enum class ActionVerb {
     openScreen,
@@ -119,6 +130,8 @@ struct ActionVerbRow
     // What every step of the verb needs of the phone; a step's own values may ask for more.
     std::optional<AppCapability::Kind> capability;
     std::u16string_view explanation;
+    // What the system asks of the verb's steps beyond the above (VerbTrait flags).
+    unsigned traits = 0;
 };
 
 template <> struct EnumTable<ActionVerb>
@@ -126,11 +139,12 @@ template <> struct EnumTable<ActionVerb>
     static constexpr auto rows = std::to_array<ActionVerbRow>({
         {ActionVerb::openScreen, u"OpenScreen", ActionVerbGroup::navigation, u"Open Screen", u"",
          u"rectangle.portrait.and.arrow.right", u"", 1, std::nullopt,
-         u"Pushes a screen onto the navigation stack."},
+         u"Pushes a screen onto the navigation stack.", VerbTrait::opensScreen},
         {ActionVerb::goBack, u"GoBack", ActionVerbGroup::navigation, u"Go Back", u"", u"arrow.uturn.backward",
          u"", 0, std::nullopt, u"Goes back to the previous screen."},
         {ActionVerb::presentModal, u"PresentModal", ActionVerbGroup::navigation, u"Present Modal", u"",
-         u"rectangle.portrait.and.arrow.right", u"", 1, std::nullopt, u"Slides a screen up over this one."},
+         u"rectangle.portrait.and.arrow.right", u"", 1, std::nullopt, u"Slides a screen up over this one.",
+         VerbTrait::opensScreen},
         {ActionVerb::dismissModal, u"DismissModal", ActionVerbGroup::navigation, u"Dismiss Modal", u"",
          u"arrow.uturn.backward", u"", 0, std::nullopt, u"Closes the screen presented over this one."},
         {ActionVerb::goToTab, u"GoToTab", ActionVerbGroup::navigation, u"Go to Tab", u"", u"square.grid.2x2",
@@ -143,14 +157,15 @@ template <> struct EnumTable<ActionVerb>
         {ActionVerb::addRow, u"AddRow", ActionVerbGroup::data, u"Add Row to", u"Add a row",
          u"plus.rectangle.on.rectangle", u"Row Text", 2, std::nullopt, u"Appends a row to a list box."},
         {ActionVerb::deleteSelectedRow, u"DeleteSelectedRow", ActionVerbGroup::data, u"Delete Selected Row",
-         u"Delete the row", u"minus.rectangle", u"", 0, std::nullopt, u"Removes the row the user picked."},
+         u"Delete the row", u"minus.rectangle", u"", 0, std::nullopt, u"Removes the row the user picked.",
+         VerbTrait::deletesRows},
         {ActionVerb::saveRecord, u"SaveRecord", ActionVerbGroup::data, u"Save Record to", u"",
          u"square.and.arrow.down", u"", 3, std::nullopt, u"Writes the fields on this screen into a table."},
         {ActionVerb::updateRecord, u"UpdateRecord", ActionVerbGroup::data, u"Update Selected Record in", u"",
          u"square.and.arrow.down", u"", 3, std::nullopt, u"Writes the fields back into the selected record."},
         {ActionVerb::deleteRecord, u"DeleteRecord", ActionVerbGroup::data, u"Delete Selected Record from",
          u"Delete the record", u"minus.rectangle", u"", 4, std::nullopt,
-         u"Removes the selected record from a table."},
+         u"Removes the selected record from a table.", VerbTrait::deletesRows},
         {ActionVerb::loadRecords, u"LoadRecords", ActionVerbGroup::data, u"Load Records into",
          u"Load the rows", u"arrow.down.doc", u"", 4, std::nullopt, u"Fills a list box from a table."},
         {ActionVerb::loadRelated, u"LoadRelated", ActionVerbGroup::data, u"Load Related Records into",
@@ -304,14 +319,17 @@ template <> struct EnumTable<ActionVerb>
         {ActionVerb::forEachRow, u"ForEachRow", ActionVerbGroup::data, u"For Each Row Of",
          u"Do it for every row", u"arrow.trianglehead.2.clockwise.rotate.90", u"", 37, std::nullopt,
          u"Runs the steps under it once for every row, with that row picked — so every step inside reads it "
-         u"as though somebody had tapped it."},
+         u"as though somebody had tapped it.",
+         VerbTrait::holdsSteps},
         {ActionVerb::choose, u"Choose", ActionVerbGroup::flow, u"Depending On", u"Depending on a value",
          u"list.bullet.indent", u"Look at", 38, std::nullopt,
          u"Looks at one value and runs the arm that matches it — the arm with no value catches everything "
-         u"else."},
+         u"else.",
+         VerbTrait::holdsSteps},
         {ActionVerb::whenValue, u"WhenValue", ActionVerbGroup::flow, u"When It Is", u"One case of it",
          u"equal.square", u"", 39, std::nullopt,
-         u"One arm of a Depending On: the value it matches, and the steps that run when it does."},
+         u"One arm of a Depending On: the value it matches, and the steps that run when it does.",
+         VerbTrait::holdsSteps},
         {ActionVerb::searchPlaces, u"SearchPlaces", ActionVerbGroup::data, u"Search Places on",
          u"Search places", u"magnifyingglass.circle.fill", u"Search for", 40, std::nullopt,
          u"Finds places by a word — cafés, fuel, a company — around the phone or a pin, and pins them."},
@@ -374,7 +392,7 @@ template <> struct EnumTable<ActionVerb>
          10, std::nullopt, u"Runs a module you built once and reuse everywhere."},
         {ActionVerb::branch, u"Branch", ActionVerbGroup::flow, u"If … Otherwise", u"",
          u"arrow.triangle.branch", u"", 0, std::nullopt,
-         u"Asks one question and runs the steps under yes, or the ones under no."},
+         u"Asks one question and runs the steps under yes, or the ones under no.", VerbTrait::holdsSteps},
     });
 };
 static_assert(tableIsInDeclarationOrder<ActionVerb>());
@@ -423,6 +441,21 @@ constexpr int gapForm(ActionVerb verb)
 constexpr std::optional<AppCapability::Kind> neededCapability(ActionVerb verb)
 {
     return enumRow(verb).capability;
+}
+
+constexpr bool opensScreen(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::opensScreen) != 0;
+}
+
+constexpr bool deletesRows(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::deletesRows) != 0;
+}
+
+constexpr bool holdsSteps(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::holdsSteps) != 0;
 }
 
 // The six language verbs that work on the step's text and put their answer into the target

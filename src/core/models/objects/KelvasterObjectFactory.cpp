@@ -199,16 +199,7 @@ std::optional<QString> boundTable(const KelvasterObject& object)
 
 bool listsRows(const KelvasterObject& object)
 {
-    switch (object.kind()) {
-    case ObjectKind::model:
-    case ObjectKind::chart:
-    case ObjectKind::photoGrid:
-    case ObjectKind::listBox:
-    case ObjectKind::calendar:
-        return isBound(object);
-    default:
-        return false;
-    }
+    return listsTableRows(object.kind()) && isBound(object);
 }
 
 } // namespace kv

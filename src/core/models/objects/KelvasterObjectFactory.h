@@ -26,7 +26,7 @@ std::optional<QString> boundTable(const KelvasterObject& object);
 // A text field or a text area (which is a text field with more lines).
 inline bool isTextField(const KelvasterObject& object)
 {
-    return object.kind() == ObjectKind::textField || object.kind() == ObjectKind::textArea;
+    return isTextEntry(object.kind());
 }
 inline bool isBound(const KelvasterObject& object)
 {

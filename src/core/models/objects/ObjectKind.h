@@ -40,11 +40,21 @@ enum class ObjectKind {
     app
 };
 
+// What the system asks of a kind beyond its names, as flags of its row.
+namespace KindTrait {
+// A text field or a text area (which is a text field with more lines): a person types into it.
+inline constexpr unsigned textEntry = 1u << 0;
+// Once bound to a table it shows a list of the table's rows: list box, calendar, chart, photo grid
+// and 3D model.
+inline constexpr unsigned rowList = 1u << 1;
+} // namespace KindTrait
+
 struct ObjectKindRow
 {
     ObjectKind value;
     std::u16string_view raw;
     std::u16string_view symbol; // SF Symbols name
+    unsigned traits = 0;        // KindTrait flags
 };
 
 template <> struct EnumTable<ObjectKind>
@@ -57,8 +67,8 @@ template <> struct EnumTable<ObjectKind>
         {ObjectKind::tabItem, u"TabItem", u"square.grid.2x2"},
         {ObjectKind::scrollForm, u"ScrollForm", u"list.bullet.rectangle"},
         {ObjectKind::label, u"Label", u"text.alignleft"},
-        {ObjectKind::textField, u"TextField", u"character.cursor.ibeam"},
-        {ObjectKind::textArea, u"TextArea", u"text.justify.left"},
+        {ObjectKind::textField, u"TextField", u"character.cursor.ibeam", KindTrait::textEntry},
+        {ObjectKind::textArea, u"TextArea", u"text.justify.left", KindTrait::textEntry},
         {ObjectKind::button, u"Button", u"rectangle.and.hand.point.up.left"},
         {ObjectKind::switchControl, u"Switch", u"switch.2"},
         {ObjectKind::slider, u"Slider", u"slider.horizontal.3"},
@@ -67,16 +77,16 @@ template <> struct EnumTable<ObjectKind>
         {ObjectKind::imageView, u"ImageView", u"photo"},
         {ObjectKind::divider, u"Divider", u"minus"},
         {ObjectKind::spacer, u"Spacer", u"arrow.up.and.down"},
-        {ObjectKind::listBox, u"ListBox", u"tablecells"},
-        {ObjectKind::calendar, u"Calendar", u"calendar"},
-        {ObjectKind::chart, u"Chart", u"chart.bar"},
-        {ObjectKind::photoGrid, u"PhotoGrid", u"square.grid.3x3.fill"},
+        {ObjectKind::listBox, u"ListBox", u"tablecells", KindTrait::rowList},
+        {ObjectKind::calendar, u"Calendar", u"calendar", KindTrait::rowList},
+        {ObjectKind::chart, u"Chart", u"chart.bar", KindTrait::rowList},
+        {ObjectKind::photoGrid, u"PhotoGrid", u"square.grid.3x3.fill", KindTrait::rowList},
         {ObjectKind::canvas, u"Canvas", u"pencil.and.outline"},
         {ObjectKind::gantt, u"Gantt", u"chart.bar.xaxis"},
         {ObjectKind::camera, u"Camera", u"camera.viewfinder"},
         {ObjectKind::document, u"Document", u"doc.richtext"},
         {ObjectKind::map, u"Map", u"map"},
-        {ObjectKind::model, u"Model", u"cube.transparent"},
+        {ObjectKind::model, u"Model", u"cube.transparent", KindTrait::rowList},
         {ObjectKind::timer, u"Timer", u"timer"},
         {ObjectKind::settingsList, u"Settings", u"slider.horizontal.3"},
         {ObjectKind::areaGrid, u"Areas", u"square.grid.2x2.fill"},
@@ -88,6 +98,16 @@ static_assert(tableIsInDeclarationOrder<ObjectKind>());
 inline QString symbolOf(ObjectKind kind)
 {
     return staticText(enumRow(kind).symbol);
+}
+
+constexpr bool isTextEntry(ObjectKind kind)
+{
+    return (enumRow(kind).traits & KindTrait::textEntry) != 0;
+}
+
+constexpr bool listsTableRows(ObjectKind kind)
+{
+    return (enumRow(kind).traits & KindTrait::rowList) != 0;
 }
 
 } // namespace kv

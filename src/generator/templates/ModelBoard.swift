@@ -1,4 +1,339 @@
+// The model board: a table drawn as parts in space.
+//
+// Every row is one part: a file read from the app (STL or USDZ) or a simple
+// shape, placed in a box of 1000³ units, so the same rows are the same model
+// on every phone. Dragging turns the camera and never moves a part, so
+// nothing is ever written back to a record.
 
+import SwiftUI
+import RealityKit
+import QuickLook
+
+/// One row as a part. x, y and z are its centre and w, h and d its size,
+/// in units of the 1000-unit box whose middle is 500.
+struct ModelPart: Equatable {
+    var index: Int
+    var name: String
+    var file: String
+    var shape: String
+    var x: Double
+    var y: Double
+    var z: Double
+    var w: Double
+    var h: Double
+    var d: Double
+    /// Degrees about the vertical axis.
+    var rotation: Double
+    /// A scale factor.
+    var size: Double
+    /// Six hex digits, or empty.
+    var color: String
+    var visible: Bool
+    var tag: String
+    /// For the colour scale.
+    var value: Double?
+
+    static let shapes: Set<String> = ["box", "cylinder", "sphere", "cone"]
+
+    /// No file and no shape the board knows: drawn as a grey box, never dropped.
+    var isUnreadable: Bool { file.isEmpty && !Self.shapes.contains(shape) }
+
+    init(record: [String: String], index: Int) {
+        // A column by each of its names in turn: the exact key, then one equal ignoring case.
+        func cell(_ names: String...) -> String {
+            for name in names {
+                if let exact = record[name] { return exact }
+                let lowered = name.lowercased()
+                if let key = record.keys.filter({ $0.lowercased() == lowered }).sorted().first { return record[key] ?? "" }
+            }
+            return ""
+        }
+        func number(_ text: String) -> Double? {
+            let value = Double(text.trimmingCharacters(in: .whitespaces).replacingOccurrences(of: ",", with: "."))
+            return value.flatMap { $0.isFinite ? $0 : nil }
+        }
+        self.index = index
+        name = cell("Name")
+        file = cell("File", "Datei").trimmingCharacters(in: .whitespaces)
+        let ownShape = cell("Shape", "Form").trimmingCharacters(in: .whitespaces).lowercased()
+        shape = ownShape.isEmpty ? (file.isEmpty ? "" : "box") : ownShape
+        x = number(cell("X")) ?? 500
+        y = number(cell("Y")) ?? 500
+        z = number(cell("Z")) ?? 500
+        w = number(cell("W")) ?? 200
+        h = number(cell("H")) ?? 200
+        d = number(cell("D")) ?? 200
+        rotation = number(cell("Rotation")) ?? 0
+        size = number(cell("Size")) ?? 1
+        color = Self.hex(cell("Color", "Colour", "Farbe"))
+        let hidden: Set<String> = ["no", "nein", "false", "0", "hidden", "off"]
+        visible = !hidden.contains(cell("Visible", "Sichtbar").trimmingCharacters(in: .whitespaces).lowercased())
+        tag = cell("Tag")
+        value = number(cell("Value", "Wert"))
+    }
+
+    /// "#ff8800" as "FF8800"; anything but six hex digits as empty.
+    static func hex(_ text: String) -> String {
+        let digits = text.trimmingCharacters(in: .whitespaces).replacingOccurrences(of: "#", with: "").uppercased()
+        return digits.count == 6 && digits.allSatisfy(\.isHexDigit) ? digits : ""
+    }
+
+    /// One part per record, numbered by its position.
+    static func parts(_ records: [[String: String]]) -> [ModelPart] {
+        records.enumerated().map { ModelPart(record: $0.element, index: $0.offset) }
+    }
+
+    /// A model with no table shows its own one file.
+    static func ownParts(name: String, file: String) -> [ModelPart] {
+        guard !file.isEmpty else { return [] }
+        return [ModelPart(record: ["Name": name, "File": file, "W": "700", "H": "700", "D": "700"], index: 0)]
+    }
+
+    /// Parts with a value coloured between low and high, when the values
+    /// spread at all; otherwise the parts as they are.
+    static func applyingScale(_ parts: [ModelPart], low: String, high: String) -> [ModelPart] {
+        let values = parts.compactMap(\.value)
+        guard let smallest = values.min(), let largest = values.max(), largest > smallest else { return parts }
+        return parts.map { part in
+            guard let value = part.value else { return part }
+            var coloured = part
+            coloured.color = mix(low, high, (value - smallest) / (largest - smallest))
+            return coloured
+        }
+    }
+
+    static func mix(_ low: String, _ high: String, _ share: Double) -> String {
+        func channels(_ text: String) -> [Double]? {
+            let digits = hex(text)
+            guard let value = UInt32(digits, radix: 16), !digits.isEmpty else { return nil }
+            return [Double((value >> 16) & 0xFF), Double((value >> 8) & 0xFF), Double(value & 0xFF)]
+        }
+        guard let from = channels(low), let to = channels(high) else { return hex(low) }
+        let t = min(1, max(0, share))
+        let mixed = (0..<3).map { Int(min(255, max(0, (from[$0] + (to[$0] - from[$0]) * t).rounded()))) }
+        return String(format: "%02X%02X%02X", mixed[0], mixed[1], mixed[2])
+    }
+
+    /// Every part moved away from the middle of the box by the amount of its own distance again.
+    static func exploded(_ parts: [ModelPart], amount: Double) -> [ModelPart] {
+        guard amount > 0 else { return parts }
+        return parts.map { part in
+            var moved = part
+            moved.x = 500 + (part.x - 500) * (1 + amount)
+            moved.y = 500 + (part.y - 500) * (1 + amount)
+            moved.z = 500 + (part.z - 500) * (1 + amount)
+            return moved
+        }
+    }
+}
+
+/// Triangles as nine coordinates each, centred on the origin.
+struct ModelMesh: Equatable {
+    var positions: [Float]
+    /// The size of its bounding box.
+    var extent: SIMD3<Float>
+
+    static let none = ModelMesh(positions: [], extent: .zero)
+
+    var triangleCount: Int { positions.count / 9 }
+    var isEmpty: Bool { positions.count < 9 }
+
+    /// The triangles moved so the middle of their bounding box is the origin.
+    static func centred(_ positions: [Float]) -> ModelMesh {
+        let whole = Array(positions.prefix(positions.count / 9 * 9))
+        guard !whole.isEmpty else { return .none }
+        var low = SIMD3<Float>(repeating: .greatestFiniteMagnitude)
+        var high = SIMD3<Float>(repeating: -.greatestFiniteMagnitude)
+        for i in stride(from: 0, to: whole.count, by: 3) {
+            let point = SIMD3(whole[i], whole[i + 1], whole[i + 2])
+            low = simd_min(low, point)
+            high = simd_max(high, point)
+        }
+        let middle = (low + high) / 2
+        var moved = whole
+        for i in stride(from: 0, to: moved.count, by: 3) {
+            moved[i] -= middle.x
+            moved[i + 1] -= middle.y
+            moved[i + 2] -= middle.z
+        }
+        return ModelMesh(positions: moved, extent: high - low)
+    }
+}
+
+enum STLReader {
+    /// Binary STL is 84 bytes of header and 50 bytes per triangle; text STL
+    /// is read as well, because a file that calls itself the wrong kind of
+    /// the same format is no answer to give the person who made it.
+    static func read(_ data: Data) -> ModelMesh {
+        let bytes = [UInt8](data)
+        func word(_ at: Int) -> UInt32 {
+            UInt32(bytes[at]) | UInt32(bytes[at + 1]) << 8 | UInt32(bytes[at + 2]) << 16 | UInt32(bytes[at + 3]) << 24
+        }
+        if bytes.count >= 84 {
+            let count = Int(word(80))
+            if count > 0, 84 + 50 * count == bytes.count {
+                var positions: [Float] = []
+                positions.reserveCapacity(count * 9)
+                for triangle in 0..<count {
+                    let start = 84 + 50 * triangle + 12
+                    for k in 0..<9 { positions.append(Float(bitPattern: word(start + 4 * k))) }
+                }
+                return ModelMesh.centred(positions)
+            }
+        }
+        guard let text = String(data: data, encoding: .utf8) ?? String(data: data, encoding: .isoLatin1) else { return .none }
+        var positions: [Float] = []
+        for line in text.split(whereSeparator: \.isNewline) {
+            let words = line.split(whereSeparator: { $0 == " " || $0 == "\t" })
+            guard words.count >= 4, words[0].lowercased() == "vertex" else { continue }
+            for k in 1...3 { positions.append(Float(words[k]) ?? 0) }
+        }
+        return positions.count < 9 ? .none : ModelMesh.centred(positions)
+    }
+}
+
+/// The meshes of the simple shapes, of the given size, centred on the origin.
+enum ModelShapes {
+    static func mesh(_ shape: String, w: Float, h: Float, d: Float) -> ModelMesh {
+        var triangles: [SIMD3<Float>] = []
+        switch shape {
+        case "cylinder":
+            triangles = tube(bottom: min(w, d) / 2, top: min(w, d) / 2, height: h)
+        case "cone":
+            triangles = tube(bottom: min(w, d) / 2, top: 0.0001, height: h)
+        case "sphere":
+            triangles = ball(radius: min(w, h, d) / 2, bands: 16)
+        default:
+            triangles = box(w: w, h: h, d: d)
+        }
+        // Each shape is built wound inwards; turning every triangle round
+        // makes its faces look out.
+        var positions: [Float] = []
+        positions.reserveCapacity(triangles.count * 3)
+        for i in stride(from: 0, to: triangles.count, by: 3) {
+            for corner in [triangles[i], triangles[i + 2], triangles[i + 1]] {
+                positions.append(contentsOf: [corner.x, corner.y, corner.z])
+            }
+        }
+        return ModelMesh.centred(positions)
+    }
+
+    /// Appends a triangle wound inwards: its face looks towards the middle of the shape.
+    private static func inwards(_ a: SIMD3<Float>, _ b: SIMD3<Float>, _ c: SIMD3<Float>, into triangles: inout [SIMD3<Float>]) {
+        let facing = simd_dot(simd_cross(b - a, c - a), (a + b + c) / 3)
+        triangles.append(contentsOf: facing > 0 ? [a, c, b] : [a, b, c])
+    }
+
+    /// 8 corners and 6 faces of 2 triangles.
+    private static func box(w: Float, h: Float, d: Float) -> [SIMD3<Float>] {
+        let half = SIMD3(w, h, d) / 2
+        func corner(_ i: Int) -> SIMD3<Float> {
+            SIMD3(i & 1 == 0 ? -half.x : half.x, i & 2 == 0 ? -half.y : half.y, i & 4 == 0 ? -half.z : half.z)
+        }
+        let faces = [[0, 1, 3, 2], [4, 5, 7, 6], [0, 1, 5, 4], [2, 3, 7, 6], [0, 2, 6, 4], [1, 3, 7, 5]]
+        var triangles: [SIMD3<Float>] = []
+        for face in faces {
+            inwards(corner(face[0]), corner(face[1]), corner(face[2]), into: &triangles)
+            inwards(corner(face[0]), corner(face[2]), corner(face[3]), into: &triangles)
+        }
+        return triangles
+    }
+
+    /// 24 sides, each of two wall triangles and one of each cap.
+    private static func tube(bottom: Float, top: Float, height: Float) -> [SIMD3<Float>] {
+        let sides = 24
+        let low = -height / 2, high = height / 2
+        func ring(_ radius: Float, _ y: Float, _ i: Int) -> SIMD3<Float> {
+            let angle = Float(i) / Float(sides) * 2 * .pi
+            return SIMD3(radius * cos(angle), y, radius * sin(angle))
+        }
+        var triangles: [SIMD3<Float>] = []
+        for i in 0..<sides {
+            let b0 = ring(bottom, low, i), b1 = ring(bottom, low, i + 1)
+            let t0 = ring(top, high, i), t1 = ring(top, high, i + 1)
+            inwards(b0, b1, t1, into: &triangles)
+            inwards(b0, t1, t0, into: &triangles)
+            inwards(SIMD3(0, low, 0), b1, b0, into: &triangles)
+            inwards(SIMD3(0, high, 0), t0, t1, into: &triangles)
+        }
+        return triangles
+    }
+
+    /// bands × (2 × bands) quads of two triangles.
+    private static func ball(radius: Float, bands: Int) -> [SIMD3<Float>] {
+        func point(_ band: Int, _ step: Int) -> SIMD3<Float> {
+            let polar = Float(band) / Float(bands) * .pi
+            let around = Float(step) / Float(2 * bands) * 2 * .pi
+            return radius * SIMD3(sin(polar) * cos(around), cos(polar), sin(polar) * sin(around))
+        }
+        var triangles: [SIMD3<Float>] = []
+        for band in 0..<bands {
+            for step in 0..<(2 * bands) {
+                let a = point(band, step), b = point(band + 1, step)
+                let c = point(band + 1, step + 1), e = point(band, step + 1)
+                inwards(a, b, c, into: &triangles)
+                inwards(a, c, e, into: &triangles)
+            }
+        }
+        return triangles
+    }
+}
+
+/// From the 1000-unit box to the board's 0.6 metres, and the camera's framing.
+enum ModelGeometry {
+    static let board: Float = 0.6
+
+    static func place(_ part: ModelPart) -> SIMD3<Float> {
+        SIMD3(Float(part.x - 500), Float(part.y - 500), Float(part.z - 500)) / 1000 * board
+    }
+
+    /// The centre and the reach (the largest side) of the visible parts.
+    static func frame(_ parts: [ModelPart]) -> (centre: SIMD3<Float>, reach: Float) {
+        var low = SIMD3<Float>(repeating: .greatestFiniteMagnitude)
+        var high = SIMD3<Float>(repeating: -.greatestFiniteMagnitude)
+        var any = false
+        for part in parts where part.visible {
+            let half = SIMD3(Float(part.w), Float(part.h), Float(part.d)) / 2000 * board * max(0.01, Float(part.size))
+            low = simd_min(low, place(part) - half)
+            high = simd_max(high, place(part) + half)
+            any = true
+        }
+        guard any else { return (.zero, board) }
+        let sides = high - low
+        return ((low + high) / 2, max(0.04, max(sides.x, sides.y, sides.z)))
+    }
+
+    static func distance(forReach reach: Float) -> Float { max(0.2, reach * 1.9) }
+
+    /// A shape is made at its size and only takes the size factor; a file
+    /// takes the largest uniform scale that fits it into the part's box.
+    static func scale(_ part: ModelPart, extent: SIMD3<Float>, fromFile: Bool) -> Float {
+        let factor = max(0.01, Float(part.size))
+        guard fromFile else { return factor }
+        guard extent.x > 0, extent.y > 0, extent.z > 0 else { return factor }
+        let room = SIMD3(Float(part.w), Float(part.h), Float(part.d)) / 1000 * board
+        return min(room.x / extent.x, room.y / extent.y, room.z / extent.z) * factor
+    }
+}
+
+/// A view the board is asked to turn to; a new serial turns it again.
+struct ModelViewRequest: Equatable {
+    var view: String
+    var serial: Int
+}
+
+struct ModelBoard: View {
+    var parts: [ModelPart]
+    var selected: Int?
+    var isTurnable: Bool = true
+    var startView: String = "iso"
+    var request: ModelViewRequest?
+    var onTap: (Int) -> Void = { _ in }
+    var onHold: (Int) -> Void = { _ in }
+    var onMoved: () -> Void = {}
+
+    /// The most triangles of files a phone holds at once.
+    static let triangleBudget = {{triangleBudget}}
 
     /// Everything a step did to the rows, in the order the design does it:
     /// the colour scale, the colours a step set, the isolation, the explosion.

@@ -1,4 +1,24 @@
-"
+//
+//  ColumnValue.swift
+//  How a value is shown when its column is more than plain text.
+//
+//  Every cell stays text. A column's type changes three things only: how a
+//  value is drawn, how it is offered for editing, and the form it is kept
+//  in. Sorting and filtering keep working on the stored text, which is why
+//  a day is kept as "2026-03-14" and an amount as "12.50".
+//
+//  A value that cannot be read is never blanked: it is drawn as it is, and
+//  a typed value that does not fit is kept as typed.
+//
+
+import Foundation
+
+enum ColumnValue {
+    private static let affirmatives: Set<String> = ["yes", "y", "true", "1", "on", "ja", "wahr", "x", "✓"]
+    private static let negatives: Set<String> = ["no", "n", "false", "0", "off", "nein", "falsch", "—", "-"]
+
+    /// The app's currency code, from the design.
+    static let currency = "{{currency}}"
     /// The most decimal places a value is kept or shown with.
     static let mostPlaces = 6
 

@@ -1,0 +1,88 @@
+#include "PerformerSupport.h"
+
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScrollForm.h"
+#include "storage/BulkRows.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A table of 25,000 rows kept in a data file, more than the rows a list step brings into hand at
+// once; every row but every tenth is a "Paid" one, and the play holds none of them.
+struct BigTableSteps : Performing
+{
+    static constexpr int fileRows = 25000;
+    QTemporaryDir folder;
+    std::shared_ptr<KListBox> list = std::make_shared<KListBox>(u"Orders"_qs, u"Orders"_qs);
+
+    BigTableSteps()
+    {
+        QDir(folder.path()).mkpath(u"data"_qs);
+        QFile file(folder.filePath(u"data/orders.csv"_qs));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Number,State\n");
+        for (int i = 0; i < fileRows; ++i)
+            file.write(u"N%1,%2\n"_qs.arg(i).arg(i % 10 == 0 ? u"Open"_qs : u"Paid"_qs).toUtf8());
+        file.close();
+        DatabaseTable orders = table(u"Orders"_qs, {column(u"Number"_qs), column(u"State"_qs)});
+        orders.source.kind = TableSource::Kind::file;
+        orders.source.fileName = u"orders.csv"_qs;
+        orders.source.knownRowCount = fileRows;
+        project->schema.tables.append(orders);
+        screen->scrollForm->append(list);
+        runtime->setProjectURL(folder.path());
+        start(screen);
+    }
+
+    // What a careful reading of the whole file keeps: the rows whose state passes the test.
+    QList<QStringList> readCarefully(const std::function<bool(const QString&)>& keeps) const
+    {
+        const auto page = BulkRows::read(folder.filePath(u"data/orders.csv"_qs),
+                                         project->schema.tables.first(), 0, fileRows);
+        EXPECT_TRUE(page.has_value());
+        QList<QStringList> kept;
+        for (const QStringList& row : page->rows)
+            if (keeps(row.at(1))) kept.append(row);
+        return kept;
+    }
+};
+
+TEST(BigTableSteps, ListStepsOverMoreHitsThanTheOldCapShowTheFirstHitsInFileOrder)
+{
+    struct Case
+    {
+        ActionVerb verb;
+        QString value;
+        std::function<bool(const QString&)> keeps;
+    };
+    const QList<Case> cases{
+        {ActionVerb::filterList, u"ai"_qs, [](const QString& state) { return state.contains(u"ai"_qs); }},
+        {ActionVerb::loadRelated, u"paid"_qs, [](const QString& state) { return state == u"Paid"_qs; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        BigTableSteps s;
+        auto step = ActionRule::make(c.verb);
+        step->targetObjectID = s.list->id;
+        step->targetTable = u"Orders"_qs;
+        step->columnName = u"State"_qs;
+        step->stringValue = c.value;
+        ASSERT_TRUE(s.perform(step));
+
+        const QList<QStringList> careful = s.readCarefully(c.keeps);
+        ASSERT_EQ(careful.size(), 22500);
+        const QList<QStringList> shown = s.runtime->listRows().value(s.list->id);
+        ASSERT_EQ(shown.size(), 20000);
+        EXPECT_EQ(shown, careful.mid(0, 20000));
+        EXPECT_EQ(shown.last(), (QStringList{u"N22222"_qs, u"Paid"_qs}));
+    }
+}
+
+} // namespace
