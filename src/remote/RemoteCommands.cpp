@@ -1,5 +1,9 @@
 #include "remote/RemoteCommands.h"
 
+#include "ai/AIDesignSession.h"
+#include "remote/RemoteDesign.h"
+#include "storage/DesignerSettings.h"
+
 #include <QHash>
 
 namespace kv {
@@ -268,9 +272,24 @@ QJsonObject RemoteControl::Commands::exportProject(RemoteControl&, const QJsonOb
     return exportCommand(command, store);
 }
 
-QJsonObject RemoteControl::Commands::designState(RemoteControl&, const QJsonObject&, ProjectStore&)
+namespace {
+
+AIDesignSession& remoteDesignSession(const RemoteControl::Host& host)
 {
-    return notAvailable(u"designstate"_qs);
+    return host.designSession ? *host.designSession : AIDesignSession::shared();
+}
+
+DesignerSettings& remoteDesignSettings(const RemoteControl::Host& host)
+{
+    return host.designSettings ? *host.designSettings : DesignerSettings::shared();
+}
+
+} // namespace
+
+QJsonObject RemoteControl::Commands::designState(RemoteControl& remote, const QJsonObject&, ProjectStore&)
+{
+    return okAnswer(RemoteDesign::designState(remoteDesignSession(remote.m_host),
+                                              remoteDesignSettings(remote.m_host).hasAPIKey()));
 }
 
 QCoro::Task<QJsonObject> RemoteControl::Commands::say(RemoteControl&, QJsonObject command,
@@ -329,9 +348,12 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::run(RemoteControl&, QJsonObjec
     co_return co_await runCommand(std::move(command), store);
 }
 
-QCoro::Task<QJsonObject> RemoteControl::Commands::design(RemoteControl&, QJsonObject, ProjectStore*)
+QCoro::Task<QJsonObject> RemoteControl::Commands::design(RemoteControl& remote, QJsonObject command,
+                                                         ProjectStore* store)
 {
-    co_return notAvailable(u"design"_qs);
+    co_return co_await RemoteDesign::design(std::move(command), store,
+                                            {remoteDesignSession(remote.m_host), remoteDesignSettings(remote.m_host),
+                                             remote.m_host.openDesignWindow, nullptr});
 }
 
 QCoro::Task<QJsonObject> RemoteControl::Commands::script(RemoteControl& remote, QJsonObject command,

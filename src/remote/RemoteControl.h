@@ -29,6 +29,8 @@ namespace kv {
 namespace PaperToApp {
 struct Field;
 }
+class AIDesignSession;
+class DesignerSettings;
 class KListBox;
 class KScreen;
 struct FitResult;
@@ -49,6 +51,10 @@ public:
         std::function<std::optional<QString>()> modalTitle;
         // Opens the "Design with AI" window; unset when the application has none.
         std::function<void()> openDesignWindow;
+        // The design session the "design" commands drive and the settings it sends with; none: the
+        // designer's shared ones.
+        AIDesignSession* designSession = nullptr;
+        DesignerSettings* designSettings = nullptr;
     };
 
     struct Options

@@ -329,17 +329,6 @@ TEST(RemoteProtocolTest, CountsEveryWordPastTheProjectCheck)
     EXPECT_EQ(f.remote->lastCommand().value_or(QString()).toStdString(), "design");
 }
 
-TEST(RemoteProtocolTest, CommandsOfFamiliesNotBuiltSaySo)
-{
-    RemoteFixture f;
-    EXPECT_EQ(
-        f.send(R"({"cmd": "designstate"})"),
-        parse(R"({"ok": false, "error": "'designstate' is not available in this version of the designer"})"));
-    EXPECT_EQ(
-        f.send(R"({"cmd": "design", "prompt": "a visit log"})"),
-        parse(R"({"ok": false, "error": "'design' is not available in this version of the designer"})"));
-}
-
 TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)
 {
     EXPECT_FALSE(RemoteControl::commandRunning());

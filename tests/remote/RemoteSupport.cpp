@@ -40,6 +40,9 @@ RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays
         ++windowsOpened;
         return true;
     };
+    host.openDesignWindow = [this] { ++designWindowsOpened; };
+    host.designSession = &designSession;
+    host.designSettings = &design.settings;
     remote = std::make_unique<RemoteControl>(host, RemoteControl::Options{folder(), user});
     if (startNow) remote->start();
 }

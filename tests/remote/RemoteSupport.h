@@ -3,7 +3,10 @@
 // A remote control on a temporary folder in front of a store opened on the contacts demo, and the
 // means to drop command files into it and read the answers back.
 
+#include "ai/AIDesignSession.h"
 #include "remote/RemoteControl.h"
+
+#include "ai/MessagesServer.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -31,6 +34,12 @@ struct RemoteFixture
     bool projectOpen = true;
     bool offersNewProject = true;
     int windowsOpened = 0;
+    // The design session the "design" commands drive: no key and no service until a test gives them.
+    ClientSettings design{u"http://127.0.0.1:1"_qs, QString()};
+    AIDesignSession designSession{design.settings, &design.network, {},
+                                  AIDesignSession::Timing{std::chrono::milliseconds(20), std::chrono::milliseconds(30),
+                                                          std::chrono::milliseconds(5)}};
+    int designWindowsOpened = 0;
     std::unique_ptr<RemoteControl> remote;
 
     // The store is opened on the contacts demo dated 14 December 2026; `user` stands in for the
