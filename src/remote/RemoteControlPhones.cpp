@@ -3,6 +3,9 @@
 
 #include "preview/PostTask.h"
 #include "remote/RemoteControl.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/LiveRun.h"
 
 #include <QCoro/QCoroTimer>
 

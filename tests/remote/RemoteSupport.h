@@ -3,9 +3,16 @@
 // A remote control on a temporary folder in front of a store opened on the contacts demo, and the
 // means to drop command files into it and read the answers back.
 
+#include "ai/PaperFactory.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/PhoneReport.h"
 #include "remote/RemoteControl.h"
+#include "store/StorePreview.h"
 #include "support/TestFiles.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
