@@ -13,6 +13,8 @@
 #include "designer/canvas/PhoneStage.h"
 #include "store/ProjectStore.h"
 
+#include <QSettings>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

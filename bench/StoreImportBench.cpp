@@ -3,6 +3,9 @@
 // of the project at the end. Prints the time, the growth of peak memory, and how often and how
 // evenly the progress arrived.
 
+#include "core/models/project/KelvasterProject.h"
+#include "preview/WorkProgress.h"
+#include "store/PendingImport.h"
 #include "store/ProjectStore.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #include "designer/CanvasArea.h"
 
 #include "designer/canvas/PhoneCanvasView.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include <QVBoxLayout>
 

@@ -5,6 +5,7 @@
 #include "designer/Hairline.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -3,6 +3,8 @@
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 #include "preview/PostTask.h"
+#include "devices/DeviceRunner.h"
+#include "devices/LiveRun.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,8 @@
 
 #include "generator/export/ProjectExporter.h"
 #include "remote/RemoteControl.h"
+#include "devices/DeviceRunner.h"
+#include "devices/DeviceTooling.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>

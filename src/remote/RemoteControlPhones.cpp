@@ -2,6 +2,9 @@
 // reloading a table from its source, and running and removing the project's tests.
 
 #include "preview/PostTask.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/LiveRun.h"
 #include "remote/RemoteCommands.h"
 
 #include <QCoro/QCoroTimer>

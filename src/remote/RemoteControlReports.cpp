@@ -1,6 +1,7 @@
 // The reports written on the phone, as the remote control's answers list them.
 
 #include "remote/RemoteControl.h"
+#include "devices/PhoneReport.h"
 
 namespace kv {
 

@@ -3,6 +3,8 @@
 
 #include "platform/PathSafety.h"
 #include "remote/RemoteControl.h"
+#include "devices/DeviceRunner.h"
+#include "devices/DeviceTooling.h"
 
 #include <QApplication>
 #include <QBuffer>

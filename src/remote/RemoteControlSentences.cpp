@@ -5,6 +5,7 @@
 #include "core/authoring/Narration.h"
 #include "preview/DeviceIntelligence.h"
 #include "remote/RemoteControl.h"
+#include "preview/RunningAppAnswers.h"
 
 namespace kv {
 

@@ -6,6 +6,7 @@
 #include "ai/PaperToApp.h"
 #include "analysis/ExportProblem.h"
 #include "platform/TextRecognizer.h"
+#include "store/PendingImport.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>

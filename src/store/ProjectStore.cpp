@@ -1,4 +1,5 @@
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 #include "devices/LinuxDeviceTooling.h"
 #include "store/StoreDeviceHost.h"
 
@@ -8,6 +9,7 @@
 #include "preview/PostTask.h"
 #include "preview/PreviewStepPerformer.h"
 #include "store/RuntimePreview.h"
+#include "devices/RunLog.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -16,12 +18,12 @@ namespace kv {
 
 // --- Nested types
 
-QString ProjectStore::FlowTarget::id() const
+QString StoreFlowTarget::id() const
 {
     return uuidText(objectID) + u'-' + rawText(trigger);
 }
 
-QJsonObject ProjectStore::FlowTarget::encode() const
+QJsonObject StoreFlowTarget::encode() const
 {
     JsonWriter w;
     w.set(u"sessionID", sessionID);
@@ -30,18 +32,18 @@ QJsonObject ProjectStore::FlowTarget::encode() const
     return w.take();
 }
 
-ProjectStore::FlowTarget ProjectStore::FlowTarget::decode(JsonReader& r)
+StoreFlowTarget StoreFlowTarget::decode(JsonReader& r)
 {
-    FlowTarget target;
+    StoreFlowTarget target;
     target.sessionID = r.requiredUuid(u"sessionID");
     target.objectID = r.requiredUuid(u"objectID");
     target.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
     return target;
 }
 
-std::expected<ProjectStore::FlowTarget, JsonError> ProjectStore::FlowTarget::fromJSON(const QByteArray& bytes)
+std::expected<StoreFlowTarget, JsonError> StoreFlowTarget::fromJSON(const QByteArray& bytes)
 {
-    return JsonReader::decodeBytes(bytes, &FlowTarget::decode);
+    return JsonReader::decodeBytes(bytes, &StoreFlowTarget::decode);
 }
 
 size_t qHash(const ProjectStore::FlowTarget& target, size_t seed)
@@ -71,25 +73,27 @@ ProjectStore::ProjectStore(Services services, QObject* parent)
 
 ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> documentURL, Services services,
                            QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_project(std::move(project)),
-      m_documentURL(std::move(documentURL))
+    : QObject(parent), d(std::make_unique<Private>())
 {
-    if (!m_services.clock) m_services.clock = Clock::system();
-    m_log = new ActivityLog(m_services.clock, this);
-    if (!m_services.deviceTooling) m_services.deviceTooling = std::make_shared<LinuxDeviceTooling>();
-    m_deviceHost = std::make_shared<StoreDeviceHost>(*this);
-    m_devices = std::make_unique<DeviceRunner>(m_services.deviceTooling, m_services.clock);
-    m_devices->setLog(std::shared_ptr<RunLog>(m_deviceHost, m_deviceHost.get()));
-    m_live = std::make_unique<LiveRun>(*m_devices, m_services.clock);
+    d->services = std::move(services);
+    d->project = std::move(project);
+    d->documentURL = std::move(documentURL);
+    if (!d->services.clock) d->services.clock = Clock::system();
+    d->log = new ActivityLog(d->services.clock, this);
+    if (!d->services.deviceTooling) d->services.deviceTooling = std::make_shared<LinuxDeviceTooling>();
+    d->devices.host = std::make_shared<StoreDeviceHost>(*this);
+    d->devices.runner = std::make_unique<DeviceRunner>(d->services.deviceTooling, d->services.clock);
+    d->devices.runner->setLog(std::shared_ptr<RunLog>(d->devices.host, d->devices.host.get()));
+    d->devices.live = std::make_unique<LiveRun>(*d->devices.runner, d->services.clock);
     // A start screen id is taken as it is, even when it names no screen.
-    if (m_project->startScreenID)
-        m_currentScreenID = *m_project->startScreenID;
-    else if (!m_project->screens.isEmpty())
-        m_currentScreenID = m_project->screens.first()->id;
+    if (d->project->startScreenID)
+        d->currentScreenID = *d->project->startScreenID;
+    else if (!d->project->screens.isEmpty())
+        d->currentScreenID = d->project->screens.first()->id;
     else
-        m_currentScreenID = QUuid::createUuid();
-    m_selectedObjectID = m_currentScreenID;
-    if (!m_services.preview) {
+        d->currentScreenID = QUuid::createUuid();
+    d->selection.selectedObjectID = d->currentScreenID;
+    if (!d->services.preview) {
         // A window's own play carries out every step, with the process's language service.
         PreviewRuntime::Services play;
         play.performer = PreviewStepPerformer::make();
@@ -97,12 +101,12 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
         const auto& intelligence = DeviceIntelligence::shared();
         intelligence->allowsDictation = true;
         runtime->setIntelligence(intelligence);
-        m_services.preview = std::make_shared<RuntimePreview>(std::move(runtime));
+        d->services.preview = std::make_shared<RuntimePreview>(std::move(runtime));
     }
-    if (const auto runtime = m_services.preview->playing()) {
-        m_clockHost = new ClockHostView(this);
-        m_clockHost->setRuntime(runtime);
-        m_clockHost->setProject(m_project);
+    if (const auto runtime = d->services.preview->playing()) {
+        d->clockHost = new ClockHostView(this);
+        d->clockHost->setRuntime(runtime);
+        d->clockHost->setProject(d->project);
     }
     resetHistory();
 }
@@ -120,10 +124,76 @@ void ProjectStore::startPlayLater()
 {
     // The play starts on whatever screen is current when it runs, after the caller has returned.
     postTask(this, [this] {
-        QCoro::Task<> play = m_services.preview->start(m_project, m_currentScreenID);
+        QCoro::Task<> play = d->services.preview->start(d->project, d->currentScreenID);
         Q_UNUSED(play);
     });
 }
+
+// --- Reading the state
+
+const KelvasterProjectPtr& ProjectStore::project() const { return d->project; }
+const std::optional<QString>& ProjectStore::documentURL() const { return d->documentURL; }
+const QUuid& ProjectStore::currentScreenID() const { return d->currentScreenID; }
+const std::optional<QUuid>& ProjectStore::selectedObjectID() const { return d->selection.selectedObjectID; }
+std::optional<ActionTrigger> ProjectStore::selectedTrigger() const { return d->selection.selectedTrigger; }
+DeviceSize ProjectStore::deviceSize() const { return d->deviceSize; }
+std::optional<double> ProjectStore::zoom() const { return d->zoom; }
+DesignerMode ProjectStore::mode() const { return d->mode; }
+const std::optional<ProjectStore::FlowTarget>& ProjectStore::flowTarget() const { return d->selection.flowTarget; }
+const std::optional<QUuid>& ProjectStore::selectedStepID() const { return d->selection.selectedStepID; }
+const QSet<QUuid>& ProjectStore::selectedStepIDs() const { return d->selection.selectedStepIDs; }
+const std::optional<QString>& ProjectStore::selectedCableID() const { return d->selection.selectedCableID; }
+std::optional<qint64> ProjectStore::walkPosition() const { return d->walk.walkPosition; }
+const std::optional<QUuid>& ProjectStore::walkingStepID() const { return d->walk.walkingStepID; }
+const ActionRulePtr& ProjectStore::walkingInsideModule() const { return d->walk.walkingInsideModule; }
+const std::optional<ProjectStore::FlowTarget>& ProjectStore::walkTarget() const { return d->walk.walkTarget; }
+bool ProjectStore::wireShowsScreen() const { return d->walk.wireShowsScreen; }
+const std::optional<ProjectStore::PermissionAsk>& ProjectStore::permissionAsk() const { return d->permissionAsk; }
+const QHash<QUuid, TestResult>& ProjectStore::testResults() const { return d->testResults; }
+const std::optional<QDateTime>& ProjectStore::lastTestRun() const { return d->lastTestRun; }
+qint64 ProjectStore::revision() const { return d->revision; }
+const std::optional<QString>& ProjectStore::statusMessage() const { return d->statusMessage; }
+std::optional<ProjectStore::ActiveSheet> ProjectStore::activeSheet() const { return d->requests.activeSheet; }
+bool ProjectStore::isPlaceholder() const { return d->requests.isPlaceholder; }
+bool ProjectStore::isFinding() const { return d->requests.isFinding; }
+const QString& ProjectStore::appSheetTab() const { return d->requests.appSheetTab; }
+bool ProjectStore::wantsDataWindow() const { return d->requests.wantsDataWindow; }
+bool ProjectStore::wantsVariableWindow() const { return d->requests.wantsVariableWindow; }
+bool ProjectStore::wantsModuleWindow() const { return d->requests.wantsModuleWindow; }
+bool ProjectStore::wantsPaperWindow() const { return d->requests.wantsPaperWindow; }
+const std::optional<QUuid>& ProjectStore::currentPaperID() const { return d->selection.currentPaperID; }
+ProjectStore::SidebarTab ProjectStore::sidebarTab() const { return d->requests.sidebarTab; }
+const QSet<QUuid>& ProjectStore::selectionIDs() const { return d->selection.selectionIDs; }
+bool ProjectStore::canPaste() const { return d->canPaste; }
+const std::optional<QUuid>& ProjectStore::editingModuleID() const { return d->selection.editingModuleID; }
+const QHash<QUuid, StepTrace::Outcome>& ProjectStore::tryOutcomes() const { return d->walk.tryOutcomes; }
+const QList<ExportProblem>& ProjectStore::problems() const { return d->problems; }
+qint64 ProjectStore::problemsRevision() const { return d->problemsRevision; }
+const std::optional<QString>& ProjectStore::vidozoProgress() const { return d->vidozoProgress; }
+const QSet<QUuid>& ProjectStore::loadingTableIDs() const { return d->loadingTableIDs; }
+const std::optional<ProjectStore::PendingImport>& ProjectStore::pendingImport() const { return d->pendingImport; }
+const std::optional<WorkProgress>& ProjectStore::work() const { return d->work; }
+qint64 ProjectStore::undoCount() const { return d->history.undoCount; }
+qint64 ProjectStore::redoCount() const { return d->history.redoCount; }
+bool ProjectStore::hasUnsavedChanges() const { return d->hasUnsavedChanges; }
+bool ProjectStore::isPreviewing() const { return d->mode == DesignerMode::preview; }
+bool ProjectStore::showsAppSheet() const { return d->requests.activeSheet == ActiveSheet::app; }
+
+ActivityLog& ProjectStore::log() const { return *d->log; }
+const std::shared_ptr<StorePreview>& ProjectStore::runtime() const { return d->services.preview; }
+DeviceRunner& ProjectStore::devices() const { return *d->devices.runner; }
+LiveRun& ProjectStore::live() const { return *d->devices.live; }
+const std::shared_ptr<Clock>& ProjectStore::clock() const { return d->services.clock; }
+const QList<QByteArray>& ProjectStore::pasteboard() const { return d->pasteboard; }
+const QList<ProjectStore::Snapshot>& ProjectStore::undoStack() const { return d->history.steps.undoStack(); }
+const QList<ProjectStore::Snapshot>& ProjectStore::redoStack() const { return d->history.steps.redoStack(); }
+const std::optional<ProjectStore::Snapshot>& ProjectStore::lastSnapshot() const
+{
+    return d->history.steps.lastSnapshot();
+}
+const QDateTime& ProjectStore::lastSnapshotTime() const { return d->history.steps.lastSnapshotTime(); }
+bool ProjectStore::isRestoring() const { return d->history.isRestoring; }
+void ProjectStore::setIsRestoring(bool restoring) { d->history.isRestoring = restoring; }
 
 // --- Announcing
 
@@ -136,204 +206,204 @@ template <class T> void ProjectStore::assign(T& field, T value, void (ProjectSto
 
 void ProjectStore::setProject(KelvasterProjectPtr project)
 {
-    m_screenTextsHold = false;
-    const bool differs = m_project != project;
-    m_project = std::move(project);
-    if (m_clockHost) m_clockHost->setProject(m_project);
+    d->history.writer.forget();
+    const bool differs = d->project != project;
+    d->project = std::move(project);
+    if (d->clockHost) d->clockHost->setProject(d->project);
     if (differs) emit projectChanged();
-    if (m_isPlaceholder) {
+    if (d->requests.isPlaceholder) {
         setIsPlaceholder(false);
-        if (m_activeSheet == ActiveSheet::newProject) setActiveSheet(std::nullopt);
+        if (d->requests.activeSheet == ActiveSheet::newProject) setActiveSheet(std::nullopt);
     }
 }
 
 void ProjectStore::setDocumentURL(std::optional<QString> url)
 {
-    assign(m_documentURL, std::move(url), &ProjectStore::documentURLChanged);
+    assign(d->documentURL, std::move(url), &ProjectStore::documentURLChanged);
 }
 void ProjectStore::setCurrentScreenID(QUuid id)
 {
-    assign(m_currentScreenID, id, &ProjectStore::currentScreenIDChanged);
+    assign(d->currentScreenID, id, &ProjectStore::currentScreenIDChanged);
 }
 void ProjectStore::setSelectedObjectID(std::optional<QUuid> id)
 {
-    assign(m_selectedObjectID, id, &ProjectStore::selectedObjectIDChanged);
+    assign(d->selection.selectedObjectID, id, &ProjectStore::selectedObjectIDChanged);
 }
 void ProjectStore::setSelectedTrigger(std::optional<ActionTrigger> trigger)
 {
-    assign(m_selectedTrigger, trigger, &ProjectStore::selectedTriggerChanged);
+    assign(d->selection.selectedTrigger, trigger, &ProjectStore::selectedTriggerChanged);
 }
 void ProjectStore::setDeviceSize(DeviceSize size)
 {
-    assign(m_deviceSize, size, &ProjectStore::deviceSizeChanged);
+    assign(d->deviceSize, size, &ProjectStore::deviceSizeChanged);
 }
 void ProjectStore::setZoom(std::optional<double> zoom)
 {
     // A value that is not a number equals nothing, itself included, so it is announced every time.
-    assign(m_zoom, zoom, &ProjectStore::zoomChanged);
+    assign(d->zoom, zoom, &ProjectStore::zoomChanged);
 }
 void ProjectStore::setMode(DesignerMode mode)
 {
-    assign(m_mode, mode, &ProjectStore::modeChanged);
+    assign(d->mode, mode, &ProjectStore::modeChanged);
 }
 void ProjectStore::setFlowTarget(std::optional<FlowTarget> target)
 {
-    assign(m_flowTarget, std::move(target), &ProjectStore::flowTargetChanged);
+    assign(d->selection.flowTarget, std::move(target), &ProjectStore::flowTargetChanged);
 }
 void ProjectStore::setSelectedStepID(std::optional<QUuid> id)
 {
-    assign(m_selectedStepID, id, &ProjectStore::selectedStepIDChanged);
+    assign(d->selection.selectedStepID, id, &ProjectStore::selectedStepIDChanged);
 }
 void ProjectStore::setSelectedStepIDs(QSet<QUuid> ids)
 {
-    assign(m_selectedStepIDs, std::move(ids), &ProjectStore::selectedStepIDsChanged);
+    assign(d->selection.selectedStepIDs, std::move(ids), &ProjectStore::selectedStepIDsChanged);
 }
 void ProjectStore::setSelectedCableID(std::optional<QString> id)
 {
-    assign(m_selectedCableID, std::move(id), &ProjectStore::selectedCableIDChanged);
+    assign(d->selection.selectedCableID, std::move(id), &ProjectStore::selectedCableIDChanged);
 }
 void ProjectStore::setWalkPosition(std::optional<qint64> position)
 {
-    assign(m_walkPosition, position, &ProjectStore::walkPositionChanged);
+    assign(d->walk.walkPosition, position, &ProjectStore::walkPositionChanged);
 }
 void ProjectStore::setWalkingStepID(std::optional<QUuid> id)
 {
-    assign(m_walkingStepID, id, &ProjectStore::walkingStepIDChanged);
+    assign(d->walk.walkingStepID, id, &ProjectStore::walkingStepIDChanged);
 }
 void ProjectStore::setWalkingInsideModule(ActionRulePtr step)
 {
-    m_walkingInsideModule = std::move(step);
+    d->walk.walkingInsideModule = std::move(step);
     emit walkingInsideModuleChanged();
 }
 void ProjectStore::setWalkTarget(std::optional<FlowTarget> target)
 {
-    assign(m_walkTarget, std::move(target), &ProjectStore::walkTargetChanged);
+    assign(d->walk.walkTarget, std::move(target), &ProjectStore::walkTargetChanged);
 }
 void ProjectStore::setWireShowsScreen(bool shows)
 {
-    assign(m_wireShowsScreen, shows, &ProjectStore::wireShowsScreenChanged);
+    assign(d->walk.wireShowsScreen, shows, &ProjectStore::wireShowsScreenChanged);
 }
 void ProjectStore::setPermissionAsk(std::optional<PermissionAsk> ask)
 {
-    m_permissionAsk = std::move(ask);
+    d->permissionAsk = std::move(ask);
     emit permissionAskChanged();
 }
 void ProjectStore::setTestResults(QHash<QUuid, TestResult> results)
 {
-    assign(m_testResults, std::move(results), &ProjectStore::testResultsChanged);
+    assign(d->testResults, std::move(results), &ProjectStore::testResultsChanged);
 }
 void ProjectStore::setLastTestRun(std::optional<QDateTime> when)
 {
-    assign(m_lastTestRun, std::move(when), &ProjectStore::lastTestRunChanged);
+    assign(d->lastTestRun, std::move(when), &ProjectStore::lastTestRunChanged);
 }
 void ProjectStore::setRevision(qint64 revision)
 {
-    assign(m_revision, revision, &ProjectStore::revisionChanged);
+    assign(d->revision, revision, &ProjectStore::revisionChanged);
 }
 void ProjectStore::setStatusMessage(std::optional<QString> message)
 {
-    assign(m_statusMessage, std::move(message), &ProjectStore::statusMessageChanged);
+    assign(d->statusMessage, std::move(message), &ProjectStore::statusMessageChanged);
 }
 void ProjectStore::setActiveSheet(std::optional<ActiveSheet> sheet)
 {
-    assign(m_activeSheet, sheet, &ProjectStore::activeSheetChanged);
+    assign(d->requests.activeSheet, sheet, &ProjectStore::activeSheetChanged);
 }
 void ProjectStore::setIsPlaceholder(bool placeholder)
 {
-    assign(m_isPlaceholder, placeholder, &ProjectStore::isPlaceholderChanged);
+    assign(d->requests.isPlaceholder, placeholder, &ProjectStore::isPlaceholderChanged);
 }
 void ProjectStore::setIsFinding(bool finding)
 {
-    assign(m_isFinding, finding, &ProjectStore::isFindingChanged);
+    assign(d->requests.isFinding, finding, &ProjectStore::isFindingChanged);
 }
 void ProjectStore::setAppSheetTab(QString tab)
 {
-    assign(m_appSheetTab, std::move(tab), &ProjectStore::appSheetTabChanged);
+    assign(d->requests.appSheetTab, std::move(tab), &ProjectStore::appSheetTabChanged);
 }
 void ProjectStore::setWantsDataWindow(bool wants)
 {
-    assign(m_wantsDataWindow, wants, &ProjectStore::wantsDataWindowChanged);
+    assign(d->requests.wantsDataWindow, wants, &ProjectStore::wantsDataWindowChanged);
 }
 void ProjectStore::setWantsVariableWindow(bool wants)
 {
-    assign(m_wantsVariableWindow, wants, &ProjectStore::wantsVariableWindowChanged);
+    assign(d->requests.wantsVariableWindow, wants, &ProjectStore::wantsVariableWindowChanged);
 }
 void ProjectStore::setWantsModuleWindow(bool wants)
 {
-    assign(m_wantsModuleWindow, wants, &ProjectStore::wantsModuleWindowChanged);
+    assign(d->requests.wantsModuleWindow, wants, &ProjectStore::wantsModuleWindowChanged);
 }
 void ProjectStore::setWantsPaperWindow(bool wants)
 {
-    assign(m_wantsPaperWindow, wants, &ProjectStore::wantsPaperWindowChanged);
+    assign(d->requests.wantsPaperWindow, wants, &ProjectStore::wantsPaperWindowChanged);
 }
 void ProjectStore::setCurrentPaperID(std::optional<QUuid> id)
 {
-    assign(m_currentPaperID, id, &ProjectStore::currentPaperIDChanged);
+    assign(d->selection.currentPaperID, id, &ProjectStore::currentPaperIDChanged);
 }
 void ProjectStore::setSidebarTab(SidebarTab tab)
 {
-    assign(m_sidebarTab, tab, &ProjectStore::sidebarTabChanged);
+    assign(d->requests.sidebarTab, tab, &ProjectStore::sidebarTabChanged);
 }
 void ProjectStore::setSelectionIDs(QSet<QUuid> ids)
 {
-    assign(m_selectionIDs, std::move(ids), &ProjectStore::selectionIDsChanged);
+    assign(d->selection.selectionIDs, std::move(ids), &ProjectStore::selectionIDsChanged);
 }
 void ProjectStore::setCanPaste(bool can)
 {
-    assign(m_canPaste, can, &ProjectStore::canPasteChanged);
+    assign(d->canPaste, can, &ProjectStore::canPasteChanged);
 }
 void ProjectStore::setEditingModuleID(std::optional<QUuid> id)
 {
-    assign(m_editingModuleID, id, &ProjectStore::editingModuleIDChanged);
+    assign(d->selection.editingModuleID, id, &ProjectStore::editingModuleIDChanged);
 }
 void ProjectStore::setTryOutcomes(QHash<QUuid, StepTrace::Outcome> outcomes)
 {
-    assign(m_tryOutcomes, std::move(outcomes), &ProjectStore::tryOutcomesChanged);
+    assign(d->walk.tryOutcomes, std::move(outcomes), &ProjectStore::tryOutcomesChanged);
 }
 void ProjectStore::setProblemsRevision(qint64 revision)
 {
-    assign(m_problemsRevision, revision, &ProjectStore::problemsRevisionChanged);
+    assign(d->problemsRevision, revision, &ProjectStore::problemsRevisionChanged);
 }
 void ProjectStore::setVidozoProgress(std::optional<QString> progress)
 {
-    assign(m_vidozoProgress, std::move(progress), &ProjectStore::vidozoProgressChanged);
+    assign(d->vidozoProgress, std::move(progress), &ProjectStore::vidozoProgressChanged);
 }
 void ProjectStore::setLoadingTableIDs(QSet<QUuid> ids)
 {
-    assign(m_loadingTableIDs, std::move(ids), &ProjectStore::loadingTableIDsChanged);
+    assign(d->loadingTableIDs, std::move(ids), &ProjectStore::loadingTableIDsChanged);
 }
 void ProjectStore::setProblems(QList<ExportProblem> problems)
 {
     // Problems carry fresh ids on every check, so a list is never the same as the one before.
-    m_problems = std::move(problems);
+    d->problems = std::move(problems);
     emit problemsChanged();
 }
 void ProjectStore::setPendingImport(std::optional<PendingImport> pending)
 {
-    m_pendingImport = std::move(pending);
+    d->pendingImport = std::move(pending);
     emit pendingImportChanged();
 }
 void ProjectStore::setWork(std::optional<WorkProgress> work)
 {
-    assign(m_work, std::move(work), &ProjectStore::workChanged);
+    assign(d->work, std::move(work), &ProjectStore::workChanged);
 }
 void ProjectStore::setWorkDone(qint64 done)
 {
-    if (!m_work) return;
-    m_work->done = done;
+    if (!d->work) return;
+    d->work->done = done;
     emit workChanged();
 }
 void ProjectStore::setUndoCount(qint64 count)
 {
-    assign(m_undoCount, count, &ProjectStore::undoCountChanged);
+    assign(d->history.undoCount, count, &ProjectStore::undoCountChanged);
 }
 void ProjectStore::setRedoCount(qint64 count)
 {
-    assign(m_redoCount, count, &ProjectStore::redoCountChanged);
+    assign(d->history.redoCount, count, &ProjectStore::redoCountChanged);
 }
 void ProjectStore::setHasUnsavedChanges(bool unsaved)
 {
-    assign(m_hasUnsavedChanges, unsaved, &ProjectStore::hasUnsavedChangesChanged);
+    assign(d->hasUnsavedChanges, unsaved, &ProjectStore::hasUnsavedChangesChanged);
 }
 
 void ProjectStore::setShowsAppSheet(bool shows)
@@ -346,10 +416,10 @@ void ProjectStore::setShowsAppSheet(bool shows)
 QList<ActionRulePtr> ProjectStore::ownerSteps(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        auto module = m_project->module(owner.id);
+        auto module = d->project->module(owner.id);
         return module ? module->steps : QList<ActionRulePtr>();
     }
-    auto object = m_project->object(owner.id);
+    auto object = d->project->object(owner.id);
     if (!object) return {};
     auto handler = object->handler(owner.trigger);
     return handler ? handler->steps : QList<ActionRulePtr>();
@@ -363,9 +433,9 @@ QList<ActionRulePtr> ProjectStore::flattenSteps(const QList<ActionRulePtr>& step
 QList<ActionRulePtr> ProjectStore::topLevelSteps() const
 {
     QList<ActionRulePtr> steps;
-    for (const auto& m : m_project->modules)
+    for (const auto& m : d->project->modules)
         steps.append(m->steps);
-    for (const auto& s : m_project->screens)
+    for (const auto& s : d->project->screens)
         for (const auto& o : s->allObjects())
             for (const auto& h : o->handlers)
                 steps.append(h->steps);
@@ -375,9 +445,9 @@ QList<ActionRulePtr> ProjectStore::topLevelSteps() const
 QList<StepOwner> ProjectStore::stepOwners() const
 {
     QList<StepOwner> owners;
-    for (const auto& m : m_project->modules)
+    for (const auto& m : d->project->modules)
         owners.append(StepOwner::module(m->id));
-    for (const auto& s : m_project->screens)
+    for (const auto& s : d->project->screens)
         for (const auto& o : s->allObjects())
             for (const auto& h : o->handlers)
                 owners.append(StepOwner::handler(o->id, h->trigger));

@@ -4,47 +4,58 @@
 // is selected and shown, the requests for further windows, the undo history, the clipboard, and
 // every command that changes the project. Each observable property announces itself through its
 // own signal, and only when its value really changes (a few, without equality, on every write).
+//
+// This class is the one face of the store. Its state lives in parts, each with one job, behind a
+// private implementation (ProjectStorePrivate.h, inside this folder only): the undo history and
+// the snapshots it keeps, the selection, the requests for sheets and windows, the walk through a
+// flow, and the phone runs. Commands are grouped by topic, one source file per group.
+//
+// A command changes the project and then marks the change once: markChanged(), or
+// markChanged(object) when the edit stayed on one object's screen (a far cheaper undo snapshot).
+// A command made of several marking steps opens a ChangeBatch first, so that it stays one undo
+// step and one revision however long its snapshots take.
 
-#include "ai/PaperFactory.h"
-#include "analysis/ExportProblem.h"
 #include "core/authoring/CanvasTemplate.h"
-#include "core/models/behaviour/StepOwner.h"
-#include "core/models/project/DataSituation.h"
-#include "core/models/project/KelvasterProject.h"
-#include "core/models/project/TestResult.h"
-#include "devices/DeviceRunner.h"
-#include "devices/DeviceTooling.h"
-#include "devices/LiveRun.h"
-#include "devices/PhoneReport.h"
-#include "devices/StoreLiveRun.h"
-#include "import/ModelImport.h"
-#include "import/TableImport.h"
+#include "core/models/project/DeviceSize.h"
+#include "core/models/project/ProjectVariable.h"
 #include "platform/Clock.h"
-#include "platform/DesktopOpener.h"
 #include "platform/FilePicker.h"
-#include "platform/Prompter.h"
-#include "preview/RunningAppAnswers.h"
 #include "preview/StepTrace.h"
-#include "preview/WorkProgress.h"
-#include "storage/ProjectArchive.h"
-#include "storage/TableDataSource.h"
+#include "storage/BulkRows.h"
 #include "store/ActivityLog.h"
 #include "store/DesignerMode.h"
-#include "store/StorePreview.h"
+#include "store/StoreTypes.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QSettings>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
+
+class QSettings;
 
 namespace kv {
 
-class ClockHostView;
+enum class ColumnType;
+enum class DataSituation;
+enum class PaperBlockKind;
+enum class PaperLook;
+namespace PaperFactory {
+enum class Purpose;
+}
+namespace ModelImport {
+struct Piece;
+}
+
+class ActionRule;
+class DesktopOpener;
+class DeviceRunner;
+class DeviceTooling;
+class EventHandler;
 class KCalendar;
 class KCamera;
 class KCanvas;
@@ -52,23 +63,42 @@ class KDocument;
 class KListBox;
 class KMap;
 class KModel;
+class KScreen;
+class KelvaModule;
+class KelvasterObject;
+class KelvasterPaper;
+class KelvasterProject;
+class LiveRun;
+class ModuleParameter;
+class PaperBlock;
 class PreviewRuntime;
-class StoreDeviceHost;
+class Prompter;
+class StoreLiveRun;
+class StorePreview;
+class TestSentenceReader;
+struct AppPreference;
+struct AppTest;
+struct DataSourceError;
+struct DatabaseTable;
+struct ExportProblem;
+struct HandlerNote;
+struct PhoneReport;
+struct RunDevice;
+struct RunningApp;
+struct StoreImportedTable;
+struct StorePendingImport;
+struct TestResult;
+struct WorkProgress;
 
-// What turns a sentence about the app into test steps, and the parts of it it could not read.
-class TestSentenceReader
-{
-public:
-    struct Reading
-    {
-        QList<TestStep> steps;
-        QStringList unclear;
-    };
-    virtual ~TestSentenceReader() = default;
-    // Fails with a sentence for the person.
-    virtual QCoro::Task<std::expected<Reading, QString>> read(QString sentence,
-                                                              KelvasterProjectPtr project) = 0;
-};
+using ActionRulePtr = std::shared_ptr<ActionRule>;
+using EventHandlerPtr = std::shared_ptr<EventHandler>;
+using KScreenPtr = std::shared_ptr<KScreen>;
+using KelvaModulePtr = std::shared_ptr<KelvaModule>;
+using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
+using KelvasterPaperPtr = std::shared_ptr<KelvasterPaper>;
+using KelvasterProjectPtr = std::shared_ptr<KelvasterProject>;
+using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
+using PaperBlockPtr = std::shared_ptr<PaperBlock>;
 
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
@@ -93,114 +123,35 @@ class ProjectStore final : public QObject
 public:
     // --- Nested types
 
-    enum class SidebarTab { inspector, palette };
-    // What a new project starts out as; the raw value is also its title.
-    enum class Starter { empty, form, listAndDetail, tabApp };
-    enum class ActiveSheet { app, newProject, settings, classes };
-
-    // One object's handler for one trigger in one project window: what a wiring-board window shows.
-    struct FlowTarget
-    {
-        QUuid sessionID;
-        QUuid objectID;
-        ActionTrigger trigger = ActionTrigger::tapped;
-
-        // The object's id in upper case, a hyphen and the trigger's persisted name.
-        QString id() const;
-        bool operator==(const FlowTarget&) const = default;
-
-        QJsonObject encode() const;
-        static FlowTarget decode(JsonReader& reader);
-        static std::expected<FlowTarget, JsonError> fromJSON(const QByteArray& bytes);
-    };
-
-    // Where a step list lies inside its owner: the owner's own steps, or the then- or else-list of
-    // a step.
-    struct StepChain
-    {
-        std::optional<QUuid> parent; // none: the owner's own steps
-        bool isThen = true;
-
-        static StepChain top() { return {}; }
-        static StepChain inside(const QUuid& parent, bool isThen) { return {parent, isThen}; }
-        bool operator==(const StepChain&) const = default;
-    };
-
-    // A step together with the owner whose lists hold it: the wiring board's handle on a step.
-    struct OwnedStep
-    {
-        ActionRulePtr step;
-        StepOwner owner;
-    };
-
-    // Steps that wait for the person to declare the phone capability they need.
-    struct PermissionAsk
-    {
-        QUuid id = QUuid::createUuid();
-        AppCapability::Kind kind = AppCapability::Kind::camera;
-        QList<ActionRulePtr> rules;
-        StepOwner owner;
-        StepChain chain;
-        ActionRulePtr after;
-    };
-
-    // What is being dragged inside a project window, as one plain text.
-    struct DragPayload
-    {
-        struct Kind
-        {
-            ObjectKind kind;
-            bool operator==(const Kind&) const = default;
-        };
-        struct Object
-        {
-            QUuid id;
-            bool operator==(const Object&) const = default;
-        };
-        struct Verb
-        {
-            ActionVerb verb;
-            bool operator==(const Verb&) const = default;
-        };
-        struct Module
-        {
-            QUuid id;
-            bool operator==(const Module&) const = default;
-        };
-        struct Screen
-        {
-            QString name;
-            bool operator==(const Screen&) const = default;
-        };
-
-        std::variant<Kind, Object, Verb, Module, Screen> value;
-
-        QString text() const;
-        static std::optional<DragPayload> fromString(QStringView text);
-        bool operator==(const DragPayload&) const = default;
-    };
-
-    // One state of the project for undo: the archive of the project with the current screen and
-    // the selected object as JSON, the tables' rows kept beside it. Rows are values that copy on
-    // write, so the snapshots of a project whose big table did not change all share its rows.
-    struct Snapshot
-    {
-        QByteArray archive;             // the archive's JSON, its tables without their rows
-        QList<QList<QStringList>> rows; // each table's rows, in the schema's order
-        bool operator==(const Snapshot&) const = default;
-    };
-
-    // A table import waiting in the import sheet.
-    struct PendingImport
-    {
-        QUuid id = QUuid::createUuid();
-        QString url;
-        TableImport::Reading reading;
-        QSet<QString> chosen;
-        QMap<QString, QString> names; // candidate name → the table name it gets
-    };
-
+    // The value types, defined in StoreTypes.h and PendingImport.h.
+    using SidebarTab = StoreSidebarTab;
+    using Starter = StoreStarter;
+    using ActiveSheet = StoreActiveSheet;
+    using FlowTarget = StoreFlowTarget;
+    using StepChain = StoreStepChain;
+    using OwnedStep = StoreOwnedStep;
+    using PermissionAsk = StorePermissionAsk;
+    using DragPayload = StoreDragPayload;
+    using Snapshot = StoreSnapshot;
+    using PendingImport = StorePendingImport;
+    using ImportedTable = StoreImportedTable;
     using Services = ProjectStoreServices;
+
+    // Holds back the change marks of the commands run while it lives and marks the change once
+    // when the outermost batch ends: one undo step and one revision, however many steps the
+    // command took and however long their snapshots took. Marks of one object's screen stay the
+    // cheap kind when they all named that screen.
+    class [[nodiscard]] ChangeBatch
+    {
+    public:
+        explicit ChangeBatch(ProjectStore& store);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        QPointer<ProjectStore> m_store;
+    };
 
     // --- Making a store
 
@@ -212,121 +163,92 @@ public:
 
     static KelvasterProjectPtr untitledProject();
 
-    // --- Observable properties
+    // --- Observable properties, each announced by its signal below
 
-    const KelvasterProjectPtr& project() const { return m_project; }
-    void setProject(KelvasterProjectPtr project);
-    const std::optional<QString>& documentURL() const { return m_documentURL; }
-    void setDocumentURL(std::optional<QString> url);
-    const QUuid& currentScreenID() const { return m_currentScreenID; }
-    void setCurrentScreenID(QUuid id);
-    const std::optional<QUuid>& selectedObjectID() const { return m_selectedObjectID; }
-    void setSelectedObjectID(std::optional<QUuid> id);
-    std::optional<ActionTrigger> selectedTrigger() const { return m_selectedTrigger; }
-    void setSelectedTrigger(std::optional<ActionTrigger> trigger);
-    DeviceSize deviceSize() const { return m_deviceSize; }
-    void setDeviceSize(DeviceSize size);
-    std::optional<double> zoom() const { return m_zoom; }
-    void setZoom(std::optional<double> zoom);
-    DesignerMode mode() const { return m_mode; }
-    void setMode(DesignerMode mode);
-    const std::optional<FlowTarget>& flowTarget() const { return m_flowTarget; }
-    void setFlowTarget(std::optional<FlowTarget> target);
-    const std::optional<QUuid>& selectedStepID() const { return m_selectedStepID; }
-    void setSelectedStepID(std::optional<QUuid> id);
-    const QSet<QUuid>& selectedStepIDs() const { return m_selectedStepIDs; }
-    void setSelectedStepIDs(QSet<QUuid> ids);
-    const std::optional<QString>& selectedCableID() const { return m_selectedCableID; }
-    void setSelectedCableID(std::optional<QString> id);
-    std::optional<qint64> walkPosition() const { return m_walkPosition; }
-    void setWalkPosition(std::optional<qint64> position);
-    const std::optional<QUuid>& walkingStepID() const { return m_walkingStepID; }
-    void setWalkingStepID(std::optional<QUuid> id);
-    const ActionRulePtr& walkingInsideModule() const { return m_walkingInsideModule; }
-    void setWalkingInsideModule(ActionRulePtr step);
-    const std::optional<FlowTarget>& walkTarget() const { return m_walkTarget; }
-    void setWalkTarget(std::optional<FlowTarget> target);
-    bool wireShowsScreen() const { return m_wireShowsScreen; }
-    void setWireShowsScreen(bool shows);
-    const std::optional<PermissionAsk>& permissionAsk() const { return m_permissionAsk; }
-    void setPermissionAsk(std::optional<PermissionAsk> ask);
-    const QHash<QUuid, TestResult>& testResults() const { return m_testResults; }
-    void setTestResults(QHash<QUuid, TestResult> results);
-    const std::optional<QDateTime>& lastTestRun() const { return m_lastTestRun; }
-    void setLastTestRun(std::optional<QDateTime> when);
-    qint64 revision() const { return m_revision; }
-    void setRevision(qint64 revision);
-    const std::optional<QString>& statusMessage() const { return m_statusMessage; }
+    // The document and how the window shows it
+    const KelvasterProjectPtr& project() const; void setProject(KelvasterProjectPtr project);
+    const std::optional<QString>& documentURL() const; void setDocumentURL(std::optional<QString> url);
+    const QUuid& currentScreenID() const; void setCurrentScreenID(QUuid id);
+    DeviceSize deviceSize() const; void setDeviceSize(DeviceSize size);
+    std::optional<double> zoom() const; void setZoom(std::optional<double> zoom);
+    DesignerMode mode() const; void setMode(DesignerMode mode);
+    qint64 revision() const; void setRevision(qint64 revision);
+    bool hasUnsavedChanges() const; void setHasUnsavedChanges(bool unsaved);
+    const std::optional<QString>& statusMessage() const;
     void setStatusMessage(std::optional<QString> message);
-    std::optional<ActiveSheet> activeSheet() const { return m_activeSheet; }
-    void setActiveSheet(std::optional<ActiveSheet> sheet);
-    bool isPlaceholder() const { return m_isPlaceholder; }
-    void setIsPlaceholder(bool placeholder);
-    bool isFinding() const { return m_isFinding; }
-    void setIsFinding(bool finding);
-    const QString& appSheetTab() const { return m_appSheetTab; }
-    void setAppSheetTab(QString tab);
-    bool wantsDataWindow() const { return m_wantsDataWindow; }
-    void setWantsDataWindow(bool wants);
-    bool wantsVariableWindow() const { return m_wantsVariableWindow; }
-    void setWantsVariableWindow(bool wants);
-    bool wantsModuleWindow() const { return m_wantsModuleWindow; }
-    void setWantsModuleWindow(bool wants);
-    bool wantsPaperWindow() const { return m_wantsPaperWindow; }
-    void setWantsPaperWindow(bool wants);
-    const std::optional<QUuid>& currentPaperID() const { return m_currentPaperID; }
-    void setCurrentPaperID(std::optional<QUuid> id);
-    SidebarTab sidebarTab() const { return m_sidebarTab; }
-    void setSidebarTab(SidebarTab tab);
-    const QSet<QUuid>& selectionIDs() const { return m_selectionIDs; }
-    void setSelectionIDs(QSet<QUuid> ids);
-    bool canPaste() const { return m_canPaste; }
-    void setCanPaste(bool can);
-    const std::optional<QUuid>& editingModuleID() const { return m_editingModuleID; }
-    void setEditingModuleID(std::optional<QUuid> id);
-    const QHash<QUuid, StepTrace::Outcome>& tryOutcomes() const { return m_tryOutcomes; }
+    qint64 undoCount() const; void setUndoCount(qint64 count);
+    qint64 redoCount() const; void setRedoCount(qint64 count);
+
+    // The selection
+    const std::optional<QUuid>& selectedObjectID() const; void setSelectedObjectID(std::optional<QUuid> id);
+    const QSet<QUuid>& selectionIDs() const; void setSelectionIDs(QSet<QUuid> ids);
+    std::optional<ActionTrigger> selectedTrigger() const;
+    void setSelectedTrigger(std::optional<ActionTrigger> trigger);
+    const std::optional<FlowTarget>& flowTarget() const; void setFlowTarget(std::optional<FlowTarget> target);
+    const std::optional<QUuid>& selectedStepID() const; void setSelectedStepID(std::optional<QUuid> id);
+    const QSet<QUuid>& selectedStepIDs() const; void setSelectedStepIDs(QSet<QUuid> ids);
+    const std::optional<QString>& selectedCableID() const; void setSelectedCableID(std::optional<QString> id);
+    const std::optional<QUuid>& editingModuleID() const; void setEditingModuleID(std::optional<QUuid> id);
+    const std::optional<QUuid>& currentPaperID() const; void setCurrentPaperID(std::optional<QUuid> id);
+    bool canPaste() const; void setCanPaste(bool can);
+
+    // What the window asks its shell to show
+    std::optional<ActiveSheet> activeSheet() const; void setActiveSheet(std::optional<ActiveSheet> sheet);
+    const QString& appSheetTab() const; void setAppSheetTab(QString tab);
+    bool isPlaceholder() const; void setIsPlaceholder(bool placeholder);
+    bool isFinding() const; void setIsFinding(bool finding);
+    bool wantsDataWindow() const; void setWantsDataWindow(bool wants);
+    bool wantsVariableWindow() const; void setWantsVariableWindow(bool wants);
+    bool wantsModuleWindow() const; void setWantsModuleWindow(bool wants);
+    bool wantsPaperWindow() const; void setWantsPaperWindow(bool wants);
+    SidebarTab sidebarTab() const; void setSidebarTab(SidebarTab tab);
+
+    // Trying and walking a flow
+    std::optional<qint64> walkPosition() const; void setWalkPosition(std::optional<qint64> position);
+    const std::optional<QUuid>& walkingStepID() const; void setWalkingStepID(std::optional<QUuid> id);
+    const ActionRulePtr& walkingInsideModule() const; void setWalkingInsideModule(ActionRulePtr step);
+    const std::optional<FlowTarget>& walkTarget() const; void setWalkTarget(std::optional<FlowTarget> target);
+    bool wireShowsScreen() const; void setWireShowsScreen(bool shows);
+    const QHash<QUuid, StepTrace::Outcome>& tryOutcomes() const;
     void setTryOutcomes(QHash<QUuid, StepTrace::Outcome> outcomes);
-    const QList<ExportProblem>& problems() const { return m_problems; }
-    void setProblems(QList<ExportProblem> problems);
-    qint64 problemsRevision() const { return m_problemsRevision; }
-    void setProblemsRevision(qint64 revision);
-    const std::optional<QString>& vidozoProgress() const { return m_vidozoProgress; }
+
+    // Work under way and its results
+    const std::optional<PermissionAsk>& permissionAsk() const;
+    void setPermissionAsk(std::optional<PermissionAsk> ask);
+    const QHash<QUuid, TestResult>& testResults() const;
+    void setTestResults(QHash<QUuid, TestResult> results);
+    const std::optional<QDateTime>& lastTestRun() const; void setLastTestRun(std::optional<QDateTime> when);
+    const QList<ExportProblem>& problems() const; void setProblems(QList<ExportProblem> problems);
+    qint64 problemsRevision() const; void setProblemsRevision(qint64 revision);
+    const std::optional<QString>& vidozoProgress() const;
     void setVidozoProgress(std::optional<QString> progress);
-    const QSet<QUuid>& loadingTableIDs() const { return m_loadingTableIDs; }
-    void setLoadingTableIDs(QSet<QUuid> ids);
-    const std::optional<PendingImport>& pendingImport() const { return m_pendingImport; }
+    const QSet<QUuid>& loadingTableIDs() const; void setLoadingTableIDs(QSet<QUuid> ids);
+    const std::optional<PendingImport>& pendingImport() const;
     void setPendingImport(std::optional<PendingImport> pending);
-    const std::optional<WorkProgress>& work() const { return m_work; }
-    void setWork(std::optional<WorkProgress> work);
+    const std::optional<WorkProgress>& work() const; void setWork(std::optional<WorkProgress> work);
     // Replaces the done count of the work shown; nothing while no work is shown.
     void setWorkDone(qint64 done);
-    qint64 undoCount() const { return m_undoCount; }
-    void setUndoCount(qint64 count);
-    qint64 redoCount() const { return m_redoCount; }
-    void setRedoCount(qint64 count);
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
-    void setHasUnsavedChanges(bool unsaved);
 
-    bool isPreviewing() const { return m_mode == DesignerMode::preview; }
-    bool showsAppSheet() const { return m_activeSheet == ActiveSheet::app; }
+    bool isPreviewing() const;
+    bool showsAppSheet() const;
     // True shows the app sheet in place of any other; false closes whatever sheet is shown.
     void setShowsAppSheet(bool shows);
 
     // --- Constants and plain state
 
-    ActivityLog& log() const { return *m_log; }
-    const std::shared_ptr<StorePreview>& runtime() const { return m_services.preview; }
-    DeviceRunner& devices() const { return *m_devices; }
-    LiveRun& live() const { return *m_live; }
-    const std::shared_ptr<Clock>& clock() const { return m_services.clock; }
-    const QList<QByteArray>& pasteboard() const { return m_pasteboard; }
-    const QList<Snapshot>& undoStack() const { return m_undoStack; }
-    const QList<Snapshot>& redoStack() const { return m_redoStack; }
-    const std::optional<Snapshot>& lastSnapshot() const { return m_lastSnapshot; }
-    const QDateTime& lastSnapshotTime() const { return m_lastSnapshotTime; }
-    bool isRestoring() const { return m_isRestoring; }
+    ActivityLog& log() const;
+    const std::shared_ptr<StorePreview>& runtime() const;
+    DeviceRunner& devices() const;
+    LiveRun& live() const;
+    const std::shared_ptr<Clock>& clock() const;
+    const QList<QByteArray>& pasteboard() const;
+    const QList<Snapshot>& undoStack() const;
+    const QList<Snapshot>& redoStack() const;
+    const std::optional<Snapshot>& lastSnapshot() const;
+    const QDateTime& lastSnapshotTime() const;
+    bool isRestoring() const;
     // Sets the restoring flag; recording does nothing while it is set.
-    void setIsRestoring(bool restoring) { m_isRestoring = restoring; }
+    void setIsRestoring(bool restoring);
 
     // --- Change mark and undo history
 
@@ -620,13 +542,6 @@ public:
     // in every case, also when the import does not start or the window closed meanwhile.
     void importChosenTables(const PendingImport& pending, std::function<void(QStringList)> completion = {});
 
-    // The result of importing one candidate, made away from the main thread.
-    struct ImportedTable
-    {
-        DatabaseTable table;
-        qint64 total = 0;   // rows the candidate holds in the file
-        qint64 written = 0; // rows written to a data file; 0 for a table kept in the project
-    };
     void applyImport(const QList<ImportedTable>& tables, const QString& url, const QStringList& failures,
                      const QMap<QString, qint64>& lineBreaks,
                      const std::function<void(QStringList)>& completion);
@@ -676,53 +591,25 @@ public:
     qint64 countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const;
 
 signals:
-    void projectChanged();
-    void documentURLChanged();
-    void currentScreenIDChanged();
-    void selectedObjectIDChanged();
-    void selectedTriggerChanged();
-    void deviceSizeChanged();
-    void zoomChanged();
-    void modeChanged();
-    void flowTargetChanged();
-    void selectedStepIDChanged();
-    void selectedStepIDsChanged();
-    void selectedCableIDChanged();
-    void walkPositionChanged();
-    void walkingStepIDChanged();
-    void walkingInsideModuleChanged();
-    void walkTargetChanged();
-    void wireShowsScreenChanged();
-    void permissionAskChanged();
-    void testResultsChanged();
-    void lastTestRunChanged();
-    void revisionChanged();
-    void statusMessageChanged();
-    void activeSheetChanged();
-    void isPlaceholderChanged();
-    void isFindingChanged();
-    void appSheetTabChanged();
-    void wantsDataWindowChanged();
-    void wantsVariableWindowChanged();
-    void wantsModuleWindowChanged();
-    void wantsPaperWindowChanged();
-    void currentPaperIDChanged();
-    void sidebarTabChanged();
-    void selectionIDsChanged();
-    void canPasteChanged();
-    void editingModuleIDChanged();
-    void tryOutcomesChanged();
-    void problemsChanged();
-    void problemsRevisionChanged();
-    void vidozoProgressChanged();
-    void loadingTableIDsChanged();
-    void pendingImportChanged();
-    void workChanged();
-    void undoCountChanged();
-    void redoCountChanged();
-    void hasUnsavedChangesChanged();
+    void projectChanged(); void documentURLChanged(); void currentScreenIDChanged();
+    void selectedObjectIDChanged(); void selectedTriggerChanged(); void deviceSizeChanged();
+    void zoomChanged(); void modeChanged(); void flowTargetChanged();
+    void selectedStepIDChanged(); void selectedStepIDsChanged(); void selectedCableIDChanged();
+    void walkPositionChanged(); void walkingStepIDChanged(); void walkingInsideModuleChanged();
+    void walkTargetChanged(); void wireShowsScreenChanged(); void permissionAskChanged();
+    void testResultsChanged(); void lastTestRunChanged(); void revisionChanged();
+    void statusMessageChanged(); void activeSheetChanged(); void isPlaceholderChanged();
+    void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged();
+    void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsPaperWindowChanged();
+    void currentPaperIDChanged(); void sidebarTabChanged(); void selectionIDsChanged();
+    void canPasteChanged(); void editingModuleIDChanged(); void tryOutcomesChanged();
+    void problemsChanged(); void problemsRevisionChanged(); void vidozoProgressChanged();
+    void loadingTableIDsChanged(); void pendingImportChanged(); void workChanged();
+    void undoCountChanged(); void redoCountChanged(); void hasUnsavedChangesChanged();
 
 private:
+    struct Private;
+
     template <class T> void assign(T& field, T value, void (ProjectStore::*changed)());
 
     // The first screen of a project that opens first: its start screen, else its first screen,
@@ -732,6 +619,10 @@ private:
     void countRevision();
     // The revision count of a change whose snapshot was just recorded.
     void countSnapshotRevision();
+    // Records the snapshot of a change and counts it: the whole project, or only the screen given.
+    void recordChange(const KScreen* touched);
+    // Marks a change of the owner's steps: of its object's screen, or of anything for a module.
+    void markOwnerChanged(const StepOwner& owner);
     // Puts a whole project into the window: history afresh, the folder as its document and the
     // preview's, the opening screen current and selected, no multi-selection.
     void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
@@ -755,117 +646,8 @@ private:
     // change; nothing when no variable has the id.
     void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);
 
-    // Made in the constructor and gone only after everything else of the store, so that a run or
-    // push under way finds them until the store's own end.
-    std::unique_ptr<DeviceRunner> m_devices;
-    std::unique_ptr<LiveRun> m_live;
-
-    Services m_services;
-    ActivityLog* m_log = nullptr;
-
-    KelvasterProjectPtr m_project;
-    std::optional<QString> m_documentURL;
-    QUuid m_currentScreenID;
-    std::optional<QUuid> m_selectedObjectID;
-    std::optional<ActionTrigger> m_selectedTrigger;
-    DeviceSize m_deviceSize = DeviceSize::iPhone16;
-    std::optional<double> m_zoom;
-    DesignerMode m_mode = DesignerMode::design;
-    std::optional<FlowTarget> m_flowTarget;
-    std::optional<QUuid> m_selectedStepID;
-    QSet<QUuid> m_selectedStepIDs;
-    std::optional<QString> m_selectedCableID;
-    std::optional<qint64> m_walkPosition;
-    std::optional<QUuid> m_walkingStepID;
-    ActionRulePtr m_walkingInsideModule;
-    std::optional<FlowTarget> m_walkTarget;
-    bool m_wireShowsScreen = false;
-    std::optional<PermissionAsk> m_permissionAsk;
-    QHash<QUuid, TestResult> m_testResults;
-    std::optional<QDateTime> m_lastTestRun;
-    qint64 m_revision = 0;
-    std::optional<QString> m_statusMessage;
-    std::optional<ActiveSheet> m_activeSheet;
-    bool m_isPlaceholder = false;
-    bool m_isFinding = false;
-    QString m_appSheetTab = u"App"_qs;
-    bool m_wantsDataWindow = false;
-    bool m_wantsVariableWindow = false;
-    bool m_wantsModuleWindow = false;
-    bool m_wantsPaperWindow = false;
-    std::optional<QUuid> m_currentPaperID;
-    SidebarTab m_sidebarTab = SidebarTab::inspector;
-    QSet<QUuid> m_selectionIDs;
-    QList<QByteArray> m_pasteboard;
-    bool m_canPaste = false;
-    std::optional<QUuid> m_editingModuleID;
-    QHash<QUuid, StepTrace::Outcome> m_tryOutcomes;
-    QList<ExportProblem> m_problems;
-    qint64 m_problemsRevision = -1;
-    std::optional<QString> m_vidozoProgress;
-    QSet<QUuid> m_loadingTableIDs;
-    std::optional<PendingImport> m_pendingImport;
-    std::optional<WorkProgress> m_work;
-    QList<Snapshot> m_undoStack;
-    QList<Snapshot> m_redoStack;
-    std::optional<Snapshot> m_lastSnapshot;
-    // Each screen's share of the last snapshot's bytes, valid for every screen but the touched one
-    // while m_screenTextsHold (set by every snapshot, cleared by any change made without one).
-    struct KeptScreenText
-    {
-        std::weak_ptr<KScreen> screen;
-        ProjectArchive::ScreenText text;
-    };
-    mutable QHash<const KScreen*, KeptScreenText> m_screenTexts;
-    mutable bool m_screenTextsHold = false;
-    const KScreen* m_touchedScreen = nullptr;
-    QDateTime m_lastSnapshotTime;
-    bool m_isRestoring = false;
-    qint64 m_undoCount = 0;
-    qint64 m_redoCount = 0;
-    bool m_hasUnsavedChanges = false;
-
-    ClockHostView* m_clockHost = nullptr;
-    // Overlapping switches and walk steps: the latest one counts, earlier ones drop their results.
-    bool m_enteringPreview = false;
-    quint64 m_modeGeneration = 0;
-    quint64 m_walkGeneration = 0;
-    // What the phone runs read of this window; gone first, so a late push finds no window.
-    std::shared_ptr<StoreDeviceHost> m_deviceHost;
+    std::unique_ptr<Private> d;
 };
-
-size_t qHash(const ProjectStore::FlowTarget& target, size_t seed = 0);
-size_t qHash(const ProjectStore::StepChain& chain, size_t seed = 0);
-
-template <> struct EnumTable<ProjectStore::Starter>
-{
-    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::Starter>>({
-        {ProjectStore::Starter::empty, u"Empty"},
-        {ProjectStore::Starter::form, u"Form"},
-        {ProjectStore::Starter::listAndDetail, u"List and Detail"},
-        {ProjectStore::Starter::tabApp, u"Tab App"},
-    });
-};
-static_assert(tableIsInDeclarationOrder<ProjectStore::Starter>());
-
-template <> struct EnumTable<ProjectStore::SidebarTab>
-{
-    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::SidebarTab>>({
-        {ProjectStore::SidebarTab::inspector, u"Inspector"},
-        {ProjectStore::SidebarTab::palette, u"Palette"},
-    });
-};
-static_assert(tableIsInDeclarationOrder<ProjectStore::SidebarTab>());
-
-template <> struct EnumTable<ProjectStore::ActiveSheet>
-{
-    static constexpr auto rows = std::to_array<EnumRow<ProjectStore::ActiveSheet>>({
-        {ProjectStore::ActiveSheet::app, u"app"},
-        {ProjectStore::ActiveSheet::newProject, u"newProject"},
-        {ProjectStore::ActiveSheet::settings, u"settings"},
-        {ProjectStore::ActiveSheet::classes, u"classes"},
-    });
-};
-static_assert(tableIsInDeclarationOrder<ProjectStore::ActiveSheet>());
 
 } // namespace kv
+

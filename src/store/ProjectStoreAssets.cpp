@@ -1,6 +1,7 @@
 // Files that controls show travel with the project in its "assets" folder: pictures, 3D models,
 // documents, recognition models and whole folders of printed parts.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KDocument.h"
@@ -49,8 +50,8 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
 
 std::optional<QString> ProjectStore::assetsFolder() const
 {
-    if (!m_documentURL) return std::nullopt;
-    return QDir(*m_documentURL).filePath(u"assets"_qs);
+    if (!d->documentURL) return std::nullopt;
+    return QDir(*d->documentURL).filePath(u"assets"_qs);
 }
 
 std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& source)
@@ -62,7 +63,7 @@ std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& sour
 
 std::optional<QString> ProjectStore::importImage()
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
         return std::nullopt;
     }
@@ -79,7 +80,7 @@ std::optional<QString> ProjectStore::importImage()
 
 void ProjectStore::importModelFile(KModel& model)
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
@@ -91,12 +92,12 @@ void ProjectStore::importModelFile(KModel& model)
         return;
     }
     model.file = *stored;
-    markChanged();
+    markChanged(model);
 }
 
 void ProjectStore::importDocument(KDocument& document)
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
         return;
     }
@@ -109,13 +110,13 @@ void ProjectStore::importDocument(KDocument& document)
     }
     document.file = *stored;
     document.source = KDocument::Source::file;
-    markChanged();
+    markChanged(document);
     setStatusMessage(u"Imported "_qs + *stored);
 }
 
 void ProjectStore::importMLModel(KCamera& camera)
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
@@ -130,13 +131,13 @@ void ProjectStore::importMLModel(KCamera& camera)
     camera.modelFile = *stored;
     if (!camera.looksFor.contains(KCamera::Detector::objects))
         camera.looksFor.append(KCamera::Detector::objects);
-    markChanged();
+    markChanged(camera);
     setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs);
 }
 
 void ProjectStore::choosePartsFolder(const std::shared_ptr<KModel>& model)
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return;
     }
@@ -211,6 +212,8 @@ std::optional<qint64> ProjectStore::importParts(const std::shared_ptr<KModel>& m
 void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
                                       const std::shared_ptr<KModel>& model, const QString& assets)
 {
+    // The columns and the rows of the parts are one change.
+    const ChangeBatch batch(*this);
     // Each part keeps its file's name unless a different file of that name is there already; the
     // rows name the file as it is stored.
     for (qsizetype i = 0; i < files.size() && i < pieces.size(); ++i) {
@@ -230,12 +233,12 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
         DatabaseColumn column;
         column.name = u"Name"_qs;
         table.columns = {column};
-        m_project->schema.tables.append(table);
+        d->project->schema.tables.append(table);
         model->boundTable = table.name;
         tableName = table.name;
     }
     ensureModelColumns(tableName);
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     for (const auto& row : ModelImport::rows(pieces)) {
         QStringList cells;

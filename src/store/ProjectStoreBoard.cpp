@@ -1,6 +1,7 @@
 // The wiring board's commands: selecting nodes, finding a step with its owner, deleting nodes and
 // cables, duplicating a node, and giving a run of nodes a name as a module.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "store/StepCopies.h"
 
@@ -19,10 +20,10 @@ void ProjectStore::selectStep(const std::optional<QUuid>& id, bool extend)
         setSelectedStepIDs({*id});
         return;
     }
-    auto ids = m_selectedStepIDs;
+    auto ids = d->selection.selectedStepIDs;
     if (ids.contains(*id)) {
         ids.remove(*id);
-        if (m_selectedStepID == id)
+        if (d->selection.selectedStepID == id)
             setSelectedStepID(ids.isEmpty() ? std::nullopt : std::optional<QUuid>(*ids.cbegin()));
         setSelectedStepIDs(ids);
         return;
@@ -34,7 +35,7 @@ void ProjectStore::selectStep(const std::optional<QUuid>& id, bool extend)
 
 std::optional<ProjectStore::OwnedStep> ProjectStore::ownerOfStep(const QUuid& id) const
 {
-    for (const auto& module : m_project->modules) {
+    for (const auto& module : d->project->modules) {
         const auto owner = StepOwner::module(module->id);
         if (auto step = findStep(ownerSteps(owner), id)) return OwnedStep{step, owner};
     }
@@ -45,18 +46,18 @@ std::optional<ProjectStore::OwnedStep> ProjectStore::ownerOfStep(const QUuid& id
         }
         return std::nullopt;
     };
-    for (const auto& screen : m_project->screens)
+    for (const auto& screen : d->project->screens)
         for (const auto& object : screen->allObjects())
             if (auto found = searchHandlers(*object)) return found;
-    if (m_project->app)
-        if (auto found = searchHandlers(*m_project->app)) return found;
+    if (d->project->app)
+        if (auto found = searchHandlers(*d->project->app)) return found;
     return std::nullopt;
 }
 
 QList<ProjectStore::OwnedStep> ProjectStore::selectedStepsInOrder() const
 {
     QList<OwnedStep> pairs;
-    for (const auto& id : m_selectedStepIDs)
+    for (const auto& id : d->selection.selectedStepIDs)
         if (auto found = ownerOfStep(id)) pairs.append(*found);
     if (pairs.isEmpty()) return pairs;
     const auto reference = flattenSteps(ownerSteps(pairs.first().owner));
@@ -82,8 +83,8 @@ void ProjectStore::deleteSelectedSteps()
 
 void ProjectStore::deleteSelectedCable()
 {
-    if (!m_selectedCableID) return;
-    const QString& cable = *m_selectedCableID;
+    if (!d->selection.selectedCableID) return;
+    const QString& cable = *d->selection.selectedCableID;
     const qsizetype hyphen = cable.indexOf(u'-');
     if (hyphen <= 0 || hyphen == cable.size() - 1) return;
     const QString kind = cable.left(hyphen);
@@ -97,7 +98,7 @@ void ProjectStore::deleteSelectedCable()
         found->step->valueRef.reset();
     else
         return;
-    markChanged();
+    markOwnerChanged(found->owner);
     setSelectedCableID(std::nullopt);
 }
 
@@ -117,7 +118,7 @@ ActionRulePtr ProjectStore::duplicateStep(const QUuid& id)
     else
         list.insert(std::distance(list.begin(), at) + 1, copy);
     setChainSteps(found->owner, chain, list);
-    markChanged();
+    markOwnerChanged(found->owner);
     selectStep(copy->id, false);
     return copy;
 }
@@ -155,7 +156,7 @@ KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
     }
     const qsizetype first = *low;
 
-    auto module = KelvaModule::make(m_project->uniqueModuleName(name));
+    auto module = KelvaModule::make(d->project->uniqueModuleName(name));
     module->summary = u"Made on the board out of "_qs + QString::number(count) + u" nodes"_qs;
     QList<ActionRulePtr> selected;
     for (const auto& pair : pairs)
@@ -165,8 +166,8 @@ KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
     module->steps = copies.copy(selected);
     copies.finish();
     const auto home = screenForOwner(owner);
-    module->homeScreenID = home ? home->id : m_currentScreenID;
-    m_project->modules.append(module);
+    module->homeScreenID = home ? home->id : d->currentScreenID;
+    d->project->modules.append(module);
 
     auto call = ActionRule::make(ActionVerb::callModule);
     call->moduleID = module->id;
@@ -176,7 +177,7 @@ KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
     setChainSteps(owner, chain, list);
     selectStep(call->id, false);
     markChanged();
-    m_log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
+    d->log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
                                                QString::number(count) + u" nodes."_qs);
     return module;
 }

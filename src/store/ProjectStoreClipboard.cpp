@@ -1,6 +1,7 @@
 // The window's own clipboard: copied controls travel as JSON with their handlers; pasting and
 // duplicating give them fresh ids, names and steps. Delete, and the drops on a screen's form.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/JsonWriter.h"
@@ -59,7 +60,7 @@ KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KS
     auto object = clipping->object;
     const QUuid copiedID = object->id;
     object->id = QUuid::createUuid();
-    object->name = m_project->newObjectName(object->kind());
+    object->name = d->project->newObjectName(object->kind());
     object->handlers.clear();
     StepCopies copies;
     for (const auto& record : clipping->handlers)
@@ -80,7 +81,7 @@ KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KS
     setCurrentScreenID(screen->id);
     setSelectedObjectID(object->id);
     setStatusMessage(u"Pasted "_qs + object->name);
-    markChanged();
+    markChanged(*screen);
     return object;
 }
 
@@ -96,8 +97,8 @@ void ProjectStore::copySelection()
     QList<QByteArray> clippings;
     for (const auto& control : controls)
         if (QByteArray bytes = clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
-    m_pasteboard = clippings;
-    setCanPaste(!m_pasteboard.isEmpty());
+    d->pasteboard = clippings;
+    setCanPaste(!d->pasteboard.isEmpty());
     setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
                                           : u"Copied %1 controls"_qs.arg(controls.size()));
 }
@@ -114,10 +115,10 @@ void ProjectStore::selectPasted(const QList<KelvasterObjectPtr>& pasted)
 KelvasterObjectPtr ProjectStore::paste()
 {
     auto screen = currentScreen();
-    if (m_pasteboard.isEmpty() || !screen) return nullptr;
-    std::optional<QUuid> anchor = m_selectedObjectID;
+    if (d->pasteboard.isEmpty() || !screen) return nullptr;
+    std::optional<QUuid> anchor = d->selection.selectedObjectID;
     QList<KelvasterObjectPtr> pasted;
-    for (const auto& bytes : std::as_const(m_pasteboard))
+    for (const auto& bytes : std::as_const(d->pasteboard))
         if (auto object = pasteHandlers(bytes, screen, anchor)) {
             pasted.append(object);
             anchor = object->id;
@@ -163,8 +164,8 @@ void ProjectStore::deleteSelection()
         markChanged();
         return;
     }
-    if (!m_selectedObjectID) return;
-    auto object = m_project->object(*m_selectedObjectID);
+    if (!d->selection.selectedObjectID) return;
+    auto object = d->project->object(*d->selection.selectedObjectID);
     auto screen = selectedObjectScreen();
     if (!object || !screen) return;
     switch (object->kind()) {
@@ -199,7 +200,7 @@ void ProjectStore::deleteSelection()
 
 // --- Drags
 
-QString ProjectStore::DragPayload::text() const
+QString StoreDragPayload::text() const
 {
     struct Writer
     {
@@ -212,21 +213,21 @@ QString ProjectStore::DragPayload::text() const
     return std::visit(Writer{}, value);
 }
 
-std::optional<ProjectStore::DragPayload> ProjectStore::DragPayload::fromString(QStringView text)
+std::optional<StoreDragPayload> StoreDragPayload::fromString(QStringView text)
 {
     const auto rest = [&](QStringView prefix) -> std::optional<QStringView> {
         if (!text.startsWith(prefix, Qt::CaseSensitive)) return std::nullopt;
         return text.mid(prefix.size());
     };
     if (auto r = rest(u"kelvaster.kind:"))
-        if (auto kind = enumFromRaw<ObjectKind>(*r)) return DragPayload{Kind{*kind}};
+        if (auto kind = enumFromRaw<ObjectKind>(*r)) return StoreDragPayload{Kind{*kind}};
     if (auto r = rest(u"kelvaster.object:"))
-        if (auto id = JsonReader::parseUuid(*r)) return DragPayload{Object{*id}};
+        if (auto id = JsonReader::parseUuid(*r)) return StoreDragPayload{Object{*id}};
     if (auto r = rest(u"kelvaster.verb:"))
-        if (auto verb = enumFromRaw<ActionVerb>(*r)) return DragPayload{Verb{*verb}};
+        if (auto verb = enumFromRaw<ActionVerb>(*r)) return StoreDragPayload{Verb{*verb}};
     if (auto r = rest(u"kelvaster.module:"))
-        if (auto id = JsonReader::parseUuid(*r)) return DragPayload{Module{*id}};
-    if (auto r = rest(u"kelvaster.screen:")) return DragPayload{Screen{r->toString()}};
+        if (auto id = JsonReader::parseUuid(*r)) return StoreDragPayload{Module{*id}};
+    if (auto r = rest(u"kelvaster.screen:")) return StoreDragPayload{Screen{r->toString()}};
     return std::nullopt;
 }
 
@@ -237,15 +238,15 @@ void ProjectStore::drop(const DragPayload& payload, qint64 position)
     auto& form = *screen->scrollForm;
     if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
         if (!isControl(kind->kind)) return;
-        auto object = KelvasterObjectFactory::makeNew(kind->kind, m_project->newObjectName(kind->kind));
+        auto object = KelvasterObjectFactory::makeNew(kind->kind, d->project->newObjectName(kind->kind));
         form.insert(object, position);
         setSelectedObjectID(object->id);
         setSidebarTab(SidebarTab::inspector);
-        markChanged();
+        markChanged(*screen);
     } else if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
         form.move(object->id, position);
         setSelectedObjectID(object->id);
-        markChanged();
+        markChanged(*screen);
     } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
                std::holds_alternative<DragPayload::Module>(payload.value)) {
         setStatusMessage(u"Drop actions onto the Wire board."_qs);

@@ -3,6 +3,7 @@
 
 #include "platform/PathSafety.h"
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 #include "store/StoreDeviceHost.h"
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -37,37 +38,37 @@ ActivityLog::Entry entry(ActivityLog::Kind kind, const QString& message, const Q
 QCoro::Task<> ProjectStore::runOnDevice(RunDevice device)
 {
     QPointer<ProjectStore> self(this);
-    const bool started = co_await m_devices->run(m_project, device, m_documentURL);
+    const bool started = co_await d->devices.runner->run(d->project, device, d->documentURL);
     if (!self) co_return;
-    setStatusMessage(m_devices->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
+    setStatusMessage(d->devices.runner->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
 }
 
 void ProjectStore::startLiveRun(const RunDevice& device)
 {
-    m_live->start(device, m_deviceHost);
-    m_live->pushIfChanged();
+    d->devices.live->start(device, d->devices.host);
+    d->devices.live->pushIfChanged();
 }
 
 void ProjectStore::fetchReports(const RunDevice& device)
 {
-    m_log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
-    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(this), m_services.deviceTooling, device,
-                                     m_devices->runningBundleID(), m_services.clock);
+    d->log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
+    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(this), d->services.deviceTooling, device,
+                                     d->devices.runner->runningBundleID(), d->services.clock);
 }
 
 QList<PhoneReport> ProjectStore::fetchReportsNow(const RunDevice& device)
 {
-    const QList<PhoneReport> reports = PhoneReport::fetch(*m_services.deviceTooling, device,
-                                                          m_devices->runningBundleID(), *m_services.clock);
+    const QList<PhoneReport> reports = PhoneReport::fetch(*d->services.deviceTooling, device,
+                                                          d->devices.runner->runningBundleID(), *d->services.clock);
     showReports(reports, device);
     return reports;
 }
 
 void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevice& device)
 {
-    const QDateTime now = m_services.clock->now();
+    const QDateTime now = d->services.clock->now();
     if (reports.isEmpty()) {
-        m_log->add(entry(ActivityLog::Kind::info,
+        d->log->add(entry(ActivityLog::Kind::info,
                          u"Nothing reported from "_qs + device.name + u". "_qs +
                              u"Hold two fingers on the player to write one."_qs,
                          now, 0));
@@ -77,9 +78,9 @@ void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevic
     const std::optional<QString> reportsFolder = PhoneReport::reportsFolder();
     for (auto report = reports.crbegin(); report != reports.crend(); ++report) {
         for (auto line = report->trace.crbegin(); line != report->trace.crend(); ++line)
-            m_log->add(entry(ActivityLog::Kind::info, *line, now, 1));
+            d->log->add(entry(ActivityLog::Kind::info, *line, now, 1));
         if (!report->alert.isEmpty())
-            m_log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
+            d->log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
         ActivityLog::Entry headline =
             entry(ActivityLog::Kind::failure,
                   (report->note.isEmpty() ? u"Reported from the phone"_qs : report->note) + u" — "_qs +
@@ -90,7 +91,7 @@ void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevic
         // folder is offered.
         if (report->picture && reportsFolder && PathSafety::staysInside(*reportsFolder, *report->picture))
             headline.attachment = report->picture;
-        m_log->add(std::move(headline));
+        d->log->add(std::move(headline));
     }
     const qsizetype count = reports.size();
     setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +

@@ -1,6 +1,7 @@
 // Commands on the document as a whole: new and copied screens, modules, saving, opening another
 // folder, the unsaved-changes guard and the rebuilt sample.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/values/JsonWriter.h"
 #include "platform/PathSafety.h"
@@ -17,18 +18,18 @@ namespace kv {
 
 KScreenPtr ProjectStore::currentScreen() const
 {
-    if (auto screen = m_project->screen(m_currentScreenID)) return screen;
-    return m_project->screens.isEmpty() ? nullptr : m_project->screens.first();
+    if (auto screen = d->project->screen(d->currentScreenID)) return screen;
+    return d->project->screens.isEmpty() ? nullptr : d->project->screens.first();
 }
 
 KScreenPtr ProjectStore::addScreen()
 {
-    const qsizetype n = m_project->screens.size() + 1;
+    const qsizetype n = d->project->screens.size() + 1;
     const QString title = u"Screen %1"_qs.arg(n);
     auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
     auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
-    auto screen = std::make_shared<KScreen>(m_project->newObjectName(ObjectKind::screen), title, bar, form);
-    m_project->screens.append(screen);
+    auto screen = std::make_shared<KScreen>(d->project->newObjectName(ObjectKind::screen), title, bar, form);
+    d->project->screens.append(screen);
     setCurrentScreenID(screen->id);
     setSelectedObjectID(screen->id);
     markChanged();
@@ -58,28 +59,28 @@ KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
     copies.finish();
     copy->renewObjectIDs();
 
-    copy->name = m_project->uniqueObjectName(source->name);
+    copy->name = d->project->uniqueObjectName(source->name);
     copy->title = source->title;
     copy->tabBar.reset();
-    const qsizetype at = m_project->screens.indexOf(source);
+    const qsizetype at = d->project->screens.indexOf(source);
     if (at < 0)
-        m_project->screens.append(copy);
+        d->project->screens.append(copy);
     else
-        m_project->screens.insert(at + 1, copy);
+        d->project->screens.insert(at + 1, copy);
     setCurrentScreenID(copy->id);
-    if (m_selectedObjectID) setSelectedObjectID(copy->id);
+    if (d->selection.selectedObjectID) setSelectedObjectID(copy->id);
     markChanged();
     return copy;
 }
 
 KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
 {
-    auto module = KelvaModule::make(m_project->uniqueModuleName(name.value_or(u"Module"_qs)));
+    auto module = KelvaModule::make(d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
     module->summary.clear();
     module->icon = u"cube"_qs;
     if (auto screen = currentScreen()) module->homeScreenID = screen->id;
     module->schedule = ModuleSchedule::never();
-    m_project->modules.append(module);
+    d->project->modules.append(module);
     setEditingModuleID(module->id);
     markChanged();
     return module;
@@ -87,7 +88,7 @@ KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
 
 bool ProjectStore::saveInto(const QString& folder)
 {
-    if (auto saved = ProjectIO::save(*m_project, folder); !saved) {
+    if (auto saved = ProjectIO::save(*d->project, folder); !saved) {
         setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
@@ -97,10 +98,10 @@ bool ProjectStore::saveInto(const QString& folder)
 bool ProjectStore::save()
 {
     setActiveSheet(std::nullopt);
-    if (!m_documentURL) return saveAs();
-    if (!saveInto(*m_documentURL)) return false;
+    if (!d->documentURL) return saveAs();
+    if (!saveInto(*d->documentURL)) return false;
     setHasUnsavedChanges(false);
-    setStatusMessage(u"Saved "_qs + m_project->name);
+    setStatusMessage(u"Saved "_qs + d->project->name);
     return true;
 }
 
@@ -129,21 +130,21 @@ bool ProjectStore::saveAs()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::save;
     request.prompt = u"Save"_qs;
-    request.proposedName = m_project->name + u".kelvaster"_qs;
+    request.proposedName = d->project->name + u".kelvaster"_qs;
     const auto folder = choose(request);
     if (!folder) return false;
     if (auto refused = refusedSaveTarget(*folder)) {
         setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
-    if (auto saved = ProjectIO::saveProject(*m_project, *folder, m_documentURL); !saved) {
+    if (auto saved = ProjectIO::saveProject(*d->project, *folder, d->documentURL); !saved) {
         setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     setDocumentURL(*folder);
     rememberRecentProject(*folder);
     setHasUnsavedChanges(false);
-    setStatusMessage(u"Saved "_qs + m_project->name);
+    setStatusMessage(u"Saved "_qs + d->project->name);
     return true;
 }
 
@@ -161,24 +162,24 @@ bool ProjectStore::showOpenPanel()
 
 void ProjectStore::revealInFinder()
 {
-    if (m_documentURL && m_services.desktop) m_services.desktop->reveal(*m_documentURL);
+    if (d->documentURL && d->services.desktop) d->services.desktop->reveal(*d->documentURL);
 }
 
 bool ProjectStore::confirmDiscardingChanges(const QString& reason)
 {
-    if (!m_hasUnsavedChanges) return true;
+    if (!d->hasUnsavedChanges) return true;
     if (RemoteCommand::isRunning()) {
-        m_log->add(ActivityLog::Kind::info,
-                   reason + u" discarded unsaved changes to "_qs + m_project->name +
+        d->log->add(ActivityLog::Kind::info,
+                   reason + u" discarded unsaved changes to "_qs + d->project->name +
                        u" — asked over the remote, which cannot answer a dialog."_qs);
         return true;
     }
-    if (!m_services.prompter) return false;
+    if (!d->services.prompter) return false;
     Prompter::Question question;
-    question.message = u"Save changes to "_qs + m_project->name + u'?';
+    question.message = u"Save changes to "_qs + d->project->name + u'?';
     question.informativeText = reason + u" will discard everything you changed since the last save."_qs;
     question.buttons = {u"Save"_qs, u"Discard"_qs, u"Cancel"_qs};
-    const auto answer = m_services.prompter->ask(question);
+    const auto answer = d->services.prompter->ask(question);
     if (answer == 0) return save();
     return answer == 1;
 }
@@ -192,8 +193,8 @@ void ProjectStore::reloadSample(bool ask)
 
     takeIn(opened.project, folder);
     for (const QString& note : opened.notes)
-        m_log->add(ActivityLog::Kind::info, note);
-    m_log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
+        d->log->add(ActivityLog::Kind::info, note);
+    d->log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
     // The rebuilt sample is what is on disk: nothing to undo yet.
     countRevision();
     setHasUnsavedChanges(false);
@@ -202,7 +203,7 @@ void ProjectStore::reloadSample(bool ask)
 std::optional<ActionTrigger> ProjectStore::shownTrigger(const KelvasterObject& object) const
 {
     const auto offered = object.offeredTriggers();
-    if (m_selectedTrigger && offered.contains(*m_selectedTrigger)) return m_selectedTrigger;
+    if (d->selection.selectedTrigger && offered.contains(*d->selection.selectedTrigger)) return d->selection.selectedTrigger;
     if (offered.isEmpty()) return std::nullopt;
     return offered.first();
 }
@@ -237,15 +238,15 @@ std::optional<QString> ProjectStore::assetURL(const QString& fileName) const
 void ProjectStore::chooseAppIcon()
 {
     if (auto name = importImage()) {
-        m_project->appSettings.iconAsset = *name;
+        d->project->appSettings.iconAsset = *name;
         markChanged();
     }
 }
 
 std::optional<QString> ProjectStore::choose(const FilePicker::Request& request) const
 {
-    if (!m_services.filePicker) return std::nullopt;
-    return m_services.filePicker->choose(request);
+    if (!d->services.filePicker) return std::nullopt;
+    return d->services.filePicker->choose(request);
 }
 
 // --- Opening projects
@@ -260,15 +261,15 @@ bool ProjectStore::openProject(const QString& folder, bool remember)
     setProject(loaded->project);
     resetHistory();
     setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*m_project);
+    const QUuid screen = openingScreenID(*d->project);
     setCurrentScreenID(screen);
     setSelectedObjectID(screen);
-    m_services.preview->setProjectURL(m_documentURL);
+    d->services.preview->setProjectURL(d->documentURL);
     startPlayLater();
-    setStatusMessage(u"Opened "_qs + m_project->name);
+    setStatusMessage(u"Opened "_qs + d->project->name);
     // Files that could not be read were set aside; the person hears which.
     for (const QString& note : loaded->notes)
-        m_log->add(ActivityLog::Kind::failure, note);
+        d->log->add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
     countRevision();
     setHasUnsavedChanges(false);
@@ -297,17 +298,17 @@ static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& servi
 
 std::optional<QString> ProjectStore::recentProjectURL() const
 {
-    return RecentProject(settingsOf(m_services)).existing();
+    return RecentProject(settingsOf(d->services)).existing();
 }
 
 void ProjectStore::rememberRecentProject(const QString& folder)
 {
-    RecentProject(settingsOf(m_services)).remember(folder);
+    RecentProject(settingsOf(d->services)).remember(folder);
 }
 
 bool ProjectStore::openRecentProject()
 {
-    RecentProject recent(settingsOf(m_services));
+    RecentProject recent(settingsOf(d->services));
     const auto folder = recent.stored();
     if (!folder) return false;
     if (openProject(*folder, false)) return true;

@@ -1,5 +1,6 @@
 // The export checks of the project, kept per revision, and the Export command.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "analysis/SwiftGenerator.h"
 #include "generator/export/ProjectExporter.h"
@@ -9,17 +10,17 @@ namespace kv {
 QList<ExportProblem> ProjectStore::checkProject() const
 {
     // The analysis lives only as long as the checks need it.
-    const SwiftGenerator analysis(*m_project);
-    return exportProblems(*m_project, analysis);
+    const SwiftGenerator analysis(*d->project);
+    return exportProblems(*d->project, analysis);
 }
 
 const QList<ExportProblem>& ProjectStore::currentProblems()
 {
-    if (m_problemsRevision != m_revision) {
+    if (d->problemsRevision != d->revision) {
         setProblems(checkProject());
-        setProblemsRevision(m_revision);
+        setProblemsRevision(d->revision);
     }
-    return m_problems;
+    return d->problems;
 }
 
 QCoro::Task<> ProjectStore::exportProject()
@@ -27,16 +28,16 @@ QCoro::Task<> ProjectStore::exportProject()
     const auto problems = checkProject();
     if (!problems.isEmpty()) {
         const qsizetype count = problems.size();
-        m_log->add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
+        d->log->add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
                                                    (count == 1 ? u" thing"_qs : u" things"_qs) +
                                                    u" in the way"_qs);
         for (const auto& problem : problems.mid(0, 20)) {
             ActivityLog::Entry entry;
-            entry.time = m_services.clock->now();
+            entry.time = d->services.clock->now();
             entry.kind = ActivityLog::Kind::failure;
             entry.indent = 1;
             entry.message = problem.location + u": "_qs + problem.reason;
-            m_log->add(entry);
+            d->log->add(entry);
         }
         setStatusMessage(u"Export refused — see the Console."_qs);
         co_return;
@@ -48,15 +49,15 @@ QCoro::Task<> ProjectStore::exportProject()
     const auto folder = choose(request);
     if (!folder) co_return;
 
-    const QDateTime start = m_services.clock->now();
-    const auto exported = ProjectExporter::exportProject(*m_project, *folder, m_documentURL);
+    const QDateTime start = d->services.clock->now();
+    const auto exported = ProjectExporter::exportProject(*d->project, *folder, d->documentURL);
     ActivityLog::Entry entry;
-    entry.time = m_services.clock->now();
+    entry.time = d->services.clock->now();
     entry.duration = double(start.msecsTo(entry.time)) / 1000.0;
     if (!exported) {
         entry.kind = ActivityLog::Kind::failure;
         entry.message = exported.error().description();
-        m_log->add(entry);
+        d->log->add(entry);
         setStatusMessage(entry.message);
         co_return;
     }
@@ -64,7 +65,7 @@ QCoro::Task<> ProjectStore::exportProject()
     entry.kind = ActivityLog::Kind::success;
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;
-    m_log->add(entry);
+    d->log->add(entry);
     // The exporter has moved the project on to its next build number.
     markChanged();
     setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);

@@ -1,172 +1,158 @@
-// The change mark and the undo history: whole-project snapshots, rapid changes folded into one step.
+// The change mark and the undo history: whole-project snapshots, rapid changes folded into one step,
+// the marks of a change batch held back until its end.
 #include "store/ProjectStore.h"
-
-#include "storage/ProjectArchive.h"
+#include "store/ProjectStorePrivate.h"
 
 namespace kv {
 
-namespace {
+// --- Change batches
 
-constexpr qint64 foldMilliseconds = 700;
-constexpr qsizetype keptSteps = 60;
-
-// Before anything that can be undone: the first change after it always makes its own step.
-QDateTime distantPast()
+ProjectStore::ChangeBatch::ChangeBatch(ProjectStore& store) : m_store(&store)
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    store.d->history.marks.open();
 }
 
-} // namespace
+ProjectStore::ChangeBatch::~ChangeBatch()
+{
+    if (!m_store) return;
+    const auto mark = m_store->d->history.marks.close();
+    if (!mark) return;
+    const KScreenPtr screen = mark->screenID ? m_store->d->project->screen(*mark->screenID) : nullptr;
+    m_store->recordChange(screen.get());
+}
+
+// --- The change mark
 
 void ProjectStore::markChanged()
 {
-    m_screenTextsHold = false;
-    if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
-    recordSnapshot();
-    countSnapshotRevision();
+    if (d->history.marks.isOpen()) {
+        d->history.marks.note(std::nullopt);
+        return;
+    }
+    recordChange(nullptr);
 }
 
 void ProjectStore::markChanged(const KelvasterObject& touched)
 {
     const KScreenPtr screen =
-        touched.id == m_project->app->id ? nullptr : m_project->screenContaining(touched.id);
-    if (!screen || m_isRestoring) {
-        markChanged();
+        touched.id == d->project->app->id ? nullptr : d->project->screenContaining(touched.id);
+    if (d->history.marks.isOpen()) {
+        d->history.marks.note(screen ? std::optional(screen->id) : std::nullopt);
         return;
     }
-    m_touchedScreen = screen.get();
-    if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
-    recordSnapshot();
-    m_touchedScreen = nullptr;
+    recordChange(d->history.isRestoring ? nullptr : screen.get());
+}
+
+void ProjectStore::markOwnerChanged(const StepOwner& owner)
+{
+    const KelvasterObjectPtr object = owner.isModule() ? nullptr : d->project->object(owner.id);
+    if (object)
+        markChanged(*object);
+    else
+        markChanged();
+}
+
+void ProjectStore::recordChange(const KScreen* touched)
+{
+    if (!touched) d->history.writer.forget();
+    if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
+    if (!d->history.isRestoring) {
+        const QDateTime now = d->services.clock->now();
+        d->history.steps.record(d->history.writer.write(*d->project, d->currentScreenID,
+                                                        d->selection.selectedObjectID, touched),
+                                now);
+        setUndoCount(d->history.steps.undoStack().size());
+        setRedoCount(d->history.steps.redoStack().size());
+    }
     countSnapshotRevision();
 }
 
 void ProjectStore::countRevision()
 {
     // A change made without a snapshot: no screen's kept bytes can be trusted any longer.
-    m_screenTextsHold = false;
+    d->history.writer.forget();
     countSnapshotRevision();
 }
 
 void ProjectStore::countSnapshotRevision()
 {
-    if (!m_tryOutcomes.isEmpty()) setTryOutcomes({});
-    ++m_revision;
+    if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
+    ++d->revision;
     emit revisionChanged();
     setHasUnsavedChanges(true);
-    if (m_services.live)
-        m_services.live->pushIfChanged(m_revision);
+    if (d->services.live)
+        d->services.live->pushIfChanged(d->revision);
     else
-        m_live->pushIfChanged(m_revision);
+        d->devices.live->pushIfChanged(d->revision);
 }
+
+// --- Snapshots and the history
 
 std::optional<ProjectStore::Snapshot> ProjectStore::makeSnapshot() const
 {
-    ProjectArchive archive = ProjectArchive::make(*m_project, m_currentScreenID, m_selectedObjectID);
-    Snapshot snapshot;
-    // Encoding twenty thousand rows on every keystroke would take far longer than a frame; the rows
-    // are kept as they are, shared with the project until either changes them.
-    for (auto& table : archive.schema.tables) {
-        snapshot.rows.append(table.sampleRows);
-        table.sampleRows.clear();
-    }
-    const bool keep = m_screenTextsHold;
-    QHash<const KScreen*, KeptScreenText> written;
-    snapshot.archive = archive.snapshot([&](const KScreenPtr& screen) {
-        if (keep && screen.get() != m_touchedScreen) {
-            const auto kept = m_screenTexts.constFind(screen.get());
-            if (kept != m_screenTexts.constEnd() && kept->screen.lock() == screen) {
-                written.insert(screen.get(), *kept);
-                return kept->text;
-            }
-        }
-        auto text = ProjectArchive::screenText(*screen);
-        written.insert(screen.get(), {screen, text});
-        return text;
-    });
-    m_screenTexts = std::move(written);
-    m_screenTextsHold = true;
-    if (snapshot.archive.isEmpty()) return std::nullopt;
-    return snapshot;
+    return d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID);
 }
 
 void ProjectStore::recordSnapshot()
 {
-    if (m_isRestoring) return;
-    const QDateTime now = m_services.clock->now();
-    if (m_lastSnapshot) {
-        const qint64 elapsed = m_lastSnapshotTime.msecsTo(now);
-        const bool folds = elapsed <= foldMilliseconds && !m_undoStack.isEmpty();
-        if (!folds) {
-            if (m_undoStack.size() >= keptSteps) m_undoStack.removeFirst();
-            m_undoStack.append(*m_lastSnapshot);
-            m_redoStack.clear();
-        }
-    }
-    m_lastSnapshot = makeSnapshot();
-    m_lastSnapshotTime = now;
-    setUndoCount(m_undoStack.size());
-    setRedoCount(m_redoStack.size());
+    if (d->history.isRestoring) return;
+    const QDateTime now = d->services.clock->now();
+    d->history.steps.record(makeSnapshot(), now);
+    setUndoCount(d->history.steps.undoStack().size());
+    setRedoCount(d->history.steps.redoStack().size());
 }
 
 void ProjectStore::resetHistory()
 {
-    m_screenTextsHold = false;
-    m_undoStack.clear();
-    m_redoStack.clear();
+    d->history.writer.forget();
+    d->history.steps.reset(makeSnapshot());
     setUndoCount(0);
     setRedoCount(0);
-    m_lastSnapshot = makeSnapshot();
-    m_lastSnapshotTime = distantPast();
 }
 
 void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 {
-    m_screenTextsHold = false;
+    d->history.writer.forget();
     auto archive = ProjectArchive::fromSnapshot(snapshot.archive);
     if (!archive || archive->schema.tables.size() != snapshot.rows.size()) return;
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i)
         archive->schema.tables[i].sampleRows = snapshot.rows[i];
-    m_isRestoring = true;
+    d->history.isRestoring = true;
     setProject(archive->restore());
     if (archive->currentScreenID)
         setCurrentScreenID(*archive->currentScreenID);
-    else if (!m_project->screens.isEmpty())
-        setCurrentScreenID(m_project->screens.first()->id);
+    else if (!d->project->screens.isEmpty())
+        setCurrentScreenID(d->project->screens.first()->id);
     setSelectedObjectID(archive->selectedObjectID);
-    if (m_mode == DesignerMode::preview) {
-        m_services.preview->setProjectURL(m_documentURL);
+    if (d->mode == DesignerMode::preview) {
+        d->services.preview->setProjectURL(d->documentURL);
         startPlayLater();
     }
-    m_lastSnapshot = snapshot;
-    // A restore starts a new fold: a quick edit after an Undo is a step of its own, so the redo
-    // stack never sits beside a state it no longer leads from.
-    m_lastSnapshotTime = distantPast();
-    setUndoCount(m_undoStack.size());
-    setRedoCount(m_redoStack.size());
-    m_isRestoring = false;
-    ++m_revision;
+    // A restore starts a new fold: a quick edit after an Undo is a step of its own.
+    d->history.steps.restored(snapshot);
+    setUndoCount(d->history.steps.undoStack().size());
+    setRedoCount(d->history.steps.redoStack().size());
+    d->history.isRestoring = false;
+    ++d->revision;
     emit revisionChanged();
     setHasUnsavedChanges(true);
 }
 
 void ProjectStore::undo()
 {
-    if (m_undoStack.isEmpty()) return;
-    const Snapshot taken = m_undoStack.takeLast();
-    m_screenTextsHold = false;
-    if (auto now = makeSnapshot()) m_redoStack.append(*now);
-    restoreSnapshot(taken);
+    if (d->history.steps.undoStack().isEmpty()) return;
+    d->history.writer.forget();
+    const auto taken = d->history.steps.takeUndo(makeSnapshot());
+    restoreSnapshot(*taken);
     setStatusMessage(u"Undo"_qs);
 }
 
 void ProjectStore::redo()
 {
-    if (m_redoStack.isEmpty()) return;
-    const Snapshot taken = m_redoStack.takeLast();
-    m_screenTextsHold = false;
-    if (auto now = makeSnapshot()) m_undoStack.append(*now);
-    restoreSnapshot(taken);
+    if (d->history.steps.redoStack().isEmpty()) return;
+    d->history.writer.forget();
+    const auto taken = d->history.steps.takeRedo(makeSnapshot());
+    restoreSnapshot(*taken);
     setStatusMessage(u"Redo"_qs);
 }
 

@@ -2,6 +2,7 @@
 // data file beside it with sample rows in the project. The reading and copying run away from the
 // main thread; the project changes only on the main thread, once, at the end.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/values/JsonWriter.h"
 #include "platform/PathSafety.h"
@@ -190,14 +191,14 @@ bool ProjectStore::prepareImport(const QString& url)
     if (!reading) {
         const QString sentence = reading.error().sentence();
         setStatusMessage(sentence);
-        m_log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
+        d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
         return false;
     }
     PendingImport pending;
     pending.url = url;
     pending.reading = *reading;
     // Proposed names are free among the project's tables and among the names proposed before them.
-    QStringList taken = m_project->schema.tableNames();
+    QStringList taken = d->project->schema.tableNames();
     for (const auto& candidate : reading->candidates) {
         const QString proposed = freeName(candidate.name, taken);
         pending.names.insert(candidate.name, proposed);
@@ -221,7 +222,7 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
         if (pending.chosen.contains(candidate.name)) job.candidates.append(candidate);
     if (job.candidates.isEmpty()) return notStarted();
     for (const auto& candidate : std::as_const(job.candidates))
-        if (candidate.total > keptWhole && !m_documentURL) {
+        if (candidate.total > keptWhole && !d->documentURL) {
             setStatusMessage(u"Save the project first — "_qs + candidate.name +
                              u" is too big to live inside it."_qs);
             return notStarted();
@@ -239,7 +240,7 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
         if (candidate.total > keptWhole) {
             // A data file that another table reads stays that table's.
             QStringList taken = usedFiles;
-            for (const auto& t : m_project->schema.tables)
+            for (const auto& t : d->project->schema.tables)
                 if (t.source.kind == TableSource::Kind::file && !sameNameIgnoringCase(t.name, name))
                     taken.append(t.source.fileName);
             const QString stem = dataFileStem(name);
@@ -254,7 +255,7 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
     for (const auto& candidate : std::as_const(job.candidates))
         total += candidate.total;
     setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
-    if (m_documentURL) job.dataFolder = QDir(*m_documentURL).filePath(u"data"_qs);
+    if (d->documentURL) job.dataFolder = QDir(*d->documentURL).filePath(u"data"_qs);
     QCoro::Task<> task = importTask(QPointer<ProjectStore>(this), std::move(job), std::move(completion));
     Q_UNUSED(task);
 }
@@ -268,7 +269,7 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
     QStringList names;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
-        auto& tables = m_project->schema.tables;
+        auto& tables = d->project->schema.tables;
         auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
             return sameNameIgnoringCase(t.name, table.name);
         });
@@ -284,7 +285,7 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
                         if (column.pointsAt.isEmpty()) column.pointsAt = old.pointsAt;
                         break;
                     }
-            m_log->add(ActivityLog::Kind::info,
+            d->log->add(ActivityLog::Kind::info,
                        u"Refreshed "_qs + existing->name + u" from "_qs + fileName + u" — "_qs +
                            rowText(refreshed) +
                            u" rows. The columns keep the types this project gave them."_qs);
@@ -295,20 +296,20 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
                                .arg(table.columns.size())
                                .arg(rowText(table));
             if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
-            m_log->add(ActivityLog::Kind::info, line);
+            d->log->add(ActivityLog::Kind::info, line);
         }
         // Rows the data file could not take are said as such, never passed off as the whole.
         if (item.written > 0 && item.written < item.total)
-            m_log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
+            d->log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
                                                     u" of "_qs + groupedCount(item.total) +
                                                     u" rows kept."_qs);
         names.append(table.name);
     }
     if (!names.isEmpty()) markChanged();
     for (const QString& failure : failures)
-        m_log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
+        d->log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
-        m_log->add(ActivityLog::Kind::info,
+        d->log->add(ActivityLog::Kind::info,
                    it.key() + u": "_qs + QString::number(it.value()) + u" value"_qs +
                        (it.value() == 1 ? QString() : u"s"_qs) +
                        u" had a line break in it, and it is a space now — a row here ends at the next "

@@ -1,5 +1,6 @@
 // Design and preview: switching modes, the preview's data situation and staged system events.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "preview/ClockHostView.h"
 #include "preview/PostTask.h"
@@ -32,34 +33,34 @@ QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<Pre
 
 std::shared_ptr<PreviewRuntime> ProjectStore::playRuntime() const
 {
-    return m_services.preview ? m_services.preview->playing() : nullptr;
+    return d->services.preview ? d->services.preview->playing() : nullptr;
 }
 
 RunningApp ProjectStore::runningApp() const
 {
     std::shared_ptr<const PreviewRuntime> runtime = playRuntime();
     if (!runtime) runtime = PreviewRuntime::make();
-    return RunningApp{m_project, std::move(runtime), m_mode == DesignerMode::preview, currentScreen()};
+    return RunningApp{d->project, std::move(runtime), d->mode == DesignerMode::preview, currentScreen()};
 }
 
 QCoro::Task<> ProjectStore::switchMode(DesignerMode mode)
 {
     // A switch to preview already under way is not started twice.
-    if (mode == DesignerMode::preview && m_enteringPreview) co_return;
-    if (mode == m_mode && !m_enteringPreview) co_return;
-    const quint64 generation = ++m_modeGeneration;
+    if (mode == DesignerMode::preview && d->enteringPreview) co_return;
+    if (mode == d->mode && !d->enteringPreview) co_return;
+    const quint64 generation = ++d->modeGeneration;
     if (mode == DesignerMode::preview) {
-        m_enteringPreview = true;
+        d->enteringPreview = true;
         QPointer<ProjectStore> self(this);
-        const auto preview = m_services.preview;
-        preview->setProjectURL(m_documentURL);
-        co_await preview->start(m_project, m_currentScreenID);
+        const auto preview = d->services.preview;
+        preview->setProjectURL(d->documentURL);
+        co_await preview->start(d->project, d->currentScreenID);
         // A switch made while the play started (back to design, say) has the last word.
-        if (!self || generation != m_modeGeneration) co_return;
+        if (!self || generation != d->modeGeneration) co_return;
     }
-    m_enteringPreview = false;
+    d->enteringPreview = false;
     setMode(mode);
-    if (m_clockHost) m_clockHost->setRunning(mode == DesignerMode::preview);
+    if (d->clockHost) d->clockHost->setRunning(mode == DesignerMode::preview);
 }
 
 void ProjectStore::setSituation(DataSituation situation)
@@ -67,18 +68,18 @@ void ProjectStore::setSituation(DataSituation situation)
     const auto runtime = playRuntime();
     if (!runtime || runtime->situation() == situation) return;
     runtime->setSituation(situation);
-    if (m_mode == DesignerMode::preview) {
-        m_services.preview->setProjectURL(m_documentURL);
+    if (d->mode == DesignerMode::preview) {
+        d->services.preview->setProjectURL(d->documentURL);
         startPlayLater();
     }
-    m_log->add(ActivityLog::Kind::info,
+    d->log->add(ActivityLog::Kind::info,
                u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
 }
 
 QCoro::Task<> ProjectStore::simulateSystemEvent(ActionTrigger trigger)
 {
     QPointer<ProjectStore> self(this);
-    if (m_mode != DesignerMode::preview) {
+    if (d->mode != DesignerMode::preview) {
         co_await switchMode(DesignerMode::preview);
         if (!self) co_return;
     }
@@ -87,7 +88,7 @@ QCoro::Task<> ProjectStore::simulateSystemEvent(ActionTrigger trigger)
     std::optional<bool> state;
     if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
         state = runtime->appFacts().value(*fact) != u"yes"_qs;
-    const auto handler = m_project->app ? m_project->app->handler(trigger) : nullptr;
+    const auto handler = d->project->app ? d->project->app->handler(trigger) : nullptr;
     const bool wired = handler && !handler->steps.isEmpty();
     postTask(this, [self, runtime, trigger, state, wired] {
         QCoro::Task<> staged = stageSystemEvent(self, runtime, trigger, state, wired);

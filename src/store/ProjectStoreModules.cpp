@@ -1,6 +1,7 @@
 // Modules and handlers: renaming and deleting modules, their inputs, appending steps to any owner,
 // the remote control's handler shortcuts, extracting a flow into a module and handler notes.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "store/StepCopies.h"
 
@@ -23,7 +24,7 @@ void ProjectStore::renameModule(const KelvaModulePtr& module, const QString& nam
     if (!module) return;
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, module->name)) return;
-    for (const auto& other : m_project->modules) {
+    for (const auto& other : d->project->modules) {
         if (other->id != module->id && sameText(other->name, trimmed)) {
             setStatusMessage(u"A module called "_qs + trimmed + u" already exists."_qs);
             return;
@@ -37,12 +38,12 @@ void ProjectStore::deleteModule(const KelvaModulePtr& module)
 {
     if (!module) return;
     const QUuid id = module->id;
-    m_project->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
+    d->project->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
     // Steps that called it stay where they are and call nothing; nested calls are left alone.
     for (const auto& owner : stepOwners())
         for (const auto& step : ownerSteps(owner))
             if (step->moduleID == id) step->moduleID.reset();
-    if (m_editingModuleID == id) setEditingModuleID(std::nullopt);
+    if (d->selection.editingModuleID == id) setEditingModuleID(std::nullopt);
     markChanged();
 }
 
@@ -77,7 +78,7 @@ ActionRulePtr ProjectStore::addStep(ActionVerb verb, const StepOwner& owner)
     auto steps = ownerSteps(owner);
     steps.append(step);
     setOwnerSteps(owner, steps);
-    markChanged();
+    markOwnerChanged(owner);
     return step;
 }
 
@@ -88,7 +89,7 @@ EventHandlerPtr ProjectStore::replaceHandlerWithStep(ActionVerb verb, const Kelv
     auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
     object->setHandler(handler);
     setSelectedTrigger(trigger);
-    markChanged();
+    markChanged(*object);
     return handler;
 }
 
@@ -104,27 +105,27 @@ ActionRulePtr ProjectStore::appendStepToHandler(ActionVerb verb, const Kelvaster
     auto step = ActionRule::make(verb);
     handler->steps.append(step);
     setSelectedTrigger(trigger);
-    markChanged();
+    markChanged(*object);
     return step;
 }
 
 KScreenPtr ProjectStore::screenForOwner(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = m_project->module(owner.id);
+        const auto module = d->project->module(owner.id);
         if (!module || !module->homeScreenID) return nullptr;
-        return m_project->screen(module->homeScreenID);
+        return d->project->screen(module->homeScreenID);
     }
-    return m_project->screenContaining(owner.id);
+    return d->project->screenContaining(owner.id);
 }
 
 QString ProjectStore::ownerName(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = m_project->module(owner.id);
+        const auto module = d->project->module(owner.id);
         return module ? module->name : u"Module"_qs;
     }
-    const auto object = m_project->object(owner.id);
+    const auto object = d->project->object(owner.id);
     return (object ? object->name : u"Object"_qs) + u'_' + rawText(owner.trigger);
 }
 
@@ -132,15 +133,15 @@ KelvaModulePtr ProjectStore::extractModule(const StepOwner& owner, const QString
 {
     const auto steps = ownerSteps(owner);
     if (steps.isEmpty()) return nullptr;
-    auto module = KelvaModule::make(m_project->uniqueModuleName(name));
+    auto module = KelvaModule::make(d->project->uniqueModuleName(name));
     module->summary = u"Extracted from "_qs + ownerName(owner);
     // The copies move together: a step that read another moved step's result reads its copy.
     StepCopies copies;
     module->steps = copies.copy(steps);
     copies.finish();
     const auto home = screenForOwner(owner);
-    module->homeScreenID = home ? home->id : m_currentScreenID;
-    m_project->modules.append(module);
+    module->homeScreenID = home ? home->id : d->currentScreenID;
+    d->project->modules.append(module);
     setOwnerSteps(owner, {callStep(module->id)});
     setEditingModuleID(module->id);
     markChanged();
@@ -157,7 +158,7 @@ void ProjectStore::addHandlerNote(const HandlerNote& note, const KelvasterObject
         object->setHandler(handler);
     }
     handler->notes.append(note);
-    markChanged();
+    markChanged(*object);
 }
 
 } // namespace kv

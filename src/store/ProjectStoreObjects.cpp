@@ -1,6 +1,7 @@
 // Edits of single objects and whole screens: new controls, names, bar buttons, tab bars, deleted
 // screens, phone sizes, column names and the navigator's screen folders.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
@@ -13,19 +14,21 @@ KelvasterObjectPtr ProjectStore::addObject(ObjectKind kind)
 {
     auto screen = currentScreen();
     if (!screen) return nullptr;
-    auto object = KelvasterObjectFactory::makeNew(kind, m_project->newObjectName(kind));
+    auto object = KelvasterObjectFactory::makeNew(kind, d->project->newObjectName(kind));
     auto& fields = screen->scrollForm->fields;
     qsizetype at = fields.size();
-    if (m_selectedObjectID)
+    if (d->selection.selectedObjectID)
         for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i]->id == *m_selectedObjectID) {
+            if (fields[i]->id == *d->selection.selectedObjectID) {
                 at = i + 1;
                 break;
             }
     fields.insert(std::min(at, fields.size()), object);
+    // A calendar's appointments table comes with it, in the same step.
+    const ChangeBatch batch(*this);
     if (object->kind() == ObjectKind::calendar) bindNewCalendar(static_cast<KCalendar&>(*object));
     setSelectedObjectID(object->id);
-    markChanged();
+    markChanged(*object);
     return object;
 }
 
@@ -33,7 +36,7 @@ void ProjectStore::bindNewCalendar(KCalendar& calendar)
 {
     static const QStringList dateWords{u"date"_qs, u"due"_qs, u"day"_qs, u"when"_qs, u"start"_qs};
     static const QStringList timeWords{u"time"_qs, u"start time"_qs, u"at"_qs};
-    const auto tables = m_project->schema.tables;
+    const auto tables = d->project->schema.tables;
     if (tables.isEmpty()) return;
     const auto hasWord = [](const DatabaseTable& t, const QStringList& words) {
         return std::any_of(t.columns.begin(), t.columns.end(),
@@ -75,7 +78,7 @@ void ProjectStore::bindNewCalendar(KCalendar& calendar)
 
 void ProjectStore::addDeviceSize(DeviceSize size)
 {
-    auto& sizes = m_project->supportedDeviceSizes;
+    auto& sizes = d->project->supportedDeviceSizes;
     if (sizes.contains(size)) return;
     QList<DeviceSize> ordered;
     for (DeviceSize s : allCases<DeviceSize>())
@@ -88,7 +91,7 @@ bool ProjectStore::renameColumn(const QString& oldName, const QString& newName, 
 {
     const QString name = newName.trimmed();
     if (name.isEmpty() || name == oldName) return false;
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return false;
     if (table->columnNames().contains(name)) {
         setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
@@ -98,7 +101,7 @@ bool ProjectStore::renameColumn(const QString& oldName, const QString& newName, 
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
     column->name = name;
-    ProjectReferences::renameColumn(*m_project, tableName, oldName, name);
+    ProjectReferences::renameColumn(*d->project, tableName, oldName, name);
     markChanged();
     return true;
 }
@@ -124,7 +127,7 @@ void ProjectStore::moveSelectedBarButton(qint64 offset)
         const qint64 to = from + offset;
         if (to < 0 || to >= buttons->size()) return;
         buttons->swapItemsAt(from, to);
-        markChanged();
+        markChanged(*screen);
         return;
     }
 }
@@ -132,22 +135,22 @@ void ProjectStore::moveSelectedBarButton(qint64 offset)
 void ProjectStore::deleteScreen(const KScreenPtr& screen)
 {
     if (!screen) return;
-    if (m_project->screens.size() < 2) {
+    if (d->project->screens.size() < 2) {
         setStatusMessage(u"An app needs at least one screen."_qs);
         return;
     }
     const QUuid id = screen->id;
-    m_project->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
-    const QList<ProjectVariable> before = m_project->variables;
-    m_project->variables.removeIf(
+    d->project->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
+    const QList<ProjectVariable> before = d->project->variables;
+    d->project->variables.removeIf(
         [&](const ProjectVariable& v) { return v.scope == ProjectVariable::Scope::screen(id); });
-    ProjectReferences::forgetScreen(*m_project, id, before);
+    ProjectReferences::forgetScreen(*d->project, id, before);
 
-    if (m_project->startScreenID == id) m_project->startScreenID = m_project->screens.first()->id;
-    if (m_currentScreenID == id)
-        setCurrentScreenID(m_project->startScreenID.value_or(m_project->screens.first()->id));
-    if (!m_selectedObjectID || *m_selectedObjectID == id || !m_project->object(*m_selectedObjectID))
-        setSelectedObjectID(m_currentScreenID);
+    if (d->project->startScreenID == id) d->project->startScreenID = d->project->screens.first()->id;
+    if (d->currentScreenID == id)
+        setCurrentScreenID(d->project->startScreenID.value_or(d->project->screens.first()->id));
+    if (!d->selection.selectedObjectID || *d->selection.selectedObjectID == id || !d->project->object(*d->selection.selectedObjectID))
+        setSelectedObjectID(d->currentScreenID);
     setStatusMessage(u"Removed "_qs + screen->name);
     markChanged();
 }
@@ -156,8 +159,8 @@ void ProjectStore::addTabBar()
 {
     auto screen = currentScreen();
     if (!screen || screen->tabBar) return;
-    const QString barName = m_project->newObjectName(ObjectKind::tabBar);
-    const QString itemName = m_project->newObjectName(ObjectKind::tabItem);
+    const QString barName = d->project->newObjectName(ObjectKind::tabBar);
+    const QString itemName = d->project->newObjectName(ObjectKind::tabItem);
     auto item = std::make_shared<KTabItem>(itemName, u"First"_qs);
     item->icon = u"square"_qs;
     auto bar = std::make_shared<KTabBar>(barName, 0, QList<std::shared_ptr<KTabItem>>{item});
@@ -165,39 +168,39 @@ void ProjectStore::addTabBar()
     screen->showTabBar = true;
     setSelectedObjectID(bar->id);
     setSidebarTab(SidebarTab::inspector);
-    markChanged();
+    markChanged(*screen);
 }
 
 void ProjectStore::addTabItem()
 {
     auto screen = currentScreen();
     if (!screen || !screen->tabBar) return;
-    auto item = std::make_shared<KTabItem>(m_project->newObjectName(ObjectKind::tabItem),
+    auto item = std::make_shared<KTabItem>(d->project->newObjectName(ObjectKind::tabItem),
                                            u"Tab %1"_qs.arg(screen->tabBar->items.size() + 1));
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
     setSelectedObjectID(item->id);
-    markChanged();
+    markChanged(*screen);
 }
 
 void ProjectStore::addBarButton(bool right)
 {
     auto screen = currentScreen();
     if (!screen) return;
-    auto button = std::make_shared<KBarButton>(m_project->newObjectName(ObjectKind::barButton), u"Button"_qs);
+    auto button = std::make_shared<KBarButton>(d->project->newObjectName(ObjectKind::barButton), u"Button"_qs);
     button->icon.reset();
     button->style = BarButtonStyle::plain;
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
     setSelectedObjectID(button->id);
     setSidebarTab(SidebarTab::inspector);
-    markChanged();
+    markChanged(*screen);
 }
 
 // --- Screen folders
 
 QString ProjectStore::addScreenFolder(const std::optional<QString>& wanted)
 {
-    auto& folders = m_project->screenFolders;
+    auto& folders = d->project->screenFolders;
     QString name = wanted ? wanted->trimmed() : QString();
     if (name.isEmpty()) {
         name = u"Group"_qs;
@@ -214,11 +217,11 @@ QString ProjectStore::addScreenFolder(const std::optional<QString>& wanted)
 bool ProjectStore::renameScreenFolder(const QString& oldName, const QString& newName)
 {
     const QString name = newName.trimmed();
-    auto& folders = m_project->screenFolders;
+    auto& folders = d->project->screenFolders;
     if (name.isEmpty() || name == oldName || !folders.contains(oldName) || folders.contains(name))
         return false;
     folders[folders.indexOf(oldName)] = name;
-    for (const auto& s : m_project->screens)
+    for (const auto& s : d->project->screens)
         if (s->folder == oldName) s->folder = name;
     markChanged();
     return true;
@@ -226,7 +229,7 @@ bool ProjectStore::renameScreenFolder(const QString& oldName, const QString& new
 
 void ProjectStore::moveScreenFolder(const QString& name, qint64 offset)
 {
-    auto& folders = m_project->screenFolders;
+    auto& folders = d->project->screenFolders;
     const qsizetype at = folders.indexOf(name);
     const qint64 to = at + offset;
     if (at < 0 || to < 0 || to >= folders.size()) return;
@@ -236,9 +239,9 @@ void ProjectStore::moveScreenFolder(const QString& name, qint64 offset)
 
 void ProjectStore::removeScreenFolder(const QString& name)
 {
-    if (!m_project->screenFolders.contains(name)) return;
-    m_project->screenFolders.removeAll(name);
-    for (const auto& s : m_project->screens)
+    if (!d->project->screenFolders.contains(name)) return;
+    d->project->screenFolders.removeAll(name);
+    for (const auto& s : d->project->screens)
         if (s->folder == name) s->folder.clear();
     markChanged();
 }
@@ -248,7 +251,7 @@ void ProjectStore::moveScreenToFolder(const KScreenPtr& screen, const QString& f
     if (!screen) return;
     QString name = folder.trimmed();
     if (name == screen->folder) return;
-    if (!m_project->screenFolders.contains(name)) name.clear();
+    if (!d->project->screenFolders.contains(name)) name.clear();
     screen->folder = name;
     markChanged();
 }

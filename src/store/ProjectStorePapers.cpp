@@ -1,6 +1,7 @@
 // Papers: which one the editor shows, copying, naming and removing them with the steps that print
 // them, placing, moving and removing blocks, and printing to a PDF file that opens at once.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "ai/PaperFactory.h"
 #include "preview/PreviewStepPerformer.h"
@@ -16,16 +17,16 @@ namespace kv {
 
 KelvasterPaperPtr ProjectStore::currentPaper() const
 {
-    const auto& papers = m_project->papers;
+    const auto& papers = d->project->papers;
     for (const auto& paper : papers)
-        if (m_currentPaperID && paper->id == *m_currentPaperID) return paper;
+        if (d->selection.currentPaperID && paper->id == *d->selection.currentPaperID) return paper;
     return papers.isEmpty() ? nullptr : papers.first();
 }
 
 QString ProjectStore::freePaperName(const QString& word) const
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(m_project->papers.begin(), m_project->papers.end(),
+        return std::any_of(d->project->papers.begin(), d->project->papers.end(),
                            [&](const KelvasterPaperPtr& p) { return sameText(p->name, name); });
     };
     if (!taken(word)) return word;
@@ -35,7 +36,7 @@ QString ProjectStore::freePaperName(const QString& word) const
 
 PaperLook ProjectStore::lookForNewPaper() const
 {
-    return m_project->papers.isEmpty() ? PaperLook::modern : m_project->papers.last()->look;
+    return d->project->papers.isEmpty() ? PaperLook::modern : d->project->papers.last()->look;
 }
 
 KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
@@ -46,8 +47,8 @@ KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
                          : kind == Purpose::form ? u"Form"_qs
                                                  : u"Letter"_qs;
     auto paper =
-        PaperFactory::newPaper(kind, freePaperName(word), table, m_project->schema.tables, lookForNewPaper());
-    m_project->papers.append(paper);
+        PaperFactory::newPaper(kind, freePaperName(word), table, d->project->schema.tables, lookForNewPaper());
+    d->project->papers.append(paper);
     setCurrentPaperID(paper->id);
     setStatusMessage(u"Added "_qs + paper->name);
     markChanged();
@@ -58,7 +59,7 @@ void ProjectStore::selectPaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
     setCurrentPaperID(paper->id);
-    setRevision(m_revision + 1);
+    setRevision(d->revision + 1);
 }
 
 void ProjectStore::freshBlockIDs(const QList<PaperBlockPtr>& blocks)
@@ -79,7 +80,7 @@ void ProjectStore::duplicatePaper(const KelvasterPaperPtr& paper)
     copy->id = QUuid::createUuid();
     freshBlockIDs(copy->blocks);
     copy->name = freePaperName(paper->name);
-    m_project->papers.append(copy);
+    d->project->papers.append(copy);
     setCurrentPaperID(copy->id);
     markChanged();
 }
@@ -91,14 +92,14 @@ QList<ActionRulePtr> ProjectStore::allSteps() const
         for (const auto& step : flattenSteps(steps))
             if (step->verb == ActionVerb::makeDocument) all.append(step);
     };
-    for (const auto& screen : m_project->screens)
+    for (const auto& screen : d->project->screens)
         for (const auto& object : screen->allObjects())
             for (const auto& handler : object->handlers)
                 gather(handler->steps);
-    for (const auto& module : m_project->modules)
+    for (const auto& module : d->project->modules)
         gather(module->steps);
-    if (m_project->app)
-        for (const auto& handler : m_project->app->handlers)
+    if (d->project->app)
+        for (const auto& handler : d->project->app->handlers)
             gather(handler->steps);
     return all;
 }
@@ -108,16 +109,16 @@ void ProjectStore::removePaper(const KelvasterPaperPtr& paper)
     if (!paper) return;
     const QUuid id = paper->id;
     const QString name = paper->name;
-    m_project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
+    d->project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
     qint64 count = 0;
     for (const auto& step : allSteps()) {
         if (step->paperName != name) continue;
         step->paperName.reset();
         ++count;
     }
-    if (m_currentPaperID == id)
-        setCurrentPaperID(m_project->papers.isEmpty() ? std::nullopt
-                                                      : std::optional<QUuid>(m_project->papers.first()->id));
+    if (d->selection.currentPaperID == id)
+        setCurrentPaperID(d->project->papers.isEmpty() ? std::nullopt
+                                                      : std::optional<QUuid>(d->project->papers.first()->id));
     if (count > 0)
         setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
                          (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs);
@@ -131,7 +132,7 @@ bool ProjectStore::renamePaper(const KelvasterPaperPtr& paper, const QString& na
     if (!paper) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == paper->name) return false;
-    for (const auto& other : m_project->papers) {
+    for (const auto& other : d->project->papers) {
         if (other->id != paper->id && other->name == trimmed) {
             setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
             return false;
@@ -147,14 +148,14 @@ bool ProjectStore::renamePaper(const KelvasterPaperPtr& paper, const QString& na
 
 std::optional<QString> ProjectStore::dataFolder() const
 {
-    if (!m_documentURL) return std::nullopt;
-    return QDir(*m_documentURL).filePath(u"data"_qs);
+    if (!d->documentURL) return std::nullopt;
+    return QDir(*d->documentURL).filePath(u"data"_qs);
 }
 
 std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, bool overEveryRow)
 {
     if (!paper) return std::nullopt;
-    const auto schema = m_project->schema;
+    const auto schema = d->project->schema;
     auto sampleRows = std::make_shared<PaperSampleRows>(schema, dataFolder());
     PaperSource source;
     source.rows = [sampleRows](const QString& table, const QString& key, const QString& value) {
@@ -164,7 +165,7 @@ std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, 
     source.type = [schema](const QString& table, const QString& column) {
         return PaperSampleRows::columnType(table, column, schema.tables);
     };
-    source.currency = m_project->appSettings.currency;
+    source.currency = d->project->appSettings.currency;
     source.assets = assetsFolder();
 
     QList<PaperSource::Row> rows = PaperSampleRows(schema, dataFolder()).rows(paper->tableName, {}, {});
@@ -197,7 +198,7 @@ std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, 
         setStatusMessage(u"That sheet could not be written."_qs);
         return std::nullopt;
     }
-    if (m_services.desktop) m_services.desktop->open(*written);
+    if (d->services.desktop) d->services.desktop->open(*written);
     if (overEveryRow && rows.size() > 1)
         setStatusMessage(paper->name + u" — "_qs + QString::number(rows.size()) +
                          u" of them in one document."_qs);
@@ -219,7 +220,7 @@ PaperBlockPtr ProjectStore::addBlock(PaperBlockKind kind, const KelvasterPaperPt
         kind == PaperBlockKind::sum || kind == PaperBlockKind::tax)
         block->table = paper->tableName;
     if (kind == PaperBlockKind::tableRow) {
-        for (const auto& table : m_project->schema.tables) {
+        for (const auto& table : d->project->schema.tables) {
             if (table.name != block->table) continue;
             for (const auto& column : table.columns.mid(0, 5)) {
                 const bool number = column.type == ColumnType::integer ||

@@ -1,5 +1,6 @@
 // Phone capabilities and the question asked before steps that need an undeclared one go in.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/VerbTexts.h"
 
@@ -7,17 +8,17 @@ namespace kv {
 
 void ProjectStore::setCapability(AppCapability::Kind kind, bool declared)
 {
-    if (declared == m_project->hasCapability(kind)) return;
+    if (declared == d->project->hasCapability(kind)) return;
     if (declared)
-        m_project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
+        d->project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
     else
-        m_project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
+        d->project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
     markChanged();
 }
 
 void ProjectStore::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
 {
-    for (auto& capability : m_project->capabilities) {
+    for (auto& capability : d->project->capabilities) {
         if (capability.kind != kind) continue;
         capability.usageDescription = sentence;
         markChanged();
@@ -39,7 +40,7 @@ void ProjectStore::insertAtChain(const QList<ActionRulePtr>& steps, const StepOw
     for (const auto& step : steps)
         list.insert(at++, step);
     setChainSteps(owner, chain, list);
-    markChanged();
+    markOwnerChanged(owner);
 }
 
 void ProjectStore::insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner,
@@ -47,7 +48,7 @@ void ProjectStore::insertSteps(const QList<ActionRulePtr>& steps, const StepOwne
 {
     for (const auto& step : steps) {
         const auto needed = neededCapability(*step);
-        if (!needed || m_project->hasCapability(*needed)) continue;
+        if (!needed || d->project->hasCapability(*needed)) continue;
         PermissionAsk ask;
         ask.kind = *needed;
         ask.rules = steps;
@@ -62,15 +63,17 @@ void ProjectStore::insertSteps(const QList<ActionRulePtr>& steps, const StepOwne
 
 void ProjectStore::answerPermission(bool allowed, const QString& typedSentence)
 {
-    if (!m_permissionAsk) return;
-    const PermissionAsk ask = *m_permissionAsk;
+    if (!d->permissionAsk) return;
+    const PermissionAsk ask = *d->permissionAsk;
     setPermissionAsk(std::nullopt);
+    // The declaration, its sentence and the steps that waited for it are one change.
+    const ChangeBatch batch(*this);
     if (allowed) {
         setCapability(ask.kind, true);
         const QString sentence = typedSentence.trimmed();
         setUsageDescription(ask.kind, sentence.isEmpty() ? defaultUsage(ask.kind) : sentence);
         if (!ask.rules.isEmpty()) insertAtChain(ask.rules, ask.owner, ask.chain, ask.after);
-        m_log->add(ActivityLog::Kind::info,
+        d->log->add(ActivityLog::Kind::info,
                    title(ask.kind) + u" access declared — App ▸ Access holds the sentence."_qs);
         return;
     }
@@ -79,7 +82,7 @@ void ProjectStore::answerPermission(bool allowed, const QString& typedSentence)
         if (neededCapability(*step) != ask.kind) kept.append(step);
     const qsizetype left = ask.rules.size() - kept.size();
     if (!kept.isEmpty()) insertAtChain(kept, ask.owner, ask.chain, ask.after);
-    m_log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
+    d->log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
                                             (left == 1 ? u" step"_qs : u" steps"_qs) + u" left out."_qs);
 }
 

@@ -1,6 +1,7 @@
 // One-click help for the rich controls: ready tables with sample rows, the columns a control
 // needs, canvas templates, declared capabilities and list bindings.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
@@ -78,8 +79,8 @@ const QStringList modelDecimals{u"X"_qs, u"Y"_qs,        u"Z"_qs,    u"W"_qs,   
 
 QString ProjectStore::dayKeyFromToday(qint64 days) const
 {
-    QDate day = m_services.clock->today().addDays(days);
-    if (!day.isValid()) day = m_services.clock->today();
+    QDate day = d->services.clock->today().addDays(days);
+    if (!day.isValid()) day = d->services.clock->today();
     return day.toString(u"yyyy-MM-dd"_qs);
 }
 
@@ -96,26 +97,26 @@ QString ProjectStore::ensureColumn(const QString& wanted, const QString& fallbac
 void ProjectStore::makeAppointmentsTable(KCalendar& calendar)
 {
     DatabaseTable table;
-    table.name = freeTableName(m_project->schema, u"Appointments"_qs);
+    table.name = freeTableName(d->project->schema, u"Appointments"_qs);
     table.columns = {makeColumn(u"Date"_qs, ColumnType::date), makeColumn(u"Time"_qs, ColumnType::time),
                      makeColumn(u"Subject"_qs, ColumnType::text), makeColumn(u"Where"_qs, ColumnType::text)};
     table.sampleRows = {{dayKeyFromToday(0), u"09:30:00"_qs, u"Standup"_qs, u"Room 2"_qs},
                         {dayKeyFromToday(1), u"14:00:00"_qs, u"Customer call"_qs, u"Teams"_qs},
                         {dayKeyFromToday(3), QString(), u"Deadline"_qs, QString()}};
-    m_project->schema.tables.append(table);
+    d->project->schema.tables.append(table);
     calendar.boundTable = table.name;
     calendar.dateColumn = u"Date"_qs;
     calendar.timeColumn = u"Time"_qs;
     calendar.titleColumn = u"Subject"_qs;
     calendar.subtitleColumn = u"Where"_qs;
     markChanged();
-    m_log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
+    d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
 }
 
 void ProjectStore::makePlacesTable(KMap& map)
 {
     DatabaseTable table;
-    table.name = freeTableName(m_project->schema, u"Places"_qs);
+    table.name = freeTableName(d->project->schema, u"Places"_qs);
     table.columns = {makeColumn(u"Name"_qs, ColumnType::text), makeColumn(u"Address"_qs, ColumnType::text),
                      makeColumn(u"Latitude"_qs, ColumnType::decimal, coordinateScale),
                      makeColumn(u"Longitude"_qs, ColumnType::decimal, coordinateScale),
@@ -124,17 +125,17 @@ void ProjectStore::makePlacesTable(KMap& map)
         {u"Marienplatz"_qs, u"Marienplatz 1, 80331 München"_qs, u"48.13743"_qs, u"11.57549"_qs, u"0A84FF"_qs},
         {u"Olympiapark"_qs, u"Spiridon-Louis-Ring 21, 80809 München"_qs, u"48.17550"_qs, u"11.55180"_qs,
          u"34C759"_qs}};
-    m_project->schema.tables.append(table);
+    d->project->schema.tables.append(table);
     map.boundTable = table.name;
     map.titleColumn = u"Name"_qs;
     map.colorColumn = u"Color"_qs;
     markChanged();
-    m_log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
+    d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
 }
 
 void ProjectStore::addCalendarColumns(const QString& tableName, KCalendar& calendar)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     const QString date = ensureColumn(calendar.dateColumn, u"Date"_qs, ColumnType::date, *table);
     const QString time = ensureColumn(calendar.timeColumn, u"Time"_qs, ColumnType::time, *table);
@@ -150,7 +151,7 @@ void ProjectStore::addCalendarColumns(const QString& tableName, KCalendar& calen
 
 void ProjectStore::addShapeColumns(const QString& tableName)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
@@ -167,7 +168,7 @@ void ProjectStore::addPartColumns(const QString& tableName)
 
 void ProjectStore::ensureModelColumns(const QString& tableName)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, modelColumns, typed(modelDecimals));
     markChanged();
@@ -175,7 +176,7 @@ void ProjectStore::ensureModelColumns(const QString& tableName)
 
 void ProjectStore::addPlaceColumns(const QString& tableName)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, {u"Address"_qs, u"Latitude"_qs, u"Longitude"_qs, u"Color"_qs},
                       typed({}, {}, {u"Latitude"_qs, u"Longitude"_qs}));
@@ -184,7 +185,7 @@ void ProjectStore::addPlaceColumns(const QString& tableName)
 
 void ProjectStore::addCaptureColumns(const QString& tableName)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
@@ -196,7 +197,7 @@ void ProjectStore::addCaptureColumns(const QString& tableName)
 
 void ProjectStore::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
 {
-    DatabaseTable* table = m_project->schema.tableNamed(tableName);
+    DatabaseTable* table = d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, CanvasTemplates::columns(which),
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
@@ -205,31 +206,31 @@ void ProjectStore::fillFromTemplate(CanvasTemplate which, const QString& tableNa
     if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
     const QString name = table->name;
     markChanged();
-    m_log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
+    d->log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
 }
 
 void ProjectStore::declareCapability(AppCapability::Kind kind)
 {
-    if (m_project->hasCapability(kind)) return;
+    if (d->project->hasCapability(kind)) return;
     AppCapability capability;
     capability.id = QUuid::createUuid();
     capability.kind = kind;
     capability.usageDescription.clear();
-    m_project->capabilities.append(capability);
+    d->project->capabilities.append(capability);
     markChanged();
-    m_log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
+    d->log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
 }
 
 void ProjectStore::bindTable(KListBox& list, const std::optional<QString>& tableName)
 {
     list.boundTable = tableName && !tableName->isEmpty() ? tableName : std::nullopt;
-    if (auto table = m_project->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
+    if (auto table = d->project->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
         list.columnHeadings = table->columnNames();
         for (auto& row : list.rows)
             while (row.size() < list.columnHeadings.size())
                 row.append(QString());
     }
-    markChanged();
+    markChanged(list);
 }
 
 } // namespace kv

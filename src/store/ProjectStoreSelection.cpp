@@ -1,5 +1,6 @@
 // What is selected and which screen is shown.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 namespace kv {
 
@@ -14,7 +15,7 @@ void ProjectStore::select(const KelvasterObjectPtr& object)
     // A form is never selected itself: its screen stands for it.
     if (object->kind() == ObjectKind::scrollForm) {
         chosen = nullptr;
-        for (const auto& screen : m_project->screens)
+        for (const auto& screen : d->project->screens)
             if (screen->scrollForm == object) {
                 chosen = screen;
                 break;
@@ -23,27 +24,27 @@ void ProjectStore::select(const KelvasterObjectPtr& object)
     }
     setSelectedObjectID(chosen->id);
     setSelectionIDs({chosen->id});
-    if (m_selectedTrigger && !chosen->offeredTriggers().contains(*m_selectedTrigger))
+    if (d->selection.selectedTrigger && !chosen->offeredTriggers().contains(*d->selection.selectedTrigger))
         setSelectedTrigger(std::nullopt);
 }
 
 bool ProjectStore::isSelected(const KelvasterObject& object) const
 {
-    return m_selectionIDs.contains(object.id) || m_selectedObjectID == object.id;
+    return d->selection.selectionIDs.contains(object.id) || d->selection.selectedObjectID == object.id;
 }
 
 void ProjectStore::toggleSelection(const KelvasterObjectPtr& object)
 {
     if (!object) return;
-    if (m_selectionIDs.contains(object->id) && m_selectionIDs.size() > 1) {
-        auto ids = m_selectionIDs;
+    if (d->selection.selectionIDs.contains(object->id) && d->selection.selectionIDs.size() > 1) {
+        auto ids = d->selection.selectionIDs;
         ids.remove(object->id);
-        const bool wasPrimary = m_selectedObjectID == object->id;
+        const bool wasPrimary = d->selection.selectedObjectID == object->id;
         setSelectionIDs(ids);
         if (wasPrimary) setSelectedObjectID(*ids.begin());
         return;
     }
-    auto ids = m_selectionIDs;
+    auto ids = d->selection.selectionIDs;
     ids.insert(object->id);
     setSelectionIDs(ids);
     setSelectedObjectID(object->id);
@@ -52,7 +53,7 @@ void ProjectStore::toggleSelection(const KelvasterObjectPtr& object)
 void ProjectStore::makeCurrent(const KScreen& screen)
 {
     setCurrentScreenID(screen.id);
-    if (m_selectedObjectID && !screen.object(*m_selectedObjectID)) setSelectedObjectID(screen.id);
+    if (d->selection.selectedObjectID && !screen.object(*d->selection.selectedObjectID)) setSelectedObjectID(screen.id);
 }
 
 void ProjectStore::showScreen(const KScreenPtr& screen)
@@ -70,7 +71,7 @@ void ProjectStore::selectObjectByID(const KelvasterObjectPtr& object, const KScr
 void ProjectStore::followJump(const QString& screenName, const std::optional<QString>& objectName)
 {
     KScreenPtr screen;
-    for (const auto& s : m_project->screens)
+    for (const auto& s : d->project->screens)
         if (s->name == screenName) {
             screen = s;
             break;
@@ -83,8 +84,8 @@ void ProjectStore::followJump(const QString& screenName, const std::optional<QSt
 
 KelvasterObjectPtr ProjectStore::selectedObject() const
 {
-    if (!m_selectedObjectID) return nullptr;
-    return m_project->object(*m_selectedObjectID);
+    if (!d->selection.selectedObjectID) return nullptr;
+    return d->project->object(*d->selection.selectedObjectID);
 }
 
 QList<KelvasterObjectPtr> ProjectStore::selectedObjects() const
@@ -93,7 +94,7 @@ QList<KelvasterObjectPtr> ProjectStore::selectedObjects() const
     if (!screen) return {};
     QList<KelvasterObjectPtr> fields;
     for (const auto& field : screen->scrollForm->fields)
-        if (m_selectionIDs.contains(field->id)) fields.append(field);
+        if (d->selection.selectionIDs.contains(field->id)) fields.append(field);
     if (!fields.isEmpty()) return fields;
     if (auto single = selectedObject()) return {single};
     return {};
@@ -101,8 +102,8 @@ QList<KelvasterObjectPtr> ProjectStore::selectedObjects() const
 
 KScreenPtr ProjectStore::selectedObjectScreen() const
 {
-    if (!m_selectedObjectID) return nullptr;
-    return m_project->screenContaining(*m_selectedObjectID);
+    if (!d->selection.selectedObjectID) return nullptr;
+    return d->project->screenContaining(*d->selection.selectedObjectID);
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 // How a window's project starts: the four starters, a finished design, the built-in examples,
 // and adopting a whole project in one fixed order.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "ai/ScreenFactory.h"
 #include "core/models/objects/KButton.h"
@@ -165,11 +166,11 @@ void ProjectStore::takeIn(KelvasterProjectPtr project, const std::optional<QStri
     setProject(std::move(project));
     resetHistory();
     setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*m_project);
+    const QUuid screen = openingScreenID(*d->project);
     setCurrentScreenID(screen);
     setSelectedObjectID(screen);
     setSelectionIDs({});
-    m_services.preview->setProjectURL(folder);
+    d->services.preview->setProjectURL(folder);
 }
 
 void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
@@ -177,7 +178,7 @@ void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QStrin
 {
     takeIn(std::move(project), folder);
     setHasUnsavedChanges(false);
-    m_log->add(ActivityLog::Kind::success, entry);
+    d->log->add(ActivityLog::Kind::success, entry);
     markChanged();
 }
 
@@ -185,7 +186,7 @@ void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QStrin
 
 QString ProjectStore::samplesFolder() const
 {
-    return m_services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : m_services.samplesFolder;
+    return d->services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : d->services.samplesFolder;
 }
 
 void ProjectStore::useDesign(KelvasterProjectPtr project)

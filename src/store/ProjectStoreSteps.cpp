@@ -1,6 +1,7 @@
 // Step lists named by their owner and chain: reading, storing, finding, deleting and moving steps.
 // Every command that edits steps goes through these, so none walks the project's lists on its own.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 namespace kv {
 
@@ -34,10 +35,10 @@ size_t qHash(const ProjectStore::StepChain& chain, size_t seed)
 void ProjectStore::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
 {
     if (owner.isModule()) {
-        if (auto module = m_project->module(owner.id)) module->steps = steps;
+        if (auto module = d->project->module(owner.id)) module->steps = steps;
         return;
     }
-    auto object = m_project->object(owner.id);
+    auto object = d->project->object(owner.id);
     if (!object) return;
     auto handler = object->handler(owner.trigger);
     if (!handler) {
@@ -94,17 +95,17 @@ void ProjectStore::deleteStep(const ActionRulePtr& step, const StepOwner& owner)
     const auto chain = chainOf(owner, step->id);
     if (chain.parent) {
         setChainSteps(owner, chain, without(chainSteps(owner, chain), step->id));
-        markChanged();
+        markOwnerChanged(owner);
         return;
     }
     const auto remaining = without(ownerSteps(owner), step->id);
     if (remaining.isEmpty() && !owner.isModule()) {
         // A handler is not kept with nothing to do.
-        if (auto object = m_project->object(owner.id)) object->removeHandler(owner.trigger);
+        if (auto object = d->project->object(owner.id)) object->removeHandler(owner.trigger);
     } else {
         setOwnerSteps(owner, remaining);
     }
-    markChanged();
+    markOwnerChanged(owner);
 }
 
 void ProjectStore::moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner)
@@ -125,7 +126,7 @@ void ProjectStore::moveStep(const ActionRulePtr& step, const ActionRulePtr& anch
         std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == anchor->id; });
     list.insert(std::distance(list.begin(), at) + 1, step);
     setChainSteps(owner, target, list);
-    markChanged();
+    markOwnerChanged(owner);
 }
 
 void ProjectStore::moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target)
@@ -140,7 +141,7 @@ void ProjectStore::moveStepToStart(const ActionRulePtr& step, const StepOwner& o
     auto list = chainSteps(owner, target);
     list.prepend(step);
     setChainSteps(owner, target, list);
-    markChanged();
+    markOwnerChanged(owner);
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 // Table commands of the data sheet and the remote control: add, delete, rename, replace, build
 // screens, reload rows from the source, and give a table a data file.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "ai/ScreenFactory.h"
 #include "core/models/objects/KListBox.h"
@@ -33,7 +34,7 @@ DatabaseColumn textColumn(const QString& name)
 QString ProjectStore::uniqueTableName(const QString& base) const
 {
     const auto taken = [&](const QString& name) {
-        const auto& tables = m_project->schema.tables;
+        const auto& tables = d->project->schema.tables;
         return std::any_of(tables.begin(), tables.end(),
                            [&](const DatabaseTable& t) { return t.name == name; });
     };
@@ -45,17 +46,17 @@ QString ProjectStore::uniqueTableName(const QString& base) const
 DatabaseTable ProjectStore::addTable()
 {
     DatabaseTable table;
-    table.name = m_project->schema.newTableName();
+    table.name = d->project->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
-    m_project->schema.tables.append(table);
+    d->project->schema.tables.append(table);
     markChanged();
     return table;
 }
 
 void ProjectStore::deleteTable(const DatabaseTable& table)
 {
-    m_project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
-    ProjectReferences::forgetTable(*m_project, table.name);
+    d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
+    ProjectReferences::forgetTable(*d->project, table.name);
     markChanged();
 }
 
@@ -63,21 +64,21 @@ bool ProjectStore::renameTable(const QString& oldName, const QString& newName)
 {
     const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
-    if (m_project->schema.tableNamed(name)) {
+    if (d->project->schema.tableNamed(name)) {
         setStatusMessage(u"There is already a table called "_qs + name + u'.');
         return false;
     }
-    DatabaseTable* table = m_project->schema.tableNamed(oldName);
+    DatabaseTable* table = d->project->schema.tableNamed(oldName);
     if (!table) return false;
     table->name = name;
-    ProjectReferences::renameTable(*m_project, oldName, name);
+    ProjectReferences::renameTable(*d->project, oldName, name);
     markChanged();
     return true;
 }
 
 void ProjectStore::updateTable(const DatabaseTable& table)
 {
-    for (auto& t : m_project->schema.tables)
+    for (auto& t : d->project->schema.tables)
         if (t.id == table.id) {
             t = table;
             markChanged();
@@ -90,7 +91,7 @@ KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
     const auto made = ScreenFactory::make(table);
     // Names are made free against the project and against the new screens named before them.
     QSet<QString> taken;
-    for (const auto& s : m_project->screens)
+    for (const auto& s : d->project->screens)
         for (const auto& o : s->allObjects())
             taken.insert(o->name.normalized(QString::NormalizationForm_C));
     const auto freeName = [&](const QString& wanted) {
@@ -103,10 +104,10 @@ KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
     for (const auto& screen : made.screens)
         for (const auto& object : screen->allObjects())
             object->name = freeName(object->name);
-    m_project->screens.append(made.screens);
+    d->project->screens.append(made.screens);
     setCurrentScreenID(made.list->id);
-    if (m_selectedObjectID && !made.list->object(*m_selectedObjectID)) setSelectedObjectID(made.list->id);
-    m_log->add(ActivityLog::Kind::success,
+    if (d->selection.selectedObjectID && !made.list->object(*d->selection.selectedObjectID)) setSelectedObjectID(made.list->id);
+    d->log->add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
     markChanged();
     return made.list;
@@ -119,11 +120,11 @@ void ProjectStore::reloadTableRows(const DatabaseTable& table, std::function<voi
         if (completion) completion(false);
         return;
     }
-    auto loading = m_loadingTableIDs;
+    auto loading = d->loadingTableIDs;
     loading.insert(table.id);
     setLoadingTableIDs(loading);
     QPointer<ProjectStore> self(this);
-    loadTableRows(table, m_documentURL, 0, reloadLimit,
+    loadTableRows(table, d->documentURL, 0, reloadLimit,
                   [self, table, completion = std::move(completion)](TableRowsAnswer answer) {
                       // A window closed meanwhile drops the answer.
                       if (self) self->finishTableReload(answer, table, completion);
@@ -136,7 +137,7 @@ void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSou
     const auto done = [&](bool ok) {
         if (completion) completion(ok);
     };
-    auto loading = m_loadingTableIDs;
+    auto loading = d->loadingTableIDs;
     loading.remove(started.id);
     setLoadingTableIDs(loading);
     if (!answer) {
@@ -145,20 +146,24 @@ void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSou
     }
     // The rows go into the table as it is now: a name, columns or source changed while they were
     // loading stay as they were changed.
-    auto current = std::find_if(m_project->schema.tables.begin(), m_project->schema.tables.end(),
+    auto current = std::find_if(d->project->schema.tables.begin(), d->project->schema.tables.end(),
                                 [&](const DatabaseTable& t) { return t.id == started.id; });
-    if (current == m_project->schema.tables.end()) return done(false);
+    if (current == d->project->schema.tables.end()) return done(false);
     DatabaseTable table = *current;
     table.sampleRows = answer->rows.mid(0, reloadLimit);
     table.source.knownRowCount = answer->total;
-    table.source.lastLoaded = dateText(m_services.clock->now());
-    updateTable(table);
-    for (const auto& screen : m_project->screens)
-        for (const auto& field : screen->scrollForm->fields)
-            if (field->kind() == ObjectKind::listBox) {
-                auto& list = static_cast<KListBox&>(*field);
-                if (list.boundTable == table.name) bindTable(list, table.name);
-            }
+    table.source.lastLoaded = dateText(d->services.clock->now());
+    {
+        // The rows and the lists bound to them are one change.
+        const ChangeBatch batch(*this);
+        updateTable(table);
+        for (const auto& screen : d->project->screens)
+            for (const auto& field : screen->scrollForm->fields)
+                if (field->kind() == ObjectKind::listBox) {
+                    auto& list = static_cast<KListBox&>(*field);
+                    if (list.boundTable == table.name) bindTable(list, table.name);
+                }
+    }
     const qint64 kept = table.sampleRows.size();
     const qint64 total = answer->total;
     const QString count =
@@ -169,7 +174,7 @@ void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSou
 
 void ProjectStore::importDataFile(const DatabaseTable& table)
 {
-    if (!m_documentURL) {
+    if (!d->documentURL) {
         setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
         return;
     }
@@ -179,11 +184,11 @@ void ProjectStore::importDataFile(const DatabaseTable& table)
     request.extensions = {u"csv"_qs, u"json"_qs, u"txt"_qs};
     const auto picked = choose(request);
     if (!picked) return;
-    const QString dataFolder = QDir(*m_documentURL).filePath(u"data"_qs);
+    const QString dataFolder = QDir(*d->documentURL).filePath(u"data"_qs);
     // A data file another table reads stays; this table's own older file is replaced.
     const auto usedElsewhere = [&](const QString& existing) {
         const QString name = QFileInfo(existing).fileName();
-        return std::any_of(m_project->schema.tables.begin(), m_project->schema.tables.end(),
+        return std::any_of(d->project->schema.tables.begin(), d->project->schema.tables.end(),
                            [&](const DatabaseTable& t) {
                                return t.id != table.id && t.source.kind == TableSource::Kind::file &&
                                       t.source.fileName == name;
@@ -195,7 +200,7 @@ void ProjectStore::importDataFile(const DatabaseTable& table)
         return;
     }
     DatabaseTable changed = table;
-    for (const auto& t : m_project->schema.tables)
+    for (const auto& t : d->project->schema.tables)
         if (t.id == table.id) changed = t;
     changed.source.kind = TableSource::Kind::file;
     changed.source.fileName = *stored;

@@ -1,5 +1,6 @@
 // App tests: adding one from a sentence, removing one, running one or all with a summary in the log.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "ai/SpokenTestPlan.h"
 #include "preview/AppTestRunner.h"
@@ -29,16 +30,16 @@ public:
 QCoro::Task<std::expected<AppTest, QString>> ProjectStore::addTest(QString sentence, bool spoken)
 {
     const std::shared_ptr<TestSentenceReader> reader =
-        m_services.testReader ? m_services.testReader : std::make_shared<SpokenTestReader>();
+        d->services.testReader ? d->services.testReader : std::make_shared<SpokenTestReader>();
     QPointer<ProjectStore> self(this);
-    const auto project = m_project;
+    const auto project = d->project;
     auto read = co_await reader->read(sentence, project);
     if (!read) co_return std::unexpected(read.error());
     if (!self) co_return std::unexpected(u"The window closed before the test was added."_qs);
     AppTest test;
     test.id = QUuid::createUuid();
     test.sentence = sentence;
-    test.date = m_services.clock->now();
+    test.date = d->services.clock->now();
     test.spoken = spoken;
     test.steps = read->steps;
     test.unclear = read->unclear;
@@ -54,8 +55,8 @@ QCoro::Task<std::expected<AppTest, QString>> ProjectStore::addTest(QString sente
 
 void ProjectStore::removeTest(const QUuid& id)
 {
-    m_project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
-    auto results = m_testResults;
+    d->project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
+    auto results = d->testResults;
     if (results.remove(id)) setTestResults(results);
     markChanged();
 }
@@ -63,11 +64,11 @@ void ProjectStore::removeTest(const QUuid& id)
 QCoro::Task<TestResult> ProjectStore::runTest(AppTest test)
 {
     QPointer<ProjectStore> self(this);
-    const auto project = m_project;
-    const auto folder = m_documentURL;
+    const auto project = d->project;
+    const auto folder = d->documentURL;
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
     if (self) {
-        auto results = m_testResults;
+        auto results = d->testResults;
         results.insert(test.id, result);
         setTestResults(results);
     }
@@ -77,39 +78,39 @@ QCoro::Task<TestResult> ProjectStore::runTest(AppTest test)
 QCoro::Task<QList<AppTest>> ProjectStore::runAllTests()
 {
     QPointer<ProjectStore> self(this);
-    const QList<AppTest> tests = m_project->tests;
+    const QList<AppTest> tests = d->project->tests;
     QList<AppTest> failed;
     for (const auto& test : tests) {
         const TestResult result = co_await runTest(test);
         if (!self) co_return failed;
         if (result.verdict == TestResult::Verdict::failed) failed.append(test);
     }
-    if (m_project->tests.isEmpty()) {
-        m_log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
+    if (d->project->tests.isEmpty()) {
+        d->log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
     } else {
         qint64 green = 0, nothing = 0;
-        for (const auto& test : m_project->tests) {
-            const auto found = m_testResults.constFind(test.id);
-            if (found == m_testResults.constEnd()) continue;
+        for (const auto& test : d->project->tests) {
+            const auto found = d->testResults.constFind(test.id);
+            if (found == d->testResults.constEnd()) continue;
             if (found->verdict == TestResult::Verdict::passed) ++green;
             if (found->verdict == TestResult::Verdict::unproven) ++nothing;
         }
         QString message = u"Tests: "_qs + QString::number(green) + u" green, "_qs +
                           QString::number(failed.size()) + u" red"_qs;
         if (nothing > 0) message += u", "_qs + QString::number(nothing) + u" proving nothing"_qs;
-        m_log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
+        d->log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
     }
     for (const auto& test : failed) {
-        const auto found = m_testResults.constFind(test.id);
+        const auto found = d->testResults.constFind(test.id);
         ActivityLog::Entry entry;
-        entry.time = m_services.clock->now();
+        entry.time = d->services.clock->now();
         entry.kind = ActivityLog::Kind::failure;
         entry.indent = 1;
         entry.message = u"“"_qs + test.sentence + u"” — "_qs +
-                        (found != m_testResults.constEnd() ? found->reason : u"failed"_qs);
-        m_log->add(entry);
+                        (found != d->testResults.constEnd() ? found->reason : u"failed"_qs);
+        d->log->add(entry);
     }
-    setLastTestRun(m_services.clock->now());
+    setLastTestRun(d->services.clock->now());
     co_return failed;
 }
 

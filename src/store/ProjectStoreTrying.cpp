@@ -1,6 +1,7 @@
 // Trying a flow in the preview and walking it step by step: the outcomes of its steps for the
 // wiring board, the try's line in the log, and the walk's position and node.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KListBox.h"
 #include "preview/PreviewRuntime.h"
@@ -49,7 +50,7 @@ QString ProjectStore::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& 
 QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
 {
     QPointer<ProjectStore> self(this);
-    if (m_mode != DesignerMode::preview) {
+    if (d->mode != DesignerMode::preview) {
         co_await switchMode(DesignerMode::preview);
         if (!self) co_return;
     }
@@ -73,7 +74,7 @@ QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger tri
         std::any_of(steps.begin(), steps.end(), [](const ActionRulePtr& s) { return s->confirms; });
     if (asks && runtime->pendingConfirmation()) {
         setTryOutcomes(outcomes);
-        m_log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
+        d->log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
         co_return;
     }
     for (const auto& step : steps)
@@ -81,7 +82,7 @@ QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger tri
     setTryOutcomes(outcomes);
     const bool refused = std::any_of(outcomes.cbegin(), outcomes.cend(),
                                      [](StepTrace::Outcome o) { return o == StepTrace::Outcome::refused; });
-    m_log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
+    d->log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
                head + tryOutcomeSummary(outcomes));
 }
 
@@ -93,24 +94,24 @@ QCoro::Task<> ProjectStore::walkFlow(qint64 count, KelvasterObjectPtr object, Ac
     if (!object || !screen) co_return;
     QPointer<ProjectStore> self(this);
     // A later walk step, or the end of the walk, supersedes this one wherever it waits.
-    const quint64 generation = ++m_walkGeneration;
-    if (m_mode != DesignerMode::preview) {
+    const quint64 generation = ++d->walk.generation;
+    if (d->mode != DesignerMode::preview) {
         co_await switchMode(DesignerMode::preview);
-        if (!self || generation != m_walkGeneration) co_return;
+        if (!self || generation != d->walk.generation) co_return;
     }
     const auto runtime = playRuntime();
     if (!runtime) co_return;
-    m_services.preview->setProjectURL(m_documentURL);
+    d->services.preview->setProjectURL(d->documentURL);
     // A flow the start itself fires takes no step during the restart; the walk alone moves it on.
     runtime->setStepBudget(isStartTrigger(trigger) ? std::optional<qint64>(0) : std::nullopt);
-    co_await m_services.preview->start(m_project, screen->id);
-    if (!self || generation != m_walkGeneration) co_return;
+    co_await d->services.preview->start(d->project, screen->id);
+    if (!self || generation != d->walk.generation) co_return;
 
     const qint64 steps = std::max<qint64>(count, 0);
     runtime->setStepBudget(steps);
     const auto index = prepareRow(*runtime, *object, trigger);
     co_await runtime->fire(trigger, object, screen, index);
-    if (!self || generation != m_walkGeneration) co_return;
+    if (!self || generation != d->walk.generation) co_return;
     runtime->setStepBudget(std::nullopt);
 
     setWalkPosition(steps);
@@ -131,19 +132,19 @@ QCoro::Task<> ProjectStore::walkFlow(qint64 count, KelvasterObjectPtr object, Ac
         setWalkingInsideModule(found ? found->step : nullptr);
         setWalkingStepID(stepLeadingTo(own, 0, *newest));
     }
-    if (m_walkingStepID) selectStep(m_walkingStepID, false);
-    setRevision(m_revision + 1);
+    if (d->walk.walkingStepID) selectStep(d->walk.walkingStepID, false);
+    setRevision(d->revision + 1);
 }
 
 void ProjectStore::endWalk()
 {
-    ++m_walkGeneration;
+    ++d->walk.generation;
     setWalkPosition(std::nullopt);
     setWalkingStepID(std::nullopt);
     setWalkingInsideModule(nullptr);
     setWalkTarget(std::nullopt);
     if (const auto runtime = playRuntime()) runtime->setStepBudget(std::nullopt);
-    setRevision(m_revision + 1);
+    setRevision(d->revision + 1);
 }
 
 std::optional<QUuid> ProjectStore::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
@@ -156,7 +157,7 @@ std::optional<QUuid> ProjectStore::stepLeadingTo(const QList<ActionRulePtr>& ste
         if (!inner) inner = stepLeadingTo(step->elseSteps, depth + 1, id);
         if (inner) return inner;
         if (step->verb == ActionVerb::callModule && step->moduleID) {
-            const auto module = m_project->module(step->moduleID);
+            const auto module = d->project->module(step->moduleID);
             if (module && stepLeadingTo(module->steps, depth + 1, id)) return step->id;
         }
     }
@@ -170,7 +171,7 @@ qint64 ProjectStore::countSteps(const QList<ActionRulePtr>& steps, qint64 depth)
     for (const auto& step : steps) {
         count += 1 + countSteps(step->thenSteps, depth + 1) + countSteps(step->elseSteps, depth + 1);
         if (step->verb == ActionVerb::callModule && step->moduleID)
-            if (const auto module = m_project->module(step->moduleID))
+            if (const auto module = d->project->module(step->moduleID))
                 count += countSteps(module->steps, depth + 1);
     }
     return count;

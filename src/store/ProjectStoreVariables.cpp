@@ -1,6 +1,7 @@
 // The project's variables and the designed app's own settings page: adding, renaming with the
 // steps that name them, removing, and the fields of one variable.
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include "core/models/objects/KSettingsList.h"
 
@@ -13,7 +14,7 @@ namespace kv {
 void ProjectStore::addVariable(const ProjectVariable::Scope& scope)
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(m_project->variables.begin(), m_project->variables.end(),
+        return std::any_of(d->project->variables.begin(), d->project->variables.end(),
                            [&](const ProjectVariable& v) { return sameText(v.name, name); });
     };
     QString name = u"Value"_qs;
@@ -23,19 +24,19 @@ void ProjectStore::addVariable(const ProjectVariable::Scope& scope)
     variable.id = QUuid::createUuid();
     variable.name = name;
     variable.scope = scope;
-    m_project->variables.append(variable);
+    d->project->variables.append(variable);
     markChanged();
 }
 
 void ProjectStore::removeVariable(const QUuid& id)
 {
-    m_project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
+    d->project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
     markChanged();
 }
 
 void ProjectStore::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
 {
-    for (auto& variable : m_project->variables) {
+    for (auto& variable : d->project->variables) {
         if (variable.id != id) continue;
         change(variable);
         // Only what the whole app shares can outlive a run of it.
@@ -49,7 +50,7 @@ void ProjectStore::renameVariable(const ProjectVariable& variable, const QString
 {
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
-    for (const auto& other : m_project->variables)
+    for (const auto& other : d->project->variables)
         if (other.id != variable.id && sameText(other.name, trimmed)) return;
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
@@ -104,7 +105,7 @@ void ProjectStore::toggleVariableRemembered(const QUuid& id)
 QString ProjectStore::addPreferenceGroup()
 {
     QSet<QString> groups;
-    for (const auto& preference : m_project->preferences)
+    for (const auto& preference : d->project->preferences)
         groups.insert(preference.group);
     QString name = u"New Group"_qs;
     for (qint64 number = 2; groups.contains(name); ++number)
@@ -116,7 +117,7 @@ QString ProjectStore::addPreferenceGroup()
 AppPreference ProjectStore::addPreference(const QString& group)
 {
     QSet<QString> names;
-    for (const auto& preference : m_project->preferences)
+    for (const auto& preference : d->project->preferences)
         names.insert(preference.name);
     QString name = u"Setting"_qs;
     for (qint64 number = 2; names.contains(name); ++number)
@@ -125,7 +126,7 @@ AppPreference ProjectStore::addPreference(const QString& group)
     preference.id = QUuid::createUuid();
     preference.name = name;
     preference.group = group;
-    auto& list = m_project->preferences;
+    auto& list = d->project->preferences;
     qsizetype at = list.size();
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (list[i].group == group) {
@@ -141,9 +142,9 @@ void ProjectStore::renamePreferenceGroup(const QString& oldName, const QString& 
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed == oldName) return;
-    for (auto& preference : m_project->preferences)
+    for (auto& preference : d->project->preferences)
         if (preference.group == oldName) preference.group = trimmed;
-    for (const auto& screen : m_project->screens)
+    for (const auto& screen : d->project->screens)
         for (const auto& object : screen->allObjects())
             if (object->kind() == ObjectKind::settingsList)
                 for (auto& group : static_cast<KSettingsList&>(*object).groups)
@@ -153,7 +154,7 @@ void ProjectStore::renamePreferenceGroup(const QString& oldName, const QString& 
 
 void ProjectStore::movePreference(const QUuid& id, qint64 offset)
 {
-    auto& list = m_project->preferences;
+    auto& list = d->project->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.id == id; });
     if (at == list.end()) return;
@@ -166,7 +167,7 @@ void ProjectStore::movePreference(const QUuid& id, qint64 offset)
 
 void ProjectStore::removePreference(const QUuid& id)
 {
-    m_project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
+    d->project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
     markChanged();
 }
 
@@ -174,8 +175,8 @@ bool ProjectStore::renamePreference(const QString& oldName, const QString& newNa
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed.isEmpty() || trimmed == oldName) return false;
-    if (m_project->preference(trimmed)) return false;
-    auto& list = m_project->preferences;
+    if (d->project->preference(trimmed)) return false;
+    auto& list = d->project->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.name == oldName; });
     if (at == list.end()) return false;

@@ -4,6 +4,7 @@
 #include "samples/SamplesOnDisk.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -47,9 +48,9 @@ void ProjectStore::openVidozo(bool small, bool asks, std::function<void(bool)> c
         if (completion) completion(false);
         return;
     }
-    if (m_vidozoProgress) return;
+    if (d->vidozoProgress) return;
     setVidozoProgress(u"Building Vidozo…"_qs);
-    m_log->add(ActivityLog::Kind::info,
+    d->log->add(ActivityLog::Kind::info,
                u"Building Vidozo — this writes a few hundred megabytes the first time"_qs);
     QCoro::Task<> task =
         vidozoTask(QPointer<ProjectStore>(this), samplesFolder(), small, std::move(completion));
@@ -74,14 +75,14 @@ void ProjectStore::openVidozoSucceeded(KelvasterProjectPtr project)
     const QString entry = openedEntry(u"Vidozo"_qs, *project);
     takeIn(std::move(project), QDir(samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
     setHasUnsavedChanges(false);
-    m_log->add(ActivityLog::Kind::success, entry);
+    d->log->add(ActivityLog::Kind::success, entry);
 }
 
 void ProjectStore::openVidozoFailed(const QString& error)
 {
     setVidozoProgress(std::nullopt);
     setStatusMessage(u"Could not build Vidozo: "_qs + error);
-    m_log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
+    d->log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
 }
 
 } // namespace kv

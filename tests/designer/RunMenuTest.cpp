@@ -3,6 +3,8 @@
 #include "designer/Theme.h"
 #include "support/FakeDeviceTooling.h"
 #include "support/QStringPrinting.h"
+#include "devices/DeviceRunner.h"
+#include "devices/LiveRun.h"
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -4,11 +4,18 @@
 // means to drop command files into it and read the answers back.
 
 #include "ai/AIDesignSession.h"
+#include "ai/PaperFactory.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/PhoneReport.h"
 #include "remote/RemoteControl.h"
+#include "store/StorePreview.h"
 
 #include "ai/MessagesServer.h"
 #include "support/TestFiles.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>

@@ -2,7 +2,27 @@
 
 // Doubles of the store's outside services and small fixtures shared by the store's tests.
 
+#include "ai/PaperFactory.h"
+#include "analysis/ExportProblem.h"
+#include "core/models/project/DataSituation.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/LiveRun.h"
+#include "devices/PhoneReport.h"
+#include "devices/StoreLiveRun.h"
+#include "import/ModelImport.h"
+#include "platform/DesktopOpener.h"
+#include "platform/Prompter.h"
+#include "preview/RunningAppAnswers.h"
+#include "preview/WorkProgress.h"
+#include "storage/TableDataSource.h"
+#include "store/PendingImport.h"
 #include "store/ProjectStore.h"
+#include "store/StorePreview.h"
+#include "store/TestSentenceReader.h"
+
+#include <QSettings>
 #include "support/FakeDeviceTooling.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,109 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
     restoredField->name = u"AfterUndo"_qs;
     store.markChanged(*restoredField);
     EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes());
+}
+
+// The commands that change one object's screen write only that screen into their snapshot; each
+// still gives the whole project's bytes, counts one revision and one undo step, and undo and redo
+// walk back and forth through exactly the projects there were.
+TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
+{
+    NestedFixture nested;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    const auto wholeBytes = [&] {
+        ProjectArchive archive =
+            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
+        for (auto& table : archive.schema.tables)
+            table.sampleRows.clear();
+        return archive.snapshot();
+    };
+    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+    const QUuid ordersID = nested.orders->id;
+    const QUuid detailID = nested.detail->id;
+    const auto button = [&] { return store.project()->object(nested.button->id); };
+    const auto buttonOwner = StepOwner::handler(nested.button->id, ActionTrigger::tapped);
+    const auto onScreen = [&](const QUuid& id) { store.setCurrentScreenID(id); };
+    KelvasterObjectPtr list;
+
+    struct Command
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"addObject", [&] { onScreen(detailID), list = store.addObject(ObjectKind::listBox); }},
+        {"bindTable", [&] { store.bindTable(static_cast<KListBox&>(*list), u"Items"_qs); }},
+        {"addBarButton", [&] { onScreen(ordersID), store.addBarButton(true); }},
+        {"addBarButton again", [&] { store.addBarButton(true); }},
+        {"moveSelectedBarButton", [&] { store.moveSelectedBarButton(-1); }},
+        {"addTabBar", [&] { onScreen(detailID), store.addTabBar(); }},
+        {"addTabItem", [&] { store.addTabItem(); }},
+        {"appendStepToHandler",
+         [&] { store.appendStepToHandler(ActionVerb::showAlert, button(), ActionTrigger::tapped); }},
+        {"replaceHandlerWithStep",
+         [&] { store.replaceHandlerWithStep(ActionVerb::showAlert, list, ActionTrigger::rowSelected); }},
+        {"addHandlerNote",
+         [&] {
+             store.addHandlerNote(HandlerNote{QUuid::createUuid(), u"Ask first"_qs, f.clock->now(), false, {}},
+                                  button(), ActionTrigger::tapped);
+         }},
+        {"addStep", [&] { store.addStep(ActionVerb::playSound, buttonOwner); }},
+        {"insertSteps",
+         [&] {
+             store.insertSteps({ActionRule::make(ActionVerb::showAlert)}, buttonOwner,
+                               ProjectStore::StepChain::top(), nullptr);
+         }},
+        {"moveStep",
+         [&] {
+             const auto steps = store.ownerSteps(buttonOwner);
+             store.moveStep(steps.last(), steps.first(), buttonOwner);
+         }},
+        {"moveStepToStart",
+         [&] { store.moveStepToStart(store.ownerSteps(buttonOwner).last(), buttonOwner, {}); }},
+        {"duplicateStep",
+         [&] {
+             const auto first = store.ownerSteps(buttonOwner).first();
+             first->targetObjectID = list->id; // a cable for the next command, copied with the step
+             store.duplicateStep(first->id);
+         }},
+        {"deleteSelectedCable",
+         [&] {
+             const auto step = store.ownerSteps(buttonOwner).first();
+             store.setSelectedCableID(u"v-"_qs + step->id.toString(QUuid::WithoutBraces));
+             store.deleteSelectedCable();
+         }},
+        {"deleteStep", [&] { store.deleteStep(store.ownerSteps(buttonOwner).last(), buttonOwner); }},
+        {"pasteHandlers",
+         [&] {
+             store.select(button());
+             store.copySelection();
+             store.pasteHandlers(store.pasteboard().first(), store.project()->screen(detailID), std::nullopt);
+         }},
+        {"drop a kind", [&] { onScreen(ordersID), store.drop({ProjectStore::DragPayload::Kind{ObjectKind::label}}, 0); }},
+        {"drop an object", [&] { store.drop({ProjectStore::DragPayload::Object{nested.button->id}}, 0); }},
+    };
+
+    QList<QByteArray> states{projectBytes()};
+    for (const Command& command : commands) {
+        f.wait(2000);
+        const qint64 revision = store.revision();
+        const qint64 steps = store.undoCount();
+        const QByteArray before = projectBytes();
+        command.run();
+        ASSERT_NE(projectBytes(), before) << command.name << " changed nothing";
+        EXPECT_EQ(store.revision(), revision + 1) << command.name;
+        EXPECT_EQ(store.undoCount(), steps + 1) << command.name;
+        ASSERT_TRUE(store.lastSnapshot());
+        EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes()) << command.name;
+        states.append(projectBytes());
+    }
+    for (qsizetype i = states.size() - 1; i-- > 0;) {
+        store.undo();
+        EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
+    }
+    for (qsizetype i = 1; i < states.size(); ++i) {
+        store.redo();
+        EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+    }
 }

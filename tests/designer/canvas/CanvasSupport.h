@@ -4,6 +4,7 @@
 // is handed, a fixed clock and its settings in a temporary folder; and a screen that holds one
 // control of every kind that can stand in a form.
 
+#include "core/models/project/KelvasterProject.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <ostream>

@@ -5,6 +5,7 @@
 
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/inspector/InspectorView.h"
+#include "core/models/project/KelvasterProject.h"
 #include "store/ProjectStore.h"
 
 #include <QImage>

@@ -1,0 +1,162 @@
+#pragma once
+
+// The small value types a project window's store hands out: where a flow or a step is, what is
+// being dragged, one state of the project for undo, and the store's small enumerations. ProjectStore
+// names each of them as its own nested type (ProjectStore::FlowTarget, ProjectStore::Starter and so
+// on).
+
+#include "core/models/behaviour/ActionTrigger.h"
+#include "core/models/behaviour/ActionVerb.h"
+#include "core/models/behaviour/StepOwner.h"
+#include "core/models/objects/ObjectKind.h"
+#include "core/models/project/AppCapability.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QUuid>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace kv {
+
+enum class StoreSidebarTab { inspector, palette };
+// What a new project starts out as; the raw value is also its title.
+enum class StoreStarter { empty, form, listAndDetail, tabApp };
+enum class StoreActiveSheet { app, newProject, settings, classes };
+
+class ActionRule;
+using ActionRulePtr = std::shared_ptr<ActionRule>;
+class JsonReader;
+struct JsonError;
+
+// One object's handler for one trigger in one project window: what a wiring-board window shows.
+struct StoreFlowTarget
+{
+    QUuid sessionID;
+    QUuid objectID;
+    ActionTrigger trigger = ActionTrigger::tapped;
+
+    // The object's id in upper case, a hyphen and the trigger's persisted name.
+    QString id() const;
+    bool operator==(const StoreFlowTarget&) const = default;
+
+    QJsonObject encode() const;
+    static StoreFlowTarget decode(JsonReader& reader);
+    static std::expected<StoreFlowTarget, JsonError> fromJSON(const QByteArray& bytes);
+};
+
+// Where a step list lies inside its owner: the owner's own steps, or the then- or else-list of a
+// step.
+struct StoreStepChain
+{
+    std::optional<QUuid> parent; // none: the owner's own steps
+    bool isThen = true;
+
+    static StoreStepChain top() { return {}; }
+    static StoreStepChain inside(const QUuid& parent, bool isThen) { return {parent, isThen}; }
+    bool operator==(const StoreStepChain&) const = default;
+};
+
+// A step together with the owner whose lists hold it: the wiring board's handle on a step.
+struct StoreOwnedStep
+{
+    ActionRulePtr step;
+    StepOwner owner;
+};
+
+// Steps that wait for the person to declare the phone capability they need.
+struct StorePermissionAsk
+{
+    QUuid id = QUuid::createUuid();
+    AppCapability::Kind kind = AppCapability::Kind::camera;
+    QList<ActionRulePtr> rules;
+    StepOwner owner;
+    StoreStepChain chain;
+    ActionRulePtr after;
+};
+
+// What is being dragged inside a project window, as one plain text.
+struct StoreDragPayload
+{
+    struct Kind
+    {
+        ObjectKind kind;
+        bool operator==(const Kind&) const = default;
+    };
+    struct Object
+    {
+        QUuid id;
+        bool operator==(const Object&) const = default;
+    };
+    struct Verb
+    {
+        ActionVerb verb;
+        bool operator==(const Verb&) const = default;
+    };
+    struct Module
+    {
+        QUuid id;
+        bool operator==(const Module&) const = default;
+    };
+    struct Screen
+    {
+        QString name;
+        bool operator==(const Screen&) const = default;
+    };
+
+    std::variant<Kind, Object, Verb, Module, Screen> value;
+
+    QString text() const;
+    static std::optional<StoreDragPayload> fromString(QStringView text);
+    bool operator==(const StoreDragPayload&) const = default;
+};
+
+// One state of the project for undo: the archive of the project with the current screen and the
+// selected object as JSON, the tables' rows kept beside it. Rows are values that copy on write, so
+// the snapshots of a project whose big table did not change all share its rows.
+struct StoreSnapshot
+{
+    QByteArray archive;             // the archive's JSON, its tables without their rows
+    QList<QList<QStringList>> rows; // each table's rows, in the schema's order
+    bool operator==(const StoreSnapshot&) const = default;
+};
+
+size_t qHash(const StoreFlowTarget& target, size_t seed = 0);
+size_t qHash(const StoreStepChain& chain, size_t seed = 0);
+
+template <> struct EnumTable<StoreStarter>
+{
+    static constexpr auto rows = std::to_array<EnumRow<StoreStarter>>({
+        {StoreStarter::empty, u"Empty"},
+        {StoreStarter::form, u"Form"},
+        {StoreStarter::listAndDetail, u"List and Detail"},
+        {StoreStarter::tabApp, u"Tab App"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<StoreStarter>());
+
+template <> struct EnumTable<StoreSidebarTab>
+{
+    static constexpr auto rows = std::to_array<EnumRow<StoreSidebarTab>>({
+        {StoreSidebarTab::inspector, u"Inspector"},
+        {StoreSidebarTab::palette, u"Palette"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<StoreSidebarTab>());
+
+template <> struct EnumTable<StoreActiveSheet>
+{
+    static constexpr auto rows = std::to_array<EnumRow<StoreActiveSheet>>({
+        {StoreActiveSheet::app, u"app"},
+        {StoreActiveSheet::newProject, u"newProject"},
+        {StoreActiveSheet::settings, u"settings"},
+        {StoreActiveSheet::classes, u"classes"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<StoreActiveSheet>());
+
+} // namespace kv
