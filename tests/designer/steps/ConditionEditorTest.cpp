@@ -114,6 +114,15 @@ TEST(ConditionEditorTest, ABranchsQuestionCannotBeRemovedAndADeletedSubjectShows
     f.tick();
     GapsEditorFixture::choose(editor->columnMenu(), u"Price"_qs);
     const QUuid list = f.named(u"ListBox"_qs)->id;
+    EXPECT_EQ(editor->columnMenu()->shownText(), u"Price"_qs);
+
+    // The column is dropped from the table elsewhere: the menu says a column is wanted, the step keeps it.
+    f.tick();
+    f.store->project()->schema.tableNamed(u"Orders"_qs)->columns.removeLast();
+    f.store->markChanged();
+    EXPECT_EQ(GapsEditorFixture::titles(editor->columnMenu()), (QStringList{u"its text"_qs, u"Name"_qs}));
+    EXPECT_EQ(editor->columnMenu()->shownText(), u"\u2014"_qs);
+    EXPECT_EQ(f.step()->condition->column, u"Price"_qs);
     f.tick();
     f.store->select(f.named(u"ListBox"_qs));
     f.store->deleteSelection();
