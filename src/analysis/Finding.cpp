@@ -79,10 +79,7 @@ QList<ActionRulePtr> projectSteps(const KelvasterProject& project)
 
 QStringList titles(const QList<ActionRulePtr>& steps)
 {
-    QStringList result;
-    for (const auto& step : steps)
-        result.append(title(step->verb));
-    return result;
+    return stepVerbTitles(steps);
 }
 
 class Findings

@@ -311,6 +311,34 @@ InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_menu = new QMenu(this);
+    fillMenu();
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void InspectorMenu::setItems(QList<Item> items, QString placeholder)
+{
+    if (items.size() == m_items.size() && placeholder == m_placeholder &&
+        std::equal(items.begin(), items.end(), m_items.begin(), [](const Item& a, const Item& b) {
+            return a.key == b.key && a.title == b.title && a.symbol == b.symbol &&
+                   a.leadingSymbol == b.leadingSymbol;
+        }))
+        return;
+    m_items = std::move(items);
+    m_placeholder = std::move(placeholder);
+    // The entry being chosen may be what brought the new values: let it finish before it goes.
+    for (QAction* action : m_menu->actions()) {
+        m_menu->removeAction(action);
+        action->deleteLater();
+    }
+    fillMenu();
+    updateGeometry();
+    update();
+}
+
+void InspectorMenu::fillMenu()
+{
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         const Item& item = m_items[index];
         QString text = item.title;
@@ -323,9 +351,6 @@ InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,
         action->setData(item.key);
         connect(action, &QAction::triggered, this, [this, index] { this->choose(index); });
     }
-    setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
 }
 
 void InspectorMenu::setSelection(const QString& key)

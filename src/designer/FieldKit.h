@@ -147,6 +147,9 @@ public:
                   QWidget* parent = nullptr);
     const QList<Item>& items() const { return m_items; }
     QMenu* menu() const { return m_menu; }
+    const QString& placeholder() const { return m_placeholder; }
+    // Offers other values in place, for a list that follows the project.
+    void setItems(QList<Item> items, QString placeholder);
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& key);
     // The label's text, symbols drawn as their glyphs.
@@ -159,6 +162,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fillMenu();
+
     QList<Item> m_items;
     QString m_placeholder;
     QString m_selection;

@@ -291,6 +291,14 @@ public:
     void moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner);
     void moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target);
 
+    // --- Step gaps: the fields of one step, addressed by its owner and id, edited one change at a time
+
+    // The owner's step with that id, nested steps included; null when it is gone.
+    ActionRulePtr ownedStep(const StepOwner& owner, const QUuid& stepID) const;
+    // Applies the edit to that step and marks the change once; false, with nothing marked, when the
+    // step is gone.
+    bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
+
     // --- Modules and handlers
 
     void renameModule(const KelvaModulePtr& module, const QString& name);

@@ -20,3 +20,14 @@ std::optional<AppCapability::Kind> neededCapability(const ActionRule& step)
 }
 
 } // namespace kv
+
+namespace kv {
+
+QStringList stepVerbTitles(const QList<ActionRulePtr>& steps)
+{
+    QStringList titles;
+    for (const ActionRulePtr& step : steps) titles.append(title(step->verb));
+    return titles;
+}
+
+} // namespace kv

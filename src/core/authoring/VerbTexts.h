@@ -10,3 +10,10 @@ namespace kv {
 std::optional<AppCapability::Kind> neededCapability(const ActionRule& step);
 
 } // namespace kv
+
+namespace kv {
+
+// The titles of the steps' verbs, one per step in step order; nothing else of a step is read.
+QStringList stepVerbTitles(const QList<ActionRulePtr>& steps);
+
+} // namespace kv

@@ -358,6 +358,15 @@ constexpr PerVerb perVerb = [] {
 constexpr std::u16string_view languageCodes[] = {u"device", u"en", u"de", u"fr", u"es", u"it", u"pt",
                                                  u"nl",     u"pl", u"tr", u"uk", u"ar", u"zh", u"ja"};
 
+// The names of the language codes above, in the same order.
+constexpr std::u16string_view languageNames[] = {
+    u"The device's language", u"English", u"German",     u"French",    u"Spanish", u"Italian", u"Portuguese",
+    u"Dutch",                 u"Polish",  u"Turkish",    u"Ukrainian", u"Arabic",  u"Chinese", u"Japanese"};
+static_assert(std::size(languageNames) == std::size(languageCodes));
+
+constexpr std::u16string_view modelViewTitles[] = {u"Iso", u"From above", u"From the front", u"From the side",
+                                                   u"On the selected part"};
+
 constexpr std::u16string_view rowScopes[] = {u"The rows it shows", u"Every row in the table"};
 constexpr std::u16string_view addUpModes[] = {u"Total", u"How many", u"Average", u"Smallest", u"Largest"};
 constexpr std::u16string_view modelViews[] = {u"iso", u"top", u"front", u"side", u"selection"};
@@ -650,6 +659,18 @@ QStringList VerbSlots::optionTexts(OptionMenu menu)
     for (const std::u16string_view text : VerbSlots::menu(menu).texts)
         texts.append(staticText(text));
     return texts;
+}
+
+QString VerbSlots::optionTitle(OptionMenu menu, const QString& text)
+{
+    std::span<const std::u16string_view> titles;
+    if (menu == M::languages) titles = languageNames;
+    if (menu == M::modelView) titles = modelViewTitles;
+    const auto texts = VerbSlots::menu(menu).texts;
+    if (titles.size() == texts.size())
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (toView(texts[i]) == text) return staticText(titles[i]);
+    return text;
 }
 
 std::span<const FreshFill> VerbSlots::freshFills(ActionVerb verb)

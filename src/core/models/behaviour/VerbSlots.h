@@ -211,6 +211,9 @@ public:
 
     static const OptionMenuRow& menu(OptionMenu menu);
     static QStringList optionTexts(OptionMenu menu);
+    // The title a menu shows for one of its texts: a language's name for its code, a model view's
+    // words for its raw text, the text itself otherwise (also for a text the menu does not have).
+    static QString optionTitle(OptionMenu menu, const QString& text);
 
     // What a new step of the verb fills in, in order; every other field keeps its starting value.
     static std::span<const FreshFill> freshFills(ActionVerb verb);

@@ -1,0 +1,282 @@
+#include "core/authoring/GapRules.h"
+
+#include "core/authoring/StepsByKind.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/papers/PaperScope.h"
+#include "core/models/project/Formula.h"
+#include "core/models/project/KelvaModule.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ModuleParameter.h"
+
+namespace kv {
+
+namespace {
+
+const QString gapEmDash = QStringLiteral("\u2014");
+
+// The project's object with the id: the app object, else the first in the screens' walk.
+KelvasterObjectPtr gapObject(const KelvasterProject& project, const std::optional<QUuid>& id)
+{
+    if (!id) return nullptr;
+    return project.object(*id);
+}
+
+} // namespace
+
+QList<KelvasterObjectPtr> GapRules::formFields(const KScreenPtr& screen)
+{
+    if (!screen || !screen->scrollForm) return {};
+    return screen->scrollForm->fields;
+}
+
+QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const KScreenPtr& screen)
+{
+    QList<KelvasterObjectPtr> offered;
+    for (const KelvasterObjectPtr& field : formFields(screen))
+        if (slot.offers(field->kind())) offered.append(field);
+    return offered;
+}
+
+QString GapRules::controlPlaceholder(bool anyOffered)
+{
+    return anyOffered ? u"Choose a control"_qs : u"Nothing matching on this screen"_qs;
+}
+
+QString GapRules::objectLabel(const std::optional<QUuid>& id, const QList<KelvasterObjectPtr>& objects)
+{
+    if (id)
+        for (const KelvasterObjectPtr& object : objects)
+            if (object->id == *id) return object->name + u"  \u00B7  "_qs + object->kindName();
+    return gapEmDash;
+}
+
+QString GapRules::screenTitle(const KelvasterProject& project, const QUuid& id)
+{
+    for (const KScreenPtr& screen : project.screens)
+        if (screen->id == id) return screen->name;
+    return gapEmDash;
+}
+
+QStringList GapRules::tableColumns(const KelvasterProject& project, const std::optional<QString>& table)
+{
+    const auto found = project.schema.table(table);
+    return found ? found->columnNames() : QStringList();
+}
+
+QString GapRules::columnPlaceholder(bool anyColumn)
+{
+    return anyColumn ? u"Choose a column"_qs : u"Choose a table first"_qs;
+}
+
+QStringList GapRules::boundTableColumns(const KelvasterProject& project, const KelvasterObject& object)
+{
+    return tableColumns(project, boundTable(object));
+}
+
+QStringList GapRules::likenessColumns(const KelvasterProject& project, const ActionRule& step)
+{
+    const KelvasterObjectPtr target = gapObject(project, step.targetObjectID);
+    return target ? boundTableColumns(project, *target) : QStringList();
+}
+
+QString GapRules::optionSelection(const ActionRule& step, OptionMenu menu)
+{
+    if (step.option) return *step.option;
+    return staticText(VerbSlots::menu(menu).byDefault);
+}
+
+QString GapRules::optionTitle(OptionMenu menu, const QString& text)
+{
+    return VerbSlots::optionTitle(menu, text);
+}
+
+QString GapRules::languageName(const QString& code)
+{
+    return VerbSlots::optionTitle(OptionMenu::languages, code);
+}
+
+QString GapRules::modelViewTitle(const QString& view)
+{
+    return VerbSlots::optionTitle(OptionMenu::modelView, view);
+}
+
+QList<ProjectVariable> GapRules::visibleVariables(const KelvasterProject& project, const KScreenPtr& screen)
+{
+    return ProjectVariable::visible(screen ? std::optional<QUuid>(screen->id) : std::nullopt, std::nullopt,
+                                    project.variables);
+}
+
+QString GapRules::variableScopeSymbol(const ProjectVariable& variable)
+{
+    switch (variable.scope.kind) {
+    case ProjectVariable::Scope::Kind::screen:
+        return u"iphone"_qs;
+    case ProjectVariable::Scope::Kind::module:
+        return u"shippingbox"_qs;
+    case ProjectVariable::Scope::Kind::app:
+        break;
+    }
+    return u"app.badge"_qs;
+}
+
+QString GapRules::paperScopeTitle(const ActionRule& step)
+{
+    return rawText(paperScopeOfStep(step));
+}
+
+bool GapRules::showsPaperTable(const KelvasterProject& project, const ActionRule& step, const KScreenPtr& screen)
+{
+    if (!step.paperName || !screen) return false;
+    for (const KelvasterPaperPtr& paper : project.papers) {
+        if (paper->name != *step.paperName) continue;
+        if (paper->tableName.isEmpty()) return false;
+        return screenShowsTable(paper->tableName, project.schema.tables, *screen);
+    }
+    return false;
+}
+
+QStringList GapRules::paperScopes(bool showsTable)
+{
+    QStringList scopes;
+    if (showsTable) scopes << rawText(PaperScope::record) << rawText(PaperScope::shown);
+    scopes << rawText(PaperScope::wholeTable);
+    return scopes;
+}
+
+QString GapRules::paperScopeNote(const ActionRule& step)
+{
+    switch (paperScopeOfStep(step)) {
+    case PaperScope::record:
+        break;
+    case PaperScope::shown:
+        return u"One sheet per row, over what the search left"_qs;
+    case PaperScope::wholeTable:
+        return u"One sheet per row, over the whole table"_qs;
+    }
+    return u"One sheet, over the record in front of you"_qs;
+}
+
+QString GapRules::paperTableNote(const KelvasterProject& project, const ActionRule& step, const KScreenPtr& screen)
+{
+    if (!step.paperName || showsPaperTable(project, step, screen)) return {};
+    for (const KelvasterPaperPtr& paper : project.papers)
+        if (paper->name == *step.paperName)
+            return u"This screen shows no "_qs + paper->tableName +
+                   u", so the other two are not offered. Put a list on it, fill a form from a row, or print every row."_qs;
+    return {};
+}
+
+QString GapRules::casesText(const ActionRule& step)
+{
+    const auto arms = std::ranges::count_if(
+        step.thenSteps, [](const ActionRulePtr& arm) { return arm->verb == ActionVerb::whenValue; });
+    if (arms == 0) return u"none yet"_qs;
+    if (arms == 1) return u"1 arm"_qs;
+    return QString::number(arms) + u" arms"_qs;
+}
+
+QStringList GapRules::formulaNames(const KScreenPtr& screen)
+{
+    QStringList names;
+    for (const KelvasterObjectPtr& field : formFields(screen)) {
+        const ObjectKind kind = field->kind();
+        QString caption;
+        if (isTextField(*field))
+            caption = static_cast<const KTextField&>(*field).caption;
+        else if (kind == ObjectKind::picker)
+            caption = static_cast<const KPicker&>(*field).caption;
+        else if (kind != ObjectKind::label && kind != ObjectKind::slider)
+            continue;
+        names.append(caption.isEmpty() ? field->name : caption);
+    }
+    return names;
+}
+
+FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& screen)
+{
+    if (step.stringValue.isEmpty())
+        return {u"Field names, + \u2212 \u00D7 \u00F7 ( ) and round(x, 2). Here: "_qs +
+                    formulaNames(screen).mid(0, 6).join(u", "_qs),
+                false};
+    const Formula formula(step.stringValue);
+    if (formula.error) return {*formula.error, true};
+    if (!formula.root) return {formula.source, false};
+    QStringList names;
+    Formula::collectReferences(*formula.root, names);
+    const QList<KelvasterObjectPtr> fields = formFields(screen);
+    for (const QString& name : names)
+        if (!Formula::resolveReference(name, fields))
+            return {u"Nothing on this screen is called \u201C"_qs + name + u"\u201D."_qs, true};
+    return {Formula::describe(*formula.root), false};
+}
+
+QString GapRules::propertyWord(ValueRef::Property property)
+{
+    return rawText(property);
+}
+
+QString GapRules::wiredValueText(const KelvasterProject& project, const ValueRef& ref)
+{
+    if (ref.eventFact) return *ref.eventFact;
+    if (ref.parameterName) return *ref.parameterName;
+    if (ref.variableName) return *ref.variableName;
+    if (ref.preferenceName) return *ref.preferenceName;
+    if (const KelvasterObjectPtr object = gapObject(project, ref.objectID)) {
+        if (ref.property == ValueRef::Property::cell)
+            return object->name + u" \u00B7 "_qs + ref.column.value_or(u"?"_qs);
+        return object->name + u'.' + propertyWord(ref.property);
+    }
+    return gapEmDash;
+}
+
+QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const StepOwner& owner,
+                                        const std::optional<QUuid>& editingModule, const KScreenPtr& screen)
+{
+    QList<WireChoice> choices;
+    if (!owner.isModule())
+        if (const KelvasterObjectPtr object = project.object(owner.id))
+            for (const ActionTriggerFact& fact : facts(owner.trigger, object->kind())) {
+                ValueRef ref;
+                ref.objectID = object->id;
+                ref.eventFact = fact.name;
+                choices.append({u"From this event"_qs, {}, fact.name, symbol(fact.type), u"bolt"_qs, ref});
+            }
+    if (owner.isModule())
+        if (const KelvaModulePtr module = project.module(editingModule))
+            for (const ModuleParameterPtr& parameter : module->parameters)
+                choices.append({u"Module Inputs"_qs, {}, parameter->name, {}, {}, ValueRef::parameter(parameter->name)});
+    for (const ProjectVariable& variable : visibleVariables(project, screen)) {
+        ValueRef ref;
+        ref.variableName = variable.name;
+        choices.append({u"Variables"_qs, {}, variable.name, symbol(variable.type), variableScopeSymbol(variable), ref});
+    }
+    for (const KelvasterObjectPtr& field : formFields(screen)) {
+        const QStringList columns = boundTableColumns(project, *field);
+        std::optional<ValueRef::Property> chosen;
+        for (const ValueRef::Property property : offeredProperties(*field)) {
+            if (property == ValueRef::Property::cell && columns.isEmpty()) continue;
+            chosen = property;
+            break;
+        }
+        ValueRef ref;
+        ref.objectID = field->id;
+        ref.property = chosen.value_or(ValueRef::Property::text);
+        if (ref.property == ValueRef::Property::cell) {
+            for (const QString& column : columns) {
+                ref.column = column;
+                choices.append({u"On this screen"_qs, field->name + u" \u00B7 selected row"_qs, column, {}, {}, ref});
+            }
+            continue;
+        }
+        choices.append({u"On this screen"_qs, {}, field->name + u'.' + propertyWord(ref.property), {}, {}, ref});
+    }
+    return choices;
+}
+
+} // namespace kv

@@ -1,0 +1,109 @@
+#pragma once
+
+// What the gaps of a step offer and show, decided from the project alone: the controls and
+// screens a picker lists, the titles of its entries, the columns of the step's table, the
+// variables in sight, the explanations under a paper step, the hint under a formula and the
+// sources a value can be wired to. The step editor shows these; the remote control and the
+// tests ask the same rules.
+
+#include "core/models/behaviour/StepOwner.h"
+#include "core/models/behaviour/ValueRef.h"
+#include "core/models/behaviour/VerbSlots.h"
+#include "core/models/project/ProjectVariable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace kv {
+
+class ActionRule;
+class KelvasterObject;
+class KelvasterProject;
+class KScreen;
+using KScreenPtr = std::shared_ptr<KScreen>;
+using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
+
+// One entry a wire menu offers: the section it stands in, its title (and the submenu it sits in,
+// for the cells of a selected row) and the value reference choosing it stores.
+struct WireChoice
+{
+    QString section;
+    QString submenu; // empty: directly in the section
+    QString title;
+    QString symbol;        // empty: none
+    QString leadingSymbol; // empty: none
+    ValueRef ref;
+};
+
+// The line under a formula: help, an error, or the formula in words.
+struct FormulaHint
+{
+    QString text;
+    bool isError = false;
+};
+
+class GapRules
+{
+public:
+    // The fields of the screen's form in form order; none without a screen.
+    static QList<KelvasterObjectPtr> formFields(const KScreenPtr& screen);
+    // The form fields a control gap offers: those whose kind the slot accepts, in form order.
+    static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen);
+    // "Choose a control", or "Nothing matching on this screen" when nothing is offered.
+    static QString controlPlaceholder(bool anyOffered);
+    // The control's name, "  ·  " and its kind's name; "—" when no object has the id.
+    static QString objectLabel(const std::optional<QUuid>& id, const QList<KelvasterObjectPtr>& objects);
+    // The name of the project's screen with that id; "—" when none has it.
+    static QString screenTitle(const KelvasterProject& project, const QUuid& id);
+
+    // The columns of the table the step names; none without a table of that exact name.
+    static QStringList tableColumns(const KelvasterProject& project, const std::optional<QString>& table);
+    static QString columnPlaceholder(bool anyColumn);
+    // The columns of the table bound to the object; none when unbound or the table is missing.
+    static QStringList boundTableColumns(const KelvasterProject& project, const KelvasterObject& object);
+    // The columns of the table bound to the step's target control, wherever it is.
+    static QStringList likenessColumns(const KelvasterProject& project, const ActionRule& step);
+
+    // What the option menu shows as chosen: the step's option, or the menu's default while it has none.
+    static QString optionSelection(const ActionRule& step, OptionMenu menu);
+    // The title of one text of an option menu.
+    static QString optionTitle(OptionMenu menu, const QString& text);
+    // The name of a language code of the translate and dictate steps; the code itself when unknown.
+    static QString languageName(const QString& code);
+    static QString modelViewTitle(const QString& view);
+
+    // The variables a step of the screen may name: the app's, then the screen's; never a module's.
+    static QList<ProjectVariable> visibleVariables(const KelvasterProject& project, const KScreenPtr& screen);
+    static QString variableScopeSymbol(const ProjectVariable& variable);
+
+    // The printing scope the step's option stands for, old texts read as today's.
+    static QString paperScopeTitle(const ActionRule& step);
+    // Whether the screen shows the table of the paper the step prints, as a list or a form.
+    static bool showsPaperTable(const KelvasterProject& project, const ActionRule& step, const KScreenPtr& screen);
+    static QStringList paperScopes(bool showsTable);
+    static QString paperScopeNote(const ActionRule& step);
+    // Why only the whole table is offered; empty when the screen shows the table or no paper is named.
+    static QString paperTableNote(const KelvasterProject& project, const ActionRule& step,
+                                  const KScreenPtr& screen);
+
+    // "none yet", "1 arm", "<n> arms": the arms of a Depending On step.
+    static QString casesText(const ActionRule& step);
+
+    // The offered names of the screen's form and the line under the step's formula.
+    static QStringList formulaNames(const KScreenPtr& screen);
+    static FormulaHint formulaHint(const ActionRule& step, const KScreenPtr& screen);
+
+    // The one line a wired value shows.
+    static QString wiredValueText(const KelvasterProject& project, const ValueRef& ref);
+    static QString propertyWord(ValueRef::Property property);
+    // Every source the wire menu offers, section by section. `editingModule` is the module open in
+    // the module editor.
+    static QList<WireChoice> wireChoices(const KelvasterProject& project, const StepOwner& owner,
+                                         const std::optional<QUuid>& editingModule, const KScreenPtr& screen);
+};
+
+} // namespace kv

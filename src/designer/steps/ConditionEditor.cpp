@@ -1,0 +1,139 @@
+#include "designer/steps/ConditionEditor.h"
+
+#include "core/authoring/ConditionRules.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Theme.h"
+#include "designer/steps/StepGapsView.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+using ConditionTest = ActionCondition::Test;
+
+QString conditionTestKey(ConditionTest test)
+{
+    return rawText(test);
+}
+
+} // namespace
+
+ConditionEditor::ConditionEditor(StepGapsView& view, QWidget* parent) : QWidget(parent), m_view(view)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_buttons = new QWidget(this);
+    auto* buttonRow = new QHBoxLayout(m_buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(6);
+    m_onlyIf = new ChromeButton(u"Only if\u2026"_qs, u"arrow.triangle.branch"_qs, false, [this] {
+        const KScreenPtr screen = m_view.stepScreen();
+        m_view.edit([&](ActionRule& step) { step.condition = ConditionRules::fresh(screen); });
+    });
+    m_askFirst = new ChromeButton(u"Ask first\u2026"_qs, u"questionmark.circle"_qs, false,
+                                  [this] { m_view.edit([](ActionRule& step) { step.confirms = !step.confirms; }); });
+    buttonRow->addWidget(m_onlyIf);
+    buttonRow->addWidget(m_askFirst);
+    buttonRow->addStretch(1);
+
+    m_stack = new QWidget(this);
+    auto* stack = new QVBoxLayout(m_stack);
+    stack->setContentsMargins(0, 2, 0, 0);
+    stack->setSpacing(3);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setSpacing(6);
+    QFont tracked = Theme::font(Theme::Font::tag);
+    tracked.setWeight(QFont::Medium);
+    tracked.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    m_header = new QLabel(m_stack);
+    m_header->setFont(tracked);
+    Theme::setInk(m_header, Theme::colour(Theme::Colour::inkTertiary, this));
+    m_remove = new ChromeButton(QString(), u"xmark"_qs, false,
+                                [this] { m_view.edit([](ActionRule& step) { step.condition.reset(); }); });
+    headerRow->addWidget(m_header);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_remove);
+    stack->addLayout(headerRow);
+
+    // The setters look the condition up again: one removed meanwhile is left alone.
+    m_subject = new InspectorMenu({}, u"Choose one"_qs, [this](const QString& key) {
+        const KScreenPtr screen = m_view.stepScreen();
+        const KelvasterProjectPtr project = m_view.store().project();
+        m_view.edit([&](ActionRule& step) {
+            if (step.condition) ConditionRules::setSubject(*step.condition, key, *project, screen);
+        });
+    });
+    m_column = new InspectorMenu({}, u"\u2014"_qs, [this](const QString& choice) {
+        m_view.edit([&](ActionRule& step) {
+            if (step.condition) step.condition->column = ConditionRules::columnOfChoice(choice);
+        });
+    });
+    m_test = new InspectorMenu({}, u"\u2014"_qs, [this](const QString& key) {
+        const auto test = enumFromRaw<ConditionTest>(key);
+        m_view.edit([&](ActionRule& step) {
+            if (step.condition && test) step.condition->test = *test;
+        });
+    });
+    m_value = new InspectorTextField(QString(), false, m_stack);
+    connect(m_value, &InspectorTextField::textEdited, this, [this](const QString& text) {
+        m_view.edit([&](ActionRule& step) {
+            if (step.condition) step.condition->value = text;
+        });
+    });
+    for (QWidget* field : std::initializer_list<QWidget*>{m_subject, m_column, m_test, m_value}) {
+        field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        stack->addWidget(field);
+    }
+
+    outer->addWidget(m_buttons);
+    outer->addWidget(m_stack);
+}
+
+void ConditionEditor::refresh(const ActionRule& step)
+{
+    const ActionConditionPtr condition = step.condition;
+    m_buttons->setVisible(!condition);
+    m_stack->setVisible(bool(condition));
+    m_askFirst->setTitle(step.confirms ? u"Asks first \u2713"_qs : u"Ask first\u2026"_qs);
+    if (!condition) return;
+
+    const KelvasterProject& project = *m_view.store().project();
+    m_header->setText(ConditionRules::header(step.verb));
+    m_remove->setVisible(step.verb != ActionVerb::branch);
+
+    QList<InspectorMenu::Item> subjects;
+    for (const ConditionSubject& subject : ConditionRules::subjects(project, m_view.stepScreen()))
+        subjects.append({subject.key, subject.title, subject.symbol, subject.leadingSymbol});
+    m_subject->setItems(subjects, u"Choose one"_qs);
+    m_subject->setSelection(ConditionRules::subjectKey(*condition));
+
+    const std::optional<QStringList> columns = ConditionRules::columns(project, *condition);
+    m_column->setVisible(columns.has_value());
+    if (columns) {
+        QList<InspectorMenu::Item> items{{QString(), u"its text"_qs, {}, {}}};
+        for (const QString& column : *columns) items.append({column, column, {}, {}});
+        m_column->setItems(items, u"\u2014"_qs);
+        m_column->setSelection(condition->column.value_or(QString()));
+    }
+
+    QList<InspectorMenu::Item> tests;
+    for (const ConditionTest test : ConditionRules::offeredTests(*condition))
+        tests.append({conditionTestKey(test), ConditionRules::testTitle(test), {}, {}});
+    m_test->setItems(tests, u"\u2014"_qs);
+    m_test->setSelection(conditionTestKey(condition->test));
+
+    m_value->setVisible(ActionCondition::needsValue(condition->test));
+    m_value->setText(condition->value);
+}
+
+} // namespace kv

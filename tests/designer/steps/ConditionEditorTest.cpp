@@ -1,0 +1,133 @@
+#include "designer/steps/GapsEditorSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/steps/ConditionEditor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+TEST(ConditionEditorTest, AddEditAndRemoveAConditionAndAskFirst)
+{
+    GapsEditorFixture f(ActionVerb::showAlert);
+    ConditionEditor* editor = f.view->conditionEditor();
+    EXPECT_TRUE(editor->buttons()->isVisibleTo(f.view));
+    EXPECT_FALSE(editor->stack()->isVisibleTo(f.view));
+    EXPECT_EQ(editor->onlyIfButton()->title(), u"Only if\u2026"_qs);
+    EXPECT_EQ(editor->askFirstButton()->title(), u"Ask first\u2026"_qs);
+
+    QTest::mouseClick(editor->askFirstButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.step()->confirms);
+    EXPECT_EQ(editor->askFirstButton()->title(), u"Asks first \u2713"_qs);
+
+    f.tick();
+    QTest::mouseClick(editor->onlyIfButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.step()->condition);
+    EXPECT_EQ(f.step()->condition->subjectObjectID, f.named(u"Label"_qs)->id);
+    EXPECT_EQ(f.step()->condition->test, ActionCondition::Test::isNotEmpty);
+    EXPECT_TRUE(editor->stack()->isVisibleTo(f.view));
+    EXPECT_FALSE(editor->buttons()->isVisibleTo(f.view));
+    EXPECT_EQ(editor->header()->text(), u"ONLY IF"_qs);
+    EXPECT_TRUE(editor->removeButton()->isVisibleTo(f.view));
+    EXPECT_EQ(editor->subjectMenu()->shownText().endsWith(u"Label"_qs), true);
+    EXPECT_EQ(editor->testMenu()->shownText(), u"is not empty"_qs);
+    EXPECT_FALSE(editor->valueField()->isVisibleTo(f.view));
+    EXPECT_FALSE(editor->columnMenu()->isVisibleTo(f.view));
+
+    f.tick();
+    GapsEditorFixture::choose(editor->testMenu(), u"contains"_qs);
+    EXPECT_EQ(f.step()->condition->test, ActionCondition::Test::contains);
+    ASSERT_TRUE(editor->valueField()->isVisibleTo(f.view));
+    f.tick();
+    editor->valueField()->edit()->setFocus();
+    QTest::keyClicks(editor->valueField()->edit(), u"VIP"_qs);
+    EXPECT_EQ(f.step()->condition->value, u"VIP"_qs);
+    f.tick();
+    GapsEditorFixture::choose(editor->testMenu(), u"is empty"_qs);
+    EXPECT_FALSE(editor->valueField()->isVisibleTo(f.view));
+    EXPECT_EQ(f.step()->condition->value, u"VIP"_qs);
+
+    // A list box bound to a table offers its own text and the table's columns.
+    f.tick();
+    GapsEditorFixture::choose(editor->subjectMenu(), u"ListBox"_qs);
+    ASSERT_TRUE(editor->columnMenu()->isVisibleTo(f.view));
+    EXPECT_EQ(GapsEditorFixture::titles(editor->columnMenu()),
+              (QStringList{u"its text"_qs, u"Name"_qs, u"Price"_qs}));
+    f.tick();
+    GapsEditorFixture::choose(editor->columnMenu(), u"Price"_qs);
+    EXPECT_EQ(f.step()->condition->column, u"Price"_qs);
+    f.tick();
+    GapsEditorFixture::choose(editor->columnMenu(), u"its text"_qs);
+    EXPECT_FALSE(f.step()->condition->column);
+
+    f.tick();
+    QTest::mouseClick(editor->removeButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.step()->condition);
+    EXPECT_TRUE(f.step()->confirms);
+    EXPECT_TRUE(editor->buttons()->isVisibleTo(f.view));
+
+    // Each change was one undo step.
+    f.store->undo();
+    ASSERT_TRUE(f.step()->condition);
+    EXPECT_EQ(editor->testMenu()->shownText(), u"is empty"_qs);
+}
+
+TEST(ConditionEditorTest, AVariableSubjectOffersNineTestsAndNoColumns)
+{
+    GapsEditorFixture f(ActionVerb::showAlert);
+    ConditionEditor* editor = f.view->conditionEditor();
+    QTest::mouseClick(editor->onlyIfButton(), Qt::LeftButton);
+    f.tick();
+    GapsEditorFixture::choose(editor->subjectMenu(), u"ListBox"_qs);
+    f.tick();
+    GapsEditorFixture::choose(editor->testMenu(), u"has a selected row"_qs);
+    f.tick();
+    GapsEditorFixture::choose(editor->subjectMenu(), u"total"_qs);
+    EXPECT_EQ(f.step()->condition->variableName, u"total"_qs);
+    EXPECT_FALSE(f.step()->condition->subjectObjectID);
+    EXPECT_EQ(f.step()->condition->test, ActionCondition::Test::isNotEmpty);
+    EXPECT_EQ(editor->testMenu()->items().size(), 9);
+    EXPECT_FALSE(GapsEditorFixture::titles(editor->testMenu()).contains(u"has a selected row"_qs));
+    EXPECT_FALSE(editor->columnMenu()->isVisibleTo(f.view));
+}
+
+TEST(ConditionEditorTest, ABranchsQuestionCannotBeRemovedAndADeletedSubjectShowsAsMissing)
+{
+    GapsEditorFixture f(ActionVerb::branch);
+    ConditionEditor* editor = f.view->conditionEditor();
+    EXPECT_TRUE(f.view->rows().isEmpty());
+    QTest::mouseClick(editor->onlyIfButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->header()->text(), u"THE QUESTION"_qs);
+    EXPECT_FALSE(editor->removeButton()->isVisibleTo(f.view));
+
+    f.tick();
+    GapsEditorFixture::choose(editor->subjectMenu(), u"ListBox"_qs);
+    f.tick();
+    GapsEditorFixture::choose(editor->columnMenu(), u"Price"_qs);
+    const QUuid list = f.named(u"ListBox"_qs)->id;
+    EXPECT_EQ(editor->columnMenu()->shownText(), u"Price"_qs);
+
+    // The column is dropped from the table elsewhere: the menu says a column is wanted, the step keeps it.
+    f.tick();
+    f.store->project()->schema.tableNamed(u"Orders"_qs)->columns.removeLast();
+    f.store->markChanged();
+    EXPECT_EQ(GapsEditorFixture::titles(editor->columnMenu()), (QStringList{u"its text"_qs, u"Name"_qs}));
+    EXPECT_EQ(editor->columnMenu()->shownText(), u"\u2014"_qs);
+    EXPECT_EQ(f.step()->condition->column, u"Price"_qs);
+    f.tick();
+    f.store->select(f.named(u"ListBox"_qs));
+    f.store->deleteSelection();
+    EXPECT_EQ(f.step()->condition->subjectObjectID, list);
+    EXPECT_EQ(editor->subjectMenu()->shownText(), u"Choose one"_qs);
+    EXPECT_FALSE(editor->columnMenu()->isVisibleTo(f.view));
+    EXPECT_FALSE(GapsEditorFixture::titles(editor->subjectMenu()).contains(u"ListBox"_qs));
+}

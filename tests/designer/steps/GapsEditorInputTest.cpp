@@ -1,0 +1,94 @@
+#include "designer/steps/GapsEditorSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "designer/FieldKit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+void typeGapsInput(QLineEdit* edit, const QString& text, bool pressReturn)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    if (pressReturn) QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+// What is typed wrong is refused with a sentence under the gaps, and the step keeps its last good value.
+TEST(GapsEditorInputTest, NumbersRadiiAndCoordinatesTypedWrongKeepTheLastGoodValue)
+{
+    GapsEditorFixture sort(ActionVerb::sortList);
+    auto* column = sort.view->field(u"Column"_qs)->findChild<QLineEdit*>();
+    if (!column) column = qobject_cast<InspectorNumberField*>(sort.view->field(u"Column"_qs))->edit();
+    typeGapsInput(column, u"2"_qs, true);
+    EXPECT_EQ(sort.step()->numberValue, 2);
+    EXPECT_TRUE(sort.view->warning().isEmpty());
+    sort.tick();
+    typeGapsInput(column, u"two"_qs, true);
+    EXPECT_EQ(sort.step()->numberValue, 2);
+    EXPECT_FALSE(sort.view->warning().isEmpty());
+
+    GapsEditorFixture watch(ActionVerb::watchRadius);
+    auto* radius = watch.view->field(u"Radius"_qs)->findChild<InspectorNumberField*>();
+    EXPECT_EQ(radius->value(), 200);
+    EXPECT_EQ(watch.step()->numberValue, 0);
+    typeGapsInput(radius->edit(), u"500"_qs, true);
+    EXPECT_EQ(watch.step()->numberValue, 500);
+    watch.tick();
+    typeGapsInput(radius->edit(), u"-5"_qs, true);
+    EXPECT_EQ(watch.step()->numberValue, 500);
+    EXPECT_EQ(watch.view->warning(), u"A radius is a distance: type 0 or more metres."_qs);
+
+    GapsEditorFixture pin(ActionVerb::addPin);
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(pin.view->field(u"Where"_qs)), u"A coordinate"_qs);
+    ASSERT_EQ(pin.view->rowLabels(), (QStringList{u"Map"_qs, u"Where"_qs, u"Coordinate"_qs, u"Title"_qs}));
+    auto* coordinate = qobject_cast<InspectorTextField*>(pin.view->field(u"Coordinate"_qs));
+    EXPECT_EQ(coordinate->edit()->placeholderText(), u"48.13, 11.57"_qs);
+    pin.tick();
+    typeGapsInput(coordinate->edit(), u"48.13, 11.57"_qs, false);
+    EXPECT_EQ(pin.step()->place, u"48.13, 11.57"_qs);
+    pin.tick();
+    QTest::keyClicks(coordinate->edit(), u"x"_qs);
+    EXPECT_EQ(pin.step()->place, u"48.13, 11.57"_qs);
+    EXPECT_EQ(pin.view->warning(), u"\u201C48.13, 11.57x\u201D is no coordinate: write the latitude and the "
+                                   u"longitude, as 48.13, 11.57."_qs);
+    // A cleared field is a place of its own: nothing yet.
+    pin.tick();
+    typeGapsInput(coordinate->edit(), QString(), false);
+    EXPECT_EQ(pin.step()->place, QString());
+    EXPECT_TRUE(pin.view->warning().isEmpty());
+}
+
+TEST(GapsEditorInputTest, TheFormulaIsExplainedOrItsErrorShownWhileTyping)
+{
+    GapsEditorFixture f(ActionVerb::calculate);
+    QWidget* gap = f.view->field(u"Formula"_qs);
+    auto* hint = gap->findChild<QLabel*>(u"formulaHint"_qs);
+    auto* text = gap->findChild<InspectorTextField*>();
+    EXPECT_TRUE(hint->text().startsWith(u"Field names, + \u2212 \u00D7 \u00F7 ( ) and round(x, 2). Here: "_qs));
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
+    text->edit()->setFocus();
+    const qint64 revision = f.store->revision();
+    QTest::keyClicks(text->edit(), u"Total"_qs);
+    EXPECT_EQ(f.store->revision(), revision + 5);
+    EXPECT_EQ(hint->text(), u"Nothing on this screen is called \u201CTotal\u201D."_qs);
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTest::keyClicks(text->edit(), u" +"_qs);
+    EXPECT_EQ(f.step()->stringValue, u"Total +"_qs);
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(text->edit()->hasFocus());
+    typeGapsInput(text->edit(), u"Slider * 2"_qs, false);
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(hint->text().isEmpty());
+}

@@ -1,0 +1,100 @@
+#include "designer/steps/GapsEditorSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "designer/FieldKit.h"
+#include "designer/steps/ConditionEditor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// How many pixels of the rectangle are near the colour.
+int gapsPixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40 &&
+                std::abs(pixel.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+// Saves the view's picture under the name when KV_GAPS_PICTURES names a folder, to look at.
+void keepGapsPicture(const GapsEditorFixture& f, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KV_GAPS_PICTURES");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QTest::qWait(50);
+    f.view->grab().save(QDir(folder).filePath(name + u".png"_qs));
+}
+
+} // namespace
+
+// A wired value is written in the accent; a formula that names nothing on the screen in red.
+TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
+{
+    GapsEditorFixture route(ActionVerb::openDirections);
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(route.view->field(u"To"_qs)), u"Map  \u00B7  Map"_qs);
+    route.tick();
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(route.view->field(u"By"_qs)), u"Walking"_qs);
+    QTest::mouseClick(route.view->conditionEditor()->findChild<QAbstractButton*>(), Qt::LeftButton);
+    keepGapsPicture(route, u"map-route"_qs);
+
+    GapsEditorFixture alert(ActionVerb::showAlert);
+    QWidget* gap = alert.view->field(u"Text"_qs);
+    QMenu* menu = gap->findChild<QToolButton*>(u"wireMenu"_qs)->menu();
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        if (action->data().toString() == u"Slider.Value"_qs) action->trigger();
+    auto* wired = gap->findChild<QLabel*>(u"wiredValue"_qs);
+    ASSERT_EQ(wired->text(), u"Slider.Value"_qs);
+    QTest::qWait(20);
+    const QImage picture = alert.view->grab().toImage();
+    const QRect wiredRect(wired->mapTo(alert.view, QPoint(0, 0)), wired->size());
+    EXPECT_GT(gapsPixelsNear(picture, wiredRect, QColor(0x3D, 0x8B, 0xFF)), 5);
+
+    GapsEditorFixture calculate(ActionVerb::calculate);
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(calculate.view->field(u"Into"_qs)),
+                              u"Label  \u00B7  Label"_qs);
+    calculate.tick();
+    QTest::keyClicks(calculate.view->field(u"Formula"_qs)->findChild<InspectorTextField*>()->edit(),
+                     u"Price * 2"_qs);
+    QTest::qWait(20);
+    auto* hint = calculate.view->field(u"Formula"_qs)->findChild<QLabel*>(u"formulaHint"_qs);
+    const QImage formula = calculate.view->grab().toImage();
+    const QRect hintRect(hint->mapTo(calculate.view, QPoint(0, 0)), hint->size());
+    EXPECT_GT(gapsPixelsNear(formula, hintRect, QColor(Qt::red)), 5);
+    keepGapsPicture(calculate, u"calculate"_qs);
+
+    GapsEditorFixture open(ActionVerb::openScreen);
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(open.view->field(u"Screen"_qs)), u"Detail"_qs);
+    keepGapsPicture(open, u"open-screen"_qs);
+
+    GapsEditorFixture save(ActionVerb::saveRecord);
+    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(save.view->field(u"Table"_qs)->findChild<InspectorMenu*>()),
+                              u"Orders"_qs);
+    keepGapsPicture(save, u"save-record"_qs);
+
+    GapsEditorFixture choose(ActionVerb::choose);
+    QTest::keyClicks(choose.view->field(u"Look at"_qs)->findChild<InspectorTextField*>()->edit(), u"Size"_qs);
+    choose.tick();
+    QTest::mouseClick(choose.view->field(u"Cases"_qs)->findChild<QAbstractButton*>(), Qt::LeftButton);
+    choose.tick();
+    QTest::mouseClick(choose.view->field(u"Cases"_qs)->findChild<QAbstractButton*>(), Qt::LeftButton);
+    keepGapsPicture(choose, u"choose-cases"_qs);
+}
