@@ -57,6 +57,21 @@ struct StepBuilders
     static Steps fillFormFromList(const ObjectPtr& list, const ObjectPtr& screen);
     static Steps lookUpIntoField(const ObjectPtr& field, const DatabaseTable& table);
 
+    // The control families' own shapes.
+    static Steps rememberSwitch(const ObjectPtr& theSwitch, const QString& preference);
+    static Steps lookupPicked(const ObjectPtr& field, const DatabaseTable& table, const ObjectPtr& picker,
+                              const QString& key, const QString& result);
+    static Steps lookupRecognised(const ObjectPtr& target, const DatabaseTable& table, const ObjectPtr& camera);
+    static Steps modelPartsView(const ObjectPtr& model, ActionVerb verb, const QString& view);
+    static Steps putTappedPart(const ObjectPtr& label, const ObjectPtr& model, const QString& column);
+    static Steps dropPinAtTouch(const ObjectPtr& map);
+    static Steps distanceToPin(const ObjectPtr& target, const ObjectPtr& map);
+    static Steps dropPinAtPhone(const ObjectPtr& map);
+    static Steps removeSelectedPin(const ObjectPtr& map);
+    static Steps searchCafes(const ObjectPtr& map);
+    static Steps watchSelectedPin(const ObjectPtr& map);
+    static Steps nearPinMessage();
+
     // A value reference that reads a property of the object; nothing else set.
     static ValueRef readingOf(const KelvasterObject& object, ValueRef::Property property);
 };

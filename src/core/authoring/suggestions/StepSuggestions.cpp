@@ -348,6 +348,7 @@ QList<StepOffer> StepSuggestions::offers(const StepOwner& owner, const ScreenPtr
         appendScreenOffers(c, list);
         break;
     default:
+        appendControlOffers(c, list);
         break;
     }
 

@@ -95,6 +95,16 @@ struct StepSuggestions
     static StepOffer deleteRecordOffer(const ListBoxPtr& list, const QString& table,
                                        const QList<ListBoxPtr>& listBoxes, bool isSheet);
 
+    // Lookups of the control families.
+    static ObjectPtr fieldForSwitch(const QList<ObjectPtr>& fields, const KelvasterObject& theSwitch);
+    static std::optional<QString> firstOtherColumn(const QStringList& columns, const QString& name);
+    static std::optional<DatabaseTable> firstOtherMultiColumnTable(const QList<DatabaseTable>& tables,
+                                                                   const std::optional<QString>& cameraTable);
+    static std::optional<DatabaseColumn> firstDateColumn(const QList<DatabaseColumn>& columns);
+    static std::optional<QString> firstDateLikeName(const QStringList& names);
+    static StepOffer dropPinOffer(const ObjectPtr& map, const QString& word);
+    static StepOffer distanceToPinOffer(const ObjectPtr& readout, const ObjectPtr& map);
+
     // Objects of a run of form fields, by class: text fields include text areas; the rest compare
     // the exact class.
     static QList<TextFieldPtr> textFieldObjects(const QList<ObjectPtr>& objects);

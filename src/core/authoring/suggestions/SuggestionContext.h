@@ -32,5 +32,8 @@ struct SuggestionContext
 
 // The button family, word groups first.
 void appendButtonOffers(const SuggestionContext& context, QList<StepOffer>& offers);
+// The families of the other controls, chosen by the object's exact class; false for a class
+// without a family of its own here.
+bool appendControlOffers(const SuggestionContext& context, QList<StepOffer>& offers);
 
 } // namespace kv
