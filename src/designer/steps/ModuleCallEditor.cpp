@@ -288,6 +288,10 @@ void ModuleCallEditor::rebuildRows()
 
 void ModuleCallEditor::refresh()
 {
+    // Undo brings back a project read from its snapshot: follow the step and screen of the same ids.
+    if (const auto current = findStep(m_store.ownerSteps(m_owner), m_step->id)) m_step = current;
+    if (m_screen)
+        if (const auto current = m_store.project()->screen(m_screen->id)) m_screen = current;
     const auto& project = *m_store.project();
     // The module menu, made again only when what it offers changes.
     const auto offered = offeredModules(project, m_owner);

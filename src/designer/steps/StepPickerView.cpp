@@ -271,6 +271,9 @@ QWidget* StepPickerView::everyStep(const KelvasterProject& project)
 void StepPickerView::refresh()
 {
     const auto& project = *m_store.project();
+    // Undo brings back a project read from its snapshot: follow the screen of the same id.
+    if (m_screen)
+        if (const auto current = project.screen(m_screen->id)) m_screen = current;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("stepPickerContent"));

@@ -143,6 +143,19 @@ TEST(ModuleCallEditor, ArgumentsStayWhenAnotherModuleIsChosen)
     EXPECT_EQ(f.editor->literalField(u"Who"_qs)->text(), u"Ann"_qs);
 }
 
+TEST(ModuleCallEditor, AfterUndoItEditsTheStepOfTheRestoredProject)
+{
+    CallFixture f;
+    const auto owner = StepOwner::handler(f.button->id, ActionTrigger::tapped);
+    f.editor->chooseModule(f.greet->id);
+    f.store->undo();
+    ASSERT_EQ(f.store->ownerSteps(owner).size(), 1);
+    EXPECT_FALSE(f.store->ownerSteps(owner).first()->moduleID.has_value());
+    EXPECT_EQ(f.editor->moduleButton()->title(), u"New Module"_qs);
+    f.editor->chooseModule(f.other->id);
+    EXPECT_EQ(f.store->ownerSteps(owner).first()->moduleID, f.other->id);
+}
+
 TEST(ModuleCallEditor, NewModuleIsMadeCalledAndOpened)
 {
     CallFixture f;
