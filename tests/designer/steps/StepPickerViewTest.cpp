@@ -182,6 +182,9 @@ TEST(StepPicker, OneFamilyOpensAtATime)
     EXPECT_EQ(f.picker->openFamily(), ActionVerbGroup::navigation);
     EXPECT_TRUE(f.rowTitles(u"Every step"_qs).contains(u"Go Back"_qs));
     EXPECT_FALSE(f.rowTitles(u"Every step"_qs).contains(u"Save Record to"_qs));
+    f.click(u"Go Back"_qs, u"Every step"_qs);
+    EXPECT_EQ(f.handlerVerbs(), QList<V>{V::goBack});
+    EXPECT_EQ(f.picker->openFamily(), ActionVerbGroup::navigation); // a pick leaves the family open
     f.click(u"Navigation"_qs, u"Every step"_qs);
     EXPECT_FALSE(f.picker->openFamily().has_value());
     EXPECT_FALSE(f.rowTitles(u"Every step"_qs).contains(u"Go Back"_qs));

@@ -96,9 +96,9 @@ void appendListOffers(const SuggestionContext& c, Offers& offers)
                                            }));
         }
         // The row offers.
-        const auto variables =
-            ProjectVariable::visible(c.screen ? std::optional(c.screen->id) : std::nullopt, std::nullopt,
-                                     c.project.variables);
+        std::optional<QUuid> screenID;
+        if (c.screen) screenID = c.screen->id;
+        const auto variables = ProjectVariable::visible(screenID, std::nullopt, c.project.variables);
         if (!list->boundTable) return;
         const QString bound = *list->boundTable;
         if (!variables.isEmpty()) {

@@ -30,12 +30,15 @@ bool lookupIsBoundClass(ObjectKind kind)
 }
 
 // Whether one of the top-level steps has the verb and names the screen in the given field.
-bool lookupStepsName(const QList<ActionRulePtr>& steps, std::initializer_list<ActionVerb> verbs,
-                     const std::optional<QUuid>& id, bool bySource)
+// A null id stands for no screen: then a step that names nothing matches.
+bool lookupStepsName(const QList<ActionRulePtr>& steps, std::initializer_list<ActionVerb> verbs, const QUuid* id,
+                     bool bySource)
 {
     return std::ranges::any_of(steps, [&](const ActionRulePtr& step) {
         if (std::ranges::find(verbs, step->verb) == verbs.end()) return false;
-        return (bySource ? step->sourceObjectID : step->targetObjectID) == id;
+        const auto& named = bySource ? step->sourceObjectID : step->targetObjectID;
+        if (!id) return !named.has_value();
+        return named.has_value() && *named == *id;
     });
 }
 
@@ -104,7 +107,7 @@ QString StepSuggestions::buttonWords(const KelvasterObject& object)
 
 bool StepSuggestions::handlersFillScreen(const QList<ScreenPtr>& screens, const ScreenPtr& screen)
 {
-    const std::optional<QUuid> id = screen ? std::optional(screen->id) : std::nullopt;
+    const QUuid* id = screen ? &screen->id : nullptr;
     for (const auto& each : screens)
         for (const auto& object : each->allObjects())
             for (const auto& handler : object->handlers)
@@ -114,7 +117,7 @@ bool StepSuggestions::handlersFillScreen(const QList<ScreenPtr>& screens, const 
 
 bool StepSuggestions::modulesFillScreen(const QList<std::shared_ptr<KelvaModule>>& modules, const ScreenPtr& screen)
 {
-    const std::optional<QUuid> id = screen ? std::optional(screen->id) : std::nullopt;
+    const QUuid* id = screen ? &screen->id : nullptr;
     return std::ranges::any_of(modules, [&](const auto& module) {
         return lookupStepsName(module->steps, {ActionVerb::fillFormFromRow}, id, true);
     });
@@ -126,9 +129,9 @@ bool StepSuggestions::isShownAsSheet(const KelvasterProject& project, const Scre
     for (const auto& each : project.screens)
         for (const auto& object : each->allObjects())
             for (const auto& handler : object->handlers)
-                if (lookupStepsName(handler->steps, {ActionVerb::presentModal}, screen->id, false)) return true;
+                if (lookupStepsName(handler->steps, {ActionVerb::presentModal}, &screen->id, false)) return true;
     return std::ranges::any_of(project.modules, [&](const auto& module) {
-        return lookupStepsName(module->steps, {ActionVerb::presentModal}, screen->id, false);
+        return lookupStepsName(module->steps, {ActionVerb::presentModal}, &screen->id, false);
     });
 }
 
@@ -220,7 +223,7 @@ StepSuggestions::ListBoxPtr StepSuggestions::sourceList(const QList<ListBoxPtr>&
                                                          const KelvasterProject& project, const ScreenPtr& screen)
 {
     if (!listBoxes.isEmpty()) return listBoxes.first();
-    const std::optional<QUuid> id = screen ? std::optional(screen->id) : std::nullopt;
+    const QUuid* id = screen ? &screen->id : nullptr;
     for (const auto& each : project.screens)
         for (const auto& object : each->allObjects())
             for (const auto& handler : object->handlers)
