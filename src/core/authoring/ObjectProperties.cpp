@@ -482,6 +482,8 @@ ObjectPropertiesClass propertiesClassOf(const KelvasterObject& object)
         return {u"Canvas"_qs, &prow::canvasProperties(), prow::canvasFooter()};
     case ObjectKind::model:
         return {u"Model"_qs, &prow::modelProperties(), prow::modelFooter()};
+    case ObjectKind::document:
+        return {u"Document"_qs, &prow::documentProperties(), prow::documentFooter()};
     default:
         return {};
     }
@@ -526,9 +528,10 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key)
     return nullptr;
 }
 
-std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
-                                               const PropertyValue& value)
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
+                                               KelvasterObject& object, const PropertyValue& value)
 {
+    if (property.writeIn) return property.writeIn(project, object, value);
     return property.write(object, value);
 }
 

@@ -64,6 +64,10 @@ struct ObjectProperty
     std::function<PropertyValue(const KelvasterObject&)> read;
     // Stores the value after the property's clamps; the sentence that says why when it refuses.
     std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> write;
+    // Used in place of `write` where the setter looks into the project (another control's table).
+    std::function<std::expected<PropertyFollowUp, QString>(const KelvasterProject&, KelvasterObject&,
+                                                           const PropertyValue&)>
+        writeIn;
     // Whether the row is offered for the object as it is now; none: always. A row not offered
     // keeps its property as it is.
     std::function<bool(const KelvasterObject&)> offered;
@@ -105,8 +109,8 @@ QList<const ObjectProperty*> all(const KelvasterObject& object);
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 
 // Writes the value through the property's setter.
-std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
-                                               const PropertyValue& value);
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
+                                               KelvasterObject& object, const PropertyValue& value);
 
 // A list box's design row added at the end ("Row n", then an empty cell per further heading), or
 // its last one removed (nothing without rows).

@@ -311,6 +311,8 @@ const QList<ObjectProperty>& canvasProperties();
 QString canvasFooter();
 const QList<ObjectProperty>& modelProperties();
 QString modelFooter();
+const QList<ObjectProperty>& documentProperties();
+QString documentFooter();
 
 } // namespace prow
 

@@ -4,6 +4,7 @@
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KMap.h"
@@ -19,6 +20,7 @@
 #include "designer/inspector/CalendarSection.h"
 #include "designer/inspector/CameraSection.h"
 #include "designer/inspector/CanvasSection.h"
+#include "designer/inspector/DocumentSection.h"
 #include "designer/inspector/ModelSection.h"
 #include "designer/inspector/MapPinsEditor.h"
 #include "designer/inspector/MapSection.h"
@@ -129,6 +131,9 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
                 ModelSection::addImportButton(store, object, row);
                 column->addWidget(ModelSection::partsRow(store, object, this));
             }
+        } else if (object->kind() == ObjectKind::document) {
+            if (property->key == u"source")
+                if (auto* file = DocumentSection::fileRow(store, object, this)) column->addWidget(file);
         } else if (object->kind() == ObjectKind::camera) {
             if (property->key == u"boundTable") {
                 if (auto* columns = CameraSection::columnsRow(store, object, this)) column->addWidget(columns);
@@ -272,6 +277,8 @@ QString ClassSection::extrasSignature(const KelvasterProject& project, const Kel
         return CanvasSection::signature(project, static_cast<const KCanvas&>(object));
     case ObjectKind::model:
         return ModelSection::signature(project, static_cast<const KModel&>(object));
+    case ObjectKind::document:
+        return DocumentSection::signature(static_cast<const KDocument&>(object));
     case ObjectKind::tabItem: {
         QString names;
         for (const auto& screen : project.screens)

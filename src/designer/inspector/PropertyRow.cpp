@@ -164,7 +164,7 @@ void PropertyRow::commitPending()
 bool PropertyRow::writeProperty(ProjectStore& store, KelvasterObject& object, const ObjectProperty& property,
                                 const PropertyValue& value)
 {
-    const auto written = ObjectProperties::write(property, object, value);
+    const auto written = ObjectProperties::write(property, *store.project(), object, value);
     if (!written) {
         store.setStatusMessage(written.error());
         return false;
