@@ -383,9 +383,7 @@ const QList<ObjectProperty>& spacerProperties()
 const QList<ObjectProperty>& listBoxProperties()
 {
     static const QList<ObjectProperty> rows = [] {
-        ObjectProperty height =
-            prow::numberRow<KListBox>(u"height"_qs, u"Height"_qs, &KListBox::height, prow::NumberRule::size);
-        height.editable = [](const KelvasterObject& o) { return !o.fillsHeight; };
+        ObjectProperty height = prow::heightRow<KListBox>(&KListBox::height);
         ObjectProperty headings =
             prow::textListRow<KListBox>(u"columnHeadings"_qs, u"Columns"_qs, &KListBox::columnHeadings);
         headings.caption = u"Column"_qs;

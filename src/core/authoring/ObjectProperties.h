@@ -116,6 +116,11 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, c
 // its last one removed (nothing without rows).
 void addListBoxRow(KelvasterObject& listBox);
 void removeListBoxRow(KelvasterObject& listBox);
+// A list box's column share as a percentage, set to at least 5 %; the other columns keep theirs.
+double listBoxWidthPercent(const KelvasterObject& listBox, qsizetype column);
+void setListBoxWidthPercent(KelvasterObject& listBox, qsizetype column, double percent);
+// Every column the same share again.
+void equalListBoxWidths(KelvasterObject& listBox);
 
 // Why the object cannot be given the name, already trimmed: none when it can. Screens need a name
 // no other screen has; other objects one that no other object of their screen has.

@@ -21,6 +21,7 @@
 #include "designer/inspector/CameraSection.h"
 #include "designer/inspector/CanvasSection.h"
 #include "designer/inspector/DocumentSection.h"
+#include "designer/inspector/ListBoxSection.h"
 #include "designer/inspector/ModelSection.h"
 #include "designer/inspector/MapPinsEditor.h"
 #include "designer/inspector/MapSection.h"
@@ -130,6 +131,13 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
             } else if (property->key == u"file") {
                 ModelSection::addImportButton(store, object, row);
                 column->addWidget(ModelSection::partsRow(store, object, this));
+            }
+        } else if (object->kind() == ObjectKind::listBox) {
+            if (property->key == u"columnHeadings") {
+                auto* widths = new ListBoxWidths(store, object, this);
+                column->addWidget(new InspectorRow(u"Widths"_qs, widths, this));
+                m_syncs.append([widths] { widths->sync(); });
+                column->addWidget(ListBoxSection::tableRow(store, object, this));
             }
         } else if (object->kind() == ObjectKind::document) {
             if (property->key == u"source")
@@ -266,7 +274,7 @@ QString ClassSection::extrasSignature(const KelvasterProject& project, const Kel
     case ObjectKind::imageView:
         return static_cast<const KImageView&>(object).backgroundColor.isEmpty() ? u"none"_qs : QString();
     case ObjectKind::listBox:
-        return QString::number(static_cast<const KListBox&>(object).rows.size());
+        return ListBoxSection::signature(project, object);
     case ObjectKind::calendar:
         return CalendarSection::hintText(project, static_cast<const KCalendar&>(object));
     case ObjectKind::map:

@@ -8,6 +8,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/inspector/ClassSection.h"
+#include "designer/inspector/ListBoxSection.h"
 #include "designer/inspector/PropertyRow.h"
 #include "support/QStringPrinting.h"
 
@@ -166,6 +167,62 @@ TEST(BoardSections, ADocumentReadsAColumnOfTheControlItIsGivenAndKeepsItWhileSho
     EXPECT_EQ(document->links, KDocument::LinkBehaviour::app);
     EXPECT_TRUE(f.inspector->findChild<QLabel*>(u"sectionHelp"_qs)->text().endsWith(
         u"When Links say \"Ask the app\", a tapped link becomes the document's Text and Link Tapped runs."));
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(BoardSections, AListBoxSharesItsWidthInPercentAndBindsATableThroughTheStore)
+{
+    InspectorFixture f({{ObjectKind::listBox, u"Orders list"_qs}});
+    boardSectionsAddTable(f, u"Orders"_qs, {u"Customer"_qs, u"Total"_qs});
+    const auto list = std::static_pointer_cast<KListBox>(f.named(u"Orders list"_qs));
+    list->columnHeadings.clear();
+    list->columnWidths.clear();
+    f.select(list);
+    auto* widths = f.inspector->findChild<ListBoxWidths*>();
+    ASSERT_TRUE(widths);
+    ASSERT_EQ(widths->count(), 1);
+    EXPECT_EQ(widths->columnName(0), u"Column 1");
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"100");
+
+    list->columnHeadings = {u"A"_qs, u"B"_qs, u"C"_qs};
+    f.store->markChanged();
+    widths = f.inspector->findChild<ListBoxWidths*>();
+    ASSERT_EQ(widths->count(), 3);
+    EXPECT_EQ(widths->columnName(2), u"C");
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"33.33");
+    auto* first = widths->field(0)->edit();
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, u"50"_qs);
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_EQ(list->columnWidths.size(), 3);
+    EXPECT_DOUBLE_EQ(list->columnWidths[0], 50);
+    EXPECT_NEAR(list->columnWidths[1], 100.0 / 3, 1e-9);
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"42.86"); // 50 of 116.67
+    first->selectAll();
+    QTest::keyClicks(first, u"-3"_qs);
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(list->columnWidths[0], 5);
+    f.inspector->findChild<ChromeButton*>(u"equalWidths"_qs)->click();
+    EXPECT_TRUE(list->columnWidths.isEmpty());
+
+    auto* table = f.inspector->findChild<InspectorMenu*>(u"listBoxTable"_qs);
+    ASSERT_TRUE(table);
+    const qint64 revision = f.store->revision();
+    table->choose(1);
+    EXPECT_EQ(list->boundTable, u"Orders");
+    EXPECT_EQ(list->columnHeadings, (QStringList{u"Customer"_qs, u"Total"_qs}));
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    EXPECT_EQ(f.inspector->rowLabels().mid(3),
+              (QStringList{u"Fill"_qs, u"Height"_qs, u"Header"_qs, u"Columns"_qs, u"Widths"_qs, u"Table"_qs,
+                           u"Rows"_qs}));
+    f.store->undo();
+    EXPECT_FALSE(std::static_pointer_cast<KListBox>(f.named(u"Orders list"_qs))->boundTable);
 }
 
 } // namespace
