@@ -480,6 +480,10 @@ ObjectPropertiesClass propertiesClassOf(const KelvasterObject& object)
         return {u"Canvas"_qs, &prow::canvasProperties(), prow::canvasFooter()};
     case ObjectKind::model:
         return {u"Model"_qs, &prow::modelProperties(), prow::modelFooter()};
+    case ObjectKind::areaGrid:
+        return {u"Areas"_qs, &prow::areaGridProperties()};
+    case ObjectKind::settingsList:
+        return {u"Settings"_qs, &prow::settingsListProperties()};
     case ObjectKind::document:
         return {u"Document"_qs, &prow::documentProperties(), prow::documentFooter()};
     default:

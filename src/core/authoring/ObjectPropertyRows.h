@@ -313,6 +313,8 @@ const QList<ObjectProperty>& modelProperties();
 QString modelFooter();
 const QList<ObjectProperty>& documentProperties();
 QString documentFooter();
+const QList<ObjectProperty>& areaGridProperties();
+const QList<ObjectProperty>& settingsListProperties();
 
 } // namespace prow
 

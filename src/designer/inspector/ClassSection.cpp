@@ -22,6 +22,7 @@
 #include "designer/inspector/CanvasSection.h"
 #include "designer/inspector/DocumentSection.h"
 #include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/ShownItemsRows.h"
 #include "designer/inspector/ModelSection.h"
 #include "designer/inspector/MapPinsEditor.h"
 #include "designer/inspector/MapSection.h"
@@ -170,6 +171,10 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
             column->addWidget(help);
         }
     }
+    if (object->kind() == ObjectKind::areaGrid || object->kind() == ObjectKind::settingsList) {
+        column->addWidget(ShownItemsRows::showsRow(store, object, this));
+        column->addWidget(ShownItemsRows::countRow(store, *object, this));
+    }
     if (!section.footer.isEmpty()) column->addWidget(TableBoundRows::helpFooter(section.footer, this));
     switch (object->kind()) {
     case ObjectKind::screen: {
@@ -287,6 +292,9 @@ QString ClassSection::extrasSignature(const KelvasterProject& project, const Kel
         return ModelSection::signature(project, static_cast<const KModel&>(object));
     case ObjectKind::document:
         return DocumentSection::signature(static_cast<const KDocument&>(object));
+    case ObjectKind::areaGrid:
+    case ObjectKind::settingsList:
+        return ShownItemsRows::signature(project, object);
     case ObjectKind::tabItem: {
         QString names;
         for (const auto& screen : project.screens)

@@ -1,9 +1,13 @@
 #include "designer/inspector/InspectorSupport.h"
 
+#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KSettingsList.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/AppPreference.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
@@ -281,6 +285,88 @@ TEST(TableSections, AColumnDeletedWhileItsMenuWasOpenIsRefusedAndTheOldColumnSta
     EXPECT_EQ(chart->valueColumn, u"Month");
     EXPECT_EQ(f.store->statusMessage(), u"“Total” is no longer one of the choices.");
     EXPECT_EQ(f.store->revision(), revision);
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+QList<InspectorToggle*> tableSectionsShownToggles(const InspectorFixture& f)
+{
+    return f.inspector->findChild<QWidget*>(u"shownItems"_qs)->findChildren<InspectorToggle*>();
+}
+
+TEST(TableSections, AnAreaGridChoosesItsAreasWhereNoChoiceMeansEveryArea)
+{
+    InspectorFixture f({{ObjectKind::areaGrid, u"Hub"_qs}});
+    auto& project = *f.store->project();
+    for (const QString& name : {u"Sales"_qs, u"Stock"_qs, u"Staff"_qs})
+        project.areas.append(std::make_shared<AppArea>(QUuid::createUuid(), name, QString(), u"star"_qs,
+                                                       u"3D8BFF"_qs, QList<AreaTab>(), QString()));
+    const QUuid sales = project.areas[0]->id, stock = project.areas[1]->id, staff = project.areas[2]->id;
+    const auto grid = std::static_pointer_cast<KAreaGrid>(f.named(u"Hub"_qs));
+    f.select(grid);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Areas");
+    EXPECT_EQ(f.inspector->rowLabels().mid(3),
+              (QStringList{u"Style"_qs, u"Across"_qs, u"Subtitle"_qs, u"Shows"_qs, u"Areas"_qs}));
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"itemCount"_qs)->text(), u"3");
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"shownHeader"_qs)->text(), u"Every area");
+
+    tableSectionsShownToggles(f)[0]->click(); // Sales off
+    EXPECT_EQ(grid->areaIDs, (QList<QUuid>{stock, staff}));
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"shownHeader"_qs)->text(), u"Chosen areas");
+    tableSectionsShownToggles(f)[0]->click(); // back on: at the end, so it stays a choice
+    EXPECT_EQ(grid->areaIDs, (QList<QUuid>{stock, staff, sales}));
+    grid->areaIDs.clear();
+    f.store->markChanged();
+    tableSectionsShownToggles(f)[2]->click();
+    tableSectionsShownToggles(f)[2]->click(); // the last off and on again is every area once more
+    EXPECT_TRUE(grid->areaIDs.isEmpty());
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"shownHeader"_qs)->text(), u"Every area");
+
+    const QList<std::pair<QString, qint64>> cases{{u"0"_qs, 1}, {u"1.9"_qs, 1}, {u"7"_qs, 4}, {u"-3"_qs, 1}};
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        f.type(u"columns"_qs, typed, true);
+        EXPECT_EQ(grid->columns, stored);
+    }
+    f.inspector->row(u"style"_qs)->menu()->choose(1);
+    EXPECT_FALSE(f.inspector->row(u"columns"_qs));
+    f.inspector->findChild<ChromeButton*>(u"editItems"_qs)->click();
+    EXPECT_TRUE(f.store->showsAppSheet());
+}
+
+TEST(TableSections, ASettingsListChoosesItsGroupsIncludingThePreferencesWithoutOne)
+{
+    InspectorFixture f({{ObjectKind::settingsList, u"Prefs"_qs}});
+    auto& project = *f.store->project();
+    const QList<std::pair<QString, QString>> preferences{
+        {u"units"_qs, u"Display"_qs}, {u"sound"_qs, QString()}, {u"theme"_qs, u"Display"_qs}};
+    for (const auto& [name, group] : preferences) {
+        AppPreference preference;
+        preference.id = QUuid::createUuid();
+        preference.name = name;
+        preference.title = name;
+        preference.group = group;
+        project.preferences.append(preference);
+    }
+    const auto list = std::static_pointer_cast<KSettingsList>(f.named(u"Prefs"_qs));
+    f.select(list);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Settings");
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"itemCount"_qs)->text(), u"3");
+    const auto toggles = tableSectionsShownToggles(f);
+    ASSERT_EQ(toggles.size(), 2);
+    EXPECT_EQ(toggles[0]->caption(), u"Display");
+    EXPECT_EQ(toggles[1]->caption(), u"(no group)");
+    const qint64 revision = f.store->revision();
+    toggles[1]->click();
+    EXPECT_EQ(list->groups, (QStringList{u"Display"_qs}));
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    tableSectionsShownToggles(f)[0]->click(); // every group off reads as every group
+    EXPECT_TRUE(list->groups.isEmpty());
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"shownHeader"_qs)->text(), u"Every group");
 }
 
 } // namespace
