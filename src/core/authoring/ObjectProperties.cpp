@@ -514,6 +514,16 @@ ObjectSection section(const KelvasterObject& object, const KelvasterProject& pro
     return section;
 }
 
+ObjectSection section(const KelvasterObject& object)
+{
+    const ObjectPropertiesClass found = propertiesClassOf(object);
+    ObjectSection section{found.title, {}, found.footer};
+    if (!found.rows) return section;
+    for (const auto& row : *found.rows)
+        if ((!row.offered || row.offered(object)) && !row.offeredIn) section.rows.append(&row);
+    return section;
+}
+
 QList<const ObjectProperty*> all(const KelvasterObject& object)
 {
     QList<const ObjectProperty*> rows = commonRows(object);
@@ -534,6 +544,12 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, c
                                                KelvasterObject& object, const PropertyValue& value)
 {
     if (property.writeIn) return property.writeIn(project, object, value);
+    return property.write(object, value);
+}
+
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
+                                               const PropertyValue& value)
+{
     return property.write(object, value);
 }
 

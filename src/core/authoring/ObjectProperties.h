@@ -103,6 +103,8 @@ namespace ObjectProperties {
 QList<const ObjectProperty*> commonRows(const KelvasterObject& object);
 // The section of the object's class with its offered rows; an empty title for a class without one.
 ObjectSection section(const KelvasterObject& object, const KelvasterProject& project);
+// The same without a project: rows whose offer depends on the project are left out.
+ObjectSection section(const KelvasterObject& object);
 // Every property of the object's class and the common ones, offered or not.
 QList<const ObjectProperty*> all(const KelvasterObject& object);
 // The property of the object by key, offered or not; none when the class has no such property.
@@ -111,6 +113,9 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 // Writes the value through the property's setter.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
                                                KelvasterObject& object, const PropertyValue& value);
+// The same without a project: a setter that looks into the project refuses.
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
+                                               const PropertyValue& value);
 
 // A list box's design row added at the end ("Row n", then an empty cell per further heading), or
 // its last one removed (nothing without rows).
