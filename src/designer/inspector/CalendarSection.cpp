@@ -28,13 +28,14 @@ QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* 
     const std::weak_ptr<KelvasterObject> held = calendar;
     auto* box = new QWidget(parent);
     box->setObjectName(u"calendarHint"_qs);
-    auto* row = new QHBoxLayout(box);
+    // Text above its button: the sidebar is too narrow for both side by side.
+    auto* row = new QVBoxLayout(box);
     row->setContentsMargins(12, 4, 12, 0);
     row->setSpacing(6);
     auto* sentence = Theme::label(text, Theme::Font::note, Theme::Colour::inkTertiary, box);
     sentence->setObjectName(u"hintText"_qs);
     sentence->setWordWrap(true);
-    row->addWidget(sentence, 1);
+    row->addWidget(sentence);
     auto* repair = new ChromeButton(
         noTable ? u"Make an Appointments table"_qs : u"Add the entry columns"_qs, u"plus"_qs, false,
         [&store, held, noTable] {
@@ -49,7 +50,7 @@ QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* 
         },
         box);
     repair->setObjectName(u"hintRepair"_qs);
-    row->addWidget(repair);
+    row->addWidget(repair, 0, Qt::AlignLeft);
     return box;
 }
 

@@ -107,8 +107,6 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
                 backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
         if (object->kind() == ObjectKind::map && property->key == u"showsUserLocation")
             row->toggle()->setText(MapSection::locationCaption(*store.project(), static_cast<const KMap&>(*object)));
-        if (object->kind() == ObjectKind::camera && property->key == u"minimumConfidence")
-            row->numberField()->setFixedWidth(70);
         column->addWidget(row);
         m_rows.append(row);
         if (object->kind() == ObjectKind::map) {
@@ -123,8 +121,6 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
             if (property->key == u"boundTable") {
                 if (auto* columns = CanvasSection::columnsRow(store, object, this)) column->addWidget(columns);
                 if (auto* choose = CanvasSection::templateRow(store, object, this)) column->addWidget(choose);
-            } else if (property->key == u"penWidth") {
-                row->numberField()->setFixedWidth(60);
             }
         } else if (object->kind() == ObjectKind::model) {
             if (property->key == u"boundTable") {

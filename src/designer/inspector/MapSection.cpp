@@ -38,13 +38,14 @@ QWidget* banner(ProjectStore& store, const KelvasterObjectPtr& map, QWidget* par
     const std::weak_ptr<KelvasterObject> held = map;
     auto* box = new QWidget(parent);
     box->setObjectName(u"mapBanner"_qs);
-    auto* row = new QHBoxLayout(box);
+    // Text above its button: the sidebar is too narrow for both side by side.
+    auto* row = new QVBoxLayout(box);
     row->setContentsMargins(12, 4, 12, 0);
     row->setSpacing(6);
     auto* sentence = Theme::label(text, Theme::Font::note, Theme::Colour::inkTertiary, box);
     sentence->setObjectName(u"bannerText"_qs);
     sentence->setWordWrap(true);
-    row->addWidget(sentence, 1);
+    row->addWidget(sentence);
     auto* repair = new ChromeButton(
         table ? u"Add the place columns"_qs : u"Make a Places table"_qs, u"plus"_qs, false,
         [&store, held, tableName] {
@@ -57,7 +58,7 @@ QWidget* banner(ProjectStore& store, const KelvasterObjectPtr& map, QWidget* par
         },
         box);
     repair->setObjectName(u"bannerRepair"_qs);
-    row->addWidget(repair);
+    row->addWidget(repair, 0, Qt::AlignLeft);
     return box;
 }
 
