@@ -35,7 +35,11 @@ enum class PropertyField {
 using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
 // What a write leaves for the caller to do with the window's commands.
-enum class PropertyFollowUp { none, addTabBar };
+enum class PropertyFollowUp {
+    none,
+    addTabBar,   // the screen wants a tab bar made
+    askLocation, // the app now shows where the phone is: ask for the location unless declared
+};
 
 struct PropertyChoice
 {
@@ -52,20 +56,31 @@ struct ObjectProperty
     QString caption;               // beside a check box; the stem of a new entry of a list
     QString addLabel;              // the add button of a list
     QString placeholder = u"—"_qs; // a choice that is none of the choices
+    QString hint;                  // the placeholder of an empty text field
+    QString help;                  // what the field says when the pointer rests on it
     QList<PropertyChoice> choices; // of a choice field, in the order offered
     // Choices that depend on the project (its screens, tables, columns); used in place of `choices`.
     std::function<QList<PropertyChoice>(const KelvasterProject&, const KelvasterObject&)> choicesIn;
     std::function<PropertyValue(const KelvasterObject&)> read;
     // Stores the value after the property's clamps; the sentence that says why when it refuses.
     std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> write;
+    // Used in place of `write` where the setter looks into the project (another control's table).
+    std::function<std::expected<PropertyFollowUp, QString>(const KelvasterProject&, KelvasterObject&,
+                                                           const PropertyValue&)>
+        writeIn;
     // Whether the row is offered for the object as it is now; none: always. A row not offered
     // keeps its property as it is.
     std::function<bool(const KelvasterObject&)> offered;
+    // The same, where the answer depends on the project (the object's bound table); none: always.
+    std::function<bool(const KelvasterProject&, const KelvasterObject&)> offeredIn;
 
     // Whether the offered row can be edited now; none: always.
     std::function<bool(const KelvasterObject&)> editable;
 
-    bool isOffered(const KelvasterObject& object) const { return !offered || offered(object); }
+    bool isOffered(const KelvasterProject& project, const KelvasterObject& object) const
+    {
+        return (!offered || offered(object)) && (!offeredIn || offeredIn(project, object));
+    }
     bool isEditable(const KelvasterObject& object) const { return !editable || editable(object); }
     QList<PropertyChoice> choicesFor(const KelvasterProject& project, const KelvasterObject& object) const
     {
@@ -78,6 +93,7 @@ struct ObjectSection
 {
     QString title;
     QList<const ObjectProperty*> rows; // those offered for the object now
+    QString footer;                    // the help text under the rows; empty for none
     explicit operator bool() const { return !title.isEmpty(); }
 };
 
@@ -86,6 +102,8 @@ namespace ObjectProperties {
 // "Visible" and "Enabled", for every object but screens and forms.
 QList<const ObjectProperty*> commonRows(const KelvasterObject& object);
 // The section of the object's class with its offered rows; an empty title for a class without one.
+ObjectSection section(const KelvasterObject& object, const KelvasterProject& project);
+// The same without a project: rows whose offer depends on the project are left out.
 ObjectSection section(const KelvasterObject& object);
 // Every property of the object's class and the common ones, offered or not.
 QList<const ObjectProperty*> all(const KelvasterObject& object);
@@ -93,6 +111,9 @@ QList<const ObjectProperty*> all(const KelvasterObject& object);
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 
 // Writes the value through the property's setter.
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
+                                               KelvasterObject& object, const PropertyValue& value);
+// The same without a project: a setter that looks into the project refuses.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value);
 
@@ -100,6 +121,11 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, K
 // its last one removed (nothing without rows).
 void addListBoxRow(KelvasterObject& listBox);
 void removeListBoxRow(KelvasterObject& listBox);
+// A list box's column share as a percentage, set to at least 5 %; the other columns keep theirs.
+double listBoxWidthPercent(const KelvasterObject& listBox, qsizetype column);
+void setListBoxWidthPercent(KelvasterObject& listBox, qsizetype column, double percent);
+// Every column the same share again.
+void equalListBoxWidths(KelvasterObject& listBox);
 
 // Why the object cannot be given the name, already trimmed: none when it can. Screens need a name
 // no other screen has; other objects one that no other object of their screen has.

@@ -1,7 +1,13 @@
 #include "designer/inspector/ClassSection.h"
 
 #include "core/authoring/ObjectProperties.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KModel.h"
 #include "core/models/objects/KImageView.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KScreen.h"
@@ -11,7 +17,17 @@
 #include "designer/FieldKit.h"
 #include "designer/GroupHeader.h"
 #include "designer/Theme.h"
+#include "designer/inspector/CalendarSection.h"
+#include "designer/inspector/CameraSection.h"
+#include "designer/inspector/CanvasSection.h"
+#include "designer/inspector/DocumentSection.h"
+#include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/ShownItemsRows.h"
+#include "designer/inspector/ModelSection.h"
+#include "designer/inspector/MapPinsEditor.h"
+#include "designer/inspector/MapSection.h"
 #include "designer/inspector/PropertyRow.h"
+#include "designer/inspector/TableBoundRows.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -78,29 +94,69 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const ObjectSection section = ObjectProperties::section(*object);
+    const ObjectSection section = ObjectProperties::section(*object, *store.project());
     m_title = section.title;
     if (!section) return;
     column->addWidget(new GroupHeader(section.title, this));
+    if (object->kind() == ObjectKind::camera)
+        if (auto* access = CameraSection::access(store, this)) column->addWidget(access);
     for (const auto* property : section.rows) {
         auto* row = new PropertyRow(store, object, *property, this);
         if (object->kind() == ObjectKind::navigationBar && property->key == u"showsBackButton")
             row->toggle()->setText(
                 backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
+        if (object->kind() == ObjectKind::map && property->key == u"showsUserLocation")
+            row->toggle()->setText(MapSection::locationCaption(*store.project(), static_cast<const KMap&>(*object)));
         column->addWidget(row);
         m_rows.append(row);
+        if (object->kind() == ObjectKind::map) {
+            if (property->key == u"startPlace" && !store.project()->schema.table(static_cast<const KMap&>(*object).boundTable)) {
+                auto* pins = new MapPinsEditor(store, object, this);
+                column->addWidget(new InspectorRow(u"Pins"_qs, pins, this));
+                m_syncs.append([pins] { pins->sync(); });
+            } else if (property->key == u"pinsDraggable") {
+                if (auto* banner = MapSection::banner(store, object, this)) column->addWidget(banner);
+            }
+        } else if (object->kind() == ObjectKind::canvas) {
+            if (property->key == u"boundTable") {
+                if (auto* columns = CanvasSection::columnsRow(store, object, this)) column->addWidget(columns);
+                if (auto* choose = CanvasSection::templateRow(store, object, this)) column->addWidget(choose);
+            }
+        } else if (object->kind() == ObjectKind::model) {
+            if (property->key == u"boundTable") {
+                if (auto* columns = ModelSection::columnsRow(store, object, this)) column->addWidget(columns);
+            } else if (property->key == u"file") {
+                ModelSection::addImportButton(store, object, row);
+                column->addWidget(ModelSection::partsRow(store, object, this));
+            }
+        } else if (object->kind() == ObjectKind::listBox) {
+            if (property->key == u"columnHeadings") {
+                auto* widths = new ListBoxWidths(store, object, this);
+                column->addWidget(new InspectorRow(u"Widths"_qs, widths, this));
+                m_syncs.append([widths] { widths->sync(); });
+                column->addWidget(ListBoxSection::tableRow(store, object, this));
+            }
+        } else if (object->kind() == ObjectKind::document) {
+            if (property->key == u"source")
+                if (auto* file = DocumentSection::fileRow(store, object, this)) column->addWidget(file);
+        } else if (object->kind() == ObjectKind::camera) {
+            if (property->key == u"boundTable") {
+                if (auto* columns = CameraSection::columnsRow(store, object, this)) column->addWidget(columns);
+            } else if (property->key == u"looksFor.Faces") {
+                if (auto* model = CameraSection::modelRow(store, object, this)) column->addWidget(model);
+            }
+        }
         if (object->kind() == ObjectKind::timer && property->key == u"interval") {
             auto* unit = Theme::label(u"seconds"_qs, Theme::Font::note, Theme::Colour::inkSecondary, row);
             static_cast<QHBoxLayout*>(row->numberField()->layout())->insertWidget(1, unit);
         } else if (object->kind() == ObjectKind::imageView) {
             classSectionImageViewExtras(store, object, property->key, row, column);
-        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsTable") {
-            // The data window edits the table the options come from.
-            auto* edit = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store] {
-                if (!store.wantsDataWindow()) store.setWantsDataWindow(true);
-            });
-            edit->setObjectName(u"editData"_qs);
-            row->row()->layout()->addWidget(edit);
+        } else if ((object->kind() == ObjectKind::picker && property->key == u"optionsTable") ||
+                   (property->key == u"boundTable" && object->kind() != ObjectKind::map)) {
+            // The data window edits the table the rows come from.
+            row->row()->layout()->addWidget(TableBoundRows::editDataButton(store, row));
+            if (object->kind() == ObjectKind::calendar)
+                if (auto* hint = CalendarSection::hint(store, object, this)) column->addWidget(hint);
         } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {
             auto* help =
                 Theme::label(u"One option per value in that column, in the order they first appear. A row "
@@ -111,6 +167,11 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
             column->addWidget(help);
         }
     }
+    if (object->kind() == ObjectKind::areaGrid || object->kind() == ObjectKind::settingsList) {
+        column->addWidget(ShownItemsRows::showsRow(store, object, this));
+        column->addWidget(ShownItemsRows::countRow(store, *object, this));
+    }
+    if (!section.footer.isEmpty()) column->addWidget(TableBoundRows::helpFooter(section.footer, this));
     switch (object->kind()) {
     case ObjectKind::screen: {
         const auto& screen = static_cast<const KScreen&>(*object);
@@ -180,6 +241,12 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
     }
 }
 
+void ClassSection::sync()
+{
+    for (const auto& sync : std::as_const(m_syncs))
+        sync();
+}
+
 QString ClassSection::backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar)
 {
     KScreenPtr owner;
@@ -208,7 +275,22 @@ QString ClassSection::extrasSignature(const KelvasterProject& project, const Kel
     case ObjectKind::imageView:
         return static_cast<const KImageView&>(object).backgroundColor.isEmpty() ? u"none"_qs : QString();
     case ObjectKind::listBox:
-        return QString::number(static_cast<const KListBox&>(object).rows.size());
+        return ListBoxSection::signature(project, object);
+    case ObjectKind::calendar:
+        return CalendarSection::hintText(project, static_cast<const KCalendar&>(object));
+    case ObjectKind::map:
+        return MapSection::signature(project, static_cast<const KMap&>(object));
+    case ObjectKind::camera:
+        return CameraSection::signature(project, static_cast<const KCamera&>(object));
+    case ObjectKind::canvas:
+        return CanvasSection::signature(project, static_cast<const KCanvas&>(object));
+    case ObjectKind::model:
+        return ModelSection::signature(project, static_cast<const KModel&>(object));
+    case ObjectKind::document:
+        return DocumentSection::signature(static_cast<const KDocument&>(object));
+    case ObjectKind::areaGrid:
+    case ObjectKind::settingsList:
+        return ShownItemsRows::signature(project, object);
     case ObjectKind::tabItem: {
         QString names;
         for (const auto& screen : project.screens)

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace kv {
 
 class KNavigationBar;
@@ -22,6 +24,8 @@ public:
     ClassSection(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent = nullptr);
     const QString& title() const { return m_title; }
     const QList<PropertyRow*>& rows() const { return m_rows; }
+    // Shows the project's values again in the parts that are no property row.
+    void sync();
 
     // What the back-button box of a navigation bar says the phone will draw.
     static QString backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar);
@@ -31,6 +35,7 @@ public:
 private:
     QString m_title;
     QList<PropertyRow*> m_rows;
+    QList<std::function<void()>> m_syncs;
 };
 
 } // namespace kv

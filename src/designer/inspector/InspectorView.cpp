@@ -85,7 +85,7 @@ QString InspectorView::signature(const KelvasterObjectPtr& object) const
         return text;
     }
     if (!object) return text;
-    const ObjectSection section = ObjectProperties::section(*object);
+    const ObjectSection section = ObjectProperties::section(*object, project);
     text += u'|' + section.title;
     for (const auto* row : section.rows) {
         text += u'|' + row->key;
@@ -116,6 +116,7 @@ void InspectorView::refresh()
         if (now == m_signature && m_content) {
             for (auto* row : std::as_const(m_rows))
                 row->sync();
+            if (m_section) m_section->sync();
             if (m_nameField && object) m_nameField->setValue(object->name);
             if (m_headerName && object) m_headerName->setText(object->name);
             continue;

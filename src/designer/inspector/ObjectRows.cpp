@@ -87,8 +87,6 @@ InspectorCommitField* nameField(ProjectStore& store, const KelvasterObjectPtr& o
 
 QString triggerSummary(const ProjectStore& store, const KelvasterObject& object, ActionTrigger trigger)
 {
-    const auto screen = store.project()->screenContaining(object.id);
-    if (!screen) return u"Action"_qs;
     const auto handler = object.handler(trigger);
     if (!handler || handler->steps.isEmpty()) {
         if (object.kind() == ObjectKind::tabItem && trigger == ActionTrigger::tabSelected) {
@@ -98,6 +96,9 @@ QString triggerSummary(const ProjectStore& store, const KelvasterObject& object,
         }
         return u"Empty"_qs;
     }
+    // Steps are told in the words of the screen that holds the object.
+    const auto screen = store.project()->screenContaining(object.id);
+    if (!screen) return u"Action"_qs;
     const StepSentence sentences(*store.project(), *screen);
     QString summary = sentences.sentence(*handler->steps.first());
     if (handler->steps.size() > 1)

@@ -1,6 +1,8 @@
 #include "designer/inspector/PropertyRow.h"
 
 #include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/values/HexColor.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
 #include "store/ProjectStore.h"
@@ -61,7 +63,7 @@ PropertyRow::PropertyRow(ProjectStore& store, KelvasterObjectPtr object, const O
     switch (property.field) {
     case PropertyField::text:
     case PropertyField::optionalText:
-        m_text = new InspectorTextField(QString(), false);
+        m_text = new InspectorTextField(property.hint, false);
         connect(m_text, &InspectorTextField::textEdited, this, [this](const QString& text) { write(text); });
         content = m_text;
         break;
@@ -121,6 +123,7 @@ PropertyRow::PropertyRow(ProjectStore& store, KelvasterObjectPtr object, const O
         content = m_list;
         break;
     }
+    if (!property.help.isEmpty()) content->setToolTip(property.help);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_row = new InspectorRow(property.label, content, this);
@@ -139,7 +142,7 @@ void PropertyRow::sync()
     if (m_colour) {
         m_colour->setValue(propertyRowText(value));
         static_cast<PropertyRowSwatch*>(m_colour->parentWidget()->findChild<QToolButton*>())->colour =
-            QColor(u"#"_qs + propertyRowText(value));
+            colorFromHex(propertyRowText(value));
         m_colour->parentWidget()->update();
     }
     if (m_date) {
@@ -161,7 +164,7 @@ void PropertyRow::commitPending()
 bool PropertyRow::writeProperty(ProjectStore& store, KelvasterObject& object, const ObjectProperty& property,
                                 const PropertyValue& value)
 {
-    const auto written = ObjectProperties::write(property, object, value);
+    const auto written = ObjectProperties::write(property, *store.project(), object, value);
     if (!written) {
         store.setStatusMessage(written.error());
         return false;
@@ -169,12 +172,31 @@ bool PropertyRow::writeProperty(ProjectStore& store, KelvasterObject& object, co
     // The command that makes a tab bar marks the change itself; the flag's own mark follows.
     if (*written == PropertyFollowUp::addTabBar) store.addTabBar();
     store.markChanged();
+    // Showing where the phone is asks whether the app may use the location, unless it is declared.
+    if (*written == PropertyFollowUp::askLocation &&
+        !store.project()->hasCapability(AppCapability::Kind::location)) {
+        ProjectStore::PermissionAsk ask;
+        ask.kind = AppCapability::Kind::location;
+        ask.owner = StepOwner::handler(object.id, ActionTrigger::appears);
+        ask.chain = ProjectStore::StepChain::top();
+        store.setPermissionAsk(std::move(ask));
+    }
     return true;
 }
 
 void PropertyRow::write(const PropertyValue& value)
 {
     const KelvasterObjectPtr keep = m_object; // the refresh that follows may rebuild this row
+    // A menu opened before its table or column went away offers what is no longer there.
+    if (m_property.field == PropertyField::choice) {
+        const QString key = propertyRowText(value);
+        const auto choices = m_property.choicesFor(*m_store.project(), *keep);
+        if (std::none_of(choices.begin(), choices.end(), [&](const PropertyChoice& c) { return c.raw == key; })) {
+            m_store.setStatusMessage(u"“"_qs + key + u"” is no longer one of the choices."_qs);
+            sync();
+            return;
+        }
+    }
     if (!writeProperty(m_store, *keep, m_property, value)) sync();
 }
 

@@ -1,0 +1,321 @@
+#pragma once
+
+// The pieces the property tables of the design-object classes are made of: typed reading of a
+// value, and rows of each kind of field over a member of the class. Each class's table lives in
+// the file named after it; `ObjectProperties` gathers them.
+
+#include "core/authoring/ObjectProperties.h"
+#include "core/values/ColumnType.h"
+#include "core/values/HexColor.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace kv {
+
+class KelvasterProject;
+
+namespace prow {
+
+using Written = std::expected<PropertyFollowUp, QString>;
+
+// How a number property holds the numbers it is given.
+enum class NumberRule {
+    any,       // as given
+    size,      // no negative number: a size or a distance
+    atLeastOne // the larger of the number and 1
+};
+
+inline const QString& propertyTooLargeSentence()
+{
+    static const QString sentence = u"That number is too large to keep."_qs;
+    return sentence;
+}
+
+inline std::expected<double, QString> propertyNumber(const PropertyValue& value)
+{
+    const auto* number = std::get_if<double>(&value);
+    if (!number) return std::unexpected(u"That is not a number."_qs);
+    if (!std::isfinite(*number)) return std::unexpected(propertyTooLargeSentence());
+    return *number;
+}
+
+inline std::expected<QString, QString> propertyText(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text) return std::unexpected(u"That is not a text."_qs);
+    return *text;
+}
+
+inline std::expected<bool, QString> propertyFlag(const PropertyValue& value)
+{
+    const auto* flag = std::get_if<bool>(&value);
+    if (!flag) return std::unexpected(u"That is neither on nor off."_qs);
+    return *flag;
+}
+
+template <class C> C& propertyObject(KelvasterObject& object)
+{
+    return static_cast<C&>(object);
+}
+
+template <class C> const C& propertyObject(const KelvasterObject& object)
+{
+    return static_cast<const C&>(object);
+}
+
+template <class C> ObjectProperty textRow(QString key, QString label, QString C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::text};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        propertyObject<C>(o).*member = *text;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+template <class C>
+ObjectProperty optionalTextRow(QString key, QString label, std::optional<QString> C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::optionalText};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue {
+        return (propertyObject<C>(o).*member).value_or(QString());
+    };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+template <class C> ObjectProperty flagRow(QString key, QString label, QString caption, bool C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::flag, std::move(caption)};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto flag = propertyFlag(value);
+        if (!flag) return std::unexpected(flag.error());
+        propertyObject<C>(o).*member = *flag;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+// The choices of an enumeration in its table's order, titled by its raw text unless given titles.
+template <class E>
+QList<PropertyChoice> enumChoices(const QList<std::pair<QString, QString>>& titlesAndSymbols = {})
+{
+    QList<PropertyChoice> choices;
+    qsizetype index = 0;
+    for (const E value : allCases<E>()) {
+        PropertyChoice choice{rawText(value), rawText(value), QString()};
+        if (index < titlesAndSymbols.size()) {
+            choice.title = titlesAndSymbols[index].first;
+            choice.symbol = titlesAndSymbols[index].second;
+        }
+        choices.append(choice);
+        ++index;
+    }
+    return choices;
+}
+
+template <class C, class E>
+ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<PropertyChoice> choices)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::choice};
+    row.choices = std::move(choices);
+    row.read = [member](const KelvasterObject& o) -> PropertyValue {
+        return rawText(propertyObject<C>(o).*member);
+    };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        const auto chosen = enumFromRaw<E>(*text);
+        if (!chosen) return std::unexpected(u"“"_qs + *text + u"” is not one of the choices."_qs);
+        propertyObject<C>(o).*member = *chosen;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+// The column types a label or a text field can hold, with their titles and symbols.
+inline QList<PropertyChoice> columnTypeChoices()
+{
+    QList<PropertyChoice> choices;
+    for (const ColumnType type : allCases<ColumnType>())
+        choices.append({rawText(type), title(type), symbol(type)});
+    return choices;
+}
+
+template <class C> ObjectProperty numberRow(QString key, QString label, double C::*member, NumberRule rule)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::number};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
+    row.write = [member, rule](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto number = propertyNumber(value);
+        if (!number) return std::unexpected(number.error());
+        if (rule == NumberRule::size && *number < 0) return std::unexpected(u"A size cannot be negative."_qs);
+        propertyObject<C>(o).*member = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+// A whole number from a real one, the fraction dropped toward zero.
+inline std::expected<qint64, QString> propertyWholeNumber(const PropertyValue& value)
+{
+    const auto number = propertyNumber(value);
+    if (!number) return std::unexpected(number.error());
+    const double whole = std::trunc(*number);
+    // Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
+    if (std::abs(whole) > 9.0e18) return std::unexpected(propertyTooLargeSentence());
+    return qint64(whole);
+}
+
+template <class C> ObjectProperty wholeNumberRow(QString key, QString label, qint64 C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::wholeNumber};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue {
+        return double(propertyObject<C>(o).*member);
+    };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto whole = propertyWholeNumber(value);
+        if (!whole) return std::unexpected(whole.error());
+        propertyObject<C>(o).*member = *whole;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+template <class C> ObjectProperty colourRow(QString key, QString label, QString C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::colour};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        static const QRegularExpression hex(u"^#?[0-9A-Fa-f]{6}$"_qs);
+        const QString trimmed = text->trimmed();
+        if (!hex.match(trimmed).hasMatch())
+            return std::unexpected(u"“"_qs + trimmed +
+                                   u"” is not a colour: type six hex digits such as 3D8BFF."_qs);
+        const QColor colour = colorFromHex(trimmed);
+        propertyObject<C>(o).*member =
+            QString::asprintf("%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+template <class C> ObjectProperty textListRow(QString key, QString label, QStringList C::*member)
+{
+    ObjectProperty row{std::move(key), std::move(label), PropertyField::textList};
+    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto* texts = std::get_if<QStringList>(&value);
+        if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
+        propertyObject<C>(o).*member = *texts;
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+template <class C, class E> std::function<bool(const KelvasterObject&)> offeredUnless(E C::*member, E value)
+{
+    return [member, value](const KelvasterObject& o) { return propertyObject<C>(o).*member != value; };
+}
+
+template <class C> std::function<bool(const KelvasterObject&)> offeredForDecimals(ColumnType C::*member)
+{
+    return [member](const KelvasterObject& o) {
+        const ColumnType type = propertyObject<C>(o).*member;
+        return type == ColumnType::decimal || type == ColumnType::amount;
+    };
+}
+
+// --- Rows of the controls that draw a table's rows
+
+// The table menu's choices: the empty text titled as given, then every table in schema order.
+QList<PropertyChoice> tableChoices(const KelvasterProject& project, const QString& emptyTitle);
+// A column menu's choices: the empty text titled as given when the column may be none, then the
+// columns of the table of exactly that name in column order (none without such a table).
+QList<PropertyChoice> columnChoices(const KelvasterProject& project, const std::optional<QString>& table,
+                                    const std::optional<QString>& emptyTitle);
+
+// "Table": the bound table; the empty choice stores none.
+template <class C> ObjectProperty boundTableRow(std::optional<QString> C::*member, QString emptyTitle)
+{
+    ObjectProperty row{u"boundTable"_qs, u"Table"_qs, PropertyField::choice};
+    row.choicesIn = [member, emptyTitle](const KelvasterProject& project, const KelvasterObject&) {
+        return tableChoices(project, emptyTitle);
+    };
+    row.read = [member](const KelvasterObject& o) -> PropertyValue {
+        return (propertyObject<C>(o).*member).value_or(QString());
+    };
+    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
+        return PropertyFollowUp::none;
+    };
+    return row;
+}
+
+// A menu naming a column of the bound table; with an empty title the column may be none.
+template <class C>
+ObjectProperty columnMenuRow(QString key, QString label, QString C::*member, std::optional<QString> C::*table,
+                             std::optional<QString> emptyTitle)
+{
+    ObjectProperty row = textRow<C>(std::move(key), std::move(label), member);
+    row.field = PropertyField::choice;
+    row.choicesIn = [table, emptyTitle](const KelvasterProject& project, const KelvasterObject& o) {
+        return columnChoices(project, propertyObject<C>(o).*table, emptyTitle);
+    };
+    return row;
+}
+
+// "Fill": take the rest of the screen.
+template <class C> ObjectProperty fillRow(QString caption)
+{
+    return flagRow<C>(u"fillsHeight"_qs, u"Fill"_qs, std::move(caption), &KelvasterObject::fillsHeight);
+}
+
+// "Height", stored as typed; greyed out while the object fills the screen.
+template <class C> ObjectProperty heightRow(double C::*member)
+{
+    ObjectProperty row = numberRow<C>(u"height"_qs, u"Height"_qs, member, NumberRule::any);
+    row.editable = [](const KelvasterObject& o) { return !o.fillsHeight; };
+    return row;
+}
+
+// The tables of the classes that have their own file; each with its help footer.
+const QList<ObjectProperty>& calendarProperties();
+const QList<ObjectProperty>& chartProperties();
+const QList<ObjectProperty>& photoGridProperties();
+const QList<ObjectProperty>& ganttProperties();
+QString calendarFooter();
+QString chartFooter();
+QString photoGridFooter();
+QString ganttFooter();
+const QList<ObjectProperty>& mapProperties();
+QString mapFooter();
+const QList<ObjectProperty>& cameraProperties();
+QString cameraFooter();
+const QList<ObjectProperty>& canvasProperties();
+QString canvasFooter();
+const QList<ObjectProperty>& modelProperties();
+QString modelFooter();
+const QList<ObjectProperty>& documentProperties();
+QString documentFooter();
+const QList<ObjectProperty>& areaGridProperties();
+const QList<ObjectProperty>& settingsListProperties();
+
+} // namespace prow
+
+} // namespace kv

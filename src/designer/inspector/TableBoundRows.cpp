@@ -1,0 +1,52 @@
+#include "designer/inspector/TableBoundRows.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/Theme.h"
+#include "store/ProjectStore.h"
+
+#include "designer/FieldKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kv::TableBoundRows {
+
+ChromeButton* editDataButton(ProjectStore& store, QWidget* parent)
+{
+    auto* button = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store] {
+        if (!store.wantsDataWindow()) store.setWantsDataWindow(true);
+    }, parent);
+    button->setObjectName(u"editData"_qs);
+    return button;
+}
+
+QWidget* addColumnsRow(const QString& title, std::function<void()> add, QWidget* parent)
+{
+    auto* button = new ChromeButton(title, u"plus"_qs, false, std::move(add));
+    button->setObjectName(u"addColumns"_qs);
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(button);
+    line->addStretch(1);
+    return new InspectorRow(u"Columns"_qs, holder, parent);
+}
+
+QStringList missingColumns(const QStringList& required, const QStringList& columnNames)
+{
+    QStringList missing;
+    for (const QString& name : required)
+        if (!columnNames.contains(name, Qt::CaseInsensitive)) missing.append(name);
+    return missing;
+}
+
+QLabel* helpFooter(const QString& text, QWidget* parent)
+{
+    auto* help = Theme::label(text, Theme::Font::note, Theme::Colour::inkTertiary, parent);
+    help->setObjectName(u"sectionHelp"_qs);
+    help->setWordWrap(true);
+    help->setContentsMargins(12, 4, 12, 0);
+    return help;
+}
+
+} // namespace kv::TableBoundRows

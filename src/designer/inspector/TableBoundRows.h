@@ -1,0 +1,31 @@
+#pragma once
+
+// The pieces the sections of table-bound controls share beside their property rows: the
+// "Edit Data" button of the table row and the help footer under a section.
+
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace kv {
+
+class ChromeButton;
+class ProjectStore;
+
+namespace TableBoundRows {
+
+// "Edit Data": asks the window for the data window.
+ChromeButton* editDataButton(ProjectStore& store, QWidget* parent);
+// "Columns": one button, titled by the section, that adds the columns the bound table lacks.
+QWidget* addColumnsRow(const QString& title, std::function<void()> add, QWidget* parent);
+// The required names that no column of the table has under any letter case, in their order.
+QStringList missingColumns(const QStringList& required, const QStringList& columnNames);
+// Wrapped faint text under a section, padded 12 left and right and 4 on top.
+QLabel* helpFooter(const QString& text, QWidget* parent);
+
+} // namespace TableBoundRows
+
+} // namespace kv

@@ -1,0 +1,229 @@
+#include "designer/inspector/InspectorSupport.h"
+
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/inspector/ClassSection.h"
+#include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/PropertyRow.h"
+#include "support/QStringPrinting.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+void boardSectionsAddTable(InspectorFixture& f, const QString& name, const QStringList& columns,
+                           const QList<QStringList>& rows = {})
+{
+    DatabaseTable table;
+    table.name = name;
+    for (const QString& column : columns)
+        table.columns.append(DatabaseColumn{QUuid::createUuid(), column, ColumnType::text, QString(), 2});
+    table.sampleRows = rows;
+    f.store->project()->schema.tables.append(table);
+}
+
+TEST(BoardSections, ACanvasGetsItsShapeColumnsATemplateAndAPenWhileDrawing)
+{
+    InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
+    boardSectionsAddTable(f, u"Plan"_qs, {u"kind"_qs, u"x"_qs, u"y"_qs}, {{u"rect"_qs, u"1"_qs, u"2"_qs}});
+    const auto canvas = std::static_pointer_cast<KCanvas>(f.named(u"Floor"_qs));
+    f.select(canvas);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Canvas");
+    EXPECT_FALSE(f.inspector->findChild<ChromeButton*>(u"addColumns"_qs));
+    EXPECT_FALSE(f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs));
+    EXPECT_FALSE(f.inspector->row(u"penColor"_qs));
+    EXPECT_EQ(f.inspector->row(u"boundTable"_qs)->menu()->shownText(), QString());
+
+    f.inspector->row(u"boundTable"_qs)->menu()->choose(1);
+    EXPECT_EQ(f.inspector->rowLabels().mid(3, 3), (QStringList{u"Table"_qs, u"Columns"_qs, u"Template"_qs}));
+    auto* add = f.inspector->findChild<ChromeButton*>(u"addColumns"_qs);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->text(), u"Add the shape columns");
+    add->click();
+    const auto plan = *f.store->project()->schema.table(u"Plan"_qs);
+    ASSERT_EQ(plan.columns.size(), 12);
+    EXPECT_EQ(plan.columns[3].name, u"W");
+    EXPECT_EQ(plan.columns[3].type, ColumnType::decimal);
+    EXPECT_EQ(plan.columns[7].name, u"Fill");
+    EXPECT_EQ(plan.columns[7].type, ColumnType::text);
+    EXPECT_EQ(plan.sampleRows.first().size(), 12);
+    EXPECT_FALSE(f.inspector->findChild<ChromeButton*>(u"addColumns"_qs));
+
+    auto* choose = f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs);
+    ASSERT_TRUE(choose);
+    const auto actions = choose->menu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[2]->text(), u"Whiteboard");
+    EXPECT_EQ(actions[2]->toolTip(), u"A titled frame to draw on — turn Drawing on and every stroke is a row.");
+    const QImage before = f.picture();
+    actions[2]->trigger();
+    EXPECT_TRUE(canvas->isDrawable);
+    const auto filled = *f.store->project()->schema.table(u"Plan"_qs);
+    EXPECT_GT(filled.sampleRows.size(), 1);
+    EXPECT_EQ(filled.sampleRows.first().first(), u"rect"); // the rows there stay first
+    EXPECT_NE(f.picture(), before);
+    ASSERT_TRUE(f.inspector->row(u"penColor"_qs));
+    f.type(u"penWidth"_qs, u"0"_qs, true);
+    EXPECT_EQ(canvas->penWidth, 1);
+    f.inspector->row(u"isDrawable"_qs)->toggle()->click();
+    EXPECT_FALSE(f.inspector->row(u"penColor"_qs));
+    EXPECT_EQ(canvas->penWidth, 1);
+    f.type(u"scaleLow"_qs, u"FFFFFF"_qs);
+    f.type(u"scaleHigh"_qs, u"FF0000"_qs);
+    EXPECT_TRUE(canvas->hasScale());
+    f.type(u"height"_qs, u"-5"_qs, true); // stored as typed
+    EXPECT_EQ(canvas->height, -5);
+}
+
+TEST(BoardSections, AModelOpensAtAChosenViewAndItsHeightStaysEditable)
+{
+    InspectorFixture f({{ObjectKind::model, u"Printer"_qs}});
+    boardSectionsAddTable(f, u"Parts"_qs,
+                          {u"name"_qs, u"file"_qs, u"shape"_qs, u"x"_qs, u"y"_qs, u"z"_qs, u"w"_qs, u"h"_qs,
+                           u"d"_qs, u"rotation"_qs, u"size"_qs, u"color"_qs, u"visible"_qs, u"tag"_qs});
+    const auto model = std::static_pointer_cast<KModel>(f.named(u"Printer"_qs));
+    model->fillsHeight = true;
+    f.select(model);
+    EXPECT_EQ(f.inspector->row(u"boundTable"_qs)->menu()->shownText(), u"One file");
+    EXPECT_EQ(f.inspector->rowLabels().mid(3, 4), (QStringList{u"Table"_qs, u"File"_qs, u"Parts"_qs, u"Header"_qs}));
+    EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"importParts"_qs)->toolTip(),
+              u"Every .stl and .usdz under a folder becomes a row, already in its place");
+    EXPECT_TRUE(f.inspector->findChild<ChromeButton*>(u"importModelFile"_qs));
+    EXPECT_TRUE(f.inspector->row(u"height"_qs)->numberField()->isEnabled());
+
+    f.inspector->row(u"boundTable"_qs)->menu()->choose(1);
+    auto* add = f.inspector->findChild<ChromeButton*>(u"addColumns"_qs);
+    ASSERT_TRUE(add); // only Value is missing
+    EXPECT_EQ(add->text(), u"Add the part columns");
+    add->click();
+    EXPECT_EQ(f.store->project()->schema.table(u"Parts"_qs)->columns.last().name, u"Value");
+    EXPECT_FALSE(f.inspector->findChild<ChromeButton*>(u"addColumns"_qs));
+
+    auto* opens = f.inspector->row(u"startView"_qs)->menu();
+    EXPECT_EQ(opens->shownText(), u"Iso");
+    opens->choose(1);
+    EXPECT_EQ(model->startView, ModelView::top);
+    EXPECT_EQ(f.inspector->row(u"startView"_qs)->menu()->shownText(), u"From above");
+}
+
+TEST(BoardSections, ADocumentReadsAColumnOfTheControlItIsGivenAndKeepsItWhileShowingAnAddress)
+{
+    InspectorFixture f({{ObjectKind::document, u"Manual"_qs}, {ObjectKind::listBox, u"Files"_qs}});
+    boardSectionsAddTable(f, u"Docs"_qs, {u"Title"_qs, u"Path"_qs});
+    const auto document = std::static_pointer_cast<KDocument>(f.named(u"Manual"_qs));
+    f.select(document);
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Document");
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"documentFileName"_qs)->text(), u"None yet");
+    EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"importDocument"_qs)->text(), u"Import…");
+
+    f.inspector->row(u"source"_qs)->menu()->choose(2);
+    EXPECT_EQ(document->source, KDocument::Source::column);
+    EXPECT_FALSE(f.inspector->findChild<QWidget*>(u"documentFile"_qs));
+    auto* from = f.inspector->row(u"sourceObjectID"_qs)->menu();
+    EXPECT_TRUE(from->items().isEmpty()); // the list box has no table yet
+    EXPECT_EQ(from->shownText(), u"A list or a camera on this screen");
+    EXPECT_FALSE(f.inspector->row(u"column"_qs));
+
+    const auto list = std::static_pointer_cast<KListBox>(f.named(u"Files"_qs));
+    f.store->bindTable(*list, u"Docs"_qs);
+    from = f.inspector->row(u"sourceObjectID"_qs)->menu();
+    ASSERT_EQ(from->items().size(), 1);
+    EXPECT_EQ(from->items().first().title, u"Files");
+    const qint64 revision = f.store->revision();
+    from->choose(0);
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    EXPECT_EQ(document->sourceObjectID, list->id);
+    EXPECT_EQ(document->boundTable, u"Docs");
+    auto* column = f.inspector->row(u"column"_qs);
+    ASSERT_TRUE(column);
+    QStringList titles;
+    for (const auto& item : column->menu()->items())
+        titles.append(item.title);
+    EXPECT_EQ(titles, (QStringList{u"Choose"_qs, u"Title"_qs, u"Path"_qs}));
+    column->menu()->choose(2);
+    EXPECT_EQ(document->column, u"Path");
+
+    f.inspector->row(u"source"_qs)->menu()->choose(1);
+    ASSERT_TRUE(f.inspector->row(u"address"_qs));
+    f.type(u"address"_qs, u"https://example.com/a.pdf"_qs);
+    EXPECT_EQ(document->address, u"https://example.com/a.pdf");
+    f.inspector->row(u"source"_qs)->menu()->choose(2);
+    EXPECT_EQ(document->column, u"Path");
+    EXPECT_EQ(document->boundTable, u"Docs");
+    EXPECT_EQ(f.inspector->row(u"sourceObjectID"_qs)->menu()->shownText(), u"Files");
+    f.inspector->row(u"links"_qs)->menu()->choose(2);
+    EXPECT_EQ(document->links, KDocument::LinkBehaviour::app);
+    EXPECT_TRUE(f.inspector->findChild<QLabel*>(u"sectionHelp"_qs)->text().endsWith(
+        u"When Links say \"Ask the app\", a tapped link becomes the document's Text and Link Tapped runs."));
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(BoardSections, AListBoxSharesItsWidthInPercentAndBindsATableThroughTheStore)
+{
+    InspectorFixture f({{ObjectKind::listBox, u"Orders list"_qs}});
+    boardSectionsAddTable(f, u"Orders"_qs, {u"Customer"_qs, u"Total"_qs});
+    const auto list = std::static_pointer_cast<KListBox>(f.named(u"Orders list"_qs));
+    list->columnHeadings.clear();
+    list->columnWidths.clear();
+    f.select(list);
+    auto* widths = f.inspector->findChild<ListBoxWidths*>();
+    ASSERT_TRUE(widths);
+    ASSERT_EQ(widths->count(), 1);
+    EXPECT_EQ(widths->columnName(0), u"Column 1");
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"100");
+
+    list->columnHeadings = {u"A"_qs, u"B"_qs, u"C"_qs};
+    f.store->markChanged();
+    widths = f.inspector->findChild<ListBoxWidths*>();
+    ASSERT_EQ(widths->count(), 3);
+    EXPECT_EQ(widths->columnName(2), u"C");
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"33.33");
+    auto* first = widths->field(0)->edit();
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, u"50"_qs);
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_EQ(list->columnWidths.size(), 3);
+    EXPECT_DOUBLE_EQ(list->columnWidths[0], 50);
+    EXPECT_NEAR(list->columnWidths[1], 100.0 / 3, 1e-9);
+    EXPECT_EQ(widths->field(0)->edit()->text(), u"42.86"); // 50 of 116.67
+    first->selectAll();
+    QTest::keyClicks(first, u"-3"_qs);
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(list->columnWidths[0], 5);
+    f.inspector->findChild<ChromeButton*>(u"equalWidths"_qs)->click();
+    EXPECT_TRUE(list->columnWidths.isEmpty());
+
+    auto* table = f.inspector->findChild<InspectorMenu*>(u"listBoxTable"_qs);
+    ASSERT_TRUE(table);
+    const qint64 revision = f.store->revision();
+    table->choose(1);
+    EXPECT_EQ(list->boundTable, u"Orders");
+    EXPECT_EQ(list->columnHeadings, (QStringList{u"Customer"_qs, u"Total"_qs}));
+    EXPECT_EQ(f.store->revision(), revision + 1);
+    EXPECT_EQ(f.inspector->rowLabels().mid(3),
+              (QStringList{u"Fill"_qs, u"Height"_qs, u"Header"_qs, u"Columns"_qs, u"Widths"_qs, u"Table"_qs,
+                           u"Rows"_qs}));
+    f.store->undo();
+    EXPECT_FALSE(std::static_pointer_cast<KListBox>(f.named(u"Orders list"_qs))->boundTable);
+}
+
+} // namespace
+} // namespace kv::test
