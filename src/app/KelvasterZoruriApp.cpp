@@ -4,6 +4,8 @@
 #include "designer/AboutWindow.h"
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
+#include "designer/sheets/ModuleWindow.h"
+#include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
 #include "store/RemoteCommand.h"
 
@@ -26,6 +28,12 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
                 return window;
             }
             if (identifier == u"about"_qs) return new AboutWindow;
+            return nullptr;
+        };
+    if (!m_services.makeSideWindow)
+        m_services.makeSideWindow = [this](Shell::SideWindow kind, const QUuid& sessionID) -> QWidget* {
+            if (kind == Shell::SideWindow::modules) return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::variables) return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
             return nullptr;
         };
     RemoteControl::Host host;
