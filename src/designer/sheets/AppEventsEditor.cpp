@@ -257,7 +257,7 @@ void AppEventsEditor::refresh()
         }, m_start->parentWidget());
         fresh->setFixedWidth(240);
         fresh->setObjectName(u"startMenu"_qs);
-        m_start->parentWidget()->layout()->replaceWidget(m_start, fresh);
+        delete m_start->parentWidget()->layout()->replaceWidget(m_start, fresh);
         m_start->hide();
         m_start->deleteLater();
         m_start = fresh;

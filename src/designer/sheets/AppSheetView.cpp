@@ -37,7 +37,7 @@ AppSheetView::Tab AppSheetView::tabNamed(const QString& name)
 AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(u"appSheet"_qs);
-    setFixedSize(size);
+    setFixedSize(sheetSize);
     Theme::paintAsWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -20,7 +20,7 @@ class AppSheetView final : public QWidget
     Q_OBJECT
 public:
     enum class Tab { app, events, areas, settings, access, cloud };
-    static constexpr QSize size{620, 760};
+    static constexpr QSize sheetSize{620, 760};
 
     explicit AppSheetView(ProjectStore& store, QWidget* parent = nullptr);
 

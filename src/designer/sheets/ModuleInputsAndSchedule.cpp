@@ -176,7 +176,7 @@ ModuleInputsStrip::ModuleInputsStrip(ProjectStore& store, KelvaModulePtr module,
 void ModuleInputsStrip::setModule(KelvaModulePtr module)
 {
     m_module = std::move(module);
-    m_chipIDs.clear();
+    m_chipInputs.clear();
     refresh();
 }
 
@@ -184,10 +184,10 @@ void ModuleInputsStrip::refresh()
 {
     if (!m_module) return;
     const auto& parameters = m_module->parameters;
-    QList<QUuid> ids;
+    QList<const ModuleParameter*> inputs;
     for (const auto& parameter : parameters)
-        ids << parameter->id;
-    if (ids != m_chipIDs || m_chips.size() != parameters.size()) {
+        inputs << parameter.get();
+    if (inputs != m_chipInputs) {
         sheets::clearLayout(m_stripLayout);
         m_chips.clear();
         for (const auto& parameter : parameters) {
@@ -235,7 +235,7 @@ void ModuleInputsStrip::refresh()
             m_chips << chip;
         }
         m_stripLayout->addStretch(1);
-        m_chipIDs = ids;
+        m_chipInputs = inputs;
     }
     for (qsizetype i = 0; i < parameters.size(); ++i) {
         m_chips[i].name->setText(parameters[i]->name);

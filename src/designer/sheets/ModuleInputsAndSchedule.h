@@ -78,7 +78,7 @@ private:
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_stripLayout = nullptr;
     QList<Chip> m_chips;
-    QList<QUuid> m_chipIDs;
+    QList<const ModuleParameter*> m_chipInputs; // the objects the chips write into
 };
 
 } // namespace kv

@@ -339,7 +339,7 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
         m_detail->deleteLater();
         m_detail = nullptr;
     }
-    m_detailID = module->id;
+    m_detailModule = module;
     m_detail = new QWidget(m_empty->parentWidget());
     m_detail->setObjectName(u"moduleDetail"_qs);
     auto* column = new QVBoxLayout(m_detail);
@@ -413,10 +413,10 @@ void ModuleSheetView::refreshDetail()
             m_detail->deleteLater();
             m_detail = nullptr;
         }
-        m_detailID = QUuid();
+        m_detailModule.reset();
         return;
     }
-    if (!m_detail || m_detailID != module->id) buildDetail(module);
+    if (!m_detail || m_detailModule.lock() != module) buildDetail(module);
     m_icon->setSymbolName(module->icon);
     m_name->setValue(module->name);
     m_summary->setText(module->summary);

@@ -83,7 +83,7 @@ private:
     QWidget* m_empty = nullptr;
     QVBoxLayout* m_detailColumn = nullptr;
     QWidget* m_detail = nullptr;
-    QUuid m_detailID;
+    std::weak_ptr<KelvaModule> m_detailModule; // an undo brings new module objects with the same ids
     SymbolField* m_icon = nullptr;
     InspectorCommitField* m_name = nullptr;
     InspectorTextField* m_summary = nullptr;
