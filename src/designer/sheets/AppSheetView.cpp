@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -75,6 +76,7 @@ AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget;
     Theme::paintAsWindow(inner);
     m_holder = new QVBoxLayout(inner);
@@ -82,8 +84,27 @@ AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(paren
     m_scroll->setWidget(inner);
     column->addWidget(m_scroll, 1);
 
+    m_scroll->viewport()->installEventFilter(this);
     connect(&m_store, &ProjectStore::appSheetTabChanged, this, &AppSheetView::showTab);
     showTab();
+}
+
+bool AppSheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Wrapped notes need the height their width gives them; the scroll area alone would squeeze them.
+    if (watched == m_scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        QTimer::singleShot(0, this, &AppSheetView::fitBody);
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppSheetView::fitBody()
+{
+    QWidget* inner = m_scroll->widget();
+    if (!inner || !inner->layout()) return;
+    const int width = m_scroll->viewport()->width();
+    const int height = inner->layout()->hasHeightForWidth() ? inner->layout()->totalHeightForWidth(width)
+                                                            : inner->layout()->totalSizeHint().height();
+    if (inner->minimumHeight() != height) inner->setMinimumHeight(height);
 }
 
 void AppSheetView::showTab()
@@ -106,6 +127,7 @@ void AppSheetView::showTab()
     case Tab::cloud: m_body = new CloudTab(m_store, parent); break;
     }
     m_holder->addWidget(m_body);
+    QTimer::singleShot(0, this, &AppSheetView::fitBody);
     m_scroll->verticalScrollBar()->setValue(0);
 }
 

@@ -35,8 +35,12 @@ public:
     // The shown tab's body.
     QWidget* body() const { return m_body; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showTab();
+    void fitBody();
 
     ProjectStore& m_store;
     SegmentedPicker* m_strip = nullptr;

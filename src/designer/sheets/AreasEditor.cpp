@@ -114,7 +114,8 @@ AreasEditor::AreasEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
                                                                               u"screen"_qs,
                              Theme::font(Theme::Font::note), QColor(0xFF, 0x95, 0x00), this);
     m_warning->setObjectName(u"hubWarning"_qs);
-    buttons->addWidget(m_warning);
+    m_warning->setWordWrap(true);
+    buttons->addWidget(m_warning, 1);
     column->addLayout(buttons);
     column->addStretch(1);
 

@@ -105,6 +105,7 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     listStack->setSpacing(0);
     auto* scroll = new QScrollArea(listColumn);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     m_listBox = new QWidget;
     m_listLayout = new QVBoxLayout(m_listBox);
