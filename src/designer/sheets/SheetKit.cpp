@@ -32,7 +32,7 @@ QLabel* footnote(const QString& text, QWidget* parent)
 {
     auto* label = note(text, Theme::Font::note, Theme::Colour::inkTertiary, parent);
     label->setObjectName(u"footnote"_qs);
-    label->setContentsMargins(100, 0, 0, 0);
+    label->setIndent(100);
     return label;
 }
 
