@@ -6,6 +6,8 @@
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
 #include "designer/ai/AIDesignWindow.h"
+#include "designer/sheets/ModuleWindow.h"
+#include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
 #include "storage/DesignerSettings.h"
 #include "store/RemoteCommand.h"
@@ -32,6 +34,12 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
             if (identifier == u"ai-design"_qs)
                 return new AIDesignWindow(AIDesignSession::shared(), DesignerSettings::shared(), m_sessions,
                                           {[this](const QUuid& id) { openProjectWindow(id); }, {}});
+            return nullptr;
+        };
+    if (!m_services.makeSideWindow)
+        m_services.makeSideWindow = [this](Shell::SideWindow kind, const QUuid& sessionID) -> QWidget* {
+            if (kind == Shell::SideWindow::modules) return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::variables) return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
             return nullptr;
         };
     RemoteControl::Host host;

@@ -14,6 +14,8 @@
 #include "designer/SidebarView.h"
 #include "designer/StatusPill.h"
 #include "designer/Theme.h"
+#include "designer/sheets/AppSheetView.h"
+#include "designer/sheets/PermissionAskView.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -101,6 +103,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
     connect(&m_store, &ProjectStore::isFindingChanged, this, &DesignerWindow::refreshFinding);
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
+    connect(&m_store, &ProjectStore::permissionAskChanged, this, &DesignerWindow::refreshPermissionAsk);
     connect(&m_store, &ProjectStore::statusMessageChanged, this, [this] {
         m_status->setMessage(m_store.statusMessage());
         placeOverlays();
@@ -109,12 +112,14 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     refreshTitle();
     refreshFinding();
     refreshSheet();
+    refreshPermissionAsk();
     m_status->setMessage(m_store.statusMessage());
 }
 
 DesignerWindow::~DesignerWindow()
 {
     if (m_sheet) delete m_sheet.data();
+    if (m_permissionSheet) delete m_permissionSheet.data();
 }
 
 QString DesignerWindow::subtitle() const
@@ -190,8 +195,8 @@ void DesignerWindow::refreshFinding()
 void DesignerWindow::refreshSheet()
 {
     const auto wanted = m_store.activeSheet();
-    const bool shown =
-        wanted == ProjectStore::ActiveSheet::settings || wanted == ProjectStore::ActiveSheet::newProject;
+    const bool shown = wanted == ProjectStore::ActiveSheet::settings ||
+                       wanted == ProjectStore::ActiveSheet::newProject || wanted == ProjectStore::ActiveSheet::app;
     if (m_sheet && m_sheetShown == wanted && shown) return;
     if (m_sheet) {
         auto* old = m_sheet.data();
@@ -207,7 +212,10 @@ void DesignerWindow::refreshSheet()
     dialog->setWindowModality(Qt::WindowModal);
     auto* box = new QVBoxLayout(dialog);
     box->setContentsMargins(0, 0, 0, 0);
-    if (*wanted == ProjectStore::ActiveSheet::settings) {
+    if (*wanted == ProjectStore::ActiveSheet::app) {
+        dialog->setWindowTitle(u"App Settings"_qs);
+        box->addWidget(new AppSheetView(m_store, dialog));
+    } else if (*wanted == ProjectStore::ActiveSheet::settings) {
         dialog->setWindowTitle(u"Settings"_qs);
         box->addWidget(new SettingsSheet(
             m_context.designerSettings ? *m_context.designerSettings : DesignerSettings::shared(), m_layout,
@@ -227,6 +235,33 @@ void DesignerWindow::refreshSheet()
     });
     m_sheet = dialog;
     m_sheetShown = wanted;
+    dialog->open();
+}
+
+void DesignerWindow::refreshPermissionAsk()
+{
+    const auto& ask = m_store.permissionAsk();
+    // A sheet of its own for every ask; clearing the ask closes it.
+    if (m_permissionSheet && (!ask || m_permissionSheet->property("askID").toUuid() != ask->id)) {
+        auto* old = m_permissionSheet.data();
+        m_permissionSheet = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    if (!ask || m_permissionSheet) return;
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"sheet"_qs);
+    dialog->setWindowTitle(u"Permission"_qs);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setProperty("askID", ask->id);
+    auto* box = new QVBoxLayout(dialog);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new PermissionAskView(m_store, *ask, dialog));
+    // Escape answers nothing: the ask stays until one of the two answers is given.
+    connect(dialog, &QDialog::rejected, this, [this, dialog] {
+        if (m_permissionSheet == dialog && m_store.permissionAsk()) dialog->open();
+    });
+    m_permissionSheet = dialog;
     dialog->open();
 }
 

@@ -64,6 +64,7 @@ public:
     FindPanel* findPanel() const;
     StatusPill* statusPill() const { return m_status; }
     QDialog* sheet() const { return m_sheet; }
+    QDialog* permissionSheet() const { return m_permissionSheet; }
     ResizeHandle* handle(int which) const { return m_handles[which]; }
 
 protected:
@@ -75,6 +76,7 @@ private:
     void refreshTitle();
     void refreshFinding();
     void refreshSheet();
+    void refreshPermissionAsk();
 
     ProjectStore& m_store;
     Context m_context;
@@ -91,6 +93,7 @@ private:
     StatusPill* m_status = nullptr;
     QPointer<QDialog> m_sheet;
     std::optional<ProjectStore::ActiveSheet> m_sheetShown;
+    QPointer<QDialog> m_permissionSheet;
 };
 
 } // namespace kv

@@ -431,6 +431,19 @@ public:
     void removePreference(const QUuid& id);
     bool renamePreference(const QString& oldName, const QString& newName);
 
+    // --- The app's areas and their tabs (ProjectStoreAreas.cpp)
+
+    // Appends an area named "Area" (made unique) with the next free preset tint; gives it.
+    AppAreaPtr addArea();
+    // Removes the area and every mention of it in the area grids' lists.
+    void removeArea(const QUuid& id);
+    // Swaps the area at the position with its neighbour one step away; nothing past either end.
+    void moveArea(qsizetype position, qint64 step);
+    // Appends a tab linked to the first screen no tab of the area shows yet ("Tab" with no screen
+    // when every screen is shown).
+    void addAreaTab(const QUuid& areaID);
+    void removeAreaTab(const QUuid& areaID, qsizetype position);
+
     // --- The wiring board
 
     void selectStep(const std::optional<QUuid>& id, bool extend);

@@ -1,0 +1,405 @@
+#include "designer/sheets/AreasEditor.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Hairline.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/sheets/SheetKit.h"
+#include "designer/sheets/SymbolField.h"
+#include "store/ProjectStore.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QStringList& areasEditorPresets()
+{
+    static const QStringList presets = {u"3D8BFF"_qs, u"0EA5A4"_qs, u"8B5CF6"_qs, u"F97316"_qs,
+                                        u"E11D48"_qs, u"16A34A"_qs, u"0284C7"_qs, u"CA8A04"_qs};
+    return presets;
+}
+
+// A six-digit hex colour, with or without "#"; black when it does not read.
+QColor areasEditorColour(const QString& hex)
+{
+    QString digits = hex.startsWith(u'#') ? hex.mid(1) : hex;
+    bool ok = digits.size() == 6;
+    const uint value = ok ? digits.toUInt(&ok, 16) : 0;
+    if (!ok) return QColor(0, 0, 0);
+    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+QPixmap areasEditorTile(const QColor& fill, const QString& glyph, bool ring)
+{
+    QPixmap tile(20, 20);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0.5, 0.5, 19, 19), 5, 5);
+    painter.fillPath(shape, fill);
+    if (ring) painter.strokePath(shape, QPen(Qt::white, 2));
+    if (!glyph.isEmpty()) {
+        QFont font = Theme::font(Theme::Font::strong);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, glyph);
+    }
+    return tile;
+}
+
+} // namespace
+
+QString AreasEditor::tabCount(qsizetype count)
+{
+    if (count == 0) return u"no tabs"_qs;
+    return QString::number(count) + u" tab"_qs + (count == 1 ? QString() : u"s"_qs);
+}
+
+AreasEditor::AreasEditor(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"areasEditor"_qs);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(sheets::note(u"A tab bar holds five things. An area is a drawer in front of it: you land on a "
+                                   u"hub, pick one, and inside it you get its own tabs."_qs,
+                                   Theme::Font::body, Theme::Colour::inkSecondary, this));
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(u"areasEmpty"_qs);
+    m_empty->setWordWrap(true);
+    m_empty->setTextFormat(Qt::RichText);
+    m_empty->setContentsMargins(0, 16, 0, 16);
+    m_empty->setText(u"<div style='font-size:12pt'>No areas yet.</div><div style='font-size:11pt; color:"_qs +
+                     Theme::colour(Theme::Colour::inkTertiary, this).name() +
+                     u"; margin-top:6px'>Add one, give it two or three tabs, then drop an Areas control on the "
+                     u"screen the app starts on.</div>"_qs);
+    column->addWidget(m_empty);
+
+    m_content = new QWidget(this);
+    auto* row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_listBox = new QWidget(m_content);
+    m_listBox->setFixedWidth(170);
+    m_listLayout = new QVBoxLayout(m_listBox);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(2);
+    row->addWidget(m_listBox, 0, Qt::AlignTop);
+    row->addWidget(new VerticalHairline(m_content));
+    auto* detailHolder = new QWidget(m_content);
+    m_detailLayout = new QVBoxLayout(detailHolder);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(detailHolder, 1, Qt::AlignTop);
+    column->addWidget(m_content);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    m_add = new ChromeButton(u"Add Area"_qs, u"plus"_qs, false, [this] { addArea(); }, this);
+    buttons->addWidget(m_add);
+    m_remove = new ChromeButton(u"Remove"_qs, u"trash"_qs, false, [this] { removeArea(); }, this);
+    buttons->addWidget(m_remove);
+    buttons->addStretch(1);
+    m_warning = Theme::label(Symbol::glyph(u"exclamationmark.triangle"_qs) + u" No hub yet — drop an Areas control on a "
+                                                                              u"screen"_qs,
+                             Theme::font(Theme::Font::note), QColor(0xFF, 0x95, 0x00), this);
+    m_warning->setObjectName(u"hubWarning"_qs);
+    m_warning->setWordWrap(true);
+    buttons->addWidget(m_warning, 1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
+        connect(&m_store, signal, this, &AreasEditor::refresh);
+    refresh();
+}
+
+AppAreaPtr AreasEditor::selectedArea() const
+{
+    const auto& areas = m_store.project()->areas;
+    if (m_selection)
+        for (const auto& area : areas)
+            if (area->id == *m_selection) return area;
+    return areas.isEmpty() ? nullptr : areas.first();
+}
+
+void AreasEditor::select(const QUuid& id)
+{
+    m_selection = id;
+    refresh();
+}
+
+void AreasEditor::addArea()
+{
+    const auto area = m_store.addArea();
+    select(area->id);
+}
+
+void AreasEditor::removeArea()
+{
+    const auto area = selectedArea();
+    if (!area) return;
+    const auto& areas = m_store.project()->areas;
+    m_selection.reset();
+    m_store.removeArea(area->id);
+    if (!areas.isEmpty()) m_selection = areas.first()->id;
+    refresh();
+}
+
+void AreasEditor::moveArea(qsizetype position, qint64 step)
+{
+    m_store.moveArea(position, step);
+}
+
+void AreasEditor::change(const std::function<void(AppArea&)>& edit)
+{
+    if (const auto area = selectedArea()) {
+        edit(*area);
+        m_store.markChanged();
+    }
+}
+
+bool AreasEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const QVariant id = watched->property("areaID");
+    if (id.isValid()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            select(id.toUuid());
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            for (const auto& row : m_rows)
+                if (row.row == watched) row.menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AreasEditor::refresh()
+{
+    const auto& project = *m_store.project();
+    const bool none = project.areas.isEmpty();
+    m_empty->setVisible(none);
+    m_content->setVisible(!none);
+    m_remove->setVisible(!none);
+    m_warning->setVisible(!none && project.areaGrids().isEmpty());
+    rebuildList();
+    const auto area = selectedArea();
+    if (!area) {
+        if (m_detail) {
+            m_detail->hide();
+            m_detail->deleteLater();
+            m_detail = nullptr;
+        }
+        m_detailSignature.clear();
+        return;
+    }
+    // What the detail's widgets are made from: the area, its tabs, the screens and the tables.
+    QString signature = area->id.toString();
+    for (const auto& tab : area->tabs)
+        signature += tab.id.toString();
+    for (const auto& screen : project.screens)
+        signature += u'\x1f' + screen->name;
+    for (const auto& table : project.schema.tables)
+        signature += u'\x1e' + table.name;
+    if (signature != m_detailSignature || !m_detail) {
+        m_detailSignature = signature;
+        rebuildDetail(area);
+    }
+    m_name->setText(area->name);
+    m_subtitle->setText(area->subtitle);
+    m_symbol->setSymbolName(area->symbol);
+    for (qsizetype i = 0; i < m_swatches.size(); ++i) {
+        const bool ringed = area->tint == areasEditorPresets()[i];
+        m_swatches[i]->setIcon(QIcon(areasEditorTile(areasEditorColour(areasEditorPresets()[i]), QString(), ringed)));
+        m_swatches[i]->setChecked(ringed);
+    }
+    m_badge->setSelection(area->badgeTable);
+    for (qsizetype i = 0; i < m_tabs.size() && i < area->tabs.size(); ++i) {
+        const auto& tab = area->tabs[i];
+        m_tabs[i].caption->setText(tab.caption);
+        m_tabs[i].icon->setSymbolName(tab.icon);
+        const auto screen = project.screen(tab.screenID);
+        m_tabs[i].screen->setSelection(screen ? screen->name : QString(QChar(0x1f)));
+    }
+}
+
+void AreasEditor::rebuildList()
+{
+    const auto& areas = m_store.project()->areas;
+    QList<QUuid> ids;
+    for (const auto& area : areas)
+        ids << area->id;
+    if (ids != m_rowIDs) {
+        sheets::clearLayout(m_listLayout);
+        m_rows.clear();
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            AreaRow row;
+            row.row = new QWidget(m_listBox);
+            row.row->setObjectName(u"areaRow"_qs);
+            row.row->setAttribute(Qt::WA_StyledBackground);
+            row.row->setProperty("areaID", areas[i]->id);
+            row.row->installEventFilter(this);
+            auto* line = new QHBoxLayout(row.row);
+            line->setContentsMargins(6, 4, 6, 4);
+            line->setSpacing(7);
+            row.tile = new QLabel(row.row);
+            row.tile->setFixedSize(20, 20);
+            line->addWidget(row.tile);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            row.name = Theme::label(QString(), Theme::Font::body, Theme::Colour::ink, row.row);
+            texts->addWidget(row.name);
+            row.count = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, row.row);
+            texts->addWidget(row.count);
+            line->addLayout(texts);
+            line->addStretch(1);
+            for (auto* label : row.row->findChildren<QLabel*>())
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row.menu = new QMenu(row.row);
+            auto* up = row.menu->addAction(u"Move Up"_qs);
+            connect(up, &QAction::triggered, this, [this, i] { moveArea(i, -1); });
+            auto* down = row.menu->addAction(u"Move Down"_qs);
+            connect(down, &QAction::triggered, this, [this, i] { moveArea(i, 1); });
+            up->setEnabled(i > 0);
+            down->setEnabled(i + 1 < areas.size());
+            m_listLayout->addWidget(row.row);
+            m_rows << row;
+        }
+        m_rowIDs = ids;
+    }
+    const auto current = selectedArea();
+    QColor highlight = Theme::accent();
+    highlight.setAlphaF(0.18f);
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const auto& area = *areas[i];
+        auto& row = m_rows[i];
+        row.tile->setPixmap(areasEditorTile(areasEditorColour(area.tint), Symbol::glyph(area.symbol), false));
+        row.name->setText(area.name);
+        row.count->setText(tabCount(area.tabs.size()));
+        const bool isCurrent = current && current->id == area.id;
+        row.row->setProperty("isCurrent", isCurrent);
+        row.row->setStyleSheet(isCurrent ? u"#areaRow { background: rgba(61,139,255,46); border-radius: 5px; }"_qs
+                                         : QString());
+    }
+}
+
+void AreasEditor::rebuildDetail(const AppAreaPtr& area)
+{
+    if (m_detail) {
+        m_detail->hide();
+        m_detail->deleteLater();
+    }
+    const auto& project = *m_store.project();
+    m_detail = new QWidget(m_detailLayout->parentWidget());
+    m_detail->setObjectName(u"areaDetail"_qs);
+    auto* rows = new QVBoxLayout(m_detail);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    m_name = new InspectorTextField(QString(), false, m_detail);
+    connect(m_name, &InspectorTextField::textEdited, this,
+            [this](const QString& text) { change([&](AppArea& a) { a.name = text; }); });
+    rows->addWidget(new InspectorRow(u"Name"_qs, m_name, m_detail));
+    m_subtitle = new InspectorTextField(u"Quotes, orders and invoices"_qs, false, m_detail);
+    connect(m_subtitle, &InspectorTextField::textEdited, this,
+            [this](const QString& text) { change([&](AppArea& a) { a.subtitle = text; }); });
+    rows->addWidget(new InspectorRow(u"Subtitle"_qs, m_subtitle, m_detail));
+    m_symbol = new SymbolField([this](const QString& name) {
+        change([&](AppArea& a) { a.symbol = name.isEmpty() ? u"square.grid.2x2"_qs : name; });
+    }, m_detail);
+    rows->addWidget(new InspectorRow(u"Symbol"_qs, m_symbol, m_detail));
+
+    auto* swatches = new QWidget(m_detail);
+    auto* swatchLine = new QHBoxLayout(swatches);
+    swatchLine->setContentsMargins(0, 0, 0, 0);
+    swatchLine->setSpacing(5);
+    m_swatches.clear();
+    for (const auto& preset : areasEditorPresets()) {
+        auto* swatch = new QToolButton(swatches);
+        swatch->setObjectName(u"swatch"_qs);
+        swatch->setProperty("tint", preset);
+        swatch->setAutoRaise(true);
+        swatch->setCheckable(true);
+        swatch->setFixedSize(22, 22);
+        swatch->setIconSize(QSize(20, 20));
+        swatch->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
+        connect(swatch, &QToolButton::clicked, this, [this, preset] { change([&](AppArea& a) { a.tint = preset; }); });
+        swatchLine->addWidget(swatch);
+        m_swatches << swatch;
+    }
+    swatchLine->addStretch(1);
+    rows->addWidget(new InspectorRow(u"Colour"_qs, swatches, m_detail));
+
+    QList<InspectorMenu::Item> badges{{QString(), u"None"_qs, {}, {}}};
+    for (const auto& table : project.schema.tables)
+        badges << InspectorMenu::Item{table.name, table.name, {}, {}};
+    m_badge = new InspectorMenu(badges, u"—"_qs,
+                                [this](const QString& table) { change([&](AppArea& a) { a.badgeTable = table; }); },
+                                m_detail);
+    rows->addWidget(new InspectorRow(u"Badge"_qs, m_badge, m_detail));
+
+    auto* tabs = new QWidget(m_detail);
+    auto* tabColumn = new QVBoxLayout(tabs);
+    tabColumn->setContentsMargins(0, 4, 0, 0);
+    tabColumn->setSpacing(3);
+    m_tabs.clear();
+    QList<InspectorMenu::Item> screens;
+    for (const auto& screen : project.screens)
+        screens << InspectorMenu::Item{screen->name, screen->name, {}, {}};
+    const QUuid areaID = area->id;
+    for (qsizetype i = 0; i < area->tabs.size(); ++i) {
+        TabRow tab;
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        tab.caption = new InspectorTextField(QString(), false, tabs);
+        tab.caption->setFixedWidth(92);
+        connect(tab.caption, &InspectorTextField::textEdited, this, [this, i](const QString& text) {
+            change([&](AppArea& a) {
+                if (i < a.tabs.size()) a.tabs[i].caption = text;
+            });
+        });
+        line->addWidget(tab.caption);
+        tab.icon = new SymbolField([this, i](const QString& name) {
+            change([&](AppArea& a) {
+                if (i < a.tabs.size()) a.tabs[i].icon = name.isEmpty() ? u"square"_qs : name;
+            });
+        }, tabs);
+        tab.icon->setFixedWidth(130);
+        line->addWidget(tab.icon);
+        tab.screen = new InspectorMenu(screens, u"Choose a screen"_qs, [this, i](const QString& name) {
+            change([&](AppArea& a) {
+                if (i >= a.tabs.size()) return;
+                a.tabs[i].screenID.reset();
+                for (const auto& screen : m_store.project()->screens)
+                    if (screen->name == name) {
+                        a.tabs[i].screenID = screen->id;
+                        break;
+                    }
+            });
+        }, tabs);
+        line->addWidget(tab.screen, 1);
+        tab.remove = new ChromeButton(QString(), u"minus"_qs, false,
+                                      [this, areaID, i] { m_store.removeAreaTab(areaID, i); }, tabs);
+        line->addWidget(tab.remove);
+        tabColumn->addLayout(line);
+        m_tabs << tab;
+    }
+    m_addTab = new ChromeButton(u"Add Tab"_qs, u"plus"_qs, false, [this, areaID] { m_store.addAreaTab(areaID); }, tabs);
+    tabColumn->addWidget(m_addTab, 0, Qt::AlignLeft);
+    rows->addWidget(new InspectorRow(u"Tabs"_qs, tabs, m_detail));
+    m_detailLayout->addWidget(m_detail);
+}
+
+} // namespace kv

@@ -1,0 +1,39 @@
+#pragma once
+
+// The Cloud tab of the app sheet: the designed app's iCloud option, its container and what is
+// wrong with the container's name, and where the option is real.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace kv {
+
+class InspectorTextField;
+class InspectorToggle;
+class ProjectStore;
+
+class CloudTab final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CloudTab(ProjectStore& store, QWidget* parent = nullptr);
+
+    InspectorToggle* cloudToggle() const { return m_toggle; }
+    QWidget* containerRow() const { return m_containerRow; }
+    InspectorTextField* containerField() const { return m_container; }
+    QLabel* containerNote() const { return m_note; }
+    QLabel* problem() const { return m_problem; }
+
+private:
+    void refresh();
+
+    ProjectStore& m_store;
+    InspectorToggle* m_toggle = nullptr;
+    QWidget* m_containerRow = nullptr;
+    InspectorTextField* m_container = nullptr;
+    QLabel* m_note = nullptr;
+    QLabel* m_problem = nullptr;
+};
+
+} // namespace kv

@@ -1,0 +1,84 @@
+#pragma once
+
+// Two rows of the modules editor: when the shown module runs by itself (unless it has inputs, which
+// a clock cannot pass), and the strip of its inputs with their names and kinds.
+
+#include "core/models/project/KelvaModule.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+
+namespace kv {
+
+class ChromeButton;
+class InspectorMenu;
+class InspectorNumberField;
+class InspectorTextField;
+class ProjectStore;
+
+class ModuleScheduleRow final : public QWidget
+{
+    Q_OBJECT
+public:
+    ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module, QWidget* parent = nullptr);
+    void setModule(KelvaModulePtr module);
+
+    // "Only when it is called", "Every minute", "Every hour", "Once a day, at HH:MM".
+    static QString title(const ModuleSchedule& schedule);
+    static QString symbolName(const ModuleSchedule& schedule);
+    // A typed hour or minute as stored: cut to a whole number and clamped; not-a-number gives 0.
+    static qint64 clampedTime(double value, qint64 highest);
+
+    QLabel* symbol() const { return m_symbol; }
+    QLabel* inputsSentence() const { return m_inputsSentence; }
+    InspectorMenu* menu() const { return m_menu; }
+    InspectorNumberField* hourField() const { return m_hour; }
+    InspectorNumberField* minuteField() const { return m_minute; }
+    QLabel* footnote() const { return m_footnote; }
+    void refresh();
+
+private:
+    ProjectStore& m_store;
+    KelvaModulePtr m_module;
+    QLabel* m_symbol = nullptr;
+    QLabel* m_inputsSentence = nullptr;
+    InspectorMenu* m_menu = nullptr;
+    InspectorNumberField* m_hour = nullptr;
+    QLabel* m_colon = nullptr;
+    InspectorNumberField* m_minute = nullptr;
+    QLabel* m_footnote = nullptr;
+};
+
+class ModuleInputsStrip final : public QWidget
+{
+    Q_OBJECT
+public:
+    ModuleInputsStrip(ProjectStore& store, KelvaModulePtr module, QWidget* parent = nullptr);
+    void setModule(KelvaModulePtr module);
+
+    struct Chip
+    {
+        QWidget* chip = nullptr;
+        InspectorTextField* name = nullptr;
+        InspectorMenu* kind = nullptr;
+        ChromeButton* remove = nullptr;
+    };
+    const QList<Chip>& chips() const { return m_chips; }
+    QLabel* emptyText() const { return m_empty; }
+    void refresh();
+
+private:
+    ProjectStore& m_store;
+    KelvaModulePtr m_module;
+    QLabel* m_empty = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_strip = nullptr;
+    QHBoxLayout* m_stripLayout = nullptr;
+    QList<Chip> m_chips;
+    QList<const ModuleParameter*> m_chipInputs; // the objects the chips write into
+};
+
+} // namespace kv

@@ -1,0 +1,442 @@
+#include "designer/sheets/ModuleSheetView.h"
+
+#include "core/authoring/Narration.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Hairline.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/sheets/ModuleInputsAndSchedule.h"
+#include "designer/sheets/OwnerVariablesEditors.h"
+#include "designer/sheets/SheetKit.h"
+#include "designer/sheets/SymbolField.h"
+#include "store/ProjectStore.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+void moduleSheetClearPositions(const QList<ActionRulePtr>& steps)
+{
+    for (const auto& step : steps) {
+        step->position.reset();
+        moduleSheetClearPositions(step->thenSteps);
+        moduleSheetClearPositions(step->elseSteps);
+    }
+}
+
+QString moduleSheetOwnerName(const ProjectStore& store, const StepOwner& owner)
+{
+    if (owner.isModule()) {
+        const auto module = store.project()->module(owner.id);
+        return module ? module->name : QString();
+    }
+    const auto object = store.project()->object(owner.id);
+    return (object ? object->name : QString()) + u" · "_qs + title(owner.trigger);
+}
+
+} // namespace
+
+ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& store, double zoom, QWidget* parent)
+    : QWidget(parent), m_dismiss(std::move(dismiss)), m_store(store), m_zoom(zoom)
+{
+    setObjectName(u"moduleSheet"_qs);
+    setMinimumSize(1000, 620);
+    Theme::paintAsWindow(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setFixedHeight(46);
+    header->setAutoFillBackground(true);
+    QPalette panel = header->palette();
+    panel.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    header->setPalette(panel);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(14, 0, 14, 0);
+    headerRow->setSpacing(8);
+    auto* cube = new QLabel(Symbol::glyph(u"cube"_qs), header);
+    cube->setFont(Theme::font(Theme::Font::strong));
+    Theme::setInk(cube, Theme::accent());
+    headerRow->addWidget(cube);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    titles->addWidget(Theme::label(u"Modules"_qs, Theme::Font::title, Theme::Colour::ink, header));
+    titles->addWidget(
+        Theme::label(u"modules/<Name>.module.json"_qs, Theme::Font::smallCode, Theme::Colour::inkTertiary, header));
+    headerRow->addLayout(titles);
+    headerRow->addStretch(1);
+    headerRow->addWidget(new ChromeButton(u"Tidy"_qs, u"square.grid.2x2"_qs, false, [this] { tidy(); }, header));
+    auto* out = new ChromeButton(QString(), u"minus.magnifyingglass"_qs, false, [this] { zoomOut(); }, header);
+    out->setObjectName(u"zoomOut"_qs);
+    headerRow->addWidget(out);
+    m_zoomLabel = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, header);
+    m_zoomLabel->setFixedWidth(38);
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(m_zoomLabel);
+    auto* in = new ChromeButton(QString(), u"plus.magnifyingglass"_qs, false, [this] { zoomIn(); }, header);
+    in->setObjectName(u"zoomIn"_qs);
+    headerRow->addWidget(in);
+    headerRow->addWidget(new ChromeButton(u"Close"_qs, u"xmark"_qs, false, [this] { close(); }, header));
+    auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+W"_qs), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { close(); });
+    column->addWidget(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    auto* listColumn = new QWidget(this);
+    listColumn->setFixedWidth(210);
+    listColumn->setAutoFillBackground(true);
+    listColumn->setPalette(panel);
+    auto* listStack = new QVBoxLayout(listColumn);
+    listStack->setContentsMargins(0, 0, 0, 0);
+    listStack->setSpacing(0);
+    auto* scroll = new QScrollArea(listColumn);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    m_listBox = new QWidget;
+    m_listLayout = new QVBoxLayout(m_listBox);
+    m_listLayout->setContentsMargins(6, 8, 6, 8);
+    m_listLayout->setSpacing(2);
+    auto* listOuter = new QWidget;
+    auto* outer = new QVBoxLayout(listOuter);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_listBox);
+    outer->addStretch(1);
+    scroll->setWidget(listOuter);
+    listStack->addWidget(scroll, 1);
+    auto* footer = new QWidget(listColumn);
+    footer->setFixedHeight(32);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(8, 0, 8, 0);
+    footerRow->setSpacing(4);
+    m_add = new ChromeButton(u"Module"_qs, u"plus"_qs, false, [this] { addModule(); }, footer);
+    footerRow->addWidget(m_add);
+    footerRow->addStretch(1);
+    m_remove = new ChromeButton(QString(), u"minus"_qs, false, [this] { removeShownModule(); }, footer);
+    m_remove->setObjectName(u"removeModule"_qs);
+    footerRow->addWidget(m_remove);
+    listStack->addWidget(footer);
+    columns->addWidget(listColumn);
+
+    auto* detailArea = new QWidget(this);
+    m_detailColumn = new QVBoxLayout(detailArea);
+    m_detailColumn->setContentsMargins(0, 0, 0, 0);
+    m_detailColumn->setSpacing(0);
+    m_empty = new QWidget(detailArea);
+    m_empty->setObjectName(u"emptyModules"_qs);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(40, 0, 40, 0);
+    emptyColumn->setSpacing(10);
+    emptyColumn->addStretch(1);
+    auto* bigCube = new QLabel(Symbol::glyph(u"cube"_qs), m_empty);
+    QFont cubeFont = Theme::font(Theme::Font::body);
+    cubeFont.setPointSizeF(26);
+    cubeFont.setWeight(QFont::Light);
+    bigCube->setFont(cubeFont);
+    Theme::setInk(bigCube, Theme::colour(Theme::Colour::inkTertiary, this));
+    bigCube->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(bigCube);
+    auto* noModules = Theme::label(u"No modules yet"_qs, Theme::Font::body, Theme::Colour::inkTertiary, m_empty);
+    noModules->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(noModules);
+    auto* explain = sheets::note(u"A module is a flow you build once and click into any event."_qs, Theme::Font::note,
+                                 Theme::Colour::inkTertiary, m_empty);
+    explain->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(explain);
+    auto* addModuleButton = new ChromeButton(u"Add Module"_qs, u"plus"_qs, true, [this] { addModule(); }, m_empty);
+    addModuleButton->setObjectName(u"addModuleProminent"_qs);
+    emptyColumn->addWidget(addModuleButton, 0, Qt::AlignCenter);
+    emptyColumn->addStretch(1);
+    m_detailColumn->addWidget(m_empty, 1);
+    columns->addWidget(detailArea, 1);
+    column->addLayout(columns, 1);
+
+    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
+                        &ProjectStore::editingModuleIDChanged})
+        connect(&m_store, signal, this, &ModuleSheetView::refresh);
+    refresh();
+}
+
+KelvaModulePtr ModuleSheetView::currentModule() const
+{
+    const auto& modules = m_store.project()->modules;
+    if (const auto& id = m_store.editingModuleID())
+        for (const auto& module : modules)
+            if (module->id == *id) return module;
+    return modules.isEmpty() ? nullptr : modules.first();
+}
+
+qint64 ModuleSheetView::useCount(const QUuid& moduleID, const ProjectStore& store)
+{
+    qint64 count = 0;
+    for (const auto& owner : store.stepOwners()) {
+        const auto steps = store.ownerSteps(owner);
+        if (std::any_of(steps.begin(), steps.end(), [&](const ActionRulePtr& step) {
+                return step->verb == ActionVerb::callModule && step->moduleID == moduleID;
+            }))
+            ++count;
+    }
+    return count;
+}
+
+QString ModuleSheetView::subtitle(const KelvaModule& module, const ProjectStore& store)
+{
+    return QString::number(module.steps.size()) + u" steps · "_qs + QString::number(module.parameters.size()) +
+           u" in · used "_qs + QString::number(useCount(module.id, store)) + u"×"_qs;
+}
+
+QString ModuleSheetView::zoomLabel(double zoom)
+{
+    return QString::number(qint64(std::trunc(zoom * 100))) + u"%"_qs;
+}
+
+void ModuleSheetView::zoomIn()
+{
+    m_zoom = std::min(m_zoom + 0.15, 2.0);
+    m_zoomLabel->setText(zoomLabel(m_zoom));
+}
+
+void ModuleSheetView::zoomOut()
+{
+    m_zoom = std::max(m_zoom - 0.15, 0.5);
+    m_zoomLabel->setText(zoomLabel(m_zoom));
+}
+
+void ModuleSheetView::tidy()
+{
+    for (const auto& module : m_store.project()->modules)
+        moduleSheetClearPositions(module->steps);
+    m_store.markChanged();
+}
+
+void ModuleSheetView::close()
+{
+    m_store.setEditingModuleID(std::nullopt);
+    if (m_dismiss) m_dismiss();
+}
+
+void ModuleSheetView::addModule()
+{
+    m_store.addModule();
+}
+
+void ModuleSheetView::removeShownModule()
+{
+    const auto module = currentModule();
+    if (!module) return;
+    // The flows that call it: their steps stay and call nothing, which the person is told.
+    QStringList callers;
+    for (const auto& owner : m_store.stepOwners()) {
+        if (owner.isModule() && owner.id == module->id) continue;
+        const auto steps = m_store.ownerSteps(owner);
+        if (std::any_of(steps.begin(), steps.end(),
+                        [&](const ActionRulePtr& step) { return step->moduleID == module->id; }))
+            callers << moduleSheetOwnerName(m_store, owner);
+    }
+    const QString name = module->name;
+    m_store.deleteModule(module);
+    if (!callers.isEmpty())
+        m_store.setStatusMessage(name + u" was called from "_qs + callers.join(u", "_qs) +
+                                 u" — those steps now call nothing."_qs);
+}
+
+void ModuleSheetView::refresh()
+{
+    m_zoomLabel->setText(zoomLabel(m_zoom));
+    refreshList();
+    refreshDetail();
+}
+
+bool ModuleSheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QVariant id = watched->property("moduleID");
+        if (id.isValid()) {
+            m_store.setEditingModuleID(id.toUuid());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModuleSheetView::refreshList()
+{
+    const auto& modules = m_store.project()->modules;
+    QList<QUuid> ids;
+    for (const auto& module : modules)
+        ids << module->id;
+    if (ids != m_rowIDs) {
+        sheets::clearLayout(m_listLayout);
+        m_rows.clear();
+        for (const auto& module : modules) {
+            auto* row = new QWidget(m_listBox);
+            row->setObjectName(u"moduleRow"_qs);
+            row->setAttribute(Qt::WA_StyledBackground);
+            row->setProperty("moduleID", module->id);
+            row->installEventFilter(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(7, 5, 7, 5);
+            line->setSpacing(0);
+            auto* icon = new QLabel(row);
+            icon->setObjectName(u"moduleIcon"_qs);
+            icon->setFixedWidth(18);
+            icon->setFont(Theme::font(Theme::Font::note));
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->addWidget(icon);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            auto* name = Theme::label(QString(), Theme::Font::body, Theme::Colour::ink, row);
+            name->setObjectName(u"moduleName"_qs);
+            name->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(name);
+            auto* sub = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, row);
+            sub->setObjectName(u"moduleSubtitle"_qs);
+            sub->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(sub);
+            line->addLayout(texts);
+            line->addStretch(1);
+            m_listLayout->addWidget(row);
+            m_rows << row;
+        }
+        m_rowIDs = ids;
+    }
+    const auto shown = currentModule();
+    for (qsizetype i = 0; i < modules.size(); ++i) {
+        auto* row = m_rows[i];
+        const bool isShown = shown && shown->id == modules[i]->id;
+        auto* icon = row->findChild<QLabel*>(u"moduleIcon"_qs);
+        icon->setText(Symbol::glyph(modules[i]->icon));
+        icon->setProperty("systemImage", modules[i]->icon);
+        Theme::setInk(icon, isShown ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this));
+        row->findChild<QLabel*>(u"moduleName"_qs)->setText(modules[i]->name);
+        row->findChild<QLabel*>(u"moduleSubtitle"_qs)->setText(subtitle(*modules[i], m_store));
+        row->setProperty("isShown", isShown);
+        row->setStyleSheet(isShown ? u"#moduleRow { background: "_qs +
+                                         Theme::colour(Theme::Colour::field, this).name() +
+                                         u"; border-radius: 5px; }"_qs
+                                   : QString());
+    }
+    m_remove->setVisible(!modules.isEmpty());
+}
+
+void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
+{
+    if (m_detail) {
+        m_detail->hide();
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+    m_detailModule = module;
+    m_detail = new QWidget(m_empty->parentWidget());
+    m_detail->setObjectName(u"moduleDetail"_qs);
+    auto* column = new QVBoxLayout(m_detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const std::weak_ptr<KelvaModule> weak = module;
+
+    auto* header = new QWidget(m_detail);
+    header->setFixedHeight(40);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 0, 12, 0);
+    headerRow->setSpacing(8);
+    m_icon = new SymbolField([this, weak](const QString& name) {
+        if (auto shown = weak.lock()) {
+            shown->icon = name.isEmpty() ? u"cube"_qs : name;
+            m_store.markChanged();
+        }
+    }, header);
+    m_icon->setFixedWidth(130);
+    headerRow->addWidget(m_icon);
+    m_name = new InspectorCommitField(module->name, [this, weak](const QString& text) {
+        if (auto shown = weak.lock()) m_store.renameModule(shown, text);
+    }, header);
+    m_name->setFixedWidth(200);
+    headerRow->addWidget(m_name);
+    m_summary = new InspectorTextField(u"What this module does"_qs, false, header);
+    connect(m_summary, &InspectorTextField::textEdited, this, [this, weak](const QString& text) {
+        if (auto shown = weak.lock()) {
+            shown->summary = text;
+            m_store.markChanged();
+        }
+    });
+    headerRow->addWidget(m_summary, 1);
+    m_input = new ChromeButton(u"Input"_qs, u"plus"_qs, false, [this, weak] {
+        if (auto shown = weak.lock()) m_store.addModuleParameter(shown);
+    }, header);
+    headerRow->addWidget(m_input);
+    column->addWidget(header);
+
+    m_schedule = new ModuleScheduleRow(m_store, module, m_detail);
+    column->addWidget(m_schedule);
+    m_inputs = new ModuleInputsStrip(m_store, module, m_detail);
+    column->addWidget(m_inputs);
+    m_variables = new ModuleVariablesEditor(m_store, module->id, m_detail);
+    m_variables->setContentsMargins(12, 6, 12, 6);
+    column->addWidget(m_variables);
+    column->addWidget(new Hairline(m_detail));
+
+    // The module's steps, told in plain words; they are built and changed on the wiring board.
+    auto* flowArea = new QScrollArea(m_detail);
+    flowArea->setFrameShape(QFrame::NoFrame);
+    flowArea->setWidgetResizable(true);
+    m_flow = new QLabel;
+    m_flow->setObjectName(u"moduleFlow"_qs);
+    m_flow->setWordWrap(true);
+    m_flow->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_flow->setContentsMargins(16, 12, 16, 12);
+    m_flow->setFont(Theme::font(Theme::Font::body));
+    flowArea->setWidget(m_flow);
+    column->addWidget(flowArea, 1);
+    m_detailColumn->addWidget(m_detail, 1);
+}
+
+void ModuleSheetView::refreshDetail()
+{
+    const auto module = currentModule();
+    m_empty->setVisible(!module);
+    if (!module) {
+        if (m_detail) {
+            m_detail->hide();
+            m_detail->deleteLater();
+            m_detail = nullptr;
+        }
+        m_detailModule.reset();
+        return;
+    }
+    if (!m_detail || m_detailModule.lock() != module) buildDetail(module);
+    m_icon->setSymbolName(module->icon);
+    m_name->setValue(module->name);
+    m_summary->setText(module->summary);
+    m_schedule->refresh();
+    m_inputs->refresh();
+
+    const auto& project = *m_store.project();
+    KScreenPtr screen = m_store.screenForOwner(StepOwner::module(module->id));
+    if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
+    QStringList lines;
+    if (screen) {
+        qsizetype number = 0;
+        for (const auto& told : Narration::stepsOf(module->steps, project, *screen))
+            lines << QString::number(++number) + u". "_qs + told.text;
+    } else {
+        for (const auto& step : module->steps)
+            lines << title(step->verb);
+    }
+    m_flow->setText(lines.isEmpty() ? u"No steps yet."_qs : lines.join(u'\n'));
+}
+
+} // namespace kv

@@ -1,0 +1,71 @@
+// The app's areas and their tabs: adding, removing and ordering areas, and adding and removing
+// the tabs of one area. Fields of an area are written by the editors, which then mark the change.
+#include "store/ProjectStore.h"
+
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/project/AppArea.h"
+
+namespace kv {
+
+AppAreaPtr ProjectStore::addArea()
+{
+    auto& project = *this->project();
+    QStringList tints;
+    for (const auto& area : project.areas)
+        tints << area->tint;
+    auto area = AppArea::fresh(project.uniqueAreaName(u"Area"_qs), tints);
+    project.areas.append(area);
+    markChanged();
+    return area;
+}
+
+void ProjectStore::removeArea(const QUuid& id)
+{
+    auto& project = *this->project();
+    project.areas.removeIf([&](const AppAreaPtr& area) { return area->id == id; });
+    for (const auto& [screen, grid] : project.areaGrids())
+        grid->areaIDs.removeAll(id);
+    markChanged();
+}
+
+void ProjectStore::moveArea(qsizetype position, qint64 step)
+{
+    auto& areas = project()->areas;
+    const qint64 target = qint64(position) + step;
+    if (position < 0 || position >= areas.size() || target < 0 || target >= areas.size()) return;
+    areas.swapItemsAt(position, qsizetype(target));
+    markChanged();
+}
+
+void ProjectStore::addAreaTab(const QUuid& areaID)
+{
+    auto& project = *this->project();
+    for (const auto& area : project.areas) {
+        if (area->id != areaID) continue;
+        AreaTab tab = AreaTab::fresh();
+        for (const auto& screen : project.screens) {
+            const bool shown = std::any_of(area->tabs.begin(), area->tabs.end(),
+                                           [&](const AreaTab& t) { return t.screenID == screen->id; });
+            if (shown) continue;
+            tab.caption = screen->title;
+            tab.screenID = screen->id;
+            break;
+        }
+        area->tabs.append(tab);
+        markChanged();
+        return;
+    }
+}
+
+void ProjectStore::removeAreaTab(const QUuid& areaID, qsizetype position)
+{
+    for (const auto& area : project()->areas) {
+        if (area->id != areaID) continue;
+        if (position < 0 || position >= area->tabs.size()) return;
+        area->tabs.removeAt(position);
+        markChanged();
+        return;
+    }
+}
+
+} // namespace kv

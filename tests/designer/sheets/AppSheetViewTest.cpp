@@ -1,0 +1,185 @@
+#include "SheetsSupport.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/SegmentedPicker.h"
+#include "designer/sheets/AccessTab.h"
+#include "designer/sheets/AppSheetView.h"
+#include "designer/sheets/AppTab.h"
+#include "designer/sheets/CloudTab.h"
+#include "support/QStringPrinting.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+using test::SheetsFixture;
+
+TEST(AppSheetViewTest, OpensOnTheStoredTabAndAnyOtherTextOnTheAppTab)
+{
+    const std::pair<QString, AppSheetView::Tab> cases[] = {
+        {u"Cloud"_qs, AppSheetView::Tab::cloud},   {u"Events"_qs, AppSheetView::Tab::events},
+        {u"cloud"_qs, AppSheetView::Tab::app},     {QString(), AppSheetView::Tab::app},
+        {u"Nowhere"_qs, AppSheetView::Tab::app},
+    };
+    for (const auto& [stored, tab] : cases) {
+        SheetsFixture f;
+        f.store->setAppSheetTab(stored);
+        auto* sheet = f.show(new AppSheetView(*f.store));
+        EXPECT_EQ(sheet->shownTab(), tab) << qPrintable(stored);
+        EXPECT_EQ(sheet->tabStrip()->selected(), qsizetype(tab)) << qPrintable(stored);
+        EXPECT_EQ(f.store->appSheetTab(), stored) << "the stored text stays until a tab is picked";
+    }
+}
+
+TEST(AppSheetViewTest, PickingATabKeepsItInTheStoreWithoutMarkingTheProject)
+{
+    SheetsFixture f;
+    f.store->setShowsAppSheet(true);
+    auto* sheet = f.show(new AppSheetView(*f.store));
+    EXPECT_EQ(sheet->size(), QSize(620, 760));
+    EXPECT_EQ(sheet->tabStrip()->titles(),
+              (QStringList{u"App"_qs, u"Events"_qs, u"Areas"_qs, u"Settings"_qs, u"Access"_qs, u"Cloud"_qs}));
+    const auto revision = f.store->revision();
+    QTest::mouseClick(sheet->tabStrip(), Qt::LeftButton, {}, sheet->tabStrip()->segmentRect(4).center());
+    EXPECT_EQ(f.store->appSheetTab(), u"Access"_qs);
+    EXPECT_EQ(sheet->shownTab(), AppSheetView::Tab::access);
+    EXPECT_NE(qobject_cast<AccessTab*>(sheet->body()), nullptr);
+    EXPECT_EQ(f.store->revision(), revision);
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+
+    test::click(sheet->doneButton());
+    EXPECT_FALSE(f.store->activeSheet().has_value());
+    auto* again = f.show(new AppSheetView(*f.store));
+    EXPECT_EQ(again->shownTab(), AppSheetView::Tab::access);
+}
+
+TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
+{
+    SheetsFixture f;
+    f.project().appSettings.displayName.clear();
+    auto* tab = f.show(new AppTab(*f.store));
+    const QString name = f.project().name;
+    EXPECT_EQ(tab->displayNameField()->edit()->placeholderText(), name);
+
+    test::typeInto(tab->projectField()->edit(), u"X"_qs);
+    EXPECT_EQ(f.project().name, name + u"X"_qs);
+    EXPECT_EQ(tab->displayNameField()->edit()->placeholderText(), name + u"X"_qs);
+    f.settle();
+
+    test::retype(tab->bundleField()->edit(), u"Com.My App"_qs);
+    EXPECT_EQ(f.project().bundleIdentifier, u"Com.My App"_qs) << "stored exactly as typed";
+    EXPECT_EQ(tab->bundleField()->edit()->placeholderText(), u"com.yourcompany.app"_qs);
+    f.settle();
+
+    test::retype(tab->versionField()->edit(), u"2.0 beta"_qs);
+    EXPECT_EQ(f.project().appSettings.version, u"2.0 beta"_qs);
+    tab->animationMenu()->choose(2);
+    EXPECT_EQ(f.project().appSettings.animation, ScreenAnimation::slide);
+    test::click(tab->portraitToggle());
+    EXPECT_FALSE(f.project().appSettings.supportsPortrait);
+    EXPECT_FALSE(tab->portraitToggle()->isOn());
+    f.settle();
+
+    f.store->undo();
+    EXPECT_TRUE(f.project().appSettings.supportsPortrait);
+    EXPECT_TRUE(tab->portraitToggle()->isOn()) << "the tab shows the undone value at once";
+    EXPECT_EQ(tab->currencyField()->edit()->placeholderText(), AppTab::currencyPlaceholder());
+    EXPECT_TRUE(f.project().appSettings.currency.isEmpty());
+}
+
+TEST(AppSheetViewTest, TheIconIsRemovedOrImportedOnlyIntoASavedProject)
+{
+    SheetsFixture f;
+    f.project().appSettings.iconAsset = u"gone.png"_qs;
+    auto* tab = f.show(new AppTab(*f.store));
+    EXPECT_FALSE(tab->showsIconImage()) << "a missing file shows the symbol";
+    ASSERT_TRUE(tab->removeButton()->isVisible());
+    test::click(tab->removeButton());
+    EXPECT_TRUE(f.project().appSettings.iconAsset.isEmpty());
+    EXPECT_FALSE(tab->removeButton()->isVisible());
+
+    test::click(tab->importButton());
+    EXPECT_EQ(f.store->statusMessage(), u"Save the project first, then images have somewhere to live."_qs);
+}
+
+TEST(AppSheetViewTest, SwitchingAnAccessOnShowsTheDefaultSentenceUntilItIsEdited)
+{
+    SheetsFixture f;
+    f.project().capabilities.clear();
+    auto* tab = f.show(new AccessTab(*f.store));
+    for (const auto& block : tab->blocks()) {
+        EXPECT_FALSE(block.toggle->isOn());
+        EXPECT_FALSE(block.usage->isVisible());
+    }
+    const auto& camera = tab->block(AppCapability::Kind::camera);
+    test::click(camera.toggle);
+    ASSERT_EQ(f.project().capabilities.size(), 1);
+    EXPECT_EQ(f.project().capabilities[0].kind, AppCapability::Kind::camera);
+    EXPECT_TRUE(f.project().capabilities[0].usageDescription.isEmpty());
+    ASSERT_TRUE(camera.usage->isVisible());
+    const QString sentence = u"This app uses the camera to scan codes, read text and take pictures."_qs;
+    EXPECT_EQ(camera.usage->text(), sentence);
+    f.settle();
+
+    test::typeInto(camera.usage->edit(), u"!"_qs);
+    EXPECT_EQ(f.project().capabilities[0].usageDescription, sentence + u"!"_qs);
+    test::retype(camera.usage->edit(), QString());
+    EXPECT_TRUE(f.project().capabilities[0].usageDescription.isEmpty());
+    EXPECT_EQ(camera.usage->text(), sentence) << "an empty sentence shows the default again";
+
+    const auto& photos = tab->block(AppCapability::Kind::photos);
+    test::click(photos.toggle);
+    EXPECT_TRUE(photos.photosNote->isVisible());
+    EXPECT_EQ(photos.photosNote->text(), u"Choosing a photo needs no permission — this line is not shown."_qs);
+
+    test::click(tab->unlockToggle());
+    EXPECT_TRUE(f.project().appSettings.requiresUnlock);
+    tab->fallbackMenu()->choose(1);
+    EXPECT_EQ(f.project().appSettings.intelligenceFallback, IntelligenceFallback::stop);
+    EXPECT_EQ(tab->fallbackMenu()->shownText(), u"Stop and say so"_qs);
+
+    test::click(camera.toggle);
+    EXPECT_FALSE(f.project().hasCapability(AppCapability::Kind::camera));
+    EXPECT_FALSE(camera.usage->isVisible());
+}
+
+TEST(AppSheetViewTest, TheCloudTabNamesWhatIsWrongWithTheContainerAsItIsTyped)
+{
+    SheetsFixture f;
+    f.project().bundleIdentifier = u"com.example.contacts"_qs;
+    auto* tab = f.show(new CloudTab(*f.store));
+    EXPECT_FALSE(tab->containerRow()->isVisible());
+    EXPECT_FALSE(tab->problem()->isVisible());
+    test::click(tab->cloudToggle());
+    EXPECT_TRUE(f.project().appSettings.cloud.isOn);
+    ASSERT_TRUE(tab->containerRow()->isVisible());
+    EXPECT_EQ(tab->containerField()->edit()->placeholderText(), u"iCloud.com.example.contacts"_qs);
+    EXPECT_FALSE(tab->problem()->isVisible());
+
+    const std::pair<QString, QString> typed[] = {
+        {u"iCloud"_qs, u"A CloudKit container is named iCloud.something — iCloud is not."_qs},
+        {u"."_qs, u"The container needs a name after iCloud."_qs},
+        {u"x"_qs, QString()},
+    };
+    for (const auto& [keys, problem] : typed) {
+        test::typeInto(tab->containerField()->edit(), keys);
+        EXPECT_EQ(tab->problem()->isVisible(), !problem.isEmpty()) << qPrintable(keys);
+        if (!problem.isEmpty()) {
+            EXPECT_EQ(tab->problem()->text(), problem);
+        }
+    }
+    EXPECT_EQ(f.project().appSettings.cloud.container, u"iCloud.x"_qs);
+
+    test::click(tab->cloudToggle());
+    EXPECT_FALSE(tab->containerRow()->isVisible());
+    EXPECT_EQ(f.project().appSettings.cloud.container, u"iCloud.x"_qs) << "kept for switching on again";
+}
+
+} // namespace
+} // namespace kv

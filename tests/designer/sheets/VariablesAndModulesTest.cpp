@@ -1,0 +1,292 @@
+#include "SheetsSupport.h"
+
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/project/ModuleParameter.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/ProjectSessions.h"
+#include "designer/sheets/ModuleInputsAndSchedule.h"
+#include "designer/sheets/ModuleSheetView.h"
+#include "designer/sheets/ModuleWindow.h"
+#include "designer/sheets/OwnerVariablesEditors.h"
+#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/VariableRow.h"
+#include "designer/sheets/VariableWindow.h"
+#include "designer/sheets/VariablesEditor.h"
+#include "support/QStringPrinting.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+using test::SheetsFixture;
+
+TEST(VariablesEditorTest, AddsAppVariablesAndTellsWhereKeptValuesAreWritten)
+{
+    SheetsFixture f;
+    f.project().variables.clear();
+    f.project().bundleIdentifier = u"com.example.contacts"_qs;
+    QStringList revealed;
+    auto* editor = f.show(new VariablesEditor(*f.store, [&](const QString& path) { revealed << path; }));
+    EXPECT_TRUE(editor->emptyText()->isVisible());
+    EXPECT_TRUE(editor->emptyText()->text().startsWith(u"Nothing yet. A variable is the app's own note"_qs));
+    EXPECT_FALSE(editor->headings()->isVisible());
+    EXPECT_FALSE(editor->keepExplanation()->isVisible());
+
+    test::click(editor->addButton());
+    test::click(editor->addButton());
+    ASSERT_EQ(editor->rows().size(), 2);
+    EXPECT_EQ(editor->rows()[0]->variable().name, u"Value"_qs);
+    EXPECT_EQ(editor->rows()[1]->variable().name, u"Value2"_qs);
+    EXPECT_TRUE(editor->keepExplanation()->isVisible());
+    EXPECT_EQ(editor->keyLine()->text(), u"Under the key kelvaster.com.example.contacts.kelvaster.variable.Value"_qs);
+
+    test::click(editor->rows()[1]->keepSwitch());
+    EXPECT_TRUE(f.project().variables[1].isRemembered);
+    EXPECT_EQ(editor->rows()[1]->keepSwitch()->toolTip(), u"Kept on the device between runs."_qs);
+    EXPECT_EQ(editor->keyLine()->text(), u"Under the key kelvaster.com.example.contacts.kelvaster.variable.Value2"_qs);
+
+    test::click(editor->showButton());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(VariablesEditor::previewPreferencesURL().startsWith(revealed[0]));
+
+    const QString home = QDir::homePath();
+    EXPECT_EQ(VariablesEditor::pathParts(home + u"/Library/Preferences/x.plist"_qs),
+              (QStringList{u"~"_qs, u"Library"_qs, u"Preferences"_qs, u"x.plist"_qs}));
+}
+
+TEST(VariablesEditorTest, ARowEditsThroughTheStoreAndRefusesATakenName)
+{
+    SheetsFixture f;
+    f.project().variables.clear();
+    auto* editor = f.show(new VariablesEditor(*f.store, [](const QString&) {}));
+    test::click(editor->addButton());
+    test::click(editor->addButton());
+    f.settle();
+    auto* row = editor->rows()[1];
+    row->typeMenu()->menu()->actions()[int(ColumnType::amount)]->trigger();
+    EXPECT_EQ(f.project().variables[1].type, ColumnType::amount);
+    EXPECT_TRUE(editor->rows()[1]->placesBlock()->isVisible());
+    EXPECT_EQ(editor->rows()[1]->startField()->edit()->placeholderText(), u"0.00"_qs);
+
+    const std::pair<QString, qint64> places[] = {{u"2.7"_qs, 2}, {u"-1"_qs, 0}, {u"9"_qs, 6}};
+    for (const auto& [typed, stored] : places) {
+        test::retype(editor->rows()[1]->placesField()->edit(), typed, true);
+        EXPECT_EQ(f.project().variables[1].scale, stored) << qPrintable(typed);
+    }
+    editor->rows()[1]->typeMenu()->menu()->actions()[int(ColumnType::text)]->trigger();
+    EXPECT_FALSE(editor->rows()[1]->placesBlock()->isVisible());
+    EXPECT_EQ(f.project().variables[1].scale, 6) << "the places stay with the variable";
+
+    test::typeInto(editor->rows()[1]->startField()->edit(), u"ab"_qs);
+    EXPECT_EQ(f.project().variables[1].startValue, u"ab"_qs);
+    test::retype(editor->rows()[1]->nameField()->edit(), u"Value"_qs, true);
+    EXPECT_EQ(f.project().variables[1].name, u"Value2"_qs) << "another variable has that name";
+    test::retype(editor->rows()[1]->nameField()->edit(), u" Customer "_qs, true);
+    EXPECT_EQ(f.project().variables[1].name, u"Customer"_qs);
+    f.settle();
+
+    test::click(editor->rows()[0]->deleteButton());
+    ASSERT_EQ(editor->rows().size(), 1);
+    EXPECT_EQ(editor->rows()[0]->variable().name, u"Customer"_qs);
+    f.store->undo();
+    EXPECT_EQ(editor->rows().size(), 2);
+}
+
+TEST(OwnerVariablesEditorTest, AScreenAndAModuleListOnlyTheirOwnVariables)
+{
+    SheetsFixture f;
+    f.project().variables.clear();
+    f.store->addVariable(ProjectVariable::Scope::app());
+    const auto screen = f.project().screens[0];
+    auto* screens = f.show(new ScreenVariablesEditor(*f.store, screen->id));
+    EXPECT_EQ(screens->addButton()->title(), u"Add a variable"_qs);
+    EXPECT_TRUE(screens->hint()->isVisible());
+    EXPECT_TRUE(screens->rows().isEmpty());
+    test::click(screens->addButton());
+    ASSERT_EQ(screens->rows().size(), 1);
+    EXPECT_EQ(screens->rows()[0]->variable().name, u"Value2"_qs) << "names are unique over the project";
+    EXPECT_EQ(screens->addButton()->title(), u"Add"_qs);
+    EXPECT_FALSE(screens->hint()->isVisible());
+
+    auto* row = screens->rows()[0];
+    EXPECT_FALSE(row->isOpen());
+    EXPECT_FALSE(row->startBlock()->isVisible());
+    test::click(row->disclosure());
+    EXPECT_TRUE(row->startBlock()->isVisible());
+    EXPECT_FALSE(row->placesBlock()->isVisible());
+    EXPECT_EQ(row->disclosure()->toolTip(), u"Hide what it starts at"_qs);
+    EXPECT_EQ(row->keepSwitch(), nullptr) << "only app variables are kept";
+
+    const auto module = f.store->addModule();
+    auto* modules = new ModuleVariablesEditor(*f.store, module->id);
+    f.place(modules);
+    for (int i = 0; i < 3; ++i)
+        test::click(modules->addButton());
+    ASSERT_EQ(modules->rows().size(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modules->rows()[2]->width(), 210);
+    EXPECT_EQ(screens->rows().size(), 1);
+    for (int i = 0; i < 3; ++i)
+        test::click(modules->rows()[0]->deleteButton());
+    EXPECT_EQ(modules->addButton()->title(), u"Add a variable"_qs);
+    EXPECT_TRUE(modules->hint()->isVisible());
+    EXPECT_EQ(test::shownTexts(modules).split(u'\n').last(),
+              u"Something the module keeps while it works — a running total, the row it is on. It starts afresh "
+              u"on every call, so two callers cannot tread on each other."_qs);
+}
+
+TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    EXPECT_TRUE(editor->emptyState()->isVisible());
+    EXPECT_FALSE(editor->removeButton()->isVisible());
+    test::click(editor->addButton());
+    test::click(editor->addButton());
+    ASSERT_EQ(f.project().modules.size(), 2);
+    EXPECT_EQ(f.project().modules[1]->name, u"Module2"_qs);
+    EXPECT_EQ(editor->currentModule(), f.project().modules[1]);
+    EXPECT_TRUE(editor->moduleRows()[1]->property("isShown").toBool());
+
+    // A screen's handler calls Module twice and a nested call does not count.
+    const auto module = f.project().modules[0];
+    auto call = ActionRule::make(ActionVerb::callModule);
+    call->moduleID = module->id;
+    auto again = ActionRule::make(ActionVerb::callModule);
+    again->moduleID = module->id;
+    auto button = f.project().screens[0]->allObjects().last();
+    button->handlers = {EventHandler::make(ActionTrigger::tapped, {call, again})};
+    module->steps = {ActionRule::make(ActionVerb::showAlert)};
+    f.store->markChanged();
+    EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 steps · 0 in · used 1×"_qs);
+    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 steps · 0 in · used 1×"_qs);
+
+    test::click(editor->moduleRows()[0]);
+    EXPECT_EQ(f.store->editingModuleID(), module->id);
+    test::retype(editor->nameField()->edit(), u"  Module2 "_qs, true);
+    EXPECT_EQ(f.store->statusMessage(), u"A module called Module2 already exists."_qs);
+    EXPECT_EQ(module->name, u"Module"_qs);
+    test::typeInto(editor->summaryField()->edit(), u"Sends"_qs);
+    EXPECT_EQ(module->summary, u"Sends"_qs);
+    editor->iconField()->choose(u"star"_qs);
+    EXPECT_EQ(module->icon, u"star"_qs);
+
+    test::click(editor->removeButton());
+    EXPECT_EQ(f.project().modules.size(), 1);
+    EXPECT_FALSE(call->moduleID.has_value());
+    ASSERT_TRUE(f.store->statusMessage().has_value());
+    EXPECT_EQ(*f.store->statusMessage(),
+              u"Module was called from "_qs + button->name + u" · Tapped — those steps now call nothing."_qs);
+    EXPECT_EQ(editor->currentModule(), f.project().modules[0]);
+    test::click(editor->removeButton());
+    EXPECT_TRUE(editor->emptyState()->isVisible());
+}
+
+TEST(ModuleSheetViewTest, ZoomTidyInputsAndSchedule)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    QStringList labels;
+    for (int i = 0; i < 8; ++i) {
+        editor->zoomIn();
+        labels << editor->zoomText()->text();
+    }
+    EXPECT_EQ(labels, (QStringList{u"114%"_qs, u"129%"_qs, u"144%"_qs, u"159%"_qs, u"174%"_qs, u"189%"_qs,
+                                   u"200%"_qs, u"200%"_qs}));
+
+    test::click(editor->addButton());
+    const auto module = f.project().modules[0];
+    auto nested = ActionRule::make(ActionVerb::showAlert);
+    nested->position = WirePosition{10, 20};
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->position = WirePosition{1, 2};
+    branch->thenSteps << nested;
+    module->steps = {branch};
+    f.settle();
+    const auto undos = f.store->undoCount();
+    editor->tidy();
+    EXPECT_FALSE(branch->position.has_value());
+    EXPECT_FALSE(nested->position.has_value());
+    EXPECT_EQ(f.store->undoCount(), undos + 1);
+
+    auto* schedule = editor->scheduleRow();
+    EXPECT_EQ(schedule->menu()->shownText().endsWith(u"Only when it is called"_qs), true);
+    EXPECT_FALSE(schedule->footnote()->isVisible());
+    schedule->menu()->choose(3);
+    EXPECT_EQ(module->schedule, ModuleSchedule::daily(3, 0));
+    const std::pair<QString, qint64> hours[] = {{u"24"_qs, 23}, {u"-5"_qs, 0}, {u"7.9"_qs, 7}};
+    for (const auto& [typed, stored] : hours) {
+        test::retype(editor->scheduleRow()->hourField()->edit(), typed, true);
+        EXPECT_EQ(module->schedule.hour, stored) << qPrintable(typed);
+    }
+    test::retype(editor->scheduleRow()->minuteField()->edit(), u"75"_qs, true);
+    EXPECT_EQ(module->schedule, ModuleSchedule::daily(7, 59));
+    EXPECT_TRUE(editor->scheduleRow()->menu()->shownText().endsWith(u"Once a day, at 03:00"_qs));
+    EXPECT_TRUE(editor->scheduleRow()->footnote()->isVisible());
+
+    test::click(editor->inputButton());
+    test::click(editor->inputButton());
+    EXPECT_EQ(module->parameters[1]->name, u"input2"_qs);
+    EXPECT_TRUE(editor->scheduleRow()->inputsSentence()->isVisible());
+    EXPECT_FALSE(editor->scheduleRow()->menu()->isVisible());
+    EXPECT_EQ(module->schedule, ModuleSchedule::daily(7, 59)) << "the schedule is kept";
+    test::click(editor->inputsStrip()->chips()[0].remove);
+    test::click(editor->inputButton());
+    EXPECT_EQ(module->parameters[1]->name, u"input3"_qs);
+    test::typeInto(editor->inputsStrip()->chips()[0].name->edit(), u"x"_qs);
+    EXPECT_EQ(module->parameters[0]->name, u"input2x"_qs);
+    editor->inputsStrip()->chips()[0].kind->choose(2);
+    EXPECT_EQ(module->parameters[0]->kind, ModuleParameter::Kind::boolean);
+}
+
+TEST(SideWindowTest, WindowsShowTheirProjectOrTheFrontOneOrNone)
+{
+    const SideWindowTarget target{QUuid::createUuid()};
+    EXPECT_EQ(SideWindowTarget::fromJSON(target.toJSON()), target);
+    EXPECT_FALSE(SideWindowTarget::fromJSON(R"({"session":"x"})").has_value());
+    EXPECT_FALSE(SideWindowTarget::fromJSON(R"({"sessionID":"not an id"})").has_value());
+
+    ProjectSessions sessions;
+    {
+        ModuleWindow lonely(target, sessions);
+        EXPECT_TRUE(lonely.noProjectText()->isVisibleTo(&lonely));
+        EXPECT_EQ(lonely.noProjectText()->text(), u"No project is open."_qs);
+    }
+    SheetsFixture a;
+    SheetsFixture b;
+    a.project().name = u"Vidozo"_qs;
+    b.project().name = QString();
+    const QUuid aID = QUuid::createUuid();
+    const QUuid bID = QUuid::createUuid();
+    sessions.registerStore(a.store.get(), aID);
+    sessions.registerStore(b.store.get(), bID);
+    ModuleWindow modules(SideWindowTarget{aID}, sessions);
+    VariableWindow variables(SideWindowTarget{bID}, sessions);
+    EXPECT_EQ(modules.windowTitle(), u"Modules — Vidozo"_qs);
+    EXPECT_EQ(variables.windowTitle(), u"Variables — "_qs);
+    ASSERT_NE(modules.editor(), nullptr);
+    ASSERT_NE(variables.editor(), nullptr);
+    EXPECT_EQ(modules.shownStore(), a.store.get());
+
+    sessions.close(aID);
+    EXPECT_EQ(modules.shownStore(), b.store.get()) << "the front project once its own window closed";
+    EXPECT_EQ(modules.windowTitle(), u"Modules — "_qs);
+    sessions.close(bID);
+    EXPECT_EQ(variables.shownStore(), nullptr);
+    EXPECT_FALSE(variables.noProjectText()->isHidden());
+}
+
+} // namespace
+} // namespace kv
