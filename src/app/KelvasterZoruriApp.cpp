@@ -4,6 +4,7 @@
 #include "designer/AboutWindow.h"
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
+#include "designer/data/DataWindow.h"
 #include "platform/AppDataFolders.h"
 #include "store/RemoteCommand.h"
 
@@ -26,6 +27,11 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
                 return window;
             }
             if (identifier == u"about"_qs) return new AboutWindow;
+            return nullptr;
+        };
+    if (!m_services.makeSideWindow)
+        m_services.makeSideWindow = [this](Shell::SideWindow kind, const QUuid& sessionID) -> QWidget* {
+            if (kind == Shell::SideWindow::data) return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
             return nullptr;
         };
     RemoteControl::Host host;
