@@ -421,3 +421,17 @@ void DataSheetView::pendingImportChanged()
 }
 
 } // namespace kv
+
+namespace kv {
+
+PasteCsvSheet* DataSheetView::pasteSheet() const
+{
+    return m_pasteSheet.data();
+}
+
+ImportSheetView* DataSheetView::importSheet() const
+{
+    return m_importSheet.data();
+}
+
+} // namespace kv

@@ -96,8 +96,8 @@ public:
     RowSourcePanel* sourcePanel() const { return m_source; }
     SampleGrid* grid() const { return m_grid; }
     NoTablesView* noTablesView() const { return m_noTables; }
-    PasteCsvSheet* pasteSheet() const { return m_pasteSheet; }
-    ImportSheetView* importSheet() const { return m_importSheet; }
+    PasteCsvSheet* pasteSheet() const;
+    ImportSheetView* importSheet() const;
     QWidget* page() const { return m_page; }
 
     QSize minimumSizeHint() const override { return {820, 520}; }

@@ -247,7 +247,7 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
                                               });
         replacement->setFixedWidth(200);
         if (auto* row = m_keyColumn->parentWidget()) {
-            row->layout()->replaceWidget(m_keyColumn, replacement);
+            delete row->layout()->replaceWidget(m_keyColumn, replacement);
             replacement->setParent(row);
         }
         delete m_keyColumn;

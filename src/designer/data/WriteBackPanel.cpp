@@ -35,7 +35,7 @@ InspectorMenu* replaceWriteBackMenu(InspectorMenu* old, InspectorMenu* fresh)
 {
     fresh->setFixedWidth(190);
     if (auto* row = old->parentWidget()) {
-        row->layout()->replaceWidget(old, fresh);
+        delete row->layout()->replaceWidget(old, fresh);
         fresh->setParent(row);
         fresh->show();
     }
