@@ -207,7 +207,7 @@ TEST(PasteCsvTest, PastedRowsReplaceTheRowsAndAMatchingHeaderIsSkipped)
     x.sheet->pasteSheet()->importButton()->click();
     EXPECT_FALSE(x.sheet->isPastingCSV());
     // The text column of numbers takes the type its values suggest, and its cells that type's form.
-    EXPECT_EQ(x.table(0).columns[1].type, ColumnType::decimal);
+    EXPECT_EQ(x.table(0).columns[1].type, ColumnType::amount);
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"1.00"_qs}, {u"Bo"_qs, u"2.00"_qs},
                                                          {u"x;y\"z"_qs, QString()}}));
     EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 3);
