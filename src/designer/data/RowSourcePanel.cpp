@@ -176,6 +176,8 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     connect(m_header, &InspectorTextField::textEdited, this, [this](const QString& text) {
         writeTable([&](DatabaseTable& t) { t.source.headers = headersFromLine(text); });
     });
+    connect(m_header->edit(), &QLineEdit::editingFinished, this,
+            [this] { m_header->setText(headerLine(m_table.source.headers)); });
     web->addWidget(labelledRow(u"Header"_qs, {m_header}, u"Columns map to keys of the same name."_qs, m_web));
     column->addWidget(m_web);
 
@@ -234,8 +236,8 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
     m_recordsPath->setText(source.recordsPath);
     m_lastLoaded->setVisible(!source.lastLoaded.isEmpty());
     m_lastLoaded->setText(u"last loaded "_qs + source.lastLoaded.left(19));
-    // A line being typed that is no pair yet stays in the field; a stored pair shows as stored.
-    if (!m_header->edit()->hasFocus() || !source.headers.isEmpty()) m_header->setText(headerLine(source.headers));
+    // A line being typed stays in the field as typed; once the field is left it shows what was stored.
+    if (!m_header->edit()->hasFocus()) m_header->setText(headerLine(source.headers));
     m_recordType->setText(source.recordType);
     m_recordType->edit()->setPlaceholderText(table.name);
     const QStringList names = table.columnNames();
