@@ -92,7 +92,7 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* name = Theme::label(label, Theme::Font::note, Theme::Colour::inkSecondary, row);
-    name->setFixedWidth(76);
+    name->setFixedWidth(84);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(name);
     for (auto* control : controls) {
