@@ -1,11 +1,15 @@
 #include "DataFixtures.h"
 
+#include "designer/Theme.h"
+#include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -228,4 +232,48 @@ TEST(DataSheetTest, ADropHandsTheFirstRecognisedFileToTheImport)
     ASSERT_TRUE(x.store->statusMessage());
     EXPECT_EQ(x.store->log().entries().first().message, u"Import: "_qs + *x.store->statusMessage());
     EXPECT_FALSE(x.sheet->dropFiles({}));
+}
+
+TEST(DataSheetTest, FilesDraggedOverTheSheetAreOutlinedAndADropStartsTheImport)
+{
+    DataFixture x(shopTables());
+    const QString csv = x.dir.filePath(u"orders.csv"_qs);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Item,Price\nTea,2.50\n");
+    file.close();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/tmp/photo.png"_qs), QUrl::fromLocalFile(csv)});
+    const QPoint at(400, 300);
+    // The outline runs 7 points inside the left edge: some of a stretch of that line is accent.
+    const auto outlined = [&] {
+        const QImage picture = x.sheet->grab().toImage();
+        const qreal ratio = x.sheet->devicePixelRatio();
+        for (int y = x.sheet->height() / 2; y < x.sheet->height() / 2 + 20; ++y)
+            for (int dx = 6; dx <= 8; ++dx) {
+                const QColor c = picture.pixelColor(QPoint(dx, y) * ratio);
+                if (c.blue() > 200 && c.red() < 120) return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(outlined());
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(x.sheet.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(x.sheet->isDropTarget());
+    EXPECT_TRUE(outlined());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(x.sheet.get(), &leave);
+    EXPECT_FALSE(x.sheet->isDropTarget());
+    EXPECT_FALSE(outlined());
+
+    QApplication::sendEvent(x.sheet.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(x.sheet.get(), &drop);
+    EXPECT_FALSE(x.sheet->isDropTarget());
+    ASSERT_TRUE(x.store->pendingImport());
+    EXPECT_EQ(x.store->pendingImport()->url, csv);
+    ASSERT_NE(x.sheet->importSheet(), nullptr);
+    EXPECT_TRUE(x.sheet->importSheet()->isVisible());
 }
