@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -74,6 +75,8 @@ void ColumnCell::setColumn(const DatabaseTable& table, qsizetype index)
     m_index = index;
     const auto& column = table.columns[index];
     m_name->setValue(column.name);
+    // A long name shows from its start while nobody types in it.
+    if (!m_name->edit()->hasFocus()) m_name->edit()->setCursorPosition(0);
     m_usage->setSites(table.name + u'.' + column.name,
                       UsageSite::usesOfColumn(*m_store.project(), column.name, table.name));
     m_type->setSelection(rawText(column.type));
