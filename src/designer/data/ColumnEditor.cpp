@@ -20,7 +20,7 @@ namespace kv {
 
 namespace {
 
-QList<InspectorMenu::Item> columnTypeItems()
+QList<InspectorMenu::Item> columnEditorTypeItems()
 {
     QList<InspectorMenu::Item> items;
     for (const auto& row : EnumTable<ColumnType>::rows)
@@ -28,7 +28,7 @@ QList<InspectorMenu::Item> columnTypeItems()
     return items;
 }
 
-bool columnHasPlaces(ColumnType type)
+bool columnEditorHasPlaces(ColumnType type)
 {
     return type == ColumnType::decimal || type == ColumnType::amount;
 }
@@ -49,7 +49,7 @@ ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
     column->addWidget(m_name);
     m_usage = new UsageLine(store, this);
     column->addWidget(m_usage, 0, Qt::AlignHCenter);
-    m_type = new InspectorMenu(columnTypeItems(), u"—"_qs, [this](const QString& key) {
+    m_type = new InspectorMenu(columnEditorTypeItems(), u"—"_qs, [this](const QString& key) {
         const auto type = enumFromRaw<ColumnType>(key);
         if (type) m_store.updateTable(ColumnBand::withType(m_table, m_index, *type));
     });
@@ -80,7 +80,7 @@ void ColumnCell::setColumn(const DatabaseTable& table, qsizetype index)
     m_usage->setSites(table.name + u'.' + column.name,
                       UsageSite::usesOfColumn(*m_store.project(), column.name, table.name));
     m_type->setSelection(rawText(column.type));
-    m_places->setVisible(columnHasPlaces(column.type));
+    m_places->setVisible(columnEditorHasPlaces(column.type));
     m_placesField->setValue(double(column.scale));
 }
 

@@ -359,7 +359,7 @@ bool DataSheetView::dropFiles(const QStringList& addresses)
 
 namespace {
 
-QStringList droppedAddresses(const QMimeData* mime)
+QStringList dataSheetDroppedAddresses(const QMimeData* mime)
 {
     QStringList addresses;
     if (!mime) return addresses;
@@ -372,7 +372,7 @@ QStringList droppedAddresses(const QMimeData* mime)
 
 void DataSheetView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedAddresses(event->mimeData()).isEmpty()) return event->ignore();
+    if (dataSheetDroppedAddresses(event->mimeData()).isEmpty()) return event->ignore();
     setDropTarget(true);
     event->acceptProposedAction();
 }
@@ -386,7 +386,7 @@ void DataSheetView::dragLeaveEvent(QDragLeaveEvent* event)
 void DataSheetView::dropEvent(QDropEvent* event)
 {
     setDropTarget(false);
-    if (dropFiles(droppedAddresses(event->mimeData())))
+    if (dropFiles(dataSheetDroppedAddresses(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

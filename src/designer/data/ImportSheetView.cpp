@@ -26,10 +26,10 @@ namespace kv {
 
 namespace {
 
-constexpr int importColumnWidth = 142; // 130 and the cell's insets
-constexpr int importCheckWidth = 22;
+constexpr int importSheetColumnWidth = 142; // 130 and the cell's insets
+constexpr int importSheetCheckWidth = 22;
 
-void importFill(QWidget* widget, Theme::Colour colour)
+void importSheetFill(QWidget* widget, Theme::Colour colour)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -63,7 +63,7 @@ public:
         painter->setPen(ticked ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, widget));
         painter->drawText(QRectF(inner.left(), inner.top(), 15, inner.height()), Qt::AlignCenter,
                           Symbol::glyph(ticked ? u"checkmark.square.fill"_qs : u"square"_qs));
-        const QRectF text = inner.adjusted(importCheckWidth, 0, 0, 0);
+        const QRectF text = inner.adjusted(importSheetCheckWidth, 0, 0, 0);
         painter->setPen(Theme::colour(Theme::Colour::ink, widget));
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
                           painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
@@ -84,7 +84,7 @@ public:
         if (index.row() < 0 || index.row() >= candidates.size()) return false;
         const QString name = candidates[index.row()].name;
         const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-        if (x < option.rect.left() + 7 + importCheckWidth)
+        if (x < option.rect.left() + 7 + importSheetCheckWidth)
             m_sheet.tick(name);
         else
             m_sheet.showCandidate(name);
@@ -225,7 +225,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     // Header.
     auto* header = new QWidget(this);
     header->setFixedHeight(52);
-    importFill(header, Theme::Colour::panel);
+    importSheetFill(header, Theme::Colour::panel);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 0, 14, 0);
     headerRow->setSpacing(9);
@@ -255,7 +255,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
 
     m_listColumn = new QWidget(body);
     m_listColumn->setFixedWidth(210);
-    importFill(m_listColumn, Theme::Colour::panel);
+    importSheetFill(m_listColumn, Theme::Colour::panel);
     auto* list = new QVBoxLayout(m_listColumn);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
@@ -283,7 +283,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_list->setContentsMargins(6, 0, 6, 8);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    importFill(m_list, Theme::Colour::panel);
+    importSheetFill(m_list, Theme::Colour::panel);
     list->addWidget(m_list, 1);
     bodyRow->addWidget(m_listColumn);
 
@@ -313,7 +313,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_preview->setModel(m_previewModel);
     m_preview->setItemDelegate(new ImportPreviewDelegate(m_preview));
     m_preview->verticalHeader()->setDefaultSectionSize(22);
-    m_preview->horizontalHeader()->setDefaultSectionSize(importColumnWidth);
+    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth);
     m_heads = new QWidget;
     m_headRow = new QHBoxLayout(m_heads);
     m_headRow->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +327,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     column->addWidget(new Hairline(this));
     auto* footer = new QWidget(this);
     footer->setFixedHeight(44);
-    importFill(footer, Theme::Colour::panel);
+    importSheetFill(footer, Theme::Colour::panel);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(12, 0, 12, 0);
     footerRow->setSpacing(8);
@@ -530,7 +530,7 @@ void ImportSheetView::rebuildHeads()
         items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
     for (const auto& column : candidate->columns) {
         auto* cell = new QWidget(m_heads);
-        cell->setFixedWidth(importColumnWidth);
+        cell->setFixedWidth(importSheetColumnWidth);
         auto* stack = new QVBoxLayout(cell);
         stack->setContentsMargins(6, 4, 6, 4);
         stack->setSpacing(2);

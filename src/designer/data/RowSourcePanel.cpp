@@ -18,19 +18,19 @@ namespace kv {
 
 namespace {
 
-InspectorTextField* sourceField(const QString& placeholder, int width, QWidget* parent)
+InspectorTextField* rowSourceField(const QString& placeholder, int width, QWidget* parent)
 {
     auto* field = new InspectorTextField(placeholder, true, parent);
     field->setFixedWidth(width);
     return field;
 }
 
-QLabel* sourceCaption(const QString& words, QWidget* parent)
+QLabel* rowSourceCaption(const QString& words, QWidget* parent)
 {
     return Theme::label(words, Theme::Font::note, Theme::Colour::inkTertiary, parent);
 }
 
-QList<InspectorMenu::Item> keyColumnItems(const QStringList& names, const QString& emptyTitle)
+QList<InspectorMenu::Item> rowSourceKeyItems(const QStringList& names, const QString& emptyTitle)
 {
     QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
     for (const auto& name : names)
@@ -99,7 +99,7 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
         control->setParent(row);
         layout->addWidget(control, 0, Qt::AlignVCenter);
     }
-    if (!hint.isEmpty()) layout->addWidget(sourceCaption(hint, row));
+    if (!hint.isEmpty()) layout->addWidget(rowSourceCaption(hint, row));
     layout->addStretch(1);
     return row;
 }
@@ -127,7 +127,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
         },
         this);
     heading->addWidget(m_kind);
-    m_caption = sourceCaption(QString(), this);
+    m_caption = rowSourceCaption(QString(), this);
     heading->addWidget(m_caption);
     heading->addStretch(1);
     m_spinner = new QProgressBar(this);
@@ -140,11 +140,11 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     heading->addWidget(m_load);
     column->addLayout(heading);
 
-    m_local = sourceCaption(u"Rows live in data/schema.json and travel with the project."_qs, this);
+    m_local = rowSourceCaption(u"Rows live in data/schema.json and travel with the project."_qs, this);
     column->addWidget(m_local);
 
     // A file in the project.
-    m_fileName = sourceField(u"contacts.csv"_qs, 220, this);
+    m_fileName = rowSourceField(u"contacts.csv"_qs, 220, this);
     connect(m_fileName, &InspectorTextField::textEdited, this,
             [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.fileName = text; }); });
     m_chooseFile = new ChromeButton(u"Choose File…"_qs, u"folder"_qs, false,
@@ -158,7 +158,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     auto* web = new QVBoxLayout(m_web);
     web->setContentsMargins(0, 0, 0, 0);
     web->setSpacing(6);
-    m_url = sourceField(u"https://docs.example.com/contacts.json"_qs, 330, m_web);
+    m_url = rowSourceField(u"https://docs.example.com/contacts.json"_qs, 330, m_web);
     connect(m_url, &InspectorTextField::textEdited, this,
             [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.url = text; }); });
     m_method = new InspectorMenu({{u"GET"_qs, u"GET"_qs, {}, {}}, {u"POST"_qs, u"POST"_qs, {}, {}}}, u"—"_qs,
@@ -167,12 +167,12 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
                                  });
     m_method->setFixedWidth(80);
     web->addWidget(labelledRow(u"URL"_qs, {m_url, m_method}, QString(), m_web));
-    m_recordsPath = sourceField(u"results.items — leave empty for a plain array"_qs, 330, m_web);
+    m_recordsPath = rowSourceField(u"results.items — leave empty for a plain array"_qs, 330, m_web);
     connect(m_recordsPath, &InspectorTextField::textEdited, this,
             [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.recordsPath = text; }); });
     m_lastLoaded = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, m_web);
     web->addWidget(labelledRow(u"Records at"_qs, {m_recordsPath, m_lastLoaded}, QString(), m_web));
-    m_header = sourceField(u"Authorization: Bearer …"_qs, 330, m_web);
+    m_header = rowSourceField(u"Authorization: Bearer …"_qs, 330, m_web);
     connect(m_header, &InspectorTextField::textEdited, this, [this](const QString& text) {
         writeTable([&](DatabaseTable& t) { t.source.headers = headersFromLine(text); });
     });
@@ -186,14 +186,14 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     auto* cloud = new QVBoxLayout(m_cloud);
     cloud->setContentsMargins(0, 0, 0, 0);
     cloud->setSpacing(6);
-    m_recordType = sourceField(QString(), 220, m_cloud);
+    m_recordType = rowSourceField(QString(), 220, m_cloud);
     connect(m_recordType, &InspectorTextField::textEdited, this,
             [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.recordType = text; }); });
     cloud->addWidget(labelledRow(u"Record type"_qs, {m_recordType},
                                  u"What CloudKit's schema is keyed by — renaming the table here does not move what is "
                                  "already up there."_qs,
                                  m_cloud));
-    m_keyColumn = new InspectorMenu(keyColumnItems({}, u"Pick a column"_qs), u"—"_qs, {});
+    m_keyColumn = new InspectorMenu(rowSourceKeyItems({}, u"Pick a column"_qs), u"—"_qs, {});
     cloud->addWidget(labelledRow(u"Known by"_qs, {m_keyColumn},
                                  u"The column iCloud knows a row by. Without one a row can be written and never changed "
                                  "again."_qs,
@@ -243,7 +243,7 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
     const QStringList names = table.columnNames();
     if (names != m_keyColumnNames || !m_keyColumn->parentWidget()) {
         m_keyColumnNames = names;
-        auto* replacement = new InspectorMenu(keyColumnItems(names, u"Pick a column"_qs), u"—"_qs,
+        auto* replacement = new InspectorMenu(rowSourceKeyItems(names, u"Pick a column"_qs), u"—"_qs,
                                               [this](const QString& key) {
                                                   writeTable([&](DatabaseTable& t) { t.source.keyColumn = key; });
                                               });

@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-QString destinationKey(WriteBack::Destination to)
+QString writeBackDestinationKey(WriteBack::Destination to)
 {
     return QString::number(int(to));
 }
@@ -56,10 +56,10 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     heading->setSpacing(8);
     heading->addWidget(RowSourcePanel::sectionTitle(u"CHANGES GO"_qs, this));
     m_destination = new InspectorMenu(
-        {{destinationKey(WriteBack::Destination::none), u"Nowhere"_qs, u"tray"_qs, {}},
-         {destinationKey(WriteBack::Destination::web), u"The web address"_qs, u"arrow.up.circle"_qs, {}},
-         {destinationKey(WriteBack::Destination::calendar), u"The phone's calendar"_qs, u"calendar.badge.clock"_qs, {}},
-         {destinationKey(WriteBack::Destination::cloud), u"iCloud"_qs, u"icloud.and.arrow.up"_qs, {}}},
+        {{writeBackDestinationKey(WriteBack::Destination::none), u"Nowhere"_qs, u"tray"_qs, {}},
+         {writeBackDestinationKey(WriteBack::Destination::web), u"The web address"_qs, u"arrow.up.circle"_qs, {}},
+         {writeBackDestinationKey(WriteBack::Destination::calendar), u"The phone's calendar"_qs, u"calendar.badge.clock"_qs, {}},
+         {writeBackDestinationKey(WriteBack::Destination::cloud), u"iCloud"_qs, u"icloud.and.arrow.up"_qs, {}}},
         u"—"_qs,
         [this](const QString& key) {
             m_source.writeTable(
@@ -127,7 +127,7 @@ void WriteBackPanel::setTable(const DatabaseTable& table)
     m_table = table;
     const auto& writeBack = table.source.writeBack;
     const auto to = writeBack.to;
-    m_destination->setSelection(destinationKey(to));
+    m_destination->setSelection(writeBackDestinationKey(to));
     m_noneCaption->setVisible(to == WriteBack::Destination::none);
     m_keyRow->setVisible(to != WriteBack::Destination::none);
     m_webRows->setVisible(to == WriteBack::Destination::web);
