@@ -6,6 +6,7 @@
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
 #include "designer/ai/AIDesignWindow.h"
+#include "designer/data/DataWindow.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
@@ -40,6 +41,7 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
         m_services.makeSideWindow = [this](Shell::SideWindow kind, const QUuid& sessionID) -> QWidget* {
             if (kind == Shell::SideWindow::modules) return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::variables) return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::data) return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
             return nullptr;
         };
     RemoteControl::Host host;

@@ -1,0 +1,60 @@
+#include "designer/data/BandedTable.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace kv {
+
+BandedTable::BandedTable(QWidget* parent) : QTableView(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+}
+
+void BandedTable::setBand(QWidget* band)
+{
+    m_band = band;
+    band->setParent(this);
+    band->show();
+    placeBand();
+}
+
+void BandedTable::placeBand()
+{
+    if (!m_band) return;
+    const int height = m_band->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect area = viewport()->geometry();
+    const int width = std::max(m_band->sizeHint().width(), area.width());
+    m_band->setGeometry(area.x() - horizontalScrollBar()->value(), area.y() - height, width, height);
+    m_band->raise();
+}
+
+void BandedTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeBand();
+}
+
+void BandedTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0) placeBand();
+}
+
+bool BandedTable::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) placeBand();
+    return QTableView::viewportEvent(event);
+}
+
+} // namespace kv

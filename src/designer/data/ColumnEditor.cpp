@@ -1,0 +1,165 @@
+#include "designer/data/ColumnEditor.h"
+
+#include "analysis/UsageSite.h"
+#include "core/values/CellText.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Theme.h"
+#include "designer/data/DataSheetView.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QList<InspectorMenu::Item> columnEditorTypeItems()
+{
+    QList<InspectorMenu::Item> items;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
+    return items;
+}
+
+bool columnEditorHasPlaces(ColumnType type)
+{
+    return type == ColumnType::decimal || type == ColumnType::amount;
+}
+
+} // namespace
+
+ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
+    : QWidget(parent), m_store(store), m_columnID(columnID)
+{
+    setFixedWidth(dataColumnWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(3);
+    m_name = new InspectorCommitField(QString(), [this](const QString& text) {
+        if (m_index < m_table.columns.size())
+            m_store.renameColumn(m_table.columns[m_index].name, text, m_table.name);
+    });
+    column->addWidget(m_name);
+    m_usage = new UsageLine(store, this);
+    column->addWidget(m_usage, 0, Qt::AlignHCenter);
+    m_type = new InspectorMenu(columnEditorTypeItems(), u"—"_qs, [this](const QString& key) {
+        const auto type = enumFromRaw<ColumnType>(key);
+        if (type) m_store.updateTable(ColumnBand::withType(m_table, m_index, *type));
+    });
+    column->addWidget(m_type);
+    m_places = new QWidget(this);
+    auto* places = new QHBoxLayout(m_places);
+    places->setContentsMargins(0, 0, 0, 0);
+    places->setSpacing(4);
+    places->addStretch(1);
+    places->addWidget(Theme::label(u"Places"_qs, Theme::Font::note, Theme::Colour::inkTertiary, m_places));
+    m_placesField = new InspectorNumberField(
+        [this](double value) { m_store.updateTable(ColumnBand::withScale(m_table, m_index, value)); }, m_places);
+    m_placesField->setFixedWidth(44);
+    places->addWidget(m_placesField);
+    places->addStretch(1);
+    column->addWidget(m_places);
+    column->addStretch(1);
+}
+
+void ColumnCell::setColumn(const DatabaseTable& table, qsizetype index)
+{
+    m_table = table;
+    m_index = index;
+    const auto& column = table.columns[index];
+    m_name->setValue(column.name);
+    // A long name shows from its start while nobody types in it.
+    if (!m_name->edit()->hasFocus()) m_name->edit()->setCursorPosition(0);
+    m_usage->setSites(table.name + u'.' + column.name,
+                      UsageSite::usesOfColumn(*m_store.project(), column.name, table.name));
+    m_type->setSelection(rawText(column.type));
+    m_places->setVisible(columnEditorHasPlaces(column.type));
+    m_placesField->setValue(double(column.scale));
+}
+
+ColumnBand::ColumnBand(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    setPalette(palette);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 1);
+    m_row->setSpacing(0);
+    m_remove = new ChromeButton(QString(), u"minus"_qs, false,
+                                [this] { m_store.updateTable(withoutLastColumn(m_table)); });
+    m_remove->setObjectName(u"removeColumn"_qs);
+    m_row->addSpacing(6);
+    m_row->addWidget(m_remove, 0, Qt::AlignVCenter);
+    m_row->addSpacing(6);
+    m_row->addStretch(1);
+}
+
+void ColumnBand::setTable(const DatabaseTable& table)
+{
+    m_table = table;
+    QList<QUuid> ids;
+    for (const auto& column : table.columns)
+        ids << column.id;
+    QList<QUuid> shown;
+    for (auto* cell : std::as_const(m_cells))
+        shown << cell->columnID();
+    if (ids != shown) {
+        for (auto* cell : std::as_const(m_cells))
+            delete cell;
+        m_cells.clear();
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            auto* cell = new ColumnCell(m_store, ids[i], this);
+            m_row->insertWidget(int(i), cell);
+            m_cells << cell;
+        }
+    }
+    for (qsizetype i = 0; i < m_cells.size(); ++i)
+        m_cells[i]->setColumn(table, i);
+    updateGeometry();
+    adjustSize();
+}
+
+void ColumnBand::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::colour(Theme::Colour::hairline, this));
+}
+
+DatabaseTable ColumnBand::withType(DatabaseTable table, qsizetype index, ColumnType type)
+{
+    if (index < 0 || index >= table.columns.size()) return table;
+    auto& column = table.columns[index];
+    column.type = type;
+    for (auto& row : table.sampleRows) {
+        row = table.fitRow(row);
+        if (const auto stored = canonicalText(type, row[index], column.scale)) row[index] = *stored;
+    }
+    return table;
+}
+
+DatabaseTable ColumnBand::withScale(DatabaseTable table, qsizetype index, double places)
+{
+    if (index < 0 || index >= table.columns.size() || !std::isfinite(places)) return table;
+    const double whole = std::trunc(places);
+    table.columns[index].scale = qint64(std::clamp(whole, 0.0, 6.0));
+    return table;
+}
+
+DatabaseTable ColumnBand::withoutLastColumn(DatabaseTable table)
+{
+    if (!table.columns.isEmpty()) table.columns.removeLast();
+    for (auto& row : table.sampleRows)
+        row = table.fitRow(row);
+    return table;
+}
+
+} // namespace kv

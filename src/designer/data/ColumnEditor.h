@@ -1,0 +1,78 @@
+#pragma once
+
+// The head of a table's grid: one cell per column with its name, where it is used, its type and,
+// for decimals and amounts, its places; at the end a button that removes the last column.
+
+#include "core/values/DatabaseTable.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace kv {
+
+class ChromeButton;
+class InspectorCommitField;
+class InspectorMenu;
+class InspectorNumberField;
+class ProjectStore;
+class UsageLine;
+
+// The grid's columns are this wide, the cells' padding included, so heads and cells line up.
+inline constexpr int dataColumnWidth = 158;
+
+class ColumnCell final : public QWidget
+{
+    Q_OBJECT
+public:
+    ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent = nullptr);
+
+    void setColumn(const DatabaseTable& table, qsizetype index);
+    const QUuid& columnID() const { return m_columnID; }
+    InspectorCommitField* nameField() const { return m_name; }
+    UsageLine* usageLine() const { return m_usage; }
+    InspectorMenu* typeMenu() const { return m_type; }
+    QWidget* placesRow() const { return m_places; }
+    InspectorNumberField* placesField() const { return m_placesField; }
+
+private:
+    ProjectStore& m_store;
+    QUuid m_columnID;
+    DatabaseTable m_table;
+    qsizetype m_index = 0;
+    InspectorCommitField* m_name = nullptr;
+    UsageLine* m_usage = nullptr;
+    InspectorMenu* m_type = nullptr;
+    QWidget* m_places = nullptr;
+    InspectorNumberField* m_placesField = nullptr;
+};
+
+class ColumnBand final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColumnBand(ProjectStore& store, QWidget* parent = nullptr);
+
+    // Cells are kept for columns that stay, so a field being typed into keeps its focus.
+    void setTable(const DatabaseTable& table);
+    const QList<ColumnCell*>& cells() const { return m_cells; }
+    ChromeButton* removeButton() const { return m_remove; }
+
+    // The edits of the band on a table, each ending in the store's table write.
+    static DatabaseTable withType(DatabaseTable table, qsizetype index, ColumnType type);
+    static DatabaseTable withScale(DatabaseTable table, qsizetype index, double places);
+    static DatabaseTable withoutLastColumn(DatabaseTable table);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ProjectStore& m_store;
+    DatabaseTable m_table;
+    QHBoxLayout* m_row = nullptr;
+    QList<ColumnCell*> m_cells;
+    ChromeButton* m_remove = nullptr;
+};
+
+} // namespace kv

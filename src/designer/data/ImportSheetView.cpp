@@ -1,0 +1,583 @@
+#include "designer/data/ImportSheetView.h"
+
+#include "core/values/CellText.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Hairline.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/data/BandedTable.h"
+#include "designer/data/RowSourcePanel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+constexpr int importSheetColumnWidth = 142; // 130 and the cell's insets
+constexpr int importSheetCheckWidth = 22;
+
+void importSheetFill(QWidget* widget, Theme::Colour colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Theme::colour(colour, widget));
+    palette.setColor(QPalette::Base, Theme::colour(colour, widget));
+    widget->setPalette(palette);
+}
+
+// A candidate's row: its check box, its table name over its counts, on the field colour when shown.
+class ImportCandidateDelegate final : public QStyledItemDelegate
+{
+public:
+    ImportCandidateDelegate(ImportSheetView& sheet, QObject* parent) : QStyledItemDelegate(parent), m_sheet(sheet) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {190, 40}; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QWidget* widget = option.widget;
+        const QRectF box = QRectF(option.rect).adjusted(0, 1, 0, -1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (index.data(ImportCandidateModel::ShownRole).toBool()) {
+            QPainterPath path;
+            path.addRoundedRect(box, 5, 5);
+            painter->fillPath(path, Theme::colour(Theme::Colour::field, widget));
+        }
+        const bool ticked = index.data(ImportCandidateModel::TickedRole).toBool();
+        const QRectF inner = box.adjusted(7, 5, -7, -5);
+        painter->setFont(Theme::font(Theme::Font::body));
+        painter->setPen(ticked ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, widget));
+        painter->drawText(QRectF(inner.left(), inner.top(), 15, inner.height()), Qt::AlignCenter,
+                          Symbol::glyph(ticked ? u"checkmark.square.fill"_qs : u"square"_qs));
+        const QRectF text = inner.adjusted(importSheetCheckWidth, 0, 0, 0);
+        painter->setPen(Theme::colour(Theme::Colour::ink, widget));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
+                          painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                            int(text.width())));
+        painter->setFont(Theme::font(Theme::Font::smallCode));
+        painter->setPen(Theme::colour(Theme::Colour::inkSecondary, widget));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+                          painter->fontMetrics().elidedText(index.data(ImportCandidateModel::LineRole).toString(),
+                                                            Qt::ElideRight, int(text.width())));
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const auto& candidates = m_sheet.pending().reading.candidates;
+        if (index.row() < 0 || index.row() >= candidates.size()) return false;
+        const QString name = candidates[index.row()].name;
+        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+        if (x < option.rect.left() + 7 + importSheetCheckWidth)
+            m_sheet.tick(name);
+        else
+            m_sheet.showCandidate(name);
+        return true;
+    }
+
+private:
+    ImportSheetView& m_sheet;
+};
+
+class ImportPreviewDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setFont(Theme::font(Theme::Font::smallCode));
+        const QVariant ink = index.data(Qt::ForegroundRole);
+        painter->setPen(ink.isValid() ? ink.value<QColor>() : Theme::colour(Theme::Colour::ink, option.widget));
+        const QRect text = option.rect.adjusted(6, 3, -6, -3);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// --- Candidate list
+
+ImportCandidateModel::ImportCandidateModel(ImportSheetView& sheet, QObject* parent)
+    : QAbstractListModel(parent), m_sheet(sheet)
+{
+}
+
+int ImportCandidateModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_sheet.pending().reading.candidates.size());
+}
+
+QVariant ImportCandidateModel::data(const QModelIndex& index, int role) const
+{
+    const auto& candidates = m_sheet.pending().reading.candidates;
+    if (!index.isValid() || index.row() >= candidates.size()) return {};
+    const auto& candidate = candidates[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_sheet.displayName(candidate);
+    case LineRole: {
+        QString line = QString::number(candidate.columns.size()) + u" columns · "_qs + QString::number(candidate.total) +
+                       u" rows"_qs;
+        if (!candidate.note.isEmpty()) line += u" · "_qs + candidate.note;
+        return line;
+    }
+    case TickedRole:
+        return m_sheet.chosen().contains(candidate.name);
+    case ShownRole: {
+        const auto* shown = m_sheet.shownCandidate();
+        return shown && shown->name == candidate.name;
+    }
+    default:
+        return {};
+    }
+}
+
+void ImportCandidateModel::refresh()
+{
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+// --- Preview
+
+ImportPreviewModel::ImportPreviewModel(ImportSheetView& sheet, QObject* parent)
+    : QAbstractTableModel(parent), m_sheet(sheet)
+{
+}
+
+int ImportPreviewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ImportPreviewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+void ImportPreviewModel::refresh()
+{
+    beginResetModel();
+    m_rows = 0;
+    m_columns = 0;
+    if (const auto* candidate = m_sheet.shownCandidate()) {
+        m_rows = int(std::min<qsizetype>(candidate->preview.size(), ImportSheetView::previewRows));
+        m_columns = int(candidate->columns.size());
+        for (int r = 0; r < m_rows; ++r)
+            m_columns = std::max(m_columns, int(candidate->preview[r].size()));
+    }
+    endResetModel();
+}
+
+QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
+{
+    const auto* candidate = m_sheet.shownCandidate();
+    if (!candidate || !index.isValid() || index.row() >= candidate->preview.size()) return {};
+    const auto& row = candidate->preview[index.row()];
+    const QString text = index.column() < row.size() ? row[index.column()] : QString();
+    if (role == Qt::ForegroundRole)
+        return text.isEmpty() ? QVariant(Theme::colour(Theme::Colour::inkSecondary, false)) : QVariant();
+    if (role != Qt::DisplayRole || index.column() >= row.size()) return {};
+    if (text.isEmpty()) return u"—"_qs;
+    const qint64 position = index.column();
+    const qint64 scale = position < candidate->columns.size() ? candidate->columns[position].guess.scale : 2;
+    return displayText(m_sheet.effectiveType(*candidate, position), text, scale, QString());
+}
+
+// --- The sheet
+
+ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImport pending,
+                                 std::function<void(const QStringList&)> onFinished, QWidget* parent)
+    : QDialog(parent), m_store(store), m_pending(std::move(pending)), m_onFinished(std::move(onFinished))
+{
+    setWindowTitle(u"Import "_qs + m_pending.reading.fileName);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(760, 520);
+    Theme::paintAsWindow(this);
+    m_chosen = m_pending.chosen;
+    m_names = m_pending.names;
+    const auto& candidates = m_pending.reading.candidates;
+    m_showing = candidates.isEmpty() ? QString() : candidates.first().name;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header.
+    auto* header = new QWidget(this);
+    header->setFixedHeight(52);
+    importSheetFill(header, Theme::Colour::panel);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(14, 0, 14, 0);
+    headerRow->setSpacing(9);
+    QFont symbolFont = Theme::font(Theme::Font::body);
+    symbolFont.setPointSizeF(15);
+    headerRow->addWidget(Theme::label(Symbol::glyph(kindSymbol(m_pending.reading.kind)), symbolFont, Theme::accent(), header));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    m_fileTitle = Theme::label(m_pending.reading.fileName, Theme::Font::title, Theme::Colour::ink, header);
+    m_kindNote = Theme::label(kindLabel(m_pending.reading.kind) + u" · "_qs + m_pending.reading.note, Theme::Font::note,
+                              Theme::Colour::inkSecondary, header);
+    titles->addWidget(m_fileTitle);
+    titles->addWidget(m_kindNote);
+    headerRow->addLayout(titles, 1);
+    column->addWidget(header);
+    column->addWidget(new Hairline(this));
+
+    // Body.
+    auto* body = new QWidget(this);
+    auto* bodyRow = new QHBoxLayout(body);
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+    m_empty = Theme::label(u"Nothing in this file could be read as a table."_qs, Theme::Font::body,
+                           Theme::Colour::inkSecondary, body);
+    m_empty->setAlignment(Qt::AlignCenter);
+    bodyRow->addWidget(m_empty, 1);
+
+    m_listColumn = new QWidget(body);
+    m_listColumn->setFixedWidth(210);
+    importSheetFill(m_listColumn, Theme::Colour::panel);
+    auto* list = new QVBoxLayout(m_listColumn);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    auto* take = new QWidget(m_listColumn);
+    take->setFixedHeight(26);
+    auto* takeRow = new QHBoxLayout(take);
+    takeRow->setContentsMargins(10, 0, 10, 0);
+    auto* takeTitle = RowSourcePanel::sectionTitle(u"TAKE"_qs, take);
+    Theme::setInk(takeTitle, Theme::colour(Theme::Colour::inkSecondary, take));
+    takeRow->addWidget(takeTitle);
+    takeRow->addStretch(1);
+    m_all = new QPushButton(take);
+    m_all->setFlat(true);
+    m_all->setFont(Theme::font(Theme::Font::note));
+    m_all->setStyleSheet(u"QPushButton { border: none; padding: 0; color: #3D8BFF; }"_qs);
+    connect(m_all, &QPushButton::clicked, this, [this] { tickAllOrNone(); });
+    takeRow->addWidget(m_all);
+    list->addWidget(take);
+    m_listModel = new ImportCandidateModel(*this, this);
+    m_list = new QListView(m_listColumn);
+    m_list->setModel(m_listModel);
+    m_list->setItemDelegate(new ImportCandidateDelegate(*this, m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSpacing(1);
+    m_list->setContentsMargins(6, 0, 6, 8);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    importSheetFill(m_list, Theme::Colour::panel);
+    list->addWidget(m_list, 1);
+    bodyRow->addWidget(m_listColumn);
+
+    m_detail = new QWidget(body);
+    auto* detail = new QVBoxLayout(m_detail);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(0);
+    auto* bar = new QWidget(m_detail);
+    bar->setFixedHeight(38);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 0, 12, 0);
+    barRow->setSpacing(8);
+    auto* nameTitle = RowSourcePanel::sectionTitle(u"NAME"_qs, bar);
+    Theme::setInk(nameTitle, Theme::colour(Theme::Colour::inkSecondary, bar));
+    barRow->addWidget(nameTitle);
+    m_nameField = new InspectorTextField(QString(), false, bar);
+    m_nameField->setFixedWidth(200);
+    connect(m_nameField, &InspectorTextField::textEdited, this, [this](const QString& text) { rename(text); });
+    barRow->addWidget(m_nameField);
+    m_size = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, bar);
+    barRow->addWidget(m_size);
+    barRow->addStretch(1);
+    detail->addWidget(bar);
+    m_preview = new BandedTable(m_detail);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_previewModel = new ImportPreviewModel(*this, this);
+    m_preview->setModel(m_previewModel);
+    m_preview->setItemDelegate(new ImportPreviewDelegate(m_preview));
+    m_preview->verticalHeader()->setDefaultSectionSize(22);
+    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth);
+    m_heads = new QWidget;
+    m_headRow = new QHBoxLayout(m_heads);
+    m_headRow->setContentsMargins(0, 0, 0, 0);
+    m_headRow->setSpacing(0);
+    m_preview->setBand(m_heads);
+    detail->addWidget(m_preview, 1);
+    bodyRow->addWidget(m_detail, 1);
+    column->addWidget(body, 1);
+
+    // Footer.
+    column->addWidget(new Hairline(this));
+    auto* footer = new QWidget(this);
+    footer->setFixedHeight(44);
+    importSheetFill(footer, Theme::Colour::panel);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(12, 0, 12, 0);
+    footerRow->setSpacing(8);
+    m_progress = new QProgressBar(footer);
+    m_progress->setFixedWidth(180);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 1000);
+    footerRow->addWidget(m_progress);
+    m_footer = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, footer);
+    footerRow->addWidget(m_footer);
+    footerRow->addStretch(1);
+    m_cancel = new ChromeButton(u"Cancel"_qs, std::nullopt, false, [this] { cancel(); });
+    m_import = new ChromeButton(u"Import"_qs, u"square.and.arrow.down"_qs, true, [this] { startImport(); });
+    footerRow->addWidget(m_cancel);
+    footerRow->addWidget(m_import);
+    column->addWidget(footer);
+
+    const bool none = candidates.isEmpty();
+    m_empty->setVisible(none);
+    m_listColumn->setVisible(candidates.size() >= 2);
+    m_detail->setVisible(!none);
+    connect(&m_store, &ProjectStore::workChanged, this, [this] { refreshFooter(); });
+    refresh();
+}
+
+QString ImportSheetView::overrideKey(const QString& candidate, qint64 column)
+{
+    return candidate + u'#' + QString::number(column);
+}
+
+QString ImportSheetView::kindLabel(TableImport::Kind kind)
+{
+    switch (kind) {
+    case TableImport::Kind::delimited:
+        return u"Separated text"_qs;
+    case TableImport::Kind::json:
+        return u"JSON"_qs;
+    case TableImport::Kind::sqlite:
+        return u"SQLite database"_qs;
+    case TableImport::Kind::excel:
+        return u"Excel workbook"_qs;
+    }
+    return {};
+}
+
+QString ImportSheetView::kindSymbol(TableImport::Kind kind)
+{
+    switch (kind) {
+    case TableImport::Kind::delimited:
+        return u"tablecells"_qs;
+    case TableImport::Kind::json:
+        return u"curlybraces"_qs;
+    case TableImport::Kind::sqlite:
+        return u"cylinder.split.1x2"_qs;
+    case TableImport::Kind::excel:
+        return u"tablecells.badge.ellipsis"_qs;
+    }
+    return {};
+}
+
+const TableImport::Candidate* ImportSheetView::shownCandidate() const
+{
+    const auto& candidates = m_pending.reading.candidates;
+    for (const auto& candidate : candidates)
+        if (candidate.name == m_showing) return &candidate;
+    return candidates.isEmpty() ? nullptr : &candidates.first();
+}
+
+QString ImportSheetView::displayName(const TableImport::Candidate& candidate) const
+{
+    const auto found = m_names.find(candidate.name);
+    return found != m_names.end() ? *found : candidate.name;
+}
+
+ColumnType ImportSheetView::effectiveType(const TableImport::Candidate& candidate, qint64 position) const
+{
+    if (position < 0 || position >= candidate.columns.size()) return ColumnType::text;
+    const auto found = m_overrides.find(overrideKey(candidate.name, position));
+    return found != m_overrides.end() ? *found : candidate.columns[position].guess.type;
+}
+
+QString ImportSheetView::sizeLine(const TableImport::Candidate& candidate) const
+{
+    if (candidate.total <= keptWhole) return QString::number(candidate.total) + u" rows — kept in the project"_qs;
+    return QString::number(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
+           u".csv"_qs;
+}
+
+QString ImportSheetView::footerText() const
+{
+    if (m_chosen.isEmpty()) return u"Nothing ticked."_qs;
+    const auto count = m_chosen.size();
+    return QString::number(count) + (count == 1 ? u" table"_qs : u" tables"_qs) +
+           u" · types are guessed from the values and can be changed above."_qs;
+}
+
+void ImportSheetView::showCandidate(const QString& candidate)
+{
+    m_showing = candidate;
+    refresh();
+}
+
+void ImportSheetView::tick(const QString& candidate)
+{
+    if (m_chosen.contains(candidate))
+        m_chosen.remove(candidate);
+    else
+        m_chosen.insert(candidate);
+    showCandidate(candidate);
+}
+
+void ImportSheetView::tickAllOrNone()
+{
+    const auto& candidates = m_pending.reading.candidates;
+    if (m_chosen.size() == candidates.size()) {
+        m_chosen.clear();
+    } else {
+        for (const auto& candidate : candidates)
+            m_chosen.insert(candidate.name);
+    }
+    refresh();
+}
+
+void ImportSheetView::rename(const QString& text)
+{
+    const auto* shown = shownCandidate();
+    if (!shown) return;
+    m_names.insert(shown->name, text);
+    refresh();
+}
+
+void ImportSheetView::overrideType(qint64 column, ColumnType type)
+{
+    const auto* shown = shownCandidate();
+    if (!shown) return;
+    m_overrides.insert(overrideKey(shown->name, column), type);
+    refresh();
+}
+
+ProjectStore::PendingImport ImportSheetView::decided() const
+{
+    ProjectStore::PendingImport copy = m_pending;
+    copy.chosen = m_chosen;
+    copy.names = m_names;
+    for (auto& candidate : copy.reading.candidates)
+        for (auto& column : candidate.columns) {
+            const auto found = m_overrides.find(overrideKey(candidate.name, column.id));
+            if (found == m_overrides.end() || *found == column.guess.type) continue;
+            column.guess.type = *found;
+            if (*found == ColumnType::integer) column.guess.scale = 0;
+        }
+    return copy;
+}
+
+void ImportSheetView::startImport()
+{
+    if (m_chosen.isEmpty() || m_store.work() || m_pending.reading.candidates.isEmpty()) return;
+    QPointer<ImportSheetView> self(this);
+    auto returned = std::make_shared<bool>(false);
+    m_store.importChosenTables(decided(), [self, returned](QStringList names) {
+        // The store answers at once, before any work, only when it refused to start: the sheet stays.
+        if (!*returned && names.isEmpty()) return;
+        if (!self) return;
+        self->m_finished = true;
+        self->m_store.setPendingImport(std::nullopt);
+        if (self->m_onFinished) self->m_onFinished(names);
+        if (self) self->accept();
+    });
+    *returned = true;
+    if (self) refreshFooter();
+}
+
+void ImportSheetView::cancel()
+{
+    reject();
+}
+
+void ImportSheetView::done(int result)
+{
+    // However the sheet closes, the store's pending import closes with it.
+    const auto& pending = m_store.pendingImport();
+    if (pending && pending->id == m_pending.id) m_store.setPendingImport(std::nullopt);
+    QDialog::done(result);
+}
+
+void ImportSheetView::rebuildHeads()
+{
+    const auto* candidate = shownCandidate();
+    const QString key = candidate ? candidate->name : QString();
+    if (key == m_headsFor && !m_typeMenus.isEmpty()) return;
+    m_headsFor = key;
+    while (auto* item = m_headRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_typeMenus.clear();
+    if (!candidate) return;
+    QList<InspectorMenu::Item> items;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
+    for (const auto& column : candidate->columns) {
+        auto* cell = new QWidget(m_heads);
+        cell->setFixedWidth(importSheetColumnWidth);
+        auto* stack = new QVBoxLayout(cell);
+        stack->setContentsMargins(6, 4, 6, 4);
+        stack->setSpacing(2);
+        stack->addWidget(Theme::label(column.name, Theme::Font::body, Theme::Colour::ink, cell));
+        const qint64 id = column.id;
+        auto* menu = new InspectorMenu(items, u"—"_qs, [this, id](const QString& raw) {
+            if (const auto type = enumFromRaw<ColumnType>(raw)) overrideType(id, *type);
+        });
+        stack->addWidget(menu);
+        m_typeMenus << menu;
+        m_headRow->addWidget(cell, 0, Qt::AlignTop);
+    }
+    m_headRow->addStretch(1);
+    m_heads->adjustSize();
+}
+
+void ImportSheetView::refresh()
+{
+    const auto& candidates = m_pending.reading.candidates;
+    m_all->setText(m_chosen.size() == candidates.size() ? u"None"_qs : u"All"_qs);
+    m_listModel->refresh();
+    if (const auto* candidate = shownCandidate()) {
+        const QString name = displayName(*candidate);
+        if (m_nameField->text() != name) m_nameField->setText(name);
+        m_size->setText(sizeLine(*candidate));
+        rebuildHeads();
+        for (qsizetype i = 0; i < m_typeMenus.size(); ++i)
+            m_typeMenus[i]->setSelection(rawText(effectiveType(*candidate, i)));
+    }
+    m_previewModel->refresh();
+    m_preview->placeBand();
+    refreshFooter();
+}
+
+void ImportSheetView::refreshFooter()
+{
+    const auto& work = m_store.work();
+    m_progress->setVisible(work.has_value());
+    if (work) {
+        const double fraction =
+            work->total < 1 ? 0.0 : std::clamp(double(work->done) / double(work->total), 0.0, 1.0);
+        m_progress->setValue(int(fraction * 1000));
+        m_footer->setText(work->caption + u" — "_qs + WorkProgress::countText(work->done, work->total));
+    } else {
+        m_footer->setText(footerText());
+    }
+    m_import->setEnabled(!m_chosen.isEmpty() && !work && !m_pending.reading.candidates.isEmpty());
+}
+
+} // namespace kv

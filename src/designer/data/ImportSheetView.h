@@ -1,0 +1,155 @@
+#pragma once
+
+// The sheet in which a person decides what becomes of a file read for import: which of the tables
+// found in it to take, under which names, and with which column types; then the import, followed in
+// the footer while its rows are copied, or Cancel. Until the import, nothing in the project changes;
+// the choices live in the sheet.
+
+#include "core/values/ColumnType.h"
+#include "store/ProjectStore.h"
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QMap>
+#include <QSet>
+
+#include <functional>
+
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QHBoxLayout;
+
+namespace kv {
+
+class BandedTable;
+class ChromeButton;
+class ImportSheetView;
+class InspectorMenu;
+class InspectorTextField;
+
+class ImportCandidateModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { LineRole = Qt::UserRole + 1, TickedRole, ShownRole };
+    explicit ImportCandidateModel(ImportSheetView& sheet, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void refresh();
+
+private:
+    ImportSheetView& m_sheet;
+};
+
+class ImportPreviewModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ImportPreviewModel(ImportSheetView& sheet, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void refresh();
+
+private:
+    ImportSheetView& m_sheet;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+class ImportSheetView final : public QDialog
+{
+    Q_OBJECT
+public:
+    ImportSheetView(ProjectStore& store, ProjectStore::PendingImport pending,
+                    std::function<void(const QStringList&)> onFinished, QWidget* parent = nullptr);
+
+    static constexpr qint64 keptWhole = 2000;
+    static constexpr int previewRows = 12;
+
+    const ProjectStore::PendingImport& pending() const { return m_pending; }
+    const QSet<QString>& chosen() const { return m_chosen; }
+    const QMap<QString, QString>& names() const { return m_names; }
+    const QString& showing() const { return m_showing; }
+    const QMap<QString, ColumnType>& overrides() const { return m_overrides; }
+
+    // "Orders#3".
+    static QString overrideKey(const QString& candidate, qint64 column);
+    const TableImport::Candidate* shownCandidate() const;
+    QString displayName(const TableImport::Candidate& candidate) const;
+    ColumnType effectiveType(const TableImport::Candidate& candidate, qint64 position) const;
+    QString sizeLine(const TableImport::Candidate& candidate) const;
+    // The footer's words while no work runs.
+    QString footerText() const;
+    static QString kindLabel(TableImport::Kind kind);
+    static QString kindSymbol(TableImport::Kind kind);
+
+    // What the person does, as the sheet's controls do it.
+    void showCandidate(const QString& candidate);
+    void tick(const QString& candidate);
+    void tickAllOrNone();
+    void rename(const QString& text);
+    void overrideType(qint64 column, ColumnType type);
+    // The pending import handed to the store: the choices, names and type overrides written in.
+    ProjectStore::PendingImport decided() const;
+    void startImport();
+    void cancel();
+
+    QListView* candidateList() const { return m_list; }
+    QPushButton* allButton() const { return m_all; }
+    InspectorTextField* nameField() const { return m_nameField; }
+    QLabel* sizeLabel() const { return m_size; }
+    BandedTable* preview() const { return m_preview; }
+    ImportPreviewModel* previewModel() const { return m_previewModel; }
+    const QList<InspectorMenu*>& typeMenus() const { return m_typeMenus; }
+    QLabel* emptyLabel() const { return m_empty; }
+    QLabel* headerTitle() const { return m_fileTitle; }
+    QLabel* headerNote() const { return m_kindNote; }
+    QProgressBar* progress() const { return m_progress; }
+    QLabel* footerLabel() const { return m_footer; }
+    ChromeButton* cancelButton() const { return m_cancel; }
+    ChromeButton* importButton() const { return m_import; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void refresh();
+    void rebuildHeads();
+    void refreshFooter();
+
+    ProjectStore& m_store;
+    ProjectStore::PendingImport m_pending;
+    std::function<void(const QStringList&)> m_onFinished;
+    QSet<QString> m_chosen;
+    QMap<QString, QString> m_names;
+    QString m_showing;
+    QMap<QString, ColumnType> m_overrides;
+    bool m_finished = false;
+
+    QLabel* m_fileTitle = nullptr;
+    QLabel* m_kindNote = nullptr;
+    QLabel* m_empty = nullptr;
+    QWidget* m_listColumn = nullptr;
+    QListView* m_list = nullptr;
+    ImportCandidateModel* m_listModel = nullptr;
+    QPushButton* m_all = nullptr;
+    QWidget* m_detail = nullptr;
+    InspectorTextField* m_nameField = nullptr;
+    QLabel* m_size = nullptr;
+    BandedTable* m_preview = nullptr;
+    ImportPreviewModel* m_previewModel = nullptr;
+    QWidget* m_heads = nullptr;
+    QHBoxLayout* m_headRow = nullptr;
+    QList<InspectorMenu*> m_typeMenus;
+    QString m_headsFor;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_footer = nullptr;
+    ChromeButton* m_cancel = nullptr;
+    ChromeButton* m_import = nullptr;
+};
+
+} // namespace kv

@@ -1,0 +1,66 @@
+#include "designer/data/PasteCsvSheet.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/Theme.h"
+#include "designer/data/DataSheetView.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace kv {
+
+PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
+    : QDialog(&sheet), m_sheet(sheet), m_table(std::move(table))
+{
+    setWindowTitle(u"Paste CSV"_qs);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(460);
+    Theme::paintAsWindow(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    m_title = Theme::label(u"Paste CSV into "_qs + m_table.name, Theme::Font::title, Theme::Colour::ink, this);
+    column->addWidget(m_title);
+    auto* hint = Theme::label(u"One row per line, comma or semicolon separated. A header line matching the column names "
+                              "is skipped."_qs,
+                              Theme::Font::note, Theme::Colour::inkSecondary, this);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    m_editor = new QPlainTextEdit(this);
+    QFont mono = Theme::font(Theme::Font::code);
+    m_editor->setFont(mono);
+    m_editor->setFixedHeight(200);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    QPalette palette = m_editor->palette();
+    palette.setColor(QPalette::Base, Theme::colour(Theme::Colour::field, this));
+    m_editor->setPalette(palette);
+    m_editor->setPlainText(m_sheet.csvText());
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_sheet.setCsvText(m_editor->toPlainText()); });
+    column->addWidget(m_editor);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new ChromeButton(u"Cancel"_qs, std::nullopt, false, [this] { reject(); });
+    m_import = new ChromeButton(u"Import"_qs, u"arrow.down.doc"_qs, true, [this] { importText(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_import);
+    column->addLayout(buttons);
+}
+
+void PasteCsvSheet::importText()
+{
+    DatabaseTable copy = m_table;
+    copy.pasteRows(m_sheet.csvText());
+    m_sheet.store().updateTable(copy);
+    accept();
+}
+
+void PasteCsvSheet::done(int result)
+{
+    QDialog::done(result);
+    if (m_sheet.isPastingCSV()) m_sheet.setPastingCSV(false);
+}
+
+} // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+
+// The sheet that takes a block of delimited text, typed or pasted, and makes it the sample rows of
+// the table the data sheet shows.
+
+#include "core/values/DatabaseTable.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace kv {
+
+class ChromeButton;
+class DataSheetView;
+
+class PasteCsvSheet final : public QDialog
+{
+    Q_OBJECT
+public:
+    PasteCsvSheet(DataSheetView& sheet, DatabaseTable table);
+
+    QLabel* titleLabel() const { return m_title; }
+    QPlainTextEdit* editor() const { return m_editor; }
+    ChromeButton* cancelButton() const { return m_cancel; }
+    ChromeButton* importButton() const { return m_import; }
+    // Replaces the table's sample rows with the rows of the text.
+    void importText();
+
+protected:
+    void done(int result) override;
+
+private:
+    DataSheetView& m_sheet;
+    DatabaseTable m_table;
+    QLabel* m_title = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    ChromeButton* m_cancel = nullptr;
+    ChromeButton* m_import = nullptr;
+};
+
+} // namespace kv

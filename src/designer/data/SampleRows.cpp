@@ -1,0 +1,427 @@
+#include "designer/data/SampleRows.h"
+
+#include "core/models/rich/CalendarModel.h"
+#include "core/values/CellText.h"
+#include "designer/ChromeButton.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/data/BandedTable.h"
+#include "designer/data/ColumnEditor.h"
+#include "store/ProjectStore.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+constexpr int sampleRowHeight = 30;
+constexpr int sampleDeleteWidth = 36;
+constexpr char sampleStartedProperty[] = "kvStarted";
+constexpr char sampleShownDayProperty[] = "kvShownDay";
+
+bool sampleIsNumber(ColumnType type)
+{
+    return type == ColumnType::integer || type == ColumnType::decimal || type == ColumnType::amount;
+}
+
+bool sampleIsTruthy(const QString& cell)
+{
+    QString word = cell;
+    while (!word.isEmpty() && (word.front() == u' ' || word.front() == u'\t')) word.remove(0, 1);
+    while (!word.isEmpty() && (word.back() == u' ' || word.back() == u'\t')) word.chop(1);
+    return cellYesWords().contains(word.toLower());
+}
+
+QDate sampleShownDay(const QString& cell)
+{
+    if (const auto day = dateFromDayKey(cell)) return day->toLocalTime().date();
+    return QDate::currentDate();
+}
+
+} // namespace
+
+// --- Model
+
+SampleRowsModel::SampleRowsModel(ProjectStore& store, QObject* parent) : QAbstractTableModel(parent), m_store(store) {}
+
+void SampleRowsModel::setTable(const DatabaseTable& table)
+{
+    const bool sameShape = table.id == m_table.id && table.sampleRows.size() == m_table.sampleRows.size() &&
+                           table.columns == m_table.columns;
+    if (!sameShape) {
+        beginResetModel();
+        m_table = table;
+        endResetModel();
+        return;
+    }
+    const bool changed = table.sampleRows != m_table.sampleRows;
+    m_table = table;
+    if (changed && rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int SampleRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_table.sampleRows.size());
+}
+
+int SampleRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_table.columns.size()) + 1;
+}
+
+QString SampleRowsModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_table.sampleRows.size()) return {};
+    const auto& cells = m_table.sampleRows[row];
+    return column >= 0 && column < cells.size() ? cells[column] : QString();
+}
+
+QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int c = index.column();
+    if (isDeleteColumn(c)) {
+        if (role == Qt::DisplayRole) return Symbol::glyph(u"trash"_qs);
+        if (role == Qt::ToolTipRole) return u"Delete this row"_qs;
+        return {};
+    }
+    const auto& column = m_table.columns[c];
+    const QString text = cell(index.row(), c);
+    switch (role) {
+    case StoredRole:
+        return text;
+    case TypeRole:
+        return int(column.type);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(sampleIsNumber(column.type) ? Qt::AlignRight | Qt::AlignVCenter
+                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::CheckStateRole:
+        if (column.type != ColumnType::boolean) return {};
+        return sampleIsTruthy(text) ? Qt::Checked : Qt::Unchecked;
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (column.type) {
+        case ColumnType::integer:
+        case ColumnType::decimal:
+        case ColumnType::amount:
+            return editText(column.type, text, column.scale);
+        case ColumnType::date:
+            if (role == Qt::EditRole) return sampleShownDay(text);
+            return QLocale::c().toString(sampleShownDay(text), u"d MMM yyyy"_qs);
+        case ColumnType::time:
+        case ColumnType::timestamp:
+            return displayText(column.type, text, 2, QString());
+        case ColumnType::boolean:
+            return QString();
+        default:
+            return text;
+        }
+    default:
+        return {};
+    }
+}
+
+QString SampleRowsModel::storedForm(int column, const QString& typed) const
+{
+    if (column < 0 || column >= m_table.columns.size()) return typed;
+    const auto& c = m_table.columns[column];
+    switch (c.type) {
+    case ColumnType::integer:
+    case ColumnType::decimal:
+    case ColumnType::amount:
+        return canonicalText(c.type, typed, c.scale).value_or(typed);
+    case ColumnType::time:
+    case ColumnType::timestamp:
+        return canonicalText(c.type, typed, 2).value_or(typed);
+    default:
+        return typed;
+    }
+}
+
+bool SampleRowsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || isDeleteColumn(index.column())) return false;
+    const auto type = m_table.columns[index.column()].type;
+    if (role == Qt::CheckStateRole && type == ColumnType::boolean) {
+        writeCell(index.row(), index.column(),
+                  value.value<Qt::CheckState>() == Qt::Checked ? u"yes"_qs : u"no"_qs);
+        return true;
+    }
+    if (role != Qt::EditRole) return false;
+    if (type == ColumnType::date) {
+        const QDate day = value.toDate();
+        if (!day.isValid()) return false;
+        writeCell(index.row(), index.column(), QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day()));
+        return true;
+    }
+    writeCell(index.row(), index.column(), storedForm(index.column(), value.toString()));
+    return true;
+}
+
+Qt::ItemFlags SampleRowsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (isDeleteColumn(index.column())) return Qt::ItemIsEnabled;
+    if (m_table.columns[index.column()].type == ColumnType::boolean) return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+void SampleRowsModel::writeCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= m_table.sampleRows.size() || column < 0 || column >= m_table.columns.size()) return;
+    DatabaseTable copy = m_table;
+    QStringList fitted = copy.fitRow(copy.sampleRows[row]);
+    if (column >= fitted.size()) return;
+    fitted[column] = text;
+    copy.sampleRows[row] = fitted;
+    m_store.updateTable(copy);
+}
+
+void SampleRowsModel::deleteRow(int row)
+{
+    if (row < 0 || row >= m_table.sampleRows.size()) return;
+    DatabaseTable copy = m_table;
+    copy.sampleRows.removeAt(row);
+    m_store.updateTable(copy);
+}
+
+// --- Cell editors
+
+SampleCellDelegate::SampleCellDelegate(ProjectStore& store, SampleRowsModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), m_store(store), m_model(model)
+{
+}
+
+QWidget* SampleCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (!index.isValid() || m_model.isDeleteColumn(index.column())) return nullptr;
+    const auto type = ColumnType(index.data(SampleRowsModel::TypeRole).toInt());
+    const QPersistentModelIndex place(index);
+    SampleRowsModel* model = &m_model;
+    if (type == ColumnType::boolean) return nullptr;
+    if (type == ColumnType::date) {
+        auto* picker = new QDateEdit(parent);
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(u"d MMM yyyy"_qs);
+        picker->setFont(Theme::font(Theme::Font::body));
+        return picker;
+    }
+    auto* edit = new QLineEdit;
+    edit->setFrame(false);
+    edit->setFont(Theme::font(Theme::Font::body));
+    if (sampleIsNumber(type)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // What is typed is written as it is typed.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [model, place](const QString& text) {
+        if (place.isValid()) model->writeCell(place.row(), place.column(), model->storedForm(place.column(), text));
+    });
+    if (type != ColumnType::uuid) {
+        edit->setParent(parent);
+        return edit;
+    }
+    auto* box = new QWidget(parent);
+    box->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    edit->setParent(box);
+    row->addWidget(edit, 1);
+    auto* wand = new ChromeButton(QString(), u"wand.and.stars"_qs, false, [model, place, edit] {
+        if (!place.isValid()) return;
+        const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+        edit->setText(fresh);
+        model->writeCell(place.row(), place.column(), fresh);
+    });
+    wand->setObjectName(u"freshIdentifier"_qs);
+    wand->setToolTip(u"A fresh identifier"_qs);
+    row->addWidget(wand);
+    box->setFocusProxy(edit);
+    return box;
+}
+
+void SampleCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // An editor opens with the cell; later changes of the table leave what is being typed alone.
+    if (editor->property(sampleStartedProperty).toBool()) return;
+    editor->setProperty(sampleStartedProperty, true);
+    if (auto* picker = qobject_cast<QDateEdit*>(editor)) {
+        const QDate day = index.data(Qt::EditRole).toDate();
+        picker->setDate(day);
+        picker->setProperty(sampleShownDayProperty, day);
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) edit = editor->findChild<QLineEdit*>();
+    if (edit) edit->setText(index.data(Qt::EditRole).toString());
+}
+
+void SampleCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    // Text editors have written every change as it was typed; the date picker writes a picked day only.
+    if (auto* picker = qobject_cast<QDateEdit*>(editor)) {
+        if (picker->date() != picker->property(sampleShownDayProperty).toDate())
+            m_model.setData(index, picker->date(), Qt::EditRole);
+    }
+}
+
+void SampleCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const
+{
+    editor->setGeometry(option.rect.adjusted(4, 3, -4, -3));
+}
+
+QSize SampleCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return {m_model.isDeleteColumn(index.column()) ? sampleDeleteWidth : dataColumnWidth, sampleRowHeight};
+}
+
+QPixmap SampleCellDelegate::thumbnail(const QString& cell) const
+{
+    const qreal ratio = 2;
+    QPixmap picture(QSize(24, 24) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, 24, 24), 5, 5);
+    painter.setClipPath(clip);
+    painter.fillRect(QRectF(0, 0, 24, 24), QColor(0xE9, 0xE9, 0xEB));
+    QImage image;
+    if (!cell.isEmpty())
+        if (const auto file = m_store.assetURL(cell)) image.load(*file);
+    if (!image.isNull()) {
+        const QImage filled = image.scaled(QSize(24, 24) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRectF source((filled.width() - 48) / 2.0, (filled.height() - 48) / 2.0, 48, 48);
+        painter.drawImage(QRectF(0, 0, 24, 24), filled, source);
+    } else {
+        QFont font = Theme::font(Theme::Font::body);
+        font.setPixelSize(15);
+        painter.setFont(font);
+        painter.setPen(Theme::accent());
+        painter.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, Symbol::glyph(cell.isEmpty() ? u"photo"_qs : cell));
+    }
+    return picture;
+}
+
+void SampleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QWidget* widget = option.widget;
+    const QRect box = option.rect.adjusted(4, 3, -4, -3);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_model.isDeleteColumn(index.column())) {
+        painter->setFont(Theme::font(Theme::Font::body));
+        painter->setPen(Theme::colour(Theme::Colour::inkSecondary, widget));
+        painter->drawText(option.rect, Qt::AlignCenter, Symbol::glyph(u"trash"_qs));
+        painter->restore();
+        return;
+    }
+    const auto type = ColumnType(index.data(SampleRowsModel::TypeRole).toInt());
+    QRect textBox = box;
+    if (type == ColumnType::boolean) {
+        const bool on = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        const QRectF square(box.left(), box.center().y() - 7.5, 15, 15);
+        QPainterPath path;
+        path.addRoundedRect(square, 4, 4);
+        painter->fillPath(path, on ? Theme::accent() : Theme::colour(Theme::Colour::field, widget));
+        if (on) {
+            painter->setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawPolyline(QPolygonF({square.topLeft() + QPointF(3.5, 7.8), square.topLeft() + QPointF(6.5, 10.8),
+                                             square.topLeft() + QPointF(11.5, 4.5)}));
+        }
+        painter->restore();
+        return;
+    }
+    // The field look of a cell: the field colour under its text.
+    QPainterPath field;
+    field.addRoundedRect(QRectF(box), 5, 5);
+    painter->fillPath(field, Theme::colour(Theme::Colour::field, widget));
+    if (type == ColumnType::image) {
+        painter->drawPixmap(QPoint(box.left(), box.center().y() - 11), thumbnail(index.data(SampleRowsModel::StoredRole).toString()));
+        textBox.setLeft(box.left() + 30);
+    } else if (type == ColumnType::file) {
+        painter->setFont(Theme::font(Theme::Font::body));
+        painter->setPen(Theme::colour(Theme::Colour::inkTertiary, widget));
+        painter->drawText(QRect(box.left() + 4, box.top(), 14, box.height()), Qt::AlignCenter, Symbol::glyph(u"doc"_qs));
+        textBox.setLeft(box.left() + 20);
+    } else if (type == ColumnType::uuid) {
+        painter->setFont(Theme::font(Theme::Font::body));
+        painter->setPen(Theme::colour(Theme::Colour::inkSecondary, widget));
+        painter->drawText(QRect(box.right() - 18, box.top(), 18, box.height()), Qt::AlignCenter,
+                          Symbol::glyph(u"wand.and.stars"_qs));
+        textBox.setRight(box.right() - 22);
+    }
+    painter->setFont(Theme::font(Theme::Font::body));
+    painter->setPen(Theme::colour(Theme::Colour::ink, widget));
+    const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    const QRect inner = textBox.adjusted(5, 0, -5, 0);
+    painter->drawText(inner, int(alignment),
+                      painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                        inner.width()));
+    painter->restore();
+}
+
+bool SampleCellDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
+                                     const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    if (m_model.isDeleteColumn(index.column())) {
+        m_model.deleteRow(index.row());
+        return true;
+    }
+    if (ColumnType(index.data(SampleRowsModel::TypeRole).toInt()) == ColumnType::boolean) {
+        const bool on = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        m_model.setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        return true;
+    }
+    return false;
+}
+
+// --- The grid
+
+SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_view = new BandedTable(this);
+    m_model = new SampleRowsModel(store, this);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new SampleCellDelegate(store, *m_model, m_view));
+    m_view->verticalHeader()->setDefaultSectionSize(sampleRowHeight);
+    m_band = new ColumnBand(store);
+    m_view->setBand(m_band);
+    m_note = Theme::label(u"No sample rows yet. Add one, or paste a CSV."_qs, Theme::Font::body,
+                          Theme::Colour::inkTertiary, m_view->viewport());
+    m_note->move(16, 16);
+    m_note->adjustSize();
+    column->addWidget(m_view);
+}
+
+void SampleGrid::setTable(const DatabaseTable& table)
+{
+    m_model->setTable(table);
+    for (int c = 0; c < table.columns.size(); ++c)
+        m_view->setColumnWidth(c, dataColumnWidth);
+    m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);
+    m_band->setTable(table);
+    m_view->placeBand();
+    m_note->setVisible(table.sampleRows.isEmpty());
+}
+
+QRect SampleGrid::cellRect(int row, int column) const
+{
+    return m_view->visualRect(m_model->index(row, column));
+}
+
+} // namespace kv

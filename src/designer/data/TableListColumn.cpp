@@ -1,0 +1,184 @@
+#include "designer/data/TableListColumn.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/Hairline.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/data/DataSheetView.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+constexpr int tableListRowHeight = 40;
+
+// A table's row: its symbol, its name over the counts, on the field colour when it is the one shown.
+class TableListDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {176, tableListRowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QWidget* widget = option.widget;
+        const bool selected = index.data(TableListModel::SelectedRole).toBool();
+        const QRectF box = QRectF(option.rect).adjusted(0, 1, 0, -1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (selected) {
+            QPainterPath path;
+            path.addRoundedRect(box, 5, 5);
+            painter->fillPath(path, Theme::colour(Theme::Colour::field, widget));
+        }
+        QFont symbolFont = Theme::font(Theme::Font::tag);
+        symbolFont.setWeight(QFont::Normal);
+        painter->setFont(symbolFont);
+        painter->setPen(selected ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, widget));
+        const QRectF inner = box.adjusted(7, 5, -7, -5);
+        const QRectF symbolBox(inner.left(), inner.top(), 14, inner.height());
+        painter->drawText(symbolBox, Qt::AlignCenter, Symbol::glyph(u"tablecells"_qs));
+        const QRectF textBox = inner.adjusted(21, 0, 0, 0);
+        painter->setFont(Theme::font(Theme::Font::body));
+        painter->setPen(Theme::colour(Theme::Colour::ink, widget));
+        const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
+                                                               Qt::ElideRight, int(textBox.width()));
+        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignTop, name);
+        painter->setFont(Theme::font(Theme::Font::smallCode));
+        painter->setPen(Theme::colour(Theme::Colour::inkTertiary, widget));
+        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignBottom, index.data(TableListModel::CountsRole).toString());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TableListModel::TableListModel(DataSheetView& sheet, QObject* parent) : QAbstractListModel(parent), m_sheet(sheet) {}
+
+int TableListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QString TableListModel::countsText(qsizetype columns, qsizetype rows)
+{
+    return QString::number(columns) + u" columns · "_qs + QString::number(rows) + u" rows"_qs;
+}
+
+QVariant TableListModel::data(const QModelIndex& index, int role) const
+{
+    const auto& tables = m_sheet.store().project()->schema.tables;
+    if (!index.isValid() || index.row() >= tables.size()) return {};
+    const auto& table = tables[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return table.name;
+    case CountsRole:
+        return countsText(table.columns.size(), table.sampleRows.size());
+    case SelectedRole: {
+        const auto shown = m_sheet.selectedTable();
+        return shown && shown->id == table.id;
+    }
+    case Qt::ToolTipRole:
+        return table.name;
+    default:
+        return {};
+    }
+}
+
+void TableListModel::refresh()
+{
+    const int count = int(m_sheet.store().project()->schema.tables.size());
+    if (count != m_rows) {
+        beginResetModel();
+        m_rows = count;
+        endResetModel();
+        return;
+    }
+    if (count > 0) emit dataChanged(index(0), index(count - 1));
+}
+
+TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
+{
+    setFixedWidth(190);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    palette.setColor(QPalette::Base, Theme::colour(Theme::Colour::panel, this));
+    setPalette(palette);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_model = new TableListModel(sheet, this);
+    m_list = new QListView(this);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new TableListDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSpacing(1); // two points between rows
+    m_list->setContentsMargins(5, 7, 5, 7);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { clickRow(index.row()); });
+    column->addWidget(m_list, 1);
+    column->addWidget(new Hairline(this));
+
+    auto* footer = new QWidget(this);
+    footer->setFixedHeight(32);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(4);
+    m_add = new ChromeButton(u"Table"_qs, u"plus"_qs, false, [this] {
+        const auto table = m_sheet.store().addTable();
+        m_sheet.setSelectedTableID(table.id);
+    });
+    m_import = new ChromeButton(u"Import"_qs, u"square.and.arrow.down"_qs, false,
+                                [this] { m_sheet.store().chooseImportFile(); });
+    m_import->setToolTip(u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook — or drop one "
+                         "anywhere here."_qs);
+    m_delete = new ChromeButton(QString(), u"trash"_qs, false, [this] { deleteSelected(); });
+    m_delete->setObjectName(u"deleteTable"_qs);
+    row->addWidget(m_add);
+    row->addWidget(m_import);
+    row->addStretch(1);
+    row->addWidget(m_delete);
+    column->addWidget(footer);
+}
+
+void TableListColumn::refresh()
+{
+    m_model->refresh();
+    m_delete->setVisible(m_sheet.selectedTable().has_value());
+}
+
+void TableListColumn::clickRow(int row)
+{
+    const auto& tables = m_sheet.store().project()->schema.tables;
+    if (row < 0 || row >= tables.size()) return;
+    m_sheet.setSelectedTableID(tables[row].id);
+}
+
+void TableListColumn::deleteSelected()
+{
+    const auto table = m_sheet.selectedTable();
+    if (!table) return;
+    m_sheet.store().deleteTable(*table);
+    const auto& tables = m_sheet.store().project()->schema.tables;
+    m_sheet.setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
+}
+
+} // namespace kv

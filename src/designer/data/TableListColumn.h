@@ -1,0 +1,62 @@
+#pragma once
+
+// The data sheet's list of tables: one row per table with its column and row counts, a click that
+// shows a table, and under the list the buttons that add a table, import a file and delete the shown
+// table.
+
+#include <QAbstractListModel>
+#include <QWidget>
+
+class QListView;
+
+namespace kv {
+
+class ChromeButton;
+class DataSheetView;
+
+class TableListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { CountsRole = Qt::UserRole + 1, SelectedRole };
+
+    explicit TableListModel(DataSheetView& sheet, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Rows follow the project's tables again, in place when their number did not change.
+    void refresh();
+    // "2 columns · 1 rows".
+    static QString countsText(qsizetype columns, qsizetype rows);
+
+private:
+    DataSheetView& m_sheet;
+    int m_rows = 0;
+};
+
+class TableListColumn final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TableListColumn(DataSheetView& sheet, QWidget* parent = nullptr);
+
+    void refresh();
+    QListView* list() const { return m_list; }
+    TableListModel* model() const { return m_model; }
+    ChromeButton* addButton() const { return m_add; }
+    ChromeButton* importButton() const { return m_import; }
+    ChromeButton* deleteButton() const { return m_delete; }
+    // Shows the table of the row, as a click on it does.
+    void clickRow(int row);
+    void deleteSelected();
+
+private:
+    DataSheetView& m_sheet;
+    TableListModel* m_model = nullptr;
+    QListView* m_list = nullptr;
+    ChromeButton* m_add = nullptr;
+    ChromeButton* m_import = nullptr;
+    ChromeButton* m_delete = nullptr;
+};
+
+} // namespace kv

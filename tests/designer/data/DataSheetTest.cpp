@@ -1,0 +1,279 @@
+#include "DataFixtures.h"
+
+#include "designer/Theme.h"
+#include "designer/data/ImportSheetView.h"
+#include "designer/data/NoTablesView.h"
+#include "designer/data/SampleRows.h"
+#include "designer/data/TableListColumn.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QUrl>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QList<DatabaseTable> shopTables()
+{
+    return {dataTable(u"Contacts"_qs, {dataColumn(u"name"_qs), dataColumn(u"email"_qs)}, {{u"Ada"_qs, u"a@x.org"_qs}}),
+            dataTable(u"Orders"_qs, {dataColumn(u"total"_qs, ColumnType::amount)}),
+            dataTable(u"Notes"_qs, {})};
+}
+
+QStringList listedTables(const DataSheetView& sheet)
+{
+    QStringList rows;
+    auto* model = sheet.tableList()->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r).data().toString() + u" | "_qs +
+                    model->index(r).data(TableListModel::CountsRole).toString() +
+                    (model->index(r).data(TableListModel::SelectedRole).toBool() ? u" *"_qs : QString());
+    return rows;
+}
+
+void clickListRow(const DataSheetView& sheet, int row)
+{
+    auto* list = sheet.tableList()->list();
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
+{
+    DataFixture x(shopTables());
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 rows *"_qs,
+                                                   u"Orders | 1 columns · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
+    EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Contacts"_qs);
+    clickListRow(*x.sheet, 1);
+    EXPECT_EQ(x.sheet->selectedTableID(), x.table(1).id);
+    EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
+}
+
+TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)
+{
+    DataFixture x(shopTables());
+    x.sheet->setSelectedTableID(x.table(2).id);
+    // A fresh sheet on the same store comes on screen on the first table.
+    DataSheetView again(*x.store);
+    again.setSelectedTableID(x.table(2).id);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.selectedTableID(), x.table(0).id);
+    // A selection that names no table any more shows the first table.
+    again.setSelectedTableID(QUuid::createUuid());
+    EXPECT_EQ(again.selectedTable()->name, u"Contacts"_qs);
+}
+
+TEST(DataSheetTest, RenamingTheTableGoesThroughTheStoreAndRefusesATakenName)
+{
+    DataFixture x(shopTables());
+    DataFixture::type(x.sheet->nameField()->edit(), u"People"_qs, true);
+    EXPECT_EQ(x.table(0).name, u"People"_qs);
+    // The list box bound to the table follows the rename.
+    EXPECT_EQ(std::static_pointer_cast<KListBox>(x.project->screens.first()->scrollForm->fields.first())->boundTable,
+              u"People"_qs);
+    DataFixture::type(x.sheet->nameField()->edit(), u"Orders"_qs, true);
+    EXPECT_EQ(x.table(0).name, u"People"_qs);
+    EXPECT_EQ(x.store->statusMessage(), u"There is already a table called Orders."_qs);
+    x.store->setStatusMessage(std::nullopt);
+    const auto revision = x.store->revision();
+    DataFixture::type(x.sheet->nameField()->edit(), u" People"_qs, true);
+    EXPECT_EQ(x.store->revision(), revision);
+    EXPECT_EQ(x.store->statusMessage(), std::nullopt);
+}
+
+TEST(DataSheetTest, TheUseLineCountsTheSitesAndLogsThemOnAClick)
+{
+    DataFixture x(shopTables());
+    auto* line = x.sheet->usageLine();
+    EXPECT_EQ(line->text(), u"used 1×"_qs);
+    EXPECT_EQ(line->helpText(), u"Orders · List — list is bound to it"_qs);
+    // A log one short of full keeps its 200 newest entries.
+    for (int i = 0; i < 199; ++i)
+        x.store->log().add(ActivityLog::Kind::info, u"old "_qs + QString::number(i));
+    QTest::mouseClick(line->button(), Qt::LeftButton);
+    const auto& entries = x.store->log().entries();
+    ASSERT_EQ(entries.size(), 200);
+    EXPECT_EQ(entries[0].message, u"   Orders · List — list is bound to it"_qs);
+    EXPECT_EQ(entries[1].message, u"Contacts is used in 1 place"_qs);
+    EXPECT_EQ(entries[2].message, u"old 198"_qs);
+    // A table nobody uses says so.
+    x.sheet->setSelectedTableID(x.table(1).id);
+    EXPECT_EQ(line->text(), u"used nowhere"_qs);
+}
+
+TEST(DataSheetTest, ColumnAndRowButtonsAddToTheTableAsOneChangeEach)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"a"_qs), dataColumn(u"column3"_qs)}, {{u"1"_qs}}),
+                   dataTable(u"Bare"_qs, {}, {{QString()}})});
+    auto revision = x.store->revision();
+    chromeButton(*x.sheet, u"Column"_qs)->click();
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"a"_qs, u"column3"_qs, u"column3"_qs}));
+    EXPECT_EQ(x.table(0).columns.last().scale, 2);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"1"_qs, QString(), QString()}}));
+    EXPECT_EQ(x.store->revision(), revision + 1);
+    EXPECT_TRUE(x.store->hasUnsavedChanges());
+    chromeButton(*x.sheet, u"Row"_qs)->click();
+    EXPECT_EQ(x.table(0).sampleRows.size(), 2);
+    EXPECT_EQ(x.table(0).sampleRows.last(), (QStringList{QString(), QString(), QString()}));
+
+    x.sheet->setSelectedTableID(x.table(1).id);
+    revision = x.store->revision();
+    chromeButton(*x.sheet, u"Row"_qs)->click();
+    EXPECT_EQ(x.table(1).sampleRows.last(), QStringList{QString()});
+    chromeButton(*x.sheet, u"Column"_qs)->click();
+    EXPECT_EQ(x.table(1).columnNames(), QStringList{u"column1"_qs});
+    EXPECT_EQ(x.table(1).sampleRows, (QList<QStringList>{{QString()}, {QString()}}));
+    EXPECT_EQ(x.store->revision(), revision + 2);
+    // The grid and the list follow in place.
+    EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 columns · 2 rows *"_qs);
+}
+
+TEST(DataSheetTest, BuildScreensMakesTheTablesScreensAndClosesTheWindow)
+{
+    DataFixture x(shopTables());
+    EXPECT_EQ(chromeButton(*x.sheet, u"Build Screens"_qs)->toolTip(),
+              u"A list, a detail screen and a form for Contacts, wired up."_qs);
+    chromeButton(*x.sheet, u"Build Screens"_qs)->click();
+    EXPECT_EQ(x.project->screens.size(), 4);
+    EXPECT_EQ(x.dismissed, 1);
+    EXPECT_EQ(x.store->log().entries().first().message, u"Built 3 screens for Contacts"_qs);
+    EXPECT_EQ(x.store->currentScreenID(), x.project->screens[1]->id);
+}
+
+TEST(DataSheetTest, CloseAndCommandWCloseTheWindowOnly)
+{
+    DataFixture x(shopTables());
+    const auto revision = x.store->revision();
+    chromeButton(*x.sheet, u"Close"_qs)->click();
+    QTest::keyClick(x.sheet.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(x.dismissed, 2);
+    EXPECT_EQ(x.store->revision(), revision);
+}
+
+TEST(DataSheetTest, TableButtonAddsTheNextNumberedTableAndSelectsIt)
+{
+    DataFixture x({dataTable(u"Table1"_qs, {}), dataTable(u"Table3"_qs, {})});
+    chromeButton(*x.sheet, u"Table"_qs)->click();
+    ASSERT_EQ(x.store->project()->schema.tables.size(), 3);
+    EXPECT_EQ(x.table(2).name, u"Table4"_qs);
+    EXPECT_EQ(x.sheet->selectedTableID(), x.table(2).id);
+    EXPECT_EQ(listedTables(*x.sheet).at(2), u"Table4 | 2 columns · 0 rows *"_qs);
+}
+
+TEST(DataSheetTest, DeletingSelectsTheFirstTableAndTheLastOneLeavesTheNoTablesView)
+{
+    DataFixture x(shopTables());
+    clickListRow(*x.sheet, 1);
+    x.sheet->tableList()->deleteButton()->click();
+    EXPECT_EQ(x.store->project()->schema.tableNames(), (QStringList{u"Contacts"_qs, u"Notes"_qs}));
+    EXPECT_EQ(x.sheet->selectedTableID(), x.table(0).id);
+    // The list box bound to a deleted table lets go of it.
+    x.sheet->tableList()->deleteButton()->click();
+    EXPECT_EQ(std::static_pointer_cast<KListBox>(x.project->screens.first()->scrollForm->fields.first())->boundTable,
+              std::nullopt);
+    x.sheet->tableList()->deleteButton()->click();
+    EXPECT_EQ(x.sheet->selectedTableID(), std::nullopt);
+    EXPECT_TRUE(x.sheet->noTablesView()->isVisible());
+    EXPECT_FALSE(x.sheet->page()->isVisible());
+    EXPECT_EQ(chromeButton(*x.sheet, u"trash"_qs), nullptr);
+    EXPECT_NE(chromeButton(*x.sheet, u"Table"_qs), nullptr);
+    EXPECT_NE(chromeButton(*x.sheet, u"Import"_qs), nullptr);
+}
+
+TEST(DataSheetTest, AddTableInAnEmptyProjectMakesTable1AsOneUndoStep)
+{
+    DataFixture x({});
+    ASSERT_TRUE(x.sheet->noTablesView()->isVisible());
+    const QStringList texts = [&] {
+        QStringList words;
+        for (auto* label : x.sheet->noTablesView()->findChildren<QLabel*>())
+            words << label->text();
+        return words;
+    }();
+    EXPECT_TRUE(texts.contains(u"No tables yet"_qs));
+    const auto undo = x.store->undoCount();
+    QTest::mouseClick(x.sheet->noTablesView()->addButton(), Qt::LeftButton);
+    ASSERT_EQ(x.store->project()->schema.tables.size(), 1);
+    EXPECT_EQ(x.table(0).name, u"Table1"_qs);
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"value"_qs}));
+    EXPECT_TRUE(x.sheet->page()->isVisible());
+    EXPECT_EQ(x.sheet->selectedTableID(), x.table(0).id);
+    EXPECT_EQ(x.store->undoCount(), undo + 1);
+    x.store->undo();
+    EXPECT_TRUE(x.store->project()->schema.tables.isEmpty());
+    EXPECT_TRUE(x.sheet->noTablesView()->isVisible());
+}
+
+TEST(DataSheetTest, ADropHandsTheFirstRecognisedFileToTheImport)
+{
+    EXPECT_EQ(DataSheetView::pickDroppedFile({u"/tmp/photo.png"_qs, u"/tmp/contacts.CSV"_qs, u"/tmp/b.xlsx"_qs}),
+              u"/tmp/contacts.CSV"_qs);
+    EXPECT_EQ(DataSheetView::pickDroppedFile({u"/tmp/photo.png"_qs}), u"/tmp/photo.png"_qs);
+    EXPECT_EQ(DataSheetView::pickDroppedFile({}), std::nullopt);
+
+    DataFixture x(shopTables());
+    const QString png = x.dir.filePath(u"photo.png"_qs);
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n0000");
+    file.close();
+    EXPECT_TRUE(x.sheet->dropFiles({png}));
+    EXPECT_EQ(x.store->pendingImport(), std::nullopt);
+    ASSERT_TRUE(x.store->statusMessage());
+    EXPECT_EQ(x.store->log().entries().first().message, u"Import: "_qs + *x.store->statusMessage());
+    EXPECT_FALSE(x.sheet->dropFiles({}));
+}
+
+TEST(DataSheetTest, FilesDraggedOverTheSheetAreOutlinedAndADropStartsTheImport)
+{
+    DataFixture x(shopTables());
+    const QString csv = x.dir.filePath(u"orders.csv"_qs);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Item,Price\nTea,2.50\n");
+    file.close();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/tmp/photo.png"_qs), QUrl::fromLocalFile(csv)});
+    const QPoint at(400, 300);
+    // The outline runs 7 points inside the left edge: some of a stretch of that line is accent.
+    const auto outlined = [&] {
+        const QImage picture = x.sheet->grab().toImage();
+        const qreal ratio = x.sheet->devicePixelRatio();
+        for (int y = x.sheet->height() / 2; y < x.sheet->height() / 2 + 20; ++y)
+            for (int dx = 6; dx <= 8; ++dx) {
+                const QColor c = picture.pixelColor(QPoint(dx, y) * ratio);
+                if (c.blue() > 200 && c.red() < 120) return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(outlined());
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(x.sheet.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(x.sheet->isDropTarget());
+    EXPECT_TRUE(outlined());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(x.sheet.get(), &leave);
+    EXPECT_FALSE(x.sheet->isDropTarget());
+    EXPECT_FALSE(outlined());
+
+    QApplication::sendEvent(x.sheet.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(x.sheet.get(), &drop);
+    EXPECT_FALSE(x.sheet->isDropTarget());
+    ASSERT_TRUE(x.store->pendingImport());
+    EXPECT_EQ(x.store->pendingImport()->url, csv);
+    ASSERT_NE(x.sheet->importSheet(), nullptr);
+    EXPECT_TRUE(x.sheet->importSheet()->isVisible());
+}

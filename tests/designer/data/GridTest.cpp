@@ -1,0 +1,232 @@
+#include "DataFixtures.h"
+
+#include "designer/data/BandedTable.h"
+#include "designer/data/ColumnEditor.h"
+#include "designer/data/PasteCsvSheet.h"
+#include "designer/data/SampleRows.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+ColumnCell* columnCell(const DataFixture& x, int index)
+{
+    return x.sheet->grid()->band()->cells().at(index);
+}
+
+// Clicks the cell of the grid and gives back the editor it opens, if any.
+QWidget* clickCell(const DataFixture& x, int row, int column)
+{
+    auto* view = x.sheet->grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, x.sheet->grid()->cellRect(row, column).center());
+    return view->indexWidget(view->model()->index(row, column)) ? nullptr : QApplication::focusWidget();
+}
+
+// The editor of the given kind that holds the focus, or one of its parents.
+template <class Editor> Editor* focusedEditor()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* editor = qobject_cast<Editor*>(w)) return editor;
+    return nullptr;
+}
+
+QLineEdit* typeIntoCell(const DataFixture& x, int row, int column, const QString& text)
+{
+    clickCell(x, row, column);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_NE(edit, nullptr);
+    if (!edit) return nullptr;
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    return edit;
+}
+
+} // namespace
+
+TEST(ColumnEditorTest, ChoosingATypeRewritesThatColumnsCellsWhereTheyRead)
+{
+    DataFixture x({dataTable(u"Prices"_qs, {dataColumn(u"price"_qs, ColumnType::decimal), dataColumn(u"note"_qs)},
+                             {{u"3.5"_qs, u"x"_qs}, {u"abc"_qs}})});
+    auto* cell = columnCell(x, 0);
+    EXPECT_TRUE(cell->placesRow()->isVisible());
+    EXPECT_EQ(cell->typeMenu()->shownText().contains(u"Number (decimal)"_qs), true);
+    cell->typeMenu()->choose(1); // integer
+    EXPECT_EQ(x.table(0).columns[0].type, ColumnType::integer);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"4"_qs, u"x"_qs}, {u"abc"_qs, QString()}}));
+    EXPECT_FALSE(columnCell(x, 0)->placesRow()->isVisible());
+    // The same type again still writes every row in its stored form.
+    const auto revision = x.store->revision();
+    columnCell(x, 1)->typeMenu()->choose(0);
+    EXPECT_EQ(x.store->revision(), revision + 1);
+}
+
+TEST(ColumnEditorTest, PlacesAreCutToAWholeNumberFrom0To6AndKeptWhileHidden)
+{
+    DataFixture x({dataTable(u"Prices"_qs, {dataColumn(u"price"_qs, ColumnType::amount)})});
+    for (const auto& [typed, stored] : QList<std::pair<QString, qint64>>{{u"9"_qs, 6}, {u"-2"_qs, 0}, {u"3.7"_qs, 3}}) {
+        DataFixture::type(columnCell(x, 0)->placesField()->edit(), typed, true);
+        EXPECT_EQ(x.table(0).columns[0].scale, stored) << typed.toStdString();
+    }
+    columnCell(x, 0)->typeMenu()->choose(0);
+    EXPECT_FALSE(columnCell(x, 0)->placesRow()->isVisible());
+    columnCell(x, 0)->typeMenu()->choose(2);
+    EXPECT_TRUE(columnCell(x, 0)->placesRow()->isVisible());
+    EXPECT_EQ(columnCell(x, 0)->placesField()->value(), 3);
+}
+
+TEST(ColumnEditorTest, RenamingAColumnRefusesAnotherColumnsNameButNotOtherLetterCase)
+{
+    DataFixture x({dataTable(u"Contacts"_qs, {dataColumn(u"name"_qs), dataColumn(u"email"_qs)})});
+    EXPECT_EQ(columnCell(x, 1)->usageLine()->text(), u"used nowhere"_qs);
+    DataFixture::type(columnCell(x, 1)->nameField()->edit(), u"name"_qs, true);
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"email"_qs}));
+    EXPECT_EQ(x.store->statusMessage(), u"Contacts already has a column called name."_qs);
+    DataFixture::type(columnCell(x, 1)->nameField()->edit(), u"Name"_qs, true);
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"Name"_qs}));
+}
+
+TEST(ColumnEditorTest, MinusRemovesTheLastColumnAndFitsTheRows)
+{
+    DataFixture x({dataTable(u"T"_qs, {dataColumn(u"a"_qs), dataColumn(u"b"_qs)}, {{u"1"_qs, u"2"_qs}})});
+    auto* minus = x.sheet->grid()->band()->removeButton();
+    minus->click();
+    EXPECT_EQ(x.table(0).columnNames(), QStringList{u"a"_qs});
+    EXPECT_EQ(x.table(0).sampleRows, QList<QStringList>{{u"1"_qs}});
+    minus->click();
+    EXPECT_TRUE(x.table(0).columns.isEmpty());
+    EXPECT_EQ(x.table(0).sampleRows, QList<QStringList>{{u"1"_qs}});
+    const auto revision = x.store->revision();
+    minus->click();
+    EXPECT_EQ(x.store->revision(), revision + 1);
+    EXPECT_TRUE(x.sheet->grid()->band()->cells().isEmpty());
+}
+
+TEST(SampleRowsTest, TypedCellsAreStoredInTheirColumnsFormAndShortRowsArePadded)
+{
+    DataFixture x({dataTable(u"Mixed"_qs,
+                             {dataColumn(u"name"_qs), dataColumn(u"count"_qs, ColumnType::integer),
+                              dataColumn(u"price"_qs, ColumnType::decimal), dataColumn(u"at"_qs, ColumnType::time)},
+                             {{u"Ada"_qs, u"1"_qs}, {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}})});
+    EXPECT_FALSE(x.sheet->grid()->note()->isVisible());
+    typeIntoCell(x, 0, 2, u"4.5"_qs);
+    EXPECT_EQ(x.table(0).sampleRows[0], (QStringList{u"Ada"_qs, u"1"_qs, u"4.50"_qs, QString()}));
+    typeIntoCell(x, 0, 1, u"many"_qs);
+    EXPECT_EQ(x.table(0).sampleRows[0][1], u"many"_qs);
+    typeIntoCell(x, 0, 3, u"9:30"_qs);
+    EXPECT_EQ(x.table(0).sampleRows[0][3], u"09:30:00"_qs);
+    // A long row loses its surplus cells at its first write.
+    typeIntoCell(x, 1, 0, u"Bo"_qs);
+    EXPECT_EQ(x.table(0).sampleRows[1], (QStringList{u"Bo"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
+    // Every keystroke is written as typed: the text field never loses what is being typed.
+    auto* edit = typeIntoCell(x, 0, 0, u"Cleo"_qs);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), u"Cleo"_qs);
+    EXPECT_EQ(x.table(0).sampleRows[0][0], u"Cleo"_qs);
+}
+
+TEST(SampleRowsTest, YesNoCellsShowTruthyWordsAndWriteYesOrNoWhenClicked)
+{
+    DataFixture x({dataTable(u"Flags"_qs, {dataColumn(u"done"_qs, ColumnType::boolean)},
+                             {{u" TRUE"_qs}, {u"maybe"_qs}, {u"Ja"_qs}})});
+    auto* model = x.sheet->grid()->model();
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_EQ(x.table(0).sampleRows[2], QStringList{u"Ja"_qs});
+    clickCell(x, 2, 0);
+    EXPECT_EQ(x.table(0).sampleRows[2], QStringList{u"no"_qs});
+    clickCell(x, 1, 0);
+    EXPECT_EQ(x.table(0).sampleRows[1], QStringList{u"yes"_qs});
+}
+
+TEST(SampleRowsTest, TheTrashDeletesItsRowAndTheNoteComesBackWithoutRows)
+{
+    DataFixture x({dataTable(u"T"_qs, {dataColumn(u"a"_qs)}, {{u"1"_qs}, {u"2"_qs}, {u"3"_qs}})});
+    clickCell(x, 0, 1);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"2"_qs}, {u"3"_qs}}));
+    clickCell(x, 0, 1);
+    clickCell(x, 0, 1);
+    EXPECT_TRUE(x.table(0).sampleRows.isEmpty());
+    EXPECT_TRUE(x.sheet->grid()->note()->isVisible());
+    EXPECT_EQ(x.sheet->grid()->note()->text(), u"No sample rows yet. Add one, or paste a CSV."_qs);
+}
+
+TEST(SampleRowsTest, DateUuidAndImageCellsUseTheirOwnEditors)
+{
+    DataFixture x({dataTable(u"T"_qs,
+                             {dataColumn(u"day"_qs, ColumnType::date), dataColumn(u"key"_qs, ColumnType::uuid),
+                              dataColumn(u"picture"_qs, ColumnType::image)},
+                             {{u"2026-03-02"_qs, u"old"_qs, u"star.fill"_qs}, {QString(), QString(), QString()}})});
+    auto* model = x.sheet->grid()->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"2 Mar 2026"_qs);
+    // Opening the picker on an empty cell shows today and writes nothing.
+    const auto revision = x.store->revision();
+    clickCell(x, 1, 0);
+    auto* picker = focusedEditor<QDateEdit>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    clickCell(x, 0, 1);
+    EXPECT_EQ(x.store->revision(), revision);
+    // A picked day is written as yyyy-MM-dd.
+    clickCell(x, 1, 0);
+    picker = focusedEditor<QDateEdit>();
+    ASSERT_NE(picker, nullptr);
+    picker->setDate(QDate(2026, 12, 24));
+    clickCell(x, 0, 1);
+    EXPECT_EQ(x.table(0).sampleRows[1][0], u"2026-12-24"_qs);
+    // The wand writes a fresh lower-case identifier.
+    auto* box = focusedEditor<QLineEdit>();
+    ASSERT_NE(box, nullptr);
+    auto* wand = box->parentWidget()->findChild<ChromeButton*>(u"freshIdentifier"_qs);
+    ASSERT_NE(wand, nullptr);
+    EXPECT_EQ(wand->toolTip(), u"A fresh identifier"_qs);
+    wand->click();
+    const QString made = x.table(0).sampleRows[0][1];
+    EXPECT_EQ(made.size(), 36);
+    EXPECT_EQ(made, made.toLower());
+    EXPECT_FALSE(QUuid::fromString(made).isNull());
+    // An image cell without such an asset shows the symbol it names; an empty one shows "photo".
+    auto* delegate = static_cast<SampleCellDelegate*>(x.sheet->grid()->view()->itemDelegate());
+    EXPECT_NE(delegate->thumbnail(u"star.fill"_qs).toImage(), delegate->thumbnail(QString()).toImage());
+    EXPECT_EQ(delegate->thumbnail(QString()).toImage(), delegate->thumbnail(u"photo"_qs).toImage());
+}
+
+TEST(PasteCsvTest, PastedRowsReplaceTheRowsAndAMatchingHeaderIsSkipped)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    ASSERT_NE(x.sheet->pasteSheet(), nullptr);
+    EXPECT_TRUE(x.sheet->isPastingCSV());
+    EXPECT_EQ(x.sheet->pasteSheet()->titleLabel()->text(), u"Paste CSV into Pairs"_qs);
+    // Pasted as a person pastes a block of text.
+    x.sheet->pasteSheet()->editor()->insertPlainText(u"Name;Value\nAda;1\nBo;2;extra\n\"x;y\"\"z\""_qs);
+    x.sheet->pasteSheet()->importButton()->click();
+    EXPECT_FALSE(x.sheet->isPastingCSV());
+    // The text column of numbers takes the type its values suggest, and its cells that type's form.
+    EXPECT_EQ(x.table(0).columns[1].type, ColumnType::amount);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"1.00"_qs}, {u"Bo"_qs, u"2.00"_qs},
+                                                         {u"x;y\"z"_qs, QString()}}));
+    EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 3);
+}
+
+TEST(PasteCsvTest, CancelKeepsTheTextUntilTheSheetOpensAgainEmpty)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    QTest::keyClicks(x.sheet->pasteSheet()->editor(), u"Value;Name"_qs);
+    x.sheet->pasteSheet()->cancelButton()->click();
+    EXPECT_FALSE(x.sheet->isPastingCSV());
+    EXPECT_EQ(x.sheet->csvText(), u"Value;Name"_qs);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"old"_qs, u"0"_qs}}));
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    EXPECT_EQ(x.sheet->csvText(), QString());
+    EXPECT_EQ(x.sheet->pasteSheet()->editor()->toPlainText(), QString());
+    // A header in another order is a row like the others.
+    QTest::keyClicks(x.sheet->pasteSheet()->editor(), u"Value;Name"_qs);
+    x.sheet->pasteSheet()->importButton()->click();
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Value"_qs, u"Name"_qs}}));
+}

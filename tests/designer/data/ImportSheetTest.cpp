@@ -1,0 +1,236 @@
+#include "DataFixtures.h"
+
+#include "designer/data/BandedTable.h"
+#include "designer/data/ImportSheetView.h"
+#include "support/TestFiles.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <sqlite3.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QByteArray customersCSV(int rows)
+{
+    QByteArray csv = "Customer,Amount,Note\n";
+    for (int i = 0; i < rows; ++i)
+        csv += "Customer " + QByteArray::number(i) + "," + QByteArray::number(i % 97) + ".50," +
+               (i % 2 ? "" : "x") + "\n";
+    return csv;
+}
+
+void makeShopDatabase(const QString& path, const QStringList& tables)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    for (const auto& t : tables) {
+        const QByteArray sql = "CREATE TABLE \"" + t.toUtf8() + "\" (Name TEXT); INSERT INTO \"" + t.toUtf8() +
+                               "\" VALUES ('a'), ('b');";
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+}
+
+struct ImportFixture : DataFixture
+{
+    ImportFixture() : DataFixture({dataTable(u"Contacts"_qs, {dataColumn(u"name"_qs)})}) {}
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // Drops the file on the sheet and gives back the import sheet it opens.
+    ImportSheetView* drop(const QString& path)
+    {
+        EXPECT_TRUE(sheet->dropFiles({path}));
+        auto* shown = sheet->importSheet();
+        EXPECT_NE(shown, nullptr);
+        if (shown) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+        }
+        return shown;
+    }
+
+    void waitForTheImport()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store->pendingImport() && !store->work(); }, 20000));
+    }
+};
+
+QStringList cellTexts(const ImportSheetView& sheet, int row)
+{
+    QStringList texts;
+    auto* model = sheet.previewModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+} // namespace
+
+TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(x.file(u"customers.csv"_qs, customersCSV(40)));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->headerTitle()->text(), u"customers.csv"_qs);
+    EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"Separated text · "_qs));
+    EXPECT_FALSE(sheet->candidateList()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->footerLabel()->text(), u"1 table · types are guessed from the values and can be changed above."_qs);
+    EXPECT_TRUE(sheet->importButton()->isEnabled());
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"40 rows — kept in the project"_qs);
+    // Twelve of the forty rows are previewed; an empty cell shows a dash.
+    EXPECT_EQ(sheet->previewModel()->rowCount(), 12);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(2), u"—"_qs);
+    ASSERT_EQ(sheet->typeMenus().size(), 3);
+    const auto guessed = sheet->pending().reading.candidates.first().columns[1].guess;
+    EXPECT_TRUE(guessed.type == ColumnType::decimal || guessed.type == ColumnType::amount);
+    sheet->typeMenus()[1]->choose(1); // integer
+    const QString candidate = sheet->pending().reading.candidates.first().name;
+    EXPECT_EQ(sheet->overrides().value(candidate + u"#1"_qs), ColumnType::integer);
+    EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"1"_qs);
+    DataFixture::type(sheet->nameField()->edit(), u"Buyers"_qs);
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    x.waitForTheImport();
+    const auto* table = x.store->project()->schema.table(u"Buyers"_qs) ? &x.table(1) : nullptr;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns[1].type, ColumnType::integer);
+    EXPECT_EQ(table->columns[1].scale, 0);
+    EXPECT_EQ(table->sampleRows.size(), 40);
+    EXPECT_EQ(x.sheet->selectedTableID(), table->id);
+    EXPECT_EQ(x.sheet->importSheet() ? x.sheet->importSheet()->isVisible() : false, false);
+}
+
+TEST(ImportSheetTest, ADatabaseListsItsTablesToTickRenameAndRetype)
+{
+    ImportFixture x;
+    const QString path = x.dir.filePath(u"shop.sqlite"_qs);
+    makeShopDatabase(path, {u"Orders"_qs, u"Customers"_qs, u"Items"_qs});
+    auto* sheet = x.drop(path);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"SQLite database · "_qs));
+    EXPECT_TRUE(sheet->candidateList()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->footerLabel()->text(), u"Nothing ticked."_qs);
+    EXPECT_FALSE(sheet->importButton()->isEnabled());
+    // Ticking shows what was ticked.
+    auto* list = sheet->candidateList();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.left() + 10, second.center().y()));
+    const QString secondName = sheet->pending().reading.candidates[1].name;
+    EXPECT_EQ(sheet->chosen(), QSet<QString>{secondName});
+    EXPECT_EQ(sheet->showing(), secondName);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.right() - 10, first.center().y()));
+    EXPECT_EQ(sheet->showing(), sheet->pending().reading.candidates[0].name);
+    EXPECT_EQ(sheet->chosen().size(), 1);
+    EXPECT_EQ(sheet->allButton()->text(), u"All"_qs);
+    sheet->allButton()->click();
+    EXPECT_EQ(sheet->chosen().size(), 3);
+    EXPECT_EQ(sheet->allButton()->text(), u"None"_qs);
+    EXPECT_EQ(sheet->footerLabel()->text(), u"3 tables · types are guessed from the values and can be changed above."_qs);
+    sheet->allButton()->click();
+    EXPECT_TRUE(sheet->chosen().isEmpty());
+    // An emptied name stays empty in what goes to the store.
+    DataFixture::type(sheet->nameField()->edit(), QString());
+    EXPECT_EQ(sheet->decided().names.value(sheet->showing()), QString());
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QString());
+}
+
+TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(QStringLiteral(KV_FIXTURES) + u"/import/people-gnumeric.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"Excel workbook · "_qs));
+    if (sheet->chosen().size() != sheet->pending().reading.candidates.size()) sheet->tickAllOrNone();
+    QStringList names;
+    for (const auto& c : sheet->pending().reading.candidates)
+        names << sheet->displayName(c);
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    x.waitForTheImport();
+    for (const auto& name : names)
+        EXPECT_TRUE(x.store->project()->schema.table(name)) << name.toStdString();
+    const auto people = x.store->project()->schema.table(names.first());
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->columnNames().first(), u"Name"_qs);
+    EXPECT_EQ(x.sheet->selectedTable()->name, names.first());
+}
+
+TEST(ImportSheetTest, ABigTableOfAnUnsavedProjectIsRefusedAndCancelLeavesTheProjectAsItWas)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(x.file(u"big.csv"_qs, customersCSV(2001)));
+    ASSERT_NE(sheet, nullptr);
+    const QString candidate = sheet->pending().reading.candidates.first().name;
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
+    DataFixture::type(sheet->nameField()->edit(), u"Bigger"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as Bigger.csv"_qs);
+    const auto revision = x.store->revision();
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    EXPECT_EQ(x.store->statusMessage(), u"Save the project first — "_qs + candidate + u" is too big to live inside it."_qs);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(x.store->pendingImport());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(x.store->pendingImport());
+    EXPECT_FALSE(x.sheet->importSheet() && x.sheet->importSheet()->isVisible());
+    EXPECT_EQ(x.store->revision(), revision);
+    EXPECT_EQ(x.store->project()->schema.tables.size(), 1);
+}
+
+TEST(ImportSheetTest, TheFooterFollowsTheStoresWorkAndImportWaitsForIt)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(x.file(u"two.csv"_qs, customersCSV(2001).left(60)));
+    ASSERT_NE(sheet, nullptr);
+    x.store->setWork(WorkProgress{u"Reading two.csv"_qs, 500, 2000});
+    EXPECT_TRUE(sheet->progress()->isVisible());
+    EXPECT_EQ(sheet->progress()->value(), 250);
+    EXPECT_EQ(sheet->footerLabel()->text(), u"Reading two.csv — 500 of 2,000"_qs);
+    EXPECT_FALSE(sheet->importButton()->isEnabled());
+    x.store->setWork(std::nullopt);
+    EXPECT_FALSE(sheet->progress()->isVisible());
+    EXPECT_TRUE(sheet->importButton()->isEnabled());
+}
+
+TEST(ImportSheetTest, AReadingWithoutTablesSaysSoAndOnlyCancels)
+{
+    ImportFixture x;
+    ProjectStore::PendingImport pending;
+    pending.url = u"/tmp/empty.json"_qs;
+    pending.reading.kind = TableImport::Kind::json;
+    pending.reading.fileName = u"empty.json"_qs;
+    x.store->setPendingImport(pending);
+    auto* sheet = x.sheet->importSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->emptyLabel()->isVisible());
+    EXPECT_EQ(sheet->emptyLabel()->text(), u"Nothing in this file could be read as a table."_qs);
+    EXPECT_FALSE(sheet->importButton()->isEnabled());
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(x.store->pendingImport());
+}
+
+TEST(ImportSheetTest, OverridesChangeOnlyTheTypesThatDifferFromTheGuess)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(x.file(u"prices.csv"_qs, "Item,Price\nTea,2.50\nCake,3.75\n"));
+    ASSERT_NE(sheet, nullptr);
+    const auto guess = sheet->pending().reading.candidates.first().columns[1].guess;
+    sheet->overrideType(1, guess.type);
+    EXPECT_EQ(sheet->decided().reading, sheet->pending().reading);
+    sheet->overrideType(1, ColumnType::amount);
+    const auto decided = sheet->decided().reading.candidates.first().columns[1].guess;
+    EXPECT_EQ(decided.type, ColumnType::amount);
+    EXPECT_EQ(decided.scale, guess.scale);
+    sheet->overrideType(1, ColumnType::integer);
+    EXPECT_EQ(sheet->decided().reading.candidates.first().columns[1].guess.scale, 0);
+    EXPECT_EQ(ImportSheetView::overrideKey(u"Orders"_qs, 3), u"Orders#3"_qs);
+}
