@@ -4,6 +4,7 @@
 #include "designer/AboutWindow.h"
 #include "designer/ClassSheetView.h"
 #include "designer/DesktopServices.h"
+#include "designer/papers/PaperWindow.h"
 #include "platform/AppDataFolders.h"
 #include "store/RemoteCommand.h"
 
@@ -145,6 +146,8 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         return true;
     }
     QWidget* window = m_services.makeSideWindow ? m_services.makeSideWindow(kind, sessionID) : nullptr;
+    if (!window && kind == SideWindow::sheets)
+        window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_side.insert({int(kind), sessionID}, window);
