@@ -4,6 +4,7 @@
 #include "GeneratorSupport.h"
 
 #include "generator/export/SheetFiles.h"
+#include "support/PaperGolden.h"
 
 #include "core/models/papers/KelvasterPaper.h"
 
@@ -285,4 +286,34 @@ TEST(SheetTemplates, TheModelReadsEveryKeyAndCaseTheDesignerWrites)
         lookLine(u"isSerif"_qs, u"=="_qs, u" || "_qs, [](const PaperLookRow& r) { return r.isSerif; })));
     EXPECT_TRUE(titles.contains(lookLine(u"hasHeadBar"_qs, u"=="_qs, u" || "_qs,
                                          [](const PaperLookRow& r) { return r.hasHeadBar; })));
+}
+
+TEST(SheetTemplates, ThePainterCopyKeepsTheGoldenMeasures)
+{
+    const QString painter = codeOnly(copiedSheets().painter);
+    // Each look's margin, body and heading size, read from the copy's table of looks.
+    QHash<QString, std::tuple<double, double, double>> looks;
+    const QRegularExpression lookLine(
+        u"case ((?:\\.\\w+(?:, )?)+): return \\(([\\d.]+), ([\\d.]+), ([\\d.]+)\\)"_qs);
+    for (auto it = lookLine.globalMatch(bodyOf(painter, u"func"_qs, u"lookBase"_qs)); it.hasNext();) {
+        const auto match = it.next();
+        for (const QString& look : match.captured(1).split(u", "_qs))
+            looks.insert(look.mid(1), {match.captured(2).toDouble(), match.captured(3).toDouble(),
+                                       match.captured(4).toDouble()});
+    }
+    ASSERT_EQ(looks.size(), qsizetype(test::paperGoldenLooks.size()));
+    for (const auto& golden : test::paperGoldenLooks)
+        EXPECT_EQ(looks.value(QString::fromUtf8(golden.look)),
+                  std::make_tuple(golden.margin, golden.body, golden.heading))
+            << golden.look;
+    const QString densities = bodyOf(painter, u"func"_qs, u"densityFactor"_qs);
+    for (const auto& [name, factor] : test::paperGoldenDensities)
+        EXPECT_TRUE(densities.contains(u"case ."_qs + QString::fromUtf8(name) + u": return "_qs +
+                                       QString::number(factor, 'f', factor == 1.0 ? 1 : 2)))
+            << name;
+    // How the measures follow from them.
+    for (const QString& rule : {u"s.margin = base.margin * (0.5 + 0.5 * f)"_qs, u"s.body = base.body * f"_qs,
+                                u"s.heading = base.heading * f"_qs, u"s.small = max(0.72 * s.body, 6.0)"_qs,
+                                u"s.gap = 9 * f"_qs, u"s.leading = 1.42 * s.body"_qs})
+        EXPECT_TRUE(painter.contains(rule)) << rule.toStdString();
 }

@@ -93,6 +93,14 @@ void RunChip::showName(const QString& name)
     update();
 }
 
+void RunChip::setMissing(bool missing)
+{
+    if (m_missing == missing) return;
+    m_missing = missing;
+    setToolTip(missing ? u"Nothing of this name is in the project any more: it prints empty."_qs : QString());
+    update();
+}
+
 QSize RunChip::sizeHint() const
 {
     const QFontMetrics metrics(runFieldFont(11, true));
@@ -108,14 +116,17 @@ void RunChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = Theme::accent();
+    const QColor ink = m_missing ? Theme::colour(Theme::Colour::inkTertiary, this) : Theme::accent();
+    QColor tint = ink;
     tint.setAlphaF(0.13f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     const QRectF box(rect());
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setPen(Theme::accent());
-    painter.setFont(runFieldFont(11, true));
+    painter.setPen(ink);
+    QFont font = runFieldFont(11, true);
+    font.setStrikeOut(m_missing);
+    painter.setFont(font);
     painter.drawText(QRectF(6, 0, width() - 6 - 3 - 12 - 6, height()), Qt::AlignVCenter | Qt::AlignLeft, m_name);
 }
 
@@ -204,6 +215,10 @@ void PaperRunsField::setRuns(const QList<PaperRun>& runs)
         m_flow->removeWidget(m_views[i]);
         if (auto* chip = qobject_cast<RunChip*>(m_views[i])) {
             chip->showName(runs[i].text);
+            chip->setMissing(!m_chips.isEmpty() && std::none_of(m_chips.begin(), m_chips.end(),
+                                                                [&](const PaperChipGroup& group) {
+                                                                    return group.names.contains(runs[i].text);
+                                                                }));
         } else if (auto* field = qobject_cast<RunTextField*>(m_views[i])) {
             field->setPlaceholderText(i == 0 ? m_placeholder : QString());
             field->showText(runs[i].text);
@@ -221,6 +236,7 @@ void PaperRunsField::setChips(const QList<PaperChipGroup>& chips)
     if (chips == m_chips && !m_menu->isEmpty()) return;
     m_chips = chips;
     rebuildMenu();
+    setRuns(m_runs);
 }
 
 void PaperRunsField::rebuildMenu()

@@ -56,6 +56,10 @@ public:
     RunChip(std::function<void()> remove, QWidget* parent = nullptr);
     void showName(const QString& name);
     const QString& name() const { return m_name; }
+    // A placeholder no group offers any more (a deleted column or variable) is drawn grey, struck
+    // through; it prints empty.
+    void setMissing(bool missing);
+    bool isMissing() const { return m_missing; }
     QToolButton* removeButton() const { return m_remove; }
     QSize sizeHint() const override;
 
@@ -65,6 +69,7 @@ protected:
 
 private:
     QString m_name;
+    bool m_missing = false;
     QToolButton* m_remove = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "designer/papers/RunFlow.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -106,6 +107,13 @@ TEST(PaperRunsField, ChipsAndWordsAreAppendedAndChipsRemoved)
     auto* chip = qobject_cast<RunChip*>(host.field->runView(0));
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->name(), u"City"_qs);
+    EXPECT_FALSE(chip->isMissing());
+    // A placeholder no group offers any more is shown as missing, and its picture changes.
+    const QImage offered = chip->grab().toImage();
+    host.field->setChips({{u"The sheet"_qs, {u"@Today"_qs}}});
+    EXPECT_TRUE(chip->isMissing());
+    EXPECT_NE(chip->grab().toImage(), offered);
+    host.field->setChips({{u"Customers"_qs, {u"Name"_qs, u"City"_qs}}});
     QTest::mouseClick(chip->removeButton(), Qt::LeftButton);
     EXPECT_EQ(host.runs, (QList<PaperRun>{{true, u"City"_qs}, {false, QString()}}));
 }
