@@ -7,6 +7,7 @@
 #include "designer/DesktopServices.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/data/DataWindow.h"
+#include "designer/papers/PaperWindow.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
@@ -161,6 +162,8 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         return true;
     }
     QWidget* window = m_services.makeSideWindow ? m_services.makeSideWindow(kind, sessionID) : nullptr;
+    if (!window && kind == SideWindow::sheets)
+        window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_side.insert({int(kind), sessionID}, window);

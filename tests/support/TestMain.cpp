@@ -19,9 +19,10 @@ using TestApplication = QCoreApplication;
 #ifdef KV_TEST_GUI
 // Qt's fallback font engines keep fontconfig patterns that are not all given back when an engine
 // leaves the font cache; those blocks belong to the font library, not to the code under test.
+// Qt's PDF viewer leaves its page renderer and its scroller behind when it is destroyed.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6Pdf.so\nleak:QScroller::grabGesture\n";
 }
 #endif
 

@@ -1,0 +1,315 @@
+#include "designer/papers/PaperBlockCard.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperEditorTexts.h"
+#include "store/ProjectStore.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+// A caption in a 60-point column, text at its trailing edge, then the control.
+QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = Theme::label(caption, Theme::Font::note, Theme::Colour::inkSecondary, row);
+    label->setFixedWidth(60);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    control->setParent(row);
+    layout->addWidget(control, 1);
+    return row;
+}
+
+} // namespace
+
+PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, PaperBlockPtr block,
+                               PaperSelection& selection, QWidget* parent)
+    : QFrame(parent), m_store(store), m_paper(std::move(paper)), m_block(std::move(block)),
+      m_selection(selection)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(9, 6, 9, 6);
+    stack->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    header->setMinimumHeight(20);
+    const QString symbol = PaperEditorTexts::symbolOf(m_block->kind);
+    m_symbol = Theme::label(Symbol::glyph(symbol), Theme::Font::note, Theme::Colour::ink, header);
+    m_symbol->setProperty("systemImage", symbol);
+    Theme::setInk(m_symbol, Theme::accent());
+    m_symbol->setFixedWidth(15);
+    m_symbol->setAlignment(Qt::AlignCenter);
+    m_title = Theme::label(titleOf(m_block->kind), Theme::Font::strong, Theme::Colour::ink, header);
+    m_summary = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, header);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_up = new ChromeButton(QString(), u"chevron.up"_qs, false, [this] { move(-1); }, header);
+    m_down = new ChromeButton(QString(), u"chevron.down"_qs, false, [this] { move(1); }, header);
+    m_delete = new ChromeButton(QString(), u"trash"_qs, false, [this] { remove(); }, header);
+    row->addWidget(m_symbol);
+    row->addWidget(m_title);
+    row->addWidget(m_summary, 1);
+    row->addSpacing(6);
+    row->addWidget(m_up);
+    row->addWidget(m_down);
+    row->addWidget(m_delete);
+    stack->addWidget(header);
+
+    m_editor = new QWidget(this);
+    m_editorLayout = new QVBoxLayout(m_editor);
+    m_editorLayout->setContentsMargins(22, 2, 2, 3);
+    m_editorLayout->setSpacing(5);
+    stack->addWidget(m_editor);
+    buildEditor();
+
+    if (m_block->kind == PaperBlockKind::repeatRows) {
+        m_childBox = new QWidget(this);
+        m_childLayout = new QVBoxLayout(m_childBox);
+        m_childLayout->setContentsMargins(22, 5, 0, 0);
+        m_childLayout->setSpacing(5);
+        stack->addWidget(m_childBox);
+    }
+}
+
+bool PaperBlockCard::isSelected() const
+{
+    return m_selection.block == m_block->id;
+}
+
+void PaperBlockCard::changed()
+{
+    m_store.markChanged();
+}
+
+PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field)
+{
+    auto* runs = new PaperRunsField(
+        placeholder,
+        [this, field](const QList<PaperRun>& changed) {
+            field() = changed;
+            this->changed();
+        },
+        m_editor);
+    m_editorRefreshers.append([runs, field](const QList<PaperChipGroup>& chips) {
+        runs->setChips(chips);
+        runs->setRuns(field());
+    });
+    return runs;
+}
+
+void PaperBlockCard::buildEditor()
+{
+    PaperBlock& block = *m_block;
+    const auto textField = [&](const QString& caption, std::function<QString&()> field) {
+        auto* edit = new InspectorTextField(QString(), false);
+        connect(edit, &InspectorTextField::textEdited, this, [this, field](const QString& text) {
+            field() = text;
+            changed();
+        });
+        m_editorRefreshers.append([edit, field](const QList<PaperChipGroup>&) { edit->setText(field()); });
+        m_editorLayout->addWidget(paperCaptioned(caption, edit, m_editor));
+    };
+    switch (block.kind) {
+    case PaperBlockKind::heading:
+    case PaperBlockKind::paragraph:
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Text"_qs, runsField(u"Type here"_qs, [this]() -> QList<PaperRun>& { return m_block->text; }),
+            m_editor));
+        break;
+    case PaperBlockKind::valueLine:
+        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Value"_qs, runsField(u"Value"_qs, [this]() -> QList<PaperRun>& { return m_block->value; }),
+            m_editor));
+        break;
+    case PaperBlockKind::address: {
+        // One runs field per line; the lines grow by the button under them.
+        auto* lines = new QWidget(m_editor);
+        auto* linesLayout = new QVBoxLayout(lines);
+        linesLayout->setContentsMargins(0, 0, 0, 0);
+        linesLayout->setSpacing(4);
+        auto fields = std::make_shared<QList<PaperRunsField*>>();
+        auto* add = new ChromeButton(u"Add a line"_qs, u"plus"_qs, false, [this] {
+            m_block->lines.append(QList<PaperRun>{PaperRun{false, QString()}});
+            changed();
+        });
+        m_editorRefreshers.append([this, lines, linesLayout, fields](const QList<PaperChipGroup>& chips) {
+            while (fields->size() < m_block->lines.size()) {
+                const qsizetype index = fields->size();
+                auto* field = new PaperRunsField(
+                    index == 0 ? u"Name"_qs : QString(),
+                    [this, index](const QList<PaperRun>& changed) {
+                        if (index >= m_block->lines.size()) return;
+                        m_block->lines[index] = changed;
+                        this->changed();
+                    },
+                    lines);
+                linesLayout->addWidget(field);
+                fields->append(field);
+            }
+            while (fields->size() > m_block->lines.size())
+                delete fields->takeLast();
+            for (qsizetype i = 0; i < fields->size(); ++i) {
+                (*fields)[i]->setChips(chips);
+                (*fields)[i]->setRuns(m_block->lines[i]);
+            }
+        });
+        m_editorLayout->addWidget(paperCaptioned(u"Lines"_qs, lines, m_editor));
+        m_editorLayout->addWidget(paperCaptioned(QString(), add, m_editor));
+        break;
+    }
+    case PaperBlockKind::repeatRows:
+        textField(u"Table"_qs, [this]() -> QString& { return m_block->table; });
+        textField(u"Where"_qs, [this]() -> QString& { return m_block->keyColumn; });
+        m_editorLayout->addWidget(paperCaptioned(
+            u"is"_qs, runsField(QString(), [this]() -> QList<PaperRun>& { return m_block->keyValue; }),
+            m_editor));
+        break;
+    case PaperBlockKind::sum:
+        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        textField(u"Column"_qs, [this]() -> QString& { return m_block->column; });
+        break;
+    case PaperBlockKind::tax:
+        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        textField(u"Net"_qs, [this]() -> QString& { return m_block->column; });
+        textField(u"Rate"_qs, [this]() -> QString& { return m_block->rateColumn; });
+        break;
+    case PaperBlockKind::image:
+        textField(u"Name"_qs, [this]() -> QString& { return m_block->imageName; });
+        break;
+    case PaperBlockKind::spacer: {
+        auto* height = new InspectorNumberField([this](double value) {
+            m_block->height = value;
+            changed();
+        });
+        auto* rule = new InspectorToggle(u"With a line"_qs, [this](bool on) {
+            m_block->hasRule = on;
+            changed();
+        });
+        m_editorRefreshers.append([this, height, rule](const QList<PaperChipGroup>&) {
+            height->setValue(m_block->height);
+            rule->setOn(m_block->hasRule);
+        });
+        m_editorLayout->addWidget(paperCaptioned(u"Height"_qs, height, m_editor));
+        m_editorLayout->addWidget(paperCaptioned(QString(), rule, m_editor));
+        break;
+    }
+    case PaperBlockKind::tableRow:
+    case PaperBlockKind::pageBreak:
+        m_editorLayout->addWidget(Theme::label(block.kind == PaperBlockKind::pageBreak
+                                                   ? u"The next block starts on a new page."_qs
+                                                   : u"The columns come from the table."_qs,
+                                               Theme::Font::note, Theme::Colour::inkTertiary, m_editor));
+        break;
+    }
+}
+
+void PaperBlockCard::refreshEditor(const QList<PaperChipGroup>& chips)
+{
+    for (const auto& refresh : m_editorRefreshers)
+        refresh(chips);
+}
+
+void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
+{
+    const bool selected = isSelected();
+    m_summary->setText(PaperEditorTexts::summary(*m_block));
+    m_up->setVisible(selected);
+    m_down->setVisible(selected);
+    m_delete->setVisible(selected);
+    m_editor->setVisible(selected);
+    if (selected) refreshEditor(chips);
+    if (m_childLayout) {
+        // The child cards follow the children: a card whose block is still there is kept.
+        QList<PaperBlockCard*> cards;
+        for (const auto& child : m_block->children) {
+            auto found = std::find_if(m_children.begin(), m_children.end(),
+                                      [&](PaperBlockCard* card) { return card->block() == child; });
+            PaperBlockCard* card = found != m_children.end()
+                                       ? *found
+                                       : new PaperBlockCard(m_store, m_paper, child, m_selection, m_childBox);
+            cards.append(card);
+        }
+        for (PaperBlockCard* card : m_children)
+            if (!cards.contains(card)) {
+                card->hide();
+                card->deleteLater();
+            }
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            m_childLayout->removeWidget(cards[i]);
+            m_childLayout->insertWidget(int(i), cards[i]);
+            cards[i]->refresh(chips);
+        }
+        m_children = cards;
+    }
+    update();
+}
+
+QList<PaperRunsField*> PaperBlockCard::runsFields() const
+{
+    return m_editor->findChildren<PaperRunsField*>();
+}
+
+void PaperBlockCard::toggleSelection()
+{
+    m_selection.block = isSelected() ? std::nullopt : std::optional<QUuid>(m_block->id);
+    if (m_selection.changed) m_selection.changed();
+}
+
+void PaperBlockCard::move(qint64 offset)
+{
+    if (ProjectStore::moveBlock(m_block->id, offset, m_paper->blocks)) m_store.markChanged();
+}
+
+void PaperBlockCard::remove()
+{
+    ProjectStore::removeBlock(m_block->id, m_paper->blocks);
+    m_store.markChanged();
+}
+
+void PaperBlockCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Theme::colour(Theme::Colour::panel, this));
+    painter.setPen(QPen(isSelected() ? Theme::accent() : Theme::colour(Theme::Colour::hairline, this), 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void PaperBlockCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        toggleSelection();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void PaperBlockCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    connect(menu.addAction(u"Move Up"_qs), &QAction::triggered, this, [this] { move(-1); });
+    connect(menu.addAction(u"Move Down"_qs), &QAction::triggered, this, [this] { move(1); });
+    menu.addSeparator();
+    connect(menu.addAction(u"Delete"_qs), &QAction::triggered, this, [this] { remove(); });
+    menu.exec(event->globalPos());
+}
+
+} // namespace kv

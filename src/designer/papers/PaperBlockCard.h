@@ -1,0 +1,86 @@
+#pragma once
+
+// One block of a sheet as a card: the kind's symbol and title with a one-line summary; selected,
+// the block's editor and buttons that move and delete it. A repetition carries its children's
+// cards inside it.
+
+#include "designer/papers/PaperRunsField.h"
+
+#include "core/models/papers/KelvasterPaper.h"
+
+#include <QFrame>
+#include <QUuid>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kv {
+
+class ChromeButton;
+class ProjectStore;
+
+// The one selected block of an editor, shared by all its cards.
+struct PaperSelection
+{
+    std::optional<QUuid> block;
+    std::function<void()> changed; // redraws every card
+};
+
+class PaperBlockCard final : public QFrame
+{
+    Q_OBJECT
+public:
+    PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, PaperBlockPtr block,
+                   PaperSelection& selection, QWidget* parent = nullptr);
+
+    const PaperBlockPtr& block() const { return m_block; }
+    bool isSelected() const;
+    // Shows the block, the selection and the placeholder groups as they are now.
+    void refresh(const QList<PaperChipGroup>& chips);
+
+    void toggleSelection();
+    void move(qint64 offset);
+    void remove();
+
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* summaryLabel() const { return m_summary; }
+    ChromeButton* upButton() const { return m_up; }
+    ChromeButton* downButton() const { return m_down; }
+    ChromeButton* deleteButton() const { return m_delete; }
+    QWidget* editor() const { return m_editor; }
+    QList<PaperBlockCard*> childCards() const { return m_children; }
+    // The runs fields of the editor, in the order they stand.
+    QList<PaperRunsField*> runsFields() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildEditor();
+    void refreshEditor(const QList<PaperChipGroup>& chips);
+    PaperRunsField* runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field);
+    void changed();
+
+    ProjectStore& m_store;
+    KelvasterPaperPtr m_paper;
+    PaperBlockPtr m_block;
+    PaperSelection& m_selection;
+    QLabel* m_symbol = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_summary = nullptr;
+    ChromeButton* m_up = nullptr;
+    ChromeButton* m_down = nullptr;
+    ChromeButton* m_delete = nullptr;
+    QWidget* m_editor = nullptr;
+    QVBoxLayout* m_editorLayout = nullptr;
+    QList<std::function<void(const QList<PaperChipGroup>&)>> m_editorRefreshers;
+    QWidget* m_childBox = nullptr;
+    QVBoxLayout* m_childLayout = nullptr;
+    QList<PaperBlockCard*> m_children;
+};
+
+} // namespace kv

@@ -1,0 +1,180 @@
+#include "designer/papers/PaperControlsRow.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/SegmentedPicker.h"
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperEditorTexts.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace kv {
+
+PaperAccentSwatches::PaperAccentSwatches(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+}
+
+const QStringList& PaperAccentSwatches::presets()
+{
+    static const QStringList accents{u"3D8BFF"_qs, u"0EA5A4"_qs, u"8B5CF6"_qs, u"F97316"_qs,
+                                     u"E11D48"_qs, u"16A34A"_qs, u"0284C7"_qs, u"CA8A04"_qs};
+    return accents;
+}
+
+void PaperAccentSwatches::setPaper(KelvasterPaperPtr paper)
+{
+    m_paper = std::move(paper);
+    if (m_paper)
+        setToolTip(usesAccent(m_paper->look)
+                       ? u"The accent colour"_qs
+                       : PaperEditorTexts::lookTitle(m_paper->look) + u" prints in black only"_qs);
+    update();
+}
+
+QRect PaperAccentSwatches::swatchRect(qsizetype index) const
+{
+    return {int(index) * (13 + 4), (height() - 13) / 2, 13, 13};
+}
+
+QSize PaperAccentSwatches::sizeHint() const
+{
+    return {int(presets().size()) * 13 + int(presets().size() - 1) * 4, 17};
+}
+
+void PaperAccentSwatches::paintEvent(QPaintEvent*)
+{
+    if (!m_paper) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(usesAccent(m_paper->look) ? 1.0 : 0.3);
+    for (qsizetype i = 0; i < presets().size(); ++i) {
+        const QRectF box = QRectF(swatchRect(i)).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(u'#' + presets()[i]));
+        painter.drawEllipse(box);
+        if (m_paper->accent == presets()[i]) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Theme::colour(Theme::Colour::ink, this), 1.5));
+            painter.drawEllipse(box);
+        }
+    }
+}
+
+void PaperAccentSwatches::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_paper) return;
+    for (qsizetype i = 0; i < presets().size(); ++i) {
+        if (!swatchRect(i).contains(event->position().toPoint())) continue;
+        m_paper->accent = presets()[i];
+        m_store.markChanged();
+        return;
+    }
+}
+
+PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const QString&)> tried, QWidget* parent)
+    : QWidget(parent), m_store(store), m_tried(std::move(tried))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+
+    m_name = new InspectorCommitField(QString(), [this](const QString& name) {
+        if (m_paper) m_store.renamePaper(m_paper, name);
+    });
+    m_name->setFixedWidth(150);
+    row->addWidget(m_name);
+
+    m_table = new InspectorMenu({}, u"—"_qs, [this](const QString& table) {
+        if (!m_paper) return;
+        m_paper->tableName = table;
+        m_store.markChanged();
+    });
+    m_table->setFixedWidth(140);
+    row->addWidget(m_table);
+
+    m_look = new QToolButton(this);
+    m_look->setAutoRaise(true);
+    m_look->setPopupMode(QToolButton::InstantPopup);
+    m_look->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_qs);
+    auto* looks = new QMenu(m_look);
+    for (const auto& entry : EnumTable<PaperLook>::rows) {
+        const PaperLook look = entry.value;
+        connect(looks->addAction(PaperEditorTexts::lookTitle(look) + u" — "_qs +
+                                 PaperEditorTexts::lookExplanation(look)),
+                &QAction::triggered, this, [this, look] {
+                    if (!m_paper) return;
+                    m_paper->look = look;
+                    m_store.markChanged();
+                });
+    }
+    m_look->setMenu(looks);
+    row->addWidget(m_look);
+
+    m_swatches = new PaperAccentSwatches(store, this);
+    row->addWidget(m_swatches);
+
+    m_density = new SegmentedPicker(
+        {u"tight"_qs, u"normal"_qs, u"airy"_qs},
+        [this]() -> std::optional<qsizetype> {
+            if (!m_paper) return std::nullopt;
+            return qsizetype(m_paper->density);
+        },
+        [this](qsizetype index) {
+            if (!m_paper) return;
+            m_paper->density = PaperDensity(index);
+            m_store.markChanged();
+        },
+        this);
+    row->addWidget(m_density);
+    row->addStretch(1);
+    row->addSpacing(6);
+
+    m_try = new ChromeButton(u"Try"_qs, u"play.fill"_qs, true, [this] { print(false); }, this);
+    m_try->setToolTip(u"Make the PDF from the first sample row and open it"_qs);
+    m_serial = new ChromeButton(QString(), u"doc.on.doc"_qs, false, [this] { print(true); }, this);
+    m_serial->setToolTip(u"Over every sample row — the serial letter"_qs);
+    row->addWidget(m_try);
+    row->addWidget(m_serial);
+}
+
+void PaperControlsRow::print(bool serial)
+{
+    if (!m_paper) return;
+    if (const auto file = m_store.printPaper(m_paper, serial); file && m_tried) m_tried(*file);
+}
+
+void PaperControlsRow::setPaper(KelvasterPaperPtr paper)
+{
+    m_paper = std::move(paper);
+    if (!m_paper) return;
+    m_name->setValue(m_paper->name);
+    QList<InspectorMenu::Item> items{{QString(), u"no table"_qs, {}, {}}};
+    for (const auto& table : m_store.project()->schema.tables)
+        items.append({table.name, table.name, {}, {}});
+    if (items.size() != m_table->items().size() ||
+        !std::equal(items.begin(), items.end(), m_table->items().begin(),
+                    [](const auto& a, const auto& b) { return a.key == b.key; })) {
+        auto* old = m_table;
+        m_table = new InspectorMenu(items, u"—"_qs, [this](const QString& table) {
+            if (!m_paper) return;
+            m_paper->tableName = table;
+            m_store.markChanged();
+        });
+        m_table->setFixedWidth(140);
+        delete layout()->replaceWidget(old, m_table);
+        old->hide();
+        old->deleteLater();
+    }
+    m_table->setSelection(m_paper->tableName);
+    m_look->setText(Symbol::glyph(u"paintpalette"_qs) + u' ' + PaperEditorTexts::lookTitle(m_paper->look));
+    m_swatches->setPaper(m_paper);
+    m_density->update();
+}
+
+} // namespace kv

@@ -1,0 +1,221 @@
+#include "designer/papers/PaperEditor.h"
+
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperBands.h"
+#include "designer/papers/PaperControlsRow.h"
+#include "designer/papers/PaperEditorTexts.h"
+#include "designer/papers/PaperSheetList.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));
+    setPalette(ground);
+    m_selection.changed = [this] { refresh(); };
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* listScroll = new QScrollArea(this);
+    listScroll->setFixedWidth(210);
+    listScroll->setFrameShape(QFrame::NoFrame);
+    listScroll->setWidgetResizable(true);
+    m_list = new PaperSheetList(store, listScroll);
+    listScroll->setWidget(m_list);
+    row->addWidget(listScroll);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    m_right = new QStackedWidget(splitter);
+
+    m_empty = new QWidget(m_right);
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setSpacing(8);
+    empty->addStretch(1);
+    auto* symbol = Theme::label(Symbol::glyph(u"doc.richtext"_qs), Theme::Font::title, Theme::Colour::inkTertiary, m_empty);
+    QFont big = symbol->font();
+    big.setPointSizeF(26);
+    symbol->setFont(big);
+    symbol->setAlignment(Qt::AlignCenter);
+    empty->addWidget(symbol);
+    auto* none = Theme::label(u"No sheets yet."_qs, Theme::Font::title, Theme::Colour::ink, m_empty);
+    none->setAlignment(Qt::AlignCenter);
+    empty->addWidget(none);
+    auto* explanation = Theme::label(
+        u"A sheet starts as a report, a form or a letter over one of your tables — never as an empty page."_qs,
+        Theme::Font::body, Theme::Colour::inkTertiary, m_empty);
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignCenter);
+    explanation->setMaximumWidth(320);
+    empty->addWidget(explanation, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    m_right->addWidget(m_empty);
+
+    m_pane = new QWidget(m_right);
+    auto* pane = new QVBoxLayout(m_pane);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->setSpacing(0);
+    m_controls = new PaperControlsRow(store, [this](const QString& file) { showPdf(file); }, m_pane);
+    pane->addWidget(m_controls);
+    m_scroll = new QScrollArea(m_pane);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    auto* column = new QWidget(m_scroll);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(14, 14, 14, 14);
+    m_column->setSpacing(6);
+    m_head = new PaperBand(store, PaperBand::Kind::head, m_openBands, column);
+    m_column->addWidget(m_head);
+    m_addBlock = new QToolButton(column);
+    m_addBlock->setText(Symbol::glyph(u"plus.circle.fill"_qs) + u" Add a block"_qs);
+    m_addBlock->setAutoRaise(true);
+    m_addBlock->setPopupMode(QToolButton::InstantPopup);
+    m_addBlock->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_qs);
+    m_addMenu = new QMenu(m_addBlock);
+    m_addBlock->setMenu(m_addMenu);
+    connect(m_addMenu, &QMenu::aboutToShow, this, [this] { addBlockMenu(); });
+    m_column->addSpacing(2);
+    m_column->addWidget(m_addBlock, 0, Qt::AlignLeft);
+    m_column->addSpacing(2);
+    m_foot = new PaperBand(store, PaperBand::Kind::foot, m_openBands, column);
+    m_column->addWidget(m_foot);
+    m_printedBy = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, column);
+    m_printedBy->setContentsMargins(0, 4, 0, 0);
+    m_column->addWidget(m_printedBy);
+    m_column->addStretch(1);
+    m_scroll->setWidget(column);
+    pane->addWidget(m_scroll, 1);
+    m_right->addWidget(m_pane);
+
+    m_pdf = new QPdfDocument(this);
+    m_splitter = splitter;
+    splitter->addWidget(m_right);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    row->addWidget(splitter, 1);
+
+    connect(&store, &ProjectStore::revisionChanged, this, [this] { refresh(); });
+    connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+PaperEditor::~PaperEditor() = default;
+
+void PaperEditor::showPdf(const QString& file)
+{
+    // The viewer is made at the first trial: most editing sessions never need one.
+    if (!m_pdfView) {
+        m_pdfView = new QPdfView(m_splitter);
+        m_pdfView->setDocument(m_pdf);
+        m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        m_splitter->addWidget(m_pdfView);
+    }
+    m_pdf->load(file);
+    m_pdfView->show();
+}
+
+QMenu* PaperEditor::addBlockMenu()
+{
+    m_addMenu->clear();
+    const KelvasterPaperPtr paper = m_store.currentPaper();
+    if (!paper) return m_addMenu;
+    PaperBlockPtr selected;
+    for (const auto& block : flattenBlocks(paper->blocks))
+        if (m_selection.block == block->id) {
+            selected = block;
+            break;
+        }
+    for (const auto& row : EnumTable<PaperBlockKind>::rows) {
+        const PaperBlockKind kind = row.value;
+        if (kind == PaperBlockKind::tableRow && (!selected || selected->kind != PaperBlockKind::repeatRows))
+            continue;
+        connect(m_addMenu->addAction(titleOf(kind)), &QAction::triggered, this, [this, kind, paper, selected] {
+            const PaperBlockPtr added = m_store.addBlock(kind, paper, selected);
+            if (!added) return;
+            m_selection.block = added->id;
+            refresh();
+        });
+    }
+    return m_addMenu;
+}
+
+QList<PaperBlockCard*> PaperEditor::allCards() const
+{
+    QList<PaperBlockCard*> all;
+    std::function<void(const QList<PaperBlockCard*>&)> walk = [&](const QList<PaperBlockCard*>& cards) {
+        for (PaperBlockCard* card : cards) {
+            all.append(card);
+            walk(card->childCards());
+        }
+    };
+    walk(m_cards);
+    return all;
+}
+
+void PaperEditor::refreshCards(const KelvasterPaperPtr& paper)
+{
+    // Cards follow the blocks: a card whose block is still on the sheet is kept with its fields.
+    QList<PaperBlockCard*> cards;
+    QWidget* column = m_scroll->widget();
+    if (paper != m_cardsPaper) {
+        for (PaperBlockCard* card : m_cards) {
+            card->hide();
+            card->deleteLater();
+        }
+        m_cards.clear();
+        m_cardsPaper = paper;
+    }
+    if (paper)
+        for (const auto& block : paper->blocks) {
+            auto found = std::find_if(m_cards.begin(), m_cards.end(),
+                                      [&](PaperBlockCard* card) { return card->block() == block; });
+            cards.append(found != m_cards.end() ? *found
+                                                : new PaperBlockCard(m_store, paper, block, m_selection, column));
+        }
+    for (PaperBlockCard* card : m_cards)
+        if (!cards.contains(card)) {
+            card->hide();
+            card->deleteLater();
+        }
+    const QList<PaperChipGroup> chips =
+        paper ? PaperEditorTexts::chipGroups(*m_store.project(), *paper) : QList<PaperChipGroup>();
+    // The head band stands first; the cards follow it in the order of the blocks.
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        m_column->removeWidget(cards[i]);
+        m_column->insertWidget(int(i) + 1, cards[i]);
+        cards[i]->show();
+        cards[i]->refresh(chips);
+    }
+    m_cards = cards;
+}
+
+void PaperEditor::refresh()
+{
+    m_list->refresh();
+    const KelvasterPaperPtr paper = m_store.currentPaper();
+    m_right->setCurrentWidget(paper ? m_pane : m_empty);
+    refreshCards(paper);
+    if (!paper) return;
+    m_controls->setPaper(paper);
+    m_head->setPaper(paper);
+    m_foot->setPaper(paper);
+    m_printedBy->setText(PaperEditorTexts::printedBy(m_store, *paper));
+}
+
+} // namespace kv

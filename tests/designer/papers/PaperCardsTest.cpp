@@ -1,0 +1,188 @@
+// Block cards: selecting, the editor of a selected card, moving and deleting, summaries, and the
+// add-a-block menu.
+
+#include "PaperSupport.h"
+
+#include "designer/ChromeButton.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperEditorTexts.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+PaperBlockPtr paperBlock(PaperBlockKind kind, const std::function<void(PaperBlock&)>& fill = {})
+{
+    auto made = std::make_shared<PaperBlock>(kind);
+    if (fill) fill(*made);
+    return made;
+}
+
+// A sheet of a heading, a repetition with two children, and a paragraph.
+struct CardsFixture : PaperFixture
+{
+    KelvasterPaperPtr sheet;
+    PaperBlockPtr heading, repeat, first, second, paragraph;
+
+    CardsFixture()
+    {
+        heading = paperBlock(PaperBlockKind::heading, [](PaperBlock& b) { b.text = {{false, u"Invoice"_qs}}; });
+        first = paperBlock(PaperBlockKind::paragraph, [](PaperBlock& b) { b.text = {{true, u"Name"_qs}}; });
+        second = paperBlock(PaperBlockKind::spacer);
+        repeat = paperBlock(PaperBlockKind::repeatRows, [&](PaperBlock& b) {
+            b.table = u"Orders"_qs;
+            b.children = {first, second};
+        });
+        paragraph = paperBlock(PaperBlockKind::paragraph);
+        sheet = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Customers"_qs, PaperLook::modern,
+                                                 QList<PaperBlockPtr>{heading, repeat, paragraph});
+        project->papers.append(sheet);
+        store->markChanged();
+        store->resetHistory();
+    }
+
+    PaperBlockCard* card(const PaperBlockPtr& block) const
+    {
+        for (PaperBlockCard* made : editor->allCards())
+            if (made->block() == block) return made;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST(PaperCards, AClickSelectsACardAndOpensItsEditor)
+{
+    CardsFixture f;
+    ASSERT_EQ(f.editor->cards().size(), 3);
+    PaperBlockCard* heading = f.card(f.heading);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->titleLabel()->text(), u"Heading"_qs);
+    EXPECT_EQ(heading->summaryLabel()->text(), u"Invoice"_qs);
+    EXPECT_FALSE(heading->editor()->isVisible());
+    EXPECT_FALSE(heading->upButton()->isVisible());
+
+    const QImage before = heading->grab().toImage();
+    PaperFixture::click(heading->titleLabel());
+    EXPECT_EQ(f.editor->selectedBlock(), f.heading->id);
+    EXPECT_TRUE(heading->editor()->isVisible());
+    EXPECT_TRUE(heading->deleteButton()->isVisible());
+    // The outline turns to the accent colour.
+    const QImage after = heading->grab().toImage();
+    EXPECT_EQ(after.pixelColor(after.width() / 2, 0), Theme::accent());
+    EXPECT_NE(before.pixelColor(before.width() / 2, 0), Theme::accent());
+
+    // Typing in the heading's runs field writes the block, one undo step per keystroke.
+    ASSERT_EQ(heading->runsFields().size(), 1);
+    auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+    ASSERT_NE(words, nullptr);
+    words->setFocus();
+    words->end(false);
+    QTest::keyClicks(words, u" 7"_qs);
+    EXPECT_EQ(f.heading->text, (QList<PaperRun>{{false, u"Invoice 7"_qs}}));
+    EXPECT_EQ(heading->summaryLabel()->text(), u"Invoice 7"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), 1) << "typing in a row folds into one undo step";
+    EXPECT_TRUE(words->hasFocus()) << "the refresh keeps the field";
+
+    // The child of the repetition can be selected on its own; the heading closes.
+    PaperFixture::click(f.card(f.first)->titleLabel());
+    EXPECT_EQ(f.editor->selectedBlock(), f.first->id);
+    EXPECT_FALSE(heading->editor()->isVisible());
+    PaperFixture::click(f.card(f.first)->titleLabel());
+    EXPECT_EQ(f.editor->selectedBlock(), std::nullopt) << "a second click deselects";
+}
+
+TEST(PaperCards, MovingStaysAmongSiblingsAndDeletingTakesTheChildren)
+{
+    CardsFixture f;
+    PaperFixture::click(f.card(f.heading)->titleLabel());
+    QTest::mouseClick(f.card(f.heading)->upButton(), Qt::LeftButton);
+    EXPECT_EQ(f.sheet->blocks.first(), f.heading);
+    EXPECT_TRUE(f.store->undoStack().isEmpty()) << "a move that cannot happen marks nothing";
+
+    PaperFixture::click(f.card(f.second)->titleLabel());
+    QTest::mouseClick(f.card(f.second)->upButton(), Qt::LeftButton);
+    EXPECT_EQ(f.repeat->children, (QList<PaperBlockPtr>{f.second, f.first}));
+    EXPECT_EQ(f.sheet->blocks, (QList<PaperBlockPtr>{f.heading, f.repeat, f.paragraph}));
+    EXPECT_EQ(f.store->undoStack().size(), 1);
+
+    f.later();
+    PaperFixture::click(f.card(f.repeat)->titleLabel());
+    QTest::mouseClick(f.card(f.repeat)->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(f.sheet->blocks, (QList<PaperBlockPtr>{f.heading, f.paragraph}));
+    QTest::qWait(0);
+    EXPECT_EQ(f.editor->allCards().size(), 2);
+    EXPECT_EQ(f.store->undoStack().size(), 2);
+}
+
+TEST(PaperCards, SummariesSayWhatEachBlockHolds)
+{
+    struct Case
+    {
+        PaperBlockPtr block;
+        QString summary;
+    };
+    const Case cases[] = {
+        {paperBlock(PaperBlockKind::valueLine, [](PaperBlock& b) {
+             b.label = u"Total"_qs;
+             b.value = {{true, u"Amount"_qs}};
+         }), u"Total · [Amount]"_qs},
+        {paperBlock(PaperBlockKind::repeatRows), u"— · every row"_qs},
+        {paperBlock(PaperBlockKind::repeatRows, [](PaperBlock& b) {
+             b.table = u"Orders"_qs;
+             b.keyColumn = u"Customer"_qs;
+         }), u"Orders · Customer"_qs},
+        {paperBlock(PaperBlockKind::sum, [](PaperBlock& b) {
+             b.label = u"Net"_qs;
+             b.tally = PaperTally::count;
+             b.column = u"Amount"_qs;
+         }), u"Net · How many of Amount"_qs},
+        {paperBlock(PaperBlockKind::sum), u" · Total of "_qs},
+        {paperBlock(PaperBlockKind::spacer, [](PaperBlock& b) { b.height = 12.5; }), u"12 pt"_qs},
+        {paperBlock(PaperBlockKind::spacer, [](PaperBlock& b) { b.hasRule = true; }), u"with a line"_qs},
+        {paperBlock(PaperBlockKind::image, [](PaperBlock& b) { b.source = PaperImageSource::qr; }), u"qr"_qs},
+        {paperBlock(PaperBlockKind::image, [](PaperBlock& b) {
+             b.source = PaperImageSource::qr;
+             b.imageName = u"Link"_qs;
+         }), u"qr · Link"_qs},
+        {paperBlock(PaperBlockKind::address), QString()},
+        {paperBlock(PaperBlockKind::pageBreak), QString()},
+        {paperBlock(PaperBlockKind::paragraph, [](PaperBlock& b) {
+             b.text = {{true, u"Amount"_qs}, {false, u" EUR"_qs}};
+         }), u"[Amount] EUR"_qs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PaperEditorTexts::summary(*c.block), c.summary) << titleOf(c.block->kind).toStdString();
+}
+
+TEST(PaperCards, TheAddMenuOffersATableRowOnlyInsideARepetition)
+{
+    CardsFixture f;
+    QStringList kinds = PaperFixture::titles(f.editor->addBlockMenu());
+    EXPECT_EQ(kinds.size(), 10);
+    EXPECT_FALSE(kinds.contains(u"Table row"_qs));
+    PaperFixture::action(f.editor->addBlockMenu(), {u"Sum"_qs})->trigger();
+    ASSERT_EQ(f.sheet->blocks.size(), 4);
+    EXPECT_EQ(f.sheet->blocks.last()->kind, PaperBlockKind::sum);
+    EXPECT_EQ(f.sheet->blocks.last()->table, u"Customers"_qs);
+    EXPECT_EQ(f.editor->selectedBlock(), f.sheet->blocks.last()->id) << "the new card opens";
+    EXPECT_TRUE(f.card(f.sheet->blocks.last())->editor()->isVisible());
+
+    PaperFixture::click(f.card(f.repeat)->titleLabel());
+    kinds = PaperFixture::titles(f.editor->addBlockMenu());
+    EXPECT_EQ(kinds.size(), 11);
+    EXPECT_EQ(kinds.at(5), u"Table row"_qs);
+    PaperFixture::action(f.editor->addBlockMenu(), {u"Table row"_qs})->trigger();
+    ASSERT_EQ(f.repeat->children.size(), 3);
+    const PaperBlockPtr row = f.repeat->children.last();
+    EXPECT_EQ(row->kind, PaperBlockKind::tableRow);
+    EXPECT_EQ(row->columns.size(), 2) << "the columns of the sheet's own table";
+    EXPECT_EQ(f.card(row)->summaryLabel()->text(), u"Name · City"_qs);
+}

@@ -1,0 +1,198 @@
+// The controls row, the bands, the printed-by line, trying a sheet and the paper window.
+
+#include "PaperSupport.h"
+
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "designer/ChromeButton.h"
+#include "designer/FieldKit.h"
+#include "designer/ProjectSessions.h"
+#include "designer/SegmentedPicker.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperBands.h"
+#include "designer/papers/PaperControlsRow.h"
+#include "designer/papers/PaperEditorTexts.h"
+#include "designer/papers/PaperWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct SheetFixture : PaperFixture
+{
+    KelvasterPaperPtr letter;
+    KelvasterPaperPtr other;
+
+    SheetFixture()
+    {
+        store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
+        other = project->papers.first();
+        letter = store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
+        store->resetHistory();
+    }
+};
+
+} // namespace
+
+TEST(PaperControls, EveryControlWritesOneFieldAsOneUndoStep)
+{
+    SheetFixture f;
+    PaperControlsRow* row = f.editor->controls();
+    ASSERT_EQ(f.letter->name, u"Letter 2"_qs);
+
+    // A name another sheet has is refused with a sentence; the field shows the name again.
+    QLineEdit* name = row->nameField()->edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Letter"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(f.letter->name, u"Letter 2"_qs);
+    EXPECT_EQ(f.store->statusMessage(), u"There is already a sheet called Letter."_qs);
+    name->selectAll();
+    QTest::keyClicks(name, u"Reminder"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(f.letter->name, u"Reminder"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), 1);
+
+    EXPECT_EQ(row->tableMenu()->selection(), u"Customers"_qs);
+    f.later();
+    row->tableMenu()->choose(0);
+    EXPECT_EQ(f.letter->tableName, QString());
+    EXPECT_EQ(row->tableMenu()->shownText(), u"no table"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), 2);
+
+    QMenu* looks = row->lookButton()->menu();
+    ASSERT_EQ(looks->actions().size(), 5);
+    EXPECT_EQ(looks->actions().at(4)->text(), u"Historic — Wide margins, black only, small caps — deeds, certificates"_qs);
+    f.later();
+    looks->actions().at(4)->trigger();
+    EXPECT_EQ(f.letter->look, PaperLook::historic);
+    EXPECT_TRUE(row->lookButton()->text().endsWith(u"Historic"_qs));
+    EXPECT_EQ(row->swatches()->toolTip(), u"Historic prints in black only"_qs);
+
+    // A swatch still writes the accent in a black-only look.
+    PaperAccentSwatches* swatches = row->swatches();
+    f.later();
+    QTest::mouseClick(swatches, Qt::LeftButton, {}, swatches->swatchRect(3).center());
+    EXPECT_EQ(f.letter->accent, u"F97316"_qs);
+
+    f.later();
+    QTest::mouseClick(row->densityPicker(), Qt::LeftButton, {}, row->densityPicker()->segmentRect(2).center());
+    EXPECT_EQ(f.letter->density, PaperDensity::airy);
+    EXPECT_EQ(f.store->undoStack().size(), 5);
+    EXPECT_EQ(row->tryButton()->toolTip(), u"Make the PDF from the first sample row and open it"_qs);
+    EXPECT_EQ(row->serialButton()->toolTip(), u"Over every sample row — the serial letter"_qs);
+}
+
+TEST(PaperControls, TryShowsThePdfInTheWindowAndTheSerialLetterHasOneCopyPerRow)
+{
+    SheetFixture f;
+    EXPECT_EQ(f.editor->pdfView(), nullptr);
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    EXPECT_EQ(f.store->statusMessage(), u"Letter 2 — 1 page(s)."_qs);
+    ASSERT_NE(f.editor->pdfView(), nullptr);
+    EXPECT_TRUE(f.editor->pdfView()->isVisible());
+    EXPECT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(f.editor->pdfDocument()->pageCount(), 1);
+
+    QTest::mouseClick(f.editor->controls()->serialButton(), Qt::LeftButton);
+    EXPECT_EQ(f.store->statusMessage(), u"Letter 2 — 2 of them in one document."_qs);
+    EXPECT_EQ(f.editor->pdfDocument()->pageCount(), 2);
+    // A copy prints the row's name where the letter's address holds its chip.
+    EXPECT_TRUE(f.editor->pdfDocument()->getAllText(1).text().contains(u"Bea"_qs));
+}
+
+TEST(PaperControls, ThePrintedByLineCountsTheStepsThatNameTheSheet)
+{
+    SheetFixture f;
+    EXPECT_EQ(f.editor->printedByLabel()->text(),
+              u"Nothing prints this yet. Add a Make a PDF step to a button and pick it there."_qs);
+    auto button = KelvasterObjectFactory::makeNew(ObjectKind::button, u"Print"_qs);
+    f.project->screens.first()->scrollForm->append(button);
+    auto handler = std::make_shared<EventHandler>(ActionTrigger::tapped);
+    for (int i = 0; i < 3; ++i) {
+        auto step = ActionRule::make(ActionVerb::makeDocument);
+        step->paperName = u"Letter 2"_qs;
+        handler->steps.append(step);
+    }
+    button->handlers.append(handler);
+    f.store->markChanged();
+    EXPECT_EQ(f.editor->printedByLabel()->text(), u"Printed by 3 steps."_qs);
+    handler->steps.resize(1);
+    f.store->markChanged();
+    EXPECT_EQ(f.editor->printedByLabel()->text(), u"Printed by 1 step."_qs);
+}
+
+TEST(PaperControls, TheHeadBandOpensAndWritesTheSheetsHead)
+{
+    SheetFixture f;
+    PaperBand* head = f.editor->headBand();
+    EXPECT_FALSE(head->fields()->isVisible());
+    PaperFixture::click(head->header());
+    EXPECT_TRUE(head->fields()->isVisible());
+    EXPECT_FALSE(f.editor->footBand()->fields()->isVisible()) << "each band opens on its own";
+    QLineEdit* name = head->nameField()->edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Vidozo"_qs);
+    EXPECT_EQ(f.letter->head.name, u"Vidozo"_qs);
+    QTest::mouseClick(head->onToggle(), Qt::LeftButton);
+    EXPECT_FALSE(f.letter->head.isOn);
+}
+
+TEST(PaperControls, ChipGroupsOfferTheSheetsTableFirstAndTheSheetLast)
+{
+    SheetFixture f;
+    const auto groups = PaperEditorTexts::chipGroups(*f.project, *f.letter);
+    EXPECT_EQ(groups, (QList<PaperChipGroup>{{u"Customers"_qs, {u"Name"_qs, u"City"_qs}},
+                                             {u"Orders"_qs, {u"Orders.Amount"_qs, u"Orders.Date"_qs}},
+                                             {u"The sheet"_qs, {u"@Today"_qs, u"@Page"_qs, u"@Pages"_qs}}}));
+    f.letter->tableName = u"Gone"_qs;
+    EXPECT_EQ(PaperEditorTexts::chipGroups(*f.project, *f.letter).first().names,
+              (QStringList{u"Customers.Name"_qs, u"Customers.City"_qs}));
+}
+
+TEST(PaperWindow, ShowsItsProjectThenTheFrontOneThenNone)
+{
+    PaperFixture f;
+    ProjectStore second(KelvasterProject::make(u"Second"_qs, u"com.example.second"_qs, {}), std::nullopt);
+    ProjectSessions sessions;
+    const QUuid own = QUuid::createUuid();
+    const QUuid front = QUuid::createUuid();
+    sessions.registerStore(f.store.get(), own);
+    sessions.registerStore(&second, front);
+    sessions.setFrontID(front);
+
+    PaperWindow window(sessions, PaperWindow::Target{own});
+    window.show();
+    EXPECT_EQ(window.store(), f.store.get());
+    EXPECT_EQ(window.windowTitle(), u"Sheets — Shop"_qs);
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(&window.editor()->store(), f.store.get());
+    EXPECT_GE(window.minimumWidth(), 880);
+
+    sessions.close(own);
+    EXPECT_EQ(window.store(), &second);
+    EXPECT_EQ(window.windowTitle(), u"Sheets — Second"_qs);
+    sessions.close(front);
+    EXPECT_EQ(window.store(), nullptr);
+    EXPECT_TRUE(window.noProject()->isVisible());
+    EXPECT_EQ(window.noProject()->text(), u"No project is open."_qs);
+
+    const PaperWindow::Target target{own};
+    EXPECT_EQ(PaperWindow::Target::decode(target.encode()), target);
+    EXPECT_EQ(target.encode().keys(), QStringList{u"sessionID"_qs});
+    EXPECT_EQ(PaperWindow::Target::decode(QJsonObject{{u"session"_qs, own.toString()}}), std::nullopt);
+}

@@ -1,0 +1,71 @@
+// The paper editor's frame: the sheet list, the new-sheet menu, the empty state and the cards.
+
+#include "PaperSupport.h"
+
+#include "designer/FieldKit.h"
+#include "designer/Theme.h"
+#include "designer/papers/PaperControlsRow.h"
+#include "designer/papers/PaperSheetList.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+TEST(PaperEditor, AProjectWithoutSheetsShowsTheEmptyState)
+{
+    PaperFixture f(false);
+    EXPECT_TRUE(f.editor->emptyState()->isVisible());
+    EXPECT_FALSE(f.editor->paperPane()->isVisible());
+    QMenu* menu = f.editor->sheetList()->newSheetMenu();
+    EXPECT_EQ(PaperFixture::titles(menu), (QStringList{u"Report"_qs, u"Form"_qs, u"Letter"_qs}));
+    EXPECT_EQ(PaperFixture::titles(PaperFixture::action(menu, {u"Form"_qs})->menu()),
+              (QStringList{u"An invoice, a quote, a delivery note, a credit note"_qs, u"—"_qs,
+                           u"Without a table"_qs}));
+}
+
+TEST(PaperEditor, NewSheetsDuplicatesAndDeletesGoThroughTheStore)
+{
+    PaperFixture f;
+    QMenu* menu = f.editor->sheetList()->newSheetMenu();
+    EXPECT_EQ(PaperFixture::titles(PaperFixture::action(menu, {u"Report"_qs})->menu()),
+              (QStringList{u"Open items, a stock list, a day's figures"_qs, u"—"_qs, u"Customers"_qs, u"Orders"_qs}));
+    EXPECT_FALSE(PaperFixture::action(menu, {u"Report"_qs, u"Open items, a stock list, a day's figures"_qs})->isEnabled());
+    PaperFixture::action(menu, {u"Report"_qs, u"Customers"_qs})->trigger();
+    PaperFixture::action(f.editor->sheetList()->newSheetMenu(), {u"Report"_qs, u"Orders"_qs})->trigger();
+    ASSERT_EQ(f.project->papers.size(), 2);
+    EXPECT_EQ(f.project->papers[0]->name, u"Report"_qs);
+    EXPECT_EQ(f.project->papers[1]->name, u"Report 2"_qs);
+    EXPECT_EQ(f.paper(), f.project->papers[1]) << "the new sheet is current";
+    EXPECT_EQ(f.store->statusMessage(), u"Added Report 2"_qs);
+    EXPECT_TRUE(f.editor->paperPane()->isVisible());
+    EXPECT_EQ(f.editor->controls()->nameField()->value(), u"Report 2"_qs);
+
+    // A click on the first row shows it; the row is drawn on the accent colour.
+    PaperSheetList* list = f.editor->sheetList();
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(0).center());
+    EXPECT_EQ(f.paper(), f.project->papers[0]);
+    EXPECT_EQ(f.editor->controls()->nameField()->value(), u"Report"_qs);
+    const QImage picture = list->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(list->rowRect(0).topLeft() + QPoint(3, 3)), Theme::accent());
+    EXPECT_NE(picture.pixelColor(list->rowRect(1).topLeft() + QPoint(3, 3)), Theme::accent());
+
+    list->rowMenu(0)->actions().at(0)->trigger(); // Duplicate
+    ASSERT_EQ(f.project->papers.size(), 3);
+    EXPECT_EQ(f.project->papers[2]->name, u"Report 3"_qs);
+    EXPECT_NE(f.project->papers[2]->blocks.first()->id, f.project->papers[0]->blocks.first()->id);
+    EXPECT_EQ(f.paper(), f.project->papers[2]);
+
+    f.later();
+    const qsizetype undoBefore = f.store->undoStack().size();
+    list->rowMenu(2)->actions().at(2)->trigger(); // Delete
+    EXPECT_EQ(f.project->papers.size(), 2);
+    EXPECT_EQ(f.paper(), f.project->papers[0]) << "deleting the current sheet shows the first";
+    EXPECT_EQ(f.store->statusMessage(), u"Removed Report 3"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), undoBefore + 1);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->papers.size(), 3);
+}
