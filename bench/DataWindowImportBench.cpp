@@ -4,6 +4,7 @@
 // project that holds the imported table. Run offscreen.
 
 #include "OrdersFile.h"
+#include "preview/WorkProgress.h"
 
 #include "designer/data/DataSheetView.h"
 #include "designer/data/ImportSheetView.h"

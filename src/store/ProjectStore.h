@@ -52,6 +52,7 @@ struct Piece;
 }
 
 class ActionRule;
+class AppArea;
 class DesktopOpener;
 class DeviceRunner;
 class DeviceTooling;
@@ -91,6 +92,7 @@ struct TestResult;
 struct WorkProgress;
 
 using ActionRulePtr = std::shared_ptr<ActionRule>;
+using AppAreaPtr = std::shared_ptr<AppArea>;
 using EventHandlerPtr = std::shared_ptr<EventHandler>;
 using KScreenPtr = std::shared_ptr<KScreen>;
 using KelvaModulePtr = std::shared_ptr<KelvaModule>;

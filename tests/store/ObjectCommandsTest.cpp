@@ -12,7 +12,7 @@ using namespace kv::test;
 
 namespace {
 
-QStringList fieldNames(const KScreen& screen)
+QStringList objectCommandFieldNames(const KScreen& screen)
 {
     QStringList names;
     for (const auto& f : screen.scrollForm->fields)
@@ -79,7 +79,7 @@ TEST(ObjectCommandsTest, NewControlsLandAfterTheSelectedField)
     auto screen = store.currentScreen();
     store.select(screen->scrollForm->fields[2]);
     store.addObject(ObjectKind::button);
-    EXPECT_EQ(fieldNames(*screen),
+    EXPECT_EQ(objectCommandFieldNames(*screen),
               (QStringList{"Label1", "Label2", "Label3", "Button1", "Label4", "Label5"}));
     store.select(screen);
     auto last = store.addObject(ObjectKind::switchControl);

@@ -16,7 +16,7 @@ TEST(VidozoSheetsExport, ThePrintingExampleExportsNoStopLine)
     const KelvasterProjectPtr project = VidozoExample::build(true);
     ASSERT_NE(KelvasterPaper::named(project->papers, u"Letter"_qs), nullptr);
     const SwiftGenerator analysis(*project);
-    const QList<GeneratedFile> files = swiftgen::files(analysis, ProjectExporter::emitters(analysis));
+    const QList<GeneratedFile> files = swiftgen::files(analysis);
     QStringList paths;
     for (const GeneratedFile& file : files) {
         paths.append(file.path);

@@ -6,6 +6,7 @@
 // the choices live in the sheet.
 
 #include "core/values/ColumnType.h"
+#include "store/PendingImport.h"
 #include "store/ProjectStore.h"
 
 #include <QAbstractListModel>

@@ -1,4 +1,7 @@
 #include "designer/papers/PaperControlsRow.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"

@@ -1,4 +1,7 @@
 #include "designer/papers/PaperEditorTexts.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "store/ProjectStore.h"
 

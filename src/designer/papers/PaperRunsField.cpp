@@ -1,4 +1,7 @@
 #include "designer/papers/PaperRunsField.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/Theme.h"
 #include "designer/papers/RunFlow.h"

@@ -1,5 +1,8 @@
 #include "designer/sheets/AppTab.h"
 
+#include "core/models/project/AppSettings.h"
+#include "core/models/project/KelvasterProject.h"
+
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Symbol.h"

@@ -6,7 +6,7 @@
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 #include "designer/sheets/SheetKit.h"
-#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/SymbolMenuField.h"
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
@@ -316,7 +316,7 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     connect(m_subtitle, &InspectorTextField::textEdited, this,
             [this](const QString& text) { change([&](AppArea& a) { a.subtitle = text; }); });
     rows->addWidget(new InspectorRow(u"Subtitle"_qs, m_subtitle, m_detail));
-    m_symbol = new SymbolField([this](const QString& name) {
+    m_symbol = new SymbolMenuField([this](const QString& name) {
         change([&](AppArea& a) { a.symbol = name.isEmpty() ? u"square.grid.2x2"_qs : name; });
     }, m_detail);
     rows->addWidget(new InspectorRow(u"Symbol"_qs, m_symbol, m_detail));
@@ -371,7 +371,7 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
             });
         });
         line->addWidget(tab.caption);
-        tab.icon = new SymbolField([this, i](const QString& name) {
+        tab.icon = new SymbolMenuField([this, i](const QString& name) {
             change([&](AppArea& a) {
                 if (i < a.tabs.size()) a.tabs[i].icon = name.isEmpty() ? u"square"_qs : name;
             });

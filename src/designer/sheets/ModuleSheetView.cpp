@@ -10,7 +10,7 @@
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 #include "designer/sheets/OwnerVariablesEditors.h"
 #include "designer/sheets/SheetKit.h"
-#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/SymbolMenuField.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>
@@ -353,7 +353,7 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 12, 0);
     headerRow->setSpacing(8);
-    m_icon = new SymbolField([this, weak](const QString& name) {
+    m_icon = new SymbolMenuField([this, weak](const QString& name) {
         if (auto shown = weak.lock()) {
             shown->icon = name.isEmpty() ? u"cube"_qs : name;
             m_store.markChanged();

@@ -2,6 +2,7 @@
 
 #include "designer/data/BandedTable.h"
 #include "designer/data/ImportSheetView.h"
+#include "preview/WorkProgress.h"
 #include "support/TestFiles.h"
 
 #include <QLabel>

@@ -2,6 +2,9 @@
 // add-a-block menu.
 
 #include "PaperSupport.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"

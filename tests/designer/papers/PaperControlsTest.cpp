@@ -1,6 +1,9 @@
 // The controls row, the bands, the printed-by line, trying a sheet and the paper window.
 
 #include "PaperSupport.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"

@@ -1,6 +1,9 @@
 // The paper editor's frame: the sheet list, the new-sheet menu, the empty state and the cards.
 
 #include "PaperSupport.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"

@@ -2,6 +2,9 @@
 // wrapping line.
 
 #include "designer/papers/PaperRunsField.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 #include "designer/papers/RunFlow.h"
 
 #include <QApplication>

@@ -1,4 +1,7 @@
 #include "PaperSupport.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/objects/KScreen.h"
 #include "support/ProjectFixtures.h"

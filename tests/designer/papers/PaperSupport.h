@@ -4,6 +4,9 @@
 // (Amount, Date), shown in a paper editor in a window of its own, with a fixed clock.
 
 #include "designer/papers/PaperEditor.h"
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 #include "store/ProjectStore.h"
 
 #include <QImage>

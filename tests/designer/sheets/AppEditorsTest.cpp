@@ -11,7 +11,7 @@
 #include "designer/sheets/AppEventsEditor.h"
 #include "designer/sheets/AreasEditor.h"
 #include "designer/sheets/PreferencesEditor.h"
-#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/SymbolMenuField.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "designer/sheets/ModuleSheetView.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/OwnerVariablesEditors.h"
-#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/SymbolMenuField.h"
 #include "designer/sheets/VariableRow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "designer/sheets/VariablesEditor.h"

@@ -1,4 +1,4 @@
-#include "designer/sheets/SymbolField.h"
+#include "designer/sheets/SymbolMenuField.h"
 
 #include "designer/Symbol.h"
 
@@ -6,7 +6,7 @@
 
 namespace kv {
 
-const QStringList& SymbolField::offered()
+const QStringList& SymbolMenuField::offered()
 {
     static const QStringList names = {
         u"cube"_qs, u"square"_qs, u"square.grid.2x2"_qs, u"star"_qs, u"heart"_qs, u"bolt"_qs,
@@ -18,7 +18,7 @@ const QStringList& SymbolField::offered()
     return names;
 }
 
-SymbolField::SymbolField(std::function<void(const QString&)> write, QWidget* parent)
+SymbolMenuField::SymbolMenuField(std::function<void(const QString&)> write, QWidget* parent)
     : QToolButton(parent), m_write(std::move(write))
 {
     setObjectName(u"symbolField"_qs);
@@ -32,7 +32,7 @@ SymbolField::SymbolField(std::function<void(const QString&)> write, QWidget* par
     setMenu(menu);
 }
 
-void SymbolField::setSymbolName(const QString& name)
+void SymbolMenuField::setSymbolName(const QString& name)
 {
     m_name = name;
     setText(Symbol::glyph(name) + u"  "_qs + name);
@@ -40,7 +40,7 @@ void SymbolField::setSymbolName(const QString& name)
     setToolTip(name);
 }
 
-void SymbolField::choose(const QString& name)
+void SymbolMenuField::choose(const QString& name)
 {
     if (m_write) m_write(name);
 }

@@ -9,11 +9,11 @@
 
 namespace kv {
 
-class SymbolField final : public QToolButton
+class SymbolMenuField final : public QToolButton
 {
     Q_OBJECT
 public:
-    SymbolField(std::function<void(const QString&)> write, QWidget* parent = nullptr);
+    SymbolMenuField(std::function<void(const QString&)> write, QWidget* parent = nullptr);
     const QString& symbolName() const { return m_name; }
     void setSymbolName(const QString& name);
     // Chooses a symbol as a pick in the menu does.
