@@ -6,6 +6,7 @@
 #include "designer/Theme.h"
 #include "designer/steps/ConditionEditor.h"
 #include "designer/steps/GapsEditorFields.h"
+#include "designer/steps/ModuleCallEditor.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,13 @@ namespace {
 
 StepGapsView::ModuleCallMaker& stepGapsModuleCallMaker()
 {
-    static StepGapsView::ModuleCallMaker maker;
+    // The module-call editor fills a Call Module step's gaps unless a caller gives another maker.
+    static StepGapsView::ModuleCallMaker maker = [](ProjectStore& store, const StepOwner& owner, const QUuid& stepID,
+                                                    QWidget* parent) -> QWidget* {
+        const ActionRulePtr step = store.ownedStep(owner, stepID);
+        if (!step) return nullptr;
+        return new ModuleCallEditor(store, owner, step, store.screenForOwner(owner), parent);
+    };
     return maker;
 }
 

@@ -1,4 +1,5 @@
 #include "designer/steps/ModuleCallEditor.h"
+#include "designer/steps/StepGapsView.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
@@ -200,6 +201,27 @@ TEST(ModuleCallEditor, BoundTextNamesTheInputTheObjectOrNothing)
     EXPECT_EQ(ModuleCallEditor::boundText(object, *f.store->project()), u"NameField.Text"_qs);
     object.objectID = QUuid::createUuid();
     EXPECT_EQ(ModuleCallEditor::boundText(object, *f.store->project()), u"—"_qs);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(ModuleCallEditor, TheStepGapsOfACallModuleStepAreThisEditor)
+{
+    CallFixture f;
+    StepGapsView gaps(*f.store, StepOwner::handler(f.button->id, ActionTrigger::tapped), f.step->id);
+    gaps.show();
+    auto* editor = gaps.findChild<ModuleCallEditor*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->moduleMenu()->shownText(), u"Choose a module"_qs);
+    const auto before = f.store->undoCount();
+    editor->moduleMenu()->choose(0);
+    EXPECT_EQ(f.store->ownedStep(StepOwner::handler(f.button->id, ActionTrigger::tapped), f.step->id)->moduleID,
+              f.greet->id);
+    EXPECT_EQ(f.store->undoCount(), before + 1);
 }
 
 } // namespace
