@@ -191,14 +191,16 @@ void AreaViews::paintTabBar(PhonePainter& p, const AppArea& area, const QRectF& 
                      phone::withAlpha(phone::separator(), 0.7));
     if (area.tabs.isEmpty()) return;
     const auto* runtime = p.context().runtime();
-    const std::optional<QUuid> shown = runtime && !runtime->navigationStack().isEmpty()
-                                           ? std::optional(runtime->navigationStack().last())
-                                           : std::nullopt;
+    // The screen on top of the preview's stack, none when nothing plays (a pointer: GCC 12 takes an
+    // optional built in a conditional for one it may read uninitialised).
+    const QUuid* shown =
+        runtime && !runtime->navigationStack().isEmpty() ? &runtime->navigationStack().last() : nullptr;
     const double width = rect.width() / area.tabs.size();
     for (qsizetype i = 0; i < area.tabs.size(); ++i) {
         const auto& tab = area.tabs[i];
         const QRectF item(rect.left() + i * width, rect.top(), width, rect.height());
-        const QColor colour = tab.screenID == shown ? tintOf(area) : phone::grey();
+        const bool isShown = shown ? tab.screenID == *shown : !tab.screenID.has_value();
+        const QColor colour = isShown ? tintOf(area) : phone::grey();
         p.symbol(QRectF(item.left(), item.top() + 8, item.width(), 24), tab.icon, 20, colour);
         p.text(QRectF(item.left(), item.top() + 8 + 24 + 3 - 4, item.width(),
                       PhonePainter::lineHeight(PhonePainter::font(10))),
