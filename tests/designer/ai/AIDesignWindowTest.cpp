@@ -409,6 +409,15 @@ TEST(AIDesignWindow, FailuresShowWithAWayIntoSettings)
     const Case cases[] = {
         {"a refused key", {"401 Unauthorized", {R"({"error":{"message":"invalid x-api-key"}})"}}, aiWindowKey, true},
         {"a server error", {"500 Internal Server Error", {"boom"}}, aiWindowKey, false},
+        {"a stream cut off in the middle",
+         {"200 OK",
+          {R"(data: {"type":"message_start","message":{"usage":{"input_tokens":100}}})"
+           "\n\n",
+           R"(data: {"type":"content_block_delta","delta":{"type":"text_delta","text":"{\"name\":\"Sh"}})"
+           "\n\n"},
+          CannedAnswer::End::drop},
+         aiWindowKey,
+         false},
     };
     for (const auto& c : cases) {
         MessagesServer server(c.answer);
