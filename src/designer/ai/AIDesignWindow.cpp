@@ -263,9 +263,9 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
         rebuildFailure();
         refresh();
     });
-    for (auto signal : {&AIDesignSession::isWorkingChanged, &AIDesignSession::elapsedChanged,
-                        &AIDesignSession::glimpseChanged, &AIDesignSession::problemsChanged,
-                        &AIDesignSession::usageChanged})
+    connect(&m_session, &AIDesignSession::isWorkingChanged, this, &AIDesignWindow::readKeyAndRefresh);
+    for (auto signal : {&AIDesignSession::elapsedChanged, &AIDesignSession::glimpseChanged,
+                        &AIDesignSession::problemsChanged, &AIDesignSession::usageChanged})
         connect(&m_session, signal, this, &AIDesignWindow::refresh);
 
     m_editor->setPlainText(m_session.description());
@@ -273,7 +273,7 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
     rebuildRounds();
     rebuildQuestions();
     rebuildFailure();
-    refresh();
+    readKeyAndRefresh();
 }
 
 QWidget* AIDesignWindow::makeHeader()
@@ -565,7 +565,7 @@ void AIDesignWindow::rebuildFailure()
 
 void AIDesignWindow::refresh()
 {
-    const bool hasKey = m_settings.hasAPIKey();
+    const bool hasKey = m_hasKey;
     const bool working = m_session.isWorking();
     const bool hasPlan = m_session.plan().has_value();
     m_column = !hasKey ? Column::keyHint : hasPlan ? Column::rounds : Column::description;
@@ -609,7 +609,16 @@ void AIDesignWindow::refresh()
     setEnabledDimmed(m_use, !working);
     m_usage->setText(DesignWindowTexts::usageLine(m_session.usage()));
 
+    m_pane->setHasKey(hasKey);
     m_pane->refresh();
+}
+
+void AIDesignWindow::readKeyAndRefresh()
+{
+    // The keychain is asked again whenever the window is shown or comes to the front and whenever a
+    // round starts or ends (a refused key, a key put in meanwhile), not on every tick of a round.
+    m_hasKey = m_settings.hasAPIKey();
+    refresh();
 }
 
 void AIDesignWindow::stop()
@@ -681,14 +690,14 @@ QStringList AIDesignWindow::columnTexts() const
 void AIDesignWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refresh();
+    readKeyAndRefresh();
 }
 
 void AIDesignWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Whether a key is stored is read again whenever the window comes to the front.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) refresh();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) readKeyAndRefresh();
 }
 
 } // namespace kv

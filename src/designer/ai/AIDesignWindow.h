@@ -70,6 +70,7 @@ private:
     void rebuildQuestions();
     void rebuildFailure();
     void refresh();
+    void readKeyAndRefresh();
     void openLink(const QString& address);
 
     AIDesignSession& m_session;
@@ -77,6 +78,7 @@ private:
     ProjectSessions& m_sessions;
     Actions m_actions;
     Column m_column = Column::keyHint;
+    bool m_hasKey = false;
 
     QLabel* m_modelName = nullptr;
     QWidget* m_keyHint = nullptr;

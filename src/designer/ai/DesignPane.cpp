@@ -29,7 +29,7 @@ protected:
 } // namespace
 
 DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent)
-    : QWidget(parent), m_session(session), m_settings(settings)
+    : QWidget(parent), m_session(session), m_hasKey(settings.hasAPIKey())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +128,7 @@ void DesignPane::refresh()
         m_planView->display(m_session);
         m_planStale = false;
     }
-    m_empty->setCardsEnabled(m_settings.hasAPIKey() && !working);
+    m_empty->setCardsEnabled(m_hasKey && !working);
 }
 
 } // namespace kv

@@ -36,10 +36,12 @@ public:
 
     // Reads the session again: called on every change of it.
     void refresh();
+    // Whether an AI key is stored, as the window last read it: the suggestions need one.
+    void setHasKey(bool hasKey) { m_hasKey = hasKey; }
 
 private:
     AIDesignSession& m_session;
-    DesignerSettings& m_settings;
+    bool m_hasKey = false;
     QWidget* m_banner = nullptr;
     QLabel* m_phrase = nullptr;
     QLabel* m_detail = nullptr;
