@@ -98,7 +98,7 @@ const QList<ObjectProperty>& barButtonProperties()
 {
     static const QList<ObjectProperty> rows{
         prow::textRow<KBarButton>(u"caption"_qs, u"Caption"_qs, &KBarButton::caption),
-        prow::optionalTextRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon),
+        prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon),
         prow::choiceRow<KBarButton>(u"style"_qs, u"Style"_qs, &KBarButton::style, prow::enumChoices<BarButtonStyle>()),
     };
     return rows;
@@ -139,7 +139,7 @@ const QList<ObjectProperty>& tabItemProperties()
         };
         return QList<ObjectProperty>{
             prow::textRow<KTabItem>(u"caption"_qs, u"Caption"_qs, &KTabItem::caption),
-            prow::textRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon),
+            prow::symbolRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon),
             screen,
         };
     }();
@@ -362,7 +362,7 @@ const QList<ObjectProperty>& imageViewProperties()
             return stored.isEmpty() ? u"E9E9EB"_qs : stored;
         };
         return QList<ObjectProperty>{
-            prow::textRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName),
+            prow::symbolRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName),
             prow::choiceRow<KImageView>(u"shape"_qs, u"Shape"_qs, &KImageView::shape, prow::enumChoices<ImageShape>()),
             prow::colourRow<KImageView>(u"symbolColor"_qs, u"Symbol colour"_qs, &KImageView::symbolColor),
             behind,

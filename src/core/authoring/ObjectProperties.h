@@ -21,15 +21,17 @@ class KelvasterProject;
 
 // How a property is edited.
 enum class PropertyField {
-    text,         // a line of text
-    optionalText, // a line of text; the empty text stores none
-    flag,         // a check box
-    choice,       // one of a few values, by raw text
-    number,       // a real number
-    wholeNumber,  // a whole number typed as a real one; the fraction is dropped
-    colour,       // six hex digits
-    date,         // a day
-    textList,     // a list of texts
+    text,           // a line of text
+    optionalText,   // a line of text; the empty text stores none
+    flag,           // a check box
+    choice,         // one of a few values, by raw text
+    number,         // a real number
+    wholeNumber,    // a whole number typed as a real one; the fraction is dropped
+    colour,         // six hex digits
+    date,           // a day
+    textList,       // a list of texts
+    symbol,         // a system symbol's name, chosen in the symbol browser
+    optionalSymbol, // the same; the empty name stores none
 };
 
 using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
@@ -111,8 +113,9 @@ QList<const ObjectProperty*> all(const KelvasterObject& object);
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 
 // Writes the value through the property's setter.
-std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
-                                               KelvasterObject& object, const PropertyValue& value);
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property,
+                                               const KelvasterProject& project, KelvasterObject& object,
+                                               const PropertyValue& value);
 // The same without a project: a setter that looks into the project refuses.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value);

@@ -78,6 +78,13 @@ template <class C> ObjectProperty textRow(QString key, QString label, QString C:
     return row;
 }
 
+template <class C> ObjectProperty symbolRow(QString key, QString label, QString C::*member)
+{
+    ObjectProperty row = textRow<C>(std::move(key), std::move(label), member);
+    row.field = PropertyField::symbol;
+    return row;
+}
+
 template <class C>
 ObjectProperty optionalTextRow(QString key, QString label, std::optional<QString> C::*member)
 {
@@ -91,6 +98,14 @@ ObjectProperty optionalTextRow(QString key, QString label, std::optional<QString
         propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
         return PropertyFollowUp::none;
     };
+    return row;
+}
+
+template <class C>
+ObjectProperty optionalSymbolRow(QString key, QString label, std::optional<QString> C::*member)
+{
+    ObjectProperty row = optionalTextRow<C>(std::move(key), std::move(label), member);
+    row.field = PropertyField::optionalSymbol;
     return row;
 }
 

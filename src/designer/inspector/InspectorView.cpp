@@ -218,6 +218,7 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     m_section = new ClassSection(m_store, object, column);
     rows->addWidget(m_section);
     m_rows.append(m_section->rows());
+    if (auto* variables = ObjectRows::variablesGroup(m_store, *object, column)) rows->addWidget(variables);
     if (auto* events = ObjectRows::eventsGroup(m_store, object, column)) rows->addWidget(events);
     rows->addStretch(1);
     scroll->setWidget(column);

@@ -11,6 +11,7 @@
 #include "designer/GroupHeader.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
+#include "designer/sheets/OwnerVariablesEditors.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -104,6 +105,19 @@ QString triggerSummary(const ProjectStore& store, const KelvasterObject& object,
     if (handler->steps.size() > 1)
         summary += u" + "_qs + QString::number(handler->steps.size() - 1) + u" more"_qs;
     return summary;
+}
+
+QWidget* variablesGroup(ProjectStore& store, const KelvasterObject& object, QWidget* parent)
+{
+    if (object.kind() != ObjectKind::screen) return nullptr;
+    auto* box = new QWidget(parent);
+    box->setObjectName(u"variables"_qs);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(1);
+    column->addWidget(new GroupHeader(u"Variables"_qs, box));
+    column->addWidget(new ScreenVariablesEditor(store, object.id, box));
+    return box;
 }
 
 QWidget* eventsGroup(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)

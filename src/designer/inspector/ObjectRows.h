@@ -21,6 +21,8 @@ QWidget* header(const KelvasterObject& object, QWidget* parent);
 // The "Name" row: a commit field keyed by the object; an empty or taken name is refused with a
 // sentence in the status line and the old name shown again.
 InspectorCommitField* nameField(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent);
+// "Variables": the screen's own variables and their editor; none for any other object.
+QWidget* variablesGroup(ProjectStore& store, const KelvasterObject& object, QWidget* parent);
 // "Events": one row per trigger the object offers; none for an object that offers none.
 QWidget* eventsGroup(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent);
 // The one-line summary of the object's handler for the trigger.

@@ -5,6 +5,7 @@
 #include "core/values/HexColor.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
+#include "designer/steps/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QColorDialog>
@@ -122,6 +123,14 @@ PropertyRow::PropertyRow(ProjectStore& store, KelvasterObjectPtr object, const O
                                          [this](const QStringList& values) { write(values); });
         content = m_list;
         break;
+    case PropertyField::symbol:
+    case PropertyField::optionalSymbol:
+        // Each pick or clearing is one write; the field reads the object afresh when it draws.
+        m_symbol = new SymbolField([this] { return propertyRowText(m_property.read(*m_object)); },
+                                   [this](const QString& name) { write(name); },
+                                   property.field == PropertyField::optionalSymbol);
+        content = m_symbol;
+        break;
     }
     if (!property.help.isEmpty()) content->setToolTip(property.help);
     auto* layout = new QHBoxLayout(this);
@@ -150,6 +159,7 @@ void PropertyRow::sync()
         m_date->setDate(std::get<QDate>(value));
     }
     if (m_list) m_list->setValues(std::get<QStringList>(value));
+    if (m_symbol) m_symbol->refresh();
 }
 
 void PropertyRow::commitPending()

@@ -21,6 +21,7 @@ class InspectorStringList;
 class InspectorTextField;
 class InspectorToggle;
 class ProjectStore;
+class SymbolField;
 
 class PropertyRow final : public QWidget
 {
@@ -40,6 +41,7 @@ public:
     InspectorCommitField* colourField() const { return m_colour; }
     InspectorStringList* stringList() const { return m_list; }
     QDateEdit* dateEdit() const { return m_date; }
+    SymbolField* symbolField() const { return m_symbol; }
 
     // Shows the property's current value; a field being typed into keeps its text and caret.
     void sync();
@@ -65,6 +67,7 @@ private:
     InspectorCommitField* m_colour = nullptr;
     InspectorStringList* m_list = nullptr;
     QDateEdit* m_date = nullptr;
+    SymbolField* m_symbol = nullptr;
 };
 
 } // namespace kv

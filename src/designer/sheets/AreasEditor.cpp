@@ -6,7 +6,7 @@
 #include "designer/Symbol.h"
 #include "designer/Theme.h"
 #include "designer/sheets/SheetKit.h"
-#include "designer/sheets/SymbolMenuField.h"
+#include "designer/steps/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
@@ -219,7 +219,7 @@ void AreasEditor::refresh()
     }
     m_name->setText(area->name);
     m_subtitle->setText(area->subtitle);
-    m_symbol->setSymbolName(area->symbol);
+    m_symbol->refresh();
     for (qsizetype i = 0; i < m_swatches.size(); ++i) {
         const bool ringed = area->tint == areasEditorPresets()[i];
         m_swatches[i]->setIcon(QIcon(areasEditorTile(areasEditorColour(areasEditorPresets()[i]), QString(), ringed)));
@@ -229,7 +229,7 @@ void AreasEditor::refresh()
     for (qsizetype i = 0; i < m_tabs.size() && i < area->tabs.size(); ++i) {
         const auto& tab = area->tabs[i];
         m_tabs[i].caption->setText(tab.caption);
-        m_tabs[i].icon->setSymbolName(tab.icon);
+        m_tabs[i].icon->refresh();
         const auto screen = project.screen(tab.screenID);
         m_tabs[i].screen->setSelection(screen ? screen->name : QString(QChar(0x1f)));
     }
@@ -316,9 +316,15 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     connect(m_subtitle, &InspectorTextField::textEdited, this,
             [this](const QString& text) { change([&](AppArea& a) { a.subtitle = text; }); });
     rows->addWidget(new InspectorRow(u"Subtitle"_qs, m_subtitle, m_detail));
-    m_symbol = new SymbolMenuField([this](const QString& name) {
-        change([&](AppArea& a) { a.symbol = name.isEmpty() ? u"square.grid.2x2"_qs : name; });
-    }, m_detail);
+    m_symbol = new SymbolField(
+        [this] {
+            const auto area = selectedArea();
+            return area ? area->symbol : QString();
+        },
+        [this](const QString& name) {
+            change([&](AppArea& a) { a.symbol = name.isEmpty() ? u"square.grid.2x2"_qs : name; });
+        },
+        false, m_detail);
     rows->addWidget(new InspectorRow(u"Symbol"_qs, m_symbol, m_detail));
 
     auto* swatches = new QWidget(m_detail);
@@ -371,11 +377,17 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
             });
         });
         line->addWidget(tab.caption);
-        tab.icon = new SymbolMenuField([this, i](const QString& name) {
-            change([&](AppArea& a) {
-                if (i < a.tabs.size()) a.tabs[i].icon = name.isEmpty() ? u"square"_qs : name;
-            });
-        }, tabs);
+        tab.icon = new SymbolField(
+            [this, i] {
+                const auto area = selectedArea();
+                return area && i < area->tabs.size() ? area->tabs[i].icon : QString();
+            },
+            [this, i](const QString& name) {
+                change([&](AppArea& a) {
+                    if (i < a.tabs.size()) a.tabs[i].icon = name.isEmpty() ? u"square"_qs : name;
+                });
+            },
+            false, tabs);
         tab.icon->setFixedWidth(130);
         line->addWidget(tab.icon);
         tab.screen = new InspectorMenu(screens, u"Choose a screen"_qs, [this, i](const QString& name) {

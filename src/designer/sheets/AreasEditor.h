@@ -21,7 +21,7 @@ class ChromeButton;
 class InspectorMenu;
 class InspectorTextField;
 class ProjectStore;
-class SymbolMenuField;
+class SymbolField;
 
 class AreasEditor final : public QWidget
 {
@@ -50,7 +50,7 @@ public:
     struct TabRow
     {
         InspectorTextField* caption = nullptr;
-        SymbolMenuField* icon = nullptr;
+        SymbolField* icon = nullptr;
         InspectorMenu* screen = nullptr;
         ChromeButton* remove = nullptr;
     };
@@ -62,7 +62,7 @@ public:
     QLabel* hubWarning() const { return m_warning; }
     InspectorTextField* nameField() const { return m_name; }
     InspectorTextField* subtitleField() const { return m_subtitle; }
-    SymbolMenuField* symbolField() const { return m_symbol; }
+    SymbolField* symbolField() const { return m_symbol; }
     const QList<QToolButton*>& swatches() const { return m_swatches; }
     InspectorMenu* badgeMenu() const { return m_badge; }
     const QList<TabRow>& tabRows() const { return m_tabs; }
@@ -91,7 +91,7 @@ private:
     QString m_detailSignature;
     InspectorTextField* m_name = nullptr;
     InspectorTextField* m_subtitle = nullptr;
-    SymbolMenuField* m_symbol = nullptr;
+    SymbolField* m_symbol = nullptr;
     QList<QToolButton*> m_swatches;
     InspectorMenu* m_badge = nullptr;
     QList<TabRow> m_tabs;

@@ -10,7 +10,7 @@
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 #include "designer/sheets/OwnerVariablesEditors.h"
 #include "designer/sheets/SheetKit.h"
-#include "designer/sheets/SymbolMenuField.h"
+#include "designer/steps/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>
@@ -353,12 +353,18 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 12, 0);
     headerRow->setSpacing(8);
-    m_icon = new SymbolMenuField([this, weak](const QString& name) {
-        if (auto shown = weak.lock()) {
-            shown->icon = name.isEmpty() ? u"cube"_qs : name;
-            m_store.markChanged();
-        }
-    }, header);
+    m_icon = new SymbolField(
+        [weak] {
+            const auto shown = weak.lock();
+            return shown ? shown->icon : QString();
+        },
+        [this, weak](const QString& name) {
+            if (auto shown = weak.lock()) {
+                shown->icon = name.isEmpty() ? u"cube"_qs : name;
+                m_store.markChanged();
+            }
+        },
+        false, header);
     m_icon->setFixedWidth(130);
     headerRow->addWidget(m_icon);
     m_name = new InspectorCommitField(module->name, [this, weak](const QString& text) {
@@ -418,7 +424,7 @@ void ModuleSheetView::refreshDetail()
         return;
     }
     if (!m_detail || m_detailModule.lock() != module) buildDetail(module);
-    m_icon->setSymbolName(module->icon);
+    m_icon->refresh();
     m_name->setValue(module->name);
     m_summary->setText(module->summary);
     m_schedule->refresh();

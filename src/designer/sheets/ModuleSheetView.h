@@ -22,7 +22,7 @@ class ModuleInputsStrip;
 class ModuleScheduleRow;
 class ModuleVariablesEditor;
 class ProjectStore;
-class SymbolMenuField;
+class SymbolField;
 
 class ModuleSheetView final : public QWidget
 {
@@ -52,7 +52,7 @@ public:
     ChromeButton* removeButton() const { return m_remove; }
     QWidget* emptyState() const { return m_empty; }
     QWidget* detail() const { return m_detail; }
-    SymbolMenuField* iconField() const { return m_icon; }
+    SymbolField* iconField() const { return m_icon; }
     InspectorCommitField* nameField() const { return m_name; }
     InspectorTextField* summaryField() const { return m_summary; }
     ChromeButton* inputButton() const { return m_input; }
@@ -84,7 +84,7 @@ private:
     QVBoxLayout* m_detailColumn = nullptr;
     QWidget* m_detail = nullptr;
     std::weak_ptr<KelvaModule> m_detailModule; // an undo brings new module objects with the same ids
-    SymbolMenuField* m_icon = nullptr;
+    SymbolField* m_icon = nullptr;
     InspectorCommitField* m_name = nullptr;
     InspectorTextField* m_summary = nullptr;
     ChromeButton* m_input = nullptr;

@@ -11,7 +11,7 @@
 #include "designer/sheets/AppEventsEditor.h"
 #include "designer/sheets/AreasEditor.h"
 #include "designer/sheets/PreferencesEditor.h"
-#include "designer/sheets/SymbolMenuField.h"
+#include "designer/steps/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>
@@ -237,8 +237,14 @@ TEST(AreasEditorTest, AddingAreasNamesTintsAndSelectsThem)
     test::typeInto(editor->nameField()->edit(), u"s"_qs);
     EXPECT_EQ(f.project().areas[1]->name, u"Area2s"_qs);
     EXPECT_EQ(editor->areaRows()[1].name->text(), u"Area2s"_qs);
-    editor->symbolField()->choose(QString());
-    EXPECT_EQ(f.project().areas[1]->symbol, u"square.grid.2x2"_qs);
+    EXPECT_EQ(editor->symbolField()->shownName(), u"square.grid.2x2"_qs);
+    test::click(editor->symbolField()->chip());
+    ASSERT_TRUE(editor->symbolField()->isBrowsing());
+    ASSERT_TRUE(editor->symbolField()->browser()->cell(u"cart"_qs));
+    test::click(editor->symbolField()->browser()->cell(u"cart"_qs));
+    EXPECT_EQ(f.project().areas[1]->symbol, u"cart"_qs);
+    EXPECT_FALSE(editor->symbolField()->isBrowsing());
+    EXPECT_EQ(editor->symbolField()->shownName(), u"cart"_qs);
     test::click(editor->swatches()[4]);
     EXPECT_EQ(f.project().areas[1]->tint, u"E11D48"_qs);
     EXPECT_EQ(editor->badgeMenu()->items().first().title, u"None"_qs);

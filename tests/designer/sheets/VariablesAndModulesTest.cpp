@@ -10,7 +10,7 @@
 #include "designer/sheets/ModuleSheetView.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/OwnerVariablesEditors.h"
-#include "designer/sheets/SymbolMenuField.h"
+#include "designer/steps/SymbolBrowser.h"
 #include "designer/sheets/VariableRow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "designer/sheets/VariablesEditor.h"
@@ -179,8 +179,12 @@ TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
     EXPECT_EQ(module->name, u"Module"_qs);
     test::typeInto(editor->summaryField()->edit(), u"Sends"_qs);
     EXPECT_EQ(module->summary, u"Sends"_qs);
-    editor->iconField()->choose(u"star"_qs);
+    test::click(editor->iconField()->chip());
+    ASSERT_TRUE(editor->iconField()->isBrowsing());
+    ASSERT_TRUE(editor->iconField()->browser()->cell(u"star"_qs));
+    test::click(editor->iconField()->browser()->cell(u"star"_qs));
     EXPECT_EQ(module->icon, u"star"_qs);
+    EXPECT_EQ(editor->iconField()->shownName(), u"star"_qs);
 
     test::click(editor->removeButton());
     EXPECT_EQ(f.project().modules.size(), 1);
