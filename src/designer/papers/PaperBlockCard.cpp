@@ -37,6 +37,27 @@ QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* paren
     return row;
 }
 
+// Controls side by side, centred on one line.
+QWidget* paperControlRow(const QList<QWidget*>& controls)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* control : controls) {
+        control->setParent(row);
+        layout->addWidget(control, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+// A connecting word between controls: "in", "at", "is".
+QLabel* paperWord(const QString& word)
+{
+    return Theme::label(word, Theme::Font::note, Theme::Colour::inkTertiary, nullptr);
+}
+
 } // namespace
 
 PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, PaperBlockPtr block,
@@ -116,6 +137,95 @@ PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::funct
     return runs;
 }
 
+InspectorMenu* PaperBlockCard::tablePicker(std::function<QString&()> field)
+{
+    auto* menu = new InspectorMenu(
+        {}, u"—"_qs,
+        [this, field](const QString& key) {
+            field() = key;
+            changed();
+        },
+        m_editor);
+    m_menus.append(menu);
+    // The tables are read at every refresh, so the menu follows tables added, renamed or removed.
+    m_editorRefreshers.append([this, menu, field](const QList<PaperChipGroup>&) {
+        QList<InspectorMenu::Item> items{{QString(), u"—"_qs, {}, {}}};
+        for (const DatabaseTable& table : m_store.project()->schema.tables)
+            items.append({table.name, table.name, {}, {}});
+        menu->setItems(items, u"—"_qs);
+        menu->setSelection(field());
+    });
+    return menu;
+}
+
+InspectorMenu* PaperBlockCard::columnPicker(std::function<QString&()> field, std::function<QString()> table,
+                                            const QString& emptyTitle)
+{
+    auto* menu = new InspectorMenu(
+        {}, u"—"_qs,
+        [this, field](const QString& key) {
+            field() = key;
+            changed();
+        },
+        m_editor);
+    m_menus.append(menu);
+    m_editorRefreshers.append([this, menu, field, table, emptyTitle](const QList<PaperChipGroup>&) {
+        QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
+        const QString name = table();
+        const auto& tables = m_store.project()->schema.tables;
+        const auto found = std::find_if(tables.begin(), tables.end(),
+                                        [&](const DatabaseTable& candidate) { return candidate.name == name; });
+        if (!name.isEmpty() && found != tables.end())
+            for (const DatabaseColumn& column : found->columns)
+                items.append({column.name, column.name, {}, {}});
+        menu->setItems(items, u"—"_qs);
+        menu->setSelection(field());
+    });
+    return menu;
+}
+
+QWidget* PaperBlockCard::whereLine()
+{
+    auto* filter = columnPicker([this]() -> QString& { return m_block->keyColumn; },
+                                [this] { return m_block->table; }, u"every row"_qs);
+    auto* is = paperWord(u"is"_qs);
+    auto* value = runsField(u"value"_qs, [this]() -> QList<PaperRun>& { return m_block->keyValue; });
+    auto* row = new QWidget(m_editor);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* part : {static_cast<QWidget*>(filter), static_cast<QWidget*>(is)}) {
+        part->setParent(row);
+        layout->addWidget(part, 0, Qt::AlignVCenter);
+    }
+    value->setParent(row);
+    layout->addWidget(value, 1, Qt::AlignVCenter);
+    // The value stays stored while every row is chosen, and comes back with a column.
+    m_editorRefreshers.append([this, is, value](const QList<PaperChipGroup>&) {
+        const bool filtered = !m_block->keyColumn.isEmpty();
+        is->setVisible(filtered);
+        value->setVisible(filtered);
+    });
+    return row;
+}
+
+std::optional<QString> PaperBlockCard::enclosingTable(const QList<PaperBlockPtr>& blocks, const QUuid& id)
+{
+    for (const PaperBlockPtr& block : blocks) {
+        if (block->kind == PaperBlockKind::repeatRows &&
+            std::any_of(block->children.begin(), block->children.end(),
+                        [&](const PaperBlockPtr& child) { return child->id == id; }))
+            return block->table;
+        if (auto found = enclosingTable(block->children, id)) return found;
+    }
+    return std::nullopt;
+}
+
+QList<InspectorToggle*> PaperBlockCard::toggles() const
+{
+    return m_editor->findChildren<InspectorToggle*>();
+}
+
 void PaperBlockCard::buildEditor()
 {
     PaperBlock& block = *m_block;
@@ -177,22 +287,68 @@ void PaperBlockCard::buildEditor()
         m_editorLayout->addWidget(paperCaptioned(QString(), add, m_editor));
         break;
     }
-    case PaperBlockKind::repeatRows:
-        textField(u"Table"_qs, [this]() -> QString& { return m_block->table; });
-        textField(u"Where"_qs, [this]() -> QString& { return m_block->keyColumn; });
+    case PaperBlockKind::repeatRows: {
         m_editorLayout->addWidget(paperCaptioned(
-            u"is"_qs, runsField(QString(), [this]() -> QList<PaperRun>& { return m_block->keyValue; }),
+            u"Rows of"_qs, tablePicker([this]() -> QString& { return m_block->table; }), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* explanation = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, m_editor);
+        explanation->setWordWrap(true);
+        m_editorRefreshers.append([this, explanation](const QList<PaperChipGroup>&) {
+            explanation->setText(m_block->drawsAsTable()
+                                     ? u"One table row inside, so it draws as a table with headings and a carry-over."_qs
+                                     : u"Whatever is inside is repeated once for every row."_qs);
+        });
+        m_editorLayout->addWidget(explanation);
+        break;
+    }
+    case PaperBlockKind::sum: {
+        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        QList<InspectorMenu::Item> tallies;
+        for (PaperTally tally : allCases<PaperTally>())
+            tallies.append({rawText(tally), PaperEditorTexts::tallyTitle(tally), {}, {}});
+        auto* tally = new InspectorMenu(
+            tallies, u"—"_qs,
+            [this](const QString& key) {
+                if (const auto picked = enumFromRaw<PaperTally>(key)) m_block->tally = *picked;
+                changed();
+            },
+            m_editor);
+        m_menus.append(tally);
+        m_editorRefreshers.append(
+            [this, tally](const QList<PaperChipGroup>&) { tally->setSelection(rawText(m_block->tally)); });
+        const auto table = [this] { return m_block->table; };
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Of"_qs,
+            paperControlRow({tally, columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
+                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
             m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* loud = new InspectorToggle(u"Loud"_qs, [this](bool on) {
+            m_block->isEmphasised = on;
+            changed();
+        }, m_editor);
+        m_editorRefreshers.append([this, loud](const QList<PaperChipGroup>&) { loud->setOn(m_block->isEmphasised); });
+        m_editorLayout->addWidget(loud, 0, Qt::AlignLeft);
         break;
-    case PaperBlockKind::sum:
+    }
+    case PaperBlockKind::tax: {
         textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        textField(u"Column"_qs, [this]() -> QString& { return m_block->column; });
+        const auto table = [this] { return m_block->table; };
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Net from"_qs,
+            paperControlRow({columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
+                             paperWord(u"at"_qs),
+                             columnPicker([this]() -> QString& { return m_block->rateColumn; }, table, u"—"_qs),
+                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
+            m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* note = Theme::label(
+            u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs,
+            Theme::Font::note, Theme::Colour::inkTertiary, m_editor);
+        note->setWordWrap(true);
+        m_editorLayout->addWidget(note);
         break;
-    case PaperBlockKind::tax:
-        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        textField(u"Net"_qs, [this]() -> QString& { return m_block->column; });
-        textField(u"Rate"_qs, [this]() -> QString& { return m_block->rateColumn; });
-        break;
+    }
     case PaperBlockKind::image:
         textField(u"Name"_qs, [this]() -> QString& { return m_block->imageName; });
         break;
