@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -170,18 +171,109 @@ InspectorMenu* PaperBlockCard::columnPicker(std::function<QString&()> field, std
         m_editor);
     m_menus.append(menu);
     m_editorRefreshers.append([this, menu, field, table, emptyTitle](const QList<PaperChipGroup>&) {
-        QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
-        const QString name = table();
-        const auto& tables = m_store.project()->schema.tables;
-        const auto found = std::find_if(tables.begin(), tables.end(),
-                                        [&](const DatabaseTable& candidate) { return candidate.name == name; });
-        if (!name.isEmpty() && found != tables.end())
-            for (const DatabaseColumn& column : found->columns)
-                items.append({column.name, column.name, {}, {}});
-        menu->setItems(items, u"—"_qs);
-        menu->setSelection(field());
+        fillColumnMenu(menu, table(), emptyTitle, field());
     });
     return menu;
+}
+
+void PaperBlockCard::fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
+                                    const QString& selection) const
+{
+    QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
+    const auto& tables = m_store.project()->schema.tables;
+    const auto found = std::find_if(tables.begin(), tables.end(),
+                                    [&](const DatabaseTable& candidate) { return candidate.name == table; });
+    if (!table.isEmpty() && found != tables.end())
+        for (const DatabaseColumn& column : found->columns)
+            items.append({column.name, column.name, {}, {}});
+    menu->setItems(items, u"—"_qs);
+    menu->setSelection(selection);
+}
+
+QWidget* PaperBlockCard::columnsEditor()
+{
+    auto* editor = new QWidget(m_editor);
+    auto* stack = new QVBoxLayout(editor);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    auto* rows = new QWidget(editor);
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(4);
+    stack->addWidget(rows);
+    stack->addWidget(new ChromeButton(u"Another column"_qs, u"plus"_qs, false, [this] {
+        PaperColumn added;
+        added.width = 0.2;
+        m_block->columns.append(added);
+        changed();
+    }), 0, Qt::AlignLeft);
+
+    struct ColumnRowViews
+    {
+        QWidget* row;
+        InspectorTextField* heading;
+        InspectorMenu* column;
+        InspectorToggle* trailing;
+    };
+    auto views = std::make_shared<QList<ColumnRowViews>>();
+    // An edit addresses its row's position; a position the list no longer has is left alone.
+    const auto write = [this](qsizetype index, const std::function<void(PaperColumn&)>& change) {
+        if (index >= m_block->columns.size()) return;
+        change(m_block->columns[index]);
+        changed();
+    };
+    m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
+        while (views->size() < m_block->columns.size()) {
+            const qsizetype index = views->size();
+            auto* row = new QWidget(rows);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(6);
+            auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
+            heading->setFixedWidth(110);
+            connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
+                write(index, [&](PaperColumn& column) { column.heading = text; });
+            });
+            auto* column = new InspectorMenu(
+                {}, u"—"_qs,
+                [write, index](const QString& key) { write(index, [&](PaperColumn& entry) { entry.column = key; }); },
+                row);
+            m_menus.append(column);
+            auto* trailing = new InspectorToggle(
+                u"right"_qs,
+                [write, index](bool on) { write(index, [&](PaperColumn& entry) { entry.isTrailing = on; }); }, row);
+            auto* remove = new QToolButton(row);
+            remove->setText(Symbol::glyph(u"minus.circle"_qs));
+            remove->setProperty("systemImage", u"minus.circle"_qs);
+            remove->setAutoRaise(true);
+            connect(remove, &QToolButton::clicked, this, [this, index] {
+                if (index >= m_block->columns.size()) return;
+                m_block->columns.removeAt(index);
+                changed();
+            });
+            line->addWidget(heading);
+            line->addWidget(column);
+            line->addWidget(trailing);
+            line->addWidget(remove);
+            line->addStretch(1);
+            rowsLayout->addWidget(row);
+            views->append({row, heading, column, trailing});
+        }
+        while (views->size() > m_block->columns.size()) {
+            const ColumnRowViews gone = views->takeLast();
+            m_menus.removeOne(gone.column);
+            gone.row->hide();
+            gone.row->deleteLater();
+        }
+        const QString source = enclosingTable(m_paper->blocks, m_block->id).value_or(m_paper->tableName);
+        for (qsizetype i = 0; i < views->size(); ++i) {
+            const PaperColumn& entry = m_block->columns[i];
+            (*views)[i].heading->setText(entry.heading);
+            fillColumnMenu((*views)[i].column, source, u"—"_qs, entry.column);
+            (*views)[i].trailing->setOn(entry.isTrailing);
+        }
+    });
+    return editor;
 }
 
 QWidget* PaperBlockCard::whereLine()
@@ -370,11 +462,11 @@ void PaperBlockCard::buildEditor()
         break;
     }
     case PaperBlockKind::tableRow:
+        m_editorLayout->addWidget(columnsEditor());
+        break;
     case PaperBlockKind::pageBreak:
-        m_editorLayout->addWidget(Theme::label(block.kind == PaperBlockKind::pageBreak
-                                                   ? u"The next block starts on a new page."_qs
-                                                   : u"The columns come from the table."_qs,
-                                               Theme::Font::note, Theme::Colour::inkTertiary, m_editor));
+        m_editorLayout->addWidget(Theme::label(u"The next block starts on a new page."_qs, Theme::Font::note,
+                                               Theme::Colour::inkTertiary, m_editor));
         break;
     }
 }

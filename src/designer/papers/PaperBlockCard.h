@@ -77,6 +77,10 @@ private:
     // A menu of the columns of the table `table` names, `emptyTitle` for no column.
     InspectorMenu* columnPicker(std::function<QString&()> field, std::function<QString()> table,
                                 const QString& emptyTitle);
+    void fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
+                        const QString& selection) const;
+    // One row per column of a table row (heading, source column, alignment) and a button that adds one.
+    QWidget* columnsEditor();
     // The filter column, and while one is chosen "is" and the value it must hold.
     QWidget* whereLine();
     void changed();

@@ -6,12 +6,14 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/papers/PaperEditorTexts.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -248,4 +250,68 @@ TEST(PaperPickers, TheEnclosingTableIsTheInnermostRepetitionsTable)
     EXPECT_EQ(PaperBlockCard::enclosingTable(blocks, inner->id), u"Orders"_qs);
     EXPECT_EQ(PaperBlockCard::enclosingTable(blocks, alone->id), QString()) << "a repetition without a table";
     EXPECT_EQ(PaperBlockCard::enclosingTable(blocks, outer->id), std::nullopt) << "a block at the top";
+}
+
+TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
+{
+    PickersFixture f(PaperBlockKind::repeatRows);
+    auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
+    f.block->table = u"Orders"_qs;
+    f.block->children = {row};
+    f.store->markChanged();
+    f.store->resetHistory();
+    PaperBlockCard* card = nullptr;
+    for (PaperBlockCard* made : f.editor->allCards())
+        if (made->block() == row) card = made;
+    ASSERT_NE(card, nullptr);
+    PaperFixture::click(card->titleLabel());
+    EXPECT_TRUE(card->menus().isEmpty()) << "no columns yet";
+
+    ChromeButton* another = nullptr;
+    for (ChromeButton* button : card->editor()->findChildren<ChromeButton*>())
+        if (button->title() == u"Another column"_qs) another = button;
+    ASSERT_NE(another, nullptr);
+    for (int press = 0; press < 3; ++press) {
+        f.later();
+        QTest::mouseClick(another, Qt::LeftButton);
+    }
+    ASSERT_EQ(row->columns.size(), 3);
+    for (const PaperColumn& column : row->columns) {
+        EXPECT_EQ(column.width, 0.2);
+        EXPECT_EQ(column.heading, QString());
+        EXPECT_FALSE(column.isTrailing);
+    }
+    ASSERT_EQ(card->menus().size(), 3);
+    // The repetition's table, not the sheet's.
+    EXPECT_EQ(pickerTitles(card->menus().at(1)), (QStringList{u"—"_qs, u"Amount"_qs, u"Date"_qs}));
+
+    f.later();
+    PaperFixture::action(card->menus().at(2)->menu(), {u"Date"_qs})->trigger();
+    EXPECT_EQ(row->columns.at(2).column, u"Date"_qs);
+    auto* heading = card->editor()->findChildren<InspectorTextField*>().value(2);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->edit()->placeholderText(), u"Heading"_qs);
+    f.later();
+    heading->edit()->setFocus();
+    QTest::keyClicks(heading->edit(), u"When"_qs);
+    EXPECT_EQ(row->columns.at(2).heading, u"When"_qs);
+    f.later();
+    PaperFixture::click(card->toggles().at(0));
+    EXPECT_EQ(row->columns.at(0).isTrailing, true);
+    EXPECT_EQ(row->columns.at(2).isTrailing, false);
+
+    // Removing the middle column moves the third up; its row shows it.
+    f.later();
+    QTest::mouseClick(card->editor()->findChildren<QToolButton*>().value(1), Qt::LeftButton);
+    ASSERT_EQ(row->columns.size(), 2);
+    EXPECT_EQ(row->columns.at(1).heading, u"When"_qs);
+    EXPECT_EQ(card->menus().size(), 2);
+    EXPECT_EQ(card->menus().at(1)->shownText(), u"Date"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), 7);
+
+    // Without a table on the repetition the columns offer only none.
+    f.block->table.clear();
+    f.store->markChanged();
+    EXPECT_EQ(pickerTitles(card->menus().at(1)), (QStringList{u"—"_qs}));
+    EXPECT_EQ(card->menus().at(1)->shownText(), u"—"_qs);
 }
