@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -35,6 +36,27 @@ QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* paren
     control->setParent(row);
     layout->addWidget(control, 1);
     return row;
+}
+
+// Controls side by side, centred on one line.
+QWidget* paperControlRow(const QList<QWidget*>& controls)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* control : controls) {
+        control->setParent(row);
+        layout->addWidget(control, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+// A connecting word between controls: "in", "at", "is".
+QLabel* paperWord(const QString& word)
+{
+    return Theme::label(word, Theme::Font::note, Theme::Colour::inkTertiary, nullptr);
 }
 
 } // namespace
@@ -116,6 +138,186 @@ PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::funct
     return runs;
 }
 
+InspectorMenu* PaperBlockCard::tablePicker(std::function<QString&()> field)
+{
+    auto* menu = new InspectorMenu(
+        {}, u"—"_qs,
+        [this, field](const QString& key) {
+            field() = key;
+            changed();
+        },
+        m_editor);
+    m_menus.append(menu);
+    // The tables are read at every refresh, so the menu follows tables added, renamed or removed.
+    m_editorRefreshers.append([this, menu, field](const QList<PaperChipGroup>&) {
+        QList<InspectorMenu::Item> items{{QString(), u"—"_qs, {}, {}}};
+        for (const DatabaseTable& table : m_store.project()->schema.tables)
+            items.append({table.name, table.name, {}, {}});
+        menu->setItems(items, u"—"_qs);
+        menu->setSelection(field());
+    });
+    return menu;
+}
+
+InspectorMenu* PaperBlockCard::columnPicker(std::function<QString&()> field, std::function<QString()> table,
+                                            const QString& emptyTitle)
+{
+    auto* menu = new InspectorMenu(
+        {}, u"—"_qs,
+        [this, field](const QString& key) {
+            field() = key;
+            changed();
+        },
+        m_editor);
+    m_menus.append(menu);
+    m_editorRefreshers.append([this, menu, field, table, emptyTitle](const QList<PaperChipGroup>&) {
+        fillColumnMenu(menu, table(), emptyTitle, field());
+    });
+    return menu;
+}
+
+void PaperBlockCard::fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
+                                    const QString& selection) const
+{
+    QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
+    const auto& tables = m_store.project()->schema.tables;
+    const auto found = std::find_if(tables.begin(), tables.end(),
+                                    [&](const DatabaseTable& candidate) { return candidate.name == table; });
+    if (!table.isEmpty() && found != tables.end())
+        for (const DatabaseColumn& column : found->columns)
+            items.append({column.name, column.name, {}, {}});
+    menu->setItems(items, u"—"_qs);
+    menu->setSelection(selection);
+}
+
+QWidget* PaperBlockCard::columnsEditor()
+{
+    auto* editor = new QWidget(m_editor);
+    auto* stack = new QVBoxLayout(editor);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    auto* rows = new QWidget(editor);
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(4);
+    stack->addWidget(rows);
+    stack->addWidget(new ChromeButton(u"Another column"_qs, u"plus"_qs, false, [this] {
+        PaperColumn added;
+        added.width = 0.2;
+        m_block->columns.append(added);
+        changed();
+    }), 0, Qt::AlignLeft);
+
+    struct ColumnRowViews
+    {
+        QWidget* row;
+        InspectorTextField* heading;
+        InspectorMenu* column;
+        InspectorToggle* trailing;
+    };
+    auto views = std::make_shared<QList<ColumnRowViews>>();
+    // An edit addresses its row's position; a position the list no longer has is left alone.
+    const auto write = [this](qsizetype index, const std::function<void(PaperColumn&)>& change) {
+        if (index >= m_block->columns.size()) return;
+        change(m_block->columns[index]);
+        changed();
+    };
+    m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
+        while (views->size() < m_block->columns.size()) {
+            const qsizetype index = views->size();
+            auto* row = new QWidget(rows);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(6);
+            auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
+            heading->setFixedWidth(110);
+            connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
+                write(index, [&](PaperColumn& column) { column.heading = text; });
+            });
+            auto* column = new InspectorMenu(
+                {}, u"—"_qs,
+                [write, index](const QString& key) { write(index, [&](PaperColumn& entry) { entry.column = key; }); },
+                row);
+            m_menus.append(column);
+            auto* trailing = new InspectorToggle(
+                u"right"_qs,
+                [write, index](bool on) { write(index, [&](PaperColumn& entry) { entry.isTrailing = on; }); }, row);
+            auto* remove = new QToolButton(row);
+            remove->setText(Symbol::glyph(u"minus.circle"_qs));
+            remove->setProperty("systemImage", u"minus.circle"_qs);
+            remove->setAutoRaise(true);
+            connect(remove, &QToolButton::clicked, this, [this, index] {
+                if (index >= m_block->columns.size()) return;
+                m_block->columns.removeAt(index);
+                changed();
+            });
+            line->addWidget(heading);
+            line->addWidget(column);
+            line->addWidget(trailing);
+            line->addWidget(remove);
+            line->addStretch(1);
+            rowsLayout->addWidget(row);
+            views->append({row, heading, column, trailing});
+        }
+        while (views->size() > m_block->columns.size()) {
+            const ColumnRowViews gone = views->takeLast();
+            m_menus.removeOne(gone.column);
+            gone.row->hide();
+            gone.row->deleteLater();
+        }
+        const QString source = enclosingTable(m_paper->blocks, m_block->id).value_or(m_paper->tableName);
+        for (qsizetype i = 0; i < views->size(); ++i) {
+            const PaperColumn& entry = m_block->columns[i];
+            (*views)[i].heading->setText(entry.heading);
+            fillColumnMenu((*views)[i].column, source, u"—"_qs, entry.column);
+            (*views)[i].trailing->setOn(entry.isTrailing);
+        }
+    });
+    return editor;
+}
+
+QWidget* PaperBlockCard::whereLine()
+{
+    auto* filter = columnPicker([this]() -> QString& { return m_block->keyColumn; },
+                                [this] { return m_block->table; }, u"every row"_qs);
+    auto* is = paperWord(u"is"_qs);
+    auto* value = runsField(u"value"_qs, [this]() -> QList<PaperRun>& { return m_block->keyValue; });
+    auto* row = new QWidget(m_editor);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* part : {static_cast<QWidget*>(filter), static_cast<QWidget*>(is)}) {
+        part->setParent(row);
+        layout->addWidget(part, 0, Qt::AlignVCenter);
+    }
+    value->setParent(row);
+    layout->addWidget(value, 1, Qt::AlignVCenter);
+    // The value stays stored while every row is chosen, and comes back with a column.
+    m_editorRefreshers.append([this, is, value](const QList<PaperChipGroup>&) {
+        const bool filtered = !m_block->keyColumn.isEmpty();
+        is->setVisible(filtered);
+        value->setVisible(filtered);
+    });
+    return row;
+}
+
+std::optional<QString> PaperBlockCard::enclosingTable(const QList<PaperBlockPtr>& blocks, const QUuid& id)
+{
+    for (const PaperBlockPtr& block : blocks) {
+        if (block->kind == PaperBlockKind::repeatRows &&
+            std::any_of(block->children.begin(), block->children.end(),
+                        [&](const PaperBlockPtr& child) { return child->id == id; }))
+            return block->table;
+        if (auto found = enclosingTable(block->children, id)) return found;
+    }
+    return std::nullopt;
+}
+
+QList<InspectorToggle*> PaperBlockCard::toggles() const
+{
+    return m_editor->findChildren<InspectorToggle*>();
+}
+
 void PaperBlockCard::buildEditor()
 {
     PaperBlock& block = *m_block;
@@ -177,22 +379,68 @@ void PaperBlockCard::buildEditor()
         m_editorLayout->addWidget(paperCaptioned(QString(), add, m_editor));
         break;
     }
-    case PaperBlockKind::repeatRows:
-        textField(u"Table"_qs, [this]() -> QString& { return m_block->table; });
-        textField(u"Where"_qs, [this]() -> QString& { return m_block->keyColumn; });
+    case PaperBlockKind::repeatRows: {
         m_editorLayout->addWidget(paperCaptioned(
-            u"is"_qs, runsField(QString(), [this]() -> QList<PaperRun>& { return m_block->keyValue; }),
+            u"Rows of"_qs, tablePicker([this]() -> QString& { return m_block->table; }), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* explanation = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, m_editor);
+        explanation->setWordWrap(true);
+        m_editorRefreshers.append([this, explanation](const QList<PaperChipGroup>&) {
+            explanation->setText(m_block->drawsAsTable()
+                                     ? u"One table row inside, so it draws as a table with headings and a carry-over."_qs
+                                     : u"Whatever is inside is repeated once for every row."_qs);
+        });
+        m_editorLayout->addWidget(explanation);
+        break;
+    }
+    case PaperBlockKind::sum: {
+        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        QList<InspectorMenu::Item> tallies;
+        for (PaperTally tally : allCases<PaperTally>())
+            tallies.append({rawText(tally), PaperEditorTexts::tallyTitle(tally), {}, {}});
+        auto* tally = new InspectorMenu(
+            tallies, u"—"_qs,
+            [this](const QString& key) {
+                if (const auto picked = enumFromRaw<PaperTally>(key)) m_block->tally = *picked;
+                changed();
+            },
+            m_editor);
+        m_menus.append(tally);
+        m_editorRefreshers.append(
+            [this, tally](const QList<PaperChipGroup>&) { tally->setSelection(rawText(m_block->tally)); });
+        const auto table = [this] { return m_block->table; };
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Of"_qs,
+            paperControlRow({tally, columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
+                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
             m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* loud = new InspectorToggle(u"Loud"_qs, [this](bool on) {
+            m_block->isEmphasised = on;
+            changed();
+        }, m_editor);
+        m_editorRefreshers.append([this, loud](const QList<PaperChipGroup>&) { loud->setOn(m_block->isEmphasised); });
+        m_editorLayout->addWidget(loud, 0, Qt::AlignLeft);
         break;
-    case PaperBlockKind::sum:
+    }
+    case PaperBlockKind::tax: {
         textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        textField(u"Column"_qs, [this]() -> QString& { return m_block->column; });
+        const auto table = [this] { return m_block->table; };
+        m_editorLayout->addWidget(paperCaptioned(
+            u"Net from"_qs,
+            paperControlRow({columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
+                             paperWord(u"at"_qs),
+                             columnPicker([this]() -> QString& { return m_block->rateColumn; }, table, u"—"_qs),
+                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
+            m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
+        auto* note = Theme::label(
+            u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs,
+            Theme::Font::note, Theme::Colour::inkTertiary, m_editor);
+        note->setWordWrap(true);
+        m_editorLayout->addWidget(note);
         break;
-    case PaperBlockKind::tax:
-        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        textField(u"Net"_qs, [this]() -> QString& { return m_block->column; });
-        textField(u"Rate"_qs, [this]() -> QString& { return m_block->rateColumn; });
-        break;
+    }
     case PaperBlockKind::image:
         textField(u"Name"_qs, [this]() -> QString& { return m_block->imageName; });
         break;
@@ -214,11 +462,11 @@ void PaperBlockCard::buildEditor()
         break;
     }
     case PaperBlockKind::tableRow:
+        m_editorLayout->addWidget(columnsEditor());
+        break;
     case PaperBlockKind::pageBreak:
-        m_editorLayout->addWidget(Theme::label(block.kind == PaperBlockKind::pageBreak
-                                                   ? u"The next block starts on a new page."_qs
-                                                   : u"The columns come from the table."_qs,
-                                               Theme::Font::note, Theme::Colour::inkTertiary, m_editor));
+        m_editorLayout->addWidget(Theme::label(u"The next block starts on a new page."_qs, Theme::Font::note,
+                                               Theme::Colour::inkTertiary, m_editor));
         break;
     }
 }

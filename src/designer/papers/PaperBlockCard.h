@@ -19,6 +19,8 @@ class QVBoxLayout;
 namespace kv {
 
 class ChromeButton;
+class InspectorMenu;
+class InspectorToggle;
 class ProjectStore;
 
 // The one selected block of an editor, shared by all its cards.
@@ -53,6 +55,13 @@ public:
     QList<PaperBlockCard*> childCards() const { return m_children; }
     // The runs fields of the editor, in the order they stand.
     QList<PaperRunsField*> runsFields() const;
+    // The menus of the editor (tables, columns, tallies), in the order they were made.
+    QList<InspectorMenu*> menus() const { return m_menus; }
+    QList<InspectorToggle*> toggles() const;
+
+    // The table of the repetition that holds the block `id` among its own children, innermost
+    // first; nothing for a block at the top of the sheet.
+    static std::optional<QString> enclosingTable(const QList<PaperBlockPtr>& blocks, const QUuid& id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +72,17 @@ private:
     void buildEditor();
     void refreshEditor(const QList<PaperChipGroup>& chips);
     PaperRunsField* runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field);
+    // A menu of the project's tables; a name no table bears shows as "—" and stays stored.
+    InspectorMenu* tablePicker(std::function<QString&()> field);
+    // A menu of the columns of the table `table` names, `emptyTitle` for no column.
+    InspectorMenu* columnPicker(std::function<QString&()> field, std::function<QString()> table,
+                                const QString& emptyTitle);
+    void fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
+                        const QString& selection) const;
+    // One row per column of a table row (heading, source column, alignment) and a button that adds one.
+    QWidget* columnsEditor();
+    // The filter column, and while one is chosen "is" and the value it must hold.
+    QWidget* whereLine();
     void changed();
 
     ProjectStore& m_store;
@@ -78,6 +98,7 @@ private:
     QWidget* m_editor = nullptr;
     QVBoxLayout* m_editorLayout = nullptr;
     QList<std::function<void(const QList<PaperChipGroup>&)>> m_editorRefreshers;
+    QList<InspectorMenu*> m_menus;
     QWidget* m_childBox = nullptr;
     QVBoxLayout* m_childLayout = nullptr;
     QList<PaperBlockCard*> m_children;

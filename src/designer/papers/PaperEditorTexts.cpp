@@ -43,9 +43,7 @@ QString plainText(const QList<PaperRun>& runs)
     return text;
 }
 
-namespace {
-
-QString tallyWord(PaperTally tally)
+QString tallyTitle(PaperTally tally)
 {
     switch (tally) {
     case PaperTally::total:
@@ -61,8 +59,6 @@ QString tallyWord(PaperTally tally)
     }
     return {};
 }
-
-} // namespace
 
 QString summary(const PaperBlock& block)
 {
@@ -89,7 +85,7 @@ QString summary(const PaperBlock& block)
         return headings.join(dot);
     }
     case PaperBlockKind::sum:
-        return block.label + dot + tallyWord(block.tally) + u" of "_qs + block.column;
+        return block.label + dot + tallyTitle(block.tally) + u" of "_qs + block.column;
     case PaperBlockKind::tax:
         return block.column + u" at "_qs + block.rateColumn;
     case PaperBlockKind::image:

@@ -19,6 +19,8 @@ QList<PaperChipGroup> chipGroups(const KelvasterProject& project, const Kelvaste
 QString plainText(const QList<PaperRun>& runs);
 QString summary(const PaperBlock& block);
 QString symbolOf(PaperBlockKind kind);
+// "Total", "How many", "Average", "Smallest", "Largest".
+QString tallyTitle(PaperTally tally);
 QString lookTitle(PaperLook look);
 QString lookExplanation(PaperLook look);
 QString sheetSecondLine(const KelvasterPaper& paper);
