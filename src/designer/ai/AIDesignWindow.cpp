@@ -34,30 +34,6 @@ namespace kv {
 
 namespace {
 
-// A column filled with a colour, with rounded corners when asked.
-class DesignFill final : public QWidget
-{
-public:
-    DesignFill(std::function<QColor(const QWidget*)> colour, double radius, QWidget* parent)
-        : QWidget(parent), m_colour(std::move(colour)), m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_colour(this));
-        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    std::function<QColor(const QWidget*)> m_colour;
-    double m_radius;
-};
-
 // An answer offered to a question: a capsule that is chosen or not.
 class OptionChip final : public QAbstractButton
 {
@@ -149,18 +125,6 @@ QLabel* linkLabel(const QString& text, std::function<void()> action, QWidget* pa
     return label;
 }
 
-void clearDesignColumn(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout()) clearDesignColumn(inner);
-        delete item;
-    }
-}
-
 } // namespace
 
 AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& settings, ProjectSessions& sessions,
@@ -177,7 +141,7 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* left = new DesignFill(&DesignLook::card, 0, this);
+    auto* left = new DesignLook::Fill(&DesignLook::card, 0, this);
     left->setObjectName(u"conversation"_qs);
     left->setFixedWidth(380);
     auto* leftColumn = new QVBoxLayout(left);
@@ -209,7 +173,7 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
     m_questionsLayout->setContentsMargins(0, 0, 0, 0);
     m_questionsLayout->setSpacing(8);
     m_changeBlock = makeChangeBlock();
-    m_failure = new DesignFill([](const QWidget*) { return DesignLook::withAlpha(DesignLook::orange(), 0.08); }, 8, content);
+    m_failure = new DesignLook::Fill([](const QWidget*) { return DesignLook::withAlpha(DesignLook::orange(), 0.08); }, 8, content);
     m_failure->setObjectName(u"failure"_qs);
     m_failureLayout = new QVBoxLayout(m_failure);
     m_failureLayout->setContentsMargins(10, 10, 10, 10);
@@ -421,11 +385,11 @@ QWidget* AIDesignWindow::makeFooter()
 
 void AIDesignWindow::rebuildRounds()
 {
-    clearDesignColumn(m_roundsLayout);
+    DesignLook::clearLayout(m_roundsLayout);
     m_workingLine = nullptr;
     m_workingPhrase = nullptr;
     for (const AIDesignSession::Round& round : m_session.rounds()) {
-        auto* bubble = new DesignFill(&DesignLook::ground, 8, m_rounds);
+        auto* bubble = new DesignLook::Fill(&DesignLook::ground, 8, m_rounds);
         bubble->setObjectName(u"round"_qs);
         auto* column = new QVBoxLayout(bubble);
         column->setContentsMargins(10, 10, 10, 10);
@@ -472,7 +436,7 @@ void AIDesignWindow::rebuildRounds()
 
 void AIDesignWindow::rebuildQuestions()
 {
-    clearDesignColumn(m_questionsLayout);
+    DesignLook::clearLayout(m_questionsLayout);
     const auto& plan = m_session.plan();
     if (!plan || plan->questions.isEmpty()) return;
     auto* list = new QWidget(m_questions);
@@ -482,7 +446,7 @@ void AIDesignWindow::rebuildQuestions()
     listColumn->setSpacing(8);
     const auto& answers = m_session.answers();
     for (const auto& question : plan->questions) {
-        auto* card = new DesignFill(&DesignLook::ground, 8, list);
+        auto* card = new DesignLook::Fill(&DesignLook::ground, 8, list);
         card->setObjectName(question.question);
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(10, 10, 10, 10);
@@ -548,7 +512,7 @@ void AIDesignWindow::rebuildQuestions()
 
 void AIDesignWindow::rebuildFailure()
 {
-    clearDesignColumn(m_failureLayout);
+    DesignLook::clearLayout(m_failureLayout);
     const auto& failure = m_session.failure();
     if (!failure) return;
     m_failureLayout->addWidget(DesignLook::wrapping(*failure, DesignLook::font(11), DesignLook::orange(), m_failure));

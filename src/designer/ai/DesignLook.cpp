@@ -3,8 +3,31 @@
 #include "designer/Symbol.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 
 namespace kv::DesignLook {
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+void Fill::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_colour(this));
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
 
 void fill(QWidget* widget, const QColor& colour)
 {

@@ -6,9 +6,12 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QWidget>
+
+#include <functional>
 
 class QLabel;
-class QWidget;
+class QLayout;
 
 namespace kv::DesignLook {
 
@@ -48,6 +51,27 @@ inline QColor withAlpha(QColor colour, double alpha)
     colour.setAlphaF(float(colour.alphaF() * alpha));
     return colour;
 }
+
+// Empties a layout whose parts are made anew: its widgets are hidden at once and go once the
+// event that asked for the change is over (a button may be removing itself).
+void clearLayout(QLayout* layout);
+
+// A part filled with a colour of the window, with rounded corners when asked.
+class Fill final : public QWidget
+{
+public:
+    Fill(std::function<QColor(const QWidget*)> colour, double radius, QWidget* parent)
+        : QWidget(parent), m_colour(std::move(colour)), m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<QColor(const QWidget*)> m_colour;
+    double m_radius;
+};
 
 // Fills the widget's background with the colour.
 void fill(QWidget* widget, const QColor& colour);

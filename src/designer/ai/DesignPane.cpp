@@ -15,18 +15,6 @@
 
 namespace kv {
 
-namespace {
-
-class DesignBanner final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), DesignLook::card(this)); }
-};
-
-} // namespace
 
 DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent)
     : QWidget(parent), m_session(session), m_hasKey(settings.hasAPIKey())
@@ -35,7 +23,7 @@ DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_banner = new DesignBanner(this);
+    m_banner = new DesignLook::Fill(&DesignLook::card, 0, this);
     m_banner->setObjectName(u"writingBanner"_qs);
     auto* bannerColumn = new QVBoxLayout(m_banner);
     bannerColumn->setContentsMargins(20, 12, 20, 12);

@@ -142,15 +142,6 @@ QLabel* designHeading(const QString& word, const QColor& colour, QWidget* parent
 
 namespace {
 
-void clearDesignLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        if (QLayout* inner = item->layout()) clearDesignLayout(inner);
-        delete item;
-    }
-}
-
 QWidget* chipRow(const QList<QWidget*>& chips, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -203,7 +194,7 @@ void WritingPreview::display(const AIDesigner::Glimpse& glimpse)
     const auto shown = std::make_tuple(glimpse.characters == 0, glimpse.tables, glimpse.tableCount, glimpse.screens);
     if (m_shown == shown) return;
     m_shown = shown;
-    clearDesignLayout(m_layout);
+    DesignLook::clearLayout(m_layout);
     if (glimpse.characters == 0) {
         m_layout->addSpacing(12);
         m_layout->addWidget(DesignLook::line(u"Waiting for the first screen\u2026"_qs, DesignLook::font(18, QFont::DemiBold),
@@ -238,7 +229,7 @@ PlanView::PlanView(QWidget* parent) : QWidget(parent)
 
 void PlanView::display(const AIDesignSession& session)
 {
-    clearDesignLayout(m_layout);
+    DesignLook::clearLayout(m_layout);
     if (!session.plan()) return;
     const AIDesigner::Plan& plan = *session.plan();
 
