@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -301,6 +303,104 @@ QWidget* PaperBlockCard::whereLine()
     return row;
 }
 
+QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, std::function<double&()> field,
+                                   std::function<QString(double)> readout, QSlider** slider, QLabel** shown)
+{
+    // Whole slider steps stand for fine values: the person drags a continuous share.
+    constexpr int steps = 6000;
+    const auto valueAt = [minimum, maximum](int position) {
+        if (position <= 0) return minimum;
+        if (position >= steps) return maximum;
+        return minimum + (maximum - minimum) * double(position) / steps;
+    };
+    const auto positionOf = [minimum, maximum](double value) {
+        if (!std::isfinite(value)) return 0;
+        return int(std::lround(std::clamp((value - minimum) / (maximum - minimum), 0.0, 1.0) * steps));
+    };
+    auto* row = new QWidget(m_editor);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* track = new QSlider(Qt::Horizontal, row);
+    track->setRange(0, steps);
+    track->setFixedWidth(150);
+    auto* readoutLabel = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, row);
+    layout->addWidget(track);
+    layout->addWidget(readoutLabel);
+    layout->addStretch(1);
+    connect(track, &QSlider::valueChanged, this, [this, field, valueAt](int position) {
+        field() = valueAt(position);
+        changed();
+    });
+    // The end of a drag marks the change once more; its start does nothing.
+    connect(track, &QSlider::sliderReleased, this, [this] { changed(); });
+    m_editorRefreshers.append([track, readoutLabel, field, readout, positionOf](const QList<PaperChipGroup>&) {
+        const QSignalBlocker quiet(track);
+        // A drag keeps its own position; the stored value is where the drag put it.
+        if (!track->isSliderDown()) track->setValue(positionOf(field()));
+        readoutLabel->setText(readout(field()));
+    });
+    *slider = track;
+    *shown = readoutLabel;
+    return row;
+}
+
+void PaperBlockCard::buildPictureEditor()
+{
+    QList<InspectorMenu::Item> sources;
+    for (PaperImageSource source : allCases<PaperImageSource>())
+        sources.append({rawText(source), rawText(source), {}, {}});
+    m_sourceMenu = new InspectorMenu(
+        sources, u"—"_qs,
+        [this](const QString& key) {
+            if (const auto picked = enumFromRaw<PaperImageSource>(key)) m_block->source = *picked;
+            changed();
+        },
+        m_editor);
+    m_menus.append(m_sourceMenu);
+    m_editorLayout->addWidget(paperCaptioned(u"From"_qs, paperControlRow({m_sourceMenu}), m_editor));
+
+    m_pictureName = new InspectorTextField(QString(), false);
+    m_pictureName->setMaximumWidth(240);
+    connect(m_pictureName, &InspectorTextField::textEdited, this, [this](const QString& text) {
+        m_block->imageName = text;
+        changed();
+    });
+    QWidget* nameRow = paperCaptioned(QString(), m_pictureName, m_editor);
+    m_pictureCaption = nameRow->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    m_editorLayout->addWidget(nameRow);
+
+    m_editorLayout->addWidget(paperCaptioned(
+        u"Width"_qs,
+        sliderRow(0.05, 1.0, [this]() -> double& { return m_block->imageWidth; }, &PaperEditorTexts::widthReadout,
+                  &m_widthSlider, &m_widthReadout),
+        m_editor));
+
+    m_editorRefreshers.append([this](const QList<PaperChipGroup>&) {
+        m_sourceMenu->setSelection(rawText(m_block->source));
+        // The name keeps its text when the source changes; only its caption and prompt follow.
+        const QString word = PaperEditorTexts::pictureNameWord(m_block->source);
+        m_pictureCaption->setText(word);
+        m_pictureName->edit()->setPlaceholderText(word);
+        m_pictureName->setText(m_block->imageName);
+    });
+}
+
+void PaperBlockCard::buildSpacerEditor()
+{
+    m_editorLayout->addWidget(paperCaptioned(
+        u"Height"_qs,
+        sliderRow(0, 60, [this]() -> double& { return m_block->height; }, &PaperEditorTexts::heightReadout,
+                  &m_heightSlider, &m_heightReadout),
+        m_editor));
+    auto* rule = new InspectorToggle(u"A line across"_qs, [this](bool on) {
+        m_block->hasRule = on;
+        changed();
+    }, m_editor);
+    m_editorRefreshers.append([this, rule](const QList<PaperChipGroup>&) { rule->setOn(m_block->hasRule); });
+    m_editorLayout->addWidget(rule, 0, Qt::AlignLeft);
+}
+
 std::optional<QString> PaperBlockCard::enclosingTable(const QList<PaperBlockPtr>& blocks, const QUuid& id)
 {
     for (const PaperBlockPtr& block : blocks) {
@@ -442,25 +542,11 @@ void PaperBlockCard::buildEditor()
         break;
     }
     case PaperBlockKind::image:
-        textField(u"Name"_qs, [this]() -> QString& { return m_block->imageName; });
+        buildPictureEditor();
         break;
-    case PaperBlockKind::spacer: {
-        auto* height = new InspectorNumberField([this](double value) {
-            m_block->height = value;
-            changed();
-        });
-        auto* rule = new InspectorToggle(u"With a line"_qs, [this](bool on) {
-            m_block->hasRule = on;
-            changed();
-        });
-        m_editorRefreshers.append([this, height, rule](const QList<PaperChipGroup>&) {
-            height->setValue(m_block->height);
-            rule->setOn(m_block->hasRule);
-        });
-        m_editorLayout->addWidget(paperCaptioned(u"Height"_qs, height, m_editor));
-        m_editorLayout->addWidget(paperCaptioned(QString(), rule, m_editor));
+    case PaperBlockKind::spacer:
+        buildSpacerEditor();
         break;
-    }
     case PaperBlockKind::tableRow:
         m_editorLayout->addWidget(columnsEditor());
         break;

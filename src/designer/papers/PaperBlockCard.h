@@ -14,12 +14,14 @@
 #include <optional>
 
 class QLabel;
+class QSlider;
 class QVBoxLayout;
 
 namespace kv {
 
 class ChromeButton;
 class InspectorMenu;
+class InspectorTextField;
 class InspectorToggle;
 class ProjectStore;
 
@@ -58,6 +60,15 @@ public:
     // The menus of the editor (tables, columns, tallies), in the order they were made.
     QList<InspectorMenu*> menus() const { return m_menus; }
     QList<InspectorToggle*> toggles() const;
+    // The picture's editor: where it comes from, its name row and its width; none for other kinds.
+    InspectorMenu* sourceMenu() const { return m_sourceMenu; }
+    QLabel* pictureNameCaption() const { return m_pictureCaption; }
+    InspectorTextField* pictureNameField() const { return m_pictureName; }
+    QSlider* widthSlider() const { return m_widthSlider; }
+    QLabel* widthReadout() const { return m_widthReadout; }
+    // The spacer's height; none for other kinds.
+    QSlider* heightSlider() const { return m_heightSlider; }
+    QLabel* heightReadout() const { return m_heightReadout; }
 
     // The table of the repetition that holds the block `id` among its own children, innermost
     // first; nothing for a block at the top of the sheet.
@@ -83,6 +94,11 @@ private:
     QWidget* columnsEditor();
     // The filter column, and while one is chosen "is" and the value it must hold.
     QWidget* whereLine();
+    void buildPictureEditor();
+    void buildSpacerEditor();
+    // A 150-point slider over the number `field` from `minimum` to `maximum` with its read-out.
+    QWidget* sliderRow(double minimum, double maximum, std::function<double&()> field,
+                       std::function<QString(double)> readout, QSlider** slider, QLabel** shown);
     void changed();
 
     ProjectStore& m_store;
@@ -99,6 +115,13 @@ private:
     QVBoxLayout* m_editorLayout = nullptr;
     QList<std::function<void(const QList<PaperChipGroup>&)>> m_editorRefreshers;
     QList<InspectorMenu*> m_menus;
+    InspectorMenu* m_sourceMenu = nullptr;
+    QLabel* m_pictureCaption = nullptr;
+    InspectorTextField* m_pictureName = nullptr;
+    QSlider* m_widthSlider = nullptr;
+    QLabel* m_widthReadout = nullptr;
+    QSlider* m_heightSlider = nullptr;
+    QLabel* m_heightReadout = nullptr;
     QWidget* m_childBox = nullptr;
     QVBoxLayout* m_childLayout = nullptr;
     QList<PaperBlockCard*> m_children;

@@ -92,8 +92,7 @@ QString summary(const PaperBlock& block)
         return rawText(block.source) + (block.imageName.isEmpty() ? QString() : dot + block.imageName);
     case PaperBlockKind::spacer: {
         if (block.hasRule) return u"with a line"_qs;
-        const double height = std::isfinite(block.height) ? std::clamp(block.height, -1e15, 1e15) : 0;
-        return QString::number(qint64(std::trunc(height))) + u" pt"_qs;
+        return heightReadout(block.height);
     }
     case PaperBlockKind::pageBreak:
         return {};
@@ -177,6 +176,40 @@ QString printedBy(const ProjectStore& store, const KelvasterPaper& paper)
         if (step->paperName && *step->paperName == paper.name) ++count;
     if (count == 0) return u"Nothing prints this yet. Add a Make a PDF step to a button and pick it there."_qs;
     return u"Printed by "_qs + QString::number(count) + (count == 1 ? u" step."_qs : u" steps."_qs);
+}
+
+QString pictureNameWord(PaperImageSource source)
+{
+    switch (source) {
+    case PaperImageSource::file: return u"File"_qs;
+    case PaperImageSource::symbol: return u"Symbol"_qs;
+    case PaperImageSource::cell: return u"Column"_qs;
+    case PaperImageSource::qr:
+    case PaperImageSource::barcode: return u"Content"_qs;
+    }
+    return u"File"_qs;
+}
+
+namespace {
+
+// The whole part of a number, the fraction dropped; a value that is no finite number reads 0. A
+// hair is added first so that 0.29 × 100, which binary fractions make 28.999…, reads 29.
+qint64 paperWholePart(double value)
+{
+    const double shown = std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0.0;
+    return qint64(std::trunc(shown + (shown < 0 ? -1e-9 : 1e-9)));
+}
+
+} // namespace
+
+QString widthReadout(double share)
+{
+    return QString::number(paperWholePart(share * 100)) + u" %"_qs;
+}
+
+QString heightReadout(double points)
+{
+    return QString::number(paperWholePart(points)) + u" pt"_qs;
 }
 
 } // namespace kv::PaperEditorTexts

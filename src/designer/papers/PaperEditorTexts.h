@@ -25,6 +25,12 @@ QString lookTitle(PaperLook look);
 QString lookExplanation(PaperLook look);
 QString sheetSecondLine(const KelvasterPaper& paper);
 QString printedBy(const ProjectStore& store, const KelvasterPaper& paper);
+// The word a picture's name row is captioned with: "File", "Symbol", "Column", "Content".
+QString pictureNameWord(PaperImageSource source);
+// A share of the width as whole per cent, the fraction dropped: 0.333 reads "33 %".
+QString widthReadout(double share);
+// A height in whole points, the fraction dropped: 12.7 reads "12 pt".
+QString heightReadout(double points);
 
 } // namespace PaperEditorTexts
 
