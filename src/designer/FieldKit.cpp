@@ -275,7 +275,8 @@ QSize InspectorToggle::sizeHint() const
 {
     int width = 15;
     if (!text().isEmpty())
-        width += 6 + QFontMetrics(Theme::font(Theme::Font::body)).horizontalAdvance(text());
+        // Whole pixels rounded up: a caption a fraction wider than its rounded width would be elided.
+        width += 6 + int(std::ceil(QFontMetricsF(Theme::font(Theme::Font::body)).horizontalAdvance(text())));
     return {width, std::max(18, QFontMetrics(Theme::font(Theme::Font::body)).height())};
 }
 

@@ -80,6 +80,19 @@ QString glyph(const QString& name)
         {u"chart.bar"_qs, u"▥"_qs},
         {u"slider.horizontal.3"_qs, u"☷"_qs},
         {u"square"_qs, u"□"_qs},
+        // The paper editor's blocks and bands.
+        {u"rectangle.topthird.inset.filled"_qs, u"▀"_qs},
+        {u"rectangle.bottomthird.inset.filled"_qs, u"▄"_qs},
+        {u"chevron.up"_qs, u"⌃"_qs},
+        {u"envelope"_qs, u"✉"_qs},
+        {u"textformat.size.larger"_qs, u"A"_qs},
+        {u"text.append"_qs, u"⇥"_qs},
+        {u"repeat"_qs, u"↻"_qs},
+        {u"sum"_qs, u"Σ"_qs},
+        {u"percent"_qs, u"%"_qs},
+        {u"arrow.up.and.down"_qs, u"↕"_qs},
+        {u"plus.circle.fill"_qs, u"⊕"_qs},
+        {u"minus.circle"_qs, u"⊖"_qs},
     };
     return glyphs.value(name, u"•"_qs);
 }

@@ -364,9 +364,19 @@ void PaperBlockCard::buildPictureEditor()
     m_pictureName->setMaximumWidth(240);
     connect(m_pictureName, &InspectorTextField::textEdited, this, [this](const QString& text) {
         m_block->imageName = text;
+        // A code encodes the block's text: the content typed here is what the code must carry.
+        if (m_block->source == PaperImageSource::qr || m_block->source == PaperImageSource::barcode)
+            m_block->text = text.isEmpty() ? QList<PaperRun>() : QList<PaperRun>{PaperRun{false, text}};
         changed();
     });
-    QWidget* nameRow = paperCaptioned(QString(), m_pictureName, m_editor);
+    // The field grows to its widest and no further; the rest of the line stays empty.
+    auto* nameBox = new QWidget(m_editor);
+    auto* nameLine = new QHBoxLayout(nameBox);
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    m_pictureName->setParent(nameBox);
+    nameLine->addWidget(m_pictureName, 1);
+    nameLine->addStretch(0);
+    QWidget* nameRow = paperCaptioned(QString(), nameBox, m_editor);
     m_pictureCaption = nameRow->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     m_editorLayout->addWidget(nameRow);
 

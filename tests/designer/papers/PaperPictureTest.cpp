@@ -239,3 +239,41 @@ TEST(PaperPicture, APictureWhoseFileIsGoneIsPrintedAsAFrameWithItsName)
     QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
     EXPECT_TRUE(f.editor->pdfDocument()->getAllText(0).text().contains(u"Photo"_qs));
 }
+
+TEST(PaperPicture, ACodesContentIsWhatTheCodeCarries)
+{
+    PictureFixture f(PaperBlockKind::image);
+    const auto pieceKinds = [&] {
+        const PaperPainter::Style style = PaperPainter::style(*f.sheet);
+        QList<qsizetype> kinds;
+        const PaperPainter::Run run = PaperPainter::layoutRun(*f.sheet, style, {}, PaperSource{});
+        for (const auto& piece : run.first().pieces)
+            if (std::holds_alternative<PaperPainter::Piece::Picture>(piece.value) ||
+                std::holds_alternative<PaperPainter::Piece::Missing>(piece.value))
+                kinds.append(qsizetype(piece.value.index()));
+        return kinds;
+    };
+    constexpr qsizetype picture = 3;
+    constexpr qsizetype missing = 4;
+    QLineEdit* name = f.card()->pictureNameField()->edit();
+    name->setFocus();
+    QTest::keyClicks(name, u"Logo.png"_qs);
+    EXPECT_TRUE(f.block->text.isEmpty()) << "a file's name is no content";
+    EXPECT_EQ(pieceKinds(), QList<qsizetype>{missing});
+
+    f.pickSource(u"qr"_qs);
+    f.later();
+    name->selectAll();
+    QTest::keyClicks(name, u"PAY-17"_qs);
+    EXPECT_EQ(f.block->imageName, u"PAY-17"_qs);
+    EXPECT_EQ(f.block->text, (QList<PaperRun>{PaperRun{false, u"PAY-17"_qs}}));
+    EXPECT_EQ(pieceKinds(), QList<qsizetype>{picture}) << "the code is drawn from what was typed";
+    f.pickSource(u"barcode"_qs);
+    EXPECT_EQ(pieceKinds(), QList<qsizetype>{picture});
+
+    f.later();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_TRUE(f.block->text.isEmpty());
+    EXPECT_EQ(pieceKinds(), QList<qsizetype>{missing});
+}
