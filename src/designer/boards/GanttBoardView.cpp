@@ -274,10 +274,6 @@ void GanttBoardView::updateTask(qint64 index)
 void GanttBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    if (m_doubleClicked) {
-        m_doubleClicked = false;
-        return;
-    }
     m_pressAt = event->position();
     m_dragging = false;
     m_movedFar = false;
@@ -317,7 +313,6 @@ void GanttBoardView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     m_singleClick.stop();
-    m_doubleClicked = true;
     m_pressAt.reset();
     addAt(timelinePoint(event->position()));
 }

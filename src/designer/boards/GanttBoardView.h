@@ -110,7 +110,6 @@ private:
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
     bool m_movedFar = false;
-    bool m_doubleClicked = false;
     QElapsedTimer m_pressTime;
     QTimer m_singleClick;
     QPointF m_clickAt;

@@ -83,7 +83,7 @@ void CanvasBoardView::pinchEnded(double magnification)
 {
     m_zoom = std::clamp(m_zoom * magnification, 1.0, 6.0);
     m_pinching = 1;
-    if (m_zoom == 1) m_pan = QSizeF();
+    if (m_zoom == 1) m_pan = QSizeF(0, 0);
     update();
 }
 
@@ -141,10 +141,6 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
 void CanvasBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    if (m_doubleClicked) {
-        m_doubleClicked = false;
-        return;
-    }
     m_pressAt = event->position();
     m_dragging = false;
     m_movedFar = false;
@@ -191,10 +187,9 @@ void CanvasBoardView::mouseReleaseEvent(QMouseEvent* event)
 void CanvasBoardView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    m_doubleClicked = true;
     m_pressAt.reset();
     m_zoom = 1;
-    m_pan = QSizeF();
+    m_pan = QSizeF(0, 0);
     update();
 }
 
@@ -274,7 +269,7 @@ void CanvasBoardView::dragEnded()
 {
     if (!m_panning.isNull()) {
         m_pan += m_panning;
-        m_panning = QSizeF();
+        m_panning = QSizeF(0, 0);
     }
     const auto moved = m_moving;
     const QList<QPointF> stroke = m_stroke;

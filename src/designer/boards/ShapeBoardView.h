@@ -84,13 +84,12 @@ private:
     QList<QPointF> m_stroke;
     double m_zoom = 1;
     double m_pinching = 1;
-    QSizeF m_pan;
-    QSizeF m_panning;
+    QSizeF m_pan{0, 0};
+    QSizeF m_panning{0, 0};
     // The press under way: where it began, whether it has become a drag, how long it lasts.
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
     bool m_movedFar = false;
-    bool m_doubleClicked = false;
     QElapsedTimer m_pressTime;
 };
 
