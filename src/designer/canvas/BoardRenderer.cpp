@@ -237,7 +237,8 @@ void paintGantt(PhonePainter& p, const std::shared_ptr<KGantt>& gantt, const QRe
     // The Gantt board's own painting: the title column over a timeline scrolled to two days
     // before today.
     const auto layout = GanttGrid::lanes(tasks);
-    const QDateTime today = QDateTime::currentDateTime();
+    const auto* clockStore = p.context().store;
+    const QDateTime today = clockStore ? clockStore->clock()->now().toLocalTime() : QDateTime::currentDateTime();
     const auto axis = GanttGrid::range(tasks, today);
     const double w = GanttGrid::dayWidth(gantt->scale);
     const double titles = 118;
