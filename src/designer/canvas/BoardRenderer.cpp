@@ -10,6 +10,9 @@
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/HexColor.h"
+#include "designer/boards/GanttGrid.h"
+#include "designer/boards/ShapeGeometry.h"
+#include "designer/boards/ShapePainter.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneGeometry.h"
@@ -160,65 +163,51 @@ void paintShapes(PhonePainter& p, const std::shared_ptr<KCanvas>& canvas, const 
                     ground, 12);
         return;
     }
-    p.roundedRect(box, 12, ground);
-    // The board is 1000 × 1000 units, fitted into the control.
-    const double side = canvas->keepsAspect ? std::min(box.width(), box.height()) : 0;
-    const double sx = canvas->keepsAspect ? side / 1000 : box.width() / 1000;
-    const double sy = canvas->keepsAspect ? side / 1000 : box.height() / 1000;
-    const QPointF origin(box.center().x() - 500 * sx, box.center().y() - 500 * sy);
-    const auto map = [&](double x, double y) { return QPointF(origin.x() + x * sx, origin.y() + y * sy); };
     QPainter& painter = p.painter();
     painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, 12, 12);
+    painter.setClipPath(rounded, Qt::IntersectClip);
+    // The shape board's own painting, on its 1000 × 1000 board fitted into the control.
+    const QRectF board = CanvasGeometry::board(box.size(), canvas->keepsAspect).translated(box.topLeft());
+    QPainterPath boardGround;
+    boardGround.addRoundedRect(board, 12, 12);
+    painter.fillPath(boardGround, ground);
+    const auto* store = p.context().store;
+    const CanvasPainter::PictureLookup pictures = [store](const QString& name) -> std::optional<QImage> {
+        if (!store || name.isEmpty()) return std::nullopt;
+        const auto path = store->assetURL(name);
+        if (!path) return std::nullopt;
+        QImage picture(*path);
+        return picture.isNull() ? std::nullopt : std::optional(picture);
+    };
     const auto selected = ControlValues::selectedRow(*canvas, p.context());
-    for (const CanvasShape& shape : shapes) {
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const CanvasShape& shape = shapes[i];
         if (shape.hidden) continue;
         painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
-        const QColor fill = colourOr(shape.fill, Qt::transparent);
-        const QColor stroke = colourOr(shape.stroke, phone::ink());
-        QPen pen(stroke, std::max(0.5, shape.width * sx));
-        const QRectF frame(map(shape.x, shape.y), map(shape.x + shape.w, shape.y + shape.h));
-        switch (shape.kind) {
-        case CanvasShape::Kind::ellipse:
-            painter.setPen(shape.stroke.isEmpty() ? Qt::NoPen : pen);
-            painter.setBrush(fill);
-            painter.drawEllipse(frame);
-            break;
-        case CanvasShape::Kind::line:
-        case CanvasShape::Kind::arrow:
-            painter.setPen(pen);
-            painter.drawLine(map(shape.x, shape.y), map(shape.x2, shape.y2));
-            break;
-        case CanvasShape::Kind::path: {
-            QPolygonF line;
-            for (const QPointF& point : shape.points)
-                line << map(point.x(), point.y());
-            painter.setPen(pen);
-            painter.drawPolyline(line);
-            break;
+        CanvasPainter::drawShape(shape, painter, board, pictures);
+        painter.setOpacity(1);
+        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+        if (selected == i) {
+            QPainterPath ring;
+            ring.addRoundedRect(frame.adjusted(-3, -3, 3, 3), 6, 6);
+            painter.strokePath(ring, QPen(CanvasPainter::accent(), 2));
         }
-        case CanvasShape::Kind::text:
-            p.text(frame, shape.text, PhonePainter::font(std::max(6.0, shape.size * sy)),
-                   colourOr(shape.fill, phone::ink()), Qt::AlignCenter);
-            break;
-        default:
-            painter.setPen(shape.stroke.isEmpty() ? Qt::NoPen : pen);
-            painter.setBrush(shape.kind == CanvasShape::Kind::unknown ? phone::withAlpha(phone::grey(), 0.2)
-                                                                      : fill);
-            painter.drawRoundedRect(frame, shape.radius * sx, shape.radius * sy);
-            break;
-        }
-        painter.setBrush(Qt::NoBrush);
-        if (selected == shape.index) {
-            painter.setOpacity(1);
-            painter.setPen(QPen(phone::tint(), 2));
-            painter.drawRect(shape.boardFrame().isNull()
-                                 ? frame
-                                 : QRectF(map(shape.boardFrame().left(), shape.boardFrame().top()),
-                                          map(shape.boardFrame().right(), shape.boardFrame().bottom())));
-        }
-        if (shape.tappable)
-            p.hit({.rect = frame, .action = Hit::boardRow, .object = canvas, .index = shape.index});
+        if (!shape.badge.isEmpty()) CanvasPainter::drawBadge(shape.badge, frame, painter);
+    }
+    // Taps and drags find their shape by the board's own hit rule; the track is the board.
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const CanvasShape& shape = shapes[i];
+        if (shape.hidden || !shape.tappable) continue;
+        const bool linear = shape.kind == CanvasShape::Kind::line || shape.kind == CanvasShape::Kind::arrow ||
+                            shape.kind == CanvasShape::Kind::path;
+        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board).adjusted(-2, -2, 2, 2);
+        p.hit({.rect = linear ? frame.adjusted(-10, -10, 10, 10) : frame,
+               .action = Hit::boardRow,
+               .object = canvas,
+               .index = i,
+               .track = board});
     }
     painter.restore();
 }
@@ -240,33 +229,54 @@ void paintGantt(PhonePainter& p, const std::shared_ptr<KGantt>& gantt, const QRe
         painter.restore();
         return;
     }
-    std::optional<QDateTime> first, last;
-    for (const auto& task : tasks) {
-        if (task.start && (!first || *task.start < *first)) first = task.start;
-        const auto end = task.end ? task.end : task.start;
-        if (end && (!last || *end > *last)) last = end;
+    if (const auto notice = GanttGrid::nothingToDraw(tasks)) {
+        p.wrappedText(box.adjusted(16, 0, -16, 0), *notice, PhonePainter::font(13), phone::grey(), Qt::AlignCenter);
+        painter.restore();
+        return;
     }
-    const qint64 days = first && last ? std::max<qint64>(first->daysTo(*last) + 1, 1) : 1;
-    const double left = box.left() + 8, width = box.width() - 16;
+    // The Gantt board's own painting: the title column over a timeline scrolled to two days
+    // before today.
+    const auto layout = GanttGrid::lanes(tasks);
+    const auto* clockStore = p.context().store;
+    const QDateTime today = clockStore ? clockStore->clock()->now().toLocalTime() : QDateTime::currentDateTime();
+    const auto axis = GanttGrid::range(tasks, today);
+    const double w = GanttGrid::dayWidth(gantt->scale);
+    const double titles = 118;
+    const double boardWidth = titles + double(axis.days) * w;
+    const double anchor =
+        titles + std::max<qint64>(0, GanttGrid::days(axis.start, GanttGrid::day(GanttGrid::startOfDay(today), -2))) * w;
+    const double scrolled = std::clamp(std::min(1.0, anchor / boardWidth) * (boardWidth - box.width()), 0.0,
+                                       std::max(0.0, boardWidth - box.width()));
     const auto selected = ControlValues::selectedRow(*gantt, p.context());
-    double y = box.top() + 8;
+    painter.fillRect(box, phone::white());
+    painter.save();
+    painter.translate(box.left() + titles - scrolled, box.top());
+    painter.setClipRect(QRectF(scrolled - titles, 0, box.width(), box.height()), Qt::IntersectClip);
+    GanttGrid::drawTimeline(tasks, layout.lanes, axis.start, axis.days,
+                            gantt->showsToday && p.isPreview() ? std::optional(today) : std::nullopt, selected, w,
+                            QSizeF(axis.days * w, std::max(layout.height, box.height())), std::nullopt, painter);
+    painter.restore();
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.setClipRect(QRectF(0, 0, titles, box.height()), Qt::IntersectClip);
+    painter.fillRect(QRectF(0, 0, titles, box.height()), phone::fill());
+    GanttGrid::drawTitles(tasks, layout.lanes, selected, painter, QSizeF(titles, layout.height));
+    painter.restore();
+    // Each bar takes taps and, in preview, drags by whole days: the track is one day wide.
+    const auto outerHitClip = p.narrowHitClip(box.adjusted(titles, 0, 0, 0));
+    const auto tops = GanttGrid::laneTops(layout.lanes);
     for (const auto& task : tasks) {
-        if (y > box.bottom()) break;
-        const qint64 from = first && task.start ? first->daysTo(*task.start) : 0;
-        const qint64 to =
-            first && (task.end || task.start) ? first->daysTo(task.end ? *task.end : *task.start) + 1 : 1;
-        const QRectF bar(left + width * from / days, y, std::max(width * (to - from) / days, 6.0), 22);
-        const QColor colour = task.color.isEmpty() ? colorFromHex(GanttTask::palette().value(0, u"007AFF"_qs))
-                                                   : colourOr(task.color, phone::tint());
-        p.roundedRect(bar, 6, colour);
-        if (selected == task.index) {
-            painter.setPen(QPen(phone::ink(), 1.5));
-            painter.drawRoundedRect(bar, 6, 6);
-        }
-        p.text(bar.adjusted(6, 0, -2, 0), task.title, PhonePainter::font(11, W::medium), phone::white());
-        p.hit({.rect = bar, .action = Hit::boardRow, .object = gantt, .index = task.index});
-        y += 30;
+        const auto bar = GanttGrid::bar(task, tops, axis.start, w);
+        if (!bar) continue;
+        const QRectF inView = bar->translated(box.left() + titles - scrolled, box.top()).adjusted(-6, -6, 6, 6);
+        if (!inView.intersects(box)) continue;
+        p.hit({.rect = inView,
+               .action = Hit::boardRow,
+               .object = gantt,
+               .index = task.index,
+               .track = QRectF(inView.left(), inView.top(), w, 1)});
     }
+    p.setHitClip(outerHitClip);
     painter.restore();
 }
 

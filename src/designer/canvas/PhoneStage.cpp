@@ -2,7 +2,9 @@
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
@@ -13,6 +15,7 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/Theme.h"
+#include "designer/boards/GanttGrid.h"
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/CalendarRenderer.h"
 #include "designer/canvas/ControlValues.h"
@@ -89,6 +92,46 @@ QRectF between(const QRectF& from, const QRectF& to, double share)
     const auto mix = [share](double a, double b) { return a + (b - a) * share; };
     return QRectF(QPointF(mix(from.left(), to.left()), mix(from.top(), to.top())),
                   QPointF(mix(from.right(), to.right()), mix(from.bottom(), to.bottom())));
+}
+
+// A shape or a Gantt bar dragged in preview: the move, in board units or whole days, goes to the
+// runtime, which writes the row's cells and fires rowMoved.
+bool moveBoardRowOnStage(ProjectStore& store, const std::shared_ptr<KScreen>& screen, const CanvasHit& hit,
+                         const QPointF& moved)
+{
+    if (hit.action != Hit::boardRow || hit.track.isNull() || store.mode() != DesignerMode::preview) return false;
+    const CanvasContext context{&store, screen, store.revision()};
+    auto* runtime = context.runtime();
+    if (!runtime) return false;
+    if (const auto canvas = std::dynamic_pointer_cast<KCanvas>(hit.object)) {
+        const auto shapes = runtime->canvasShapes(*canvas);
+        if (hit.index < 0 || hit.index >= shapes.size() || !shapes[hit.index].draggable || hit.track.width() <= 0)
+            return true;
+        const double dx = std::round(moved.x() / hit.track.width() * 1000);
+        const double dy = std::round(moved.y() / hit.track.height() * 1000);
+        if (dx == 0 && dy == 0) return true;
+        const qint64 index = shapes[hit.index].index;
+        startTask(runtime, [canvas, screen, index, dx, dy](PreviewRuntime& r) {
+            return r.moveCanvasShape(canvas, index, screen, dx, dy);
+        });
+        return true;
+    }
+    if (const auto gantt = std::dynamic_pointer_cast<KGantt>(hit.object)) {
+        if (!gantt->isDraggable || hit.track.width() <= 0) return true;
+        const auto tasks = runtime->ganttTasks(*gantt);
+        const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const GanttTask& t) { return t.index == hit.index; });
+        if (task == tasks.end() || task->locked || !task->start) return true;
+        const qint64 shift = qint64(std::round(moved.x() / hit.track.width()));
+        if (shift == 0) return true;
+        const QDateTime start = GanttGrid::day(*task->start, shift);
+        const QDateTime end = GanttGrid::day(task->lastDay().value_or(*task->start), shift);
+        const qint64 index = task->index;
+        startTask(runtime, [gantt, screen, index, start, end](PreviewRuntime& r) {
+            return r.moveGanttTask(gantt, index, start, end, screen);
+        });
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -832,6 +875,12 @@ void PhoneStage::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if ((event->position() - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) return;
+    // A drag that starts on a shape or a bar in preview moves it when it is let go.
+    if (m_store.mode() == DesignerMode::preview && m_pressHit && m_pressHit->action == Hit::boardRow &&
+        !m_pressHit->track.isNull()) {
+        m_dragging = true;
+        return;
+    }
     if (m_store.mode() != DesignerMode::design || !m_shown) return;
     const QPointF glass = toGlass(*m_pressPoint);
     const auto& fields = m_shown->scrollForm->fields;
@@ -857,6 +906,8 @@ void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
                           {&m_store, m_shown, m_store.revision()});
         update();
     }
+    if (dragged && m_pressHit && m_pressPoint)
+        moveBoardRowOnStage(m_store, m_shown, *m_pressHit, event->position() - *m_pressPoint);
     m_pulling = false;
     m_pullList.reset();
     m_pressPoint.reset();

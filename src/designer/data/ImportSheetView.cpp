@@ -1,3 +1,4 @@
+#include "preview/WorkProgress.h"
 #include "designer/data/ImportSheetView.h"
 
 #include "core/values/CellText.h"

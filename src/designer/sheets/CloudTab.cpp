@@ -1,3 +1,4 @@
+#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/CloudTab.h"
 
 #include "designer/FieldKit.h"

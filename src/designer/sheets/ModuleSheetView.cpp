@@ -1,3 +1,4 @@
+#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/ModuleSheetView.h"
 
 #include "core/authoring/Narration.h"

@@ -1,3 +1,4 @@
+#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/OwnerVariablesEditors.h"
 
 #include "designer/ChromeButton.h"

@@ -1,3 +1,4 @@
+#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/PermissionAskView.h"
 
 #include "core/authoring/VerbTexts.h"

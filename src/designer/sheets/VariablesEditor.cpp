@@ -1,3 +1,4 @@
+#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/VariablesEditor.h"
 
 #include "designer/ChromeButton.h"

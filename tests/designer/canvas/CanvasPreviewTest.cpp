@@ -1,6 +1,8 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KChart.h"
+#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
@@ -311,6 +313,55 @@ TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
     EXPECT_EQ(points[1].value, 12);
     EXPECT_EQ(points[2].value, -3.5);
     EXPECT_EQ(points[3].value, 0);
+}
+
+TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)
+{
+    Played p;
+    const auto column = [](const QString& name) {
+        DatabaseColumn made;
+        made.name = name;
+        return made;
+    };
+    DatabaseTable shapes;
+    shapes.name = u"Shapes"_qs;
+    shapes.columns = {column(u"Kind"_qs), column(u"X"_qs), column(u"Y"_qs), column(u"W"_qs),
+                      column(u"H"_qs),    column(u"Fill"_qs), column(u"Draggable"_qs)};
+    shapes.sampleRows = {{u"rect"_qs, u"100"_qs, u"100"_qs, u"300"_qs, u"200"_qs, u"FF9500"_qs, u"yes"_qs}};
+    DatabaseTable plan;
+    plan.name = u"Plan"_qs;
+    plan.columns = {column(u"Title"_qs), column(u"Start"_qs), column(u"End"_qs)};
+    plan.sampleRows = {{u"Build"_qs, u"2026-03-02"_qs, u"2026-03-05"_qs}};
+    p.f.project->schema.tables = {shapes, plan};
+    auto canvas = std::static_pointer_cast<KCanvas>(p.f.add(ObjectKind::canvas));
+    canvas->boundTable = u"Shapes"_qs;
+    auto gantt = std::static_pointer_cast<KGantt>(p.f.add(ObjectKind::gantt));
+    gantt->boundTable = u"Plan"_qs;
+    p.start();
+
+    const auto drag = [&](const CanvasHit& hit, QPointF by) {
+        const QPoint from = hit.rect.center().toPoint();
+        const QPoint to = (hit.rect.center() + by).toPoint();
+        QTest::mousePress(&p.stage(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&p.stage(), (from + to) / 2);
+        QTest::mouseMove(&p.stage(), to);
+        QTest::mouseRelease(&p.stage(), Qt::LeftButton, {}, to);
+    };
+    const auto shapeHit = p.hit(CanvasHit::Action::boardRow, canvas, 0);
+    ASSERT_TRUE(shapeHit);
+    // 100 board units to the right: a tenth of the board's width.
+    drag(*shapeHit, QPointF(shapeHit->track.width() / 10, 0));
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->canvasShapes(*canvas).value(0).x == 200; }));
+    EXPECT_EQ(p.f.runtime->canvasShapes(*canvas).value(0).y, 100);
+
+    const auto barHit = p.hit(CanvasHit::Action::boardRow, gantt, 0);
+    ASSERT_TRUE(barHit);
+    drag(*barHit, QPointF(barHit->track.width() * 2, 0));
+    ASSERT_TRUE(runUntil([&] {
+        const auto tasks = p.f.runtime->ganttTasks(*gantt);
+        return !tasks.isEmpty() && tasks[0].start && tasks[0].start->date() == QDate(2026, 3, 4);
+    }));
+    EXPECT_EQ(p.f.runtime->ganttTasks(*gantt)[0].end->date(), QDate(2026, 3, 7));
 }
 
 } // namespace

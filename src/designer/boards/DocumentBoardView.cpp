@@ -1,0 +1,399 @@
+#include "designer/boards/DocumentBoardView.h"
+
+#include "designer/boards/DocumentPage.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSearchModel>
+#include <QPdfView>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace kv {
+
+// A picture fitted into the board with its aspect ratio kept, zoomed by a pinch (or Ctrl+wheel)
+// about its centre, on a nearly black ground.
+class DocumentPictureView final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QImage picture;
+    double zoom = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, int(0.85 * 255)));
+        if (picture.isNull()) return;
+        QSizeF size = picture.size().scaled(this->size(), Qt::KeepAspectRatio);
+        size *= zoom;
+        QRectF box(QPointF(0, 0), size);
+        box.moveCenter(QRectF(rect()).center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(box, picture);
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        zoom = 1;
+        update();
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
+        zoom = std::clamp(std::pow(1.25, event->angleDelta().y() / 120.0), 1.0, 6.0);
+        update();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::NativeGesture) {
+            auto* gesture = static_cast<QNativeGestureEvent*>(event);
+            if (gesture->gestureType() == Qt::BeginNativeGesture) m_pinch = 1;
+            if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+                // Each pinch starts again from 1.
+                m_pinch *= 1 + gesture->value();
+                zoom = std::clamp(m_pinch, 1.0, 6.0);
+                update();
+            }
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    double m_pinch = 1;
+};
+
+namespace {
+
+QString documentBoardReadText(const QUrl& url)
+{
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+DocumentBoardView::DocumentBoardView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    m_notice = new QLabel(m_stack);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(12);
+    m_notice->setStyleSheet(u"QLabel { background: rgba(142,142,147,31); color: #8A8A8E; font-size: 13px; }"_qs);
+    m_pdf = new QPdfDocument(this);
+    m_pdfView = new QPdfView(m_stack);
+    m_pdfView->setDocument(m_pdf);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_search = new QPdfSearchModel(this);
+    m_search->setDocument(m_pdf);
+    connect(m_search, &QAbstractItemModel::rowsInserted, this, [this] {
+        // The view goes to the first place found.
+        if (m_search->rowCount({}) > 0 && !m_lastQuery.isEmpty()) {
+            const QPdfLink first = m_search->resultAtIndex(0);
+            if (first.isValid() && first.page() + 1 != m_currentPage)
+                m_pdfView->pageNavigator()->jump(first.page(), first.location(), 0);
+        }
+    });
+    connect(m_pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            [this](int page) { readerMovedTo(page); });
+    m_browser = new QTextBrowser(m_stack);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &DocumentBoardView::followLink);
+    m_picture = new DocumentPictureView(m_stack);
+    m_stack->addWidget(m_notice);
+    m_stack->addWidget(m_pdfView);
+    m_stack->addWidget(m_browser);
+    m_stack->addWidget(m_picture);
+    column->addWidget(m_stack, 1);
+
+    m_footer = new QWidget(this);
+    auto* row = new QHBoxLayout(m_footer);
+    row->setContentsMargins(4, 6, 4, 0);
+    row->setSpacing(10);
+    m_findBox = new QWidget(m_footer);
+    auto* findRow = new QHBoxLayout(m_findBox);
+    findRow->setContentsMargins(8, 5, 8, 5);
+    findRow->setSpacing(4);
+    auto* glass = new QLabel(u"⌕"_qs, m_findBox);
+    glass->setStyleSheet(u"color: #8A8A8E;"_qs);
+    m_find = new QLineEdit(m_findBox);
+    m_find->setPlaceholderText(u"Find"_qs);
+    m_find->setFrame(false);
+    m_findBox->setStyleSheet(u"QWidget { background: rgba(142,142,147,31); border-radius: 12px; }"_qs);
+    findRow->addWidget(glass);
+    findRow->addWidget(m_find, 1);
+    connect(m_find, &QLineEdit::textEdited, this, [this] { search(); });
+    connect(m_find, &QLineEdit::returnPressed, this, [this] {
+        if (m_inputs.isLive && m_inputs.onFind) m_inputs.onFind(m_find->text());
+    });
+    m_pageLabel = new QLabel(m_footer);
+    m_pageLabel->setStyleSheet(u"color: #8A8A8E;"_qs);
+    row->addWidget(m_findBox, 1);
+    row->addStretch(0);
+    row->addWidget(m_pageLabel);
+    column->addWidget(m_footer);
+    showNotice(u"No document"_qs);
+    refreshFooter();
+}
+
+DocumentBoardView::~DocumentBoardView()
+{
+    if (!m_convertFolder.isEmpty()) QDir(m_convertFolder).removeRecursively();
+}
+
+void DocumentBoardView::setInputs(Inputs inputs)
+{
+    const QString previousQuery = m_inputs.query;
+    m_inputs = std::move(inputs);
+    if (m_loadedOnce && m_inputs.query != previousQuery) m_find->setText(m_inputs.query);
+    m_find->setEnabled(m_inputs.isLive);
+    m_pdfView->setPageMode(m_inputs.reads ? QPdfView::PageMode::MultiPage : QPdfView::PageMode::SinglePage);
+    if (!m_loadedOnce || m_loadedUrl != m_inputs.url) load();
+    m_loadedOnce = true;
+    if (m_inputs.kind == KDocument::Kind::pdf || m_inputs.kind == KDocument::Kind::office) {
+        goToPage();
+        search();
+    }
+    refreshFooter();
+}
+
+QString DocumentBoardView::searchText() const
+{
+    return m_find->text();
+}
+
+qint64 DocumentBoardView::foundCount() const
+{
+    return m_search->rowCount({});
+}
+
+QString DocumentBoardView::notice() const
+{
+    return m_stack->currentWidget() == m_notice ? m_notice->text() : QString();
+}
+
+QString DocumentBoardView::pageText() const
+{
+    return m_pageLabel->isVisibleTo(this) && m_footer->isVisibleTo(this) ? m_pageLabel->text() : QString();
+}
+
+bool DocumentBoardView::canConvertOffice()
+{
+    return !QStandardPaths::findExecutable(u"soffice"_qs).isEmpty();
+}
+
+void DocumentBoardView::showNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_stack->setCurrentWidget(m_notice);
+}
+
+void DocumentBoardView::reportOpened(qint64 pages)
+{
+    QTimer::singleShot(0, this, [this, pages] {
+        if (m_inputs.onOpened) m_inputs.onOpened(pages);
+    });
+}
+
+void DocumentBoardView::load()
+{
+    m_loadedUrl = m_inputs.url;
+    m_pageCount = 0;
+    m_currentPage = 1;
+    m_lastPage = 0;
+    m_lastQuery.clear();
+    m_search->setSearchString({});
+    if (!m_inputs.url) {
+        m_pdf->close();
+        showNotice(u"No document"_qs);
+        return;
+    }
+    switch (m_inputs.kind) {
+    case KDocument::Kind::pdf:
+        return loadPdf(m_inputs.url->toLocalFile());
+    case KDocument::Kind::html:
+    case KDocument::Kind::markdown:
+    case KDocument::Kind::text:
+        return loadPage();
+    case KDocument::Kind::image:
+        return loadPicture();
+    case KDocument::Kind::office:
+    case KDocument::Kind::unknown:
+        return loadOffice();
+    }
+}
+
+void DocumentBoardView::loadPdf(const QString& path)
+{
+    m_pdf->close();
+    const QPdfDocument::Error error = path.isEmpty() ? QPdfDocument::Error::FileNotFound : m_pdf->load(path);
+    if (error == QPdfDocument::Error::None) {
+        m_pageCount = m_pdf->pageCount();
+        m_stack->setCurrentWidget(m_pdfView);
+    } else {
+        m_pageCount = 0;
+        showNotice(error == QPdfDocument::Error::IncorrectPassword
+                       ? u"This PDF is protected by a password and cannot be shown."_qs
+                   : error == QPdfDocument::Error::FileNotFound ? u"The PDF file was not found."_qs
+                                                                 : u"This PDF is damaged and cannot be shown."_qs);
+    }
+    reportOpened(m_pageCount);
+}
+
+void DocumentBoardView::loadPage()
+{
+    const QUrl url = *m_inputs.url;
+    m_stack->setCurrentWidget(m_browser);
+    if (m_inputs.kind == KDocument::Kind::markdown) {
+        m_browser->document()->setBaseUrl(url.adjusted(QUrl::RemoveFilename));
+        m_browser->setHtml(DocumentPage::fromMarkdown(documentBoardReadText(url)));
+    } else if (m_inputs.kind == KDocument::Kind::text) {
+        m_browser->document()->setBaseUrl(QUrl());
+        m_browser->setHtml(DocumentPage::fromPlainText(documentBoardReadText(url)));
+    } else if (url.isLocalFile()) {
+        if (!QFileInfo::exists(url.toLocalFile())) return showNotice(u"The page was not found."_qs);
+        m_browser->setSource(url, QTextDocument::HtmlResource);
+    } else {
+        // Pages on the web are not fetched by this board; it says where they are.
+        return showNotice(u"This web page opens in the app on the phone: "_qs + url.toString());
+    }
+    m_pageCount = 1;
+    m_currentPage = 1;
+    reportOpened(1);
+}
+
+void DocumentBoardView::loadPicture()
+{
+    QImageReader reader(m_inputs.url->toLocalFile());
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return showNotice(u"Picture not found"_qs);
+    m_picture->picture = picture;
+    m_picture->zoom = 1;
+    m_stack->setCurrentWidget(m_picture);
+    reportOpened(1);
+}
+
+void DocumentBoardView::loadOffice()
+{
+    const QString path = m_inputs.url->toLocalFile();
+    const QString name = QFileInfo(path).fileName();
+    if (m_inputs.kind == KDocument::Kind::unknown) {
+        showNotice(name + u"\nThis kind of file cannot be shown on the board."_qs);
+        return reportOpened(1);
+    }
+    if (!canConvertOffice()) {
+        showNotice(name + u"\nOffice documents are shown by converting them with LibreOffice, which is not "
+                          u"installed on this computer."_qs);
+        return reportOpened(1);
+    }
+    showNotice(name + u"\nConverting…"_qs);
+    if (m_convertFolder.isEmpty()) {
+        QTemporaryDir folder;
+        folder.setAutoRemove(false);
+        m_convertFolder = folder.path();
+    }
+    auto* process = new QProcess(this);
+    const QUrl wanted = *m_inputs.url;
+    connect(process, &QProcess::finished, this, [this, process, wanted, path](int code) {
+        process->deleteLater();
+        if (m_loadedUrl != wanted) return;
+        const QString pdf = QDir(m_convertFolder).filePath(QFileInfo(path).completeBaseName() + u".pdf"_qs);
+        if (code != 0 || !QFileInfo::exists(pdf)) {
+            showNotice(QFileInfo(path).fileName() + u"\nLibreOffice could not convert this document."_qs);
+            return reportOpened(1);
+        }
+        loadPdf(pdf);
+        goToPage();
+        refreshFooter();
+    });
+    process->start(QStandardPaths::findExecutable(u"soffice"_qs),
+                   {u"--headless"_qs, u"--convert-to"_qs, u"pdf"_qs, u"--outdir"_qs, m_convertFolder, path});
+}
+
+void DocumentBoardView::goToPage()
+{
+    const qint64 page = m_inputs.page;
+    if (m_pageCount == 0 || page <= 0 || page > m_pageCount || page == m_lastPage) return;
+    m_lastPage = page;
+    m_currentPage = page;
+    m_pdfView->pageNavigator()->jump(int(page - 1), {}, 0);
+}
+
+void DocumentBoardView::readerMovedTo(int pageIndex)
+{
+    const qint64 n = pageIndex + 1;
+    if (m_pageCount == 0 || n == m_lastPage) return;
+    m_lastPage = n;
+    m_currentPage = n;
+    refreshFooter();
+    if (m_inputs.onPageChanged) m_inputs.onPageChanged(n);
+}
+
+void DocumentBoardView::search()
+{
+    const QString query = m_inputs.query.isEmpty() ? m_find->text() : m_inputs.query;
+    if (query == m_lastQuery) return;
+    m_lastQuery = query;
+    // QPdfSearchModel ignores case.
+    m_search->setSearchString(m_pageCount > 0 ? query : QString());
+}
+
+void DocumentBoardView::followLink(const QUrl& link)
+{
+    const QUrl absolute = m_browser->source().isValid() ? m_browser->source().resolved(link)
+                                                        : m_browser->document()->baseUrl().resolved(link);
+    switch (m_inputs.links) {
+    case KDocument::LinkBehaviour::viewer:
+        if (absolute.isLocalFile()) {
+            m_browser->setSource(absolute);
+            reportOpened(1);
+        } else {
+            QDesktopServices::openUrl(absolute);
+        }
+        break;
+    case KDocument::LinkBehaviour::safari:
+        QDesktopServices::openUrl(absolute);
+        break;
+    case KDocument::LinkBehaviour::app:
+        if (m_inputs.onLink) m_inputs.onLink(absolute.toString());
+        break;
+    }
+}
+
+void DocumentBoardView::refreshFooter()
+{
+    const bool pdf = m_inputs.kind == KDocument::Kind::pdf && m_inputs.url;
+    m_footer->setVisible(pdf && (m_inputs.showsSearch || m_inputs.showsPageNumber));
+    m_findBox->setVisible(m_inputs.showsSearch);
+    const bool pages = m_inputs.showsPageNumber && m_pageCount > 0;
+    m_pageLabel->setVisible(pages);
+    m_pageLabel->setText(pages ? QString::number(m_currentPage) + u" / "_qs + QString::number(m_pageCount) : QString());
+}
+
+} // namespace kv

@@ -1,0 +1,108 @@
+#pragma once
+
+// The document board: a PDF (Qt's PDF module, pages rendered as they come into sight), a web
+// page, a Markdown or plain-text file turned into a page, a picture, or an office file converted
+// to PDF by LibreOffice where it is installed. It keeps only what is on screen: the page count,
+// the current page, the find field's text and a picture's zoom.
+
+#include "core/models/objects/KDocument.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPdfDocument;
+class QPdfSearchModel;
+class QPdfView;
+class QStackedWidget;
+class QTextBrowser;
+
+namespace kv {
+
+class DocumentPictureView;
+
+class DocumentBoardView final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Inputs
+    {
+        std::optional<QUrl> url;
+        KDocument::Kind kind = KDocument::Kind::unknown;
+        qint64 page = 1;
+        QString query;
+        bool showsThumbnails = false;
+        bool showsSearch = true;
+        bool showsPageNumber = true;
+        KDocument::LinkBehaviour links = KDocument::LinkBehaviour::viewer;
+        bool isLive = false;
+        bool reads = false;
+        std::function<void(qint64)> onOpened;
+        std::function<void(qint64)> onPageChanged;
+        std::function<void(QString)> onLink;
+        std::function<void(QString)> onFind;
+    };
+
+    explicit DocumentBoardView(QWidget* parent = nullptr);
+    ~DocumentBoardView() override;
+
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return m_inputs; }
+
+    qint64 pageCount() const { return m_pageCount; }
+    qint64 currentPage() const { return m_currentPage; }
+    QString searchText() const;
+    // The number of places the PDF search has found so far.
+    qint64 foundCount() const;
+    // The sentence the board shows instead of a document, empty while it shows one.
+    QString notice() const;
+    // The footer's page text, empty when it is hidden.
+    QString pageText() const;
+    QLineEdit* findField() const { return m_find; }
+    QPdfView* pdfView() const { return m_pdfView; }
+    QTextBrowser* browser() const { return m_browser; }
+    // A PDF page the reader moved to (as the view reports it), counted from 0.
+    void readerMovedTo(int pageIndex);
+    // Whether LibreOffice can convert office documents here.
+    static bool canConvertOffice();
+
+private:
+    void load();
+    void loadPdf(const QString& path);
+    void loadPage();
+    void loadPicture();
+    void loadOffice();
+    void showNotice(const QString& text);
+    void goToPage();
+    void search();
+    void followLink(const QUrl& link);
+    void refreshFooter();
+    void reportOpened(qint64 pages);
+
+    Inputs m_inputs;
+    qint64 m_pageCount = 0;
+    qint64 m_currentPage = 1;
+    // What was last loaded, so that new inputs never load the same document again.
+    std::optional<QUrl> m_loadedUrl;
+    bool m_loadedOnce = false;
+    QString m_lastQuery;
+    qint64 m_lastPage = 0;
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_notice = nullptr;
+    QPdfDocument* m_pdf = nullptr;
+    QPdfView* m_pdfView = nullptr;
+    QPdfSearchModel* m_search = nullptr;
+    QTextBrowser* m_browser = nullptr;
+    DocumentPictureView* m_picture = nullptr;
+    QWidget* m_footer = nullptr;
+    QWidget* m_findBox = nullptr;
+    QLineEdit* m_find = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QString m_convertFolder;
+};
+
+} // namespace kv

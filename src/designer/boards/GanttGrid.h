@@ -1,0 +1,106 @@
+#pragma once
+
+// The geometry and painting of a Gantt chart: tasks stacked into lanes (grouped, with a lane for
+// tasks without a start), the day axis, bar rectangles, the hit rule, the group at a height, the
+// notice for a chart without one readable start, and the painting of the timeline and the title
+// column. Positions are in points of the chart's own space: x from the axis's first day, y from
+// the top of the 40-point date header.
+
+#include "core/authoring/GanttPreview.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/rich/GanttTask.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace kv {
+
+struct GanttGrid
+{
+    static constexpr double headerHeight = 40;
+    static constexpr double groupHeight = 24;
+    static constexpr double rowHeight = 40;
+    static constexpr double barInset = 8;
+    static constexpr double barHeight = 24;
+    static constexpr double bottomMargin = 8;
+
+    struct Lane
+    {
+        enum class Kind { header, task };
+        Kind kind = Kind::task;
+        QString title;   // header lanes
+        qint64 index = 0; // task lanes
+        double y = 0;
+
+        bool operator==(const Lane& other) const
+        {
+            if (kind != other.kind || y != other.y) return false;
+            return kind == Kind::header ? title == other.title : index == other.index;
+        }
+        static Lane header(const QString& title, double y) { return {Kind::header, title, 0, y}; }
+        static Lane task(qint64 index, double y) { return {Kind::task, {}, index, y}; }
+    };
+    enum class Handle { move, end };
+    struct Layout
+    {
+        QList<Lane> lanes;
+        double height = 0;
+    };
+    struct Range
+    {
+        QDateTime start;
+        qint64 days = 0;
+    };
+    struct Hit
+    {
+        qint64 index = 0;
+        Handle handle = Handle::move;
+        bool operator==(const Hit&) const = default;
+    };
+
+    // Points per day of a scale before the board's zoom.
+    static double dayWidth(KGantt::Scale scale);
+
+    static Layout lanes(const QList<GanttTask>& tasks);
+    static std::optional<double> laneY(qint64 index, const QList<Lane>& lanes);
+    static Range range(const QList<GanttTask>& tasks, const QDateTime& today);
+    static QDateTime day(const QDateTime& start, qint64 days);
+    static qint64 days(const QDateTime& from, const QDateTime& to);
+    static double x(const QDateTime& date, const QDateTime& start, double dayWidth);
+    static std::optional<QRectF> bar(const GanttTask& task, const QList<Lane>& lanes, const QDateTime& start,
+                                     double dayWidth);
+    static std::optional<Hit> hit(const QPointF& point, const QList<GanttTask>& tasks, const QList<Lane>& lanes,
+                                  const QDateTime& start, double dayWidth);
+    // The same rules over the task lanes' tops keyed by task index, for charts of many tasks.
+    using LaneTops = QHash<qint64, double>;
+    static LaneTops laneTops(const QList<Lane>& lanes);
+    static std::optional<QRectF> bar(const GanttTask& task, const LaneTops& tops, const QDateTime& start,
+                                     double dayWidth);
+    static std::optional<Hit> hit(const QPointF& point, const QList<GanttTask>& tasks, const LaneTops& tops,
+                                  const QDateTime& start, double dayWidth);
+    static QString groupAt(double y, const QList<Lane>& lanes, const QList<GanttTask>& tasks);
+    static std::optional<QString> nothingToDraw(const QList<GanttTask>& tasks);
+    static QDateTime startOfDay(const QDateTime& date);
+
+    // Painting.
+    static void drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const QDateTime& start,
+                             qint64 days, const std::optional<QDateTime>& today, std::optional<qint64> selected,
+                             double dayWidth, const QSizeF& size, const std::optional<GanttPreview>& preview,
+                             QPainter& painter);
+    static void drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, std::optional<qint64> selected,
+                           QPainter& painter, const QSizeF& size);
+    static void drawLabelBeside(const QString& title, const QRectF& frame, QPainter& painter);
+    // The colour a bar is drawn in, given the chart's sorted groups.
+    static QColor barColor(const GanttTask& task, const QStringList& groups);
+    static QStringList sortedGroups(const QList<GanttTask>& tasks);
+};
+
+} // namespace kv

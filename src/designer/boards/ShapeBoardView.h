@@ -1,0 +1,96 @@
+#pragma once
+
+// The shape board: shapes on a 1000 × 1000 board fitted into the view, which a person zooms,
+// pans, taps, holds, drags and draws on. It is given plain shapes and callbacks and knows nothing
+// of tables or the preview; moves and strokes are handed over only when a drag ends.
+
+#include "designer/boards/ShapePainter.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+class CanvasBoardView final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Inputs
+    {
+        QList<CanvasShape> shapes;
+        bool keepsAspect = true;
+        QColor background = QColor(0xE9, 0xE9, 0xEB);
+        std::optional<qsizetype> selected;
+        bool isDrawable = false;
+        QString penColor;
+        double penWidth = 4;
+        bool allowsHolding = false;
+        bool allowsMoving = false;
+        CanvasPainter::PictureLookup image;
+        std::function<void(qsizetype)> onTap;
+        std::function<void(qint64, double, double)> onMove;
+        std::function<void(qsizetype)> onHold;
+        std::function<void(const QList<QPointF>&)> onStroke;
+        std::function<void()> onTick;
+    };
+    struct Moving
+    {
+        qint64 index = 0;
+        double dx = 0, dy = 0;
+    };
+
+    explicit CanvasBoardView(QWidget* parent = nullptr);
+
+    // New inputs; the view's own zoom and pan stay.
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return m_inputs; }
+
+    QRectF zoomedBoard(const QSizeF& size) const;
+    QRectF zoomedBoard() const { return zoomedBoard(QSizeF(size())); }
+    QList<CanvasShape> movedShapes() const;
+    bool ownsTheDrag() const;
+
+    double zoom() const { return m_zoom; }
+    QSizeF pan() const { return m_pan; }
+    const std::optional<Moving>& moving() const { return m_moving; }
+    const QList<QPointF>& stroke() const { return m_stroke; }
+
+    // A pinch under way at this magnification, and its end (trackpad gestures and Ctrl+wheel
+    // arrive here).
+    void pinchChanged(double magnification);
+    void pinchEnded(double magnification);
+    // The view frame of a shape on the current board, grown by what its stroke, ring and badge add.
+    QRectF paintedFrame(const CanvasShape& shape) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void dragChanged(const QPointF& start, const QPointF& location);
+    void dragEnded();
+    void updateShape(qint64 index, const std::optional<Moving>& before);
+
+    Inputs m_inputs;
+    std::optional<Moving> m_moving;
+    QList<QPointF> m_stroke;
+    double m_zoom = 1;
+    double m_pinching = 1;
+    QSizeF m_pan{0, 0};
+    QSizeF m_panning{0, 0};
+    // The press under way: where it began, whether it has become a drag, how long it lasts.
+    std::optional<QPointF> m_pressAt;
+    bool m_dragging = false;
+    bool m_movedFar = false;
+    QElapsedTimer m_pressTime;
+};
+
+} // namespace kv

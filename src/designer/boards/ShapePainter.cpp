@@ -1,0 +1,239 @@
+#include "designer/boards/ShapePainter.h"
+
+#include "designer/boards/ShapeGeometry.h"
+#include "designer/canvas/PhonePainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+std::optional<QColor> shapeColour(const QString& text, const QColor& fallback)
+{
+    return CanvasShape::colorFromText(text, fallback);
+}
+
+QFont shapeFont(double size, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setWeight(weight);
+    return font;
+}
+
+QPen shapeStrokePen(const CanvasShape& shape, double scale, const QColor& colour)
+{
+    QPen pen(colour, CanvasPainter::lineWidth(shape, scale), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    if (!shape.dash.isEmpty()) {
+        // Qt's dashes count in line widths.
+        const double width = pen.widthF();
+        QList<qreal> pattern;
+        for (double length : shape.dash)
+            pattern << std::max(length * scale / width, 0.001);
+        if (pattern.size() % 2) pattern += pattern;
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+QPainterPath shapeOutline(const CanvasShape& shape, const QRectF& frame, double scale)
+{
+    QPainterPath path;
+    if (shape.kind == CanvasShape::Kind::ellipse) {
+        path.addEllipse(frame);
+    } else {
+        const double radius = std::min({shape.radius * scale, frame.width() / 2, frame.height() / 2});
+        path.addRoundedRect(frame, std::max(radius, 0.0), std::max(radius, 0.0));
+    }
+    return path;
+}
+
+} // namespace
+
+QColor CanvasPainter::grey()
+{
+    return QColor(0x8E, 0x8E, 0x93);
+}
+
+QColor CanvasPainter::primary()
+{
+    return QColor(0x00, 0x00, 0x00);
+}
+
+QColor CanvasPainter::secondary()
+{
+    return QColor(0x8A, 0x8A, 0x8E);
+}
+
+QColor CanvasPainter::accent()
+{
+    return QColor(0x00, 0x7A, 0xFF);
+}
+
+double CanvasPainter::lineWidth(const CanvasShape& shape, double scale)
+{
+    return std::max(0.5, shape.width * scale);
+}
+
+QColor CanvasPainter::lineColor(const CanvasShape& shape)
+{
+    if (const auto c = shapeColour(shape.stroke, grey())) return *c;
+    if (const auto c = shapeColour(shape.fill, grey())) return *c;
+    return primary();
+}
+
+QColor CanvasPainter::labelColor(const CanvasShape& shape)
+{
+    return shapeColour(shape.fill, grey()) ? QColor(Qt::white) : primary();
+}
+
+double CanvasPainter::textOffset(const QString& align, double frameWidth, double measuredWidth)
+{
+    double offset = 0;
+    if (align == u"center")
+        offset = (frameWidth - measuredWidth) * 0.5;
+    else if (align == u"right")
+        offset = frameWidth - measuredWidth;
+    return std::max(offset, 0.0);
+}
+
+QFont::Weight CanvasPainter::fontWeight(const QString& word, QFont::Weight fallback)
+{
+    if (word == u"bold" || word == u"600" || word == u"700") return QFont::DemiBold;
+    if (word == u"medium" || word == u"500") return QFont::Medium;
+    if (word == u"regular" || word == u"400") return QFont::Normal;
+    return fallback;
+}
+
+QPainterPath CanvasPainter::arrowHead(const QPointF& from, const QPointF& to, double size)
+{
+    const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
+    const double spread = std::numbers::pi / 6;
+    QPainterPath path(to);
+    path.lineTo(to - size * QPointF(std::cos(angle - spread), std::sin(angle - spread)));
+    path.lineTo(to - size * QPointF(std::cos(angle + spread), std::sin(angle + spread)));
+    path.closeSubpath();
+    return path;
+}
+
+void CanvasPainter::drawShape(const CanvasShape& shape, QPainter& painter, const QRectF& board,
+                              const PictureLookup& image)
+{
+    const double scale = board.width() / 1000;
+    const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (shape.kind) {
+    case CanvasShape::Kind::rect:
+    case CanvasShape::Kind::ellipse: {
+        const QPainterPath path = shapeOutline(shape, frame, scale);
+        if (const auto fill = shapeColour(shape.fill, grey())) painter.fillPath(path, *fill);
+        if (const auto stroke = shapeColour(shape.stroke, grey())) painter.strokePath(path, shapeStrokePen(shape, scale, *stroke));
+        if (!shape.text.isEmpty()) {
+            const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::DemiBold));
+            const QRectF measured = QFontMetricsF(font).boundingRect(
+                QRectF(QPointF(0, 0), frame.size()), Qt::TextWordWrap | Qt::AlignCenter, shape.text);
+            QRectF box(QPointF(0, 0), measured.size());
+            box.moveCenter(frame.center());
+            painter.setFont(font);
+            painter.setPen(labelColor(shape));
+            painter.drawText(box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
+        }
+        break;
+    }
+    case CanvasShape::Kind::line:
+    case CanvasShape::Kind::arrow: {
+        const QPointF a = CanvasGeometry::point({shape.x, shape.y}, board);
+        const QPointF b = CanvasGeometry::point({shape.x2, shape.y2}, board);
+        const QColor colour = lineColor(shape);
+        painter.setPen(shapeStrokePen(shape, scale, colour));
+        painter.drawLine(a, b);
+        if (shape.kind == CanvasShape::Kind::arrow)
+            painter.fillPath(arrowHead(a, b, std::max(8.0, lineWidth(shape, scale) * 3)), colour);
+        break;
+    }
+    case CanvasShape::Kind::text: {
+        QColor colour = primary();
+        if (const auto c = shapeColour(shape.fill, primary())) colour = *c;
+        const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal));
+        const QRectF measured =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
+        const double offset = textOffset(shape.align, frame.width(), measured.width());
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRectF(frame.left() + offset, frame.top(), std::min(measured.width(), frame.width()),
+                                measured.height()),
+                         Qt::TextWordWrap, shape.text);
+        break;
+    }
+    case CanvasShape::Kind::image: {
+        const QPainterPath path = shapeOutline(shape, frame, scale);
+        const std::optional<QImage> picture = image ? image(shape.image) : std::nullopt;
+        if (picture && !picture->isNull()) {
+            painter.setClipPath(path, Qt::IntersectClip);
+            painter.drawImage(frame, *picture);
+        } else {
+            const QRectF inset = frame.adjusted(frame.width() * 0.15, frame.height() * 0.15, -frame.width() * 0.15,
+                                                -frame.height() * 0.15);
+            const QString glyph = PhonePainter::symbolGlyph(shape.image.isEmpty() ? u"photo"_qs : shape.image);
+            if (!glyph.isEmpty() && inset.height() > 0) {
+                painter.setFont(shapeFont(inset.height() * 0.8, QFont::Normal));
+                painter.setPen(secondary());
+                painter.drawText(inset, Qt::AlignCenter | Qt::TextSingleLine, glyph);
+            }
+        }
+        break;
+    }
+    case CanvasShape::Kind::path: {
+        if (shape.points.isEmpty()) break;
+        QPainterPath path(CanvasGeometry::point(shape.points[0], board));
+        if (shape.points.size() == 1)
+            path.lineTo(CanvasGeometry::point(shape.points[0], board) + QPointF(0.01, 0));
+        for (qsizetype i = 1; i < shape.points.size(); ++i)
+            path.lineTo(CanvasGeometry::point(shape.points[i], board));
+        painter.strokePath(path, shapeStrokePen(shape, scale, lineColor(shape)));
+        break;
+    }
+    case CanvasShape::Kind::unknown: {
+        QColor ground = grey();
+        ground.setAlphaF(0.25f);
+        painter.fillRect(frame, ground);
+        QPen pen(grey(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setDashPattern({6 / 1.5, 4 / 1.5});
+        painter.setPen(pen);
+        painter.drawRect(frame);
+        painter.setFont(shapeFont(std::max(6.0, 22 * scale), QFont::Normal));
+        painter.setPen(secondary());
+        painter.drawText(frame.adjusted(6, 6, -6, -6), Qt::TextWordWrap, u"? "_qs + shape.tag);
+        break;
+    }
+    }
+    painter.restore();
+}
+
+void CanvasPainter::drawBadge(const QString& text, const QRectF& frame, QPainter& painter)
+{
+    const QFont font = shapeFont(11, QFont::DemiBold);
+    const QRectF measured = QFontMetricsF(font).boundingRect(QRectF(0, 0, 200, 40), Qt::TextWordWrap, text);
+    const double width = std::max(20.0, measured.width() + 12);
+    const QRectF badge(frame.right() - width / 2 - 2, frame.top() - 10, width, 20);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(badge, 10, 10);
+    painter.fillPath(path, QColor(0xFF, 0x3B, 0x30));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(badge.left() + 6, badge.top() + (20 - measured.height()) / 2, measured.width(),
+                            measured.height()),
+                     Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+} // namespace kv

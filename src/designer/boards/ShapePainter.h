@@ -1,0 +1,48 @@
+#pragma once
+
+// How one shape of a shape board is painted, kind by kind, with its badge; every length of a
+// shape is in board units and scaled with the board.
+
+#include "core/models/rich/CanvasShape.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace kv {
+
+struct CanvasPainter
+{
+    using PictureLookup = std::function<std::optional<QImage>(const QString&)>;
+
+    // The board's colours: the neutral grey unreadable colour texts fall back to, the primary and
+    // secondary label colours and the accent of the selection ring.
+    static QColor grey();
+    static QColor primary();
+    static QColor secondary();
+    static QColor accent();
+
+    static void drawShape(const CanvasShape& shape, QPainter& painter, const QRectF& board,
+                          const PictureLookup& image);
+    static void drawBadge(const QString& text, const QRectF& frame, QPainter& painter);
+    static QFont::Weight fontWeight(const QString& word, QFont::Weight fallback);
+    static QPainterPath arrowHead(const QPointF& from, const QPointF& to, double size);
+
+    // What the painting of a shape decides, exposed for the board and its checks.
+    static double lineWidth(const CanvasShape& shape, double scale);
+    // The colour of a line, an arrow or a path: the stroke, else the fill, else primary.
+    static QColor lineColor(const CanvasShape& shape);
+    // The label colour of a rect or an ellipse: white on a fill, primary without one.
+    static QColor labelColor(const CanvasShape& shape);
+    // The left offset of a text shape's text within its frame.
+    static double textOffset(const QString& align, double frameWidth, double measuredWidth);
+};
+
+} // namespace kv

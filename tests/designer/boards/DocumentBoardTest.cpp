@@ -1,0 +1,204 @@
+#include "designer/boards/DocumentBoardView.h"
+#include "designer/boards/DocumentPage.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+QString pageBody(const QString& page)
+{
+    const QString& head = DocumentPage::head();
+    const QString& tail = DocumentPage::tail();
+    if (!page.startsWith(head) || !page.endsWith(tail)) return u"<bad frame>"_qs;
+    return page.mid(head.size(), page.size() - head.size() - tail.size());
+}
+
+TEST(DocumentPage, HeadIsTheFixedText)
+{
+    EXPECT_EQ(DocumentPage::head().size(), 543);
+    EXPECT_EQ(DocumentPage::head().count(u'\n'), 3);
+    EXPECT_EQ(DocumentPage::fromMarkdown({}), DocumentPage::head() + u"</body></html>"_qs);
+}
+
+TEST(DocumentPage, MarkdownLinesBecomeElements)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"# One\n## Two\n### Three", "<h1>One</h1><h2>Two</h2><h3>Three</h3>"},
+        {"   - indented\n* star", "<ul><li>indented</li><li>star</li></ul>"},
+        {"- a\n\n- b", "<ul><li>a</li></ul><ul><li>b</li></ul>"},
+        {"- a\r\n- b", "<ul><li>a</li></ul><ul><li>b</li></ul>"},
+        {"#### four", "<p>#### four</p>"},
+        {"#word", "<p>#word</p>"},
+        {"- ", "<p>-</p>"},
+        {"- # not a heading", "<ul><li># not a heading</li></ul>"},
+        {"*", "<p>*</p>"},
+        {"**bold** and *it* and `x<y`", "<p><b>bold</b> and <i>it</i> and <code>x&lt;y</code></p>"},
+        {"[site](https://a.b/?x=1&y=2)", "<p><a href=\"https://a.b/?x=1&amp;y=2\">site</a></p>"},
+        {"text\n- item", "<p>text</p><ul><li>item</li></ul>"},
+    };
+    for (const auto& [markdown, body] : cases)
+        EXPECT_EQ(pageBody(DocumentPage::fromMarkdown(QString::fromUtf8(markdown))), QString::fromUtf8(body)) << markdown;
+}
+
+TEST(DocumentPage, PlainTextIsEscapedAndKeptAsWritten)
+{
+    EXPECT_EQ(pageBody(DocumentPage::fromPlainText(u"a < b && \"c\"\n  d"_qs)),
+              u"<pre>a &lt; b &amp;&amp; \"c\"\n  d</pre>"_qs);
+    EXPECT_EQ(DocumentPage::escaped(u"<&>"_qs), u"&lt;&amp;&gt;"_qs);
+}
+
+// A small PDF of our own: `pages` pages, the word "needle" on page 2 only.
+QString writeDocumentFixture(const QString& folder, int pages)
+{
+    const QString path = folder + u"/fixture.pdf"_qs;
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A6));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font;
+    font.setPointSize(14);
+    painter.setFont(font);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        painter.drawText(QPointF(20, 40), u"Page "_qs + QString::number(page));
+        if (page == 2) painter.drawText(QPointF(20, 80), u"a needle in the hay"_qs);
+    }
+    painter.end();
+    return path;
+}
+
+struct DocumentCalls
+{
+    QList<qint64> opened, pages;
+    QStringList links, finds;
+};
+
+DocumentBoardView::Inputs documentInputs(DocumentCalls& calls, const QString& path, KDocument::Kind kind)
+{
+    DocumentBoardView::Inputs inputs;
+    if (!path.isEmpty()) inputs.url = QUrl::fromLocalFile(path);
+    inputs.kind = kind;
+    inputs.onOpened = [&calls](qint64 n) { calls.opened << n; };
+    inputs.onPageChanged = [&calls](qint64 n) { calls.pages << n; };
+    inputs.onLink = [&calls](QString link) { calls.links << link; };
+    inputs.onFind = [&calls](QString text) { calls.finds << text; };
+    return inputs;
+}
+
+TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
+{
+    QTemporaryDir folder;
+    const QString path = writeDocumentFixture(folder.path(), 3);
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, path, KDocument::Kind::pdf);
+    inputs.isLive = true;
+    board.setInputs(inputs);
+    board.resize(300, 400);
+    board.show();
+    EXPECT_EQ(board.pageCount(), 3);
+    EXPECT_EQ(board.pageText(), u"1 / 3"_qs);
+    EXPECT_TRUE(calls.opened.isEmpty()) << "reported on the next turn, not during the update";
+    QTRY_COMPARE(calls.opened, QList<qint64>{3});
+    EXPECT_TRUE(board.notice().isEmpty());
+
+    // The page asked for is shown without being reported back; the reader's own move is reported.
+    inputs.page = 2;
+    board.setInputs(inputs);
+    EXPECT_EQ(board.currentPage(), 2);
+    EXPECT_EQ(board.pageText(), u"2 / 3"_qs);
+    board.readerMovedTo(1);
+    EXPECT_TRUE(calls.pages.isEmpty());
+    board.readerMovedTo(2);
+    EXPECT_EQ(calls.pages, QList<qint64>{3});
+    EXPECT_EQ(board.pageText(), u"3 / 3"_qs);
+    inputs.page = 9;
+    board.setInputs(inputs);
+    EXPECT_EQ(board.currentPage(), 3) << "a page past the last is ignored";
+    EXPECT_EQ(calls.opened.size(), 1) << "the same file is not loaded again";
+
+    QTest::keyClicks(board.findField(), u"NEEDLE"_qs);
+    QTRY_COMPARE(board.foundCount(), 1);
+    QTest::keyClick(board.findField(), Qt::Key_Return);
+    EXPECT_EQ(calls.finds, QStringList{u"NEEDLE"_qs});
+    QTest::keyClicks(board.findField(), u"zz"_qs);
+    QTest::qWait(100);
+    EXPECT_EQ(board.foundCount(), 0);
+}
+
+TEST(DocumentBoardView, QueryDrivesTheFieldAndDesignDisablesIt)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeDocumentFixture(folder.path(), 2), KDocument::Kind::pdf);
+    board.setInputs(inputs);
+    EXPECT_FALSE(board.findField()->isEnabled());
+    QTest::keyClick(board.findField(), Qt::Key_Return);
+    EXPECT_TRUE(calls.finds.isEmpty());
+    inputs.query = u"needle"_qs;
+    board.setInputs(inputs);
+    EXPECT_EQ(board.searchText(), u"needle"_qs);
+    QTRY_COMPARE(board.foundCount(), 1);
+}
+
+TEST(DocumentBoardView, BadFilesSaySoOnTheBoard)
+{
+    QTemporaryDir folder;
+    const QString broken = folder.path() + u"/broken.pdf"_qs;
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\nthis is not really a pdf at all\n");
+    file.close();
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.setInputs(documentInputs(calls, broken, KDocument::Kind::pdf));
+    EXPECT_EQ(board.notice(), u"This PDF is damaged and cannot be shown."_qs);
+    EXPECT_EQ(board.pageText(), QString());
+    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+
+    board.setInputs(documentInputs(calls, {}, KDocument::Kind::pdf));
+    EXPECT_EQ(board.notice(), u"No document"_qs);
+    board.setInputs(documentInputs(calls, folder.path() + u"/none.png"_qs, KDocument::Kind::image));
+    EXPECT_EQ(board.notice(), u"Picture not found"_qs);
+    QTest::qWait(20);
+    EXPECT_EQ(calls.opened.size(), 1) << "a missing picture reports nothing";
+    if (!DocumentBoardView::canConvertOffice()) {
+        board.setInputs(documentInputs(calls, folder.path() + u"/plan.docx"_qs, KDocument::Kind::office));
+        EXPECT_EQ(board.notice(), u"plan.docx\nOffice documents are shown by converting them with LibreOffice, "
+                                  u"which is not installed on this computer."_qs);
+    }
+}
+
+TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/notes.md"_qs;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Notes\nSee [the plan](plan.md).\n");
+    file.close();
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, path, KDocument::Kind::markdown);
+    inputs.links = KDocument::LinkBehaviour::app;
+    board.setInputs(inputs);
+    EXPECT_TRUE(board.browser()->toPlainText().startsWith(u"Notes"_qs));
+    QTRY_COMPARE(calls.opened, QList<qint64>{1});
+    emit board.browser()->anchorClicked(QUrl(u"plan.md"_qs));
+    EXPECT_EQ(calls.links, QStringList{QUrl::fromLocalFile(folder.path() + u"/plan.md"_qs).toString()});
+    EXPECT_EQ(board.pageText(), QString()) << "no footer outside PDFs";
+}
+
+} // namespace
+} // namespace kv::test

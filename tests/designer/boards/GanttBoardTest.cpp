@@ -1,0 +1,354 @@
+#include "designer/boards/GanttBoardView.h"
+#include "designer/boards/GanttGrid.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+using Lane = GanttGrid::Lane;
+
+QDateTime ganttDay(int month, int day)
+{
+    return QDateTime(QDate(2026, month, day), QTime(0, 0));
+}
+
+GanttTask ganttTask(qint64 index, std::optional<QDateTime> start, std::optional<QDateTime> end,
+                    const QString& group = {})
+{
+    GanttTask task;
+    task.index = index;
+    task.title = u"Task "_qs + QString::number(index);
+    task.start = start;
+    task.end = end;
+    task.group = group;
+    return task;
+}
+
+TEST(GanttGrid, LanesGroupTasksInTheOrderGroupsFirstOccur)
+{
+    const auto layout = GanttGrid::lanes({ganttTask(0, ganttDay(3, 1), {}, u"B"_qs), ganttTask(1, ganttDay(3, 1), {}, u"A"_qs),
+                                          ganttTask(2, ganttDay(3, 1), {}, u"B"_qs)});
+    EXPECT_EQ(layout.lanes, (QList<Lane>{Lane::header(u"B"_qs, 40), Lane::task(0, 64), Lane::task(2, 104),
+                                         Lane::header(u"A"_qs, 144), Lane::task(1, 168)}));
+    EXPECT_EQ(layout.height, 216);
+
+    const auto plain = GanttGrid::lanes({ganttTask(0, ganttDay(3, 1), {}), ganttTask(1, {}, {}), ganttTask(2, ganttDay(3, 2), {})});
+    EXPECT_EQ(plain.lanes, (QList<Lane>{Lane::task(0, 40), Lane::task(2, 80), Lane::header(u"No date"_qs, 120),
+                                        Lane::task(1, 144)}));
+
+    const auto mixed = GanttGrid::lanes({ganttTask(0, ganttDay(3, 1), {}, u"Build"_qs), ganttTask(1, ganttDay(3, 1), {})});
+    EXPECT_EQ(mixed.lanes, (QList<Lane>{Lane::header(u"Build"_qs, 40), Lane::task(0, 64), Lane::header(u"—"_qs, 104),
+                                        Lane::task(1, 128)}));
+    EXPECT_TRUE(GanttGrid::lanes({}).lanes.isEmpty());
+    EXPECT_EQ(GanttGrid::lanes({}).height, 48);
+}
+
+TEST(GanttGrid, NoticeOnlyWhenNoTaskHasAStart)
+{
+    EXPECT_EQ(GanttGrid::nothingToDraw({ganttTask(0, {}, {}), ganttTask(1, {}, {}), ganttTask(2, {}, {})}),
+              u"3 rows, and not one start the chart could read. A start is a day written 2026-09-14."_qs);
+    EXPECT_FALSE(GanttGrid::nothingToDraw({}));
+    EXPECT_FALSE(GanttGrid::nothingToDraw({ganttTask(0, {}, {}), ganttTask(1, ganttDay(3, 1), {})}));
+    const auto undated = GanttGrid::lanes({ganttTask(0, {}, {})});
+    EXPECT_EQ(undated.lanes, (QList<Lane>{Lane::header(u"No date"_qs, 40), Lane::task(0, 64)}));
+}
+
+TEST(GanttGrid, AxisCoversTasksAndToday)
+{
+    const auto axis = GanttGrid::range({ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))}, ganttDay(3, 11).addSecs(3600 * 15));
+    EXPECT_EQ(axis.start, ganttDay(3, 8));
+    EXPECT_EQ(axis.days, 14);
+    const auto future = GanttGrid::range({ganttTask(0, ganttDay(6, 10), ganttDay(6, 30))}, ganttDay(3, 11));
+    EXPECT_EQ(future.start, ganttDay(3, 9));
+    EXPECT_EQ(future.days, GanttGrid::days(ganttDay(3, 9), ganttDay(7, 3)) + 1);
+}
+
+TEST(GanttGrid, BarsAndTheirHitZones)
+{
+    const GanttTask normal = ganttTask(0, ganttDay(3, 10), ganttDay(3, 12));
+    const GanttTask milestone = ganttTask(1, ganttDay(3, 10), ganttDay(3, 9));
+    GanttTask locked = ganttTask(2, ganttDay(3, 10), ganttDay(3, 12));
+    locked.locked = true;
+    const QList<GanttTask> tasks{normal, milestone, locked};
+    const auto lanes = GanttGrid::lanes(tasks).lanes;
+    const QDateTime start = ganttDay(3, 8);
+    EXPECT_EQ(GanttGrid::bar(normal, lanes, start, 28), QRectF(56, 48, 84, 24));
+    EXPECT_EQ(GanttGrid::bar(milestone, lanes, start, 28), QRectF(56, 88, 28, 24));
+    EXPECT_FALSE(GanttGrid::bar(ganttTask(5, {}, {}), lanes, start, 28));
+
+    using H = GanttGrid::Handle;
+    struct Case
+    {
+        const char* name;
+        QList<GanttTask> tasks;
+        double w;
+        QPointF point; // relative to the bar's right edge and top
+        std::optional<GanttGrid::Hit> hit;
+    };
+    const auto at = [&](const GanttTask& task, double w, QPointF offset) {
+        const QRectF bar = *GanttGrid::bar(task, GanttGrid::lanes({task}).lanes, start, w);
+        return QPointF(bar.right(), bar.top()) + offset;
+    };
+    const Case cases[] = {
+        {"w 12: 10 left of the end", {normal}, 12, at(normal, 12, {-10, 5}), GanttGrid::Hit{0, H::end}},
+        {"w 12: 15 left of the end", {normal}, 12, at(normal, 12, {-15, 5}), GanttGrid::Hit{0, H::move}},
+        {"w 60: 36 left of the end", {normal}, 60, at(normal, 60, {-36, 5}), GanttGrid::Hit{0, H::end}},
+        {"w 60: 37 left of the end", {normal}, 60, at(normal, 60, {-37, 5}), GanttGrid::Hit{0, H::move}},
+        {"locked end", {locked}, 12, at(locked, 12, {-10, 5}), GanttGrid::Hit{2, H::move}},
+        {"milestone end", {milestone}, 12, at(milestone, 12, {-2, 5}), GanttGrid::Hit{1, H::move}},
+        {"6 above", {normal}, 28, at(normal, 28, {-40, -6}), GanttGrid::Hit{0, H::move}},
+        {"7 above", {normal}, 28, at(normal, 28, {-40, -7}), std::nullopt},
+        {"exactly 6 right", {normal}, 28, at(normal, 28, {6, 5}), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GanttGrid::hit(c.point, c.tasks, GanttGrid::lanes(c.tasks).lanes, start, c.w), c.hit) << c.name;
+}
+
+TEST(GanttGrid, GroupAtAHeight)
+{
+    const QList<GanttTask> tasks{ganttTask(0, ganttDay(3, 1), {}, u"Build"_qs), ganttTask(1, ganttDay(3, 1), {}),
+                                 ganttTask(2, {}, {})};
+    const auto lanes = GanttGrid::lanes(tasks).lanes; // Build 40, task0 64, — 104, task1 128, No date 168, task2 192
+    EXPECT_EQ(GanttGrid::groupAt(50, lanes, tasks), u"Build"_qs);
+    EXPECT_EQ(GanttGrid::groupAt(70, lanes, tasks), u"Build"_qs);
+    EXPECT_EQ(GanttGrid::groupAt(110, lanes, tasks), QString());
+    EXPECT_EQ(GanttGrid::groupAt(170, lanes, tasks), QString());
+    EXPECT_EQ(GanttGrid::groupAt(500, lanes, tasks), QString());
+}
+
+QImage ganttTimeline(const QList<GanttTask>& tasks, std::optional<QDateTime> today, std::optional<qint64> selected = {},
+                     std::optional<GanttPreview> preview = {})
+{
+    const auto lanes = GanttGrid::lanes(tasks);
+    QImage image(14 * 28, int(lanes.height), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    GanttGrid::drawTimeline(tasks, lanes.lanes, ganttDay(3, 8), 14, today, selected, 28,
+                            QSizeF(image.width(), image.height()), preview, painter);
+    return image;
+}
+
+TEST(GanttDrawing, BarsShowColourProgressOverdueAndToday)
+{
+    // Days that do not overlap, so that no bar is striped.
+    GanttTask done = ganttTask(0, ganttDay(3, 10), ganttDay(3, 11));
+    done.color = u"#ff0000"_qs;
+    done.progress = 100;
+    GanttTask fresh = ganttTask(1, ganttDay(3, 12), ganttDay(3, 13));
+    fresh.color = u"0000FF"_qs;
+    GanttTask named = ganttTask(2, ganttDay(3, 14), ganttDay(3, 15));
+    named.color = u"none"_qs;
+    const QImage picture = ganttTimeline({done, fresh, named}, ganttDay(3, 16));
+    // Lane tops 40, 80, 120; bars 8 below; x 56-112, 112-168, 168-224.
+    EXPECT_EQ(picture.pixelColor(70, 50), QColor(255, 0, 0)) << "full progress";
+    const QColor pale = picture.pixelColor(125, 90);
+    EXPECT_GT(pale.blue(), 240);
+    EXPECT_GT(pale.red(), 150) << "no progress: only the pale fill";
+    const auto reddish = [](QColor c) { return c.red() > 240 && c.green() < 140 && c.blue() < 140; };
+    EXPECT_TRUE(reddish(picture.pixelColor(112, 100))) << "overdue: red outline";
+    EXPECT_GT(picture.pixelColor(190, 130).blue(), 240) << "none gives blue";
+    // Today's line stands in the middle of its column (16 March: offset 8).
+    EXPECT_TRUE(reddish(picture.pixelColor(8 * 28 + 14, 38)));
+    const QImage noToday = ganttTimeline({done, fresh, named}, std::nullopt);
+    EXPECT_FALSE(reddish(noToday.pixelColor(8 * 28 + 14, 38)));
+    EXPECT_FALSE(reddish(noToday.pixelColor(112, 100))) << "without today nothing is overdue";
+}
+
+TEST(GanttDrawing, DraggedBarAndSelection)
+{
+    GanttTask task = ganttTask(0, ganttDay(3, 10), ganttDay(3, 10).addDays(2));
+    task.color = u"00FF00"_qs;
+    task.progress = 100;
+    const QImage moved = ganttTimeline({task}, std::nullopt, 0, GanttPreview{0, ganttDay(3, 13), ganttDay(3, 15)});
+    EXPECT_EQ(moved.pixelColor(5 * 28 + 10, 50), QColor(0, 255, 0)) << "drawn at the preview's dates";
+    EXPECT_NE(moved.pixelColor(2 * 28 + 10, 50), QColor(0, 255, 0)) << "not at its old dates";
+    EXPECT_EQ(moved.pixelColor(5 * 28 - 3, 60), QColor(0x00, 0x7A, 0xFF)) << "accent ring 3 outside";
+}
+
+struct GanttBoardCalls
+{
+    QList<qint64> taps, holds;
+    QList<std::tuple<qint64, QDateTime, QDateTime>> moves;
+    QList<std::pair<QDateTime, QString>> adds;
+    int ticks = 0;
+};
+
+GanttBoardView::Inputs ganttInputs(GanttBoardCalls& calls, QList<GanttTask> tasks)
+{
+    GanttBoardView::Inputs inputs;
+    inputs.tasks = std::move(tasks);
+    inputs.today = ganttDay(3, 11);
+    inputs.isDraggable = true;
+    inputs.onTap = [&calls](qint64 i) { calls.taps << i; };
+    inputs.onHold = [&calls](qint64 i) { calls.holds << i; };
+    inputs.onMove = [&calls](qint64 i, QDateTime s, QDateTime e) { calls.moves.append({i, s, e}); };
+    inputs.onAdd = [&calls](QDateTime d, QString g) { calls.adds.append({d, g}); };
+    inputs.onTick = [&calls] { ++calls.ticks; };
+    return inputs;
+}
+
+TEST(GanttBoardView, DayWidthFollowsScaleAndZoomWithinLimits)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))});
+    inputs.scale = KGantt::Scale::months;
+    view.setInputs(inputs);
+    EXPECT_DOUBLE_EQ(view.dayWidth(), 5);
+    view.pinchChanged(0.2);
+    EXPECT_DOUBLE_EQ(view.dayWidth(), 3);
+    view.pinchChanged(0.1);
+    EXPECT_DOUBLE_EQ(view.zoom(), 0.2);
+    inputs.scale = KGantt::Scale::days;
+    view.setInputs(inputs);
+    view.pinchChanged(20);
+    EXPECT_DOUBLE_EQ(view.zoom(), 4);
+    EXPECT_DOUBLE_EQ(view.dayWidth(), 60);
+}
+
+TEST(GanttBoardView, DragsMoveWholeDaysAndEndsStopAtTheStart)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    view.setInputs(ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))}));
+    const QPointF body(56 + 10, 40 + 20); // the bar's left part: the move handle
+    view.dragChanged(body, 41);
+    EXPECT_EQ(calls.ticks, 1);
+    EXPECT_EQ(view.preview(), (GanttPreview{0, ganttDay(3, 11), ganttDay(3, 13)}));
+    view.dragChanged(body, 13);
+    EXPECT_EQ(calls.ticks, 2);
+    view.dragEnded();
+    EXPECT_TRUE(calls.moves.isEmpty()) << "back where it began";
+    EXPECT_FALSE(view.preview());
+
+    const QPointF end(56 + 84 - 4, 40 + 20);
+    view.dragChanged(end, -5 * 28);
+    EXPECT_EQ(view.anchor()->handle, GanttGrid::Handle::end);
+    EXPECT_EQ(view.preview(), (GanttPreview{0, ganttDay(3, 10), ganttDay(3, 10)}));
+    view.dragEnded();
+    ASSERT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(calls.moves[0], std::make_tuple(qint64(0), ganttDay(3, 10), ganttDay(3, 10)));
+}
+
+TEST(GanttBoardView, LockedBarsDoNotMoveAndMonthsMoveAtOnce)
+{
+    GanttBoardCalls calls;
+    GanttTask locked = ganttTask(1, ganttDay(3, 10), ganttDay(3, 12));
+    locked.locked = true;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12)), locked});
+    view.setInputs(inputs);
+    // The locked task lies in the second lane; its bar is the topmost there.
+    view.dragChanged(QPointF(70, 80 + 20), 60);
+    view.dragEnded();
+    EXPECT_EQ(calls.ticks, 0);
+    EXPECT_TRUE(calls.moves.isEmpty());
+
+    inputs.tasks = {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))};
+    inputs.scale = KGantt::Scale::months;
+    view.setInputs(inputs);
+    view.dragChanged(QPointF(6, 60), 6); // the body: the end zone is 14 wide
+    EXPECT_EQ(calls.ticks, 1);
+    view.dragEnded();
+    ASSERT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(std::get<1>(calls.moves[0]), ganttDay(3, 11));
+}
+
+TEST(GanttBoardView, DoubleClicksAddOnEmptyGroundOnly)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12), u"Build"_qs), ganttTask(1, {}, {})});
+    view.setInputs(inputs);
+    view.addAt(QPointF(57, 300));
+    ASSERT_EQ(calls.adds.size(), 1);
+    EXPECT_EQ(calls.adds[0].first, ganttDay(3, 10));
+    view.addAt(QPointF(70, 64 + 20)); // on the bar
+    EXPECT_EQ(calls.adds.size(), 1);
+    EXPECT_TRUE(calls.taps.isEmpty());
+    view.addAt(QPointF(300, 104 + 4)); // the "No date" header
+    ASSERT_EQ(calls.adds.size(), 2);
+    EXPECT_EQ(calls.adds[1].second, QString());
+    view.addAt(QPointF(300, 50));
+    EXPECT_EQ(calls.adds[2].second, u"Build"_qs);
+    inputs.onAdd = nullptr;
+    view.setInputs(inputs);
+    view.addAt(QPointF(300, 50));
+    EXPECT_EQ(calls.adds.size(), 3);
+}
+
+TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))});
+    inputs.allowsHolding = true;
+    view.setInputs(inputs);
+    view.resize(700, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.scrolled().x(), 0) << "the whole chart fits";
+    const QPoint bar = view.viewPoint(QPointF(70, 60)).toPoint();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, bar);
+    EXPECT_TRUE(calls.taps.isEmpty()) << "a single click waits until a double click is ruled out";
+    QTRY_COMPARE(calls.taps, QList<qint64>{0});
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, bar);
+    QTest::mouseMove(&view, bar + QPoint(20, 0));
+    QTest::mouseMove(&view, bar + QPoint(56, 0));
+    EXPECT_EQ(view.preview(), (GanttPreview{0, ganttDay(3, 12), ganttDay(3, 14)}));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, bar + QPoint(56, 0));
+    ASSERT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(calls.moves[0], std::make_tuple(qint64(0), ganttDay(3, 12), ganttDay(3, 14)));
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, bar);
+    QTest::qWait(550);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, bar);
+    EXPECT_EQ(calls.holds, QList<qint64>{0});
+
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, view.viewPoint(QPointF(57, 150)).toPoint());
+    ASSERT_EQ(calls.adds.size(), 1);
+    EXPECT_EQ(calls.adds[0].first, ganttDay(3, 10));
+
+    // A click on the title column reaches nothing.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 60));
+    QTest::qWait(600);
+    EXPECT_EQ(calls.taps.size(), 1);
+}
+
+TEST(GanttBoardView, NoticeReplacesAChartWithoutStarts)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    view.setInputs(ganttInputs(calls, {ganttTask(0, {}, {}), ganttTask(1, {}, {})}));
+    view.resize(400, 200);
+    view.tapAt(QPointF(10, 64));
+    view.addAt(QPointF(10, 300));
+    EXPECT_TRUE(calls.taps.isEmpty());
+    EXPECT_TRUE(calls.adds.isEmpty());
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(5, 5), picture.pixelColor(395, 195)) << "no chart drawn";
+}
+
+TEST(GanttBoardView, HeightAndScrollingFollowTheLaneCount)
+{
+    QList<GanttTask> tasks;
+    for (int i = 0; i < 60; ++i)
+        tasks << ganttTask(i, ganttDay(3, 10), ganttDay(3, 12));
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    view.setInputs(ganttInputs(calls, tasks));
+    EXPECT_FALSE(view.scrollsVertically());
+    EXPECT_EQ(view.sizeHint().height(), 40 + 60 * 40 + 8);
+    tasks << ganttTask(60, ganttDay(3, 10), ganttDay(3, 12));
+    view.setInputs(ganttInputs(calls, tasks));
+    EXPECT_TRUE(view.scrollsVertically());
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,420 @@
+#include "designer/boards/ShapeBoardView.h"
+#include "designer/boards/ShapeGeometry.h"
+#include "designer/boards/ShapePainter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+CanvasShape shapeOf(CanvasShape::Kind kind, double x, double y, double w, double h)
+{
+    CanvasShape shape;
+    shape.kind = kind;
+    shape.x = x;
+    shape.y = y;
+    shape.w = w;
+    shape.h = h;
+    return shape;
+}
+
+QImage shapePicture(const CanvasShape& shape, double side = 1000)
+{
+    QImage image(static_cast<int>(side), static_cast<int>(side), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CanvasPainter::drawShape(shape, painter, QRectF(0, 0, side, side), {});
+    return image;
+}
+
+// The distinct colours of the picture other than the white ground, counted by how often they occur.
+int shapePixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& wanted)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (wanted(image.pixelColor(x, y))) ++count;
+    return count;
+}
+
+bool shapeIsGrey(QColor c)
+{
+    return c.red() == c.green() && c.green() < c.blue() && std::abs(c.red() - 0x8E) < 3;
+}
+
+TEST(ShapeGeometry, BoardFitsTheViewAndMapsUnits)
+{
+    EXPECT_EQ(CanvasGeometry::board(QSizeF(400, 300), true), QRectF(50, 0, 300, 300));
+    const QRectF wide = CanvasGeometry::board(QSizeF(400, 300), false);
+    EXPECT_EQ(wide, QRectF(0, 0, 400, 300));
+    EXPECT_EQ(CanvasGeometry::rect(QRectF(0, 0, 100, 100), wide).size(), QSizeF(40, 30));
+    EXPECT_EQ(CanvasGeometry::boardPoint(QPointF(250, 150), QRectF(50, 0, 300, 300)), QPointF(2000.0 / 3, 500));
+    EXPECT_EQ(CanvasGeometry::boardPoint(QPointF(5, 5), QRectF(0, 0, 0, 10)), QPointF(0, 0));
+}
+
+TEST(ShapeGeometry, ZoomedBoardStaysAgainstTheEdgesItCovers)
+{
+    const QRectF board = CanvasGeometry::board(QSizeF(400, 300), true);
+    const QRectF far = CanvasGeometry::zoomed(board, 3, QSizeF(-1000, 0), QSizeF(400, 300));
+    EXPECT_DOUBLE_EQ(far.right(), 400);
+    EXPECT_DOUBLE_EQ(far.width(), 900);
+    // Narrower than the view: centred, the pan ignored.
+    const QRectF narrow = CanvasGeometry::zoomed(QRectF(0, 0, 100, 100), 2, QSizeF(500, 0), QSizeF(400, 300));
+    EXPECT_DOUBLE_EQ(narrow.left(), -50);
+}
+
+TEST(ShapeGeometry, HitTestFollowsEachKindsRule)
+{
+    const QRectF board(0, 0, 1000, 1000);
+    CanvasShape thin = shapeOf(CanvasShape::Kind::line, 100, 100, 0, 0);
+    thin.x2 = 500;
+    thin.y2 = 100;
+    thin.width = 4;
+    CanvasShape thick = thin;
+    thick.width = 10;
+    CanvasShape rect = shapeOf(CanvasShape::Kind::rect, 100, 300, 200, 100);
+    CanvasShape ellipse = shapeOf(CanvasShape::Kind::ellipse, 500, 500, 200, 200);
+    CanvasShape dot = shapeOf(CanvasShape::Kind::path, 0, 0, 0, 0);
+    dot.points = {QPointF(800, 100)};
+    struct Case
+    {
+        const char* name;
+        CanvasShape shape;
+        QPointF point;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"15 from a width-4 line", thin, QPointF(300, 115), false},
+        {"15 from a width-10 line", thick, QPointF(300, 115), true},
+        {"2 outside a rect", rect, QPointF(98, 350), true},
+        {"3 outside a rect", rect, QPointF(97, 350), false},
+        {"ellipse corner inside the frame", ellipse, QPointF(510, 510), false},
+        {"ellipse centre", ellipse, QPointF(600, 600), true},
+        {"12 from a dot", dot, QPointF(812, 100), true},
+        {"13 from a dot", dot, QPointF(813, 100), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CanvasGeometry::index(c.point, {c.shape}, board).has_value(), c.hit) << c.name;
+}
+
+TEST(ShapeGeometry, TopmostTappableVisibleShapeWins)
+{
+    const QRectF board(0, 0, 1000, 1000);
+    CanvasShape below = shapeOf(CanvasShape::Kind::rect, 0, 0, 200, 200);
+    CanvasShape above = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    EXPECT_EQ(CanvasGeometry::index(QPointF(150, 150), {below, above}, board), 1);
+    above.tappable = false;
+    EXPECT_EQ(CanvasGeometry::index(QPointF(150, 150), {below, above}, board), 0);
+    above.tappable = true;
+    above.hidden = true;
+    EXPECT_EQ(CanvasGeometry::index(QPointF(150, 150), {below, above}, board), 0);
+    EXPECT_FALSE(CanvasGeometry::index(QPointF(250, 250), {below, above}, board));
+}
+
+TEST(ShapePainter, ColoursFollowTheColourTextRules)
+{
+    CanvasShape rect = shapeOf(CanvasShape::Kind::rect, 100, 100, 400, 400);
+    rect.fill = u"none"_qs;
+    rect.text = u"Hi"_qs;
+    EXPECT_EQ(CanvasPainter::labelColor(rect), CanvasPainter::primary());
+    const QImage bare = shapePicture(rect);
+    EXPECT_EQ(shapePixels(bare, QRect(100, 100, 60, 60), [](QColor c) { return c != Qt::white; }), 0)
+        << "no fill, no stroke: only the label";
+    EXPECT_GT(shapePixels(bare, QRect(100, 100, 400, 400), [](QColor c) { return c.lightness() < 60; }), 0);
+
+    rect.fill = u"blue"_qs;
+    EXPECT_EQ(CanvasPainter::labelColor(rect), QColor(Qt::white));
+    EXPECT_TRUE(shapeIsGrey(shapePicture(rect).pixelColor(120, 120)));
+
+    CanvasShape text = shapeOf(CanvasShape::Kind::text, 100, 100, 600, 0);
+    text.text = u"Words"_qs;
+    text.fill = u"blue"_qs;
+    const QImage words = shapePicture(text);
+    EXPECT_EQ(shapePixels(words, QRect(100, 100, 600, 60), shapeIsGrey), 0);
+    EXPECT_GT(shapePixels(words, QRect(100, 100, 600, 60), [](QColor c) { return c.lightness() < 40; }), 0);
+
+    CanvasShape line = shapeOf(CanvasShape::Kind::line, 100, 500, 0, 0);
+    line.x2 = 900;
+    line.y2 = 500;
+    line.fill = u"FF0000"_qs;
+    EXPECT_EQ(CanvasPainter::lineColor(line), QColor(255, 0, 0));
+    EXPECT_EQ(shapePicture(line).pixelColor(500, 500), QColor(255, 0, 0));
+    line.fill.clear();
+    EXPECT_EQ(CanvasPainter::lineColor(line), CanvasPainter::primary());
+    line.stroke = u"#00ff00"_qs;
+    EXPECT_EQ(CanvasPainter::lineColor(line), QColor(0, 255, 0));
+}
+
+TEST(ShapePainter, ArrowHeadAndLineWidthScaleWithTheBoard)
+{
+    CanvasShape arrow = shapeOf(CanvasShape::Kind::arrow, 0, 500, 0, 0);
+    arrow.x2 = 1000;
+    arrow.y2 = 500;
+    arrow.width = 1;
+    EXPECT_DOUBLE_EQ(CanvasPainter::lineWidth(arrow, 0.5), 0.5);
+    const QPainterPath head = CanvasPainter::arrowHead(QPointF(0, 0), QPointF(100, 0), 8);
+    const QRectF bounds = head.boundingRect();
+    EXPECT_NEAR(bounds.right(), 100, 1e-9);
+    EXPECT_NEAR(bounds.left(), 100 - 8 * std::cos(M_PI / 6), 1e-9);
+    EXPECT_NEAR(bounds.height(), 8, 1e-9);
+    // On a 500-point board the head is 8 points long although the line is half a point wide.
+    const QImage picture = shapePicture(arrow, 500);
+    EXPECT_LT(picture.pixelColor(495, 250).lightness(), 100);
+    EXPECT_LT(picture.pixelColor(494, 248).lightness(), 200);
+}
+
+TEST(ShapePainter, TextOffsetWeightsAndPlaceholders)
+{
+    EXPECT_DOUBLE_EQ(CanvasPainter::textOffset(u"center"_qs, 100, 300), 0);
+    EXPECT_DOUBLE_EQ(CanvasPainter::textOffset(u"center"_qs, 100, 40), 30);
+    EXPECT_DOUBLE_EQ(CanvasPainter::textOffset(u"right"_qs, 100, 40), 60);
+    EXPECT_DOUBLE_EQ(CanvasPainter::textOffset(u"middle"_qs, 100, 40), 0);
+    const std::pair<const char16_t*, QFont::Weight> weights[] = {
+        {u"bold", QFont::DemiBold}, {u"700", QFont::DemiBold}, {u"600", QFont::DemiBold}, {u"medium", QFont::Medium},
+        {u"500", QFont::Medium},    {u"400", QFont::Normal},   {u"black", QFont::Light},  {u"", QFont::Light},
+    };
+    for (const auto& [word, weight] : weights)
+        EXPECT_EQ(CanvasPainter::fontWeight(QString::fromUtf16(word), QFont::Light), weight) << QString::fromUtf16(word).toStdString();
+
+    CanvasShape unknown = shapeOf(CanvasShape::Kind::unknown, 100, 100, 100, 100);
+    unknown.tag = u"t"_qs;
+    const QImage box = shapePicture(unknown);
+    EXPECT_GT(shapePixels(box, QRect(110, 100, 80, 1), [](QColor c) { return c.lightness() < 190; }), 20)
+        << "dashed grey edge";
+    EXPECT_GT(shapePixels(box, QRect(110, 100, 80, 1), [](QColor c) { return c.lightness() >= 215; }), 15)
+        << "the edge has gaps";
+    EXPECT_TRUE(shapeIsGrey(box.pixelColor(195, 195)) || box.pixelColor(195, 195).lightness() < 235) << "pale grey inside";
+    EXPECT_EQ(box.pixelColor(300, 300), QColor(Qt::white));
+
+    CanvasShape picture = shapeOf(CanvasShape::Kind::image, 100, 100, 400, 400);
+    const QImage red = [] {
+        QImage image(10, 10, QImage::Format_ARGB32);
+        image.fill(QColor(255, 0, 0));
+        return image;
+    }();
+    QImage image(1000, 1000, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CanvasPainter::drawShape(picture, painter, QRectF(0, 0, 1000, 1000),
+                                 [&](const QString&) { return std::optional<QImage>(red); });
+    }
+    EXPECT_EQ(image.pixelColor(300, 300), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(600, 600), QColor(Qt::white));
+}
+
+struct ShapeBoardCalls
+{
+    QList<qsizetype> taps, holds;
+    QList<std::tuple<qint64, double, double>> moves;
+    QList<QList<QPointF>> strokes;
+    int ticks = 0;
+};
+
+CanvasBoardView::Inputs shapeBoardInputs(ShapeBoardCalls& calls, QList<CanvasShape> shapes)
+{
+    CanvasBoardView::Inputs inputs;
+    for (qsizetype i = 0; i < shapes.size(); ++i)
+        shapes[i].index = i;
+    inputs.shapes = shapes;
+    inputs.onTap = [&calls](qsizetype i) { calls.taps << i; };
+    inputs.onHold = [&calls](qsizetype i) { calls.holds << i; };
+    inputs.onMove = [&calls](qint64 i, double dx, double dy) { calls.moves.append({i, dx, dy}); };
+    inputs.onStroke = [&calls](const QList<QPointF>& points) { calls.strokes << points; };
+    inputs.onTick = [&calls] { ++calls.ticks; };
+    return inputs;
+}
+
+// Mouse events sent straight to the board, as the window would deliver them.
+void shapeMouse(QWidget& widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void shapePress(QWidget& widget, QPoint at)
+{
+    shapeMouse(widget, QEvent::MouseButtonPress, at);
+}
+
+void shapeMove(QWidget& widget, QPoint at)
+{
+    shapeMouse(widget, QEvent::MouseMove, at);
+}
+
+void shapeRelease(QWidget& widget, QPoint at)
+{
+    shapeMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void shapeBoardDrag(QWidget& widget, QPoint from, QPoint by)
+{
+    shapePress(widget, from);
+    shapeMove(widget, from + by / 2);
+    shapeMove(widget, from + by);
+    shapeRelease(widget, from + by);
+}
+
+TEST(ShapeBoardView, DraggingAMovableShapeMovesItInBoardUnits)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    box.draggable = true;
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box});
+    inputs.allowsMoving = true;
+    view.setInputs(inputs);
+    view.resize(500, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(view.ownsTheDrag());
+
+    shapePress(view, QPoint(100, 100));
+    shapeMove(view, QPoint(125, 131));
+    ASSERT_TRUE(view.moving());
+    EXPECT_DOUBLE_EQ(view.moving()->dx, 50);
+    EXPECT_DOUBLE_EQ(view.moving()->dy, 62);
+    EXPECT_EQ(view.movedShapes()[0].x, 150);
+    EXPECT_EQ(calls.ticks, 1);
+    shapeRelease(view, QPoint(125, 131));
+    ASSERT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(calls.moves[0], std::make_tuple(qint64(0), 50.0, 62.0));
+    EXPECT_FALSE(view.moving());
+    EXPECT_TRUE(calls.taps.isEmpty());
+
+    // A drag back to its start moves nothing; a 3-point drag is a tap.
+    shapePress(view, QPoint(100, 100));
+    shapeMove(view, QPoint(140, 100));
+    shapeMove(view, QPoint(100, 100));
+    shapeRelease(view, QPoint(100, 100));
+    EXPECT_EQ(calls.moves.size(), 1);
+    shapeBoardDrag(view, QPoint(100, 100), QPoint(3, 0));
+    EXPECT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(calls.taps, QList<qsizetype>{0});
+}
+
+TEST(ShapeBoardView, MovingNeedsPermissionAndADraggableShape)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    box.draggable = true;
+    CanvasShape fixed = shapeOf(CanvasShape::Kind::rect, 600, 600, 200, 200);
+    CanvasBoardView view;
+    view.setInputs(shapeBoardInputs(calls, {box, fixed}));
+    view.resize(500, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.ownsTheDrag()) << "design: no moving";
+    shapeBoardDrag(view, QPoint(100, 100), QPoint(40, 40));
+    EXPECT_TRUE(calls.moves.isEmpty());
+    auto inputs = shapeBoardInputs(calls, {box, fixed});
+    inputs.allowsMoving = true;
+    view.setInputs(inputs);
+    shapeBoardDrag(view, QPoint(350, 350), QPoint(40, 40));
+    EXPECT_TRUE(calls.moves.isEmpty()) << "the shape is not draggable";
+    // A hidden draggable shape still makes the board keep drags.
+    inputs.shapes[0].hidden = true;
+    view.setInputs(inputs);
+    EXPECT_TRUE(view.ownsTheDrag());
+}
+
+TEST(ShapeBoardView, DrawingOnEmptyGroundHandsOverTheStroke)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    box.draggable = true;
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box});
+    inputs.allowsMoving = true;
+    inputs.isDrawable = true;
+    view.setInputs(inputs);
+    view.resize(500, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    shapePress(view, QPoint(300, 300));
+    shapeMove(view, QPoint(310, 300));
+    shapeMove(view, QPoint(320, 310));
+    shapeMove(view, QPoint(321, 310)); // under 3 board units: not kept
+    shapeRelease(view, QPoint(321, 310));
+    ASSERT_EQ(calls.strokes.size(), 1);
+    EXPECT_EQ(calls.strokes[0], (QList<QPointF>{QPointF(600, 600), QPointF(620, 600), QPointF(640, 620)}));
+    // A drag from a movable shape moves it even on a drawable board.
+    shapeBoardDrag(view, QPoint(100, 100), QPoint(20, 0));
+    EXPECT_EQ(calls.moves.size(), 1);
+    EXPECT_EQ(calls.strokes.size(), 1);
+}
+
+TEST(ShapeBoardView, HoldingAndZooming)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box});
+    view.setInputs(inputs);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint onBox(50 + 60, 60);
+    shapePress(view, onBox);
+    QTest::qWait(550);
+    shapeRelease(view, onBox);
+    EXPECT_TRUE(calls.holds.isEmpty()) << "holding is not offered";
+    inputs.allowsHolding = true;
+    view.setInputs(inputs);
+    shapePress(view, onBox);
+    QTest::qWait(550);
+    shapeRelease(view, onBox);
+    EXPECT_EQ(calls.holds, QList<qsizetype>{0});
+
+    view.pinchChanged(10);
+    EXPECT_DOUBLE_EQ(view.zoomedBoard().width(), 1800) << "capped at 6 during the pinch";
+    view.pinchEnded(10);
+    EXPECT_DOUBLE_EQ(view.zoom(), 6);
+    view.pinchEnded(0.5 / 6);
+    EXPECT_DOUBLE_EQ(view.zoom(), 1);
+    view.pinchEnded(3);
+    shapeBoardDrag(view, QPoint(380, 150), QPoint(-1000, 0));
+    EXPECT_DOUBLE_EQ(view.zoomedBoard().right(), 400);
+    EXPECT_DOUBLE_EQ(view.pan().width(), -1000);
+    shapePress(view, QPoint(10, 10));
+    shapeRelease(view, QPoint(10, 10));
+    shapeMouse(view, QEvent::MouseButtonDblClick, QPoint(10, 10));
+    shapeRelease(view, QPoint(10, 10));
+    EXPECT_DOUBLE_EQ(view.zoom(), 1);
+    EXPECT_TRUE(view.pan().isNull());
+}
+
+TEST(ShapeBoardView, PaintsRingBadgeAndSkipsHiddenShapes)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 200, 200, 400, 400);
+    box.fill = u"34C759"_qs;
+    box.badge = u"3"_qs;
+    CanvasShape hidden = shapeOf(CanvasShape::Kind::rect, 0, 0, 100, 100);
+    hidden.fill = u"FF0000"_qs;
+    hidden.hidden = true;
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box, hidden});
+    inputs.selected = 0;
+    view.setInputs(inputs);
+    view.resize(500, 500);
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(250, 250), QColor(0x34, 0xC7, 0x59));
+    EXPECT_EQ(picture.pixelColor(97, 250), CanvasPainter::accent()) << "ring 3 points outside";
+    EXPECT_EQ(picture.pixelColor(300, 92), QColor(0xFF, 0x3B, 0x30)) << "badge over the top edge";
+    EXPECT_EQ(picture.pixelColor(20, 20), QColor(0xE9, 0xE9, 0xEB)) << "hidden shape not drawn";
+    inputs.selected = 7;
+    view.setInputs(inputs);
+    EXPECT_NE(view.grab().toImage().pixelColor(97, 250), CanvasPainter::accent());
+}
+
+} // namespace
+} // namespace kv::test
