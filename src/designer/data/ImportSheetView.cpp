@@ -1,5 +1,7 @@
 #include "designer/data/ImportSheetView.h"
 
+#include "preview/WorkProgress.h"
+
 #include "core/values/CellText.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"

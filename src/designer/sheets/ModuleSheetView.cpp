@@ -1,5 +1,7 @@
 #include "designer/sheets/ModuleSheetView.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "core/authoring/Narration.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "designer/ChromeButton.h"
