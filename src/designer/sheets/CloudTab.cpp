@@ -1,5 +1,7 @@
 #include "designer/sheets/CloudTab.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
 #include "designer/sheets/SheetKit.h"
