@@ -1,6 +1,8 @@
 #include "preview/WorkProgress.h"
 #include "designer/data/ImportSheetView.h"
 
+#include "preview/WorkProgress.h"
+
 #include "core/values/CellText.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"

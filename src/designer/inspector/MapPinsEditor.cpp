@@ -1,5 +1,7 @@
 #include "designer/inspector/MapPinsEditor.h"
 
+#include <QLineEdit>
+
 #include "core/authoring/MapPinEdits.h"
 #include "core/models/objects/KMap.h"
 #include "designer/ChromeButton.h"

@@ -1,6 +1,8 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/CloudTab.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
 #include "designer/sheets/SheetKit.h"

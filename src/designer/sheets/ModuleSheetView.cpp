@@ -1,6 +1,8 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/ModuleSheetView.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "core/authoring/Narration.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "designer/ChromeButton.h"

@@ -1,5 +1,7 @@
 #include "designer/sheets/ProjectSideWindow.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "designer/ProjectSessions.h"
 #include "designer/Theme.h"
 #include "store/ProjectStore.h"

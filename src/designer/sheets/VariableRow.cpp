@@ -1,6 +1,8 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/VariableRow.h"
 
+#include "core/models/project/KelvasterProject.h"
+
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Symbol.h"

@@ -1,0 +1,391 @@
+#include "designer/boards/Model3DBoardView.h"
+
+#include "core/models/rich/ModelGeometry.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+constexpr float model3DFieldOfView = 42.f;
+constexpr double model3DTurnThreshold = 3;
+constexpr double model3DHoldSlack = 10;
+
+QString model3DNumber(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString model3DPartKey(const ModelPart& p)
+{
+    return QStringList{QString::number(p.index),
+                       p.file,
+                       p.shapeText,
+                       model3DNumber(p.x) + u',' + model3DNumber(p.y) + u',' + model3DNumber(p.z),
+                       model3DNumber(p.w) + u',' + model3DNumber(p.h) + u',' + model3DNumber(p.d),
+                       model3DNumber(p.size),
+                       model3DNumber(p.rotation),
+                       p.color,
+                       p.visible ? QStringLiteral("true") : QStringLiteral("false")}
+        .join(u':');
+}
+
+void model3DCollectItems(const Model3DEntity& entity, std::vector<Model3DDrawItem>& items)
+{
+    if (entity.mesh && !entity.materials.empty()) {
+        const Model3DMaterial& m = entity.materials.front();
+        items.push_back({entity.mesh, entity.worldTransform(), m.colour, m.emissiveIntensity});
+    }
+    for (const auto& child : entity.children()) model3DCollectItems(*child, items);
+}
+
+void model3DHits(const Model3DEntity& entity, const QVector3D& origin, const QVector3D& direction,
+                 const Model3DEntity*& best, float& bestT)
+{
+    if (entity.isInputTarget && entity.collision) {
+        bool invertible = false;
+        const QMatrix4x4 toLocal = entity.worldTransform().inverted(&invertible);
+        if (invertible) {
+            const QVector3D o = toLocal.map(origin);
+            const QVector3D d = toLocal.mapVector(direction);
+            const QVector3D low = entity.collision->centre - entity.collision->size / 2;
+            const QVector3D high = entity.collision->centre + entity.collision->size / 2;
+            float near = -std::numeric_limits<float>::infinity(), far = std::numeric_limits<float>::infinity();
+            bool misses = false;
+            for (int a = 0; a < 3 && !misses; ++a) {
+                if (std::abs(d[a]) < 1e-9f) {
+                    misses = o[a] < low[a] || o[a] > high[a];
+                    continue;
+                }
+                float t1 = (low[a] - o[a]) / d[a], t2 = (high[a] - o[a]) / d[a];
+                if (t1 > t2) std::swap(t1, t2);
+                near = std::max(near, t1);
+                far = std::min(far, t2);
+                misses = near > far;
+            }
+            if (!misses && far >= 0) {
+                const float t = std::max(near, 0.f);
+                if (t < bestT) {
+                    bestT = t;
+                    best = &entity;
+                }
+            }
+        }
+    }
+    for (const auto& child : entity.children()) model3DHits(*child, origin, direction, best, bestT);
+}
+} // namespace
+
+ModelBoardView::ModelBoardView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(500);
+    connect(m_holdTimer, &QTimer::timeout, this, &ModelBoardView::held);
+}
+
+ModelBoardView::~ModelBoardView() = default;
+
+Model3DEntity* ModelBoardView::stage() const
+{
+    for (const auto& e : m_scene.children())
+        if (e->name == QLatin1String(stageName)) return e.get();
+    return nullptr;
+}
+
+Model3DEntity* ModelBoardView::cameraEntity() const
+{
+    for (const auto& e : m_scene.children())
+        if (e->name == QLatin1String(cameraName)) return e.get();
+    return nullptr;
+}
+
+void ModelBoardView::setInputs(ModelBoardInputs inputs)
+{
+    const auto oldSerial = m_in.request ? std::optional(m_in.request->serial) : std::nullopt;
+    m_in = std::move(inputs);
+    if (!m_shown) {
+        m_shown = true;
+        apply(m_in.startView);
+        makeScene();
+    } else {
+        const auto newSerial = m_in.request ? std::optional(m_in.request->serial) : std::nullopt;
+        if (newSerial != oldSerial) apply(m_in.request ? m_in.request->view : m_in.startView);
+        updateScene();
+    }
+    loadFiles();
+    update();
+}
+
+void ModelBoardView::makeScene()
+{
+    auto stageEntity = std::make_unique<Model3DEntity>();
+    stageEntity->name = QLatin1String(stageName);
+    m_scene.addChild(std::move(stageEntity));
+    auto camera = std::make_unique<Model3DEntity>();
+    camera->name = QLatin1String(cameraName);
+    m_scene.addChild(std::move(camera));
+    // The key light and the fill light, each turned to look at the middle.
+    for (const QVector3D from : {QVector3D(0.6f, 0.9f, 1.2f), QVector3D(-0.9f, -0.2f, -0.7f)}) {
+        auto light = std::make_unique<Model3DEntity>();
+        light->position = from;
+        light->orientation = QQuaternion::fromDirection(from.normalized(), QVector3D(0, 1, 0));
+        m_scene.addChild(std::move(light));
+    }
+    m_drawn.key = partsKey();
+    m_drawn.lit = m_in.selected.value_or(-1);
+    rebuild(*stage());
+    place();
+}
+
+void ModelBoardView::updateScene()
+{
+    Model3DEntity* stageEntity = stage();
+    if (!stageEntity) return;
+    const QString key = partsKey();
+    const qint64 lit = m_in.selected.value_or(-1);
+    if (key != m_drawn.key) {
+        m_drawn.key = key;
+        m_drawn.lit = lit;
+        rebuild(*stageEntity);
+    } else if (m_drawn.lit != lit) {
+        const qint64 old = m_drawn.lit;
+        m_drawn.lit = lit;
+        relight(*stageEntity, old);
+    }
+    if (cameraEntity()) place();
+}
+
+QString ModelBoardView::partsKey() const
+{
+    QStringList parts;
+    for (const ModelPart& p : m_in.parts) parts.append(model3DPartKey(p));
+    QStringList files = m_meshes.keys();
+    std::sort(files.begin(), files.end());
+    return parts.join(u'|') + u'|' + files.join(u',') + u'|';
+}
+
+void ModelBoardView::place()
+{
+    Model3DEntity* camera = cameraEntity();
+    if (!camera) return;
+    camera->position = eye();
+    camera->orientation = QQuaternion::fromDirection(camera->position.normalized(), QVector3D(0, 1, 0));
+    update();
+}
+
+QVector3D ModelBoardView::eye() const
+{
+    const float reach = ModelGeometry::frame(m_in.parts).reach;
+    const float d = std::max(1.9f * reach, 0.2f) * m_zoom;
+    return {d * std::cos(m_pitch) * std::sin(m_yaw), d * std::sin(m_pitch), d * std::cos(m_pitch) * std::cos(m_yaw)};
+}
+
+QMatrix4x4 ModelBoardView::viewMatrix() const
+{
+    QMatrix4x4 view;
+    view.lookAt(eye(), QVector3D(0, 0, 0), QVector3D(0, 1, 0));
+    return view;
+}
+
+QMatrix4x4 ModelBoardView::projectionMatrix(const QSizeF& size) const
+{
+    QMatrix4x4 projection;
+    const float aspect = size.height() > 0 ? float(size.width() / size.height()) : 1.f;
+    projection.perspective(model3DFieldOfView, aspect, 0.005f, 50.f);
+    return projection;
+}
+
+void ModelBoardView::apply(ModelView view)
+{
+    switch (view) {
+    case ModelView::iso:
+        m_yaw = -0.6f, m_pitch = 0.38f, m_zoom = 1;
+        break;
+    case ModelView::top:
+        m_yaw = 0, m_pitch = 1.35f, m_zoom = 1;
+        break;
+    case ModelView::front:
+        m_yaw = 0, m_pitch = 0, m_zoom = 1;
+        break;
+    case ModelView::side:
+        m_yaw = -1.5708f, m_pitch = 0, m_zoom = 1;
+        break;
+    case ModelView::selection:
+        m_zoom = 0.6f;
+        break;
+    }
+    place();
+}
+
+void ModelBoardView::turn(QPointF translation)
+{
+    if (!m_in.isTurnable) return;
+    if (!m_turnAtStart) m_turnAtStart = std::pair{m_yaw, m_pitch};
+    m_yaw = m_turnAtStart->first - float(translation.x()) * 0.01f;
+    m_pitch = std::max(std::min(m_turnAtStart->second + float(translation.y()) * 0.01f, 1.45f), -1.45f);
+    place();
+}
+
+void ModelBoardView::turnEnded()
+{
+    if (!m_in.isTurnable) return;
+    m_turnAtStart.reset();
+    if (m_in.onMoved) m_in.onMoved();
+}
+
+void ModelBoardView::pinch(double magnification)
+{
+    if (!m_in.isTurnable || magnification <= 0) return;
+    if (!m_zoomAtStart) m_zoomAtStart = m_zoom;
+    m_zoom = std::max(std::min(*m_zoomAtStart / float(magnification), 4.f), 0.25f);
+    place();
+}
+
+void ModelBoardView::pinchEnded()
+{
+    if (!m_in.isTurnable) return;
+    m_zoomAtStart.reset();
+    if (m_in.onMoved) m_in.onMoved();
+}
+
+std::optional<qint64> ModelBoardView::partAt(QPointF point) const
+{
+    if (width() <= 0 || height() <= 0) return std::nullopt;
+    const QMatrix4x4 inverse = (projectionMatrix(size()) * viewMatrix()).inverted();
+    const float x = float(point.x() / width() * 2 - 1), y = float(1 - point.y() / height() * 2);
+    const QVector3D near = inverse.map(QVector3D(x, y, -1)), far = inverse.map(QVector3D(x, y, 1));
+    const Model3DEntity* best = nullptr;
+    float bestT = std::numeric_limits<float>::infinity();
+    if (const Model3DEntity* s = stage()) model3DHits(*s, near, far - near, best, bestT);
+    return best ? row(best) : std::nullopt;
+}
+
+QString ModelBoardView::notice() const
+{
+    if (m_dropped.isEmpty()) return {};
+    if (m_dropped.size() == 1)
+        return tr("%1 is not shown — this model is larger than a phone will hold.").arg(m_dropped.front());
+    return tr("%1 parts are not shown — this model is larger than a phone will hold.").arg(m_dropped.size());
+}
+
+QImage ModelBoardView::sceneImage()
+{
+    const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(m_yaw) + u'/' +
+                        QString::number(m_pitch) + u'/' + QString::number(m_zoom) + u'/' +
+                        QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'/' +
+                        back.name(QColor::HexArgb);
+    if (key == m_imageKey && !m_image.isNull()) return m_image;
+    std::vector<Model3DDrawItem> items;
+    if (const Model3DEntity* s = stage()) model3DCollectItems(*s, items);
+    // The key light shines from the front right above, the fill light from behind below.
+    const std::vector<Model3DLight> lights = {{-QVector3D(0.6f, 0.9f, 1.2f), 1.f},
+                                              {-QVector3D(-0.9f, -0.2f, -0.7f), 900.f / 2600.f}};
+    m_image = Model3DRenderer::shared().render(pixels, back, viewMatrix(), projectionMatrix(size()), eye(),
+                                               lights, items);
+    m_image.setDevicePixelRatio(ratio);
+    m_imageKey = key;
+    return m_image;
+}
+
+void ModelBoardView::paintBoard(QPainter& painter, const QRectF& rect)
+{
+    painter.save();
+    const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
+    painter.fillRect(rect, back);
+    const QImage image = sceneImage();
+    if (!image.isNull())
+        painter.drawImage(rect, image);
+    else {
+        painter.setPen(QColor(0x8A, 0x8A, 0x8E));
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
+                         tr("This system cannot draw 3D scenes: %1").arg(Model3DRenderer::shared().failure()));
+    }
+    const QString text = notice();
+    if (!text.isEmpty()) {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const double w = std::min(metrics.horizontalAdvance(text) + 16, rect.width() - 12);
+        const double h = metrics.height() + 8;
+        const QRectF capsule(rect.center().x() - w / 2, rect.bottom() - 6 - h, w, h);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.drawRoundedRect(capsule, h / 2, h / 2);
+        painter.setPen(QColor(0x1C, 0x1C, 0x1E));
+        painter.drawText(capsule.adjusted(8, 4, -8, -4), Qt::AlignCenter,
+                         metrics.elidedText(text, Qt::ElideMiddle, capsule.width() - 16));
+    }
+    painter.restore();
+}
+
+void ModelBoardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBoard(painter, rect());
+}
+
+void ModelBoardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    m_pressAt = event->position();
+    m_turning = false;
+    m_heldDone = false;
+    if (m_in.allowsHolding) m_holdTimer->start();
+}
+
+void ModelBoardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressAt) return;
+    const QPointF moved = event->position() - *m_pressAt;
+    if (std::hypot(moved.x(), moved.y()) > model3DHoldSlack) m_holdTimer->stop();
+    if (!m_turning && m_in.isTurnable && std::hypot(moved.x(), moved.y()) >= model3DTurnThreshold) m_turning = true;
+    if (m_turning) turn(moved);
+}
+
+void ModelBoardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressAt || event->button() != Qt::LeftButton) return;
+    m_holdTimer->stop();
+    const bool turned = m_turning;
+    m_pressAt.reset();
+    m_turning = false;
+    if (turned) {
+        turnEnded();
+        return;
+    }
+    if (m_heldDone) return;
+    if (const auto index = partAt(event->position()); index && m_in.onTap) m_in.onTap(*index);
+}
+
+void ModelBoardView::held()
+{
+    if (!m_pressAt || m_turning || !m_in.allowsHolding) return;
+    m_heldDone = true;
+    if (const auto index = partAt(*m_pressAt); index && m_in.onHold) m_in.onHold(*index);
+}
+
+void ModelBoardView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_in.isTurnable) return event->ignore();
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) return event->ignore();
+    pinch(std::pow(1.1, steps));
+    pinchEnded();
+    event->accept();
+}
+
+} // namespace kv

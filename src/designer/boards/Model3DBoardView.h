@@ -1,0 +1,164 @@
+#pragma once
+
+// The board of a 3D model control, the same in design and in preview: the visible parts in a
+// lit scene that turns by dragging, zooms with the wheel (a pinch on a trackpad), takes named
+// views and reports taps and holds on parts. It is given plain values and actions and keeps only
+// view state: the camera angles, the meshes read from part files and what the scene shows.
+
+#include "core/models/rich/ModelMesh.h"
+#include "core/models/rich/ModelPart.h"
+#include "core/models/rich/ModelView.h"
+#include "core/models/rich/ModelViewRequest.h"
+#include "designer/boards/Model3DEntity.h"
+#include "import/PartMeshBudget.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace kv {
+
+struct ModelBoardInputs
+{
+    QList<ModelPart> parts;
+    std::optional<qint64> selected;
+    std::optional<QColor> background;
+    bool isTurnable = true;
+    bool allowsHolding = false;
+    ModelView startView = ModelView::iso;
+    std::optional<ModelViewRequest> request;
+    // Where a part's file is read from; none when it cannot be read.
+    std::function<std::optional<QString>(const QString&)> fileURL;
+    std::function<void(qint64)> onTap;
+    std::function<void(qint64)> onHold;
+    std::function<void()> onMoved;
+};
+
+class ModelBoardView final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr auto stageName = "kelvaster-model-stage";
+    static constexpr auto cameraName = "kelvaster-model-camera";
+
+    struct CachedMesh
+    {
+        std::shared_ptr<const Model3DMeshResource> resource;
+        Vec3f extent{0, 0, 0};
+        qint64 triangles = 0;
+    };
+
+    explicit ModelBoardView(QWidget* parent = nullptr);
+    ~ModelBoardView() override;
+
+    // The owner's values at every refresh; the first call is the board coming on screen.
+    void setInputs(ModelBoardInputs inputs);
+    const ModelBoardInputs& inputs() const { return m_in; }
+
+    float yaw() const { return m_yaw; }
+    float pitch() const { return m_pitch; }
+    float zoom() const { return m_zoom; }
+
+    // The scene's top-level entities: the stage, the camera and the two lights.
+    const Model3DEntity& scene() const { return m_scene; }
+    Model3DEntity* stage() const;
+    Model3DEntity* cameraEntity() const;
+    const QMap<QString, CachedMesh>& meshes() const { return m_meshes; }
+    const QStringList& dropped() const { return m_dropped; }
+    // The size notice; empty while nothing was refused.
+    QString notice() const;
+    // Whether no file is being read now.
+    bool isIdle() const { return !m_loading; }
+
+    // The key text of the parts and the caches: a new key rebuilds the scene.
+    QString partsKey() const;
+    void apply(ModelView view);
+    // The turning and zooming gestures step by step, as the pointer and the wheel make them.
+    void turn(QPointF translation);
+    void turnEnded();
+    void pinch(double magnification);
+    void pinchEnded();
+    // The part under a point of the board, as a tap finds it.
+    std::optional<qint64> partAt(QPointF point) const;
+
+    // Draws the board into a painter at a rectangle of the same size as the board.
+    void paintBoard(QPainter& painter, const QRectF& rect);
+    // The scene as drawn now, at the board's size.
+    QImage sceneImage();
+
+    // The entity work of the part entities.
+    void rebuild(Model3DEntity& stage);
+    void relight(Model3DEntity& stage, qint64 previouslyLit);
+    std::unique_ptr<Model3DEntity> partEntity(const ModelPart& part) const;
+    std::shared_ptr<const Model3DMeshResource> partMesh(const ModelPart& part) const;
+    Model3DMaterial material(const ModelPart& part) const;
+    static std::optional<QColor> colour(QStringView text);
+    static std::shared_ptr<const Model3DMeshResource> resource(const std::vector<float>& positions);
+    static void giveAHitBox(Model3DEntity& entity);
+    static std::optional<qint64> row(const Model3DEntity* entity);
+
+    // Reading the part files.
+    void loadFiles();
+    // A file read off the main thread: its mesh, or only its triangle count when it holds more
+    // than the board could still admit.
+    struct ReadFile
+    {
+        ModelMesh mesh;
+        qint64 triangles = 0;
+    };
+    static QMap<QString, ReadFile> readMeshes(const QMap<QString, QString>& locations, qint64 allowance);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void makeScene();
+    void updateScene();
+    void place();
+    QMatrix4x4 viewMatrix() const;
+    QMatrix4x4 projectionMatrix(const QSizeF& size) const;
+    QVector3D eye() const;
+    void admit(const QStringList& names, const QMap<QString, ReadFile>& read);
+    void held();
+
+    ModelBoardInputs m_in;
+    bool m_shown = false;
+    float m_yaw = -0.6f, m_pitch = 0.38f, m_zoom = 1;
+    std::optional<std::pair<float, float>> m_turnAtStart;
+    std::optional<float> m_zoomAtStart;
+    QMap<QString, CachedMesh> m_meshes;
+    PartMeshBudget m_budget;
+    QStringList m_dropped;
+    struct Drawn
+    {
+        QString key;
+        qint64 lit = -2;
+    } m_drawn;
+    Model3DEntity m_scene;
+    quint64 m_sceneRevision = 0;
+    bool m_loading = false;
+    bool m_loadAgain = false;
+
+    // The image last drawn and what it showed.
+    QImage m_image;
+    QString m_imageKey;
+
+    // The pointer: where it went down, whether it has turned the scene, the hold timer.
+    std::optional<QPointF> m_pressAt;
+    bool m_turning = false;
+    bool m_heldDone = false;
+    QTimer* m_holdTimer = nullptr;
+};
+
+} // namespace kv

@@ -1,0 +1,421 @@
+#include "designer/boards/Model3DRenderer.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+const char* const model3DVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 world;
+uniform mat4 viewProjection;
+uniform mat3 normalWorld;
+out vec3 worldPosition;
+out vec3 worldNormal;
+void main() {
+    vec4 p = world * vec4(position, 1.0);
+    worldPosition = p.xyz;
+    worldNormal = normalWorld * normal;
+    gl_Position = viewProjection * p;
+}
+)";
+
+// A plain physically flavoured look: diffuse and a soft highlight from each light, some light
+// from all around, and the glow of a selected part. Both sides of every triangle are lit.
+const char* const model3DFragmentShader = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+uniform vec3 baseColour;
+uniform float emissive;
+uniform vec3 eye;
+uniform vec3 lightTowards[2];
+uniform float lightIntensity[2];
+out vec4 colour;
+void main() {
+    vec3 n = normalize(worldNormal);
+    vec3 v = normalize(eye - worldPosition);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 lit = baseColour * 0.28;
+    for (int i = 0; i < 2; ++i) {
+        vec3 l = normalize(-lightTowards[i]);
+        float diffuse = max(dot(n, l), 0.0);
+        vec3 h = normalize(l + v);
+        float shine = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, diffuse);
+        lit += lightIntensity[i] * (baseColour * diffuse * 0.95 + vec3(shine));
+    }
+    lit += baseColour * emissive;
+    colour = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 1.15)), 1.0);
+}
+)";
+
+template <typename F> F model3DProc(const char* name)
+{
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+
+} // namespace
+
+struct Model3DRenderer::Gl
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLContext previousContext = EGL_NO_CONTEXT;
+    EGLDisplay previousDisplay = EGL_NO_DISPLAY;
+    EGLSurface previousDraw = EGL_NO_SURFACE, previousRead = EGL_NO_SURFACE;
+
+    decltype(&::glGetString) GetString = nullptr;
+    decltype(&::glViewport) Viewport = nullptr;
+    decltype(&::glClearColor) ClearColor = nullptr;
+    decltype(&::glClear) Clear = nullptr;
+    decltype(&::glEnable) Enable = nullptr;
+    decltype(&::glDisable) Disable = nullptr;
+    decltype(&::glReadPixels) ReadPixels = nullptr;
+    decltype(&::glPixelStorei) PixelStorei = nullptr;
+    decltype(&::glDrawArrays) DrawArrays = nullptr;
+    decltype(&::glFinish) Finish = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC BufferData = nullptr;
+    PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
+    PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;
+    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
+    PFNGLCREATESHADERPROC CreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
+    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
+    PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;
+    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC AttachShader = nullptr;
+    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
+    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
+    PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
+    PFNGLUNIFORMMATRIX3FVPROC UniformMatrix3fv = nullptr;
+    PFNGLUNIFORM3FVPROC Uniform3fv = nullptr;
+    PFNGLUNIFORM1FVPROC Uniform1fv = nullptr;
+    PFNGLUNIFORM1FPROC Uniform1f = nullptr;
+
+    GLuint program = 0, vertexArray = 0;
+    GLint uWorld = -1, uViewProjection = -1, uNormalWorld = -1, uBase = -1, uEmissive = -1, uEye = -1,
+          uLightTowards = -1, uLightIntensity = -1;
+    GLuint multiFrame = 0, multiColour = 0, multiDepth = 0, plainFrame = 0, plainColour = 0;
+    QSize targetSize;
+    int samples = 4;
+
+    bool load()
+    {
+#define KV_MODEL3D_LOAD(name) name = model3DProc<decltype(name)>("gl" #name)
+        KV_MODEL3D_LOAD(GetString);
+        KV_MODEL3D_LOAD(Viewport);
+        KV_MODEL3D_LOAD(ClearColor);
+        KV_MODEL3D_LOAD(Clear);
+        KV_MODEL3D_LOAD(Enable);
+        KV_MODEL3D_LOAD(Disable);
+        KV_MODEL3D_LOAD(ReadPixels);
+        KV_MODEL3D_LOAD(PixelStorei);
+        KV_MODEL3D_LOAD(DrawArrays);
+        KV_MODEL3D_LOAD(Finish);
+        KV_MODEL3D_LOAD(GenFramebuffers);
+        KV_MODEL3D_LOAD(DeleteFramebuffers);
+        KV_MODEL3D_LOAD(BindFramebuffer);
+        KV_MODEL3D_LOAD(GenRenderbuffers);
+        KV_MODEL3D_LOAD(DeleteRenderbuffers);
+        KV_MODEL3D_LOAD(BindRenderbuffer);
+        KV_MODEL3D_LOAD(RenderbufferStorageMultisample);
+        KV_MODEL3D_LOAD(RenderbufferStorage);
+        KV_MODEL3D_LOAD(FramebufferRenderbuffer);
+        KV_MODEL3D_LOAD(CheckFramebufferStatus);
+        KV_MODEL3D_LOAD(BlitFramebuffer);
+        KV_MODEL3D_LOAD(GenBuffers);
+        KV_MODEL3D_LOAD(DeleteBuffers);
+        KV_MODEL3D_LOAD(BindBuffer);
+        KV_MODEL3D_LOAD(BufferData);
+        KV_MODEL3D_LOAD(GenVertexArrays);
+        KV_MODEL3D_LOAD(BindVertexArray);
+        KV_MODEL3D_LOAD(VertexAttribPointer);
+        KV_MODEL3D_LOAD(EnableVertexAttribArray);
+        KV_MODEL3D_LOAD(CreateShader);
+        KV_MODEL3D_LOAD(ShaderSource);
+        KV_MODEL3D_LOAD(CompileShader);
+        KV_MODEL3D_LOAD(GetShaderiv);
+        KV_MODEL3D_LOAD(GetShaderInfoLog);
+        KV_MODEL3D_LOAD(CreateProgram);
+        KV_MODEL3D_LOAD(AttachShader);
+        KV_MODEL3D_LOAD(LinkProgram);
+        KV_MODEL3D_LOAD(GetProgramiv);
+        KV_MODEL3D_LOAD(UseProgram);
+        KV_MODEL3D_LOAD(GetUniformLocation);
+        KV_MODEL3D_LOAD(UniformMatrix4fv);
+        KV_MODEL3D_LOAD(UniformMatrix3fv);
+        KV_MODEL3D_LOAD(Uniform3fv);
+        KV_MODEL3D_LOAD(Uniform1fv);
+        KV_MODEL3D_LOAD(Uniform1f);
+#undef KV_MODEL3D_LOAD
+        return GetString && Viewport && ReadPixels && DrawArrays && GenFramebuffers && BlitFramebuffer &&
+               GenBuffers && GenVertexArrays && CreateShader && CreateProgram && UniformMatrix4fv &&
+               Uniform1f && RenderbufferStorageMultisample;
+    }
+
+    GLuint shader(GLenum kind, const char* source, QString& failure)
+    {
+        const GLuint s = CreateShader(kind);
+        ShaderSource(s, 1, &source, nullptr);
+        CompileShader(s);
+        GLint ok = 0;
+        GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            GetShaderInfoLog(s, sizeof log, nullptr, log);
+            failure = QString::fromUtf8(log);
+            return 0;
+        }
+        return s;
+    }
+};
+
+Model3DMeshResource::Model3DMeshResource(std::vector<float> corners) : m_corners(std::move(corners))
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    QVector3D low(inf, inf, inf), high(-inf, -inf, -inf);
+    for (std::size_t i = 0; i + 5 < m_corners.size(); i += 6) {
+        const QVector3D p(m_corners[i], m_corners[i + 1], m_corners[i + 2]);
+        low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
+        high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
+    }
+    if (m_corners.empty()) low = high = QVector3D();
+    m_low = low;
+    m_high = high;
+}
+
+Model3DMeshResource::~Model3DMeshResource()
+{
+    if (buffer != 0) Model3DRenderer::shared().release(buffer);
+}
+
+Model3DRenderer& Model3DRenderer::shared()
+{
+    static Model3DRenderer renderer;
+    return renderer;
+}
+
+Model3DRenderer::~Model3DRenderer() = default;
+
+bool Model3DRenderer::isAvailable()
+{
+    if (!m_tried) {
+        m_tried = true;
+        if (!start()) m_gl.reset();
+    }
+    return m_gl != nullptr;
+}
+
+void Model3DRenderer::release(unsigned buffer)
+{
+    m_released.push_back(buffer);
+}
+
+bool Model3DRenderer::start()
+{
+    m_gl = std::make_unique<Gl>();
+    Gl& g = *m_gl;
+    const auto platformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (platformDisplay) g.display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) {
+        g.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) {
+            m_failure = QStringLiteral("No EGL display");
+            return false;
+        }
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        m_failure = QStringLiteral("EGL offers no OpenGL");
+        return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    g.context = eglCreateContext(g.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (g.context == EGL_NO_CONTEXT) {
+        m_failure = QStringLiteral("No OpenGL 3.3 context without a window");
+        return false;
+    }
+    if (!makeCurrent()) {
+        m_failure = QStringLiteral("The OpenGL context cannot be used");
+        return false;
+    }
+    bool ok = g.load();
+    if (!ok) m_failure = QStringLiteral("OpenGL functions are missing");
+    if (ok) {
+        const GLuint vs = g.shader(GL_VERTEX_SHADER, model3DVertexShader, m_failure);
+        const GLuint fs = vs ? g.shader(GL_FRAGMENT_SHADER, model3DFragmentShader, m_failure) : 0;
+        ok = vs && fs;
+        if (ok) {
+            g.program = g.CreateProgram();
+            g.AttachShader(g.program, vs);
+            g.AttachShader(g.program, fs);
+            g.LinkProgram(g.program);
+            GLint linked = 0;
+            g.GetProgramiv(g.program, GL_LINK_STATUS, &linked);
+            ok = linked != 0;
+            if (!ok) m_failure = QStringLiteral("The shaders do not link");
+        }
+    }
+    if (ok) {
+        g.uWorld = g.GetUniformLocation(g.program, "world");
+        g.uViewProjection = g.GetUniformLocation(g.program, "viewProjection");
+        g.uNormalWorld = g.GetUniformLocation(g.program, "normalWorld");
+        g.uBase = g.GetUniformLocation(g.program, "baseColour");
+        g.uEmissive = g.GetUniformLocation(g.program, "emissive");
+        g.uEye = g.GetUniformLocation(g.program, "eye");
+        g.uLightTowards = g.GetUniformLocation(g.program, "lightTowards");
+        g.uLightIntensity = g.GetUniformLocation(g.program, "lightIntensity");
+        g.GenVertexArrays(1, &g.vertexArray);
+    }
+    doneCurrent();
+    return ok;
+}
+
+bool Model3DRenderer::makeCurrent()
+{
+    Gl& g = *m_gl;
+    g.previousContext = eglGetCurrentContext();
+    g.previousDisplay = eglGetCurrentDisplay();
+    g.previousDraw = eglGetCurrentSurface(EGL_DRAW);
+    g.previousRead = eglGetCurrentSurface(EGL_READ);
+    return eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, g.context) == EGL_TRUE;
+}
+
+void Model3DRenderer::doneCurrent()
+{
+    Gl& g = *m_gl;
+    if (g.previousContext != EGL_NO_CONTEXT && g.previousDisplay != EGL_NO_DISPLAY)
+        eglMakeCurrent(g.previousDisplay, g.previousDraw, g.previousRead, g.previousContext);
+    else
+        eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void Model3DRenderer::resizeTargets(const QSize& size)
+{
+    Gl& g = *m_gl;
+    if (g.targetSize == size) return;
+    if (g.multiFrame) {
+        g.DeleteFramebuffers(1, &g.multiFrame);
+        g.DeleteFramebuffers(1, &g.plainFrame);
+        g.DeleteRenderbuffers(1, &g.multiColour);
+        g.DeleteRenderbuffers(1, &g.multiDepth);
+        g.DeleteRenderbuffers(1, &g.plainColour);
+    }
+    g.targetSize = size;
+    g.GenFramebuffers(1, &g.multiFrame);
+    g.BindFramebuffer(GL_FRAMEBUFFER, g.multiFrame);
+    g.GenRenderbuffers(1, &g.multiColour);
+    g.BindRenderbuffer(GL_RENDERBUFFER, g.multiColour);
+    g.RenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, size.width(), size.height());
+    g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.multiColour);
+    g.GenRenderbuffers(1, &g.multiDepth);
+    g.BindRenderbuffer(GL_RENDERBUFFER, g.multiDepth);
+    g.RenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_DEPTH_COMPONENT24, size.width(),
+                                     size.height());
+    g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.multiDepth);
+    g.GenFramebuffers(1, &g.plainFrame);
+    g.BindFramebuffer(GL_FRAMEBUFFER, g.plainFrame);
+    g.GenRenderbuffers(1, &g.plainColour);
+    g.BindRenderbuffer(GL_RENDERBUFFER, g.plainColour);
+    g.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width(), size.height());
+    g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.plainColour);
+}
+
+QImage Model3DRenderer::render(const QSize& size, const QColor& background, const QMatrix4x4& view,
+                               const QMatrix4x4& projection, const QVector3D& eye,
+                               const std::vector<Model3DLight>& lights, const std::vector<Model3DDrawItem>& items)
+{
+    if (size.isEmpty() || !isAvailable() || !makeCurrent()) return {};
+    Gl& g = *m_gl;
+    for (unsigned buffer : m_released) g.DeleteBuffers(1, &buffer);
+    m_released.clear();
+    resizeTargets(size);
+    g.BindFramebuffer(GL_FRAMEBUFFER, g.multiFrame);
+    g.Viewport(0, 0, size.width(), size.height());
+    const QColor clear = background.toRgb();
+    g.ClearColor(float(clear.redF()), float(clear.greenF()), float(clear.blueF()), float(clear.alphaF()));
+    g.Enable(GL_DEPTH_TEST);
+    g.Disable(GL_CULL_FACE);
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    g.UseProgram(g.program);
+    g.BindVertexArray(g.vertexArray);
+    const QMatrix4x4 viewProjection = projection * view;
+    g.UniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, viewProjection.constData());
+    const float eyeAt[3] = {eye.x(), eye.y(), eye.z()};
+    g.Uniform3fv(g.uEye, 1, eyeAt);
+    float towards[6] = {0, -1, 0, 0, -1, 0};
+    float intensity[2] = {0, 0};
+    for (std::size_t i = 0; i < std::min<std::size_t>(lights.size(), 2); ++i) {
+        const QVector3D d = lights[i].towards.normalized();
+        towards[i * 3] = d.x();
+        towards[i * 3 + 1] = d.y();
+        towards[i * 3 + 2] = d.z();
+        intensity[i] = lights[i].intensity;
+    }
+    g.Uniform3fv(g.uLightTowards, 2, towards);
+    g.Uniform1fv(g.uLightIntensity, 2, intensity);
+    for (const Model3DDrawItem& item : items) {
+        if (!item.mesh || item.mesh->cornerCount() == 0) continue;
+        auto* mesh = const_cast<Model3DMeshResource*>(item.mesh.get());
+        if (mesh->buffer == 0) {
+            g.GenBuffers(1, &mesh->buffer);
+            g.BindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
+            g.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->corners().size() * sizeof(float)),
+                         mesh->corners().data(), GL_STATIC_DRAW);
+        }
+        g.BindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
+        g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        g.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        g.EnableVertexAttribArray(0);
+        g.EnableVertexAttribArray(1);
+        g.UniformMatrix4fv(g.uWorld, 1, GL_FALSE, item.world.constData());
+        const QMatrix3x3 normalWorld = item.world.normalMatrix();
+        g.UniformMatrix3fv(g.uNormalWorld, 1, GL_FALSE, normalWorld.constData());
+        const QColor c = item.colour.toRgb();
+        const float base[3] = {float(c.redF()), float(c.greenF()), float(c.blueF())};
+        g.Uniform3fv(g.uBase, 1, base);
+        g.Uniform1f(g.uEmissive, item.emissive);
+        g.DrawArrays(GL_TRIANGLES, 0, GLsizei(mesh->cornerCount()));
+    }
+    g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);
+    g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.plainFrame);
+    g.BlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.plainFrame);
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    g.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    g.ReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    doneCurrent();
+    return image.mirrored(false, true);
+}
+
+} // namespace kv

@@ -1,0 +1,89 @@
+#pragma once
+
+// Draws a lit 3D scene with OpenGL into an image. The context is an EGL context of our own
+// without any window surface (Mesa's software rasteriser where there is no GPU), so a board
+// draws the same under a desktop, under Xvfb and on the offscreen platform. Everything runs on
+// the main thread.
+
+#include <QColor>
+#include <QImage>
+#include <QMatrix4x4>
+#include <QSize>
+#include <QString>
+#include <QVector3D>
+
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// Corners with their flat normals, six floats per corner, ready for drawing.
+class Model3DMeshResource
+{
+public:
+    explicit Model3DMeshResource(std::vector<float> corners);
+    ~Model3DMeshResource();
+    Model3DMeshResource(const Model3DMeshResource&) = delete;
+    Model3DMeshResource& operator=(const Model3DMeshResource&) = delete;
+
+    const std::vector<float>& corners() const { return m_corners; }
+    qsizetype cornerCount() const { return qsizetype(m_corners.size() / 6); }
+    QVector3D low() const { return m_low; }
+    QVector3D high() const { return m_high; }
+
+    // The buffer of the drawing context; 0 until it is first drawn.
+    unsigned buffer = 0;
+
+private:
+    std::vector<float> m_corners;
+    QVector3D m_low, m_high;
+};
+
+struct Model3DDrawItem
+{
+    std::shared_ptr<const Model3DMeshResource> mesh;
+    QMatrix4x4 world;
+    QColor colour;
+    float emissive = 0;
+};
+
+struct Model3DLight
+{
+    QVector3D towards; // the direction the light shines in
+    float intensity = 1;
+};
+
+class Model3DRenderer
+{
+public:
+    static Model3DRenderer& shared();
+
+    // Whether a drawing context could be made; the reason when not.
+    bool isAvailable();
+    QString failure() const { return m_failure; }
+
+    // The scene seen through the camera, `size` in device pixels.
+    QImage render(const QSize& size, const QColor& background, const QMatrix4x4& view,
+                  const QMatrix4x4& projection, const QVector3D& eye, const std::vector<Model3DLight>& lights,
+                  const std::vector<Model3DDrawItem>& items);
+
+    // A buffer of a mesh that is gone, deleted with the next drawing.
+    void release(unsigned buffer);
+
+    ~Model3DRenderer();
+
+private:
+    Model3DRenderer() = default;
+    bool start();
+    bool makeCurrent();
+    void doneCurrent();
+    void resizeTargets(const QSize& size);
+
+    struct Gl;
+    std::unique_ptr<Gl> m_gl;
+    bool m_tried = false;
+    QString m_failure;
+    std::vector<unsigned> m_released;
+};
+
+} // namespace kv

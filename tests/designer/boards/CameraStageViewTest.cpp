@@ -1,0 +1,215 @@
+#include "designer/boards/CameraStageView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct CameraStageFixture
+{
+    CameraStageView stage;
+    QList<CameraDetection> recognised;
+    QList<qint64> taps;
+    int photos = 0;
+
+    CameraStageInputs inputs(bool live)
+    {
+        CameraStageInputs in;
+        in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text, KCamera::Detector::objects};
+        in.minimumConfidence = 0.5;
+        in.isLive = live;
+        in.onRecognized = [this](const CameraDetection& d) { recognised.append(d); };
+        in.onTap = [this](qint64 i) { taps.append(i); };
+        in.onPhoto = [this] { ++photos; };
+        return in;
+    }
+
+    explicit CameraStageFixture(bool live)
+    {
+        stage.resize(340, 420);
+        stage.setInputs(inputs(live));
+    }
+
+    void click(QPointF at) { QTest::mouseClick(&stage, Qt::LeftButton, {}, at.toPoint()); }
+};
+
+CameraCapture cameraTestCapture(qint64 index, const QString& kind, const QString& value, qint64 count = 1)
+{
+    CameraCapture c;
+    c.index = index;
+    c.kind = kind;
+    c.value = value;
+    c.count = count;
+    return c;
+}
+
+} // namespace
+
+TEST(CameraStageView, StagedFindsFollowWhatTheCameraLooksFor)
+{
+    struct Case
+    {
+        QList<KCamera::Detector> looksFor;
+        double minimum;
+        QStringList values;
+    };
+    const auto& s = CameraDetection::samples();
+    const QList<Case> cases = {
+        {{KCamera::Detector::text}, 0.5, {s[3].value, s[4].value, s[5].value}},
+        {{KCamera::Detector::text}, 0.96, {s[3].value}},
+        {{}, 0, {}},
+        {{KCamera::Detector::objects}, 0.65, {u"cardboard box"_qs}},
+    };
+    for (const Case& c : cases) {
+        CameraStageView stage;
+        CameraStageInputs in;
+        in.looksFor = c.looksFor;
+        in.minimumConfidence = c.minimum;
+        stage.setInputs(in);
+        QStringList values;
+        for (const auto& d : stage.stagedDetections()) values.append(d.value);
+        EXPECT_EQ(values, c.values);
+    }
+}
+
+TEST(CameraStageView, InDesignEveryFindIsFramedAndNothingIsCalled)
+{
+    CameraStageFixture f(false);
+    EXPECT_EQ(f.stage.revealed(), 7);
+    EXPECT_EQ(f.stage.statusText(), u"Staged — no camera here"_qs);
+    EXPECT_FALSE(f.stage.recogniseRect());
+    ASSERT_TRUE(f.stage.highlightRect(0));
+    f.click(f.stage.shutterRect().center());
+    f.click(f.stage.highlightRect(0)->center());
+    EXPECT_EQ(f.photos, 0);
+    EXPECT_TRUE(f.taps.isEmpty());
+    EXPECT_FALSE(f.stage.flash());
+
+    // The barcode's frame is drawn in its colour where the sample says.
+    const QImage picture = f.stage.grab().toImage();
+    const QRectF box = *f.stage.highlightRect(0);
+    const QColor edge = picture.pixelColor(QPointF(box.center().x(), box.top() + 1).toPoint());
+    EXPECT_GT(edge.red(), 200);
+    EXPECT_GT(edge.green(), 180);
+    EXPECT_LT(edge.blue(), 90);
+    EXPECT_NEAR(box.left(), 0.09 * 340, 0.5);
+}
+
+TEST(CameraStageView, RecogniseHandsTheFindsOnOneByOne)
+{
+    CameraStageFixture f(true);
+    auto in = f.inputs(true);
+    in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text, KCamera::Detector::objects};
+    in.minimumConfidence = 0;
+    f.stage.setInputs(in);
+    EXPECT_EQ(f.stage.revealed(), 0);
+    EXPECT_FALSE(f.stage.highlightRect(0));
+    for (int i = 0; i < 7; ++i) {
+        const auto button = f.stage.recogniseRect();
+        ASSERT_TRUE(button) << i;
+        f.click(button->center());
+    }
+    EXPECT_FALSE(f.stage.recogniseRect());
+    ASSERT_EQ(f.recognised.size(), 7);
+    EXPECT_EQ(f.recognised[0].kind, u"Barcode"_qs);
+    EXPECT_EQ(f.recognised[2].shownKind(), u"Link"_qs);
+    EXPECT_TRUE(f.stage.highlightRect(6));
+}
+
+TEST(CameraStageView, ChipsShowTheCapturesAndAnswerTapsInPreview)
+{
+    CameraStageFixture f(true);
+    auto in = f.inputs(true);
+    const auto& s = CameraDetection::samples();
+    in.captures = {cameraTestCapture(0, u"Barcode"_qs, s[0].value), cameraTestCapture(2, u"Link"_qs, s[2].value, 3)};
+    in.selected = 2;
+    f.stage.setInputs(in);
+    const auto chips = f.stage.chipRects();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[1].first, 2);
+    // The counted chip is wider by its "×3".
+    EXPECT_GT(chips[1].second.top(), f.stage.stageRect().bottom());
+    f.click(chips[1].second.center());
+    f.click(chips[0].second.center());
+    EXPECT_EQ(f.taps, (QList<qint64>{2, 0}));
+
+    // The QR find shows as a link, with the thick line of the selected capture.
+    f.click(f.stage.recogniseRect()->center());
+    f.click(f.stage.recogniseRect()->center());
+    f.click(f.stage.recogniseRect()->center());
+    EXPECT_EQ(f.stage.lineWidth(s[2]), 4);
+    EXPECT_EQ(f.stage.lineWidth(s[0]), 2.5);
+    // Its frame, now revealed, answers with its capture's index; a find without a capture does not.
+    f.click(f.stage.highlightRect(2)->center());
+    f.click(f.stage.highlightRect(1)->center());
+    EXPECT_EQ(f.taps, (QList<qint64>{2, 0, 2}));
+
+    // In design the chips call nothing.
+    auto design = in;
+    design.isLive = false;
+    CameraStageView still;
+    still.resize(340, 420);
+    still.setInputs(design);
+    QTest::mouseClick(&still, Qt::LeftButton, {}, still.chipRects()[0].second.center().toPoint());
+    EXPECT_EQ(f.taps.size(), 3);
+}
+
+TEST(CameraStageView, TheShutterFlashesAndAStoppedCameraIsVeiled)
+{
+    CameraStageFixture f(true);
+    f.click(f.stage.shutterRect().center());
+    EXPECT_EQ(f.photos, 1);
+    EXPECT_TRUE(f.stage.flash());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.stage.flash(), 1000);
+
+    auto in = f.inputs(true);
+    in.isOn = false;
+    f.stage.setInputs(in);
+    EXPECT_EQ(f.stage.statusText(), QString());
+    EXPECT_FALSE(f.stage.recogniseRect());
+    f.click(f.stage.shutterRect().center());
+    EXPECT_EQ(f.photos, 1);
+    const QImage picture = f.stage.grab().toImage();
+    const QColor middle = picture.pixelColor(QPoint(170, 60));
+    EXPECT_LT(middle.lightness(), 90); // the poster is veiled
+}
+
+TEST(CameraStageView, HighlightsFollowTheHighlightSetting)
+{
+    CameraStageFixture f(false);
+    auto in = f.inputs(false);
+    in.highlight = KCamera::Highlight::none;
+    f.stage.setInputs(in);
+    const QImage none = f.stage.grab().toImage();
+    in.highlight = KCamera::Highlight::frames;
+    f.stage.setInputs(in);
+    const QImage frames = f.stage.grab().toImage();
+    in.highlight = KCamera::Highlight::labels;
+    f.stage.setInputs(in);
+    const QImage labels = f.stage.grab().toImage();
+    const QRectF box = *f.stage.highlightRect(0);
+    const QPoint edge = QPointF(box.center().x(), box.top() + 1).toPoint();
+    EXPECT_NE(none.pixelColor(edge), frames.pixelColor(edge));
+    // The label sits 26 points above the box, only with labels (the bottle's, over the plain wall).
+    const QRectF bottle = *f.stage.highlightRect(1);
+    const QPoint label = QPointF(bottle.left() + 6, bottle.top() - 16).toPoint();
+    EXPECT_EQ(none.pixelColor(label), frames.pixelColor(label));
+    EXPECT_NE(frames.pixelColor(label), labels.pixelColor(label));
+}
+
+TEST(CameraStageView, ASmallFindIsTappableOverTwentyFourPoints)
+{
+    CameraStageFixture f(false);
+    f.stage.resize(100, 100);
+    auto in = f.inputs(false);
+    in.looksFor = {KCamera::Detector::text};
+    f.stage.setInputs(in);
+    // The phone line is 0.3 × 0.045 of the stage: 30 × 4.5 points.
+    const QRectF phone = *f.stage.highlightRect(1);
+    EXPECT_DOUBLE_EQ(phone.height(), 24);
+    EXPECT_DOUBLE_EQ(phone.width(), 30);
+    EXPECT_NEAR(phone.center().y(), 86 + 4.5 / 2, 1e-9);
+}

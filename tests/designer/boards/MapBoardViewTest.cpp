@@ -1,0 +1,309 @@
+#include "designer/boards/MapBoardView.h"
+#include "preview/Geocoder.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// A geocoding service that answers only when told to.
+class HeldGeocoderBackend final : public GeocoderBackend
+{
+public:
+    QHash<QString, std::function<void(std::optional<MapCoordinate>)>> waiting;
+    void forward(const QString& text, std::function<void(std::optional<MapCoordinate>)> answer) override
+    {
+        waiting.insert(text, std::move(answer));
+    }
+    void reverse(MapCoordinate, std::function<void(std::optional<GeocodedPlace>)> answer) override
+    {
+        answer(std::nullopt);
+    }
+};
+
+MapPin mapTestPin(qint64 index, std::optional<MapCoordinate> place, const QString& address = {})
+{
+    MapPin pin;
+    pin.index = index;
+    pin.coordinate = place;
+    pin.address = address;
+    pin.title = u"Pin "_qs + QString::number(index + 1);
+    return pin;
+}
+
+struct MapBoardFixture
+{
+    std::shared_ptr<HeldGeocoderBackend> backend = std::make_shared<HeldGeocoderBackend>();
+    std::shared_ptr<Geocoder> geocoder =
+        std::make_shared<Geocoder>(backend, std::make_shared<FixedClock>(QDateTime::currentDateTimeUtc()));
+    MapBoardView board;
+    QList<qint64> taps;
+    QList<MapCoordinate> empties, holds, regions;
+    QList<std::pair<qint64, MapCoordinate>> moves;
+
+    MapBoardFixture()
+    {
+        board.resize(320, 240);
+        board.setGeocoder(geocoder);
+    }
+
+    MapBoardInputs inputs(QList<MapPin> pins)
+    {
+        MapBoardInputs in;
+        in.pins = std::move(pins);
+        in.onTap = [this](qint64 i) { taps.append(i); };
+        in.onTapEmpty = [this](MapCoordinate c) { empties.append(c); };
+        in.onMove = [this](qint64 i, MapCoordinate c) { moves.append({i, c}); };
+        in.onHold = [this](MapCoordinate c) { holds.append(c); };
+        in.onRegion = [this](MapCoordinate c) { regions.append(c); };
+        return in;
+    }
+};
+
+const MapCoordinate munich{48.137, 11.575}, augsburg{48.366, 10.898}, garching{48.249, 11.651};
+
+} // namespace
+
+TEST(MapBoardView, TheCameraFitsThePlacedPinsAndTheUser)
+{
+    struct Case
+    {
+        const char* name;
+        QList<MapPin> pins;
+        std::optional<MapCoordinate> user;
+        MapCameraPosition::Kind kind;
+    };
+    const QList<Case> cases = {
+        {"pin and user", {mapTestPin(0, munich)}, augsburg, MapCameraPosition::Kind::rect},
+        {"user alone", {mapTestPin(0, std::nullopt)}, augsburg, MapCameraPosition::Kind::region},
+        {"neither", {}, std::nullopt, MapCameraPosition::Kind::automatic},
+    };
+    for (const Case& c : cases) {
+        MapBoardFixture f;
+        auto in = f.inputs(c.pins);
+        in.userLocation = c.user;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position().kind, c.kind) << c.name;
+    }
+
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, munich)});
+    in.userLocation = augsburg;
+    f.board.setInputs(in);
+    // Both lie on the board, with the margin a quarter of the span plus 400 map points.
+    for (const MapCoordinate& c : {munich, augsburg}) EXPECT_TRUE(f.board.rect().contains(f.board.pointOf(c).toPoint()));
+    const QPointF a = MapBoardView::mapPoint(munich), b = MapBoardView::mapPoint(augsburg);
+    const double width = std::abs(a.x() - b.x()) + 1;
+    EXPECT_NEAR(f.board.position().rect.width(), width * 1.5 + 800, 1);
+    // One pin alone: a square of 1500 m around it.
+    MapBoardFixture one;
+    one.board.setInputs(one.inputs({mapTestPin(0, munich)}));
+    EXPECT_EQ(one.board.position(), MapCameraPosition::region(munich, 1500));
+    // Each camera change reports the centre.
+    ASSERT_FALSE(one.regions.isEmpty());
+    EXPECT_NEAR(one.regions.back().latitude, munich.latitude, 1e-6);
+    EXPECT_NEAR(one.regions.back().longitude, munich.longitude, 1e-6);
+}
+
+TEST(MapBoardView, StartPlacesAreAppliedOnce)
+{
+    {
+        MapBoardFixture f;
+        auto in = f.inputs({});
+        in.startPlace = u"  Mein Standort\t"_qs;
+        in.userLocation = augsburg;
+        f.board.setInputs(in);
+        // The refit after the start place takes in the user alone: a 1500 m square around them.
+        EXPECT_EQ(f.board.position(), MapCameraPosition::region(augsburg, 1500));
+    }
+    {
+        MapBoardFixture f;
+        auto in = f.inputs({});
+        in.startPlace = u"48.13, 11.57"_qs;
+        in.fitsPins = false;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position(), MapCameraPosition::region({48.13, 11.57}, 12000));
+        in.pins = {mapTestPin(0, munich), mapTestPin(1, augsburg)};
+        in.fitsPins = true;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::rect);
+    }
+    {
+        // An address is geocoded; once found, the refit brings the empty map there.
+        MapBoardFixture f;
+        auto in = f.inputs({});
+        in.startPlace = u"Marienplatz"_qs;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::automatic);
+        ASSERT_TRUE(f.backend->waiting.contains(u"Marienplatz"_qs));
+        f.backend->waiting.take(u"Marienplatz"_qs)(munich);
+        QTRY_COMPARE(f.board.tick(), 1);
+        EXPECT_EQ(f.board.position(), MapCameraPosition::region(munich, 12000));
+    }
+}
+
+TEST(MapBoardView, FocusRequestsMoveTheCameraOnlyWhenTheyChange)
+{
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, munich), mapTestPin(1, augsburg), mapTestPin(2, std::nullopt)});
+    in.selected = 1;
+    in.userLocation = garching;
+    in.focus = MapFocusRequest{MapFocus::me, 1};
+    f.board.setInputs(in);
+    // The request present at the start does not move the camera.
+    EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::rect);
+
+    struct Case
+    {
+        MapFocusRequest request;
+        MapCameraPosition expected;
+    };
+    const QList<Case> cases = {
+        {{MapFocus::selection, 2, 9999.0}, MapCameraPosition::region(augsburg, 1200)},
+        {{MapFocus::me, 3}, MapCameraPosition::region(garching, 1200)},
+        {{MapFocus::place, 4, 800.0, 47.0, 11.0}, MapCameraPosition::region({47.0, 11.0}, 800)},
+        {{MapFocus::place, 5, std::nullopt, 47.5, 11.5}, MapCameraPosition::region({47.5, 11.5}, 1500)},
+        {{MapFocus::all, 6}, MapBoardView::camera({munich, augsburg})},
+    };
+    for (const Case& c : cases) {
+        in.focus = c.request;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position(), c.expected) << int(c.request.focus);
+    }
+    // The same request again does nothing; the same focus with a new serial moves again.
+    in.focus = MapFocusRequest{MapFocus::place, 7, 800.0, 47.0, 11.0};
+    f.board.setInputs(in);
+    in.focus = MapFocusRequest{MapFocus::all, 6};
+    f.board.setInputs(in);
+    const auto before = f.board.position();
+    f.board.setInputs(in);
+    EXPECT_EQ(f.board.position(), before);
+    in.focus = MapFocusRequest{MapFocus::place, 8, 800.0, 47.0, 11.0};
+    f.board.setInputs(in);
+    EXPECT_EQ(f.board.position(), MapCameraPosition::region({47.0, 11.0}, 800));
+    // "Where it is" takes the centre after the last camera change.
+    in.focus = MapFocusRequest{MapFocus::here, 9};
+    f.board.setInputs(in);
+    EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::region);
+    EXPECT_NEAR(f.board.position().centre.latitude, 47.0, 1e-6);
+    EXPECT_EQ(f.board.position().metres, 12000);
+}
+
+TEST(MapBoardView, HereWithoutACameraChangeUsesTheUserAndASelectionWithoutPlaceDoesNothing)
+{
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, std::nullopt)});
+    in.fitsPins = false;
+    in.userLocation = garching;
+    in.selected = 0;
+    f.board.setInputs(in);
+    in.focus = MapFocusRequest{MapFocus::selection, 1};
+    f.board.setInputs(in);
+    EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::automatic);
+    in.focus = MapFocusRequest{MapFocus::here, 2, 500.0};
+    f.board.setInputs(in);
+    EXPECT_EQ(f.board.position(), MapCameraPosition::region(garching, 500));
+}
+
+TEST(MapBoardView, TapsHoldsAndMovesBecomeActions)
+{
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, munich), mapTestPin(1, augsburg)});
+    in.allowsMoving = true;
+    in.allowsHolding = true;
+    f.board.setInputs(in);
+    const QRectF marker = *f.board.markerRect(1);
+    const QPoint onMarker = marker.center().toPoint();
+
+    QTest::mouseClick(&f.board, Qt::LeftButton, {}, onMarker);
+    EXPECT_EQ(f.taps, QList<qint64>{1});
+
+    // Less than 4 points is still a tap.
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, onMarker);
+    QTest::mouseMove(&f.board, onMarker + QPoint(2, 1));
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, onMarker + QPoint(2, 1));
+    EXPECT_EQ(f.taps, (QList<qint64>{1, 1}));
+    EXPECT_TRUE(f.moves.isEmpty());
+
+    // A drag moves the marker while it lasts and reports the place under the pointer.
+    const QPoint to(40, 200);
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, onMarker);
+    QTest::mouseMove(&f.board, onMarker + QPoint(10, 10));
+    ASSERT_TRUE(f.board.dragging());
+    EXPECT_EQ(f.board.dragging()->first, 1);
+    QTest::mouseMove(&f.board, to);
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(f.board.dragging());
+    ASSERT_EQ(f.moves.size(), 1);
+    EXPECT_EQ(f.moves[0].first, 1);
+    const auto dropped = *f.board.coordinateAt(to);
+    EXPECT_EQ(f.moves[0].second, dropped);
+    EXPECT_EQ(f.taps.size(), 2);
+    // The board does not move the pin itself.
+    EXPECT_EQ(f.board.markerRect(1), marker);
+
+    // A tap beside the markers and a hold.
+    const QPoint empty(300, 20);
+    QTest::mouseClick(&f.board, Qt::LeftButton, {}, empty);
+    ASSERT_EQ(f.empties.size(), 1);
+    EXPECT_EQ(f.empties[0], *f.board.coordinateAt(empty));
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, empty);
+    QTest::qWait(650);
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, empty + QPoint(0, 5));
+    ASSERT_EQ(f.holds.size(), 1);
+    EXPECT_EQ(f.holds[0], *f.board.coordinateAt(empty + QPoint(0, 5)));
+    EXPECT_EQ(f.empties.size(), 1);
+
+    // Without holding, a long press is a tap; without moving, a drag of a marker is a tap.
+    in.allowsHolding = false;
+    in.allowsMoving = false;
+    f.board.setInputs(in);
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, empty);
+    QTest::qWait(650);
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, empty);
+    EXPECT_EQ(f.holds.size(), 1);
+    EXPECT_EQ(f.empties.size(), 2);
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, onMarker);
+    QTest::mouseMove(&f.board, to);
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, to);
+    EXPECT_EQ(f.moves.size(), 1);
+    EXPECT_EQ(f.taps.size(), 3);
+}
+
+TEST(MapBoardView, PinsWithoutAPlaceAreLeftOutAndAddressesArePlacedOnceFound)
+{
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, munich), mapTestPin(1, std::nullopt, u"Augsburg"_qs), mapTestPin(2, garching)});
+    in.showsRoute = true;
+    in.selected = 2;
+    f.board.setInputs(in);
+    ASSERT_EQ(f.board.placed().size(), 2);
+    EXPECT_EQ(f.board.placed()[1].first.index, 2);
+    EXPECT_FALSE(f.board.markerRect(1));
+    EXPECT_EQ(f.board.markerRect(2)->size(), QSizeF(38, 46));
+    EXPECT_EQ(f.board.markerRect(0)->size(), QSizeF(30, 36));
+
+    f.backend->waiting.take(u"Augsburg"_qs)(augsburg);
+    QTRY_COMPARE(f.board.tick(), 1);
+    EXPECT_EQ(f.board.resolved().value(u"Augsburg"_qs), augsburg);
+    EXPECT_TRUE(f.board.markerRect(1));
+    EXPECT_TRUE(f.board.rect().contains(f.board.pointOf(augsburg).toPoint()));
+
+    // The route is a dashed blue line joining the placed pins in order.
+    QImage picture(f.board.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    f.board.paintBoard(painter, f.board.rect());
+    painter.end();
+    const QPointF a = f.board.pointOf(munich), b = f.board.pointOf(augsburg);
+    int blue = 0, samples = 0;
+    for (double t = 0.3; t < 0.7; t += 0.01, ++samples) {
+        const QColor c = picture.pixelColor((a + (b - a) * t).toPoint());
+        if (c.blue() > c.red() + 60) ++blue;
+    }
+    EXPECT_GT(blue, samples / 4);
+    EXPECT_LT(blue, samples * 9 / 10);
+}
