@@ -20,7 +20,27 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The tree-sitter Swift grammar with which the tests check exported code (scripts/swift-check):
+# the pinned versions of its lock file, installed again only when the lock file changed. Its
+# packages carry prebuilt native parts, so no install script runs (one would fetch a command-line
+# tool the check does not use).
+install_swift_check() {
+  local dir="$(cd "$(dirname "$0")" && pwd)/swift-check"
+  local stamp="$dir/node_modules/.installed-lock"
+  if [ -f "$stamp" ] && cmp -s "$stamp" "$dir/package-lock.json"; then
+    return 0
+  fi
+  echo "Installing the Swift grammar for the export checks in $dir"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
+  cp "$dir/package-lock.json" "$stamp"
+}
+# Node and npm run the export checks; a node installed otherwise than from Debian (one that brings
+# its own npm) serves as well.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_swift_check
   exit 0
 fi
 
@@ -39,3 +59,4 @@ export DEBIAN_FRONTEND=noninteractive
 lock=(-o DPkg::Lock::Timeout=600)
 "${sudo_cmd[@]}" apt-get "${lock[@]}" update -q
 "${sudo_cmd[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
+install_swift_check

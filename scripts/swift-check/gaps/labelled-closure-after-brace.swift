@@ -1,0 +1,2 @@
+let b = Button { go() }
+label: { Text("a") }

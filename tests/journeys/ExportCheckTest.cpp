@@ -1,0 +1,161 @@
+// The checks of an exported folder find the faults they are for, and the samples' exports pass them.
+
+#include "ExportCheckSupport.h"
+
+#include "generator/export/ProjectExporter.h"
+#include "samples/AddressBookExample.h"
+#include "samples/SampleProject.h"
+#include "samples/VidozoExampleBuilder.h"
+
+#include "support/QStringPrinting.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QString exportCheckJoined(const QStringList& faults)
+{
+    return faults.join(u'\n');
+}
+
+// The project exported into `into`; its folder, empty (and a failure) when it was refused.
+QString exportCheckExport(KelvasterProject& project, const QString& into, const std::optional<QString>& projectFolder)
+{
+    const auto exported = ProjectExporter::exportProject(project, into, projectFolder);
+    if (!exported) {
+        ADD_FAILURE() << exported.error().description().toStdString();
+        return {};
+    }
+    return exported->folderURL;
+}
+
+} // namespace
+
+TEST(SwiftCheck, EveryKnownGrammarGapIsStillRejectedAndRecognised)
+{
+    const auto run = runSwiftCheck({u"--gaps"_qs});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.messages.toStdString();
+    EXPECT_TRUE(run.messages.contains(u"2 known grammar gaps, 0 problems"_qs)) << run.messages.toStdString();
+}
+
+TEST(SwiftCheck, ReportsEachErrorWithFileLineAndTextAndToleratesOnlyTheGaps)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Sources/Good.swift"_qs), "import SwiftUI\n\nstruct A: View {\n    var body: some View { Text(\"a\") }\n}\n");
+    // Valid Swift the grammar rejects, at both known gaps.
+    writeFile(dir.filePath(u"Sources/Gaps.swift"_qs),
+              "func load() async throws -> Int { 1 }\n"
+              "func show() async throws {\n    if let count = try await load() {\n        print(count)\n    }\n}\n"
+              "let b = Button {\n    go()\n}\nlabel: {\n    Text(\"a\")\n}\n");
+    // Not Swift: a doubled equals sign, and a closure label where no closure came before.
+    writeFile(dir.filePath(u"Sources/Screens/Bad.swift"_qs), "let a = 1\nlet total = = 3\n");
+    writeFile(dir.filePath(u"Sources/Screens/Unclosed.swift"_qs), "struct B {\n    func f() {\n        let x = (1\n    }\n}\n");
+
+    const auto faults = swiftFaults({dir.path()});
+    ASSERT_GE(faults.size(), 2) << exportCheckJoined(faults).toStdString();
+    EXPECT_EQ(faults.first(), u"Sources/Screens/Bad.swift:2: let total = = 3"_qs) << exportCheckJoined(faults).toStdString();
+    EXPECT_TRUE(std::ranges::all_of(faults.mid(1), [](const QString& f) { return f.startsWith(u"Sources/Screens/Unclosed.swift:"_qs); }))
+        << exportCheckJoined(faults).toStdString();
+
+    // A folder with no Swift at all, or none at all, does not pass.
+    QTemporaryDir empty;
+    EXPECT_FALSE(swiftFaults({empty.path()}).isEmpty());
+    EXPECT_FALSE(swiftFaults({empty.filePath(u"missing"_qs)}).isEmpty());
+}
+
+TEST(PropertyListCheck, AcceptsValidListsAndNamesTheFaultOfOthers)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    const struct
+    {
+        QByteArray body;
+        QString fault; // empty: valid
+    } cases[] = {
+        {"<plist version=\"1.0\"><dict><key>a</key><true/><key>b</key><array><string>x</string><integer>-3</integer>"
+         "<real>1.5</real></array><key>c</key><dict/></dict></plist>",
+         {}},
+        {"<plist version=\"1.0\"><dict/></plist>", {}},
+        {"<plist version=\"1.0\"><dict><key>a</key></dict></plist>", u"the key “a” has no value"_qs},
+        {"<plist version=\"1.0\"><dict><key>a</key><true/><key>a</key><false/></dict></plist>", u"the key “a” appears twice"_qs},
+        {"<plist version=\"1.0\"><dict><string>a</string></dict></plist>", u"a dictionary holds “string” where a key belongs"_qs},
+        {"<plist version=\"1.0\"><dict><key>n</key><integer>ten</integer></dict></plist>", u"“ten” is not an integer"_qs},
+        {"<plist version=\"1.0\"><dict><key>a</key><yes/></dict></plist>", u"“yes” is not a property list element"_qs},
+        {"<plist version=\"1.0\"><dict/><dict/></plist>", u"the property list holds more than one value"_qs},
+        {"<plist version=\"1.0\"></plist>", u"the property list holds no value"_qs},
+        {"<dict/>", u"the root element is “dict”, not “plist”"_qs},
+        {"<plist version=\"1.0\"><dict><key>a</key><string>x</dict></plist>", u"“string” holds an element"_qs},
+        {"<plist version=\"1.0\"><dict><key>a</key><true/></plist>", u"Opening and ending tag mismatch."_qs},
+    };
+    for (const auto& c : cases) {
+        const QString fault = propertyListFault(head + c.body);
+        if (c.fault.isEmpty()) EXPECT_EQ(fault, QString()) << c.body.toStdString();
+        else EXPECT_TRUE(fault.endsWith(c.fault)) << c.body.toStdString() << " → " << fault.toStdString();
+    }
+}
+
+// The Cardlane sample, syncing through the cloud so that it has entitlements, exported with its
+// asset catalogue and project file: each check finds what is then broken in the export.
+TEST(ExportCheck, FindsAMissingNamedFileAStraySwiftFileAndBrokenJson)
+{
+    QTemporaryDir dir;
+    auto project = SampleProject::build(QDate(2026, 3, 4));
+    project->appSettings.cloud.isOn = true;
+    const QString folder = exportCheckExport(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_EQ(projectFileFaults(folder), QStringList());
+    ASSERT_EQ(catalogueFaults(folder), QStringList());
+
+    const auto entitlements = filesUnder(folder).filter(u".entitlements"_qs);
+    ASSERT_EQ(entitlements.size(), 1);
+    EXPECT_EQ(propertyListFault(readFile(folder + u'/' + entitlements.first())), QString());
+    QFile::remove(folder + u'/' + entitlements.first());
+    writeFile(folder + u"/Extra/Stray.swift"_qs, "let x = 1\n");
+    const auto projectFaults = projectFileFaults(folder);
+    ASSERT_EQ(projectFaults.size(), 2) << exportCheckJoined(projectFaults).toStdString();
+    EXPECT_TRUE(projectFaults[0].endsWith(u"CODE_SIGN_ENTITLEMENTS “"_qs + entitlements.first() + u"” does not exist"_qs))
+        << exportCheckJoined(projectFaults).toStdString();
+    EXPECT_TRUE(projectFaults[1].endsWith(u"the Swift file “Extra/Stray.swift” is not part of the project"_qs))
+        << exportCheckJoined(projectFaults).toStdString();
+
+    // A picture's description in the asset catalogue that is not JSON.
+    const QString broken = u"Sources/Assets.xcassets/Logo.imageset/Contents.json"_qs;
+    writeFile(folder + u'/' + broken, "{\"images\": [}");
+    const auto jsonFaults = catalogueFaults(folder);
+    ASSERT_EQ(jsonFaults.size(), 1) << exportCheckJoined(jsonFaults).toStdString();
+    EXPECT_TRUE(jsonFaults.first().startsWith(broken + u": not JSON"_qs)) << jsonFaults.first().toStdString();
+}
+
+TEST(ExportCheck, TheCardlaneSamplePasses)
+{
+    QTemporaryDir dir;
+    auto project = SampleProject::build(QDate(2026, 3, 4));
+    const QString folder = exportCheckExport(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(exportFaults(folder), QStringList());
+}
+
+TEST(ExportCheck, TheAddressBookSamplePasses)
+{
+    QTemporaryDir dir;
+    auto project = AddressBookExample::build(QDate(2026, 3, 4));
+    const QString folder = exportCheckExport(*project, dir.path(), std::nullopt);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(exportFaults(folder), QStringList());
+}
+
+TEST(ExportCheck, TheTradingBusinessExamplePasses)
+{
+    QTemporaryDir dir;
+    auto opened = VidozoExample::openOrBuildIn(dir.filePath(u"Samples"_qs), true, {}, {});
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    const QString folder = exportCheckExport(**opened, dir.filePath(u"Export"_qs), dir.filePath(u"Samples/Vidozo.kelvaster"_qs));
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(exportFaults(folder), QStringList());
+}
