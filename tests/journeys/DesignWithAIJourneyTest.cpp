@@ -6,7 +6,11 @@
 
 #include "ai/MessagesServer.h"
 #include "core/models/objects/KScreen.h"
+#include "designer/CanvasArea.h"
 #include "designer/DesignerWindow.h"
+#include "designer/canvas/CanvasHit.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "preview/PreviewRuntime.h"
 
@@ -46,7 +50,9 @@ const QString aiJourneyPlan =
         "tables":[{"name":"Dogs","columns":[{"name":"Name"},{"name":"Owner"},{"name":"Phone"}],
                    "rows":[["Biscuit","Ana Ortega","555 0101"],["Pepper","Luis Brand","555 0102"]]}],
         "screens":[{"name":"ScreenDogs","title":"Dogs","start":true,"tab":"Dogs",
-                    "fields":[{"kind":"Label"},{"kind":"ListBox"}],"barButtons":[{"name":"Add"}]},
+                    "fields":[{"kind":"Label","name":"LabelIntro","text":"Today's walkers"},
+                              {"kind":"ListBox","name":"ListDogs","table":"Dogs","columns":["Name","Owner"]}],
+                    "barButtons":[{"name":"Add","caption":"Add"}]},
                    {"name":"ScreenDog","title":"A dog"}],
         "questions":[{"question":"Are walks paid per walk?","options":["Per walk","Monthly"]}]})"_qs;
 
@@ -113,11 +119,17 @@ TEST(DesignWithAIJourney, ADescriptionBecomesAPlayedAndExportedProject)
     EXPECT_TRUE(titles.contains(u"Dogs"_qs)) << titles.join(u", "_qs).toStdString();
     journeyShot(window, u"ai-4-project-window"_qs);
 
-    // Played: the start screen shows in the canvas.
+    // Played: the start screen shows in the canvas with its list of the dogs.
     ASSERT_TRUE(JourneyApp::play(*window));
     const auto shown = window->store().playRuntime()->currentScreenID();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, project->startScreenID);
+    PhoneStage* stage = window->designer()->canvas()->view()->stage();
+    stage->refresh();
+    qsizetype listRows = 0;
+    for (const auto& hit : stage->hits())
+        if (hit.action == CanvasHit::Action::listRow && hit.object && hit.object->name == u"ListDogs"_qs) ++listRows;
+    EXPECT_EQ(listRows, 2);
     journeyShot(window, u"ai-5-played"_qs);
 
     // Exported, and the export passes the checks.
