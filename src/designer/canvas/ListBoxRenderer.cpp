@@ -179,7 +179,9 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
         const double groupTop = y;
         if (isGrouped(*list)) y += 26;
         for (const auto& row : group.rows) {
-            const QRectF line(box.left(), y, box.width(), 44);
+            // The row's texts, picture and separator are placed from the top of its own line.
+            const double top = y;
+            const QRectF line(box.left(), top, box.width(), 44);
             y += 44;
             if (line.bottom() < part.top()) continue;
             if (line.top() > part.bottom()) break;
@@ -191,9 +193,9 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
                     source >= 0 && source < row.values.size() ? row.values[source] : QString();
                 const ColumnType type = i < types.size() ? types[i] : ColumnType::text;
                 const qint64 scale = i < scales.size() ? scales[i] : 2;
-                const QRectF cell = cellRect(i, y, 44);
+                const QRectF cell = cellRect(i, top, 44);
                 if (type == ColumnType::image) {
-                    const QRectF thumb(cell.left(), y + 7, 30, 30);
+                    const QRectF thumb(cell.left(), top + 7, 30, 30);
                     p.roundedRect(thumb, 6, phone::fill());
                     p.symbol(thumb.adjusted(3, 3, -3, -3), value.isEmpty() ? u"photo"_qs : value, 18,
                              phone::tint());
@@ -203,7 +205,7 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
                        i == 0 ? phone::ink() : phone::grey(),
                        (isNumeric(type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             }
-            painter.fillRect(QRectF(box.left() + 12, y + 43, box.width() - 12, 1),
+            painter.fillRect(QRectF(box.left() + 12, top + 43, box.width() - 12, 1),
                              phone::withAlpha(phone::separator(), 0.5));
             p.hit({.rect = line, .action = CanvasHit::Action::listRow, .object = list, .index = row.index});
         }

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,7 +48,13 @@ class ImportCandidateDelegate final : public QStyledItemDelegate
 public:
     ImportCandidateDelegate(ImportSheetView& sheet, QObject* parent) : QStyledItemDelegate(parent), m_sheet(sheet) {}
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {190, 40}; }
+    // Tall enough for the name over the counts in the fonts of this desktop, 40 at the least.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
+                          QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+        return {190, std::max(40, lines + 2 + 10 + 2)};
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -339,6 +339,30 @@ TEST(CanvasRender, AWheelTurnOverALongListScrollsItsRowsNotTheForm)
     EXPECT_EQ(*stage.fieldRect(list->id), before);
 }
 
+TEST(CanvasRender, EachListRowDrawsItsTextsInsideItsOwnLine)
+{
+    std::shared_ptr<KListBox> list;
+    ScrollCase shown([&](CanvasFixture& f) { return KelvasterObjectPtr(list = listOf(f, 2)); });
+    const QImage picture = wholePicture(shown.stage, true);
+    QList<QRectF> lines;
+    for (const CanvasHit& hit : shown.stage.hits())
+        if (hit.action == CanvasHit::Action::listRow && hit.object == list) lines.append(hit.rect);
+    ASSERT_EQ(lines.size(), 2);
+    // Dark pixels of a row's text inside the band, its edges left out.
+    const auto darkPixels = [&](const QRectF& band) {
+        int count = 0;
+        const QRect inside = band.toAlignedRect().adjusted(2, 2, -2, -2).intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 200 && qGray(picture.pixel(x, y)) < 110) ++count;
+        return count;
+    };
+    EXPECT_GT(darkPixels(lines[0]), 0) << "the first row shows no text";
+    EXPECT_GT(darkPixels(lines[1]), 0) << "the second row shows no text";
+    // Below the last row the list is empty.
+    EXPECT_EQ(darkPixels(lines[1].translated(0, lines[1].height())), 0);
+}
+
 TEST(CanvasRender, NumbersTakeTheSameWidthWhateverTheirDigits)
 {
     for (const double size : {11.0, 17.0, 34.0}) {

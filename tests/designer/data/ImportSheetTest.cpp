@@ -1,10 +1,12 @@
 #include "DataFixtures.h"
 
+#include "designer/Theme.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/ImportSheetView.h"
 #include "preview/WorkProgress.h"
 #include "support/TestFiles.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -234,4 +236,21 @@ TEST(ImportSheetTest, OverridesChangeOnlyTheTypesThatDifferFromTheGuess)
     sheet->overrideType(1, ColumnType::integer);
     EXPECT_EQ(sheet->decided().reading.candidates.first().columns[1].guess.scale, 0);
     EXPECT_EQ(ImportSheetView::overrideKey(u"Orders"_qs, 3), u"Orders#3"_qs);
+}
+
+TEST(ImportSheetTest, ACandidatesRowHoldsItsNameOverItsCountsWithoutOverlap)
+{
+    ImportFixture x;
+    const QString path = x.dir.filePath(u"rows.sqlite"_qs);
+    makeShopDatabase(path, {u"Orders"_qs, u"Customers"_qs});
+    auto* sheet = x.drop(path);
+    ASSERT_NE(sheet, nullptr);
+    auto* list = sheet->candidateList();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    // The name and the counts each take a line of their font, inside the row's padding.
+    const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
+                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+    EXPECT_GE(first.height(), lines + 12);
+    EXPECT_GE(second.top(), first.bottom());
 }

@@ -1,0 +1,194 @@
+// A person designs an invoice for the "Orders" table in the paper editor, tries it as a PDF, prints
+// it from a button's step in the played app and exports the project.
+
+#include "ExportCheckSupport.h"
+#include "JourneySupport.h"
+
+#include "ai/PaperFactory.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+#include "designer/CanvasArea.h"
+#include "designer/ChromeButton.h"
+#include "designer/DesignerToolbar.h"
+#include "designer/DesignerWindow.h"
+#include "designer/FieldKit.h"
+#include "designer/canvas/CanvasHit.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
+#include "designer/papers/PaperControlsRow.h"
+#include "designer/papers/PaperEditor.h"
+#include "designer/papers/PaperSheetList.h"
+#include "designer/papers/PaperWindow.h"
+
+#include "support/QStringPrinting.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A small order book: the "Orders" table with two sample rows, and a start screen whose button
+// makes a PDF of the sheet "Invoice" over every order.
+KelvasterProjectPtr paperJourneyProject(KelvasterObjectPtr& button)
+{
+    KelvasterProject::Parts parts;
+    auto screen = KScreen::make(u"ScreenOrders"_qs, u"Orders"_qs);
+    parts.screens << screen;
+    parts.startScreenID = screen->id;
+    auto project = KelvasterProject::make(u"Order Book"_qs, u"com.example.orderbook"_qs, parts);
+    DatabaseTable orders;
+    orders.name = u"Orders"_qs;
+    for (const auto& [name, type] : {std::pair{u"Customer"_qs, ColumnType::text}, std::pair{u"Item"_qs, ColumnType::text},
+                                     std::pair{u"Amount"_qs, ColumnType::amount}}) {
+        DatabaseColumn column;
+        column.name = name;
+        column.type = type;
+        orders.columns.append(column);
+    }
+    orders.sampleRows = {{u"Quillon Bakery"_qs, u"Sourdough starter"_qs, u"42.50"_qs},
+                         {u"Marrowby Mill"_qs, u"Rye flour"_qs, u"17.25"_qs}};
+    project->schema.tables = {orders};
+    // The made PDF is shown in a document viewer below the button.
+    auto viewer = KelvasterObjectFactory::makeNew(ObjectKind::document, u"InvoiceViewer"_qs);
+    button = KelvasterObjectFactory::makeNew(ObjectKind::button, u"PrintInvoices"_qs);
+    auto step = ActionRule::make(ActionVerb::makeDocument);
+    step->paperName = u"Invoice"_qs;
+    step->targetObjectID = viewer->id;
+    step->option = u"Every row in the table"_qs;
+    button->handlers.append(EventHandler::make(ActionTrigger::tapped, {step}));
+    screen->scrollForm->append(button);
+    screen->scrollForm->append(viewer);
+    return project;
+}
+
+QAction* paperJourneyAction(QMenu* menu, const QStringList& path)
+{
+    for (const auto& title : path) {
+        if (!menu) return nullptr;
+        QAction* found = nullptr;
+        for (auto* action : menu->actions())
+            if (action->text() == title) found = action;
+        if (!found) return nullptr;
+        if (&title == &path.last()) return found;
+        menu = found->menu();
+    }
+    return nullptr;
+}
+
+// The text of a PDF file as the poppler tools read it; empty (and a failure) when they cannot.
+QString paperJourneyPdfText(const QString& path)
+{
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_qs);
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is not installed (poppler-utils; ./test.sh installs it)";
+        return {};
+    }
+    QProcess process;
+    process.start(tool, {u"-layout"_qs, path, u"-"_qs});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
+{
+    JourneyApp j;
+    KelvasterObjectPtr button;
+    ProjectWindow* window = j.open(ProjectSessions::Launch{ProjectSessions::Launch::Project{paperJourneyProject(button)}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->designer(), nullptr);
+    ProjectStore& store = window->store();
+
+    // Saved first, so printed papers have a folder to live in.
+    const QString projectFolder = j.folder.filePath(u"Order Book.kelvaster"_qs);
+    j.seamsOf(window).picker->answers.push_back(projectFolder);
+    QTest::mouseClick(window->designer()->toolbar()->button(u"save"_qs), Qt::LeftButton);
+    JourneyApp::settle();
+    ASSERT_EQ(store.documentURL(), projectFolder);
+
+    // The sheets window of the project.
+    ASSERT_TRUE(j.app->openSideWindow(Shell::SideWindow::sheets, window->sessionID()));
+    auto* sheets = qobject_cast<PaperWindow*>(j.app->sideWindow(Shell::SideWindow::sheets, window->sessionID()));
+    ASSERT_NE(sheets, nullptr);
+    ASSERT_EQ(sheets->store(), &store);
+    PaperEditor* editor = sheets->editor();
+    ASSERT_NE(editor, nullptr);
+    sheets->resize(PaperWindow::defaultSize);
+    journeyShot(sheets, u"paper-1-no-sheets"_qs);
+
+    // A form for the Orders table, named "Invoice".
+    QAction* form = paperJourneyAction(editor->sheetList()->newSheetMenu(), {u"Form"_qs, u"Orders"_qs});
+    ASSERT_NE(form, nullptr);
+    form->trigger();
+    JourneyApp::settle();
+    ASSERT_EQ(store.project()->papers.size(), 1);
+    const auto paper = store.project()->papers.first();
+    EXPECT_EQ(paper->tableName, u"Orders"_qs);
+    QLineEdit* name = editor->controls()->nameField()->edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Invoice"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(paper->name, u"Invoice"_qs);
+    journeyShot(sheets, u"paper-2-invoice-designed"_qs);
+
+    // Tried as a PDF from the first sample row, shown beside the sheet.
+    QTest::mouseClick(editor->controls()->tryButton(), Qt::LeftButton);
+    JourneyApp::settle();
+    EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s)."_qs);
+    ASSERT_NE(editor->pdfDocument(), nullptr);
+    ASSERT_EQ(editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
+    const QString tried = editor->pdfDocument()->getAllText(0).text();
+    EXPECT_TRUE(tried.contains(u"Quillon Bakery"_qs)) << tried.toStdString();
+    journeyShot(sheets, u"paper-3-tried-as-pdf"_qs);
+
+    // Played: the button's step makes the PDF of every order in the project's assets.
+    ASSERT_TRUE(JourneyApp::play(*window));
+    PhoneStage* stage = window->designer()->canvas()->view()->stage();
+    stage->refresh();
+    std::optional<CanvasHit> hit;
+    for (const auto& each : stage->hits())
+        if (each.action == CanvasHit::Action::button && each.object == button) hit = each;
+    ASSERT_TRUE(hit) << "the played screen shows no button to tap";
+    journeyShot(window, u"paper-4-played"_qs);
+    const QDir assets(projectFolder + u"/assets"_qs);
+    const QStringList before = assets.entryList({u"*.pdf"_qs}, QDir::Files);
+    const auto newPdfs = [&] {
+        QStringList made = assets.entryList({u"*.pdf"_qs}, QDir::Files);
+        for (const auto& old : before) made.removeAll(old);
+        return made;
+    };
+    stage->clickAt(hit->rect.center());
+    ASSERT_TRUE(journeyWaitFor([&] { return !newPdfs().isEmpty(); }))
+        << "no PDF was made; the preview says: " << store.statusMessage().value_or(QString()).toStdString();
+    JourneyApp::settle();
+    journeyShot(window, u"paper-5-printed"_qs);
+    const auto made = newPdfs();
+    ASSERT_EQ(made.size(), 1) << made.join(u", "_qs).toStdString() << " beside " << before.join(u", "_qs).toStdString();
+    EXPECT_TRUE(made.first().startsWith(u"invoice-"_qs)) << made.first().toStdString();
+    const QString printed = paperJourneyPdfText(assets.filePath(made.first()));
+    for (const auto& expected : {u"Quillon Bakery"_qs, u"Marrowby Mill"_qs})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << " missing from:\n" << printed.toStdString();
+
+    // Exported, and the export passes the checks.
+    const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
+    ASSERT_FALSE(exported.isEmpty());
+    EXPECT_EQ(exportFaults(exported), QStringList());
+}
