@@ -68,7 +68,7 @@ WireBoardView::WireBoardView(ProjectStore& store, WireBoardScope scope, QWidget*
     setWidget(m_canvas);
 
     QObject::connect(&m_store, &ProjectStore::revisionChanged, this, [this] { relayout(); });
-    QObject::connect(&m_store, &ProjectStore::projectChanged, this, [this] { relayout(); });
+    QObject::connect(&m_store, &ProjectStore::projectChanged, this, [this] { followProject(); });
     // The selection, the trigger, a try's outcomes and the walk only change how cards look.
     for (const auto signal : {&ProjectStore::selectedStepIDsChanged, &ProjectStore::selectedCableIDChanged,
                               &ProjectStore::tryOutcomesChanged, &ProjectStore::walkingStepIDChanged,
@@ -91,6 +91,21 @@ WireBoardView::~WireBoardView()
 void WireBoardView::setScope(WireBoardScope scope)
 {
     m_scope = std::move(scope);
+    relayout();
+}
+
+void WireBoardView::followProject()
+{
+    // Undo and redo put a new project in place: the board shows the same objects, module and screen
+    // of it, found by id; what no longer exists drops out.
+    const auto& project = *m_store.project();
+    QList<KelvasterObjectPtr> objects;
+    for (const auto& object : std::as_const(m_scope.objects))
+        if (auto same = project.object(object->id)) objects.append(same);
+    m_scope.objects = objects;
+    if (m_scope.object) m_scope.object = project.object(m_scope.object->id);
+    if (m_scope.module) m_scope.module = project.module(m_scope.module->id);
+    if (m_scope.screen) m_scope.screen = project.screen(m_scope.screen->id);
     relayout();
 }
 

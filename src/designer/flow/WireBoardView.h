@@ -145,6 +145,7 @@ protected:
 
 private:
     void relayout();
+    void followProject();
     void resizeCanvas();
     void watchRuntime();
     void setDrop(std::optional<QPointF> point, std::optional<WirePort> from);

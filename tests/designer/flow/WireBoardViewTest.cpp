@@ -321,6 +321,10 @@ TEST(WireBoardView, KeysCloseTheCatalogueClearTheSelectionDeleteAndDuplicate)
     EXPECT_EQ(f.flow().size(), 3);
     f.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.flow().size(), 4);
+    // The restored project is a new one: the board draws its objects and steps, not the old ones.
+    ASSERT_EQ(f.board->layout().nodes.size(), 7);
+    EXPECT_EQ(f.board->layout().nodes[0].object, f.store->project()->object(f.go->id));
+    EXPECT_EQ(f.board->layout().nodes[1].step, f.flow().first());
     f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f.flow().size(), 3);
 }
