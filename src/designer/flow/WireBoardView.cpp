@@ -398,6 +398,11 @@ void WireBoardView::openDrop(QPointF point, const std::optional<WirePort>& from)
     popup->show();
 }
 
+StepPickerView* WireBoardView::dropCatalogue() const
+{
+    return m_picker;
+}
+
 void WireBoardView::closeDrop()
 {
     if (auto* popup = qobject_cast<QWidget*>(m_popup.data())) {

@@ -94,7 +94,7 @@ public:
     // Opens the drop catalogue at the point, from the port (none after a double click).
     void openDrop(QPointF point, const std::optional<WirePort>& from);
     void closeDrop();
-    StepPickerView* dropCatalogue() const { return m_picker; }
+    StepPickerView* dropCatalogue() const;
     // The flow the drop catalogue offers steps for.
     StepOwner dropOwner() const;
 
