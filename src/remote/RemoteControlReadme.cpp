@@ -61,8 +61,7 @@ Read the answer from      out/<same name>.json
   { "cmd": "ask", "text": "Warum ist die Liste leer?" }         (the twin: answered from trace and state; "rules": true keeps the model out)
   { "cmd": "paper", "file": "/tmp/note.png", "adopt": true }     (a photographed form into a project; "model": false for rules only)
   { "cmd": "flow", "name": "ButtonSave", "trigger": "Tapped" }  (the Wire board; "close": true takes it down)
-      "step": n picks a node, "steps": [n,n] several, "screen": true draws the whole screen;
-      answers the object board's node and cable counts and each top step's gap ("no table yet", or null)
+      "step": n picks a node, "steps": [n,n] several, "screen": true draws the whole screen
   { "cmd": "walk", "name": "ButtonSave", "trigger": "Tapped", "to": 3 }   ("forward"/"back", or "stop": true)
   { "cmd": "makemodule", "name": "SaveAndClose" }                (the picked nodes become a module)
   { "cmd": "board" }                                             (what Wire has picked: nodes, cable, walk)
