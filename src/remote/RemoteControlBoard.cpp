@@ -1,4 +1,6 @@
+#include "core/authoring/FlowGapFinder.h"
 #include "core/authoring/Narration.h"
+#include "core/authoring/WireLayout.h"
 #include "remote/RemoteCommands.h"
 
 #include <cmath>
@@ -53,11 +55,23 @@ QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore&
             selectStep(store, steps[qsizetype(number)]->id, true);
         }
     }
+    // The board as the flow window lays it out for this one object, and what each step still lacks.
+    const WireLayout layout = WireLayout::objectBoard({object}, {}, 0);
+    const KScreenPtr screen = store.project()->screenContaining(object->id);
+    QJsonArray gaps;
+    for (const auto& step : steps) {
+        const auto gap = FlowGapFinder::gap(*step, *store.project(),
+                                            screen ? std::optional<QUuid>(screen->id) : std::nullopt);
+        gaps.append(gap ? QJsonValue(*gap) : QJsonValue());
+    }
     return okAnswer(QJsonObject{{u"object"_qs, object->name},
                                 {u"trigger"_qs, rawText(*trigger)},
                                 {u"steps"_qs, qint64(steps.size())},
                                 {u"picked"_qs, qint64(store.selectedStepIDs().size())},
-                                {u"wholeScreen"_qs, store.wireShowsScreen()}});
+                                {u"wholeScreen"_qs, store.wireShowsScreen()},
+                                {u"nodes"_qs, qint64(layout.nodes.size())},
+                                {u"cables"_qs, qint64(layout.cables.size())},
+                                {u"gaps"_qs, gaps}});
 }
 
 QJsonObject RemoteControl::readoutCommand(const QJsonObject& command, const ProjectStore& store)
