@@ -1,4 +1,5 @@
 #include "designer/sheets/AccessTab.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/FieldKit.h"
 #include "designer/Symbol.h"

@@ -14,6 +14,7 @@ namespace kv {
 class InspectorMenu;
 class InspectorTextField;
 class InspectorToggle;
+class KelvasterProject;
 class ProjectStore;
 
 class AccessTab final : public QWidget

@@ -1,4 +1,5 @@
 #include "designer/sheets/PermissionAskView.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "core/authoring/VerbTexts.h"
 #include "core/models/behaviour/ActionRule.h"
