@@ -1,4 +1,5 @@
 #include "designer/sheets/ProjectSideWindow.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/ProjectSessions.h"
 #include "designer/Theme.h"

@@ -1,4 +1,5 @@
 #include "designer/sheets/VariableRow.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
