@@ -613,6 +613,16 @@ public:
                                        const QUuid& id) const;
     qint64 countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const;
 
+    // --- Re-chaining steps on the wiring board (ProjectStoreWire.cpp)
+
+    // Takes the step out of whichever flow holds it and puts it right after `after` (a step of the
+    // target owner), or at the start of the target owner's list at `chain` when no step to follow
+    // is given; one change mark. Refused, changing nothing, when the step or the place is not
+    // found, when the step would follow itself, or when the place lies inside the moved step (it
+    // would be lost with it). True when it moved.
+    bool rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
+                     const std::optional<QUuid>& after);
+
 signals:
     void projectChanged(); void documentURLChanged(); void currentScreenIDChanged();
     void selectedObjectIDChanged(); void selectedTriggerChanged(); void deviceSizeChanged();
