@@ -2,6 +2,7 @@
 #include "designer/flow/FlowInspectorPieces.h"
 
 #include "analysis/Finding.h"
+#include "core/authoring/FlowGapFinder.h"
 #include "core/authoring/Narration.h"
 #include "core/authoring/StepsByKind.h"
 #include "core/authoring/TriggerPhrase.h"
@@ -275,12 +276,6 @@ WireInspectorView::WireInspectorView(ProjectStore& store, Flow flow, QWidget* pa
 }
 
 WireInspectorView::~WireInspectorView() = default;
-
-void WireInspectorView::setGapFinder(GapFinder finder)
-{
-    m_gapFinder = std::move(finder);
-    refresh();
-}
 
 void WireInspectorView::setFlow(Flow flow)
 {
@@ -562,10 +557,8 @@ void WireInspectorView::refreshStep()
     p.sentence->setText(stepSentence(step));
     FlowLook::clear(p.branch);
     if (step->verb == ActionVerb::branch) p.branch->addWidget(branchOutputs(*step, p.what.box));
-    const std::optional<QString> gap = m_gapFinder ? m_gapFinder(*step, *m_store.project(),
-                                                                 m_flow.screen ? std::optional<QUuid>(m_flow.screen->id)
-                                                                               : std::nullopt)
-                                                   : std::nullopt;
+    const std::optional<QString> gap = FlowGapFinder::gap(
+        *step, *m_store.project(), m_flow.screen ? std::optional<QUuid>(m_flow.screen->id) : std::nullopt);
     p.gapLine->setVisible(gap.has_value());
     if (gap) p.gapText->setText(u"Still "_qs + *gap + u"."_qs);
 

@@ -100,11 +100,6 @@ public:
     // The step's sentence in the inspector's context; the verb's title when nothing narrates.
     QString stepSentence(const ActionRulePtr& step) const;
 
-    // What a step still lacks, as a short phrase, or none: asked for the selected step.
-    using GapFinder = std::function<std::optional<QString>(const ActionRule& step, const KelvasterProject& project,
-                                                           std::optional<QUuid> screenID)>;
-    void setGapFinder(GapFinder finder);
-
 private:
     struct Parts;
 
@@ -131,7 +126,6 @@ private:
     ChromeButton* m_duplicate = nullptr;
     ChromeButton* m_remove = nullptr;
     ChromeButton* m_removeThese = nullptr;
-    GapFinder m_gapFinder;
     bool m_refreshQueued = false;
 };
 

@@ -141,21 +141,32 @@ void clear(QLayout* layout)
 
 namespace {
 
-void collectFlowTexts(const QWidget* widget, const QWidget* root, QStringList& texts)
+void collectFlowWidgetTexts(const QWidget* widget, const QWidget* root, QStringList& texts);
+
+// In the order the layouts place them, which is the order a person reads.
+void collectFlowLayoutTexts(const QLayout* layout, const QWidget* root, QStringList& texts)
 {
-    for (const QObject* child : widget->children()) {
-        const auto* inner = qobject_cast<const QWidget*>(child);
-        if (!inner || !inner->isVisibleTo(root)) continue;
-        if (const auto* label = qobject_cast<const QLabel*>(inner)) {
-            if (!label->property("systemImage").isValid() && !label->text().isEmpty()) texts << label->text();
-            continue;
-        }
-        if (const auto* pill = qobject_cast<const FlowPill*>(inner)) {
-            texts << pill->word();
-            continue;
-        }
-        collectFlowTexts(inner, root, texts);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QWidget* widget = item->widget())
+            collectFlowWidgetTexts(widget, root, texts);
+        else if (const QLayout* inner = item->layout())
+            collectFlowLayoutTexts(inner, root, texts);
     }
+}
+
+void collectFlowWidgetTexts(const QWidget* widget, const QWidget* root, QStringList& texts)
+{
+    if (widget != root && !widget->isVisibleTo(root)) return;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->property("systemImage").isValid() && !label->text().isEmpty()) texts << label->text();
+        return;
+    }
+    if (const auto* pill = qobject_cast<const FlowPill*>(widget)) {
+        texts << pill->word();
+        return;
+    }
+    if (widget->layout()) collectFlowLayoutTexts(widget->layout(), root, texts);
 }
 
 } // namespace
@@ -163,7 +174,7 @@ void collectFlowTexts(const QWidget* widget, const QWidget* root, QStringList& t
 QStringList visibleTexts(const QWidget* root)
 {
     QStringList texts;
-    collectFlowTexts(root, root, texts);
+    collectFlowWidgetTexts(root, root, texts);
     return texts;
 }
 

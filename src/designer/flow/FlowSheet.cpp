@@ -3,6 +3,7 @@
 #include "designer/flow/FlowInspectorPieces.h"
 #include "designer/flow/SentenceArea.h"
 
+#include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/KelvasterProject.h"
@@ -42,15 +43,6 @@ KelvasterObjectPtr sheetObjectWithID(const KelvasterProject& project, const QUui
         for (const auto& object : screen->allObjects())
             if (object->id == id) return object;
     return nullptr;
-}
-
-void forgetSheetPositions(const QList<ActionRulePtr>& steps)
-{
-    for (const auto& step : steps) {
-        step->position.reset();
-        forgetSheetPositions(step->thenSteps);
-        forgetSheetPositions(step->elseSteps);
-    }
 }
 
 } // namespace
@@ -392,7 +384,7 @@ void WireSheetView::tidy()
 {
     if (const auto object = sheetObject())
         for (const auto& handler : object->handlers)
-            forgetSheetPositions(handler->steps);
+            WireLayout::forgetPositions(handler->steps);
     m_store.markChanged();
 }
 
