@@ -294,7 +294,7 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
         {u"This object"_qs, u"Whole screen"_qs},
         [this]() -> std::optional<qsizetype> { return m_store.wireShowsScreen() ? 1 : 0; },
         [this](qsizetype index) { m_store.setWireShowsScreen(index == 1); }, m_header);
-    m_scope->setFixedWidth(190);
+    m_scope->setFixedWidth(std::max(190, m_scope->sizeHint().width()));
     m_scope->setToolTip(u"Every object of this screen that has a flow, on one board"_qs);
     row->addWidget(m_scope);
     m_summary = Theme::label(QString(), FlowLook::systemFont(11), Theme::colour(Theme::Colour::inkSecondary, this),
