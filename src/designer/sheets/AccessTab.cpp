@@ -1,6 +1,7 @@
 #include "designer/sheets/AccessTab.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "designer/FieldKit.h"
 #include "designer/Symbol.h"
 #include "designer/Theme.h"

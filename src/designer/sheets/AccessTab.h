@@ -12,6 +12,7 @@ class QLabel;
 namespace kv {
 
 class InspectorMenu;
+class KelvasterProject;
 class InspectorTextField;
 class InspectorToggle;
 class KelvasterProject;

@@ -1,6 +1,7 @@
 #include "designer/sheets/OwnerVariablesEditors.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"
 #include "designer/sheets/SheetKit.h"
 #include "designer/sheets/VariableRow.h"

@@ -1,6 +1,7 @@
 #include "designer/sheets/PermissionAskView.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "core/authoring/VerbTexts.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "designer/ChromeButton.h"

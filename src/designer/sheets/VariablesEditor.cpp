@@ -1,6 +1,7 @@
 #include "designer/sheets/VariablesEditor.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"
 #include "designer/DesktopServices.h"
 #include "designer/Hairline.h"
