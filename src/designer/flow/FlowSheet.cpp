@@ -2,6 +2,7 @@
 #include "designer/flow/FlowInspector.h"
 #include "designer/flow/FlowInspectorPieces.h"
 #include "designer/flow/SentenceArea.h"
+#include "designer/flow/WireBoardView.h"
 
 #include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
@@ -30,12 +31,6 @@ namespace kv {
 
 namespace {
 
-WireSheetView::BoardMaker& sheetBoardMaker()
-{
-    static WireSheetView::BoardMaker maker;
-    return maker;
-}
-
 KelvasterObjectPtr sheetObjectWithID(const KelvasterProject& project, const QUuid& id)
 {
     if (project.app && project.app->id == id) return project.app;
@@ -46,11 +41,6 @@ KelvasterObjectPtr sheetObjectWithID(const KelvasterProject& project, const QUui
 }
 
 } // namespace
-
-void WireSheetView::setBoardMaker(BoardMaker maker)
-{
-    sheetBoardMaker() = std::move(maker);
-}
 
 WireSheetView::WireSheetView(ProjectStore& store, StoreFlowTarget target, QWidget* parent)
     : QWidget(parent), m_store(store), m_target(std::move(target))
@@ -151,9 +141,9 @@ QString WireSheetView::flowSummary() const
            QString::number(steps) + u" step"_qs + (steps == 1 ? u""_qs : u"s"_qs);
 }
 
-WireSheetView::BoardInput WireSheetView::boardInput() const
+WireBoardScope WireSheetView::boardScope() const
 {
-    return {boardObjects(), sheetObject(), flowOwner(), sheetScreen(), m_zoom};
+    return {boardObjects(), sheetObject(), nullptr, flowOwner(), sheetScreen()};
 }
 
 // --- Building and refreshing
@@ -172,15 +162,9 @@ void WireSheetView::build()
     column->addWidget(new Hairline(m_content));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    m_boardPlace = new QWidget(m_content);
-    m_boardPlace->setObjectName(u"boardPlace"_qs);
-    auto* place = new QVBoxLayout(m_boardPlace);
-    place->setContentsMargins(0, 0, 0, 0);
-    if (sheetBoardMaker().make) {
-        m_board = sheetBoardMaker().make(m_store, boardInput(), m_boardPlace);
-        if (m_board) place->addWidget(m_board);
-    }
-    row->addWidget(m_boardPlace, 1);
+    m_board = new WireBoardView(m_store, boardScope(), m_content);
+    m_board->setZoom(m_zoom);
+    row->addWidget(m_board, 1);
     row->addWidget(new VerticalHairline(m_content));
     m_inspector = new WireInspectorView(
         m_store, WireInspectorView::Flow{sheetObject(), sheetScreen(), flowOwner(), flowTrigger(), nullptr}, m_content);
@@ -224,7 +208,12 @@ void WireSheetView::refresh()
     m_sentence->refresh();
     m_inspector->setFlow(
         WireInspectorView::Flow{sheetObject(), sheetScreen(), flowOwner(), flowTrigger(), nullptr});
-    if (m_board && sheetBoardMaker().update) sheetBoardMaker().update(m_board, boardInput());
+    // The board lays itself out again on every change; a new scope only when the flow shown changed.
+    const WireBoardScope scope = boardScope();
+    const WireBoardScope& shown = m_board->scope();
+    if (scope.objects != shown.objects || scope.object != shown.object || !(scope.owner == shown.owner) ||
+        scope.screen != shown.screen)
+        m_board->setScope(scope);
     if (m_naming->isVisible()) m_namingTitle->setText(namingTitle());
 
     // The permission question a step insertion raised.
@@ -358,7 +347,7 @@ void WireSheetView::setZoom(double zoom)
 {
     m_zoom = zoom;
     if (m_zoomLabel) m_zoomLabel->setText(zoomText(m_zoom));
-    if (m_board && sheetBoardMaker().update) sheetBoardMaker().update(m_board, boardInput());
+    if (m_board) m_board->setZoom(m_zoom);
     emit zoomChanged(m_zoom);
 }
 

@@ -30,6 +30,8 @@ class KelvasterObject;
 class ProjectStore;
 class SegmentedPicker;
 class SentenceArea;
+class WireBoardView;
+struct WireBoardScope;
 class WireInspectorView;
 using KScreenPtr = std::shared_ptr<KScreen>;
 using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
@@ -38,26 +40,6 @@ class WireSheetView final : public QWidget
 {
     Q_OBJECT
 public:
-    // What the board of the sheet is given: the objects to lay out, the sheet's object, the flow's
-    // owner and screen, and the zoom.
-    struct BoardInput
-    {
-        QList<KelvasterObjectPtr> objects;
-        KelvasterObjectPtr object;
-        StepOwner owner;
-        KScreenPtr screen;
-        double zoom = 1.0;
-    };
-    // Makes the board widget for the sheet; `update` is given the board and a new input whenever
-    // the sheet's flow or zoom changes.
-    struct BoardMaker
-    {
-        std::function<QWidget*(ProjectStore& store, const BoardInput& input, QWidget* parent)> make;
-        std::function<void(QWidget* board, const BoardInput& input)> update;
-    };
-    // The board the designer puts into every new sheet; none leaves the board's place empty.
-    static void setBoardMaker(BoardMaker maker);
-
     WireSheetView(ProjectStore& store, StoreFlowTarget target, QWidget* parent = nullptr);
     ~WireSheetView() override;
 
@@ -121,9 +103,7 @@ public:
     QLabel* walkCounter() const { return m_counter; }
     SentenceArea* sentenceArea() const { return m_sentence; }
     WireInspectorView* inspector() const { return m_inspector; }
-    // The board's place; holds the board the maker made, if any.
-    QWidget* boardPlace() const { return m_boardPlace; }
-    QWidget* board() const { return m_board; }
+    WireBoardView* board() const { return m_board; }
 
     // Refreshes everything in place from the store.
     void refresh();
@@ -143,7 +123,7 @@ private:
     QWidget* buildWalkControls(QWidget* parent);
     void refreshHeader();
     void refreshWalkControls();
-    BoardInput boardInput() const;
+    WireBoardScope boardScope() const;
     void setZoom(double zoom);
     void walkTo(qint64 count);
 
@@ -177,8 +157,7 @@ private:
     ChromeButton* m_stepOn = nullptr;
     ChromeButton* m_stop = nullptr;
     SentenceArea* m_sentence = nullptr;
-    QWidget* m_boardPlace = nullptr;
-    QWidget* m_board = nullptr;
+    WireBoardView* m_board = nullptr;
     WireInspectorView* m_inspector = nullptr;
     QDialog* m_naming = nullptr;
     QLineEdit* m_namingField = nullptr;

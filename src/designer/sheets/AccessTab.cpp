@@ -1,5 +1,4 @@
 #include "designer/sheets/AccessTab.h"
-#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"
 #include "designer/FieldKit.h"

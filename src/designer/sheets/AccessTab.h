@@ -12,7 +12,6 @@ class QLabel;
 namespace kv {
 
 class InspectorMenu;
-class KelvasterProject;
 class InspectorTextField;
 class InspectorToggle;
 class KelvasterProject;

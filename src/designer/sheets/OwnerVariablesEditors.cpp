@@ -1,5 +1,4 @@
 #include "designer/sheets/OwnerVariablesEditors.h"
-#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"

@@ -1,5 +1,4 @@
 #include "designer/sheets/PermissionAskView.h"
-#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"
 #include "core/authoring/VerbTexts.h"

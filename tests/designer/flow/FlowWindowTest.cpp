@@ -9,8 +9,10 @@
 #include "designer/flow/FlowInspector.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
 #include "samples/AddressBookExample.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -132,13 +134,21 @@ TEST(FlowWindow, TheSaveFlowOfTheAddressBookIsDrawn)
     const QString folder = qEnvironmentVariable("KV_FLOW_PICTURES");
     if (!folder.isEmpty()) {
         picture.save(folder + u"/save-flow.png"_qs);
-        if (!project->modules.isEmpty()) {
-            WireInspectorView module(store, {nullptr, nullptr, StepOwner::module(project->modules.first()->id),
-                                             std::nullopt, project->modules.first()});
-            module.resize(340, 700);
-            module.show();
-            flowSettle();
-            module.grab().save(folder + u"/module.png"_qs);
-        }
+        // A module made of the first two steps of the flow, on its board beside its inspector.
+        store.selectStep(save->handler(ActionTrigger::tapped)->steps[0]->id, false);
+        store.selectStep(save->handler(ActionTrigger::tapped)->steps[1]->id, true);
+        const auto module = store.groupNodesIntoModule(u"SaveAndBuzz"_qs);
+        ASSERT_NE(module, nullptr);
+        QWidget pair;
+        auto* row = new QHBoxLayout(&pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new WireBoardView(store, {{}, nullptr, module, StepOwner::module(module->id), nullptr}, &pair), 1);
+        row->addWidget(new WireInspectorView(store, {nullptr, nullptr, StepOwner::module(module->id), std::nullopt, module},
+                                             &pair));
+        pair.resize(1000, 600);
+        pair.show();
+        flowSettle();
+        pair.grab().save(folder + u"/module.png"_qs);
     }
 }
