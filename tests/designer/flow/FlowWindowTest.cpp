@@ -134,11 +134,12 @@ TEST(FlowWindow, TheSaveFlowOfTheAddressBookIsDrawn)
     const QString folder = qEnvironmentVariable("KV_FLOW_PICTURES");
     if (!folder.isEmpty()) {
         picture.save(folder + u"/save-flow.png"_qs);
-        // A module made of the first two steps of the flow, on its board beside its inspector.
+        // A module made of the first two steps of the flow, on its board beside its inspector (nothing selected).
         store.selectStep(save->handler(ActionTrigger::tapped)->steps[0]->id, false);
         store.selectStep(save->handler(ActionTrigger::tapped)->steps[1]->id, true);
         const auto module = store.groupNodesIntoModule(u"SaveAndBuzz"_qs);
         ASSERT_NE(module, nullptr);
+        store.selectStep(std::nullopt, false);
         QWidget pair;
         auto* row = new QHBoxLayout(&pair);
         row->setContentsMargins(0, 0, 0, 0);
