@@ -7,6 +7,7 @@
 #include "designer/DesktopServices.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/data/DataWindow.h"
+#include "designer/flow/FlowWindow.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
@@ -43,6 +44,7 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
             if (kind == Shell::SideWindow::modules) return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::variables) return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::data) return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::wire) return new WireWindow(m_sessions, wireTarget(sessionID));
             return nullptr;
         };
     RemoteControl::Host host;
@@ -153,9 +155,32 @@ void KelvasterZoruriApp::openWindow(const QString& identifier)
         }
 }
 
+std::optional<StoreFlowTarget> KelvasterZoruriApp::wireTarget(const QUuid& sessionID) const
+{
+    const ProjectStore* store = m_sessions.stores().value(sessionID);
+    if (!store || !store->flowTarget()) return std::nullopt;
+    StoreFlowTarget target = *store->flowTarget();
+    target.sessionID = sessionID;
+    return target;
+}
+
+QUuid KelvasterZoruriApp::sideWindowKey(SideWindow kind, const QUuid& sessionID) const
+{
+    // Every flow has a window of its own; the project window's other side windows are one each.
+    if (kind != SideWindow::wire) return sessionID;
+    const auto target = wireTarget(sessionID);
+    return target ? wireWindowKey(*target) : sessionID;
+}
+
+QUuid KelvasterZoruriApp::wireWindowKey(const StoreFlowTarget& target)
+{
+    return QUuid::createUuidV5(target.sessionID, target.id());
+}
+
 bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
 {
-    if (auto* open = m_side.value({int(kind), sessionID}).data()) {
+    const QUuid key = sideWindowKey(kind, sessionID);
+    if (auto* open = m_side.value({int(kind), key}).data()) {
         open->show();
         open->raise();
         open->activateWindow();
@@ -166,7 +191,7 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    m_side.insert({int(kind), sessionID}, window);
+    m_side.insert({int(kind), key}, window);
     window->show();
     if (kind != SideWindow::variables) startRemote();
     return true;

@@ -44,6 +44,9 @@ public:
     ProjectWindow* projectWindow(const QUuid& sessionID) const;
     ProjectWindow* lastOpened() const { return m_lastOpened; }
     QWidget* sideWindow(Shell::SideWindow kind, const QUuid& sessionID) const;
+    // The key under which the flow window of a target is kept (sideWindow(wire, key) finds it). Flow
+    // windows stay open when their project window closes: they fall back to the front project.
+    static QUuid wireWindowKey(const StoreFlowTarget& target);
     QWidget* singleWindow(const QString& identifier) const;
     RemoteControl& remote() { return *m_remote; }
 
@@ -83,6 +86,9 @@ public:
 
 private:
     ProjectStore::Services servicesFor(QWidget* window) const;
+    // The flow the project window asks for now, with its session; none when it asks for none.
+    std::optional<StoreFlowTarget> wireTarget(const QUuid& sessionID) const;
+    QUuid sideWindowKey(SideWindow kind, const QUuid& sessionID) const;
     static std::optional<QString> modalTitle();
 
     Services m_services;

@@ -12,9 +12,9 @@ class QLabel;
 namespace kv {
 
 class InspectorMenu;
-class KelvasterProject;
 class InspectorTextField;
 class InspectorToggle;
+class KelvasterProject;
 class ProjectStore;
 
 class AccessTab final : public QWidget

@@ -1,4 +1,5 @@
 #include "designer/sheets/ProjectSideWindow.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"
 

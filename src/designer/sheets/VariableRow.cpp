@@ -1,5 +1,6 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/VariableRow.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"
 

@@ -1,0 +1,183 @@
+#include "designer/flow/FlowInspectorPieces.h"
+
+#include "designer/Symbol.h"
+#include "designer/Theme.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kv {
+
+FlowBadge::FlowBadge(QSize size, double radius, double symbolSize, QWidget* parent)
+    : QWidget(parent), m_radius(radius), m_symbolSize(symbolSize)
+{
+    setFixedSize(size);
+}
+
+void FlowBadge::set(const QString& symbol, const QColor& fill)
+{
+    if (symbol == m_symbol && fill == m_fill) return;
+    m_symbol = symbol;
+    m_fill = fill;
+    setProperty("systemImage", symbol);
+    update();
+}
+
+void FlowBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.fillPath(shape, m_fill);
+    painter.setPen(Qt::white);
+    painter.setFont(FlowLook::systemFont(m_symbolSize, false, true));
+    painter.drawText(rect(), Qt::AlignCenter, Symbol::glyph(m_symbol));
+}
+
+FlowPill::FlowPill(const QString& word, const QColor& fill, QWidget* parent)
+    : QWidget(parent), m_word(word), m_fill(fill)
+{
+    setFixedSize(sizeHint());
+}
+
+QSize FlowPill::sizeHint() const
+{
+    const QFontMetrics metrics(FlowLook::systemFont(11));
+    return {metrics.horizontalAdvance(m_word) + 12, metrics.height() + 2};
+}
+
+void FlowPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const double radius = height() / 2.0;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(shape, m_fill);
+    painter.setPen(Qt::white);
+    painter.setFont(FlowLook::systemFont(11));
+    painter.drawText(rect(), Qt::AlignCenter, m_word);
+}
+
+namespace FlowLook {
+
+QColor orange()
+{
+    return QColor(0xFF, 0x95, 0x00);
+}
+
+QColor groupTint(ActionVerbGroup group)
+{
+    return QColor(u"#"_qs + QString::fromUtf16(enumRow(group).colour.data(), qsizetype(enumRow(group).colour.size())));
+}
+
+QString groupSymbol(ActionVerbGroup group)
+{
+    const auto text = enumRow(group).symbol;
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString groupTitle(ActionVerbGroup group)
+{
+    const auto text = enumRow(group).title;
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QFont systemFont(double size, bool medium, bool semibold)
+{
+    QFont font = Theme::font(Theme::Font::body);
+    font.setPointSizeF(size);
+    font.setWeight(semibold ? QFont::DemiBold : medium ? QFont::Medium : QFont::Normal);
+    return font;
+}
+
+QFont monoFont(double size)
+{
+    QFont font = Theme::font(Theme::Font::smallCode);
+    font.setPointSizeF(size);
+    return font;
+}
+
+QLabel* caption(const QString& words, QWidget* parent)
+{
+    auto* label = Theme::label(words.toUpper(), Theme::trackedFont(), Theme::colour(Theme::Colour::inkTertiary, parent),
+                               parent);
+    label->setProperty("caption", words);
+    return label;
+}
+
+QLabel* wrapping(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = Theme::label(words, font, colour, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return label;
+}
+
+QLabel* symbol(const QString& name, double size, const QColor& colour, QWidget* parent, bool semibold)
+{
+    auto* label = Theme::label(Symbol::glyph(name), systemFont(size, false, semibold), colour, parent);
+    label->setProperty("systemImage", name);
+    return label;
+}
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clear(inner);
+            delete inner;
+        }
+        delete item;
+    }
+}
+
+namespace {
+
+void collectFlowWidgetTexts(const QWidget* widget, const QWidget* root, QStringList& texts);
+
+// In the order the layouts place them, which is the order a person reads.
+void collectFlowLayoutTexts(const QLayout* layout, const QWidget* root, QStringList& texts)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QWidget* widget = item->widget())
+            collectFlowWidgetTexts(widget, root, texts);
+        else if (const QLayout* inner = item->layout())
+            collectFlowLayoutTexts(inner, root, texts);
+    }
+}
+
+void collectFlowWidgetTexts(const QWidget* widget, const QWidget* root, QStringList& texts)
+{
+    if (widget != root && !widget->isVisibleTo(root)) return;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->property("systemImage").isValid() && !label->text().isEmpty()) texts << label->text();
+        return;
+    }
+    if (const auto* pill = qobject_cast<const FlowPill*>(widget)) {
+        texts << pill->word();
+        return;
+    }
+    if (widget->layout()) collectFlowLayoutTexts(widget->layout(), root, texts);
+}
+
+} // namespace
+
+QStringList visibleTexts(const QWidget* root)
+{
+    QStringList texts;
+    collectFlowWidgetTexts(root, root, texts);
+    return texts;
+}
+
+} // namespace FlowLook
+
+} // namespace kv

@@ -1,0 +1,401 @@
+// The flow inspector chooses its band and panel by the board's selection and tells the flow, a
+// selection of nodes or one step in the words and colours it should.
+
+#include "designer/flow/FlowSupport.h"
+
+#include "core/authoring/Narration.h"
+#include "core/models/behaviour/HandlerNote.h"
+#include "core/models/project/ModuleParameter.h"
+#include "designer/ChromeButton.h"
+#include "designer/Theme.h"
+#include "designer/flow/FlowInspector.h"
+#include "designer/flow/FlowInspectorPieces.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct InspectorFixture : FlowFixture
+{
+    std::unique_ptr<WireInspectorView> view;
+
+    InspectorFixture()
+    {
+        view = std::make_unique<WireInspectorView>(
+            *store, WireInspectorView::Flow{save, main, saveOwner(), ActionTrigger::tapped, nullptr});
+        view->resize(340, 900);
+        view->show();
+    }
+    void settle()
+    {
+        flowSettle();
+        view->refresh();
+        flowSettle(); // rows added to a shown panel show after a turn of the event loop
+    }
+    QList<QUuid> flowOrder() const
+    {
+        QList<QUuid> ids;
+        for (const auto& step : ProjectStore::flattenSteps(store->ownerSteps(saveOwner())))
+            ids << step->id;
+        return ids;
+    }
+};
+
+// The colour a label is written in.
+QColor inkOf(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QLabel* labelWithText(const QWidget* root, const QString& text)
+{
+    for (auto* label : root->findChildren<QLabel*>())
+        if (label->text() == text && label->isVisibleTo(root)) return label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FlowInspector, TheSelectionChoosesBandAndPanel)
+{
+    InspectorFixture f;
+    // Nothing selected: the flow narration under the event's band.
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+    EXPECT_EQ(f.view->band(), WireInspectorView::Band::event);
+    EXPECT_EQ(f.view->badgeSymbol(), symbolOf(ObjectKind::button));
+    EXPECT_EQ(f.view->bandTitle(), u"Tapped"_qs);
+    EXPECT_EQ(f.view->bandSubtitle(), u"When ButtonSave is tapped"_qs);
+
+    // One step: its verb's title, its group's title, the target chip.
+    f.alert->targetObjectID = f.name->id;
+    f.store->selectStep(f.alert->id, false);
+    f.settle();
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::step);
+    EXPECT_EQ(f.view->badgeSymbol(), u"bubble.left"_qs);
+    EXPECT_EQ(f.view->bandTitle(), shortTitle(ActionVerb::showAlert));
+    EXPECT_EQ(f.view->bandSubtitle(), u"Show & say"_qs);
+    EXPECT_EQ(f.view->targetChipText(), u"TextFieldName"_qs);
+
+    // Two ids win over the one selected step, and a stale id still counts in the band.
+    f.store->setSelectedStepIDs({f.alert->id, QUuid::createUuid()});
+    f.settle();
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::selection);
+    EXPECT_EQ(f.view->badgeSymbol(), u"square.on.square"_qs);
+    EXPECT_EQ(f.view->bandTitle(), u"2 nodes"_qs);
+    EXPECT_EQ(f.view->bandSubtitle(), u"Shift-click to add or drop one"_qs);
+
+    // A selected step that was removed: back to the narration.
+    const QUuid gone = f.haptic->id;
+    f.store->deleteStep(f.haptic, f.saveOwner());
+    f.store->setSelectedStepIDs({gone});
+    f.store->setSelectedStepID(gone);
+    f.settle();
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+    EXPECT_EQ(f.view->band(), WireInspectorView::Band::event);
+}
+
+TEST(FlowInspector, StepBandsShowTheirGroupAndOnlyALiveTarget)
+{
+    InspectorFixture f;
+    struct Case
+    {
+        ActionVerb verb;
+        QString symbol;
+        QString tint;
+        QString group;
+    };
+    const Case cases[] = {
+        {ActionVerb::callModule, u"cube"_qs, u"5C6470"_qs, u"Modules"_qs},
+        {ActionVerb::branch, u"arrow.triangle.branch"_qs, u"8A6D1F"_qs, u"Which way"_qs},
+        {ActionVerb::choose, u"arrow.triangle.branch"_qs, u"8A6D1F"_qs, u"Which way"_qs},
+        {ActionVerb::showAlert, u"bubble.left"_qs, u"B3541E"_qs, u"Show & say"_qs},
+        {ActionVerb::saveRecord, u"tablecells"_qs, u"1C7C4A"_qs, u"Data"_qs},
+    };
+    for (const auto& c : cases) {
+        auto step = flowStep(c.verb);
+        step->targetObjectID = QUuid::createUuid(); // an object that was deleted
+        f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+        f.store->selectStep(step->id, false);
+        f.settle();
+        EXPECT_EQ(f.view->badgeSymbol(), c.symbol) << c.group.toStdString();
+        EXPECT_EQ(Theme::hexText(f.view->findChild<FlowBadge*>()->fill()), c.tint);
+        EXPECT_EQ(f.view->bandSubtitle(), c.group);
+        EXPECT_EQ(f.view->targetChipText(), QString());
+    }
+    // The app object is a target like any other.
+    auto step = flowStep(ActionVerb::showAlert);
+    step->targetObjectID = f.project->app->id;
+    f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+    f.store->selectStep(step->id, false);
+    f.settle();
+    EXPECT_EQ(f.view->targetChipText(), f.project->app->name);
+}
+
+TEST(FlowInspector, AModuleFlowIsToldFromItsSummaryAndSteps)
+{
+    InspectorFixture f;
+    const auto stepA = flowStep(ActionVerb::showAlert, u"Hi"_qs);
+    const auto stepB = flowStep(ActionVerb::playHaptic);
+    const auto told = Narration::stepsOf({stepA, stepB}, *f.project, *f.main);
+    ASSERT_EQ(told.size(), 2);
+    struct Case
+    {
+        QStringList parameters;
+        QString summary;
+        QList<ActionRulePtr> steps;
+        QString subtitle;
+        QString text;
+    };
+    const Case cases[] = {
+        {{}, QString(), {}, u"A flow you build once and click into any event"_qs, u"Nothing yet."_qs},
+        {{u"Name"_qs, u"Amount"_qs}, u"Greets"_qs, {}, u"Takes Name, Amount"_qs, u"Greets"_qs},
+        {{}, u"Greets"_qs, {stepA, stepB}, u"A flow you build once and click into any event"_qs,
+         u"Greets \u2014 "_qs + told[0].text + u", "_qs + told[1].text + u"."_qs},
+        {{}, QString(), {stepA}, u"A flow you build once and click into any event"_qs, told[0].text + u"."_qs},
+    };
+    for (const auto& c : cases) {
+        f.helper->parameters.clear();
+        for (const auto& name : c.parameters) {
+            f.helper->parameters << std::make_shared<ModuleParameter>(name);
+        }
+        f.helper->summary = c.summary;
+        f.helper->steps = c.steps;
+        f.view->setFlow({nullptr, nullptr, StepOwner::module(f.helper->id), std::nullopt, f.helper});
+        flowSettle();
+        EXPECT_EQ(f.view->band(), WireInspectorView::Band::module);
+        EXPECT_EQ(f.view->bandTitle(), u"Helper"_qs);
+        EXPECT_EQ(f.view->bandSubtitle(), c.subtitle);
+        EXPECT_EQ(f.view->flowText(), c.text);
+        const QStringList texts = f.view->panelTexts();
+        EXPECT_FALSE(texts.contains(u"WHAT YOU SAID"_qs));
+        EXPECT_TRUE(texts.contains(c.text)) << c.text.toStdString();
+    }
+}
+
+TEST(FlowInspector, TheNarrationListsNotesNewestFirstAndSaysWhatIsWorthKnowing)
+{
+    InspectorFixture f;
+    const auto note = [](const QString& text, bool spoken, const QString& result, int minute) {
+        return HandlerNote{QUuid::createUuid(), text, QDateTime(QDate(2026, 3, 5), QTime(9, minute), QTimeZone::utc()),
+                           spoken, result};
+    };
+    const HandlerNote oldest = note(u"save it"_qs, false, QString(), 7);
+    const HandlerNote middle = note(u"vibrate"_qs, true, u"2 nodes"_qs, 8);
+    const HandlerNote newest = note(u"close"_qs, false, u"no nodes"_qs, 9);
+    f.save->handler(ActionTrigger::tapped)->notes = {oldest, middle, newest};
+    f.settle();
+    QStringList texts = f.view->panelTexts();
+    EXPECT_EQ(texts.first(), u"WHAT THIS FLOW DOES"_qs) << "no walk, so no app-now section";
+    EXPECT_EQ(texts[1], Narration::objectSummary(*f.save, *f.main, *f.project));
+    const qsizetype said = texts.indexOf(u"WHAT YOU SAID"_qs);
+    ASSERT_GE(said, 0);
+    EXPECT_EQ(texts.mid(said + 1, 6),
+              (QStringList{u"\u201Cclose\u201D"_qs, newest.dateLine() + u" \u2014 no nodes"_qs,
+                           u"\u201Cvibrate\u201D"_qs, middle.dateLine() + u" \u2014 2 nodes"_qs,
+                           u"\u201Csave it\u201D"_qs, oldest.dateLine()}));
+    EXPECT_TRUE(oldest.dateLine().endsWith(u" (typed)"_qs));
+    EXPECT_TRUE(middle.dateLine().endsWith(u" (spoken)"_qs));
+    EXPECT_EQ(texts.last(), u"Click a node to set it up here, or two clicks on empty ground for the catalog. "
+                            u"Shift-click gathers nodes; Delete removes them."_qs);
+
+    // An object flow shown without a screen tells nothing and finds nothing.
+    f.view->setFlow({f.save, nullptr, f.saveOwner(), ActionTrigger::tapped, nullptr});
+    flowSettle();
+    EXPECT_EQ(f.view->flowText(), QString());
+    EXPECT_FALSE(f.view->panelTexts().contains(u"WORTH KNOWING"_qs));
+}
+
+TEST(FlowInspector, TheAppNowBlockShowsWhileAWalkIsOn)
+{
+    InspectorFixture f;
+    f.store->setWalkPosition(2);
+    f.settle();
+    QStringList texts = f.view->panelTexts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{u"WHAT THE APP SHOWS NOW"_qs, u"Screen"_qs, u"\u2014"_qs}));
+
+    finish(f.store->walkFlow(0, f.save, ActionTrigger::tapped, f.main));
+    f.runtime->setTextValue(u"Ada"_qs, *f.name);
+    f.settle();
+    texts = f.view->panelTexts();
+    EXPECT_EQ(texts.mid(0, 5),
+              (QStringList{u"WHAT THE APP SHOWS NOW"_qs, u"Screen"_qs, u"Main"_qs, u"TextFieldName"_qs, u"Ada"_qs}));
+    // Values start at one column whatever the label.
+    const auto values = f.view->findChildren<QLabel*>(u"factValue"_qs);
+    ASSERT_GE(values.size(), 2);
+    EXPECT_EQ(values[0]->mapTo(f.view.get(), QPoint()).x(), values[1]->mapTo(f.view.get(), QPoint()).x());
+}
+
+TEST(FlowInspector, SeveralNodesAreListedInFlowOrderAndRemovedAtOnce)
+{
+    InspectorFixture f;
+    // Selected bottom-up, with a nested step and one that no flow holds.
+    f.store->selectStep(f.last->id, false);
+    f.store->selectStep(f.inner->id, true);
+    f.store->selectStep(f.alert->id, true);
+    f.store->selectStep(QUuid::createUuid(), true);
+    f.settle();
+    EXPECT_EQ(f.view->bandTitle(), u"4 nodes"_qs);
+    const QStringList texts = f.view->panelTexts();
+    EXPECT_EQ(texts,
+              (QStringList{u"IN THIS ORDER"_qs, shortTitle(ActionVerb::showAlert), shortTitle(ActionVerb::addRow),
+                           shortTitle(ActionVerb::clearForm), u"GIVE THEM A NAME"_qs,
+                           u"They leave the flow, become a module, and one call takes their place. They have to "
+                           u"follow one another in one flow."_qs}));
+
+    // A refusal shows in orange under the explanation, and goes with the status message.
+    f.store->groupNodesIntoModule(u"Thing"_qs);
+    f.settle();
+    QLabel* refusal = labelWithText(f.view.get(), *f.store->statusMessage());
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(inkOf(refusal), QColor(0xFF, 0x95, 0x00));
+    f.store->setStatusMessage(std::nullopt);
+    f.settle();
+    EXPECT_EQ(f.view->panelTexts().size(), 6);
+
+    QTest::mouseClick(f.view->removeTheseButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.flowOrder(), (QList<QUuid>{f.first->id, f.branch->id, f.loop->id, f.haptic->id}));
+    EXPECT_TRUE(f.store->selectedStepIDs().isEmpty());
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+}
+
+TEST(FlowInspector, TheStepPanelTellsTheStepAndItsBranchAndGap)
+{
+    InspectorFixture f;
+    f.store->selectStep(f.branch->id, false);
+    f.settle();
+    QStringList texts = f.view->panelTexts();
+    ASSERT_GE(texts.size(), 6);
+    EXPECT_EQ(texts[0], u"WHAT IT DOES"_qs);
+    EXPECT_EQ(texts[1], f.view->stepSentence(f.branch));
+    // Only the steps directly on a way are named; the loop's row is not.
+    EXPECT_EQ(texts.mid(2, 4),
+              (QStringList{u"yes"_qs,
+                           shortTitle(ActionVerb::showAlert) + u" \u00B7 "_qs + shortTitle(ActionVerb::forEachRow) +
+                               u" \u00B7 "_qs + shortTitle(ActionVerb::playHaptic),
+                           u"no"_qs, u"nothing yet \u2014 pull the cable to a node"_qs}));
+    EXPECT_EQ(labelWithText(f.view.get(), u"Still both ways are empty."_qs), nullptr) << "the yes way holds steps";
+
+    // A loop without rows lacks them.
+    f.store->selectStep(f.loop->id, false);
+    f.settle();
+    EXPECT_NE(labelWithText(f.view.get(), u"Still no rows yet."_qs), nullptr);
+    EXPECT_EQ(inkOf(labelWithText(f.view.get(), u"Still no rows yet."_qs)), QColor(0xFF, 0x95, 0x00));
+    // A step with nothing missing has no gap line.
+    f.store->selectStep(f.last->id, false);
+    f.settle();
+    for (const QString& text : f.view->panelTexts())
+        EXPECT_FALSE(text.startsWith(u"Still "_qs)) << text.toStdString();
+}
+
+TEST(FlowInspector, LastTryAndTheWalkShowTheOutcomeInItsColour)
+{
+    InspectorFixture f;
+    f.store->selectStep(f.first->id, false);
+    struct Case
+    {
+        StepTrace::Outcome outcome;
+        QString words;
+        QString symbol;
+    };
+    const Case cases[] = {
+        {StepTrace::Outcome::ran, u"ran"_qs, u"checkmark"_qs},
+        {StepTrace::Outcome::skipped, u"skipped \u2014 its condition was false"_qs, u"arrow.turn.down.right"_qs},
+        {StepTrace::Outcome::refused, u"refused \u2014 the rest of the flow was dropped"_qs, u"exclamationmark.octagon"_qs},
+    };
+    for (const auto& c : cases) {
+        f.store->setTryOutcomes({{f.first->id, c.outcome}});
+        f.settle();
+        const QStringList texts = f.view->panelTexts();
+        const qsizetype at = texts.indexOf(u"LAST TRY"_qs);
+        ASSERT_GE(at, 0) << c.words.toStdString();
+        EXPECT_EQ(texts[at + 1], c.words);
+        QLabel* words = labelWithText(f.view.get(), c.words);
+        EXPECT_EQ(inkOf(words), WireInspectorView::outcomeColour(c.outcome, f.view.get()));
+        EXPECT_EQ(words->parentWidget()->findChildren<QLabel*>().first()->property("systemImage").toString(), c.symbol);
+    }
+    EXPECT_EQ(WireInspectorView::outcomeColour(StepTrace::Outcome::skipped, f.view.get()),
+              Theme::colour(Theme::Colour::inkTertiary, f.view.get()));
+
+    // During a walk the walk block takes the outcome; no "Last Try".
+    f.store->setWalkPosition(1);
+    f.store->setTryOutcomes({{f.first->id, StepTrace::Outcome::ran}});
+    f.settle();
+    const QStringList texts = f.view->panelTexts();
+    EXPECT_FALSE(texts.contains(u"LAST TRY"_qs));
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{u"STEP 1"_qs, u"ran"_qs, u"Screen"_qs, u"\u2014"_qs}));
+
+    // Inside a called module that is missing from the project.
+    auto call = flowStep(ActionVerb::callModule);
+    call->moduleID = QUuid::createUuid();
+    f.store->insertSteps({call}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+    f.store->selectStep(call->id, false);
+    f.store->setWalkPosition(3);
+    f.store->setWalkingInsideModule(f.inner);
+    f.settle();
+    EXPECT_EQ(f.view->panelTexts().mid(0, 2),
+              (QStringList{u"STEP 3"_qs, u"Inside the module: "_qs + f.view->stepSentence(f.inner)}));
+}
+
+TEST(FlowInspector, TheEditRowMovesWithinItsListDuplicatesAndRemoves)
+{
+    InspectorFixture f;
+    const auto select = [&](const ActionRulePtr& step) {
+        f.store->selectStep(step->id, false);
+        f.settle();
+    };
+    struct Case
+    {
+        ActionRulePtr step;
+        bool earlier;
+        bool later;
+    };
+    f.branch->elseSteps = {flowStep(ActionVerb::goBack)};
+    f.loop->thenSteps = {f.inner};
+    for (const auto& c : {Case{f.first, false, true}, Case{f.inner, false, false}, Case{f.haptic, true, false},
+                          Case{f.last, true, false}}) {
+        select(c.step);
+        EXPECT_EQ(f.view->earlierButton()->isEnabled(), c.earlier) << shortTitle(c.step->verb).toStdString();
+        EXPECT_EQ(f.view->laterButton()->isEnabled(), c.later) << shortTitle(c.step->verb).toStdString();
+    }
+    EXPECT_EQ(f.view->earlierButton()->toolTip(), u"Earlier"_qs);
+    EXPECT_EQ(f.view->laterButton()->toolTip(), u"Later"_qs);
+
+    // Later on the first step: one undo step, the selection stays.
+    select(f.first);
+    const qint64 undo = f.store->undoCount();
+    QTest::mouseClick(f.view->laterButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.store->ownerSteps(f.saveOwner()).first()->id, f.branch->id);
+    EXPECT_EQ(f.store->ownerSteps(f.saveOwner())[1]->id, f.first->id);
+    EXPECT_EQ(f.store->undoCount(), undo + 1);
+    EXPECT_EQ(f.store->selectedStepID(), f.first->id);
+    // Earlier on the alert's neighbour inside the yes way stays inside it.
+    select(f.loop);
+    QTest::mouseClick(f.view->earlierButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.branch->thenSteps.first()->id, f.loop->id);
+
+    // Duplicate selects the copy.
+    QTest::mouseClick(f.view->duplicateButton(), Qt::LeftButton);
+    f.settle();
+    ASSERT_EQ(f.branch->thenSteps.size(), 4);
+    EXPECT_EQ(f.store->selectedStepID(), f.branch->thenSteps[1]->id);
+    EXPECT_NE(f.branch->thenSteps[1]->id, f.loop->id);
+
+    // Removing the only step of a handler removes the handler; the narration shows.
+    auto lone = flowStep(ActionVerb::playHaptic);
+    f.name->setHandler(EventHandler::make(ActionTrigger::textChanged, {lone}));
+    select(lone);
+    QTest::mouseClick(f.view->removeButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.name->handler(ActionTrigger::textChanged), nullptr);
+    EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+}

@@ -1,0 +1,155 @@
+// The flow window follows the project window it was opened from: its title names the object and
+// the event, and it shows the empty state when there is no flow to show.
+
+#include "designer/flow/FlowSupport.h"
+
+#include "core/authoring/StepsByKind.h"
+#include "core/models/objects/KMap.h"
+#include "designer/ProjectSessions.h"
+#include "designer/flow/FlowInspector.h"
+#include "designer/flow/FlowSheet.h"
+#include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "samples/AddressBookExample.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct WindowFixture : FlowFixture
+{
+    ProjectSessions sessions;
+    QUuid session = QUuid::createUuid();
+
+    WindowFixture() { sessions.registerStore(store.get(), session); }
+    StoreFlowTarget target(const QUuid& objectID, ActionTrigger trigger) const { return {session, objectID, trigger}; }
+};
+
+KelvasterObjectPtr objectNamed(const KelvasterProject& project, const QString& name)
+{
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            if (object->name == name) return object;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FlowWindow, TheTitleNamesTheObjectAndItsEventOnItsKind)
+{
+    WindowFixture f;
+    WireWindow window(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    EXPECT_TRUE(window.showsSheet());
+    EXPECT_EQ(window.windowTitle(), u"Wire \u2014 ButtonSave \u00B7 Tapped"_qs);
+    EXPECT_EQ(window.size(), WireWindow::defaultSize);
+    EXPECT_EQ(window.minimumSize(), QSize(760, 520));
+
+    auto map = std::make_shared<KMap>(u"MapPlaces"_qs);
+    f.main->scrollForm->append(map);
+    WireWindow pins(f.sessions, f.target(map->id, ActionTrigger::rowSelected));
+    EXPECT_EQ(pins.windowTitle(), u"Wire \u2014 MapPlaces \u00B7 "_qs + titleForKind(ActionTrigger::rowSelected, ObjectKind::map));
+    EXPECT_NE(titleForKind(ActionTrigger::rowSelected, ObjectKind::map), title(ActionTrigger::rowSelected));
+}
+
+TEST(FlowWindow, WithoutAFlowToShowTheEmptyStateSaysWhereFlowsOpen)
+{
+    WindowFixture f;
+    for (const auto& target : {std::optional<StoreFlowTarget>(), std::optional(f.target(QUuid::createUuid(), ActionTrigger::tapped))}) {
+        WireWindow window(f.sessions, target);
+        EXPECT_FALSE(window.showsSheet());
+        EXPECT_EQ(window.windowTitle(), u"Wire"_qs);
+        QStringList texts;
+        for (auto* label : window.emptyState()->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(u"Open a flow from an object's events."_qs));
+    }
+}
+
+TEST(FlowWindow, DeletingTheObjectLeavesTheSheetAndUndoBringsTheFlowBack)
+{
+    WindowFixture f;
+    WireWindow window(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    window.show();
+    f.store->select(f.save);
+    f.store->deleteSelection();
+    flowSettle();
+    ASSERT_TRUE(window.showsSheet());
+    EXPECT_TRUE(window.sheet()->goneLabel()->isVisible());
+
+    f.store->undo();
+    flowSettle();
+    ASSERT_TRUE(window.showsSheet());
+    EXPECT_FALSE(window.sheet()->goneLabel()->isVisible());
+    EXPECT_EQ(window.sheet()->sheetObject()->name, u"ButtonSave"_qs);
+    EXPECT_EQ(window.windowTitle(), u"Wire \u2014 ButtonSave \u00B7 Tapped"_qs);
+}
+
+TEST(FlowWindow, ClosingItsProjectWindowFallsBackToTheFrontProject)
+{
+    WindowFixture f;
+    WireWindow window(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    window.show();
+    f.sessions.close(f.session);
+    flowSettle();
+    EXPECT_FALSE(window.showsSheet());
+    EXPECT_EQ(window.windowTitle(), u"Wire"_qs);
+
+    // Another open project that holds the same object shows its flow.
+    const QUuid other = QUuid::createUuid();
+    f.sessions.registerStore(f.store.get(), other);
+    flowSettle();
+    EXPECT_TRUE(window.showsSheet());
+}
+
+TEST(FlowWindow, TheSaveFlowOfTheAddressBookIsDrawn)
+{
+    const auto project = AddressBookExample::build(QDate(2026, 12, 14));
+    ProjectStore::Services services;
+    QTemporaryDir dir;
+    services.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    ProjectStore store(project, std::nullopt, services);
+    ProjectSessions sessions;
+    const QUuid session = QUuid::createUuid();
+    sessions.registerStore(&store, session);
+    const auto save = objectNamed(*project, u"ButtonContactSave"_qs);
+    ASSERT_NE(save, nullptr);
+    WireWindow window(sessions, StoreFlowTarget{session, save->id, ActionTrigger::tapped});
+    window.show();
+    flowSettle();
+    ASSERT_TRUE(window.showsSheet());
+    EXPECT_EQ(window.windowTitle(), u"Wire \u2014 ButtonContactSave \u00B7 Tapped"_qs);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), WireWindow::defaultSize * window.devicePixelRatio());
+    // The inspector's band sits on the panel colour at the right edge of the window.
+    const auto* inspector = window.sheet()->inspector();
+    EXPECT_EQ(inspector->bandTitle(), u"Tapped"_qs);
+    EXPECT_EQ(inspector->width(), 340);
+    // Pictures to look at, when asked for.
+    const QString folder = qEnvironmentVariable("KV_FLOW_PICTURES");
+    if (!folder.isEmpty()) {
+        picture.save(folder + u"/save-flow.png"_qs);
+        // A module made of the first two steps of the flow, on its board beside its inspector (nothing selected).
+        store.selectStep(save->handler(ActionTrigger::tapped)->steps[0]->id, false);
+        store.selectStep(save->handler(ActionTrigger::tapped)->steps[1]->id, true);
+        const auto module = store.groupNodesIntoModule(u"SaveAndBuzz"_qs);
+        ASSERT_NE(module, nullptr);
+        store.selectStep(std::nullopt, false);
+        QWidget pair;
+        auto* row = new QHBoxLayout(&pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new WireBoardView(store, {{}, nullptr, module, StepOwner::module(module->id), nullptr}, &pair), 1);
+        row->addWidget(new WireInspectorView(store, {nullptr, nullptr, StepOwner::module(module->id), std::nullopt, module},
+                                             &pair));
+        pair.resize(1000, 600);
+        pair.show();
+        flowSettle();
+        pair.grab().save(folder + u"/module.png"_qs);
+    }
+}
