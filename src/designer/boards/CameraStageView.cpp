@@ -94,6 +94,7 @@ void CameraStageView::takePhoto()
     QTimer::singleShot(300, this, [this] {
         m_flash = false;
         update();
+        emit changed();
     });
 }
 

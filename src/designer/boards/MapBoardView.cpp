@@ -168,6 +168,7 @@ void MapBoardView::bumpTick()
     resolveAddresses();
     refit();
     update();
+    emit changed();
 }
 
 void MapBoardView::applyStartPlace()

@@ -116,6 +116,10 @@ public:
 
     void paintBoard(QPainter& painter, const QRectF& rect);
 
+signals:
+    // The board changed by itself (a place found, a file read, the flash ended).
+    void changed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

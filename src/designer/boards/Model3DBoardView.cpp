@@ -281,7 +281,7 @@ QString ModelBoardView::notice() const
 QImage ModelBoardView::sceneImage()
 {
     const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = m_renderScale.value_or(devicePixelRatioF());
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(m_yaw) + u'/' +
                         QString::number(m_pitch) + u'/' + QString::number(m_zoom) + u'/' +

@@ -88,6 +88,9 @@ public:
     // The part under a point of the board, as a tap finds it.
     std::optional<qint64> partAt(QPointF point) const;
 
+    // The device pixels per point the scene is drawn at; the screen's own ratio unless set.
+    void setRenderScale(qreal scale) { m_renderScale = scale > 0 ? std::optional(scale) : std::nullopt; }
+
     // Draws the board into a painter at a rectangle of the same size as the board.
     void paintBoard(QPainter& painter, const QRectF& rect);
     // The scene as drawn now, at the board's size.
@@ -114,6 +117,10 @@ public:
         qint64 triangles = 0;
     };
     static QMap<QString, ReadFile> readMeshes(const QMap<QString, QString>& locations, qint64 allowance);
+
+signals:
+    // The board changed by itself (a place found, a file read, the flash ended).
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -153,6 +160,7 @@ private:
     // The image last drawn and what it showed.
     QImage m_image;
     QString m_imageKey;
+    std::optional<qreal> m_renderScale;
 
     // The pointer: where it went down, whether it has turned the scene, the hold timer.
     std::optional<QPointF> m_pressAt;

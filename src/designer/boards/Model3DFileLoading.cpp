@@ -85,6 +85,7 @@ void ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFil
     m_dropped = refused;
     if (added) updateScene();
     update();
+    emit changed();
     if (added) loadFiles();
 }
 

@@ -16,6 +16,7 @@
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneGeometry.h"
+#include "designer/canvas/RichBoardControls.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
@@ -308,120 +309,6 @@ void paintDocument(PhonePainter& p, const KDocument& document, const QRectF& box
                   Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void paintMap(PhonePainter& p, const std::shared_ptr<KMap>& map, const QRectF& box)
-{
-    const auto pins = ControlValues::mapPins(*map, p.context());
-    QPainter& painter = p.painter();
-    painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(box, 12, 12);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    painter.fillRect(box, map->style == KMap::Style::standard ? QColor(0xEE, 0xF1, 0xE6)
-                                                              : QColor(0x4A, 0x5D, 0x4A));
-    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 160), 6));
-    painter.drawLine(QPointF(box.left(), box.top() + box.height() * 0.35),
-                     QPointF(box.right(), box.top() + box.height() * 0.55));
-    painter.drawLine(QPointF(box.left() + box.width() * 0.6, box.top()),
-                     QPointF(box.left() + box.width() * 0.4, box.bottom()));
-    std::optional<double> north, south, west, east;
-    for (const auto& pin : pins) {
-        if (!pin.coordinate) continue;
-        north = std::max(north.value_or(-90), pin.coordinate->latitude);
-        south = std::min(south.value_or(90), pin.coordinate->latitude);
-        east = std::max(east.value_or(-180), pin.coordinate->longitude);
-        west = std::min(west.value_or(180), pin.coordinate->longitude);
-    }
-    const auto selected = ControlValues::selectedRow(*map, p.context());
-    for (const auto& pin : pins) {
-        if (!pin.coordinate || !north) continue;
-        const double latSpan = std::max(*north - *south, 0.01), lonSpan = std::max(*east - *west, 0.01);
-        const QPointF at(box.left() + 24 + (pin.coordinate->longitude - *west) / lonSpan * (box.width() - 48),
-                         box.top() + 24 +
-                             (*north - pin.coordinate->latitude) / latSpan * (box.height() - 48));
-        const QColor colour =
-            pin.color.isEmpty() ? phone::destructive() : colourOr(pin.color, phone::destructive());
-        painter.setPen(QPen(phone::white(), selected == pin.index ? 3 : 2));
-        painter.setBrush(colour);
-        painter.drawEllipse(at, 8, 8);
-        painter.setBrush(Qt::NoBrush);
-        if (p.isPreview())
-            p.hit({.rect = QRectF(at.x() - 12, at.y() - 12, 24, 24),
-                   .action = Hit::boardRow,
-                   .object = map,
-                   .index = pin.index});
-    }
-    painter.restore();
-}
-
-void paintModel(PhonePainter& p, const std::shared_ptr<KModel>& model, const QRectF& box)
-{
-    const auto parts = ControlValues::modelParts(*model, p.context());
-    QPainter& painter = p.painter();
-    painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(box, 12, 12);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    if (parts.isEmpty()) {
-        placeholder(p, box,
-                    model->boundTable ? u"No rows yet — each row is a part"_qs
-                                      : u"Import a file, or bind a table whose rows are parts"_qs,
-                    phone::fill(), 12);
-        painter.restore();
-        return;
-    }
-    const QString background = model->background.trimmed();
-    if (!background.isEmpty() && background.compare(u"none"_qs, Qt::CaseInsensitive) != 0)
-        painter.fillRect(box, colourOr(background, QColor(0x8E, 0x8E, 0x93)));
-    // An isometric sketch of the 1000-unit cube the parts stand in.
-    const double scale = std::min(box.width(), box.height()) / 1800;
-    const QPointF centre = box.center();
-    const auto project = [&](double x, double y, double z) {
-        return QPointF(centre.x() + (x - z) * 0.866 * scale, centre.y() + ((x + z) * 0.5 - y) * scale);
-    };
-    const auto selected = ControlValues::selectedRow(*model, p.context());
-    for (const ModelPart& part : parts) {
-        if (!part.visible) continue;
-        const QPointF a =
-            project(part.x - 500 - part.w / 2, part.y - 500 + part.h / 2, part.z - 500 - part.d / 2);
-        const QPointF b =
-            project(part.x - 500 + part.w / 2, part.y - 500 - part.h / 2, part.z - 500 + part.d / 2);
-        const QRectF frame = QRectF(a, b).normalized();
-        const QColor colour = part.color.isEmpty() ? phone::grey() : colorFromHex(part.color);
-        painter.setPen(QPen(selected == part.index ? phone::tint() : colour.darker(130),
-                            selected == part.index ? 2 : 1));
-        painter.setBrush(colour);
-        if (part.shape == ModelPart::Shape::sphere || part.shape == ModelPart::Shape::cylinder)
-            painter.drawEllipse(frame);
-        else
-            painter.drawRect(frame);
-        painter.setBrush(Qt::NoBrush);
-        p.hit({.rect = frame, .action = Hit::boardRow, .object = model, .index = part.index});
-    }
-    painter.restore();
-}
-
-void paintCamera(PhonePainter& p, const std::shared_ptr<KCamera>& camera, const QRectF& box)
-{
-    QPainter& painter = p.painter();
-    p.roundedRect(box, 12, QColor(0x1C, 0x1C, 0x1E));
-    const bool stopped =
-        p.isPreview() && p.context().runtime() && p.context().runtime()->stopped().contains(camera->id);
-    const QRectF frame =
-        box.adjusted(box.width() * 0.2, box.height() * 0.25, -box.width() * 0.2, -box.height() * 0.25);
-    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, stopped ? 60 : 200), 2));
-    painter.drawRoundedRect(frame, 10, 10);
-    p.symbol(QRectF(box.left(), box.bottom() - 36, box.width(), 28), u"camera.viewfinder"_qs, 20,
-             QColor(0xFF, 0xFF, 0xFF, 200));
-    if (p.isPreview())
-        if (const auto* runtime = p.context().runtime()) {
-            const auto captures = runtime->cameraCaptures(*camera);
-            p.text(QRectF(box.left() + 12, box.top() + 8, box.width() - 24, 18),
-                   QString::number(captures.size()) +
-                       (captures.size() == 1 ? u" capture"_qs : u" captures"_qs),
-                   PhonePainter::font(12, W::medium), QColor(0xFF, 0xFF, 0xFF, 200));
-        }
-}
-
 } // namespace
 
 bool BoardRenderer::handles(const KelvasterObject& object)
@@ -459,9 +346,11 @@ void BoardRenderer::paint(PhonePainter& p, const KelvasterObjectPtr& object, con
     if (const auto gantt = std::dynamic_pointer_cast<KGantt>(object)) return paintGantt(p, gantt, box);
     if (const auto document = std::dynamic_pointer_cast<KDocument>(object))
         return paintDocument(p, *document, box);
-    if (const auto map = std::dynamic_pointer_cast<KMap>(object)) return paintMap(p, map, box);
-    if (const auto model = std::dynamic_pointer_cast<KModel>(object)) return paintModel(p, model, box);
-    if (const auto camera = std::dynamic_pointer_cast<KCamera>(object)) return paintCamera(p, camera, box);
+    if (const auto map = std::dynamic_pointer_cast<KMap>(object)) return RichBoardControls::paintMap(p, map, box);
+    if (const auto model = std::dynamic_pointer_cast<KModel>(object))
+        return RichBoardControls::paintModel(p, model, box);
+    if (const auto camera = std::dynamic_pointer_cast<KCamera>(object))
+        return RichBoardControls::paintCamera(p, camera, box);
 }
 
 } // namespace kv

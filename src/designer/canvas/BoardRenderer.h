@@ -3,7 +3,7 @@
 // The table-bound controls drawn as boards: the chart, the photo grid, the drawing canvas, the
 // Gantt chart, the camera, the document, the map and the 3D model. Each shows its caption, then
 // its board framed to its height, or a placeholder sentence while it has nothing to draw. The
-// boards themselves are drawn here in their canvas form: a still picture of what they hold.
+// map, the 3D model and the camera are their live boards (RichBoardControls).
 
 #include "designer/canvas/PhonePainter.h"
 

@@ -45,6 +45,7 @@ struct CanvasHit
         alertOK,        // closes the alert
         flowBadge,      // design mode: opens the flow of `object` on the wiring board; `text` is its tooltip
         listScroll,     // the scrolling part of a list box, photo grid or calendar list: wheel and pull
+        liveBoard,      // a map, 3D model or camera board that takes the pointer itself
     };
 
     QRectF rect;

@@ -7,12 +7,18 @@
 #include <QHash>
 #include <QUuid>
 
+#include <memory>
+
 namespace kv {
+
+class LiveBoards;
 
 struct CanvasViewState
 {
     QHash<QUuid, double> scrolled; // points the content of a control is scrolled up
     QHash<QUuid, double> pulled;   // the vertical translation of the drag over a list box
+    // The live boards of the map, 3D model and camera controls shown now.
+    std::shared_ptr<LiveBoards> boards;
 
     double scrollOf(const QUuid& control) const { return scrolled.value(control, 0); }
     double pullOf(const QUuid& control) const { return pulled.value(control, 0); }

@@ -1,5 +1,7 @@
 #include "designer/canvas/PhoneStage.h"
 
+#include "designer/canvas/RichBoardControls.h"
+
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
@@ -149,6 +151,8 @@ void PhoneStage::setAnimates(std::optional<bool> on)
 
 PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
+    m_viewState.boards = std::make_shared<LiveBoards>();
+    connect(m_viewState.boards.get(), &LiveBoards::changed, this, qOverload<>(&QWidget::update));
     // The content's fade and the modal's rise take 0.2 s, eased in and out.
     m_fade = motion(this, 200, QEasingCurve::InOutQuad);
     m_modalSlide = motion(this, 200, QEasingCurve::InOutQuad);
@@ -549,6 +553,7 @@ void PhoneStage::act(const CanvasHit& hit, Qt::KeyboardModifiers modifiers)
     case Hit::listRow:
     case Hit::boardRow:
     case Hit::listScroll:
+    case Hit::liveBoard:
         return selectOnCanvas(hit.object, context, modifiers.testFlag(Qt::ControlModifier));
     case Hit::flowBadge:
         return m_store.showFlow(hit.object);
@@ -657,6 +662,7 @@ void PhoneStage::actInPreview(const CanvasHit& hit)
     case Hit::select:
     case Hit::flowBadge:
     case Hit::listScroll:
+    case Hit::liveBoard:
         return;
     }
 }
@@ -839,6 +845,12 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     m_pressPoint = event->position();
     m_pressHit = hitAt(event->position());
     m_dragging = false;
+    if (m_pressHit && m_pressHit->action == Hit::liveBoard && m_pressHit->object) {
+        m_boardRect = m_pressHit->rect;
+        m_viewState.boards->press(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
+        return update();
+    }
+    m_boardRect = QRectF();
     m_pulling = false;
     m_pullList.reset();
     if (m_store.mode() == DesignerMode::preview)
@@ -856,6 +868,10 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
 void PhoneStage::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) return;
+    if (!m_boardRect.isNull() && m_pressHit && m_pressHit->object) {
+        m_viewState.boards->move(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
+        return update();
+    }
     if (m_dragging) {
         if (m_pressHit && m_pressHit->action == Hit::slider) dragSliderTo(*m_pressHit, event->position());
         if (m_pulling && m_pullList) {
@@ -896,6 +912,16 @@ void PhoneStage::mouseMoveEvent(QMouseEvent* event)
 void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    if (!m_boardRect.isNull() && m_pressHit && m_pressHit->object) {
+        // The board takes the pointer; while designing, the click also selects its control.
+        const auto board = *m_pressHit;
+        m_boardRect = QRectF();
+        m_pressPoint.reset();
+        m_pressHit.reset();
+        m_viewState.boards->release(board.object->id, (event->position() - board.rect.topLeft()) / m_scale);
+        if (m_store.mode() == DesignerMode::design) act(board, event->modifiers());
+        return update();
+    }
     const bool dragged = m_dragging;
     if (m_pulling && m_pullList) {
         // A pull of more than 40 points asks the list to refresh, once, as it is let go.
@@ -932,6 +958,11 @@ bool PhoneStage::event(QEvent* event)
 
 void PhoneStage::wheelEvent(QWheelEvent* event)
 {
+    if (const auto hit = hitAt(event->position()); hit && hit->action == Hit::liveBoard && hit->object) {
+        m_viewState.boards->wheel(hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale,
+                                  event->angleDelta());
+        return update();
+    }
     if (!scrollAt(event->position(), event->angleDelta().y())) return QWidget::wheelEvent(event);
 }
 

@@ -139,6 +139,8 @@ private:
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.
     KelvasterObjectPtr m_pullList;
+    // Where the live board that took the pointer lies; null while none has it.
+    QRectF m_boardRect;
     bool m_pulling = false;
     std::optional<StageSnapshot> m_snapshot;
     std::optional<QRect> m_pendingPart;

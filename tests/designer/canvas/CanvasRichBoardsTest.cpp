@@ -1,0 +1,117 @@
+#include "designer/canvas/CanvasSupport.h"
+
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KMap.h"
+#include "designer/boards/CameraStageView.h"
+#include "designer/boards/MapBoardView.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/RichBoardControls.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+struct RichBoardsCanvas
+{
+    CanvasFixture f;
+    std::unique_ptr<PhoneCanvasView> view;
+    std::shared_ptr<KMap> map;
+    std::shared_ptr<KCamera> camera;
+
+    RichBoardsCanvas()
+    {
+        map = std::dynamic_pointer_cast<KMap>(f.add(ObjectKind::map));
+        map->boundTable.reset();
+        map->height = 240;
+        map->pins = {{u"Marienplatz"_qs, {}, u"48.1374"_qs, u"11.5755"_qs, {}, {}},
+                     {u"Garching"_qs, {}, u"48.2490"_qs, u"11.6510"_qs, {}, u"FF3B30"_qs}};
+        camera = std::dynamic_pointer_cast<KCamera>(f.add(ObjectKind::camera));
+        view = std::make_unique<PhoneCanvasView>(*f.store);
+        view->resize(600, 1400);
+        view->show();
+    }
+    void play()
+    {
+        bool started = false;
+        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+        EXPECT_TRUE(runUntil([&] { return started; }));
+        settle();
+        stage().refresh();
+    }
+    PhoneStage& stage() { return *view->stage(); }
+    std::optional<CanvasHit> boardHit(const KelvasterObjectPtr& object)
+    {
+        stage().refresh();
+        for (const auto& h : stage().hits())
+            if (h.action == CanvasHit::Action::liveBoard && h.object == object) return h;
+        return std::nullopt;
+    }
+    template <class Board> Board* board(const KelvasterObjectPtr& object)
+    {
+        return qobject_cast<Board*>(stage().viewState().boards->find(object->id));
+    }
+    QPoint onStage(const CanvasHit& hit, QPointF boardPoint)
+    {
+        return (hit.rect.topLeft() + boardPoint * stage().scale()).toPoint();
+    }
+};
+
+} // namespace
+
+TEST(CanvasRichBoards, APinTappedInPreviewSelectsItsRow)
+{
+    RichBoardsCanvas c;
+    c.play();
+    const auto hit = c.boardHit(c.map);
+    ASSERT_TRUE(hit);
+    auto* board = c.board<MapBoardView>(c.map);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->placed().size(), 2);
+    // The staged user position is given to the board while the map shows the user.
+    ASSERT_TRUE(board->inputs().userLocation);
+    const auto marker = board->markerRect(1);
+    ASSERT_TRUE(marker);
+    QTest::mouseClick(&c.stage(), Qt::LeftButton, {}, c.onStage(*hit, marker->center()));
+    EXPECT_TRUE(runUntil([&] { return c.f.runtime->selectedRows().value(c.map->id, -1) == 1; }));
+    // The selected pin is drawn larger on the next drawing, by the same board.
+    c.stage().refresh();
+    EXPECT_EQ(c.board<MapBoardView>(c.map), board);
+    EXPECT_EQ(board->markerRect(1)->size(), QSizeF(38, 46));
+}
+
+TEST(CanvasRichBoards, InDesignTheMapTakesNoClickAndTheCameraShowsEveryFind)
+{
+    RichBoardsCanvas c;
+    c.stage().refresh();
+    EXPECT_FALSE(c.boardHit(c.map));
+    const auto field = c.stage().fieldRect(c.map->id);
+    ASSERT_TRUE(field);
+    c.stage().clickAt(field->center());
+    EXPECT_EQ(c.f.store->selectedObject(), c.map);
+
+    auto* stage = c.board<CameraStageView>(c.camera);
+    ASSERT_TRUE(stage);
+    EXPECT_FALSE(stage->inputs().isLive);
+    EXPECT_EQ(stage->revealed(), stage->stagedDetections().size());
+    EXPECT_FALSE(stage->recogniseRect());
+}
+
+TEST(CanvasRichBoards, RecogniseInPreviewRevealsTheNextFind)
+{
+    RichBoardsCanvas c;
+    c.play();
+    const auto hit = c.boardHit(c.camera);
+    ASSERT_TRUE(hit);
+    auto* stage = c.board<CameraStageView>(c.camera);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->revealed(), 0);
+    ASSERT_TRUE(stage->recogniseRect());
+    QTest::mouseClick(&c.stage(), Qt::LeftButton, {}, c.onStage(*hit, stage->recogniseRect()->center()));
+    EXPECT_EQ(stage->revealed(), 1);
+}
+
+} // namespace kv::test
