@@ -220,7 +220,13 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     qint64 count = 0;
     std::optional<Failure> failure;
     QList<QStringList> batch;
+    const auto stopped = [&]() -> bool {
+        if (!budget.cancelled || !budget.cancelled->load(std::memory_order_relaxed)) return false;
+        failure = Failure{Failure::Stopped{}};
+        return true;
+    };
     const auto writeBatch = [&]() -> bool {
+        if (stopped()) return false;
         for (const auto& row : conformRows(batch, candidate))
             sink.append(csvLine(row, flattenedCells));
         count += batch.size();
@@ -265,6 +271,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             ++count;
             if (++inBatch < 1000) return true;
             inBatch = 0;
+            if (stopped()) return false;
             if (progress) progress(count);
             if (auto flushed = sink.flushIfFull(); !flushed) {
                 failure = flushed.error();
@@ -272,6 +279,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             }
             return true;
         });
+        if (failure) break;
         if (!done)
             failure = done.error();
         else if (!failure && inBatch > 0 && progress)

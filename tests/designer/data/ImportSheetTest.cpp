@@ -5,6 +5,7 @@
 #include "preview/WorkProgress.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -153,6 +154,11 @@ TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"Excel workbook · "_qs));
     if (sheet->chosen().size() != sheet->pending().reading.candidates.size()) sheet->tickAllOrNone();
+    // A picture for a person to look at, when KV_SCREENSHOTS names a folder.
+    if (const QString shots = qEnvironmentVariable("KV_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        sheet->grab().save(shots + u"/data-import-sheet-workbook.png"_qs);
+    }
     QStringList names;
     for (const auto& c : sheet->pending().reading.candidates)
         names << sheet->displayName(c);
@@ -234,4 +240,32 @@ TEST(ImportSheetTest, OverridesChangeOnlyTheTypesThatDifferFromTheGuess)
     sheet->overrideType(1, ColumnType::integer);
     EXPECT_EQ(sheet->decided().reading.candidates.first().columns[1].guess.scale, 0);
     EXPECT_EQ(ImportSheetView::overrideKey(u"Orders"_qs, 3), u"Orders#3"_qs);
+}
+
+TEST(ImportSheetTest, CancelDuringTheCopyStopsItAndNothingOfItStays)
+{
+    ImportFixture x;
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    QDir().mkpath(folder);
+    x.store->setDocumentURL(folder);
+    auto* sheet = x.drop(x.file(u"orders.csv"_qs, customersCSV(400000)));
+    ASSERT_NE(sheet, nullptr);
+    const auto tables = x.store->project()->schema.tables;
+    const auto revision = x.store->revision();
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    // The footer follows the copy; Cancel is pressed while it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.store->work() && x.store->work()->done > 0; }, 20000));
+    EXPECT_TRUE(sheet->progress()->isVisible());
+    EXPECT_TRUE(sheet->footerLabel()->text().startsWith(u"Reading orders.csv — "_qs));
+    EXPECT_FALSE(sheet->importButton()->isEnabled());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(x.store->pendingImport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.store->isImporting(); }, 20000));
+    EXPECT_FALSE(x.store->work());
+    EXPECT_EQ(x.store->project()->schema.tables, tables);
+    EXPECT_EQ(x.store->revision(), revision);
+    EXPECT_EQ(x.store->statusMessage(), u"Import stopped — nothing of orders.csv was kept."_qs);
+    EXPECT_FALSE(QDir(folder + u"/data"_qs).exists());
+    EXPECT_EQ(x.sheet->selectedTableID(), tables.first().id);
 }
