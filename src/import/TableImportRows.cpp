@@ -331,6 +331,9 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     }
     }
     if (flattened) *flattened = flattenedCells;
+    // A stop asked for after the last batch still keeps the file from being put in place, and a
+    // reader that noticed the stop itself (a database's statement) is reported as stopped too.
+    stopped();
     if (failure) return std::unexpected(*failure);
     if (auto flushed = sink.flushIfFull(true); !flushed) return std::unexpected(flushed.error());
     if (!file.commit()) return std::unexpected(fileError(destination, file.errorString()));

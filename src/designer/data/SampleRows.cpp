@@ -391,61 +391,6 @@ bool SampleCellDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     return false;
 }
 
-// --- The grid
-
-SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_view = new BandedTable(this);
-    m_model = new SampleRowsModel(store, this);
-    m_fileModel = new DataFileRowsModel(this);
-    m_view->setModel(m_model);
-    m_sampleDelegate = new SampleCellDelegate(store, *m_model, m_view);
-    m_fileDelegate = new QStyledItemDelegate(m_view);
-    m_view->setItemDelegate(m_sampleDelegate);
-    m_view->verticalHeader()->setDefaultSectionSize(sampleRowHeight);
-    m_band = new ColumnBand(store);
-    m_view->setBand(m_band);
-    m_note = Theme::label(u"No sample rows yet. Add one, or paste a CSV."_qs, Theme::Font::body,
-                          Theme::Colour::inkTertiary, m_view->viewport());
-    m_note->move(16, 16);
-    m_note->adjustSize();
-    column->addWidget(m_view);
-}
-
-void SampleGrid::setTable(const DatabaseTable& table)
-{
-    m_model->setTable(table);
-    const auto file = m_store.tableDataFile(table);
-    if (file)
-        m_fileModel->setSource(table, *file);
-    else
-        m_fileModel->clear();
-    QAbstractItemModel* shown = file ? static_cast<QAbstractItemModel*>(m_fileModel) : m_model;
-    if (m_view->model() != shown) {
-        m_view->setModel(shown);
-        m_view->setItemDelegate(file ? m_fileDelegate : m_sampleDelegate);
-    }
-    for (int c = 0; c < table.columns.size(); ++c)
-        m_view->setColumnWidth(c, dataColumnWidth);
-    if (!file) m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);
-    m_band->setTable(table);
-    m_view->placeBand();
-    m_note->setVisible(!file && table.sampleRows.isEmpty());
-}
-
-bool SampleGrid::showsDataFile() const
-{
-    return m_view->model() == m_fileModel;
-}
-
-QRect SampleGrid::cellRect(int row, int column) const
-{
-    return m_view->visualRect(m_view->model()->index(row, column));
-}
-
 // --- Rows of a data file
 
 
@@ -460,6 +405,28 @@ bool dataFileIsYes(const QString& cell)
 {
     return cellYesWords().contains(cell.trimmed().toLower());
 }
+
+// A cell of a data file's rows: the grid's font and height, one line cut short with an ellipsis.
+class DataFileCellDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {dataColumnWidth, sampleRowHeight};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = Theme::font(Theme::Font::body);
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        option->textElideMode = Qt::ElideRight;
+        option->rect.adjust(4, 0, -4, 0);
+    }
+};
 
 struct DataFileIndex
 {
@@ -650,6 +617,61 @@ QVariant DataFileRowsModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags DataFileRowsModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+// --- The grid
+
+SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_view = new BandedTable(this);
+    m_model = new SampleRowsModel(store, this);
+    m_fileModel = new DataFileRowsModel(this);
+    m_view->setModel(m_model);
+    m_sampleDelegate = new SampleCellDelegate(store, *m_model, m_view);
+    m_fileDelegate = new DataFileCellDelegate(m_view);
+    m_view->setItemDelegate(m_sampleDelegate);
+    m_view->verticalHeader()->setDefaultSectionSize(sampleRowHeight);
+    m_band = new ColumnBand(store);
+    m_view->setBand(m_band);
+    m_note = Theme::label(u"No sample rows yet. Add one, or paste a CSV."_qs, Theme::Font::body,
+                          Theme::Colour::inkTertiary, m_view->viewport());
+    m_note->move(16, 16);
+    m_note->adjustSize();
+    column->addWidget(m_view);
+}
+
+void SampleGrid::setTable(const DatabaseTable& table)
+{
+    m_model->setTable(table);
+    const auto file = m_store.tableDataFile(table);
+    if (file)
+        m_fileModel->setSource(table, *file);
+    else
+        m_fileModel->clear();
+    QAbstractItemModel* shown = file ? static_cast<QAbstractItemModel*>(m_fileModel) : m_model;
+    if (m_view->model() != shown) {
+        m_view->setModel(shown);
+        m_view->setItemDelegate(file ? m_fileDelegate : m_sampleDelegate);
+    }
+    for (int c = 0; c < table.columns.size(); ++c)
+        m_view->setColumnWidth(c, dataColumnWidth);
+    if (!file) m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);
+    m_band->setTable(table);
+    m_view->placeBand();
+    m_note->setVisible(!file && table.sampleRows.isEmpty());
+}
+
+bool SampleGrid::showsDataFile() const
+{
+    return m_view->model() == m_fileModel;
+}
+
+QRect SampleGrid::cellRect(int row, int column) const
+{
+    return m_view->visualRect(m_view->model()->index(row, column));
 }
 
 } // namespace kv
