@@ -9,6 +9,7 @@
 #include "designer/data/BandedTable.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/SampleRows.h"
+#include "store/PendingImport.h"
 #include "store/ProjectStore.h"
 
 #include <benchmark/benchmark.h>
