@@ -30,6 +30,7 @@ QString Failure::sentence() const
         QString operator()(const SqliteReader::Failure& f) const { return f.sentence(); }
         QString operator()(const XlsxReader::Failure& f) const { return f.sentence(); }
         QString operator()(const ZipReader::Failure& f) const { return f.sentence(); }
+        QString operator()(const Stopped&) const { return u"The import was stopped."_qs; }
     };
     return std::visit(Visitor{}, reason);
 }

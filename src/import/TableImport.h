@@ -63,8 +63,14 @@ struct Failure
         bool operator==(const TooLong&) const = default;
     };
 
+    // The copy was stopped by its owner before it ended.
+    struct Stopped
+    {
+        bool operator==(const Stopped&) const = default;
+    };
+
     std::variant<UnknownKind, NothingInIt, FileError, DataSourceError, UnsafeName, TooLong,
-                 SqliteReader::Failure, XlsxReader::Failure, ZipReader::Failure>
+                 SqliteReader::Failure, XlsxReader::Failure, ZipReader::Failure, Stopped>
         reason;
 
     QString sentence() const;
@@ -185,7 +191,8 @@ Result<QList<QStringList>> readRows(const QString& path, const Candidate& candid
 
 // Copies every row of the candidate into a comma-separated data file. The file is replaced only
 // when the whole copy succeeded. `flattened` receives the number of cells whose line breaks became
-// spaces; `progress` hears the rows written so far.
+// spaces; `progress` hears the rows written so far. The budget's stop flag, when set, is looked at
+// between batches of rows: a stopped copy fails with Failure::Stopped and leaves no file behind.
 Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
                         const QString& destination, qint64* flattened = nullptr,
                         const std::function<void(qint64)>& progress = {},

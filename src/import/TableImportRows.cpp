@@ -220,7 +220,13 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     qint64 count = 0;
     std::optional<Failure> failure;
     QList<QStringList> batch;
+    const auto stopped = [&]() -> bool {
+        if (!budget.cancelled || !budget.cancelled->load(std::memory_order_relaxed)) return false;
+        failure = Failure{Failure::Stopped{}};
+        return true;
+    };
     const auto writeBatch = [&]() -> bool {
+        if (stopped()) return false;
         for (const auto& row : conformRows(batch, candidate))
             sink.append(csvLine(row, flattenedCells));
         count += batch.size();
@@ -265,6 +271,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             ++count;
             if (++inBatch < 1000) return true;
             inBatch = 0;
+            if (stopped()) return false;
             if (progress) progress(count);
             if (auto flushed = sink.flushIfFull(); !flushed) {
                 failure = flushed.error();
@@ -272,6 +279,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
             }
             return true;
         });
+        if (failure) break;
         if (!done)
             failure = done.error();
         else if (!failure && inBatch > 0 && progress)
@@ -323,6 +331,9 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     }
     }
     if (flattened) *flattened = flattenedCells;
+    // A stop asked for after the last batch still keeps the file from being put in place, and a
+    // reader that noticed the stop itself (a database's statement) is reported as stopped too.
+    stopped();
     if (failure) return std::unexpected(*failure);
     if (auto flushed = sink.flushIfFull(true); !flushed) return std::unexpected(flushed.error());
     if (!file.commit()) return std::unexpected(fileError(destination, file.errorString()));

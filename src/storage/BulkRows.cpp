@@ -725,6 +725,29 @@ BulkRows::findContaining(const QString& path, const DatabaseTable& table, const 
     return findHits(path, table, index, CellMatcher(CellMatcher::Mode::contains, text), text, limits);
 }
 
+std::expected<BulkRows::Hits, DataSourceError> BulkRows::rowPlaces(const QString& path,
+                                                                   const DatabaseTable& table, qint64 limit,
+                                                                   const Limits& limits)
+{
+    auto opened = openDataFile(path);
+    if (opened.error) return std::unexpected(*opened.error);
+    Hits hits;
+    if (limit <= 0) return hits;
+    qint64 skipped = 0;
+    const auto error =
+        forEachDataRecord(*opened.file, table, limits, hits.delimiter, skipped, [&](Record& record) {
+            if (record.wholeLine) {
+                hits.places.push_back({record.offset, record.raw.size()});
+            } else {
+                hits.places.push_back({-1 - hits.joined.size(), 0});
+                hits.joined.append(record.text());
+            }
+            return hits.size() < limit;
+        });
+    if (error) return std::unexpected(*error);
+    return hits;
+}
+
 std::expected<QList<QStringList>, DataSourceError> BulkRows::hitRows(const QString& path,
                                                                      const DatabaseTable& table,
                                                                      const Hits& hits, qint64 offset,

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <limits>
 #include <vector>
 
 namespace kv {
@@ -101,6 +102,13 @@ public:
                                                                const DatabaseTable& table,
                                                                const QString& column, const QString& text,
                                                                const Limits& limits = {});
+
+    // The place of every data row read would number, in order, at most limit of them: the index a
+    // grid pages through, so that any row is read with one seek. Rows that read passes over are
+    // not among them.
+    static std::expected<Hits, DataSourceError> rowPlaces(const QString& path, const DatabaseTable& table,
+                                                          qint64 limit = std::numeric_limits<qint64>::max(),
+                                                          const Limits& limits = {});
 
     // The rows of hits offset, offset + 1, … (at most limit), read back from the file the hits
     // were found in. Fails when the file changed since.

@@ -623,6 +623,17 @@ public:
     bool rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
                      const std::optional<QUuid>& after);
 
+    // --- Data window: stopping a table import, rows of a table kept in a data file
+
+    // Stops the copy importChosenTables started: it ends at its next batch of rows, every data file
+    // it was writing is removed, the project stays as it was and the status line says so. Nothing
+    // while no import runs.
+    void cancelImport();
+    bool isImporting() const;
+    // The delimited data file a table's rows are read from, inside the project's data folder; none
+    // for a table of another kind, a JSON file, a project never saved or a file that is not there.
+    std::optional<QString> tableDataFile(const DatabaseTable& table) const;
+
 signals:
     void projectChanged(); void documentURLChanged(); void currentScreenIDChanged();
     void selectedObjectIDChanged(); void selectedTriggerChanged(); void deviceSizeChanged();

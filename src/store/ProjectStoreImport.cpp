@@ -12,9 +12,12 @@
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <mutex>
 
 namespace kv {
@@ -64,6 +67,16 @@ struct ImportJob
     QStringList tableNames;
     QStringList fileNames; // the data file of each big candidate; empty for the others
     QString dataFolder;    // empty while the project has no folder
+    bool dataFolderExisted = true;
+    std::shared_ptr<std::atomic<bool>> stop; // set by the store's owner to stop the copy
+};
+
+// A data file written under a name of its own until the whole import is through: then it takes the
+// table's file name, or, when the import is stopped, it is removed.
+struct StagedFile
+{
+    QString staged;
+    QString final;
 };
 
 struct ImportOutcome
@@ -71,6 +84,7 @@ struct ImportOutcome
     QList<ProjectStore::ImportedTable> tables;
     QStringList failures;
     QMap<QString, qint64> lineBreaks;
+    QList<StagedFile> staged; // one per table of the tables list that has a data file, else empty
 };
 
 // Hands the rows done so far to the store on the main thread, at most every 100 ms.
@@ -120,11 +134,20 @@ importOne(const ImportJob& job, qsizetype i, qint64& counter, ImportOutcome& out
     if (!path) return std::unexpected(path.error().description());
     qint64 flattened = 0;
     const qint64 before = counter;
-    auto written = TableImport::writeCSV(job.url, candidate, job.reading, *path, &flattened,
-                                         [&](qint64 n) { progress(before + n, false); });
+    const QString staged =
+        QDir(job.dataFolder)
+            .filePath(u".importing-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".csv"_qs);
+    SqliteReader::Budget budget;
+    budget.cancelled = job.stop.get();
+    auto written = TableImport::writeCSV(job.url, candidate, job.reading, staged, &flattened,
+                                         [&](qint64 n) { progress(before + n, false); }, budget);
     if (!written) return std::unexpected(written.error().sentence());
+    outcome.staged.append({staged, *path});
     auto samples = TableImport::readRows(job.url, candidate, job.reading, sampleRows);
-    if (!samples) return std::unexpected(samples.error().sentence());
+    if (!samples) {
+        QFile::remove(outcome.staged.takeLast().staged);
+        return std::unexpected(samples.error().sentence());
+    }
     DatabaseTable table = TableImport::makeTable(candidate, name, *samples);
     table.source = TableSource();
     table.source.kind = TableSource::Kind::file;
@@ -143,6 +166,7 @@ ImportOutcome runImport(const ImportJob& job, const std::shared_ptr<ProgressPost
     ImportOutcome outcome;
     qint64 counter = 0;
     for (qsizetype i = 0; i < job.candidates.size(); ++i) {
+        if (job.stop->load()) break;
         auto made = importOne(job, i, counter, outcome, *progress);
         if (made)
             outcome.tables.append(*made);
@@ -157,7 +181,34 @@ QCoro::Task<> importTask(QPointer<ProjectStore> store, ImportJob job,
 {
     auto progress = std::make_shared<ProgressPost>(store);
     QFuture<ImportOutcome> running = QtConcurrent::run(runImport, job, progress);
-    const ImportOutcome outcome = co_await running;
+    ImportOutcome outcome = co_await running;
+    if (job.stop->load()) {
+        // Stopped: no file of this import stays, and the project is as it was.
+        for (const auto& file : std::as_const(outcome.staged))
+            QFile::remove(file.staged);
+        if (!job.dataFolderExisted && !job.dataFolder.isEmpty()) QDir().rmdir(job.dataFolder);
+        if (store) store->applyImport({}, job.url, {}, {}, completion);
+        else if (completion)
+            completion({});
+        co_return;
+    }
+    // Every data file takes its table's name only now, so a file an earlier import wrote stays
+    // whole until its replacement is.
+    for (const auto& file : std::as_const(outcome.staged)) {
+        QFile::remove(file.final);
+        if (!QFile::rename(file.staged, file.final)) {
+            QFile::remove(file.staged);
+            const QString fileName = QFileInfo(file.final).fileName();
+            for (qsizetype i = 0; i < outcome.tables.size(); ++i)
+                if (outcome.tables[i].table.source.kind == TableSource::Kind::file &&
+                    outcome.tables[i].table.source.fileName == fileName) {
+                    outcome.failures.append(outcome.tables[i].table.name + u": the file data/"_qs + fileName +
+                                            u" could not be written."_qs);
+                    outcome.tables.removeAt(i);
+                    break;
+                }
+        }
+    }
     if (!store) {
         // The window closed meanwhile: nothing arrives, but nobody is left waiting.
         if (completion) completion({});
@@ -256,6 +307,9 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
         total += candidate.total;
     setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
     if (d->documentURL) job.dataFolder = QDir(*d->documentURL).filePath(u"data"_qs);
+    job.dataFolderExisted = job.dataFolder.isEmpty() || QFileInfo(job.dataFolder).isDir();
+    job.stop = std::make_shared<std::atomic<bool>>(false);
+    d->importStop = job.stop;
     QCoro::Task<> task = importTask(QPointer<ProjectStore>(this), std::move(job), std::move(completion));
     Q_UNUSED(task);
 }
@@ -266,6 +320,15 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
 {
     setWork(std::nullopt);
     const QString fileName = QFileInfo(url).fileName();
+    const bool stopped = d->importStop && d->importStop->load();
+    d->importStop.reset();
+    if (stopped) {
+        const QString sentence = u"Import stopped — nothing of "_qs + fileName + u" was kept."_qs;
+        d->log->add(ActivityLog::Kind::info, sentence);
+        setStatusMessage(sentence);
+        if (completion) completion({});
+        return;
+    }
     QStringList names;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
@@ -317,6 +380,16 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
     setStatusMessage(names.isEmpty() ? u"Nothing was imported."_qs
                                      : u"Imported "_qs + names.join(u", "_qs) + u'.');
     if (completion) completion(names);
+}
+
+void ProjectStore::cancelImport()
+{
+    if (d->importStop) d->importStop->store(true);
+}
+
+bool ProjectStore::isImporting() const
+{
+    return d->importStop != nullptr;
 }
 
 } // namespace kv

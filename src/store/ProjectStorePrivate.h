@@ -8,6 +8,9 @@
 
 #include "store/ProjectStore.h"
 
+#include <atomic>
+#include <memory>
+
 #include "ai/PaperFactory.h"
 #include "analysis/ExportProblem.h"
 #include "core/models/project/DataSituation.h"
@@ -136,6 +139,7 @@ struct ProjectStore::Private
     QSet<QUuid> loadingTableIDs;
     std::optional<PendingImport> pendingImport;
     std::optional<WorkProgress> work;
+    std::shared_ptr<std::atomic<bool>> importStop; // the stop flag of the import under way
 
     StoreSelection selection;
     WindowRequests requests;

@@ -188,3 +188,31 @@ TEST(TableImportCopy, AYesNoCellIsKeptAsItWasWritten)
         EXPECT_EQ(copied, std::string(cell)) << cell;
     }
 }
+
+// A copy whose owner has asked it to stop fails as stopped, whatever the kind of file, and leaves
+// no data file behind (an earlier one stays as it was).
+TEST(TableImportCopy, AStoppedCopyLeavesNoFile)
+{
+    QByteArray csv = "Name,Amount\n";
+    for (int i = 0; i < 2500; ++i)
+        csv += "n" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+    const QString database = test::tempPath("stopped.sqlite");
+    test::makeDatabase(database, {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1), (2), (3)"});
+    const QString sources[] = {writeFile(u"stopped.csv"_qs, csv), writeFile(u"few.csv"_qs, "a\n1\n"), database,
+                               QStringLiteral(KV_FIXTURES) + u"/import/people-gnumeric.xlsx"_qs};
+    const std::atomic<bool> stop{true};
+    SqliteReader::Budget budget;
+    budget.cancelled = &stop;
+    for (const auto& source : sources) {
+        const auto reading = TableImport::read(source);
+        ASSERT_TRUE(reading) << source.toStdString();
+        const QString destination = test::tempPath("stopped-copy.csv");
+        writeFile(u"stopped-copy.csv"_qs, "earlier\n");
+        const auto written =
+            TableImport::writeCSV(source, reading->candidates.first(), *reading, destination, nullptr, {}, budget);
+        ASSERT_FALSE(written) << source.toStdString();
+        EXPECT_EQ(written.error(), (TableImport::Failure{TableImport::Failure::Stopped{}})) << source.toStdString();
+        EXPECT_EQ(written.error().sentence(), u"The import was stopped."_qs);
+        EXPECT_EQ(test::readFile(destination), "earlier\n") << source.toStdString();
+    }
+}

@@ -491,3 +491,32 @@ TEST_F(BulkRowsTest, FastPathsAgreeWithTheCarefulReading)
         EXPECT_EQ(BulkRows::read(path, table, 17, 9, limits).value().rows, all->rows.mid(17, 9));
     }
 }
+
+// The index a grid pages through numbers the rows exactly as reading pages does, whatever the file
+// holds, and a limit stops it early.
+TEST_F(BulkRowsTest, RowPlacesNumberTheRowsAsReadingDoes)
+{
+    const QByteArray files[] = {
+        "\xEF\xBB\xBFname,city\r\nAnn,Zürich\r\n\r\nBob,Köln",
+        "name,city\n\"Ann\nLee\",\"Zürich\"\nBob,Köln\nCem,Bonn\n",
+        "name,city\nAnn,Z\xFF\xFErich\nBob,Köln\n\n\nDora,Ulm\n",
+        "name;city\nAnn;Zürich\n\"Smith, Bob\";Köln\n",
+        "city,name\nAnn,Zürich\n",
+        "",
+    };
+    for (const auto& bytes : files) {
+        const QString path = write(bytes);
+        const auto page = BulkRows::read(path, twoColumns, 0, 100);
+        const auto places = BulkRows::rowPlaces(path, twoColumns);
+        ASSERT_TRUE(page && places) << bytes.constData();
+        EXPECT_EQ(places->size(), page->total) << bytes.constData();
+        EXPECT_EQ(BulkRows::hitRows(path, twoColumns, *places, 0, 100).value(), page->rows) << bytes.constData();
+        // Any row on its own, as a grid scrolled to it asks.
+        for (qint64 i = 0; i < page->total; ++i)
+            EXPECT_EQ(BulkRows::hitRows(path, twoColumns, *places, i, 1).value(), page->rows.mid(i, 1));
+        const auto first = BulkRows::rowPlaces(path, twoColumns, 1);
+        EXPECT_EQ(first->size(), std::min<qint64>(page->total, 1));
+    }
+    EXPECT_EQ(BulkRows::rowPlaces(m_dir.filePath(u"gone.csv"_qs), twoColumns).error(),
+              DataSourceError::missingFile(u"gone.csv"_qs));
+}

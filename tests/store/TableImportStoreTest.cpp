@@ -269,3 +269,51 @@ TEST(TableImportStoreTest, AWindowClosedDuringTheCopyStillAnswersAndKeepsTheFile
     EXPECT_TRUE(arrived->isEmpty());
     EXPECT_TRUE(QFileInfo::exists(x.folder + u"/data/Orders.csv"_qs));
 }
+
+// The copy stops at its next batch once the owner cancels: nothing of it reaches the project or the
+// data folder, and an earlier data file of the same table stays as it was.
+TEST(TableImportStoreTest, ACancelDuringTheCopyLeavesTheProjectAndItsFilesAsTheyWere)
+{
+    for (const bool refreshing : {false, true}) {
+        SCOPED_TRACE(refreshing ? "refreshing a table" : "a new table");
+        ImportFixture x;
+        auto& store = *x.f.store;
+        const QString csv = x.file(u"orders.csv"_qs, ordersCSV(400000));
+        QByteArray before;
+        if (refreshing) {
+            x.importAll(x.file(u"small/orders.csv"_qs, ordersCSV(2500)));
+            before = readFile(x.folder + u"/data/Orders.csv"_qs);
+            ASSERT_FALSE(before.isEmpty());
+        }
+        const auto tables = store.project()->schema.tables;
+        const auto undo = store.undoCount();
+        ASSERT_TRUE(store.prepareImport(csv));
+        auto pending = *store.pendingImport();
+
+        qint64 doneAtCancel = 0;
+        const auto watch = QObject::connect(&store, &ProjectStore::workChanged, [&] {
+            if (store.work() && store.work()->done > 0 && doneAtCancel == 0) {
+                doneAtCancel = store.work()->done;
+                store.cancelImport();
+            }
+        });
+        EXPECT_TRUE(x.run(pending).isEmpty());
+        QObject::disconnect(watch);
+
+        EXPECT_GT(doneAtCancel, 0);
+        EXPECT_LT(doneAtCancel, 400000);
+        EXPECT_FALSE(store.work());
+        EXPECT_FALSE(store.isImporting());
+        EXPECT_EQ(store.project()->schema.tables, tables);
+        EXPECT_EQ(store.undoCount(), undo);
+        EXPECT_EQ(store.statusMessage(), "Import stopped — nothing of orders.csv was kept.");
+        EXPECT_EQ(logMessages(store).first(), "Import stopped — nothing of orders.csv was kept.");
+        const QDir data(x.folder + u"/data"_qs);
+        if (refreshing) {
+            EXPECT_EQ(data.entryList(QDir::Files | QDir::Hidden), QStringList{"Orders.csv"});
+            EXPECT_EQ(readFile(data.filePath(u"Orders.csv"_qs)), before);
+        } else {
+            EXPECT_FALSE(data.exists());
+        }
+    }
+}

@@ -500,14 +500,17 @@ void ImportSheetView::startImport()
     m_store.importChosenTables(decided(), [self, returned](QStringList names) {
         // The store answers at once, before any work, only when it refused to start: the sheet stays.
         if (!*returned && names.isEmpty()) return;
-        if (!self) return;
+        if (!self || self->m_stopped) return;
         self->m_finished = true;
         self->m_store.setPendingImport(std::nullopt);
         if (self->m_onFinished) self->m_onFinished(names);
         if (self) self->accept();
     });
     *returned = true;
-    if (self) refreshFooter();
+    if (self) {
+        m_copying = !m_finished && m_store.work().has_value();
+        refreshFooter();
+    }
 }
 
 void ImportSheetView::cancel()
@@ -517,7 +520,12 @@ void ImportSheetView::cancel()
 
 void ImportSheetView::done(int result)
 {
-    // However the sheet closes, the store's pending import closes with it.
+    // However the sheet closes, the store's pending import closes with it, and a copy it started
+    // stops: what it wrote is removed and the project stays as it was.
+    if (m_copying && !m_finished) {
+        m_stopped = true;
+        m_store.cancelImport();
+    }
     const auto& pending = m_store.pendingImport();
     if (pending && pending->id == m_pending.id) m_store.setPendingImport(std::nullopt);
     QDialog::done(result);

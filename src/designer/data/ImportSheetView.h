@@ -130,6 +130,8 @@ private:
     QString m_showing;
     QMap<QString, ColumnType> m_overrides;
     bool m_finished = false;
+    bool m_copying = false; // the copy this sheet started is under way
+    bool m_stopped = false; // the sheet closed while it was
 
     QLabel* m_fileTitle = nullptr;
     QLabel* m_kindNote = nullptr;

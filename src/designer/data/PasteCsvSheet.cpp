@@ -3,6 +3,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "import/PastedText.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -38,8 +39,16 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     palette.setColor(QPalette::Base, Theme::colour(Theme::Colour::field, this));
     m_editor->setPalette(palette);
     m_editor->setPlainText(m_sheet.csvText());
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_sheet.setCsvText(m_editor->toPlainText()); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        m_sheet.setCsvText(m_editor->toPlainText());
+        m_refusal->hide();
+    });
     column->addWidget(m_editor);
+    // Why a text cannot become rows; the text stays in the box for the person to mend.
+    m_refusal = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(0xE5, 0x48, 0x4D), this);
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    column->addWidget(m_refusal);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new ChromeButton(u"Cancel"_qs, std::nullopt, false, [this] { reject(); });
@@ -51,6 +60,11 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
 
 void PasteCsvSheet::importText()
 {
+    if (const auto refused = PastedText::refusal(m_table, m_sheet.csvText())) {
+        m_refusal->setText(*refused);
+        m_refusal->show();
+        return;
+    }
     DatabaseTable copy = m_table;
     copy.pasteRows(m_sheet.csvText());
     m_sheet.store().updateTable(copy);

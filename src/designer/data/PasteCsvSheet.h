@@ -25,7 +25,10 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     ChromeButton* cancelButton() const { return m_cancel; }
     ChromeButton* importButton() const { return m_import; }
-    // Replaces the table's sample rows with the rows of the text.
+    // The sentence of a text that cannot become rows; hidden while there is none.
+    QLabel* refusalLabel() const { return m_refusal; }
+    // Replaces the table's sample rows with the rows of the text, unless the text cannot become
+    // rows: then the sheet says why and stays open with the text.
     void importText();
 
 protected:
@@ -36,6 +39,7 @@ private:
     DatabaseTable m_table;
     QLabel* m_title = nullptr;
     QPlainTextEdit* m_editor = nullptr;
+    QLabel* m_refusal = nullptr;
     ChromeButton* m_cancel = nullptr;
     ChromeButton* m_import = nullptr;
 };

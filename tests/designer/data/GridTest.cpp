@@ -4,10 +4,15 @@
 #include "designer/data/ColumnEditor.h"
 #include "designer/data/PasteCsvSheet.h"
 #include "designer/data/SampleRows.h"
+#include "samples/VidozoExampleBuilder.h"
+#include "storage/BulkRows.h"
+#include "support/TestFiles.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 using namespace kv;
 using namespace kv::test;
@@ -229,4 +234,124 @@ TEST(PasteCsvTest, CancelKeepsTheTextUntilTheSheetOpensAgainEmpty)
     QTest::keyClicks(x.sheet->pasteSheet()->editor(), u"Value;Name"_qs);
     x.sheet->pasteSheet()->importButton()->click();
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Value"_qs, u"Name"_qs}}));
+}
+
+// A table kept in a data file shows the file's rows, paged from it: the top at once, the last row
+// after a jump to the end, only a few pages held while scrolling through; the rows are read-only.
+TEST(DataFileRowsTest, TheGridPagesThroughTheRowsOfADataFile)
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::decimal)},
+                            {{u"sample"_qs, u"1.00"_qs}});
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    QByteArray csv = "Customer,Amount\n";
+    for (int i = 1; i <= 5000; ++i)
+        csv += "Customer " + QByteArray::number(i) + "," + QByteArray::number(i) + ".25\n";
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id); // a redraw, as any change of the project makes
+
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    auto* view = grid->view();
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"Customer 1"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->isWhole(); }, 20000));
+    EXPECT_EQ(model->rowCount(), 5000);
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"1.25"_qs);
+
+    // Jump to the end: the last row of the file is on screen.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    const QModelIndex last = model->index(4999, 0);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(last)));
+    EXPECT_EQ(last.data().toString(), u"Customer 5000"_qs);
+    EXPECT_EQ(model->cell(4999, 1), u"5000.25"_qs);
+
+    // Scrolling through the whole file page by page holds only a few pages.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    for (int top = 0; top < 5000; top += 100) {
+        view->verticalScrollBar()->setValue(top);
+        view->viewport()->repaint();
+    }
+    EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
+    EXPECT_EQ(view->indexAt(QPoint(5, 5)).isValid(), true);
+
+    // The file's rows are not edited here: a double click opens no editor and changes nothing.
+    const QRect cell = view->visualRect(model->index(view->indexAt(QPoint(5, 5)).row(), 0));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(x.store->undoCount(), 0);
+
+    // Without its file the table shows its sample rows again.
+    QFile::remove(folder + u"/data/Orders.csv"_qs);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    EXPECT_FALSE(grid->showsDataFile());
+    EXPECT_EQ(grid->model()->cell(0, 0), u"sample"_qs);
+}
+
+// Text that cannot become rows is refused with its sentence; the sheet stays open with the text and
+// the table is as it was. Mending the text lets it in.
+TEST(PasteCsvTest, TextThatCannotBecomeRowsIsRefusedAndKept)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    auto* paste = x.sheet->pasteSheet();
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->refusalLabel()->isVisible());
+    paste->editor()->insertPlainText(u"Ada,1\nBo;2"_qs);
+    paste->importButton()->click();
+    EXPECT_TRUE(x.sheet->isPastingCSV());
+    EXPECT_TRUE(paste->refusalLabel()->isVisible());
+    EXPECT_EQ(paste->refusalLabel()->text(),
+              u"“Bo;2” is split by semicolons, the rest of the text by commas: use one separator throughout."_qs);
+    EXPECT_EQ(paste->editor()->toPlainText(), u"Ada,1\nBo;2"_qs);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"old"_qs, u"0"_qs}}));
+    EXPECT_EQ(x.store->undoCount(), 0);
+    // Mending the line takes the sentence away; the import goes through.
+    paste->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(paste->editor(), Qt::Key_Backspace);
+    QTest::keyClick(paste->editor(), Qt::Key_Backspace);
+    QTest::keyClicks(paste->editor(), u",2"_qs);
+    EXPECT_FALSE(paste->refusalLabel()->isVisible());
+    paste->importButton()->click();
+    EXPECT_FALSE(x.sheet->isPastingCSV());
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"1.00"_qs}, {u"Bo"_qs, u"2.00"_qs}}));
+}
+
+// The trading-business example keeps its tables in data files: the sheet shows each one's rows as
+// its file holds them, the first row first and as many rows as the file has.
+TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
+{
+    QTemporaryDir samples;
+    const auto built = VidozoExample::openOrBuildIn(samples.path(), true, {}, QDateTime());
+    ASSERT_TRUE(built.has_value()) << built.error().toStdString();
+    const QString folder = samples.filePath(u"Vidozo.kelvaster"_qs);
+    ProjectStore store(*built, folder);
+    DataSheetView sheet(store);
+    sheet.resize(1100, 720);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const auto customers = store.project()->schema.table(u"Customers"_qs);
+    ASSERT_TRUE(customers);
+    sheet.setSelectedTableID(customers->id);
+    auto* grid = sheet.grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->fileModel()->isWhole(); }, 20000));
+    const auto page = BulkRows::read(*store.tableDataFile(*customers), *customers, 0, 1);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_GT(page->total, 0);
+    EXPECT_EQ(grid->fileModel()->rowCount(), page->total);
+    QStringList first;
+    for (int c = 0; c < customers->columns.size(); ++c)
+        first << grid->fileModel()->cell(0, c);
+    EXPECT_EQ(first, page->rows.first());
+    if (const QString shots = qEnvironmentVariable("KV_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        sheet.grab().save(shots + u"/data-window-trading-example.png"_qs);
+    }
 }

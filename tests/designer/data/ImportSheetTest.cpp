@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <QFontMetrics>
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -155,6 +156,11 @@ TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"Excel workbook · "_qs));
     if (sheet->chosen().size() != sheet->pending().reading.candidates.size()) sheet->tickAllOrNone();
+    // A picture for a person to look at, when KV_SCREENSHOTS names a folder.
+    if (const QString shots = qEnvironmentVariable("KV_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        sheet->grab().save(shots + u"/data-import-sheet-workbook.png"_qs);
+    }
     QStringList names;
     for (const auto& c : sheet->pending().reading.candidates)
         names << sheet->displayName(c);
@@ -253,4 +259,32 @@ TEST(ImportSheetTest, ACandidatesRowHoldsItsNameOverItsCountsWithoutOverlap)
                       QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
     EXPECT_GE(first.height(), lines + 12);
     EXPECT_GE(second.top(), first.bottom());
+}
+
+TEST(ImportSheetTest, CancelDuringTheCopyStopsItAndNothingOfItStays)
+{
+    ImportFixture x;
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    QDir().mkpath(folder);
+    x.store->setDocumentURL(folder);
+    auto* sheet = x.drop(x.file(u"orders.csv"_qs, customersCSV(400000)));
+    ASSERT_NE(sheet, nullptr);
+    const auto tables = x.store->project()->schema.tables;
+    const auto revision = x.store->revision();
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    // The footer follows the copy; Cancel is pressed while it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.store->work() && x.store->work()->done > 0; }, 20000));
+    EXPECT_TRUE(sheet->progress()->isVisible());
+    EXPECT_TRUE(sheet->footerLabel()->text().startsWith(u"Reading orders.csv — "_qs));
+    EXPECT_FALSE(sheet->importButton()->isEnabled());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(x.store->pendingImport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.store->isImporting(); }, 20000));
+    EXPECT_FALSE(x.store->work());
+    EXPECT_EQ(x.store->project()->schema.tables, tables);
+    EXPECT_EQ(x.store->revision(), revision);
+    EXPECT_EQ(x.store->statusMessage(), u"Import stopped — nothing of orders.csv was kept."_qs);
+    EXPECT_FALSE(QDir(folder + u"/data"_qs).exists());
+    EXPECT_EQ(x.sheet->selectedTableID(), tables.first().id);
 }
