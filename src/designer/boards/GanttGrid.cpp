@@ -66,6 +66,8 @@ std::optional<double> GanttGrid::laneY(qint64 index, const QList<Lane>& lanes)
 
 QDateTime GanttGrid::startOfDay(const QDateTime& date)
 {
+    // Asking a local date for its time zone reads the zone database: avoided on the common road.
+    if (date.timeSpec() != Qt::TimeZone) return date.date().startOfDay(date.timeSpec(), date.offsetFromUtc());
     return date.date().startOfDay(date.timeZone());
 }
 
@@ -90,6 +92,8 @@ QDateTime GanttGrid::day(const QDateTime& start, qint64 count)
 qint64 GanttGrid::days(const QDateTime& from, const QDateTime& to)
 {
     if (!from.isValid() || !to.isValid()) return 0;
+    if (from.timeSpec() == to.timeSpec() && from.timeSpec() != Qt::TimeZone && from.offsetFromUtc() == to.offsetFromUtc())
+        return from.date().daysTo(to.date());
     return from.date().daysTo(to.toTimeZone(from.timeZone()).date());
 }
 
