@@ -181,6 +181,29 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         head.closeSubpath();
         painter.fillPath(head, colour);
     }
+    // Overlaps within a group, on whole days held as numbers.
+    struct DaySpan
+    {
+        qint64 index;
+        qint64 first;
+        qint64 last;
+    };
+    QHash<QString, QList<DaySpan>> spans;
+    for (const GanttTask& task : shown)
+        if (task.start) {
+            const QDate start = task.start->date();
+            const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
+            spans[task.group].append({task.index, start.toJulianDay(), end.toJulianDay()});
+        }
+    const auto overlapsInGroup = [&spans](const GanttTask& task) {
+        if (!task.start) return false;
+        const QDate start = task.start->date();
+        const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
+        const qint64 first = start.toJulianDay(), last = end.toJulianDay();
+        for (const DaySpan& other : spans.value(task.group))
+            if (other.index != task.index && other.first <= last && first <= other.last) return true;
+        return false;
+    };
     // 6. Bars.
     const QDateTime todayStart = today ? startOfDay(*today) : QDateTime();
     for (const GanttTask& task : shown) {
@@ -214,7 +237,7 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
                 painter.fillRect(QRectF(rect->left(), rect->top(), rect->width() * std::min(task.progress, 100.0) / 100,
                                         rect->height()),
                                  colour);
-            if (task.overlaps(shown)) {
+            if (overlapsInGroup(task)) {
                 QColor stripe = ganttRed();
                 stripe.setAlphaF(0.55f);
                 const double h = rect->height();

@@ -74,10 +74,21 @@ QDateTime GanttGrid::startOfDay(const QDateTime& date)
 GanttGrid::Range GanttGrid::range(const QList<GanttTask>& tasks, const QDateTime& today)
 {
     const QDateTime todayDay = startOfDay(today);
+    // Compared by calendar day: comparing local date-times converts each to UTC.
     QDateTime first = todayDay, last = todayDay;
+    QDate firstDate = todayDay.date(), lastDate = todayDay.date();
     for (const GanttTask& task : tasks) {
-        if (task.start && *task.start < first) first = *task.start;
-        if (const auto l = task.lastDay(); l && *l > last) last = *l;
+        if (!task.start) continue;
+        const QDate start = task.start->date();
+        if (start < firstDate) {
+            firstDate = start;
+            first = *task.start;
+        }
+        const QDateTime& lastDay = task.end && task.end->date() > start ? *task.end : *task.start;
+        if (lastDay.date() > lastDate) {
+            lastDate = lastDay.date();
+            last = lastDay;
+        }
     }
     const QDateTime begin = day(first, -2), end = day(last, 3);
     return {begin, std::max<qint64>(days(begin, end) + 1, 14)};
