@@ -296,14 +296,16 @@ void GanttGrid::drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lan
     QColor wash = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
     wash.setAlphaF(0.06f);
     painter.fillRect(QRectF(0, 0, W, H), wash);
+    // Only the lanes in sight are painted; tasks are found by index once.
+    const QRectF visible = painter.clipBoundingRect().isEmpty() ? QRectF(0, 0, W, H) : painter.clipBoundingRect();
+    QHash<qint64, const GanttTask*> byIndex;
+    byIndex.reserve(tasks.size());
+    for (const GanttTask& t : tasks)
+        if (!byIndex.contains(t.index)) byIndex.insert(t.index, &t);
     for (const Lane& lane : lanes) {
+        if (lane.y > visible.bottom() || lane.y + rowHeight < visible.top()) continue;
         if (lane.kind == Lane::Kind::task) {
-            const GanttTask* task = nullptr;
-            for (const GanttTask& t : tasks)
-                if (t.index == lane.index) {
-                    task = &t;
-                    break;
-                }
+            const GanttTask* task = byIndex.value(lane.index);
             if (!task) continue;
             const bool isSelected = selected && *selected == task->index;
             const QFont font = ganttFont(12, isSelected ? QFont::DemiBold : QFont::Normal);

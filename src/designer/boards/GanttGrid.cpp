@@ -67,7 +67,7 @@ std::optional<double> GanttGrid::laneY(qint64 index, const QList<Lane>& lanes)
 QDateTime GanttGrid::startOfDay(const QDateTime& date)
 {
     // Asking a local date for its time zone reads the zone database: avoided on the common road.
-    if (date.timeSpec() != Qt::TimeZone) return date.date().startOfDay(date.timeSpec(), date.offsetFromUtc());
+    if (date.timeSpec() == Qt::LocalTime || date.timeSpec() == Qt::UTC) return date.date().startOfDay(date.timeSpec());
     return date.date().startOfDay(date.timeZone());
 }
 
@@ -103,7 +103,7 @@ QDateTime GanttGrid::day(const QDateTime& start, qint64 count)
 qint64 GanttGrid::days(const QDateTime& from, const QDateTime& to)
 {
     if (!from.isValid() || !to.isValid()) return 0;
-    if (from.timeSpec() == to.timeSpec() && from.timeSpec() != Qt::TimeZone && from.offsetFromUtc() == to.offsetFromUtc())
+    if (from.timeSpec() == to.timeSpec() && (from.timeSpec() == Qt::LocalTime || from.timeSpec() == Qt::UTC))
         return from.date().daysTo(to.date());
     return from.date().daysTo(to.toTimeZone(from.timeZone()).date());
 }
