@@ -255,6 +255,16 @@ void DocumentBoardView::loadPdf(const QString& path)
     if (error == QPdfDocument::Error::None) {
         m_pageCount = m_pdf->pageCount();
         m_stack->setCurrentWidget(m_pdfView);
+        // The view settles on the first page of a new document on its own; the page asked for is
+        // shown after that, and what the view reports meanwhile is not the reader's doing.
+        m_settling = true;
+        QTimer::singleShot(0, this, [this] {
+            m_settling = false;
+            m_lastPage = 0;
+            m_currentPage = 1;
+            goToPage();
+            refreshFooter();
+        });
     } else {
         m_pageCount = 0;
         showNotice(error == QPdfDocument::Error::IncorrectPassword
@@ -339,7 +349,7 @@ void DocumentBoardView::loadOffice()
 void DocumentBoardView::goToPage()
 {
     const qint64 page = m_inputs.page;
-    if (m_pageCount == 0 || page <= 0 || page > m_pageCount || page == m_lastPage) return;
+    if (m_settling || m_pageCount == 0 || page <= 0 || page > m_pageCount || page == m_lastPage) return;
     m_lastPage = page;
     m_currentPage = page;
     m_pdfView->pageNavigator()->jump(int(page - 1), {}, 0);
@@ -348,7 +358,7 @@ void DocumentBoardView::goToPage()
 void DocumentBoardView::readerMovedTo(int pageIndex)
 {
     const qint64 n = pageIndex + 1;
-    if (m_pageCount == 0 || n == m_lastPage) return;
+    if (m_settling || m_pageCount == 0 || n == m_lastPage) return;
     m_lastPage = n;
     m_currentPage = n;
     refreshFooter();

@@ -91,6 +91,7 @@ private:
     bool m_loadedOnce = false;
     QString m_lastQuery;
     qint64 m_lastPage = 0;
+    bool m_settling = false;
     QStackedWidget* m_stack = nullptr;
     QLabel* m_notice = nullptr;
     QPdfDocument* m_pdf = nullptr;

@@ -181,6 +181,29 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         head.closeSubpath();
         painter.fillPath(head, colour);
     }
+    // Overlaps within a group, on whole days held as numbers.
+    struct DaySpan
+    {
+        qint64 index;
+        qint64 first;
+        qint64 last;
+    };
+    QHash<QString, QList<DaySpan>> spans;
+    for (const GanttTask& task : shown)
+        if (task.start) {
+            const QDate start = task.start->date();
+            const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
+            spans[task.group].append({task.index, start.toJulianDay(), end.toJulianDay()});
+        }
+    const auto overlapsInGroup = [&spans](const GanttTask& task) {
+        if (!task.start) return false;
+        const QDate start = task.start->date();
+        const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
+        const qint64 first = start.toJulianDay(), last = end.toJulianDay();
+        for (const DaySpan& other : spans.value(task.group))
+            if (other.index != task.index && other.first <= last && first <= other.last) return true;
+        return false;
+    };
     // 6. Bars.
     const QDateTime todayStart = today ? startOfDay(*today) : QDateTime();
     for (const GanttTask& task : shown) {
@@ -214,7 +237,7 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
                 painter.fillRect(QRectF(rect->left(), rect->top(), rect->width() * std::min(task.progress, 100.0) / 100,
                                         rect->height()),
                                  colour);
-            if (task.overlaps(shown)) {
+            if (overlapsInGroup(task)) {
                 QColor stripe = ganttRed();
                 stripe.setAlphaF(0.55f);
                 const double h = rect->height();
@@ -273,14 +296,16 @@ void GanttGrid::drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lan
     QColor wash = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
     wash.setAlphaF(0.06f);
     painter.fillRect(QRectF(0, 0, W, H), wash);
+    // Only the lanes in sight are painted; tasks are found by index once.
+    const QRectF visible = painter.clipBoundingRect().isEmpty() ? QRectF(0, 0, W, H) : painter.clipBoundingRect();
+    QHash<qint64, const GanttTask*> byIndex;
+    byIndex.reserve(tasks.size());
+    for (const GanttTask& t : tasks)
+        if (!byIndex.contains(t.index)) byIndex.insert(t.index, &t);
     for (const Lane& lane : lanes) {
+        if (lane.y > visible.bottom() || lane.y + rowHeight < visible.top()) continue;
         if (lane.kind == Lane::Kind::task) {
-            const GanttTask* task = nullptr;
-            for (const GanttTask& t : tasks)
-                if (t.index == lane.index) {
-                    task = &t;
-                    break;
-                }
+            const GanttTask* task = byIndex.value(lane.index);
             if (!task) continue;
             const bool isSelected = selected && *selected == task->index;
             const QFont font = ganttFont(12, isSelected ? QFont::DemiBold : QFont::Normal);

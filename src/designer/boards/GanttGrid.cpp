@@ -66,16 +66,29 @@ std::optional<double> GanttGrid::laneY(qint64 index, const QList<Lane>& lanes)
 
 QDateTime GanttGrid::startOfDay(const QDateTime& date)
 {
+    // Asking a local date for its time zone reads the zone database: avoided on the common road.
+    if (date.timeSpec() == Qt::LocalTime || date.timeSpec() == Qt::UTC) return date.date().startOfDay(date.timeSpec());
     return date.date().startOfDay(date.timeZone());
 }
 
 GanttGrid::Range GanttGrid::range(const QList<GanttTask>& tasks, const QDateTime& today)
 {
     const QDateTime todayDay = startOfDay(today);
+    // Compared by calendar day: comparing local date-times converts each to UTC.
     QDateTime first = todayDay, last = todayDay;
+    QDate firstDate = todayDay.date(), lastDate = todayDay.date();
     for (const GanttTask& task : tasks) {
-        if (task.start && *task.start < first) first = *task.start;
-        if (const auto l = task.lastDay(); l && *l > last) last = *l;
+        if (!task.start) continue;
+        const QDate start = task.start->date();
+        if (start < firstDate) {
+            firstDate = start;
+            first = *task.start;
+        }
+        const QDateTime& lastDay = task.end && task.end->date() > start ? *task.end : *task.start;
+        if (lastDay.date() > lastDate) {
+            lastDate = lastDay.date();
+            last = lastDay;
+        }
     }
     const QDateTime begin = day(first, -2), end = day(last, 3);
     return {begin, std::max<qint64>(days(begin, end) + 1, 14)};
@@ -90,6 +103,8 @@ QDateTime GanttGrid::day(const QDateTime& start, qint64 count)
 qint64 GanttGrid::days(const QDateTime& from, const QDateTime& to)
 {
     if (!from.isValid() || !to.isValid()) return 0;
+    if (from.timeSpec() == to.timeSpec() && (from.timeSpec() == Qt::LocalTime || from.timeSpec() == Qt::UTC))
+        return from.date().daysTo(to.date());
     return from.date().daysTo(to.toTimeZone(from.timeZone()).date());
 }
 

@@ -327,12 +327,22 @@ double BoardRenderer::photoGridNeededHeight(qsizetype tiles, qint64 columns, boo
     return (rows - 1) * 10 + rows * rowHeight + 4;
 }
 
-double BoardRenderer::height(const KelvasterObject& object, double, const CanvasContext&)
+double BoardRenderer::height(const KelvasterObject& object, double, const CanvasContext& context)
 {
     const auto board = boardOf(object);
     if (!board) return 0;
     const double caption = ControlRenderer::captionHeight(board->caption);
-    return (caption > 0 ? caption + 8 : 0) + board->height;
+    double content = board->height;
+    // A Gantt chart of fewer than 61 lanes grows to show every lane; a longer one keeps its height
+    // and scrolls.
+    if (const auto* gantt = dynamic_cast<const KGantt*>(&object); gantt && !gantt->fillsHeight) {
+        const auto tasks = ControlValues::ganttTasks(*gantt, context);
+        if (!tasks.isEmpty()) {
+            const auto layout = GanttGrid::lanes(tasks);
+            if (layout.lanes.size() < 61) content = std::max(content, layout.height);
+        }
+    }
+    return (caption > 0 ? caption + 8 : 0) + content;
 }
 
 void BoardRenderer::paint(PhonePainter& p, const KelvasterObjectPtr& object, const QRectF& rect)

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfPageNavigator>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,7 +117,8 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     // The page asked for is shown without being reported back; the reader's own move is reported.
     inputs.page = 2;
     board.setInputs(inputs);
-    EXPECT_EQ(board.currentPage(), 2);
+    QTRY_COMPARE(board.currentPage(), 2);
+    QTRY_COMPARE(board.pdfView()->pageNavigator()->currentPage(), 1);
     EXPECT_EQ(board.pageText(), u"2 / 3"_qs);
     board.readerMovedTo(1);
     EXPECT_TRUE(calls.pages.isEmpty());
@@ -134,6 +137,22 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     QTest::keyClicks(board.findField(), u"zz"_qs);
     QTest::qWait(100);
     EXPECT_EQ(board.foundCount(), 0);
+}
+
+TEST(DocumentBoardView, OpensAtThePageAskedFor)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeDocumentFixture(folder.path(), 3), KDocument::Kind::pdf);
+    inputs.page = 3;
+    board.setInputs(inputs);
+    board.resize(300, 400);
+    board.show();
+    QTRY_COMPARE(board.pdfView()->pageNavigator()->currentPage(), 2);
+    EXPECT_EQ(board.pageText(), u"3 / 3"_qs);
+    QTest::qWait(50);
+    EXPECT_TRUE(calls.pages.isEmpty()) << "the page asked for is not reported back";
 }
 
 TEST(DocumentBoardView, QueryDrivesTheFieldAndDesignDisablesIt)

@@ -1,6 +1,8 @@
 #include "designer/canvas/CanvasSupport.h"
 
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KNavigationBar.h"
@@ -402,6 +404,43 @@ TEST(CanvasRender, PhoneGeometryFollowsTheSizeTable)
         EXPECT_EQ(PhoneGeometry::statusBarHeight(c.size), c.statusBar);
         EXPECT_EQ(PhoneGeometry::sideWidth(c.size), c.side);
         EXPECT_EQ(PhoneGeometry::homeIndicatorHeight(c.size), c.home);
+    }
+}
+
+TEST(CanvasRender, AGanttGrowsToItsLanesUpToSixtyAndTheCanvasGroundFollowsItsColourText)
+{
+    CanvasFixture f;
+    DatabaseColumn title, start;
+    title.name = u"Title"_qs;
+    start.name = u"Start"_qs;
+    DatabaseTable plan;
+    plan.name = u"Plan"_qs;
+    plan.columns = {title, start};
+    for (int i = 0; i < 60; ++i)
+        plan.sampleRows.append({u"Task"_qs, u"2026-03-02"_qs});
+    f.project->schema.tables = {plan};
+    auto gantt = std::static_pointer_cast<KGantt>(f.add(ObjectKind::gantt));
+    gantt->boundTable = u"Plan"_qs;
+    gantt->caption.clear();
+    const CanvasContext context{f.store.get(), f.screen, 0};
+    EXPECT_EQ(ControlRenderer::idealHeight(*gantt, 361, context), 40 + 60 * 40 + 8);
+    f.project->schema.tables[0].sampleRows.append({u"Task"_qs, u"2026-03-02"_qs});
+    EXPECT_EQ(ControlRenderer::idealHeight(*gantt, 361, context), gantt->height);
+
+    auto canvas = std::static_pointer_cast<KCanvas>(f.add(ObjectKind::canvas));
+    canvas->caption.clear();
+    canvas->keepsAspect = false;
+    const std::pair<QString, QColor> grounds[] = {
+        {u"none"_qs, QColor(0xE9, 0xE9, 0xEB)},
+        {u""_qs, QColor(0xE9, 0xE9, 0xEB)},
+        {u"FF3B30"_qs, QColor(0xFF, 0x3B, 0x30)},
+        {u"#FF3B30"_qs, QColor(0xFF, 0x3B, 0x30)},
+        {u"red"_qs, QColor(0x8E, 0x8E, 0x93)},
+    };
+    for (const auto& [text, colour] : grounds) {
+        canvas->background = text;
+        const QImage picture = controlPicture(canvas, *f.store, f.screen);
+        EXPECT_EQ(picture.pixelColor(40, 40), colour) << text.toStdString();
     }
 }
 
