@@ -402,16 +402,8 @@ void PreviewRuntime::endLoading(const QString& table)
 
 std::optional<QString> PreviewRuntime::factTurnedBy(ActionTrigger trigger)
 {
-    switch (trigger) {
-    case ActionTrigger::turned:
-        return u"Sideways"_qs;
-    case ActionTrigger::appearanceChanged:
-        return u"Dark"_qs;
-    case ActionTrigger::networkChanged:
-        return u"Online"_qs;
-    default:
-        return std::nullopt;
-    }
+    if (!turnsFact(trigger)) return std::nullopt;
+    return turnedFact(trigger);
 }
 
 void PreviewRuntime::setAppFact(const QString& name, const QString& value)

@@ -106,22 +106,8 @@ QCoro::Task<bool> PreviewRuntime::systemEvent(ActionTrigger trigger, std::option
     if (!played) co_return false;
 
     const auto yesNo = [](bool on) { return on ? u"yes"_qs : u"no"_qs; };
-    switch (trigger) {
-    case ActionTrigger::turned:
-        if (flag) setAppFact(u"Sideways"_qs, yesNo(*flag));
-        break;
-    case ActionTrigger::appearanceChanged:
-        if (flag) setAppFact(u"Dark"_qs, yesNo(*flag));
-        break;
-    case ActionTrigger::networkChanged:
-        if (flag) setAppFact(u"Online"_qs, yesNo(*flag));
-        break;
-    case ActionTrigger::batteryLow:
-        if (level) setAppFact(u"Battery"_qs, QString::number(*level));
-        break;
-    default:
-        break;
-    }
+    if (const auto fact = factTurnedBy(trigger); fact && flag) setAppFact(*fact, yesNo(*flag));
+    if (trigger == ActionTrigger::batteryLow && level) setAppFact(u"Battery"_qs, QString::number(*level));
 
     const auto handler = played->app->handler(trigger);
     if (!handler || handler->steps.isEmpty()) co_return false;

@@ -2,6 +2,9 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/screens/ScreenEmitters.h"
+
+#include "core/models/objects/KApp.h"
 #include "core/models/objects/KTabBar.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTimer.h"
@@ -293,6 +296,34 @@ TEST(AppEvents, ModifiersCallTheHandlersOfTheAppObject)
             u"UIApplication.didReceiveMemoryWarningNotification)) "
             u"{ _ in Task { @MainActor in await model.shopMemoryLow() } }"_qs,
         }));
+}
+
+// Every event that turns a yes/no fact (the one table of triggers says which) reaches the exported
+// app: the root calls the app's handler with the fact's new value, and handler methods take it as a
+// Bool named after the fact. No other event takes a Bool.
+TEST(AppEvents, EveryFactEventIsWatchedAndPassesItsValue)
+{
+    const auto home = screen(u"Home"_qs);
+    for (const auto& row : EnumTable<ActionTrigger>::rows) {
+        const ActionTrigger trigger = row.value;
+        const auto shop = project(u"Shop"_qs, {home});
+        shop->app->name = u"Shop"_qs;
+        handle(*shop->app, trigger, {step(ActionVerb::showAlert)});
+        const QString method = u"model.shop"_qs + rawText(trigger) + u'(';
+        const QString fact = SwiftGenerator::lowerCamel(turnedFact(trigger));
+
+        const QStringList lines = swiftgen::handlerFunction(*shop->app, *shop->app->handler(trigger), *home);
+        const auto head = std::ranges::find_if(lines, [](const QString& line) { return line.contains(u"func "_qs); });
+        ASSERT_NE(head, lines.end()) << rawText(trigger).toStdString();
+        EXPECT_EQ(head->contains(u": Bool)"_qs), turnsFact(trigger)) << head->toStdString();
+        if (!turnsFact(trigger)) continue;
+        EXPECT_TRUE(head->contains(u"(_ "_qs + fact + u": Bool)"_qs)) << head->toStdString();
+        const QString modifiers = swiftgen::appEventModifiers(SwiftGenerator(*shop)).join(u'\n');
+        const qsizetype call = modifiers.indexOf(method);
+        ASSERT_GE(call, 0) << rawText(trigger).toStdString() << " is never called";
+        EXPECT_NE(modifiers.mid(call + method.size(), 1), u")"_qs)
+            << rawText(trigger).toStdString() << " is called without its value";
+    }
 }
 
 TEST(AppEvents, EventsFileWatchesTheNetwork)

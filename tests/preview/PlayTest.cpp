@@ -290,6 +290,32 @@ TEST(Play, SystemEventsSetTheirFactsAndRunTheAppHandler)
     EXPECT_EQ(p.runtime->cellValue(*p.project->app, u"Volume"_qs), QString());
 }
 
+// The one table of triggers says which events turn a yes/no fact: each of them turns its fact in
+// the play and hands the new value to the app's handler; no other event turns one.
+TEST(Play, EveryFactEventTurnsItsFactAndNoOtherDoes)
+{
+    for (const auto& row : EnumTable<ActionTrigger>::rows) {
+        Play p;
+        auto home = p.addScreen(u"Home"_qs);
+        p.start(home);
+        on(*p.project->app, row.value, {u"ran"_qs});
+        const auto before = p.runtime->appFacts();
+        const QString fact = turnedFact(row.value);
+        const bool flag = before.value(fact) != u"yes"_qs;
+        finish(p.runtime->systemEvent(row.value, flag));
+        const QString what = rawText(row.value);
+        if (!turnsFact(row.value)) {
+            EXPECT_EQ(p.runtime->appFacts(), before) << what.toStdString();
+            continue;
+        }
+        const QString turned = flag ? u"yes"_qs : u"no"_qs;
+        ASSERT_TRUE(before.contains(fact)) << what.toStdString();
+        EXPECT_EQ(p.runtime->appFacts().value(fact), turned) << what.toStdString();
+        ASSERT_FALSE(p.performer->requests.isEmpty()) << what.toStdString();
+        EXPECT_EQ(p.performer->requests.last().facts, (EventFacts{{u"event:"_qs + fact, turned}})) << what.toStdString();
+    }
+}
+
 // Holds every step labelled "wait" on the event loop before carrying it out.
 class WaitingPerformer final : public StepPerformer
 {

@@ -11,16 +11,12 @@ namespace {
 std::pair<QString, QString> parameterOf(ActionTrigger trigger)
 {
     if (carriesIndex(trigger)) return {u"(_ index: Int)"_qs, u"index"_qs};
-    switch (trigger) {
-    case ActionTrigger::turned:
-        return {u"(_ sideways: Bool)"_qs, u"sideways"_qs};
-    case ActionTrigger::appearanceChanged:
-        return {u"(_ dark: Bool)"_qs, u"dark"_qs};
-    case ActionTrigger::networkChanged:
-        return {u"(_ online: Bool)"_qs, u"online"_qs};
-    default:
-        return {u"()"_qs, QString()};
+    if (turnsFact(trigger)) {
+        // The fact's new value, named after it: "sideways", "dark", "online".
+        const QString name = SwiftGenerator::lowerCamel(turnedFact(trigger));
+        return {u"(_ "_qs + name + u": Bool)"_qs, name};
     }
+    return {u"()"_qs, QString()};
 }
 
 void stepStatements(Code& code, const EventHandler& handler, const KScreen& screen,

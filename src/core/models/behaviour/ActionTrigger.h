@@ -2,6 +2,8 @@
 
 #include "core/values/EnumTable.h"
 
+#include <algorithm>
+
 namespace kv {
 
 // The events a handler can answer. The declaration order is the order of an object's handlers
@@ -51,6 +53,10 @@ namespace TriggerTrait {
 inline constexpr unsigned rowEvent = 1u << 0;
 // The event carries a position: a row as above, a page or document, or the pin the phone is near.
 inline constexpr unsigned indexEvent = 1u << 1;
+// The event turns a yes/no fact of the running app (the phone turned sideways, dark appearance,
+// online): the row names the fact, the preview keeps it, and the exported app's handler is given
+// its new value.
+inline constexpr unsigned turnsFact = 1u << 2;
 } // namespace TriggerTrait
 
 struct ActionTriggerRow
@@ -62,6 +68,8 @@ struct ActionTriggerRow
     // What the object does, after its name, in a handler's headline ("When Save is tapped:").
     std::u16string_view narrationPhrase;
     unsigned traits = 0; // TriggerTrait flags
+    // The yes/no fact a turnsFact event turns, as the preview names it ("Sideways").
+    std::u16string_view fact = {};
 };
 
 template <> struct EnumTable<ActionTrigger>
@@ -104,10 +112,11 @@ template <> struct EnumTable<ActionTrigger>
         {ActionTrigger::putAway, u"PutAway", u"Put Away", u"is put away"},
         {ActionTrigger::cameBack, u"CameBack", u"Came Back", u"comes back"},
         {ActionTrigger::ended, u"Ended", u"Ended", u"is closed"},
-        {ActionTrigger::turned, u"Turned", u"Turned", u"is turned"},
+        {ActionTrigger::turned, u"Turned", u"Turned", u"is turned", TriggerTrait::turnsFact, u"Sideways"},
         {ActionTrigger::appearanceChanged, u"AppearanceChanged", u"Appearance Changed",
-         u"changes between light and dark"},
-        {ActionTrigger::networkChanged, u"NetworkChanged", u"Network Changed", u"loses or finds the network"},
+         u"changes between light and dark", TriggerTrait::turnsFact, u"Dark"},
+        {ActionTrigger::networkChanged, u"NetworkChanged", u"Network Changed", u"loses or finds the network",
+         TriggerTrait::turnsFact, u"Online"},
         {ActionTrigger::batteryLow, u"BatteryLow", u"Battery Low", u"runs low on battery"},
         {ActionTrigger::memoryLow, u"MemoryLow", u"Memory Low", u"is asked for memory back"},
         {ActionTrigger::opening, u"Opening", u"Opening", u"is opening"},
@@ -116,6 +125,10 @@ template <> struct EnumTable<ActionTrigger>
     });
 };
 static_assert(tableIsInDeclarationOrder<ActionTrigger>());
+static_assert(std::ranges::all_of(EnumTable<ActionTrigger>::rows, [](const ActionTriggerRow& row) {
+                  return ((row.traits & TriggerTrait::turnsFact) != 0) == !row.fact.empty();
+              }),
+              "a trigger that turns a fact names it, and only such a trigger names one");
 
 inline QString title(ActionTrigger trigger)
 {
@@ -135,6 +148,17 @@ constexpr bool isRowEvent(ActionTrigger trigger)
 constexpr bool carriesIndex(ActionTrigger trigger)
 {
     return (enumRow(trigger).traits & TriggerTrait::indexEvent) != 0;
+}
+
+constexpr bool turnsFact(ActionTrigger trigger)
+{
+    return (enumRow(trigger).traits & TriggerTrait::turnsFact) != 0;
+}
+
+// The yes/no fact the event turns ("Sideways", "Dark", "Online"); empty for every other event.
+inline QString turnedFact(ActionTrigger trigger)
+{
+    return staticText(enumRow(trigger).fact);
 }
 
 } // namespace kv
