@@ -154,7 +154,7 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
         } else if ((object->kind() == ObjectKind::picker && property->key == u"optionsTable") ||
                    (property->key == u"boundTable" && object->kind() != ObjectKind::map)) {
             // The data window edits the table the rows come from.
-            row->row()->layout()->addWidget(TableBoundRows::editDataButton(store, row));
+            column->addWidget(TableBoundRows::editDataLine(store, this));
             if (object->kind() == ObjectKind::calendar)
                 if (auto* hint = CalendarSection::hint(store, object, this)) column->addWidget(hint);
         } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {

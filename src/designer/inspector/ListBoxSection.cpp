@@ -28,7 +28,8 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         auto* label = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, this);
-        label->setFixedWidth(70);
+        // The column's name takes what the field and its "%" leave of the sidebar's width.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_names.append(label);
         auto* field = new InspectorNumberField([this, held, index](double percent) {
             ObjectProperties::setListBoxWidthPercent(*held, index, percent);
@@ -36,8 +37,8 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
         });
         connect(field, &InspectorNumberField::refused, this,
                 [this](const QString& sentence) { m_store.setStatusMessage(sentence); });
-        line->addWidget(label);
-        line->addWidget(field, 1);
+        line->addWidget(label, 1);
+        line->addWidget(field);
         line->addWidget(Theme::label(u"%"_qs, Theme::Font::note, Theme::Colour::inkTertiary, this));
         column->addLayout(line);
         m_fields.append(field);
@@ -83,12 +84,13 @@ QWidget* tableRow(ProjectStore& store, const KelvasterObjectPtr& listBox, QWidge
     });
     menu->setObjectName(u"listBoxTable"_qs);
     menu->setSelection(list.boundTable.value_or(QString()));
+    // The menu keeps the row's whole width for the table's name; "Edit Data" sits under it.
     auto* holder = new QWidget;
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(5);
-    line->addWidget(menu, 1);
-    line->addWidget(TableBoundRows::editDataButton(store, holder));
+    auto* lines = new QVBoxLayout(holder);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    lines->addWidget(menu);
+    lines->addWidget(TableBoundRows::editDataButton(store, holder), 0, Qt::AlignLeft);
     return new InspectorRow(u"Table"_qs, holder, parent);
 }
 

@@ -20,6 +20,17 @@ ChromeButton* editDataButton(ProjectStore& store, QWidget* parent)
     return button;
 }
 
+QWidget* editDataLine(ProjectStore& store, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* line = new QHBoxLayout(holder);
+    // The row's margin, its label and the gap after it: the button starts where the fields start.
+    line->setContentsMargins(12 + 92 + 8, 0, 12, 3);
+    line->addWidget(editDataButton(store, holder));
+    line->addStretch(1);
+    return holder;
+}
+
 QWidget* addColumnsRow(const QString& title, std::function<void()> add, QWidget* parent)
 {
     auto* button = new ChromeButton(title, u"plus"_qs, false, std::move(add));

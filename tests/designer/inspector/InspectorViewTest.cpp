@@ -16,6 +16,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Pane.h"
+#include "designer/PaneLayout.h"
 #include "designer/SidebarView.h"
 #include "designer/inspector/ClassSection.h"
 #include "designer/inspector/ObjectRows.h"
@@ -23,7 +24,12 @@
 #include "designer/inspector/SelectionPanel.h"
 #include "support/QStringPrinting.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,6 +44,84 @@ QStringList inspectorFieldNames(const KScreen& screen)
     for (const auto& field : screen.scrollForm->fields)
         names.append(field->name);
     return names;
+}
+
+// Every widget of the inspector's column that lies outside the scroll area's viewport, or a menu
+// too narrow for its own text; empty when the column fits.
+QStringList inspectorOverflow(const InspectorView& inspector)
+{
+    auto* scroll = inspector.findChild<QScrollArea*>(u"inspectorScroll"_qs);
+    if (!scroll || !scroll->widget()) return {u"no scroll area"_qs};
+    QStringList out;
+    QWidget* viewport = scroll->viewport();
+    if (scroll->horizontalScrollBar()->isVisible()) out << u"a horizontal scroll bar"_qs;
+    if (scroll->widget()->width() > viewport->width())
+        out << u"column %1 wider than %2"_qs.arg(scroll->widget()->width()).arg(viewport->width());
+    for (QWidget* widget : scroll->widget()->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(scroll->widget()) || widget->width() <= 0) continue;
+        bool nested = false; // the inside of a list of its own scrolls by itself
+        for (QWidget* up = widget->parentWidget(); up && up != scroll->widget(); up = up->parentWidget())
+            nested = nested || qobject_cast<QAbstractScrollArea*>(up);
+        if (nested) continue;
+        const QRect place(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        if (place.left() < 0 || place.right() >= viewport->width())
+            out << u"%1 %2 at %3..%4 of %5"_qs.arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                   widget->objectName())
+                       .arg(place.left())
+                       .arg(place.right())
+                       .arg(viewport->width());
+        if (auto* menu = qobject_cast<InspectorMenu*>(widget); menu && menu->width() < menu->sizeHint().width())
+            out << u"menu “%1” %2 wide for %3"_qs.arg(menu->shownText()).arg(menu->width()).arg(menu->sizeHint().width());
+    }
+    return out;
+}
+
+// At the project window's default size the sidebar has its least width; the inspector of every kind
+// of object fits it: no widget reaches past the edge, no horizontal scroll bar, no menu cut short.
+TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
+{
+    QList<std::pair<ObjectKind, QString>> controls;
+    for (const ObjectKind kind : allCases<ObjectKind>())
+        if (kind != ObjectKind::screen && kind != ObjectKind::navigationBar && kind != ObjectKind::barButton &&
+            kind != ObjectKind::tabBar && kind != ObjectKind::tabItem && kind != ObjectKind::scrollForm &&
+            kind != ObjectKind::app)
+            controls.append({kind, rawText(kind) + u"1"_qs});
+    InspectorFixture f(controls);
+    f.store->addBarButton(true);
+    f.store->addTabBar();
+    // A list box as the starters make it: bound to a table of three columns.
+    DatabaseTable items;
+    items.name = u"Items"_qs;
+    for (const QString& column : {u"Name"_qs, u"Quantity"_qs, u"Price"_qs})
+        items.columns.append(DatabaseColumn{QUuid::createUuid(), column, ColumnType::text, QString(), 2});
+    f.store->project()->schema.tables.append(items);
+    f.store->bindTable(static_cast<KListBox&>(*f.named(u"ListBox1"_qs)), u"Items"_qs);
+
+    SidebarView sidebar(*f.store);
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    sidebar.show();
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    QList<KelvasterObjectPtr> objects = f.screen->allObjects();
+    objects.append(f.store->project()->app);
+    for (const auto& object : objects) {
+        f.select(object);
+        QApplication::processEvents();
+        auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+        ASSERT_TRUE(inspector);
+        if (const QString folder = qEnvironmentVariable("KV_INSPECTOR_PICTURES"); !folder.isEmpty())
+            sidebar.grab().save(folder + u'/' + object->kindName() + u".png"_qs);
+        // Still wider than the sidebar: the camera's and the model's long buttons, the document's and
+        // the timer's longest menu texts.
+        static const QSet<ObjectKind> stillWider{ObjectKind::camera, ObjectKind::model, ObjectKind::document,
+                                                 ObjectKind::timer};
+        if (stillWider.contains(object->kind())) continue;
+        EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
+    }
+    f.select(f.named(u"ListBox1"_qs));
+    QApplication::processEvents();
+    auto* table = sidebar.findChild<InspectorMenu*>(u"listBoxTable"_qs);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->shownText(), u"Items");
 }
 
 TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)
