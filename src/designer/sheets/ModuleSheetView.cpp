@@ -3,7 +3,6 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include "core/authoring/Narration.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
@@ -14,6 +13,8 @@
 #include "designer/sheets/OwnerVariablesEditors.h"
 #include "designer/sheets/SheetKit.h"
 #include "designer/steps/SymbolBrowser.h"
+#include "designer/flow/FlowInspector.h"
+#include "designer/flow/WireBoardView.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>
@@ -29,6 +30,14 @@
 namespace kv {
 
 namespace {
+
+// The screen a module's steps are told against: the one whose flows call it, else the first.
+KScreenPtr moduleSheetScreen(const ProjectStore& store, const KelvaModule& module)
+{
+    if (KScreenPtr screen = store.screenForOwner(StepOwner::module(module.id))) return screen;
+    const auto& screens = store.project()->screens;
+    return screens.isEmpty() ? nullptr : screens.first();
+}
 
 void moduleSheetClearPositions(const QList<ActionRulePtr>& steps)
 {
@@ -211,12 +220,14 @@ void ModuleSheetView::zoomIn()
 {
     m_zoom = std::min(m_zoom + 0.15, 2.0);
     m_zoomLabel->setText(zoomLabel(m_zoom));
+    if (m_board) m_board->setZoom(m_zoom);
 }
 
 void ModuleSheetView::zoomOut()
 {
     m_zoom = std::max(m_zoom - 0.15, 0.5);
     m_zoomLabel->setText(zoomLabel(m_zoom));
+    if (m_board) m_board->setZoom(m_zoom);
 }
 
 void ModuleSheetView::tidy()
@@ -398,18 +409,20 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     column->addWidget(m_variables);
     column->addWidget(new Hairline(m_detail));
 
-    // The module's steps, told in plain words; they are built and changed on the wiring board.
-    auto* flowArea = new QScrollArea(m_detail);
-    flowArea->setFrameShape(QFrame::NoFrame);
-    flowArea->setWidgetResizable(true);
-    m_flow = new QLabel;
-    m_flow->setObjectName(u"moduleFlow"_qs);
-    m_flow->setWordWrap(true);
-    m_flow->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_flow->setContentsMargins(16, 12, 16, 12);
-    m_flow->setFont(Theme::font(Theme::Font::body));
-    flowArea->setWidget(m_flow);
-    column->addWidget(flowArea, 1);
+    // The module's flow on the wiring board, with the flow inspector beside it.
+    auto* flowRow = new QHBoxLayout;
+    flowRow->setSpacing(0);
+    const KScreenPtr screen = moduleSheetScreen(m_store, *module);
+    const StepOwner owner = StepOwner::module(module->id);
+    m_board = new WireBoardView(m_store, WireBoardScope{{}, nullptr, module, owner, screen}, m_detail);
+    m_board->setObjectName(u"moduleBoard"_qs);
+    m_board->setZoom(m_zoom);
+    flowRow->addWidget(m_board, 1);
+    flowRow->addWidget(new VerticalHairline(m_detail));
+    m_flowInspector = new WireInspectorView(
+        m_store, WireInspectorView::Flow{nullptr, screen, owner, std::nullopt, module}, m_detail);
+    flowRow->addWidget(m_flowInspector);
+    column->addLayout(flowRow, 1);
     m_detailColumn->addWidget(m_detail, 1);
 }
 
@@ -433,19 +446,12 @@ void ModuleSheetView::refreshDetail()
     m_schedule->refresh();
     m_inputs->refresh();
 
-    const auto& project = *m_store.project();
-    KScreenPtr screen = m_store.screenForOwner(StepOwner::module(module->id));
-    if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
-    QStringList lines;
-    if (screen) {
-        qsizetype number = 0;
-        for (const auto& told : Narration::stepsOf(module->steps, project, *screen))
-            lines << QString::number(++number) + u". "_qs + told.text;
-    } else {
-        for (const auto& step : module->steps)
-            lines << title(step->verb);
-    }
-    m_flow->setText(lines.isEmpty() ? u"No steps yet."_qs : lines.join(u'\n'));
+    // The board lays itself out again on every change; a new scope only when the module or its screen changed.
+    const KScreenPtr screen = moduleSheetScreen(m_store, *module);
+    const StepOwner owner = StepOwner::module(module->id);
+    if (m_board->scope().module != module || m_board->scope().screen != screen)
+        m_board->setScope(WireBoardScope{{}, nullptr, module, owner, screen});
+    m_flowInspector->setFlow(WireInspectorView::Flow{nullptr, screen, owner, std::nullopt, module});
 }
 
 } // namespace kv

@@ -23,6 +23,8 @@ class ModuleScheduleRow;
 class ModuleVariablesEditor;
 class ProjectStore;
 class SymbolField;
+class WireBoardView;
+class WireInspectorView;
 
 class ModuleSheetView final : public QWidget
 {
@@ -59,7 +61,8 @@ public:
     ModuleScheduleRow* scheduleRow() const { return m_schedule; }
     ModuleInputsStrip* inputsStrip() const { return m_inputs; }
     ModuleVariablesEditor* variablesEditor() const { return m_variables; }
-    QLabel* flowText() const { return m_flow; }
+    WireBoardView* board() const { return m_board; }
+    WireInspectorView* flowInspector() const { return m_flowInspector; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,7 +94,8 @@ private:
     ModuleScheduleRow* m_schedule = nullptr;
     ModuleInputsStrip* m_inputs = nullptr;
     ModuleVariablesEditor* m_variables = nullptr;
-    QLabel* m_flow = nullptr;
+    WireBoardView* m_board = nullptr;
+    WireInspectorView* m_flowInspector = nullptr;
 };
 
 } // namespace kv

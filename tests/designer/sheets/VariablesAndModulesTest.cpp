@@ -4,7 +4,10 @@
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/ModuleParameter.h"
 #include "designer/ChromeButton.h"
+#include "core/authoring/WireLayout.h"
 #include "designer/FieldKit.h"
+#include "designer/flow/FlowInspector.h"
+#include "designer/flow/WireBoardView.h"
 #include "designer/ProjectSessions.h"
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 #include "designer/sheets/ModuleSheetView.h"
@@ -293,4 +296,44 @@ TEST(SideWindowTest, WindowsShowTheirProjectOrTheFrontOneOrNone)
 }
 
 } // namespace
+
+TEST(ModuleSheetViewTest, TheModulesFlowIsOnTheWiringBoardWithItsInspector)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    test::click(editor->addButton());
+    const auto module = f.project().modules[0];
+    auto alert = ActionRule::make(ActionVerb::showAlert);
+    auto back = ActionRule::make(ActionVerb::goBack);
+    module->steps = {alert, back};
+    f.store->markChanged();
+    f.settle();
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(editor->board(), nullptr);
+    EXPECT_EQ(editor->board()->scope().module, module);
+    // The module's own node and one card per step, laid out again after the edit.
+    QStringList kinds;
+    for (const auto& node : editor->board()->layout().nodes)
+        kinds << (node.kind == WireNode::Kind::module ? u"module"_qs
+                  : node.step == alert               ? u"alert"_qs
+                  : node.step == back                ? u"back"_qs
+                                                     : u"other"_qs);
+    EXPECT_EQ(kinds, (QStringList{u"module"_qs, u"alert"_qs, u"back"_qs}));
+    EXPECT_EQ(editor->flowInspector()->panel(), WireInspectorView::Panel::narration);
+
+    // Picking a step shows it in the inspector; the board zooms with the sheet.
+    f.store->selectStep(alert->id, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->flowInspector()->panel(), WireInspectorView::Panel::step);
+    editor->zoomIn();
+    EXPECT_DOUBLE_EQ(editor->board()->zoom(), 1.15);
+
+    // A second module swaps the board's flow.
+    test::click(editor->addButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->board()->scope().module, f.project().modules[1]);
+}
+
 } // namespace kv
