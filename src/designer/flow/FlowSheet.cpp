@@ -29,19 +29,6 @@
 
 namespace kv {
 
-namespace {
-
-KelvasterObjectPtr sheetObjectWithID(const KelvasterProject& project, const QUuid& id)
-{
-    if (project.app && project.app->id == id) return project.app;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            if (object->id == id) return object;
-    return nullptr;
-}
-
-} // namespace
-
 WireSheetView::WireSheetView(ProjectStore& store, StoreFlowTarget target, QWidget* parent)
     : QWidget(parent), m_store(store), m_target(std::move(target))
 {
@@ -83,7 +70,7 @@ WireSheetView::~WireSheetView()
 
 KelvasterObjectPtr WireSheetView::sheetObject() const
 {
-    return sheetObjectWithID(*m_store.project(), m_target.objectID);
+    return m_store.project()->object(m_target.objectID);
 }
 
 KScreenPtr WireSheetView::sheetScreen() const

@@ -14,19 +14,6 @@
 
 namespace kv {
 
-namespace {
-
-KelvasterObjectPtr windowObjectWithID(const KelvasterProject& project, const QUuid& id)
-{
-    if (project.app && project.app->id == id) return project.app;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            if (object->id == id) return object;
-    return nullptr;
-}
-
-} // namespace
-
 WireWindow::WireWindow(ProjectSessions& sessions, std::optional<StoreFlowTarget> target, QWidget* parent)
     : QWidget(parent), m_sessions(sessions), m_target(std::move(target))
 {
@@ -67,7 +54,7 @@ ProjectStore* WireWindow::store() const
 
 QString WireWindow::title(const ProjectStore& store, const StoreFlowTarget& target)
 {
-    const auto object = windowObjectWithID(*store.project(), target.objectID);
+    const auto object = store.project()->object(target.objectID);
     if (!object) return u"Wire"_qs;
     return u"Wire \u2014 "_qs + object->name + u" \u00B7 "_qs + titleForKind(target.trigger, object->kind());
 }
@@ -100,9 +87,9 @@ void WireWindow::reconsider(bool projectReplaced)
     ProjectStore* chosen = store();
     if (m_sheet && (chosen != m_sheetStore || projectReplaced)) {
         // Another store, or a project that was replaced whole: look the object up again.
-        if (chosen != m_sheetStore || !windowObjectWithID(*chosen->project(), m_target->objectID)) dropSheet();
+        if (chosen != m_sheetStore || !chosen->project()->object(m_target->objectID)) dropSheet();
     }
-    const bool found = m_target && chosen && windowObjectWithID(*chosen->project(), m_target->objectID);
+    const bool found = m_target && chosen && chosen->project()->object(m_target->objectID);
     if (!m_sheet && found) {
         m_sheet = new WireSheetView(*chosen, *m_target, this);
         m_sheetStore = chosen;
