@@ -1,5 +1,5 @@
-#include "designer/flow/FlowInspector.h"
-#include "designer/flow/FlowInspectorPieces.h"
+#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/WireInspectorParts.h"
 
 #include "analysis/Finding.h"
 #include "core/authoring/FlowGapFinder.h"

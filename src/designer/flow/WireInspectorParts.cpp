@@ -1,4 +1,4 @@
-#include "designer/flow/FlowInspectorPieces.h"
+#include "designer/flow/WireInspectorParts.h"
 
 #include "designer/Symbol.h"
 #include "designer/Theme.h"

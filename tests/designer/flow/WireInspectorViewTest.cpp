@@ -8,8 +8,8 @@
 #include "core/models/project/ModuleParameter.h"
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"
-#include "designer/flow/FlowInspector.h"
-#include "designer/flow/FlowInspectorPieces.h"
+#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/WireInspectorParts.h"
 
 #include <QLabel>
 #include <QTest>
@@ -62,7 +62,7 @@ QLabel* labelWithText(const QWidget* root, const QString& text)
 
 } // namespace
 
-TEST(FlowInspector, TheSelectionChoosesBandAndPanel)
+TEST(WireInspectorView, TheSelectionChoosesBandAndPanel)
 {
     InspectorFixture f;
     // Nothing selected: the flow narration under the event's band.
@@ -100,7 +100,7 @@ TEST(FlowInspector, TheSelectionChoosesBandAndPanel)
     EXPECT_EQ(f.view->band(), WireInspectorView::Band::event);
 }
 
-TEST(FlowInspector, StepBandsShowTheirGroupAndOnlyALiveTarget)
+TEST(WireInspectorView, StepBandsShowTheirGroupAndOnlyALiveTarget)
 {
     InspectorFixture f;
     struct Case
@@ -137,7 +137,7 @@ TEST(FlowInspector, StepBandsShowTheirGroupAndOnlyALiveTarget)
     EXPECT_EQ(f.view->targetChipText(), f.project->app->name);
 }
 
-TEST(FlowInspector, AModuleFlowIsToldFromItsSummaryAndSteps)
+TEST(WireInspectorView, AModuleFlowIsToldFromItsSummaryAndSteps)
 {
     InspectorFixture f;
     const auto stepA = flowStep(ActionVerb::showAlert, u"Hi"_qs);
@@ -178,7 +178,7 @@ TEST(FlowInspector, AModuleFlowIsToldFromItsSummaryAndSteps)
     }
 }
 
-TEST(FlowInspector, TheNarrationListsNotesNewestFirstAndSaysWhatIsWorthKnowing)
+TEST(WireInspectorView, TheNarrationListsNotesNewestFirstAndSaysWhatIsWorthKnowing)
 {
     InspectorFixture f;
     const auto note = [](const QString& text, bool spoken, const QString& result, int minute) {
@@ -211,7 +211,7 @@ TEST(FlowInspector, TheNarrationListsNotesNewestFirstAndSaysWhatIsWorthKnowing)
     EXPECT_FALSE(f.view->panelTexts().contains(u"WORTH KNOWING"_qs));
 }
 
-TEST(FlowInspector, TheAppNowBlockShowsWhileAWalkIsOn)
+TEST(WireInspectorView, TheAppNowBlockShowsWhileAWalkIsOn)
 {
     InspectorFixture f;
     f.store->setWalkPosition(2);
@@ -232,7 +232,7 @@ TEST(FlowInspector, TheAppNowBlockShowsWhileAWalkIsOn)
     EXPECT_EQ(values[0]->mapTo(f.view.get(), QPoint()).x(), values[1]->mapTo(f.view.get(), QPoint()).x());
 }
 
-TEST(FlowInspector, SeveralNodesAreListedInFlowOrderAndRemovedAtOnce)
+TEST(WireInspectorView, SeveralNodesAreListedInFlowOrderAndRemovedAtOnce)
 {
     InspectorFixture f;
     // Selected bottom-up, with a nested step and one that no flow holds.
@@ -266,7 +266,7 @@ TEST(FlowInspector, SeveralNodesAreListedInFlowOrderAndRemovedAtOnce)
     EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
 }
 
-TEST(FlowInspector, TheStepPanelTellsTheStepAndItsBranchAndGap)
+TEST(WireInspectorView, TheStepPanelTellsTheStepAndItsBranchAndGap)
 {
     InspectorFixture f;
     f.store->selectStep(f.branch->id, false);
@@ -295,7 +295,7 @@ TEST(FlowInspector, TheStepPanelTellsTheStepAndItsBranchAndGap)
         EXPECT_FALSE(text.startsWith(u"Still "_qs)) << text.toStdString();
 }
 
-TEST(FlowInspector, LastTryAndTheWalkShowTheOutcomeInItsColour)
+TEST(WireInspectorView, LastTryAndTheWalkShowTheOutcomeInItsColour)
 {
     InspectorFixture f;
     f.store->selectStep(f.first->id, false);
@@ -344,7 +344,7 @@ TEST(FlowInspector, LastTryAndTheWalkShowTheOutcomeInItsColour)
               (QStringList{u"STEP 3"_qs, u"Inside the module: "_qs + f.view->stepSentence(f.inner)}));
 }
 
-TEST(FlowInspector, TheEditRowMovesWithinItsListDuplicatesAndRemoves)
+TEST(WireInspectorView, TheEditRowMovesWithinItsListDuplicatesAndRemoves)
 {
     InspectorFixture f;
     const auto select = [&](const ActionRulePtr& step) {
