@@ -7,24 +7,6 @@
 
 namespace kv {
 
-namespace {
-
-// Picks one node of the board, or adds it to the pick; none clears the pick.
-void selectStep(ProjectStore& store, const std::optional<QUuid>& id, bool extend)
-{
-    if (!id) {
-        store.setSelectedStepID(std::nullopt);
-        store.setSelectedStepIDs({});
-        return;
-    }
-    QSet<QUuid> picked = extend ? store.selectedStepIDs() : QSet<QUuid>{};
-    picked.insert(*id);
-    if (!extend || !store.selectedStepID()) store.setSelectedStepID(*id);
-    store.setSelectedStepIDs(picked);
-}
-
-} // namespace
-
 QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore& store)
 {
     if (flag(command, u"close"_qs) == true) {
@@ -42,17 +24,19 @@ QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore&
     const QList<ActionRulePtr> steps = handler ? handler->steps : QList<ActionRulePtr>{};
     if (const auto index = integer(command, u"step"_qs)) {
         if (*index >= 0 && *index < steps.size())
-            selectStep(store, steps[*index]->id, false);
+            store.selectStep(steps[*index]->id, false);
         else
-            selectStep(store, std::nullopt, false);
+            store.selectStep(std::nullopt, false);
     }
     if (const QJsonValue list = command.value(u"steps"_qs); list.isArray()) {
-        selectStep(store, std::nullopt, false);
+        store.selectStep(std::nullopt, false);
         for (const auto& element : list.toArray()) {
             const double number = element.toDouble(-1);
             if (!element.isDouble() || number != std::trunc(number) || number < 0 || number >= steps.size())
                 continue;
-            selectStep(store, steps[qsizetype(number)]->id, true);
+            // Picking adds to the pick as a shift-click does; a number named twice stays picked.
+            if (const QUuid id = steps[qsizetype(number)]->id; !store.selectedStepIDs().contains(id))
+                store.selectStep(id, true);
         }
     }
     // The board as the flow window lays it out for this one object, and what each step still lacks.

@@ -148,8 +148,7 @@ QJsonObject RemoteControl::Commands::move(RemoteControl&, const QJsonObject& com
     if (!screen) return unknownObject();
     const auto index = integer(command, u"index"_qs);
     if (!index) return errorAnswer(u"Missing index"_qs);
-    screen->scrollForm->move(object->id, *index);
-    store.markChanged();
+    store.drop(ProjectStore::DragPayload{ProjectStore::DragPayload::Object{object->id}}, *index);
     return okAnswer(fieldNames(*screen->scrollForm));
 }
 

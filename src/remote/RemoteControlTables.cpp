@@ -120,41 +120,40 @@ QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStor
             module = candidate;
             break;
         }
+    // The whole command is one undo step, however many of its parts change the module.
+    const ProjectStore::ChangeBatch batch(store);
     if (!module) module = store.addModule(*name);
     store.setEditingModuleID(module->id);
 
-    if (const auto summary = text(command, u"summary"_qs)) {
-        module->summary = *summary;
-        store.markChanged();
-    }
-    if (const auto icon = text(command, u"icon"_qs)) {
-        module->icon = *icon;
-        store.markChanged();
-    }
-    if (const QJsonValue inputs = command.value(u"inputs"_qs); inputs.isArray()) {
-        QList<ModuleParameterPtr> parameters;
-        for (const auto& entry : inputs.toArray())
-            if (auto input = moduleInput(entry)) parameters.append(input);
-        module->parameters = parameters;
-        store.markChanged();
-    }
-    if (const QJsonValue steps = command.value(u"steps"_qs); steps.isArray()) {
-        const QJsonArray entries = steps.toArray();
-        const bool allObjects = std::all_of(entries.begin(), entries.end(),
-                                            [](const QJsonValue& entry) { return entry.isObject(); });
-        if (allObjects) {
-            const auto owner = StepOwner::module(module->id);
-            store.setOwnerSteps(owner, {});
-            store.markChanged();
-            for (const auto& entry : entries) {
-                const auto verbText = text(entry.toObject(), u"verb"_qs);
-                const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
-                if (!verb) continue;
-                if (const auto step = store.addStep(*verb, owner)) {
-                    applyModuleStepArguments(*step, entry.toObject(), store);
-                    store.markChanged();
-                }
+    const auto summary = text(command, u"summary"_qs);
+    const auto icon = text(command, u"icon"_qs);
+    const QJsonValue inputs = command.value(u"inputs"_qs);
+    const QJsonValue steps = command.value(u"steps"_qs);
+    const QJsonArray entries = steps.toArray();
+    const bool replacesSteps =
+        steps.isArray() &&
+        std::all_of(entries.begin(), entries.end(), [](const QJsonValue& entry) { return entry.isObject(); });
+    if (summary || icon || inputs.isArray() || replacesSteps)
+        store.editModule(module->id, [&](KelvaModule& edited) {
+            if (summary) edited.summary = *summary;
+            if (icon) edited.icon = *icon;
+            if (inputs.isArray()) {
+                QList<ModuleParameterPtr> parameters;
+                for (const auto& entry : inputs.toArray())
+                    if (auto input = moduleInput(entry)) parameters.append(input);
+                edited.parameters = parameters;
             }
+            if (replacesSteps) edited.steps.clear();
+        });
+    if (replacesSteps) {
+        const auto owner = StepOwner::module(module->id);
+        for (const auto& entry : entries) {
+            const auto verbText = text(entry.toObject(), u"verb"_qs);
+            const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
+            if (!verb) continue;
+            if (const auto step = store.addStep(*verb, owner))
+                store.editStep(owner, step->id,
+                               [&](ActionRule& added) { applyModuleStepArguments(added, entry.toObject(), store); });
         }
     }
     QStringList inputNames;

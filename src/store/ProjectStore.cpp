@@ -413,50 +413,50 @@ void ProjectStore::setShowsAppSheet(bool shows)
 
 // --- Step lists
 
-QList<ActionRulePtr> ProjectStore::ownerSteps(const StepOwner& owner) const
+QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        auto module = d->project->module(owner.id);
+        auto module = self().d->project->module(owner.id);
         return module ? module->steps : QList<ActionRulePtr>();
     }
-    auto object = d->project->object(owner.id);
+    auto object = self().d->project->object(owner.id);
     if (!object) return {};
     auto handler = object->handler(owner.trigger);
     return handler ? handler->steps : QList<ActionRulePtr>();
 }
 
-QList<ActionRulePtr> ProjectStore::flattenSteps(const QList<ActionRulePtr>& steps)
+QList<ActionRulePtr> StoreStepCommands::flattenSteps(const QList<ActionRulePtr>& steps)
 {
     return kv::flattenSteps(steps);
 }
 
-QList<ActionRulePtr> ProjectStore::topLevelSteps() const
+QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
 {
     QList<ActionRulePtr> steps;
-    for (const auto& m : d->project->modules)
+    for (const auto& m : self().d->project->modules)
         steps.append(m->steps);
-    for (const auto& s : d->project->screens)
+    for (const auto& s : self().d->project->screens)
         for (const auto& o : s->allObjects())
             for (const auto& h : o->handlers)
                 steps.append(h->steps);
     return steps;
 }
 
-QList<StepOwner> ProjectStore::stepOwners() const
+QList<StepOwner> StoreStepCommands::stepOwners() const
 {
     QList<StepOwner> owners;
-    for (const auto& m : d->project->modules)
+    for (const auto& m : self().d->project->modules)
         owners.append(StepOwner::module(m->id));
-    for (const auto& s : d->project->screens)
+    for (const auto& s : self().d->project->screens)
         for (const auto& o : s->allObjects())
             for (const auto& h : o->handlers)
                 owners.append(StepOwner::handler(o->id, h->trigger));
     return owners;
 }
 
-QList<ActionRulePtr> ProjectStore::flowSteps(const StepOwner& owner) const
+QList<ActionRulePtr> StoreStepCommands::flowSteps(const StepOwner& owner) const
 {
-    return kv::flattenSteps(ownerSteps(owner));
+    return kv::flattenSteps(self().ownerSteps(owner));
 }
 
 } // namespace kv

@@ -7,39 +7,39 @@
 
 namespace kv {
 
-AppAreaPtr ProjectStore::addArea()
+AppAreaPtr StoreAreaCommands::addArea()
 {
-    auto& project = *this->project();
+    auto& project = *self().project();
     QStringList tints;
     for (const auto& area : project.areas)
         tints << area->tint;
     auto area = AppArea::fresh(project.uniqueAreaName(u"Area"_qs), tints);
     project.areas.append(area);
-    markChanged();
+    self().markChanged();
     return area;
 }
 
-void ProjectStore::removeArea(const QUuid& id)
+void StoreAreaCommands::removeArea(const QUuid& id)
 {
-    auto& project = *this->project();
+    auto& project = *self().project();
     project.areas.removeIf([&](const AppAreaPtr& area) { return area->id == id; });
     for (const auto& [screen, grid] : project.areaGrids())
         grid->areaIDs.removeAll(id);
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::moveArea(qsizetype position, qint64 step)
+void StoreAreaCommands::moveArea(qsizetype position, qint64 step)
 {
-    auto& areas = project()->areas;
+    auto& areas = self().project()->areas;
     const qint64 target = qint64(position) + step;
     if (position < 0 || position >= areas.size() || target < 0 || target >= areas.size()) return;
     areas.swapItemsAt(position, qsizetype(target));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::addAreaTab(const QUuid& areaID)
+void StoreAreaCommands::addAreaTab(const QUuid& areaID)
 {
-    auto& project = *this->project();
+    auto& project = *self().project();
     for (const auto& area : project.areas) {
         if (area->id != areaID) continue;
         AreaTab tab = AreaTab::fresh();
@@ -52,18 +52,18 @@ void ProjectStore::addAreaTab(const QUuid& areaID)
             break;
         }
         area->tabs.append(tab);
-        markChanged();
+        self().markChanged();
         return;
     }
 }
 
-void ProjectStore::removeAreaTab(const QUuid& areaID, qsizetype position)
+void StoreAreaCommands::removeAreaTab(const QUuid& areaID, qsizetype position)
 {
-    for (const auto& area : project()->areas) {
+    for (const auto& area : self().project()->areas) {
         if (area->id != areaID) continue;
         if (position < 0 || position >= area->tabs.size()) return;
         area->tabs.removeAt(position);
-        markChanged();
+        self().markChanged();
         return;
     }
 }

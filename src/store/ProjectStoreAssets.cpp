@@ -48,10 +48,10 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
 
 } // namespace
 
-std::optional<QString> ProjectStore::assetsFolder() const
+std::optional<QString> StoreAssetCommands::assetsFolder() const
 {
-    if (!d->documentURL) return std::nullopt;
-    return QDir(*d->documentURL).filePath(u"assets"_qs);
+    if (!self().d->documentURL) return std::nullopt;
+    return QDir(*self().d->documentURL).filePath(u"assets"_qs);
 }
 
 std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& source)
@@ -61,96 +61,96 @@ std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& sour
     return ImportedFile::copyInto(source, *assets);
 }
 
-std::optional<QString> ProjectStore::importImage()
+std::optional<QString> StoreAssetCommands::importImage()
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
         return std::nullopt;
     }
-    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes));
+    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes));
     if (!picked) return std::nullopt;
-    auto stored = copyIntoAssets(*picked);
+    auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(u"Could not import: "_qs + stored.error());
+        self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return std::nullopt;
     }
-    setStatusMessage(u"Imported "_qs + *stored);
+    self().setStatusMessage(u"Imported "_qs + *stored);
     return *stored;
 }
 
-void ProjectStore::importModelFile(KModel& model)
+void StoreAssetCommands::importModelFile(KModel& model)
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
-    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}));
+    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}));
     if (!picked) return;
-    auto stored = copyIntoAssets(*picked);
+    auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(u"Could not import %1: %2"_qs.arg(QFileInfo(*picked).fileName(), stored.error()));
+        self().setStatusMessage(u"Could not import %1: %2"_qs.arg(QFileInfo(*picked).fileName(), stored.error()));
         return;
     }
     model.file = *stored;
-    markChanged(model);
+    self().markChanged(model);
 }
 
-void ProjectStore::importDocument(KDocument& document)
+void StoreAssetCommands::importDocument(KDocument& document)
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
         return;
     }
-    const auto picked = choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes));
+    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes));
     if (!picked) return;
-    auto stored = copyIntoAssets(*picked);
+    auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(u"Could not import: "_qs + stored.error());
+        self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
     document.file = *stored;
     document.source = KDocument::Source::file;
-    markChanged(document);
-    setStatusMessage(u"Imported "_qs + *stored);
+    self().markChanged(document);
+    self().setStatusMessage(u"Imported "_qs + *stored);
 }
 
-void ProjectStore::importMLModel(KCamera& camera)
+void StoreAssetCommands::importMLModel(KCamera& camera)
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
     const auto picked =
-        choose(importRequest(FilePicker::Request::Mode::openFileOrFolder, {u"mlmodel"_qs, u"mlpackage"_qs}));
+        self().choose(importRequest(FilePicker::Request::Mode::openFileOrFolder, {u"mlmodel"_qs, u"mlpackage"_qs}));
     if (!picked) return;
-    auto stored = copyIntoAssets(*picked);
+    auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
-        setStatusMessage(u"Could not import the model: "_qs + stored.error());
+        self().setStatusMessage(u"Could not import the model: "_qs + stored.error());
         return;
     }
     camera.modelFile = *stored;
     if (!camera.looksFor.contains(KCamera::Detector::objects))
         camera.looksFor.append(KCamera::Detector::objects);
-    markChanged(camera);
-    setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs);
+    self().markChanged(camera);
+    self().setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs);
 }
 
-void ProjectStore::choosePartsFolder(const std::shared_ptr<KModel>& model)
+void StoreAssetCommands::choosePartsFolder(const std::shared_ptr<KModel>& model)
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return;
     }
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Import parts"_qs;
     request.message = u"Pick the folder your printed parts are in."_qs;
-    if (auto folder = choose(request)) importParts(model, *folder);
+    if (auto folder = self().choose(request)) self().importParts(model, *folder);
 }
 
 // --- Printed parts
 
-QStringList ProjectStore::partFiles(const QString& folder)
+QStringList StoreAssetCommands::partFiles(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -168,7 +168,7 @@ QStringList ProjectStore::partFiles(const QString& folder)
     return files;
 }
 
-QList<ModelImport::Piece> ProjectStore::readParts(const QStringList& files)
+QList<ModelImport::Piece> StoreAssetCommands::readParts(const QStringList& files)
 {
     QList<ModelImport::Piece> pieces;
     for (const QString& path : files) {
@@ -191,35 +191,35 @@ QList<ModelImport::Piece> ProjectStore::readParts(const QStringList& files)
     return pieces;
 }
 
-std::optional<qint64> ProjectStore::importParts(const std::shared_ptr<KModel>& model, const QString& folder)
+std::optional<qint64> StoreAssetCommands::importParts(const std::shared_ptr<KModel>& model, const QString& folder)
 {
-    const auto assets = assetsFolder();
+    const auto assets = self().assetsFolder();
     if (!assets) {
-        setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
+        self().setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return std::nullopt;
     }
-    const QStringList files = partFiles(folder);
+    const QStringList files = ProjectStore::partFiles(folder);
     if (files.isEmpty()) {
-        setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
+        self().setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
         return std::nullopt;
     }
-    setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()));
-    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(this), files, model, *assets);
+    self().setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()));
+    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets);
     Q_UNUSED(task);
     return files.size();
 }
 
-void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
+void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
                                       const std::shared_ptr<KModel>& model, const QString& assets)
 {
     // The columns and the rows of the parts are one change.
-    const ChangeBatch batch(*this);
+    const ProjectStore::ChangeBatch batch(self());
     // Each part keeps its file's name unless a different file of that name is there already; the
     // rows name the file as it is stored.
     for (qsizetype i = 0; i < files.size() && i < pieces.size(); ++i) {
         auto stored = ImportedFile::copyInto(files[i], assets);
         if (!stored) {
-            setStatusMessage(u"Could not copy the parts: "_qs + stored.error());
+            self().setStatusMessage(u"Could not copy the parts: "_qs + stored.error());
             return;
         }
         pieces[i].file = *stored;
@@ -229,16 +229,16 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
         tableName = *model->boundTable;
     } else {
         DatabaseTable table;
-        table.name = uniqueTableName(u"Parts"_qs);
+        table.name = self().uniqueTableName(u"Parts"_qs);
         DatabaseColumn column;
         column.name = u"Name"_qs;
         table.columns = {column};
-        d->project->schema.tables.append(table);
+        self().d->project->schema.tables.append(table);
         model->boundTable = table.name;
         tableName = table.name;
     }
-    ensureModelColumns(tableName);
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    self().ensureModelColumns(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     for (const auto& row : ModelImport::rows(pieces)) {
         QStringList cells;
@@ -262,8 +262,8 @@ void ProjectStore::applyImportedParts(QList<ModelImport::Piece> pieces, const QS
                       "editing X, Y and Z."_qs
                     : u", in the places the files give them."_qs;
     if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
-    setStatusMessage(message);
-    markChanged();
+    self().setStatusMessage(message);
+    self().markChanged();
 }
 
 } // namespace kv

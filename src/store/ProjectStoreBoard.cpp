@@ -7,60 +7,60 @@
 
 namespace kv {
 
-void ProjectStore::selectStep(const std::optional<QUuid>& id, bool extend)
+void StoreBoardCommands::selectStep(const std::optional<QUuid>& id, bool extend)
 {
     if (!id) {
-        setSelectedStepID(std::nullopt);
-        setSelectedStepIDs({});
+        self().setSelectedStepID(std::nullopt);
+        self().setSelectedStepIDs({});
         return;
     }
-    setSelectedCableID(std::nullopt);
+    self().setSelectedCableID(std::nullopt);
     if (!extend) {
-        setSelectedStepID(id);
-        setSelectedStepIDs({*id});
+        self().setSelectedStepID(id);
+        self().setSelectedStepIDs({*id});
         return;
     }
-    auto ids = d->selection.selectedStepIDs;
+    auto ids = self().d->selection.selectedStepIDs;
     if (ids.contains(*id)) {
         ids.remove(*id);
-        if (d->selection.selectedStepID == id)
-            setSelectedStepID(ids.isEmpty() ? std::nullopt : std::optional<QUuid>(*ids.cbegin()));
-        setSelectedStepIDs(ids);
+        if (self().d->selection.selectedStepID == id)
+            self().setSelectedStepID(ids.isEmpty() ? std::nullopt : std::optional<QUuid>(*ids.cbegin()));
+        self().setSelectedStepIDs(ids);
         return;
     }
     ids.insert(*id);
-    setSelectedStepIDs(ids);
-    setSelectedStepID(id);
+    self().setSelectedStepIDs(ids);
+    self().setSelectedStepID(id);
 }
 
-std::optional<ProjectStore::OwnedStep> ProjectStore::ownerOfStep(const QUuid& id) const
+std::optional<ProjectStore::OwnedStep> StoreBoardCommands::ownerOfStep(const QUuid& id) const
 {
-    for (const auto& module : d->project->modules) {
+    for (const auto& module : self().d->project->modules) {
         const auto owner = StepOwner::module(module->id);
-        if (auto step = findStep(ownerSteps(owner), id)) return OwnedStep{step, owner};
+        if (auto step = findStep(self().ownerSteps(owner), id)) return OwnedStep{step, owner};
     }
     const auto searchHandlers = [&](const KelvasterObject& object) -> std::optional<OwnedStep> {
         for (const auto& handler : object.handlers) {
             const auto owner = StepOwner::handler(object.id, handler->trigger);
-            if (auto step = findStep(ownerSteps(owner), id)) return OwnedStep{step, owner};
+            if (auto step = findStep(self().ownerSteps(owner), id)) return OwnedStep{step, owner};
         }
         return std::nullopt;
     };
-    for (const auto& screen : d->project->screens)
+    for (const auto& screen : self().d->project->screens)
         for (const auto& object : screen->allObjects())
             if (auto found = searchHandlers(*object)) return found;
-    if (d->project->app)
-        if (auto found = searchHandlers(*d->project->app)) return found;
+    if (self().d->project->app)
+        if (auto found = searchHandlers(*self().d->project->app)) return found;
     return std::nullopt;
 }
 
-QList<ProjectStore::OwnedStep> ProjectStore::selectedStepsInOrder() const
+QList<ProjectStore::OwnedStep> StoreBoardCommands::selectedStepsInOrder() const
 {
     QList<OwnedStep> pairs;
-    for (const auto& id : d->selection.selectedStepIDs)
-        if (auto found = ownerOfStep(id)) pairs.append(*found);
+    for (const auto& id : self().d->selection.selectedStepIDs)
+        if (auto found = self().ownerOfStep(id)) pairs.append(*found);
     if (pairs.isEmpty()) return pairs;
-    const auto reference = flattenSteps(ownerSteps(pairs.first().owner));
+    const auto reference = ProjectStore::flattenSteps(self().ownerSteps(pairs.first().owner));
     const auto position = [&](const OwnedStep& pair) -> qsizetype {
         for (qsizetype i = 0; i < reference.size(); ++i)
             if (reference[i]->id == pair.step->id) return i;
@@ -71,26 +71,26 @@ QList<ProjectStore::OwnedStep> ProjectStore::selectedStepsInOrder() const
     return pairs;
 }
 
-void ProjectStore::deleteSelectedSteps()
+void StoreBoardCommands::deleteSelectedSteps()
 {
-    const auto pairs = selectedStepsInOrder();
+    const auto pairs = self().selectedStepsInOrder();
     if (pairs.isEmpty()) return;
     // Last first, so a step nested inside another selected step goes before the step around it.
     for (auto it = pairs.crbegin(); it != pairs.crend(); ++it)
-        deleteStep(it->step, it->owner);
-    selectStep(std::nullopt, false);
+        self().deleteStep(it->step, it->owner);
+    self().selectStep(std::nullopt, false);
 }
 
-void ProjectStore::deleteSelectedCable()
+void StoreBoardCommands::deleteSelectedCable()
 {
-    if (!d->selection.selectedCableID) return;
-    const QString& cable = *d->selection.selectedCableID;
+    if (!self().d->selection.selectedCableID) return;
+    const QString& cable = *self().d->selection.selectedCableID;
     const qsizetype hyphen = cable.indexOf(u'-');
     if (hyphen <= 0 || hyphen == cable.size() - 1) return;
     const QString kind = cable.left(hyphen);
     const QUuid id = QUuid::fromString(QStringView(cable).mid(hyphen + 1));
     if (id.isNull()) return;
-    const auto found = ownerOfStep(id);
+    const auto found = self().ownerOfStep(id);
     if (!found) return;
     if (kind == u"v"_qs)
         found->step->targetObjectID.reset();
@@ -98,65 +98,65 @@ void ProjectStore::deleteSelectedCable()
         found->step->valueRef.reset();
     else
         return;
-    markOwnerChanged(found->owner);
-    setSelectedCableID(std::nullopt);
+    self().markOwnerChanged(found->owner);
+    self().setSelectedCableID(std::nullopt);
 }
 
-ActionRulePtr ProjectStore::duplicateStep(const QUuid& id)
+ActionRulePtr StoreBoardCommands::duplicateStep(const QUuid& id)
 {
-    const auto found = ownerOfStep(id);
+    const auto found = self().ownerOfStep(id);
     if (!found) return nullptr;
     auto copy = found->step->copy();
     if (found->step->position)
         copy->position = WirePosition{found->step->position->x + 26, found->step->position->y + 26};
-    const auto chain = chainOf(found->owner, id);
-    auto list = chainSteps(found->owner, chain);
+    const auto chain = self().chainOf(found->owner, id);
+    auto list = self().chainSteps(found->owner, chain);
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == id; });
     if (at == list.end())
         list.append(copy);
     else
         list.insert(std::distance(list.begin(), at) + 1, copy);
-    setChainSteps(found->owner, chain, list);
-    markOwnerChanged(found->owner);
-    selectStep(copy->id, false);
+    self().setChainSteps(found->owner, chain, list);
+    self().markOwnerChanged(found->owner);
+    self().selectStep(copy->id, false);
     return copy;
 }
 
 // --- Grouping nodes into a module
 
-KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
+KelvaModulePtr StoreBoardCommands::groupNodesIntoModule(const QString& name)
 {
-    const auto pairs = selectedStepsInOrder();
+    const auto pairs = self().selectedStepsInOrder();
     const qsizetype count = pairs.size();
     if (count < 2) {
-        setStatusMessage(u"Pick two nodes or more to give them a name."_qs);
+        self().setStatusMessage(u"Pick two nodes or more to give them a name."_qs);
         return nullptr;
     }
     const StepOwner owner = pairs.first().owner;
     if (std::any_of(pairs.begin(), pairs.end(), [&](const OwnedStep& p) { return !(p.owner == owner); })) {
-        setStatusMessage(u"Those nodes are in different flows."_qs);
+        self().setStatusMessage(u"Those nodes are in different flows."_qs);
         return nullptr;
     }
-    const StepChain chain = chainOf(owner, pairs.first().step->id);
+    const StepChain chain = self().chainOf(owner, pairs.first().step->id);
     if (std::any_of(pairs.begin(), pairs.end(),
-                    [&](const OwnedStep& p) { return !(chainOf(owner, p.step->id) == chain); })) {
-        setStatusMessage(u"Those nodes are on different ways out of a branch."_qs);
+                    [&](const OwnedStep& p) { return !(self().chainOf(owner, p.step->id) == chain); })) {
+        self().setStatusMessage(u"Those nodes are on different ways out of a branch."_qs);
         return nullptr;
     }
-    auto list = chainSteps(owner, chain);
+    auto list = self().chainSteps(owner, chain);
     QList<qsizetype> positions;
     for (const auto& pair : pairs)
         for (qsizetype i = 0; i < list.size(); ++i)
             if (list[i]->id == pair.step->id) positions.append(i);
     const auto [low, high] = std::minmax_element(positions.begin(), positions.end());
     if (positions.size() != count || *high - *low != count - 1) {
-        setStatusMessage(u"Pick nodes that follow one another."_qs);
+        self().setStatusMessage(u"Pick nodes that follow one another."_qs);
         return nullptr;
     }
     const qsizetype first = *low;
 
-    auto module = KelvaModule::make(d->project->uniqueModuleName(name));
+    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name));
     module->summary = u"Made on the board out of "_qs + QString::number(count) + u" nodes"_qs;
     QList<ActionRulePtr> selected;
     for (const auto& pair : pairs)
@@ -165,26 +165,26 @@ KelvaModulePtr ProjectStore::groupNodesIntoModule(const QString& name)
     StepCopies copies;
     module->steps = copies.copy(selected);
     copies.finish();
-    const auto home = screenForOwner(owner);
-    module->homeScreenID = home ? home->id : d->currentScreenID;
-    d->project->modules.append(module);
+    const auto home = self().screenForOwner(owner);
+    module->homeScreenID = home ? home->id : self().d->currentScreenID;
+    self().d->project->modules.append(module);
 
     auto call = ActionRule::make(ActionVerb::callModule);
     call->moduleID = module->id;
     call->position = pairs.first().step->position;
     list.remove(first, count);
     list.insert(first, call);
-    setChainSteps(owner, chain, list);
-    selectStep(call->id, false);
-    markChanged();
-    d->log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
+    self().setChainSteps(owner, chain, list);
+    self().selectStep(call->id, false);
+    self().markChanged();
+    self().d->log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
                                                QString::number(count) + u" nodes."_qs);
     return module;
 }
 
-QString ProjectStore::suggestedModuleName() const
+QString StoreBoardCommands::suggestedModuleName() const
 {
-    const auto pairs = selectedStepsInOrder();
+    const auto pairs = self().selectedStepsInOrder();
     if (pairs.isEmpty()) return u"Module"_qs;
     QString name;
     for (const auto& word : shortTitle(pairs.first().step->verb).split(u' ', Qt::SkipEmptyParts))

@@ -52,7 +52,7 @@ QByteArray ProjectStore::clipping(const KelvasterObject& object) const
     return jsonFileBytes(w.take());
 }
 
-KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KScreenPtr& screen,
+KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes, const KScreenPtr& screen,
                                                const std::optional<QUuid>& anchor)
 {
     auto clipping = decodeClipping(bytes);
@@ -60,7 +60,7 @@ KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KS
     auto object = clipping->object;
     const QUuid copiedID = object->id;
     object->id = QUuid::createUuid();
-    object->name = d->project->newObjectName(object->kind());
+    object->name = self().d->project->newObjectName(object->kind());
     object->handlers.clear();
     StepCopies copies;
     for (const auto& record : clipping->handlers)
@@ -78,28 +78,28 @@ KelvasterObjectPtr ProjectStore::pasteHandlers(const QByteArray& bytes, const KS
                 break;
             }
     fields.insert(at, object);
-    setCurrentScreenID(screen->id);
-    setSelectedObjectID(object->id);
-    setStatusMessage(u"Pasted "_qs + object->name);
-    markChanged(*screen);
+    self().setCurrentScreenID(screen->id);
+    self().setSelectedObjectID(object->id);
+    self().setStatusMessage(u"Pasted "_qs + object->name);
+    self().markChanged(*screen);
     return object;
 }
 
-void ProjectStore::copySelection()
+void StoreClipboardCommands::copySelection()
 {
     QList<KelvasterObjectPtr> controls;
-    for (const auto& o : selectedObjects())
+    for (const auto& o : self().selectedObjects())
         if (isControl(o->kind())) controls.append(o);
     if (controls.isEmpty()) {
-        setStatusMessage(u"Only controls can be copied."_qs);
+        self().setStatusMessage(u"Only controls can be copied."_qs);
         return;
     }
     QList<QByteArray> clippings;
     for (const auto& control : controls)
-        if (QByteArray bytes = clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
-    d->pasteboard = clippings;
-    setCanPaste(!d->pasteboard.isEmpty());
-    setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
+        if (QByteArray bytes = self().clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
+    self().d->pasteboard = clippings;
+    self().setCanPaste(!self().d->pasteboard.isEmpty());
+    self().setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
                                           : u"Copied %1 controls"_qs.arg(controls.size()));
 }
 
@@ -112,69 +112,69 @@ void ProjectStore::selectPasted(const QList<KelvasterObjectPtr>& pasted)
     setSelectedObjectID(pasted.isEmpty() ? std::nullopt : std::optional(pasted.last()->id));
 }
 
-KelvasterObjectPtr ProjectStore::paste()
+KelvasterObjectPtr StoreClipboardCommands::paste()
 {
-    auto screen = currentScreen();
-    if (d->pasteboard.isEmpty() || !screen) return nullptr;
-    std::optional<QUuid> anchor = d->selection.selectedObjectID;
+    auto screen = self().currentScreen();
+    if (self().d->pasteboard.isEmpty() || !screen) return nullptr;
+    std::optional<QUuid> anchor = self().d->selection.selectedObjectID;
     QList<KelvasterObjectPtr> pasted;
-    for (const auto& bytes : std::as_const(d->pasteboard))
-        if (auto object = pasteHandlers(bytes, screen, anchor)) {
+    for (const auto& bytes : std::as_const(self().d->pasteboard))
+        if (auto object = self().pasteHandlers(bytes, screen, anchor)) {
             pasted.append(object);
             anchor = object->id;
         }
-    selectPasted(pasted);
+    self().selectPasted(pasted);
     return pasted.isEmpty() ? nullptr : pasted.last();
 }
 
-KelvasterObjectPtr ProjectStore::duplicateSelection()
+KelvasterObjectPtr StoreClipboardCommands::duplicateSelection()
 {
     QList<KelvasterObjectPtr> controls;
-    for (const auto& o : selectedObjects())
+    for (const auto& o : self().selectedObjects())
         if (isControl(o->kind())) controls.append(o);
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (controls.isEmpty() || !screen) {
-        setStatusMessage(u"Only controls can be duplicated."_qs);
+        self().setStatusMessage(u"Only controls can be duplicated."_qs);
         return nullptr;
     }
     std::optional<QUuid> anchor = controls.last()->id;
     QList<KelvasterObjectPtr> copies;
     for (const auto& control : controls)
-        if (auto copy = pasteHandlers(clipping(*control), screen, anchor)) {
+        if (auto copy = self().pasteHandlers(self().clipping(*control), screen, anchor)) {
             copies.append(copy);
             anchor = copy->id;
         }
-    selectPasted(copies);
+    self().selectPasted(copies);
     return copies.isEmpty() ? nullptr : copies.last();
 }
 
-void ProjectStore::deleteSelection()
+void StoreClipboardCommands::deleteSelection()
 {
-    const auto selected = selectedObjects();
+    const auto selected = self().selectedObjects();
     if (selected.size() >= 2) {
-        auto screen = currentScreen();
+        auto screen = self().currentScreen();
         if (!screen) return;
         QSet<QUuid> ids;
         for (const auto& o : selected)
             ids.insert(o->id);
         screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return ids.contains(f->id); });
-        setSelectionIDs({});
-        setSelectedObjectID(screen->id);
-        setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()));
-        markChanged();
+        self().setSelectionIDs({});
+        self().setSelectedObjectID(screen->id);
+        self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()));
+        self().markChanged();
         return;
     }
-    if (!d->selection.selectedObjectID) return;
-    auto object = d->project->object(*d->selection.selectedObjectID);
-    auto screen = selectedObjectScreen();
+    if (!self().d->selection.selectedObjectID) return;
+    auto object = self().d->project->object(*self().d->selection.selectedObjectID);
+    auto screen = self().selectedObjectScreen();
     if (!object || !screen) return;
     switch (object->kind()) {
     case ObjectKind::screen:
-        deleteScreen(std::static_pointer_cast<KScreen>(object));
+        self().deleteScreen(std::static_pointer_cast<KScreen>(object));
         return;
     case ObjectKind::navigationBar:
     case ObjectKind::scrollForm:
-        setStatusMessage(object->kindName() + u" is part of every screen and cannot be removed."_qs);
+        self().setStatusMessage(object->kindName() + u" is part of every screen and cannot be removed."_qs);
         return;
     case ObjectKind::barButton: {
         const auto same = [&](const auto& b) { return b->id == object->id; };
@@ -194,8 +194,8 @@ void ProjectStore::deleteSelection()
         screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return f->id == object->id; });
         break;
     }
-    setSelectedObjectID(screen->id);
-    markChanged();
+    self().setSelectedObjectID(screen->id);
+    self().markChanged();
 }
 
 // --- Drags
@@ -231,25 +231,29 @@ std::optional<StoreDragPayload> StoreDragPayload::fromString(QStringView text)
     return std::nullopt;
 }
 
-void ProjectStore::drop(const DragPayload& payload, qint64 position)
+void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
 {
-    auto screen = currentScreen();
+    if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
+        const auto home = self().d->project->screenContaining(object->id);
+        if (!home) return;
+        home->scrollForm->move(object->id, position);
+        if (home->id == self().currentScreenID()) self().setSelectedObjectID(object->id);
+        self().markChanged(*home);
+        return;
+    }
+    auto screen = self().currentScreen();
     if (!screen) return;
     auto& form = *screen->scrollForm;
     if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
         if (!isControl(kind->kind)) return;
-        auto object = KelvasterObjectFactory::makeNew(kind->kind, d->project->newObjectName(kind->kind));
+        auto object = KelvasterObjectFactory::makeNew(kind->kind, self().d->project->newObjectName(kind->kind));
         form.insert(object, position);
-        setSelectedObjectID(object->id);
-        setSidebarTab(SidebarTab::inspector);
-        markChanged(*screen);
-    } else if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
-        form.move(object->id, position);
-        setSelectedObjectID(object->id);
-        markChanged(*screen);
+        self().setSelectedObjectID(object->id);
+        self().setSidebarTab(SidebarTab::inspector);
+        self().markChanged(*screen);
     } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
                std::holds_alternative<DragPayload::Module>(payload.value)) {
-        setStatusMessage(u"Drop actions onto the Wire board."_qs);
+        self().setStatusMessage(u"Drop actions onto the Wire board."_qs);
     }
 }
 

@@ -9,10 +9,10 @@
 
 namespace kv {
 
-std::optional<QString> ProjectStore::tableDataFile(const DatabaseTable& table) const
+std::optional<QString> StoreTableCommands::tableDataFile(const DatabaseTable& table) const
 {
     if (table.source.kind != TableSource::Kind::file || table.source.fileName.isEmpty()) return std::nullopt;
-    const auto folder = dataFolder();
+    const auto folder = self().dataFolder();
     if (!folder) return std::nullopt;
     // The name comes from the project: it must stay inside the data folder.
     const auto path = PathSafety::resolveInside(*folder, table.source.fileName, u"The data file"_qs);

@@ -35,40 +35,40 @@ ActivityLog::Entry entry(ActivityLog::Kind kind, const QString& message, const Q
 
 } // namespace
 
-QCoro::Task<> ProjectStore::runOnDevice(RunDevice device)
+QCoro::Task<> StoreDeviceCommands::runOnDevice(RunDevice device)
 {
-    QPointer<ProjectStore> self(this);
-    const bool started = co_await d->devices.runner->run(d->project, device, d->documentURL);
-    if (!self) co_return;
-    setStatusMessage(d->devices.runner->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
+    QPointer<ProjectStore> alive(&self());
+    const bool started = co_await self().d->devices.runner->run(self().d->project, device, self().d->documentURL);
+    if (!alive) co_return;
+    self().setStatusMessage(self().d->devices.runner->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
 }
 
-void ProjectStore::startLiveRun(const RunDevice& device)
+void StoreDeviceCommands::startLiveRun(const RunDevice& device)
 {
-    d->devices.live->start(device, d->devices.host);
-    d->devices.live->pushIfChanged();
+    self().d->devices.live->start(device, self().d->devices.host);
+    self().d->devices.live->pushIfChanged();
 }
 
-void ProjectStore::fetchReports(const RunDevice& device)
+void StoreDeviceCommands::fetchReports(const RunDevice& device)
 {
-    d->log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
-    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(this), d->services.deviceTooling, device,
-                                     d->devices.runner->runningBundleID(), d->services.clock);
+    self().d->log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
+    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(&self()), self().d->services.deviceTooling, device,
+                                     self().d->devices.runner->runningBundleID(), self().d->services.clock);
 }
 
-QList<PhoneReport> ProjectStore::fetchReportsNow(const RunDevice& device)
+QList<PhoneReport> StoreDeviceCommands::fetchReportsNow(const RunDevice& device)
 {
-    const QList<PhoneReport> reports = PhoneReport::fetch(*d->services.deviceTooling, device,
-                                                          d->devices.runner->runningBundleID(), *d->services.clock);
-    showReports(reports, device);
+    const QList<PhoneReport> reports = PhoneReport::fetch(*self().d->services.deviceTooling, device,
+                                                          self().d->devices.runner->runningBundleID(), *self().d->services.clock);
+    self().showReports(reports, device);
     return reports;
 }
 
-void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevice& device)
+void StoreDeviceCommands::showReports(const QList<PhoneReport>& reports, const RunDevice& device)
 {
-    const QDateTime now = d->services.clock->now();
+    const QDateTime now = self().d->services.clock->now();
     if (reports.isEmpty()) {
-        d->log->add(entry(ActivityLog::Kind::info,
+        self().d->log->add(entry(ActivityLog::Kind::info,
                          u"Nothing reported from "_qs + device.name + u". "_qs +
                              u"Hold two fingers on the player to write one."_qs,
                          now, 0));
@@ -78,9 +78,9 @@ void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevic
     const std::optional<QString> reportsFolder = PhoneReport::reportsFolder();
     for (auto report = reports.crbegin(); report != reports.crend(); ++report) {
         for (auto line = report->trace.crbegin(); line != report->trace.crend(); ++line)
-            d->log->add(entry(ActivityLog::Kind::info, *line, now, 1));
+            self().d->log->add(entry(ActivityLog::Kind::info, *line, now, 1));
         if (!report->alert.isEmpty())
-            d->log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
+            self().d->log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
         ActivityLog::Entry headline =
             entry(ActivityLog::Kind::failure,
                   (report->note.isEmpty() ? u"Reported from the phone"_qs : report->note) + u" — "_qs +
@@ -91,10 +91,10 @@ void ProjectStore::showReports(const QList<PhoneReport>& reports, const RunDevic
         // folder is offered.
         if (report->picture && reportsFolder && PathSafety::staysInside(*reportsFolder, *report->picture))
             headline.attachment = report->picture;
-        d->log->add(std::move(headline));
+        self().d->log->add(std::move(headline));
     }
     const qsizetype count = reports.size();
-    setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +
+    self().setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +
                      device.name);
 }
 

@@ -16,30 +16,30 @@
 
 namespace kv {
 
-KScreenPtr ProjectStore::currentScreen() const
+KScreenPtr StoreDocumentCommands::currentScreen() const
 {
-    if (auto screen = d->project->screen(d->currentScreenID)) return screen;
-    return d->project->screens.isEmpty() ? nullptr : d->project->screens.first();
+    if (auto screen = self().d->project->screen(self().d->currentScreenID)) return screen;
+    return self().d->project->screens.isEmpty() ? nullptr : self().d->project->screens.first();
 }
 
-KScreenPtr ProjectStore::addScreen()
+KScreenPtr StoreDocumentCommands::addScreen()
 {
-    const qsizetype n = d->project->screens.size() + 1;
+    const qsizetype n = self().d->project->screens.size() + 1;
     const QString title = u"Screen %1"_qs.arg(n);
     auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
     auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
-    auto screen = std::make_shared<KScreen>(d->project->newObjectName(ObjectKind::screen), title, bar, form);
-    d->project->screens.append(screen);
-    setCurrentScreenID(screen->id);
-    setSelectedObjectID(screen->id);
-    markChanged();
+    auto screen = std::make_shared<KScreen>(self().d->project->newObjectName(ObjectKind::screen), title, bar, form);
+    self().d->project->screens.append(screen);
+    self().setCurrentScreenID(screen->id);
+    self().setSelectedObjectID(screen->id);
+    self().markChanged();
     return screen;
 }
 
-KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
+KScreenPtr StoreDocumentCommands::duplicateScreen(const KScreenPtr& source)
 {
     const auto failed = [&] {
-        setStatusMessage(u"Could not duplicate %1."_qs.arg(source->name));
+        self().setStatusMessage(u"Could not duplicate %1."_qs.arg(source->name));
         return nullptr;
     };
     const QByteArray bytes = jsonFileBytes(source->encode());
@@ -59,30 +59,30 @@ KScreenPtr ProjectStore::duplicateScreen(const KScreenPtr& source)
     copies.finish();
     copy->renewObjectIDs();
 
-    copy->name = d->project->uniqueObjectName(source->name);
+    copy->name = self().d->project->uniqueObjectName(source->name);
     copy->title = source->title;
     copy->tabBar.reset();
-    const qsizetype at = d->project->screens.indexOf(source);
+    const qsizetype at = self().d->project->screens.indexOf(source);
     if (at < 0)
-        d->project->screens.append(copy);
+        self().d->project->screens.append(copy);
     else
-        d->project->screens.insert(at + 1, copy);
-    setCurrentScreenID(copy->id);
-    if (d->selection.selectedObjectID) setSelectedObjectID(copy->id);
-    markChanged();
+        self().d->project->screens.insert(at + 1, copy);
+    self().setCurrentScreenID(copy->id);
+    if (self().d->selection.selectedObjectID) self().setSelectedObjectID(copy->id);
+    self().markChanged();
     return copy;
 }
 
-KelvaModulePtr ProjectStore::addModule(const std::optional<QString>& name)
+KelvaModulePtr StoreDocumentCommands::addModule(const std::optional<QString>& name)
 {
-    auto module = KelvaModule::make(d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
+    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
     module->summary.clear();
     module->icon = u"cube"_qs;
-    if (auto screen = currentScreen()) module->homeScreenID = screen->id;
+    if (auto screen = self().currentScreen()) module->homeScreenID = screen->id;
     module->schedule = ModuleSchedule::never();
-    d->project->modules.append(module);
-    setEditingModuleID(module->id);
-    markChanged();
+    self().d->project->modules.append(module);
+    self().setEditingModuleID(module->id);
+    self().markChanged();
     return module;
 }
 
@@ -95,13 +95,13 @@ bool ProjectStore::saveInto(const QString& folder)
     return true;
 }
 
-bool ProjectStore::save()
+bool StoreDocumentCommands::save()
 {
-    setActiveSheet(std::nullopt);
-    if (!d->documentURL) return saveAs();
-    if (!saveInto(*d->documentURL)) return false;
-    setHasUnsavedChanges(false);
-    setStatusMessage(u"Saved "_qs + d->project->name);
+    self().setActiveSheet(std::nullopt);
+    if (!self().d->documentURL) return self().saveAs();
+    if (!self().saveInto(*self().d->documentURL)) return false;
+    self().setHasUnsavedChanges(false);
+    self().setStatusMessage(u"Saved "_qs + self().d->project->name);
     return true;
 }
 
@@ -124,101 +124,101 @@ std::optional<QString> refusedSaveTarget(const QString& folder)
 
 } // namespace
 
-bool ProjectStore::saveAs()
+bool StoreDocumentCommands::saveAs()
 {
-    setActiveSheet(std::nullopt);
+    self().setActiveSheet(std::nullopt);
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::save;
     request.prompt = u"Save"_qs;
-    request.proposedName = d->project->name + u".kelvaster"_qs;
-    const auto folder = choose(request);
+    request.proposedName = self().d->project->name + u".kelvaster"_qs;
+    const auto folder = self().choose(request);
     if (!folder) return false;
     if (auto refused = refusedSaveTarget(*folder)) {
-        setStatusMessage(u"Could not save: "_qs + *refused);
+        self().setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
-    if (auto saved = ProjectIO::saveProject(*d->project, *folder, d->documentURL); !saved) {
-        setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
+    if (auto saved = ProjectIO::saveProject(*self().d->project, *folder, self().d->documentURL); !saved) {
+        self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
-    setDocumentURL(*folder);
-    rememberRecentProject(*folder);
-    setHasUnsavedChanges(false);
-    setStatusMessage(u"Saved "_qs + d->project->name);
+    self().setDocumentURL(*folder);
+    self().rememberRecentProject(*folder);
+    self().setHasUnsavedChanges(false);
+    self().setStatusMessage(u"Saved "_qs + self().d->project->name);
     return true;
 }
 
-bool ProjectStore::showOpenPanel()
+bool StoreDocumentCommands::showOpenPanel()
 {
-    setActiveSheet(std::nullopt);
+    self().setActiveSheet(std::nullopt);
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Open"_qs;
-    const auto folder = choose(request);
+    const auto folder = self().choose(request);
     if (!folder) return false;
-    if (!confirmDiscardingChanges(u"Opening another project"_qs)) return false;
-    return openProject(*folder, true);
+    if (!self().confirmDiscardingChanges(u"Opening another project"_qs)) return false;
+    return self().openProject(*folder, true);
 }
 
-void ProjectStore::revealInFinder()
+void StoreDocumentCommands::revealInFinder()
 {
-    if (d->documentURL && d->services.desktop) d->services.desktop->reveal(*d->documentURL);
+    if (self().d->documentURL && self().d->services.desktop) self().d->services.desktop->reveal(*self().d->documentURL);
 }
 
-bool ProjectStore::confirmDiscardingChanges(const QString& reason)
+bool StoreDocumentCommands::confirmDiscardingChanges(const QString& reason)
 {
-    if (!d->hasUnsavedChanges) return true;
+    if (!self().d->hasUnsavedChanges) return true;
     if (RemoteCommand::isRunning()) {
-        d->log->add(ActivityLog::Kind::info,
-                   reason + u" discarded unsaved changes to "_qs + d->project->name +
+        self().d->log->add(ActivityLog::Kind::info,
+                   reason + u" discarded unsaved changes to "_qs + self().d->project->name +
                        u" — asked over the remote, which cannot answer a dialog."_qs);
         return true;
     }
-    if (!d->services.prompter) return false;
+    if (!self().d->services.prompter) return false;
     Prompter::Question question;
-    question.message = u"Save changes to "_qs + d->project->name + u'?';
+    question.message = u"Save changes to "_qs + self().d->project->name + u'?';
     question.informativeText = reason + u" will discard everything you changed since the last save."_qs;
     question.buttons = {u"Save"_qs, u"Discard"_qs, u"Cancel"_qs};
-    const auto answer = d->services.prompter->ask(question);
-    if (answer == 0) return save();
+    const auto answer = self().d->services.prompter->ask(question);
+    if (answer == 0) return self().save();
     return answer == 1;
 }
 
-void ProjectStore::reloadSample(bool ask)
+void StoreDocumentCommands::reloadSample(bool ask)
 {
-    if (ask && !confirmDiscardingChanges(u"Reloading the sample"_qs)) return;
-    const QString folder = QDir(samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
+    if (ask && !self().confirmDiscardingChanges(u"Reloading the sample"_qs)) return;
+    const QString folder = QDir(self().samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
     QDir(folder).removeRecursively();
     auto opened = SamplesOnDisk().openSaved(folder);
 
-    takeIn(opened.project, folder);
+    self().takeIn(opened.project, folder);
     for (const QString& note : opened.notes)
-        d->log->add(ActivityLog::Kind::info, note);
-    d->log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
+        self().d->log->add(ActivityLog::Kind::info, note);
+    self().d->log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
     // The rebuilt sample is what is on disk: nothing to undo yet.
-    countRevision();
-    setHasUnsavedChanges(false);
+    self().countRevision();
+    self().setHasUnsavedChanges(false);
 }
 
-std::optional<ActionTrigger> ProjectStore::shownTrigger(const KelvasterObject& object) const
+std::optional<ActionTrigger> StoreDocumentCommands::shownTrigger(const KelvasterObject& object) const
 {
     const auto offered = object.offeredTriggers();
-    if (d->selection.selectedTrigger && offered.contains(*d->selection.selectedTrigger)) return d->selection.selectedTrigger;
+    if (self().d->selection.selectedTrigger && offered.contains(*self().d->selection.selectedTrigger)) return self().d->selection.selectedTrigger;
     if (offered.isEmpty()) return std::nullopt;
     return offered.first();
 }
 
-void ProjectStore::showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger)
+void StoreDocumentCommands::showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger)
 {
-    select(object);
+    self().select(object);
     if (!object) return;
-    if (!trigger) trigger = shownTrigger(*object);
+    if (!trigger) trigger = self().shownTrigger(*object);
     if (!trigger) return;
-    setSelectedTrigger(trigger);
-    setFlowTarget(FlowTarget{QUuid::createUuid(), object->id, *trigger});
+    self().setSelectedTrigger(trigger);
+    self().setFlowTarget(FlowTarget{QUuid::createUuid(), object->id, *trigger});
 }
 
-QStringList ProjectStore::countPhrases(const QList<std::pair<qint64, QString>>& counts)
+QStringList StoreDocumentCommands::countPhrases(const QList<std::pair<qint64, QString>>& counts)
 {
     QStringList phrases;
     for (const auto& [count, text] : counts)
@@ -226,61 +226,61 @@ QStringList ProjectStore::countPhrases(const QList<std::pair<qint64, QString>>& 
     return phrases;
 }
 
-std::optional<QString> ProjectStore::assetURL(const QString& fileName) const
+std::optional<QString> StoreDocumentCommands::assetURL(const QString& fileName) const
 {
-    const auto assets = assetsFolder();
+    const auto assets = self().assetsFolder();
     if (fileName.isEmpty() || !assets) return std::nullopt;
     auto path = PathSafety::resolveInside(*assets, fileName, u"The asset"_qs);
     if (!path || !QFileInfo::exists(*path)) return std::nullopt;
     return *path;
 }
 
-void ProjectStore::chooseAppIcon()
+void StoreDocumentCommands::chooseAppIcon()
 {
-    if (auto name = importImage()) {
-        d->project->appSettings.iconAsset = *name;
-        markChanged();
+    if (auto name = self().importImage()) {
+        self().d->project->appSettings.iconAsset = *name;
+        self().markChanged();
     }
 }
 
-std::optional<QString> ProjectStore::choose(const FilePicker::Request& request) const
+std::optional<QString> StoreDocumentCommands::choose(const FilePicker::Request& request) const
 {
-    if (!d->services.filePicker) return std::nullopt;
-    return d->services.filePicker->choose(request);
+    if (!self().d->services.filePicker) return std::nullopt;
+    return self().d->services.filePicker->choose(request);
 }
 
 // --- Opening projects
 
-bool ProjectStore::openProject(const QString& folder, bool remember)
+bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
 {
     auto loaded = ProjectIO::load(folder);
     if (!loaded) {
-        setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
+        self().setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
         return false;
     }
-    setProject(loaded->project);
-    resetHistory();
-    setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*d->project);
-    setCurrentScreenID(screen);
-    setSelectedObjectID(screen);
-    d->services.preview->setProjectURL(d->documentURL);
-    startPlayLater();
-    setStatusMessage(u"Opened "_qs + d->project->name);
+    self().setProject(loaded->project);
+    self().resetHistory();
+    self().setDocumentURL(folder);
+    const QUuid screen = self().openingScreenID(*self().d->project);
+    self().setCurrentScreenID(screen);
+    self().setSelectedObjectID(screen);
+    self().d->services.preview->setProjectURL(self().d->documentURL);
+    self().startPlayLater();
+    self().setStatusMessage(u"Opened "_qs + self().d->project->name);
     // Files that could not be read were set aside; the person hears which.
     for (const QString& note : loaded->notes)
-        d->log->add(ActivityLog::Kind::failure, note);
+        self().d->log->add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
-    countRevision();
-    setHasUnsavedChanges(false);
-    if (remember) rememberRecentProject(folder);
+    self().countRevision();
+    self().setHasUnsavedChanges(false);
+    if (remember) self().rememberRecentProject(folder);
     return true;
 }
 
-void ProjectStore::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
+void StoreDocumentCommands::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
 {
-    const QString entry = openedEntry(title, *project);
-    adopt(std::move(project), folder, entry);
+    const QString entry = self().openedEntry(title, *project);
+    self().adopt(std::move(project), folder, entry);
 }
 
 QString ProjectStore::openedEntry(const QString& title, const KelvasterProject& project)
@@ -296,29 +296,29 @@ static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& servi
     return services.settings ? services.settings : std::make_shared<QSettings>();
 }
 
-std::optional<QString> ProjectStore::recentProjectURL() const
+std::optional<QString> StoreDocumentCommands::recentProjectURL() const
 {
-    return RecentProject(settingsOf(d->services)).existing();
+    return RecentProject(settingsOf(self().d->services)).existing();
 }
 
-void ProjectStore::rememberRecentProject(const QString& folder)
+void StoreDocumentCommands::rememberRecentProject(const QString& folder)
 {
-    RecentProject(settingsOf(d->services)).remember(folder);
+    RecentProject(settingsOf(self().d->services)).remember(folder);
 }
 
-bool ProjectStore::openRecentProject()
+bool StoreDocumentCommands::openRecentProject()
 {
-    RecentProject recent(settingsOf(d->services));
+    RecentProject recent(settingsOf(self().d->services));
     const auto folder = recent.stored();
     if (!folder) return false;
-    if (openProject(*folder, false)) return true;
+    if (self().openProject(*folder, false)) return true;
     recent.forget();
     return false;
 }
 
-void ProjectStore::markSaved()
+void StoreDocumentCommands::markSaved()
 {
-    setHasUnsavedChanges(false);
+    self().setHasUnsavedChanges(false);
 }
 
 } // namespace kv

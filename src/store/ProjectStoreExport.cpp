@@ -14,61 +14,61 @@ QList<ExportProblem> ProjectStore::checkProject() const
     return exportProblems(*d->project, analysis);
 }
 
-const QList<ExportProblem>& ProjectStore::currentProblems()
+const QList<ExportProblem>& StoreExportCommands::currentProblems()
 {
-    if (d->problemsRevision != d->revision) {
-        setProblems(checkProject());
-        setProblemsRevision(d->revision);
+    if (self().d->problemsRevision != self().d->revision) {
+        self().setProblems(self().checkProject());
+        self().setProblemsRevision(self().d->revision);
     }
-    return d->problems;
+    return self().d->problems;
 }
 
-QCoro::Task<> ProjectStore::exportProject()
+QCoro::Task<> StoreExportCommands::exportProject()
 {
-    const auto problems = checkProject();
+    const auto problems = self().checkProject();
     if (!problems.isEmpty()) {
         const qsizetype count = problems.size();
-        d->log->add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
+        self().d->log->add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
                                                    (count == 1 ? u" thing"_qs : u" things"_qs) +
                                                    u" in the way"_qs);
         for (const auto& problem : problems.mid(0, 20)) {
             ActivityLog::Entry entry;
-            entry.time = d->services.clock->now();
+            entry.time = self().d->services.clock->now();
             entry.kind = ActivityLog::Kind::failure;
             entry.indent = 1;
             entry.message = problem.location + u": "_qs + problem.reason;
-            d->log->add(entry);
+            self().d->log->add(entry);
         }
-        setStatusMessage(u"Export refused — see the Console."_qs);
+        self().setStatusMessage(u"Export refused — see the Console."_qs);
         co_return;
     }
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Export"_qs;
     request.message = u"Where should the Xcode project go?"_qs;
-    const auto folder = choose(request);
+    const auto folder = self().choose(request);
     if (!folder) co_return;
 
-    const QDateTime start = d->services.clock->now();
-    const auto exported = ProjectExporter::exportProject(*d->project, *folder, d->documentURL);
+    const QDateTime start = self().d->services.clock->now();
+    const auto exported = ProjectExporter::exportProject(*self().d->project, *folder, self().d->documentURL);
     ActivityLog::Entry entry;
-    entry.time = d->services.clock->now();
+    entry.time = self().d->services.clock->now();
     entry.duration = double(start.msecsTo(entry.time)) / 1000.0;
     if (!exported) {
         entry.kind = ActivityLog::Kind::failure;
         entry.message = exported.error().description();
-        d->log->add(entry);
-        setStatusMessage(entry.message);
+        self().d->log->add(entry);
+        self().setStatusMessage(entry.message);
         co_return;
     }
     const QString files = QString::number(exported->fileCount);
     entry.kind = ActivityLog::Kind::success;
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;
-    d->log->add(entry);
+    self().d->log->add(entry);
     // The exporter has moved the project on to its next build number.
-    markChanged();
-    setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
+    self().markChanged();
+    self().setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
 }
 
 } // namespace kv

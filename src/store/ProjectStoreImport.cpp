@@ -226,41 +226,41 @@ QString rowText(const DatabaseTable& table)
 
 } // namespace
 
-void ProjectStore::chooseImportFile()
+void StoreTableCommands::chooseImportFile()
 {
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
     request.prompt = u"Look Inside"_qs;
     request.message = u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook."_qs;
     request.extensions = importExtensions;
-    if (auto picked = choose(request)) prepareImport(*picked);
+    if (auto picked = self().choose(request)) self().prepareImport(*picked);
 }
 
-bool ProjectStore::prepareImport(const QString& url)
+bool StoreTableCommands::prepareImport(const QString& url)
 {
     auto reading = TableImport::read(url);
     if (!reading) {
         const QString sentence = reading.error().sentence();
-        setStatusMessage(sentence);
-        d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
+        self().setStatusMessage(sentence);
+        self().d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
         return false;
     }
     PendingImport pending;
     pending.url = url;
     pending.reading = *reading;
     // Proposed names are free among the project's tables and among the names proposed before them.
-    QStringList taken = d->project->schema.tableNames();
+    QStringList taken = self().d->project->schema.tableNames();
     for (const auto& candidate : reading->candidates) {
         const QString proposed = freeName(candidate.name, taken);
         pending.names.insert(candidate.name, proposed);
         taken.append(proposed);
     }
     if (reading->candidates.size() == 1) pending.chosen.insert(reading->candidates.first().name);
-    setPendingImport(pending);
+    self().setPendingImport(pending);
     return true;
 }
 
-void ProjectStore::importChosenTables(const PendingImport& pending,
+void StoreTableCommands::importChosenTables(const PendingImport& pending,
                                       std::function<void(QStringList)> completion)
 {
     const auto notStarted = [&] {
@@ -273,8 +273,8 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
         if (pending.chosen.contains(candidate.name)) job.candidates.append(candidate);
     if (job.candidates.isEmpty()) return notStarted();
     for (const auto& candidate : std::as_const(job.candidates))
-        if (candidate.total > keptWhole && !d->documentURL) {
-            setStatusMessage(u"Save the project first — "_qs + candidate.name +
+        if (candidate.total > keptWhole && !self().d->documentURL) {
+            self().setStatusMessage(u"Save the project first — "_qs + candidate.name +
                              u" is too big to live inside it."_qs);
             return notStarted();
         }
@@ -291,7 +291,7 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
         if (candidate.total > keptWhole) {
             // A data file that another table reads stays that table's.
             QStringList taken = usedFiles;
-            for (const auto& t : d->project->schema.tables)
+            for (const auto& t : self().d->project->schema.tables)
                 if (t.source.kind == TableSource::Kind::file && !sameNameIgnoringCase(t.name, name))
                     taken.append(t.source.fileName);
             const QString stem = dataFileStem(name);
@@ -305,34 +305,34 @@ void ProjectStore::importChosenTables(const PendingImport& pending,
     qint64 total = 0;
     for (const auto& candidate : std::as_const(job.candidates))
         total += candidate.total;
-    setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
-    if (d->documentURL) job.dataFolder = QDir(*d->documentURL).filePath(u"data"_qs);
+    self().setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
+    if (self().d->documentURL) job.dataFolder = QDir(*self().d->documentURL).filePath(u"data"_qs);
     job.dataFolderExisted = job.dataFolder.isEmpty() || QFileInfo(job.dataFolder).isDir();
     job.stop = std::make_shared<std::atomic<bool>>(false);
-    d->importStop = job.stop;
-    QCoro::Task<> task = importTask(QPointer<ProjectStore>(this), std::move(job), std::move(completion));
+    self().d->importStop = job.stop;
+    QCoro::Task<> task = importTask(QPointer<ProjectStore>(&self()), std::move(job), std::move(completion));
     Q_UNUSED(task);
 }
 
-void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QString& url,
+void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const QString& url,
                                const QStringList& failures, const QMap<QString, qint64>& lineBreaks,
                                const std::function<void(QStringList)>& completion)
 {
-    setWork(std::nullopt);
+    self().setWork(std::nullopt);
     const QString fileName = QFileInfo(url).fileName();
-    const bool stopped = d->importStop && d->importStop->load();
-    d->importStop.reset();
+    const bool stopped = self().d->importStop && self().d->importStop->load();
+    self().d->importStop.reset();
     if (stopped) {
         const QString sentence = u"Import stopped — nothing of "_qs + fileName + u" was kept."_qs;
-        d->log->add(ActivityLog::Kind::info, sentence);
-        setStatusMessage(sentence);
+        self().d->log->add(ActivityLog::Kind::info, sentence);
+        self().setStatusMessage(sentence);
         if (completion) completion({});
         return;
     }
     QStringList names;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
-        auto& tables = d->project->schema.tables;
+        auto& tables = self().d->project->schema.tables;
         auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
             return sameNameIgnoringCase(t.name, table.name);
         });
@@ -348,7 +348,7 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
                         if (column.pointsAt.isEmpty()) column.pointsAt = old.pointsAt;
                         break;
                     }
-            d->log->add(ActivityLog::Kind::info,
+            self().d->log->add(ActivityLog::Kind::info,
                        u"Refreshed "_qs + existing->name + u" from "_qs + fileName + u" — "_qs +
                            rowText(refreshed) +
                            u" rows. The columns keep the types this project gave them."_qs);
@@ -359,37 +359,37 @@ void ProjectStore::applyImport(const QList<ImportedTable>& imported, const QStri
                                .arg(table.columns.size())
                                .arg(rowText(table));
             if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
-            d->log->add(ActivityLog::Kind::info, line);
+            self().d->log->add(ActivityLog::Kind::info, line);
         }
         // Rows the data file could not take are said as such, never passed off as the whole.
         if (item.written > 0 && item.written < item.total)
-            d->log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
+            self().d->log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
                                                     u" of "_qs + groupedCount(item.total) +
                                                     u" rows kept."_qs);
         names.append(table.name);
     }
-    if (!names.isEmpty()) markChanged();
+    if (!names.isEmpty()) self().markChanged();
     for (const QString& failure : failures)
-        d->log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
+        self().d->log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
-        d->log->add(ActivityLog::Kind::info,
+        self().d->log->add(ActivityLog::Kind::info,
                    it.key() + u": "_qs + QString::number(it.value()) + u" value"_qs +
                        (it.value() == 1 ? QString() : u"s"_qs) +
                        u" had a line break in it, and it is a space now — a row here ends at the next "
                        "newline, which is what lets a file this size be read on a phone."_qs);
-    setStatusMessage(names.isEmpty() ? u"Nothing was imported."_qs
+    self().setStatusMessage(names.isEmpty() ? u"Nothing was imported."_qs
                                      : u"Imported "_qs + names.join(u", "_qs) + u'.');
     if (completion) completion(names);
 }
 
-void ProjectStore::cancelImport()
+void StoreTableCommands::cancelImport()
 {
-    if (d->importStop) d->importStop->store(true);
+    if (self().d->importStop) self().d->importStop->store(true);
 }
 
-bool ProjectStore::isImporting() const
+bool StoreTableCommands::isImporting() const
 {
-    return d->importStop != nullptr;
+    return self().d->importStop != nullptr;
 }
 
 } // namespace kv

@@ -31,67 +31,67 @@ QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<Pre
 
 } // namespace
 
-std::shared_ptr<PreviewRuntime> ProjectStore::playRuntime() const
+std::shared_ptr<PreviewRuntime> StorePlayCommands::playRuntime() const
 {
-    return d->services.preview ? d->services.preview->playing() : nullptr;
+    return self().d->services.preview ? self().d->services.preview->playing() : nullptr;
 }
 
-RunningApp ProjectStore::runningApp() const
+RunningApp StorePlayCommands::runningApp() const
 {
-    std::shared_ptr<const PreviewRuntime> runtime = playRuntime();
+    std::shared_ptr<const PreviewRuntime> runtime = self().playRuntime();
     if (!runtime) runtime = PreviewRuntime::make();
-    return RunningApp{d->project, std::move(runtime), d->mode == DesignerMode::preview, currentScreen()};
+    return RunningApp{self().d->project, std::move(runtime), self().d->mode == DesignerMode::preview, self().currentScreen()};
 }
 
-QCoro::Task<> ProjectStore::switchMode(DesignerMode mode)
+QCoro::Task<> StorePlayCommands::switchMode(DesignerMode mode)
 {
     // A switch to preview already under way is not started twice.
-    if (mode == DesignerMode::preview && d->enteringPreview) co_return;
-    if (mode == d->mode && !d->enteringPreview) co_return;
-    const quint64 generation = ++d->modeGeneration;
+    if (mode == DesignerMode::preview && self().d->enteringPreview) co_return;
+    if (mode == self().d->mode && !self().d->enteringPreview) co_return;
+    const quint64 generation = ++self().d->modeGeneration;
     if (mode == DesignerMode::preview) {
-        d->enteringPreview = true;
-        QPointer<ProjectStore> self(this);
-        const auto preview = d->services.preview;
-        preview->setProjectURL(d->documentURL);
-        co_await preview->start(d->project, d->currentScreenID);
+        self().d->enteringPreview = true;
+        QPointer<ProjectStore> alive(&self());
+        const auto preview = self().d->services.preview;
+        preview->setProjectURL(self().d->documentURL);
+        co_await preview->start(self().d->project, self().d->currentScreenID);
         // A switch made while the play started (back to design, say) has the last word.
-        if (!self || generation != d->modeGeneration) co_return;
+        if (!alive || generation != self().d->modeGeneration) co_return;
     }
-    d->enteringPreview = false;
-    setMode(mode);
-    if (d->clockHost) d->clockHost->setRunning(mode == DesignerMode::preview);
+    self().d->enteringPreview = false;
+    self().setMode(mode);
+    if (self().d->clockHost) self().d->clockHost->setRunning(mode == DesignerMode::preview);
 }
 
-void ProjectStore::setSituation(DataSituation situation)
+void StorePlayCommands::setSituation(DataSituation situation)
 {
-    const auto runtime = playRuntime();
+    const auto runtime = self().playRuntime();
     if (!runtime || runtime->situation() == situation) return;
     runtime->setSituation(situation);
-    if (d->mode == DesignerMode::preview) {
-        d->services.preview->setProjectURL(d->documentURL);
-        startPlayLater();
+    if (self().d->mode == DesignerMode::preview) {
+        self().d->services.preview->setProjectURL(self().d->documentURL);
+        self().startPlayLater();
     }
-    d->log->add(ActivityLog::Kind::info,
+    self().d->log->add(ActivityLog::Kind::info,
                u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
 }
 
-QCoro::Task<> ProjectStore::simulateSystemEvent(ActionTrigger trigger)
+QCoro::Task<> StorePlayCommands::simulateSystemEvent(ActionTrigger trigger)
 {
-    QPointer<ProjectStore> self(this);
-    if (d->mode != DesignerMode::preview) {
-        co_await switchMode(DesignerMode::preview);
-        if (!self) co_return;
+    QPointer<ProjectStore> alive(&self());
+    if (self().d->mode != DesignerMode::preview) {
+        co_await self().switchMode(DesignerMode::preview);
+        if (!alive) co_return;
     }
-    const auto runtime = playRuntime();
+    const auto runtime = self().playRuntime();
     if (!runtime) co_return;
     std::optional<bool> state;
     if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
         state = runtime->appFacts().value(*fact) != u"yes"_qs;
-    const auto handler = d->project->app ? d->project->app->handler(trigger) : nullptr;
+    const auto handler = self().d->project->app ? self().d->project->app->handler(trigger) : nullptr;
     const bool wired = handler && !handler->steps.isEmpty();
-    postTask(this, [self, runtime, trigger, state, wired] {
-        QCoro::Task<> staged = stageSystemEvent(self, runtime, trigger, state, wired);
+    postTask(&self(), [alive, runtime, trigger, state, wired] {
+        QCoro::Task<> staged = stageSystemEvent(alive, runtime, trigger, state, wired);
         Q_UNUSED(staged);
     });
 }

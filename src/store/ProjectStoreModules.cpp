@@ -19,35 +19,35 @@ ActionRulePtr callStep(const QUuid& moduleID)
 
 } // namespace
 
-void ProjectStore::renameModule(const KelvaModulePtr& module, const QString& name)
+void StoreModuleCommands::renameModule(const KelvaModulePtr& module, const QString& name)
 {
     if (!module) return;
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, module->name)) return;
-    for (const auto& other : d->project->modules) {
+    for (const auto& other : self().d->project->modules) {
         if (other->id != module->id && sameText(other->name, trimmed)) {
-            setStatusMessage(u"A module called "_qs + trimmed + u" already exists."_qs);
+            self().setStatusMessage(u"A module called "_qs + trimmed + u" already exists."_qs);
             return;
         }
     }
     module->name = trimmed;
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::deleteModule(const KelvaModulePtr& module)
+void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
 {
     if (!module) return;
     const QUuid id = module->id;
-    d->project->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
+    self().d->project->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
     // Steps that called it stay where they are and call nothing; nested calls are left alone.
-    for (const auto& owner : stepOwners())
-        for (const auto& step : ownerSteps(owner))
+    for (const auto& owner : self().stepOwners())
+        for (const auto& step : self().ownerSteps(owner))
             if (step->moduleID == id) step->moduleID.reset();
-    if (d->selection.editingModuleID == id) setEditingModuleID(std::nullopt);
-    markChanged();
+    if (self().d->selection.editingModuleID == id) self().setEditingModuleID(std::nullopt);
+    self().markChanged();
 }
 
-void ProjectStore::addModuleParameter(const KelvaModulePtr& module)
+void StoreModuleCommands::addModuleParameter(const KelvaModulePtr& module)
 {
     if (!module) return;
     const auto taken = [&](const QString& name) {
@@ -58,10 +58,10 @@ void ProjectStore::addModuleParameter(const KelvaModulePtr& module)
     while (taken(u"input"_qs + QString::number(number)))
         ++number;
     module->parameters.append(std::make_shared<ModuleParameter>(u"input"_qs + QString::number(number)));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module)
+void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module)
 {
     if (!parameter || !module) return;
     const QUuid id = parameter->id;
@@ -69,31 +69,42 @@ void ProjectStore::removeModuleParameter(const ModuleParameterPtr& parameter, co
     module->parameters.removeIf([&](const ModuleParameterPtr& p) { return p->id == id; });
     for (const auto& step : module->steps)
         if (step->valueRef && step->valueRef->parameterName == name) step->valueRef.reset();
-    markChanged();
+    self().markChanged();
 }
 
-ActionRulePtr ProjectStore::addStep(ActionVerb verb, const StepOwner& owner)
+bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
+{
+    for (const auto& module : self().d->project->modules)
+        if (module->id == id) {
+            edit(*module);
+            self().markChanged();
+            return true;
+        }
+    return false;
+}
+
+ActionRulePtr StoreModuleCommands::addStep(ActionVerb verb, const StepOwner& owner)
 {
     auto step = ActionRule::make(verb);
-    auto steps = ownerSteps(owner);
+    auto steps = self().ownerSteps(owner);
     steps.append(step);
-    setOwnerSteps(owner, steps);
-    markOwnerChanged(owner);
+    self().setOwnerSteps(owner, steps);
+    self().markOwnerChanged(owner);
     return step;
 }
 
-EventHandlerPtr ProjectStore::replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+EventHandlerPtr StoreModuleCommands::replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
                                                      ActionTrigger trigger)
 {
     if (!object) return nullptr;
     auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
     object->setHandler(handler);
-    setSelectedTrigger(trigger);
-    markChanged(*object);
+    self().setSelectedTrigger(trigger);
+    self().markChanged(*object);
     return handler;
 }
 
-ActionRulePtr ProjectStore::appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+ActionRulePtr StoreModuleCommands::appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
                                                 ActionTrigger trigger)
 {
     if (!object) return nullptr;
@@ -104,51 +115,51 @@ ActionRulePtr ProjectStore::appendStepToHandler(ActionVerb verb, const Kelvaster
     }
     auto step = ActionRule::make(verb);
     handler->steps.append(step);
-    setSelectedTrigger(trigger);
-    markChanged(*object);
+    self().setSelectedTrigger(trigger);
+    self().markChanged(*object);
     return step;
 }
 
-KScreenPtr ProjectStore::screenForOwner(const StepOwner& owner) const
+KScreenPtr StoreModuleCommands::screenForOwner(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = d->project->module(owner.id);
+        const auto module = self().d->project->module(owner.id);
         if (!module || !module->homeScreenID) return nullptr;
-        return d->project->screen(module->homeScreenID);
+        return self().d->project->screen(module->homeScreenID);
     }
-    return d->project->screenContaining(owner.id);
+    return self().d->project->screenContaining(owner.id);
 }
 
-QString ProjectStore::ownerName(const StepOwner& owner) const
+QString StoreModuleCommands::ownerName(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = d->project->module(owner.id);
+        const auto module = self().d->project->module(owner.id);
         return module ? module->name : u"Module"_qs;
     }
-    const auto object = d->project->object(owner.id);
+    const auto object = self().d->project->object(owner.id);
     return (object ? object->name : u"Object"_qs) + u'_' + rawText(owner.trigger);
 }
 
-KelvaModulePtr ProjectStore::extractModule(const StepOwner& owner, const QString& name)
+KelvaModulePtr StoreModuleCommands::extractModule(const StepOwner& owner, const QString& name)
 {
-    const auto steps = ownerSteps(owner);
+    const auto steps = self().ownerSteps(owner);
     if (steps.isEmpty()) return nullptr;
-    auto module = KelvaModule::make(d->project->uniqueModuleName(name));
-    module->summary = u"Extracted from "_qs + ownerName(owner);
+    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name));
+    module->summary = u"Extracted from "_qs + self().ownerName(owner);
     // The copies move together: a step that read another moved step's result reads its copy.
     StepCopies copies;
     module->steps = copies.copy(steps);
     copies.finish();
-    const auto home = screenForOwner(owner);
-    module->homeScreenID = home ? home->id : d->currentScreenID;
-    d->project->modules.append(module);
-    setOwnerSteps(owner, {callStep(module->id)});
-    setEditingModuleID(module->id);
-    markChanged();
+    const auto home = self().screenForOwner(owner);
+    module->homeScreenID = home ? home->id : self().d->currentScreenID;
+    self().d->project->modules.append(module);
+    self().setOwnerSteps(owner, {callStep(module->id)});
+    self().setEditingModuleID(module->id);
+    self().markChanged();
     return module;
 }
 
-void ProjectStore::addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object,
+void StoreModuleCommands::addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object,
                                   ActionTrigger trigger)
 {
     if (!object) return;
@@ -158,7 +169,7 @@ void ProjectStore::addHandlerNote(const HandlerNote& note, const KelvasterObject
         object->setHandler(handler);
     }
     handler->notes.append(note);
-    markChanged(*object);
+    self().markChanged(*object);
 }
 
 } // namespace kv

@@ -10,33 +10,33 @@
 
 namespace kv {
 
-KelvasterObjectPtr ProjectStore::addObject(ObjectKind kind)
+KelvasterObjectPtr StoreObjectCommands::addObject(ObjectKind kind)
 {
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (!screen) return nullptr;
-    auto object = KelvasterObjectFactory::makeNew(kind, d->project->newObjectName(kind));
+    auto object = KelvasterObjectFactory::makeNew(kind, self().d->project->newObjectName(kind));
     auto& fields = screen->scrollForm->fields;
     qsizetype at = fields.size();
-    if (d->selection.selectedObjectID)
+    if (self().d->selection.selectedObjectID)
         for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i]->id == *d->selection.selectedObjectID) {
+            if (fields[i]->id == *self().d->selection.selectedObjectID) {
                 at = i + 1;
                 break;
             }
     fields.insert(std::min(at, fields.size()), object);
     // A calendar's appointments table comes with it, in the same step.
-    const ChangeBatch batch(*this);
-    if (object->kind() == ObjectKind::calendar) bindNewCalendar(static_cast<KCalendar&>(*object));
-    setSelectedObjectID(object->id);
-    markChanged(*object);
+    const ProjectStore::ChangeBatch batch(self());
+    if (object->kind() == ObjectKind::calendar) self().bindNewCalendar(static_cast<KCalendar&>(*object));
+    self().setSelectedObjectID(object->id);
+    self().markChanged(*object);
     return object;
 }
 
-void ProjectStore::bindNewCalendar(KCalendar& calendar)
+void StoreObjectCommands::bindNewCalendar(KCalendar& calendar)
 {
     static const QStringList dateWords{u"date"_qs, u"due"_qs, u"day"_qs, u"when"_qs, u"start"_qs};
     static const QStringList timeWords{u"time"_qs, u"start time"_qs, u"at"_qs};
-    const auto tables = d->project->schema.tables;
+    const auto tables = self().d->project->schema.tables;
     if (tables.isEmpty()) return;
     const auto hasWord = [](const DatabaseTable& t, const QStringList& words) {
         return std::any_of(t.columns.begin(), t.columns.end(),
@@ -76,48 +76,48 @@ void ProjectStore::bindNewCalendar(KCalendar& calendar)
         firstOther({calendar.dateColumn, calendar.timeColumn, calendar.titleColumn}).value_or(QString());
 }
 
-void ProjectStore::addDeviceSize(DeviceSize size)
+void StoreObjectCommands::addDeviceSize(DeviceSize size)
 {
-    auto& sizes = d->project->supportedDeviceSizes;
+    auto& sizes = self().d->project->supportedDeviceSizes;
     if (sizes.contains(size)) return;
     QList<DeviceSize> ordered;
     for (DeviceSize s : allCases<DeviceSize>())
         if (s == size || sizes.contains(s)) ordered.append(s);
     sizes = ordered;
-    markChanged();
+    self().markChanged();
 }
 
-bool ProjectStore::renameColumn(const QString& oldName, const QString& newName, const QString& tableName)
+bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& newName, const QString& tableName)
 {
     const QString name = newName.trimmed();
     if (name.isEmpty() || name == oldName) return false;
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return false;
     if (table->columnNames().contains(name)) {
-        setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
+        self().setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
         return false;
     }
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
     column->name = name;
-    ProjectReferences::renameColumn(*d->project, tableName, oldName, name);
-    markChanged();
+    ProjectReferences::renameColumn(*self().d->project, tableName, oldName, name);
+    self().markChanged();
     return true;
 }
 
-void ProjectStore::renameObject(const KelvasterObjectPtr& object, const QString& text)
+void StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const QString& text)
 {
     const QString name = trimSpacesAndTabs(text);
     if (!object || name.isEmpty()) return;
     object->name = name;
-    markChanged(*object);
+    self().markChanged(*object);
 }
 
-void ProjectStore::moveSelectedBarButton(qint64 offset)
+void StoreObjectCommands::moveSelectedBarButton(qint64 offset)
 {
-    auto object = selectedObject();
-    auto screen = selectedObjectScreen();
+    auto object = self().selectedObject();
+    auto screen = self().selectedObjectScreen();
     if (!object || object->kind() != ObjectKind::barButton || !screen) return;
     for (auto* buttons : {&screen->navigationBar->leftButtons, &screen->navigationBar->rightButtons}) {
         const auto at = std::find_if(buttons->begin(), buttons->end(),
@@ -127,80 +127,80 @@ void ProjectStore::moveSelectedBarButton(qint64 offset)
         const qint64 to = from + offset;
         if (to < 0 || to >= buttons->size()) return;
         buttons->swapItemsAt(from, to);
-        markChanged(*screen);
+        self().markChanged(*screen);
         return;
     }
 }
 
-void ProjectStore::deleteScreen(const KScreenPtr& screen)
+void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
 {
     if (!screen) return;
-    if (d->project->screens.size() < 2) {
-        setStatusMessage(u"An app needs at least one screen."_qs);
+    if (self().d->project->screens.size() < 2) {
+        self().setStatusMessage(u"An app needs at least one screen."_qs);
         return;
     }
     const QUuid id = screen->id;
-    d->project->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
-    const QList<ProjectVariable> before = d->project->variables;
-    d->project->variables.removeIf(
+    self().d->project->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
+    const QList<ProjectVariable> before = self().d->project->variables;
+    self().d->project->variables.removeIf(
         [&](const ProjectVariable& v) { return v.scope == ProjectVariable::Scope::screen(id); });
-    ProjectReferences::forgetScreen(*d->project, id, before);
+    ProjectReferences::forgetScreen(*self().d->project, id, before);
 
-    if (d->project->startScreenID == id) d->project->startScreenID = d->project->screens.first()->id;
-    if (d->currentScreenID == id)
-        setCurrentScreenID(d->project->startScreenID.value_or(d->project->screens.first()->id));
-    if (!d->selection.selectedObjectID || *d->selection.selectedObjectID == id || !d->project->object(*d->selection.selectedObjectID))
-        setSelectedObjectID(d->currentScreenID);
-    setStatusMessage(u"Removed "_qs + screen->name);
-    markChanged();
+    if (self().d->project->startScreenID == id) self().d->project->startScreenID = self().d->project->screens.first()->id;
+    if (self().d->currentScreenID == id)
+        self().setCurrentScreenID(self().d->project->startScreenID.value_or(self().d->project->screens.first()->id));
+    if (!self().d->selection.selectedObjectID || *self().d->selection.selectedObjectID == id || !self().d->project->object(*self().d->selection.selectedObjectID))
+        self().setSelectedObjectID(self().d->currentScreenID);
+    self().setStatusMessage(u"Removed "_qs + screen->name);
+    self().markChanged();
 }
 
-void ProjectStore::addTabBar()
+void StoreObjectCommands::addTabBar()
 {
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (!screen || screen->tabBar) return;
-    const QString barName = d->project->newObjectName(ObjectKind::tabBar);
-    const QString itemName = d->project->newObjectName(ObjectKind::tabItem);
+    const QString barName = self().d->project->newObjectName(ObjectKind::tabBar);
+    const QString itemName = self().d->project->newObjectName(ObjectKind::tabItem);
     auto item = std::make_shared<KTabItem>(itemName, u"First"_qs);
     item->icon = u"square"_qs;
     auto bar = std::make_shared<KTabBar>(barName, 0, QList<std::shared_ptr<KTabItem>>{item});
     screen->tabBar = bar;
     screen->showTabBar = true;
-    setSelectedObjectID(bar->id);
-    setSidebarTab(SidebarTab::inspector);
-    markChanged(*screen);
+    self().setSelectedObjectID(bar->id);
+    self().setSidebarTab(SidebarTab::inspector);
+    self().markChanged(*screen);
 }
 
-void ProjectStore::addTabItem()
+void StoreObjectCommands::addTabItem()
 {
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (!screen || !screen->tabBar) return;
-    auto item = std::make_shared<KTabItem>(d->project->newObjectName(ObjectKind::tabItem),
+    auto item = std::make_shared<KTabItem>(self().d->project->newObjectName(ObjectKind::tabItem),
                                            u"Tab %1"_qs.arg(screen->tabBar->items.size() + 1));
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
-    setSelectedObjectID(item->id);
-    markChanged(*screen);
+    self().setSelectedObjectID(item->id);
+    self().markChanged(*screen);
 }
 
-void ProjectStore::addBarButton(bool right)
+void StoreObjectCommands::addBarButton(bool right)
 {
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (!screen) return;
-    auto button = std::make_shared<KBarButton>(d->project->newObjectName(ObjectKind::barButton), u"Button"_qs);
+    auto button = std::make_shared<KBarButton>(self().d->project->newObjectName(ObjectKind::barButton), u"Button"_qs);
     button->icon.reset();
     button->style = BarButtonStyle::plain;
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
-    setSelectedObjectID(button->id);
-    setSidebarTab(SidebarTab::inspector);
-    markChanged(*screen);
+    self().setSelectedObjectID(button->id);
+    self().setSidebarTab(SidebarTab::inspector);
+    self().markChanged(*screen);
 }
 
 // --- Screen folders
 
-QString ProjectStore::addScreenFolder(const std::optional<QString>& wanted)
+QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wanted)
 {
-    auto& folders = d->project->screenFolders;
+    auto& folders = self().d->project->screenFolders;
     QString name = wanted ? wanted->trimmed() : QString();
     if (name.isEmpty()) {
         name = u"Group"_qs;
@@ -209,51 +209,51 @@ QString ProjectStore::addScreenFolder(const std::optional<QString>& wanted)
     }
     if (!folders.contains(name)) {
         folders.append(name);
-        markChanged();
+        self().markChanged();
     }
     return name;
 }
 
-bool ProjectStore::renameScreenFolder(const QString& oldName, const QString& newName)
+bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QString& newName)
 {
     const QString name = newName.trimmed();
-    auto& folders = d->project->screenFolders;
+    auto& folders = self().d->project->screenFolders;
     if (name.isEmpty() || name == oldName || !folders.contains(oldName) || folders.contains(name))
         return false;
     folders[folders.indexOf(oldName)] = name;
-    for (const auto& s : d->project->screens)
+    for (const auto& s : self().d->project->screens)
         if (s->folder == oldName) s->folder = name;
-    markChanged();
+    self().markChanged();
     return true;
 }
 
-void ProjectStore::moveScreenFolder(const QString& name, qint64 offset)
+void StoreObjectCommands::moveScreenFolder(const QString& name, qint64 offset)
 {
-    auto& folders = d->project->screenFolders;
+    auto& folders = self().d->project->screenFolders;
     const qsizetype at = folders.indexOf(name);
     const qint64 to = at + offset;
     if (at < 0 || to < 0 || to >= folders.size()) return;
     folders.swapItemsAt(at, to);
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::removeScreenFolder(const QString& name)
+void StoreObjectCommands::removeScreenFolder(const QString& name)
 {
-    if (!d->project->screenFolders.contains(name)) return;
-    d->project->screenFolders.removeAll(name);
-    for (const auto& s : d->project->screens)
+    if (!self().d->project->screenFolders.contains(name)) return;
+    self().d->project->screenFolders.removeAll(name);
+    for (const auto& s : self().d->project->screens)
         if (s->folder == name) s->folder.clear();
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::moveScreenToFolder(const KScreenPtr& screen, const QString& folder)
+void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QString& folder)
 {
     if (!screen) return;
     QString name = folder.trimmed();
     if (name == screen->folder) return;
-    if (!d->project->screenFolders.contains(name)) name.clear();
+    if (!self().d->project->screenFolders.contains(name)) name.clear();
     screen->folder = name;
-    markChanged();
+    self().markChanged();
 }
 
 } // namespace kv

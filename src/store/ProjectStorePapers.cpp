@@ -15,18 +15,18 @@
 
 namespace kv {
 
-KelvasterPaperPtr ProjectStore::currentPaper() const
+KelvasterPaperPtr StorePaperCommands::currentPaper() const
 {
-    const auto& papers = d->project->papers;
+    const auto& papers = self().d->project->papers;
     for (const auto& paper : papers)
-        if (d->selection.currentPaperID && paper->id == *d->selection.currentPaperID) return paper;
+        if (self().d->selection.currentPaperID && paper->id == *self().d->selection.currentPaperID) return paper;
     return papers.isEmpty() ? nullptr : papers.first();
 }
 
-QString ProjectStore::freePaperName(const QString& word) const
+QString StorePaperCommands::freePaperName(const QString& word) const
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(d->project->papers.begin(), d->project->papers.end(),
+        return std::any_of(self().d->project->papers.begin(), self().d->project->papers.end(),
                            [&](const KelvasterPaperPtr& p) { return sameText(p->name, name); });
     };
     if (!taken(word)) return word;
@@ -34,12 +34,12 @@ QString ProjectStore::freePaperName(const QString& word) const
         if (const QString name = word + u' ' + QString::number(number); !taken(name)) return name;
 }
 
-PaperLook ProjectStore::lookForNewPaper() const
+PaperLook StorePaperCommands::lookForNewPaper() const
 {
-    return d->project->papers.isEmpty() ? PaperLook::modern : d->project->papers.last()->look;
+    return self().d->project->papers.isEmpty() ? PaperLook::modern : self().d->project->papers.last()->look;
 }
 
-KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
+KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
                                          const std::optional<DatabaseTable>& table)
 {
     using PaperFactory::Purpose;
@@ -47,30 +47,30 @@ KelvasterPaperPtr ProjectStore::addPaper(PaperFactory::Purpose kind,
                          : kind == Purpose::form ? u"Form"_qs
                                                  : u"Letter"_qs;
     auto paper =
-        PaperFactory::newPaper(kind, freePaperName(word), table, d->project->schema.tables, lookForNewPaper());
-    d->project->papers.append(paper);
-    setCurrentPaperID(paper->id);
-    setStatusMessage(u"Added "_qs + paper->name);
-    markChanged();
+        PaperFactory::newPaper(kind, self().freePaperName(word), table, self().d->project->schema.tables, self().lookForNewPaper());
+    self().d->project->papers.append(paper);
+    self().setCurrentPaperID(paper->id);
+    self().setStatusMessage(u"Added "_qs + paper->name);
+    self().markChanged();
     return paper;
 }
 
-void ProjectStore::selectPaper(const KelvasterPaperPtr& paper)
+void StorePaperCommands::selectPaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
-    setCurrentPaperID(paper->id);
-    setRevision(d->revision + 1);
+    self().setCurrentPaperID(paper->id);
+    self().setRevision(self().d->revision + 1);
 }
 
-void ProjectStore::freshBlockIDs(const QList<PaperBlockPtr>& blocks)
+void StorePaperCommands::freshBlockIDs(const QList<PaperBlockPtr>& blocks)
 {
     for (const auto& block : blocks) {
         block->id = QUuid::createUuid();
-        freshBlockIDs(block->children);
+        ProjectStore::freshBlockIDs(block->children);
     }
 }
 
-void ProjectStore::duplicatePaper(const KelvasterPaperPtr& paper)
+void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
     const QByteArray bytes = QJsonDocument(paper->encode()).toJson(QJsonDocument::Compact);
@@ -78,85 +78,85 @@ void ProjectStore::duplicatePaper(const KelvasterPaperPtr& paper)
     if (!decoded || !*decoded) return;
     const KelvasterPaperPtr copy = *decoded;
     copy->id = QUuid::createUuid();
-    freshBlockIDs(copy->blocks);
-    copy->name = freePaperName(paper->name);
-    d->project->papers.append(copy);
-    setCurrentPaperID(copy->id);
-    markChanged();
+    ProjectStore::freshBlockIDs(copy->blocks);
+    copy->name = self().freePaperName(paper->name);
+    self().d->project->papers.append(copy);
+    self().setCurrentPaperID(copy->id);
+    self().markChanged();
 }
 
-QList<ActionRulePtr> ProjectStore::allSteps() const
+QList<ActionRulePtr> StorePaperCommands::allSteps() const
 {
     QList<ActionRulePtr> all;
     const auto gather = [&](const QList<ActionRulePtr>& steps) {
-        for (const auto& step : flattenSteps(steps))
+        for (const auto& step : ProjectStore::flattenSteps(steps))
             if (step->verb == ActionVerb::makeDocument) all.append(step);
     };
-    for (const auto& screen : d->project->screens)
+    for (const auto& screen : self().d->project->screens)
         for (const auto& object : screen->allObjects())
             for (const auto& handler : object->handlers)
                 gather(handler->steps);
-    for (const auto& module : d->project->modules)
+    for (const auto& module : self().d->project->modules)
         gather(module->steps);
-    if (d->project->app)
-        for (const auto& handler : d->project->app->handlers)
+    if (self().d->project->app)
+        for (const auto& handler : self().d->project->app->handlers)
             gather(handler->steps);
     return all;
 }
 
-void ProjectStore::removePaper(const KelvasterPaperPtr& paper)
+void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
     const QUuid id = paper->id;
     const QString name = paper->name;
-    d->project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
+    self().d->project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
     qint64 count = 0;
-    for (const auto& step : allSteps()) {
+    for (const auto& step : self().allSteps()) {
         if (step->paperName != name) continue;
         step->paperName.reset();
         ++count;
     }
-    if (d->selection.currentPaperID == id)
-        setCurrentPaperID(d->project->papers.isEmpty() ? std::nullopt
-                                                      : std::optional<QUuid>(d->project->papers.first()->id));
+    if (self().d->selection.currentPaperID == id)
+        self().setCurrentPaperID(self().d->project->papers.isEmpty() ? std::nullopt
+                                                      : std::optional<QUuid>(self().d->project->papers.first()->id));
     if (count > 0)
-        setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
+        self().setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
                          (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs);
     else
-        setStatusMessage(u"Removed "_qs + name);
-    markChanged();
+        self().setStatusMessage(u"Removed "_qs + name);
+    self().markChanged();
 }
 
-bool ProjectStore::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
+bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
 {
     if (!paper) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == paper->name) return false;
-    for (const auto& other : d->project->papers) {
+    for (const auto& other : self().d->project->papers) {
         if (other->id != paper->id && other->name == trimmed) {
-            setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
+            self().setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
             return false;
         }
     }
     const QString old = paper->name;
     paper->name = trimmed;
-    for (const auto& step : allSteps())
+    for (const auto& step : self().allSteps())
         if (step->paperName == old) step->paperName = trimmed;
-    markChanged();
+    self().markChanged();
     return true;
 }
 
-std::optional<QString> ProjectStore::dataFolder() const
+std::optional<QString> StorePaperCommands::dataFolder() const
 {
-    if (!d->documentURL) return std::nullopt;
-    return QDir(*d->documentURL).filePath(u"data"_qs);
+    if (!self().d->documentURL) return std::nullopt;
+    return QDir(*self().d->documentURL).filePath(u"data"_qs);
 }
 
-std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, bool overEveryRow)
+std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& paper, bool overEveryRow)
 {
     if (!paper) return std::nullopt;
-    const auto schema = d->project->schema;
-    auto sampleRows = std::make_shared<PaperSampleRows>(schema, dataFolder());
+    const auto schema = self().d->project->schema;
+    auto sampleRows = std::make_shared<PaperSampleRows>(schema, self().dataFolder());
     PaperSource source;
     source.rows = [sampleRows](const QString& table, const QString& key, const QString& value) {
         return sampleRows->rows(table, key, value);
@@ -165,21 +165,21 @@ std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, 
     source.type = [schema](const QString& table, const QString& column) {
         return PaperSampleRows::columnType(table, column, schema.tables);
     };
-    source.currency = d->project->appSettings.currency;
-    source.assets = assetsFolder();
+    source.currency = self().d->project->appSettings.currency;
+    source.assets = self().assetsFolder();
 
-    QList<PaperSource::Row> rows = PaperSampleRows(schema, dataFolder()).rows(paper->tableName, {}, {});
+    QList<PaperSource::Row> rows = PaperSampleRows(schema, self().dataFolder()).rows(paper->tableName, {}, {});
     if (rows.isEmpty()) rows = {PaperSource::Row()};
     if (!overEveryRow) rows = rows.mid(0, 1);
     const auto pdf = PaperPainter::pdf(*paper, rows, source);
     if (!pdf) {
-        setStatusMessage(u"That sheet could not be made."_qs);
+        self().setStatusMessage(u"That sheet could not be made."_qs);
         return std::nullopt;
     }
 
     // Without a project folder the paper goes into a private folder made new for it, so nothing
     // already lying in the shared temporary folder can be written through.
-    std::optional<QString> folder = assetsFolder();
+    std::optional<QString> folder = self().assetsFolder();
     if (folder) {
         if (!QDir().mkpath(*folder)) folder.reset();
     } else {
@@ -195,15 +195,15 @@ std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, 
             written = path;
     }
     if (!written) {
-        setStatusMessage(u"That sheet could not be written."_qs);
+        self().setStatusMessage(u"That sheet could not be written."_qs);
         return std::nullopt;
     }
-    if (d->services.desktop) d->services.desktop->open(*written);
+    if (self().d->services.desktop) self().d->services.desktop->open(*written);
     if (overEveryRow && rows.size() > 1)
-        setStatusMessage(paper->name + u" — "_qs + QString::number(rows.size()) +
+        self().setStatusMessage(paper->name + u" — "_qs + QString::number(rows.size()) +
                          u" of them in one document."_qs);
     else
-        setStatusMessage(paper->name + u" — "_qs +
+        self().setStatusMessage(paper->name + u" — "_qs +
                          QString::number(PaperPainter::pageCount(*paper, rows.first(), source)) +
                          u" page(s)."_qs);
     return written;
@@ -211,7 +211,7 @@ std::optional<QString> ProjectStore::printPaper(const KelvasterPaperPtr& paper, 
 
 // --- Blocks
 
-PaperBlockPtr ProjectStore::addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper,
+PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper,
                                      const PaperBlockPtr& after)
 {
     if (!paper) return nullptr;
@@ -220,7 +220,7 @@ PaperBlockPtr ProjectStore::addBlock(PaperBlockKind kind, const KelvasterPaperPt
         kind == PaperBlockKind::sum || kind == PaperBlockKind::tax)
         block->table = paper->tableName;
     if (kind == PaperBlockKind::tableRow) {
-        for (const auto& table : d->project->schema.tables) {
+        for (const auto& table : self().d->project->schema.tables) {
             if (table.name != block->table) continue;
             for (const auto& column : table.columns.mid(0, 5)) {
                 const bool number = column.type == ColumnType::integer ||
@@ -230,24 +230,24 @@ PaperBlockPtr ProjectStore::addBlock(PaperBlockKind kind, const KelvasterPaperPt
             break;
         }
     }
-    insertBlock(block, paper, after);
-    markChanged();
+    ProjectStore::insertBlock(block, paper, after);
+    self().markChanged();
     return block;
 }
 
-void ProjectStore::insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
+void StorePaperCommands::insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
                                const PaperBlockPtr& anchor)
 {
     if (!anchor) {
         paper->blocks.append(block);
     } else if (anchor->kind == PaperBlockKind::repeatRows && block->kind != PaperBlockKind::repeatRows) {
         anchor->children.append(block);
-    } else if (!insertBlockAfter(block, anchor->id, paper->blocks)) {
+    } else if (!ProjectStore::insertBlockAfter(block, anchor->id, paper->blocks)) {
         paper->blocks.append(block);
     }
 }
 
-bool ProjectStore::insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
+bool StorePaperCommands::insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
                                     QList<PaperBlockPtr>& blocks)
 {
     for (qsizetype i = 0; i < blocks.size(); ++i) {
@@ -257,12 +257,12 @@ bool ProjectStore::insertBlockAfter(const PaperBlockPtr& block, const QUuid& anc
     }
     for (const auto& candidate : blocks)
         if (candidate->kind == PaperBlockKind::repeatRows &&
-            insertBlockAfter(block, anchor, candidate->children))
+            ProjectStore::insertBlockAfter(block, anchor, candidate->children))
             return true;
     return false;
 }
 
-bool ProjectStore::moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks)
+bool StorePaperCommands::moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks)
 {
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         if (blocks[i]->id != id) continue;
@@ -272,16 +272,16 @@ bool ProjectStore::moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr
         return true;
     }
     for (const auto& candidate : blocks)
-        if (candidate->kind == PaperBlockKind::repeatRows && moveBlock(id, offset, candidate->children))
+        if (candidate->kind == PaperBlockKind::repeatRows && ProjectStore::moveBlock(id, offset, candidate->children))
             return true;
     return false;
 }
 
-void ProjectStore::removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks)
+void StorePaperCommands::removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks)
 {
     blocks.removeIf([&](const PaperBlockPtr& b) { return b->id == id; });
     for (const auto& block : blocks)
-        if (block->kind == PaperBlockKind::repeatRows) removeBlock(id, block->children);
+        if (block->kind == PaperBlockKind::repeatRows) ProjectStore::removeBlock(id, block->children);
 }
 
 } // namespace kv

@@ -6,22 +6,22 @@
 
 namespace kv {
 
-void ProjectStore::setCapability(AppCapability::Kind kind, bool declared)
+void StoreCapabilityCommands::setCapability(AppCapability::Kind kind, bool declared)
 {
-    if (declared == d->project->hasCapability(kind)) return;
+    if (declared == self().d->project->hasCapability(kind)) return;
     if (declared)
-        d->project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
+        self().d->project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
     else
-        d->project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
-    markChanged();
+        self().d->project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
+    self().markChanged();
 }
 
-void ProjectStore::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
+void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
 {
-    for (auto& capability : d->project->capabilities) {
+    for (auto& capability : self().d->project->capabilities) {
         if (capability.kind != kind) continue;
         capability.usageDescription = sentence;
-        markChanged();
+        self().markChanged();
         return;
     }
 }
@@ -43,37 +43,37 @@ void ProjectStore::insertAtChain(const QList<ActionRulePtr>& steps, const StepOw
     markOwnerChanged(owner);
 }
 
-void ProjectStore::insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+void StoreCapabilityCommands::insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner,
                                const StepChain& chain, const ActionRulePtr& after)
 {
     for (const auto& step : steps) {
         const auto needed = neededCapability(*step);
-        if (!needed || d->project->hasCapability(*needed)) continue;
+        if (!needed || self().d->project->hasCapability(*needed)) continue;
         PermissionAsk ask;
         ask.kind = *needed;
         ask.rules = steps;
         ask.owner = owner;
         ask.chain = chain;
         ask.after = after;
-        setPermissionAsk(std::move(ask));
+        self().setPermissionAsk(std::move(ask));
         return;
     }
-    if (!steps.isEmpty()) insertAtChain(steps, owner, chain, after);
+    if (!steps.isEmpty()) self().insertAtChain(steps, owner, chain, after);
 }
 
-void ProjectStore::answerPermission(bool allowed, const QString& typedSentence)
+void StoreCapabilityCommands::answerPermission(bool allowed, const QString& typedSentence)
 {
-    if (!d->permissionAsk) return;
-    const PermissionAsk ask = *d->permissionAsk;
-    setPermissionAsk(std::nullopt);
+    if (!self().d->permissionAsk) return;
+    const PermissionAsk ask = *self().d->permissionAsk;
+    self().setPermissionAsk(std::nullopt);
     // The declaration, its sentence and the steps that waited for it are one change.
-    const ChangeBatch batch(*this);
+    const ProjectStore::ChangeBatch batch(self());
     if (allowed) {
-        setCapability(ask.kind, true);
+        self().setCapability(ask.kind, true);
         const QString sentence = typedSentence.trimmed();
-        setUsageDescription(ask.kind, sentence.isEmpty() ? defaultUsage(ask.kind) : sentence);
-        if (!ask.rules.isEmpty()) insertAtChain(ask.rules, ask.owner, ask.chain, ask.after);
-        d->log->add(ActivityLog::Kind::info,
+        self().setUsageDescription(ask.kind, sentence.isEmpty() ? defaultUsage(ask.kind) : sentence);
+        if (!ask.rules.isEmpty()) self().insertAtChain(ask.rules, ask.owner, ask.chain, ask.after);
+        self().d->log->add(ActivityLog::Kind::info,
                    title(ask.kind) + u" access declared — App ▸ Access holds the sentence."_qs);
         return;
     }
@@ -81,8 +81,8 @@ void ProjectStore::answerPermission(bool allowed, const QString& typedSentence)
     for (const auto& step : ask.rules)
         if (neededCapability(*step) != ask.kind) kept.append(step);
     const qsizetype left = ask.rules.size() - kept.size();
-    if (!kept.isEmpty()) insertAtChain(kept, ask.owner, ask.chain, ask.after);
-    d->log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
+    if (!kept.isEmpty()) self().insertAtChain(kept, ask.owner, ask.chain, ask.after);
+    self().d->log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
                                             (left == 1 ? u" step"_qs : u" steps"_qs) + u" left out."_qs);
 }
 

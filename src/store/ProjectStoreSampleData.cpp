@@ -77,14 +77,14 @@ const QStringList modelDecimals{u"X"_qs, u"Y"_qs,        u"Z"_qs,    u"W"_qs,   
 
 } // namespace
 
-QString ProjectStore::dayKeyFromToday(qint64 days) const
+QString StoreAssetCommands::dayKeyFromToday(qint64 days) const
 {
-    QDate day = d->services.clock->today().addDays(days);
-    if (!day.isValid()) day = d->services.clock->today();
+    QDate day = self().d->services.clock->today().addDays(days);
+    if (!day.isValid()) day = self().d->services.clock->today();
     return day.toString(u"yyyy-MM-dd"_qs);
 }
 
-QString ProjectStore::ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
+QString StoreAssetCommands::ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
                                    DatabaseTable& table)
 {
     const QString name = wanted.isEmpty() ? fallback : wanted;
@@ -94,29 +94,29 @@ QString ProjectStore::ensureColumn(const QString& wanted, const QString& fallbac
     return name;
 }
 
-void ProjectStore::makeAppointmentsTable(KCalendar& calendar)
+void StoreSampleDataCommands::makeAppointmentsTable(KCalendar& calendar)
 {
     DatabaseTable table;
-    table.name = freeTableName(d->project->schema, u"Appointments"_qs);
+    table.name = freeTableName(self().d->project->schema, u"Appointments"_qs);
     table.columns = {makeColumn(u"Date"_qs, ColumnType::date), makeColumn(u"Time"_qs, ColumnType::time),
                      makeColumn(u"Subject"_qs, ColumnType::text), makeColumn(u"Where"_qs, ColumnType::text)};
-    table.sampleRows = {{dayKeyFromToday(0), u"09:30:00"_qs, u"Standup"_qs, u"Room 2"_qs},
-                        {dayKeyFromToday(1), u"14:00:00"_qs, u"Customer call"_qs, u"Teams"_qs},
-                        {dayKeyFromToday(3), QString(), u"Deadline"_qs, QString()}};
-    d->project->schema.tables.append(table);
+    table.sampleRows = {{self().dayKeyFromToday(0), u"09:30:00"_qs, u"Standup"_qs, u"Room 2"_qs},
+                        {self().dayKeyFromToday(1), u"14:00:00"_qs, u"Customer call"_qs, u"Teams"_qs},
+                        {self().dayKeyFromToday(3), QString(), u"Deadline"_qs, QString()}};
+    self().d->project->schema.tables.append(table);
     calendar.boundTable = table.name;
     calendar.dateColumn = u"Date"_qs;
     calendar.timeColumn = u"Time"_qs;
     calendar.titleColumn = u"Subject"_qs;
     calendar.subtitleColumn = u"Where"_qs;
-    markChanged();
-    d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
+    self().markChanged();
+    self().d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
 }
 
-void ProjectStore::makePlacesTable(KMap& map)
+void StoreSampleDataCommands::makePlacesTable(KMap& map)
 {
     DatabaseTable table;
-    table.name = freeTableName(d->project->schema, u"Places"_qs);
+    table.name = freeTableName(self().d->project->schema, u"Places"_qs);
     table.columns = {makeColumn(u"Name"_qs, ColumnType::text), makeColumn(u"Address"_qs, ColumnType::text),
                      makeColumn(u"Latitude"_qs, ColumnType::decimal, coordinateScale),
                      makeColumn(u"Longitude"_qs, ColumnType::decimal, coordinateScale),
@@ -125,79 +125,79 @@ void ProjectStore::makePlacesTable(KMap& map)
         {u"Marienplatz"_qs, u"Marienplatz 1, 80331 München"_qs, u"48.13743"_qs, u"11.57549"_qs, u"0A84FF"_qs},
         {u"Olympiapark"_qs, u"Spiridon-Louis-Ring 21, 80809 München"_qs, u"48.17550"_qs, u"11.55180"_qs,
          u"34C759"_qs}};
-    d->project->schema.tables.append(table);
+    self().d->project->schema.tables.append(table);
     map.boundTable = table.name;
     map.titleColumn = u"Name"_qs;
     map.colorColumn = u"Color"_qs;
-    markChanged();
-    d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
+    self().markChanged();
+    self().d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
 }
 
-void ProjectStore::addCalendarColumns(const QString& tableName, KCalendar& calendar)
+void StoreSampleDataCommands::addCalendarColumns(const QString& tableName, KCalendar& calendar)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
-    const QString date = ensureColumn(calendar.dateColumn, u"Date"_qs, ColumnType::date, *table);
-    const QString time = ensureColumn(calendar.timeColumn, u"Time"_qs, ColumnType::time, *table);
-    const QString title = ensureColumn(calendar.titleColumn, u"Subject"_qs, ColumnType::text, *table);
-    const QString subtitle = ensureColumn(calendar.subtitleColumn, u"Where"_qs, ColumnType::text, *table);
+    const QString date = ProjectStore::ensureColumn(calendar.dateColumn, u"Date"_qs, ColumnType::date, *table);
+    const QString time = ProjectStore::ensureColumn(calendar.timeColumn, u"Time"_qs, ColumnType::time, *table);
+    const QString title = ProjectStore::ensureColumn(calendar.titleColumn, u"Subject"_qs, ColumnType::text, *table);
+    const QString subtitle = ProjectStore::ensureColumn(calendar.subtitleColumn, u"Where"_qs, ColumnType::text, *table);
     fitRows(*table);
     calendar.dateColumn = date;
     calendar.timeColumn = time;
     calendar.titleColumn = title;
     calendar.subtitleColumn = subtitle;
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::addShapeColumns(const QString& tableName)
+void StoreSampleDataCommands::addShapeColumns(const QString& tableName)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
         {u"Kind"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Fill"_qs, u"Stroke"_qs,
          u"Width"_qs, u"Radius"_qs, u"Text"_qs},
         typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs, u"Radius"_qs}));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::addPartColumns(const QString& tableName)
+void StoreSampleDataCommands::addPartColumns(const QString& tableName)
 {
-    ensureModelColumns(tableName);
+    self().ensureModelColumns(tableName);
 }
 
-void ProjectStore::ensureModelColumns(const QString& tableName)
+void StoreSampleDataCommands::ensureModelColumns(const QString& tableName)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, modelColumns, typed(modelDecimals));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::addPlaceColumns(const QString& tableName)
+void StoreSampleDataCommands::addPlaceColumns(const QString& tableName)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, {u"Address"_qs, u"Latitude"_qs, u"Longitude"_qs, u"Color"_qs},
                       typed({}, {}, {u"Latitude"_qs, u"Longitude"_qs}));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::addCaptureColumns(const QString& tableName)
+void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
         {u"Kind"_qs, u"Value"_qs, u"Confidence"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"Time"_qs,
          u"Image"_qs, u"Count"_qs},
         typed({u"Confidence"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"Count"_qs}, {u"Image"_qs}));
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
+void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
 {
-    DatabaseTable* table = d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, CanvasTemplates::columns(which),
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
@@ -205,32 +205,32 @@ void ProjectStore::fillFromTemplate(CanvasTemplate which, const QString& tableNa
     table->sampleRows.append(CanvasTemplates::sampleRows(table->columnNames(), which));
     if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
     const QString name = table->name;
-    markChanged();
-    d->log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
+    self().markChanged();
+    self().d->log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
 }
 
-void ProjectStore::declareCapability(AppCapability::Kind kind)
+void StoreSampleDataCommands::declareCapability(AppCapability::Kind kind)
 {
-    if (d->project->hasCapability(kind)) return;
+    if (self().d->project->hasCapability(kind)) return;
     AppCapability capability;
     capability.id = QUuid::createUuid();
     capability.kind = kind;
     capability.usageDescription.clear();
-    d->project->capabilities.append(capability);
-    markChanged();
-    d->log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
+    self().d->project->capabilities.append(capability);
+    self().markChanged();
+    self().d->log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
 }
 
-void ProjectStore::bindTable(KListBox& list, const std::optional<QString>& tableName)
+void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QString>& tableName)
 {
     list.boundTable = tableName && !tableName->isEmpty() ? tableName : std::nullopt;
-    if (auto table = d->project->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
+    if (auto table = self().d->project->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
         list.columnHeadings = table->columnNames();
         for (auto& row : list.rows)
             while (row.size() < list.columnHeadings.size())
                 row.append(QString());
     }
-    markChanged(list);
+    self().markChanged(list);
 }
 
 } // namespace kv

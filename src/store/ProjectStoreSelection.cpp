@@ -4,50 +4,50 @@
 
 namespace kv {
 
-void ProjectStore::select(const KelvasterObjectPtr& object)
+void StoreSelectionCommands::select(const KelvasterObjectPtr& object)
 {
     const auto clear = [this] {
-        setSelectedObjectID(std::nullopt);
-        setSelectionIDs({});
+        self().setSelectedObjectID(std::nullopt);
+        self().setSelectionIDs({});
     };
     if (!object) return clear();
     KelvasterObjectPtr chosen = object;
     // A form is never selected itself: its screen stands for it.
     if (object->kind() == ObjectKind::scrollForm) {
         chosen = nullptr;
-        for (const auto& screen : d->project->screens)
+        for (const auto& screen : self().d->project->screens)
             if (screen->scrollForm == object) {
                 chosen = screen;
                 break;
             }
         if (!chosen) return clear();
     }
-    setSelectedObjectID(chosen->id);
-    setSelectionIDs({chosen->id});
-    if (d->selection.selectedTrigger && !chosen->offeredTriggers().contains(*d->selection.selectedTrigger))
-        setSelectedTrigger(std::nullopt);
+    self().setSelectedObjectID(chosen->id);
+    self().setSelectionIDs({chosen->id});
+    if (self().d->selection.selectedTrigger && !chosen->offeredTriggers().contains(*self().d->selection.selectedTrigger))
+        self().setSelectedTrigger(std::nullopt);
 }
 
-bool ProjectStore::isSelected(const KelvasterObject& object) const
+bool StoreSelectionCommands::isSelected(const KelvasterObject& object) const
 {
-    return d->selection.selectionIDs.contains(object.id) || d->selection.selectedObjectID == object.id;
+    return self().d->selection.selectionIDs.contains(object.id) || self().d->selection.selectedObjectID == object.id;
 }
 
-void ProjectStore::toggleSelection(const KelvasterObjectPtr& object)
+void StoreSelectionCommands::toggleSelection(const KelvasterObjectPtr& object)
 {
     if (!object) return;
-    if (d->selection.selectionIDs.contains(object->id) && d->selection.selectionIDs.size() > 1) {
-        auto ids = d->selection.selectionIDs;
+    if (self().d->selection.selectionIDs.contains(object->id) && self().d->selection.selectionIDs.size() > 1) {
+        auto ids = self().d->selection.selectionIDs;
         ids.remove(object->id);
-        const bool wasPrimary = d->selection.selectedObjectID == object->id;
-        setSelectionIDs(ids);
-        if (wasPrimary) setSelectedObjectID(*ids.begin());
+        const bool wasPrimary = self().d->selection.selectedObjectID == object->id;
+        self().setSelectionIDs(ids);
+        if (wasPrimary) self().setSelectedObjectID(*ids.begin());
         return;
     }
-    auto ids = d->selection.selectionIDs;
+    auto ids = self().d->selection.selectionIDs;
     ids.insert(object->id);
-    setSelectionIDs(ids);
-    setSelectedObjectID(object->id);
+    self().setSelectionIDs(ids);
+    self().setSelectedObjectID(object->id);
 }
 
 void ProjectStore::makeCurrent(const KScreen& screen)
@@ -56,54 +56,54 @@ void ProjectStore::makeCurrent(const KScreen& screen)
     if (d->selection.selectedObjectID && !screen.object(*d->selection.selectedObjectID)) setSelectedObjectID(screen.id);
 }
 
-void ProjectStore::showScreen(const KScreenPtr& screen)
+void StoreSelectionCommands::showScreen(const KScreenPtr& screen)
 {
-    if (screen) makeCurrent(*screen);
+    if (screen) self().makeCurrent(*screen);
 }
 
-void ProjectStore::selectObjectByID(const KelvasterObjectPtr& object, const KScreenPtr& screen)
+void StoreSelectionCommands::selectObjectByID(const KelvasterObjectPtr& object, const KScreenPtr& screen)
 {
-    if (screen) makeCurrent(*screen);
-    select(object);
-    setIsFinding(false);
+    if (screen) self().makeCurrent(*screen);
+    self().select(object);
+    self().setIsFinding(false);
 }
 
-void ProjectStore::followJump(const QString& screenName, const std::optional<QString>& objectName)
+void StoreSelectionCommands::followJump(const QString& screenName, const std::optional<QString>& objectName)
 {
     KScreenPtr screen;
-    for (const auto& s : d->project->screens)
+    for (const auto& s : self().d->project->screens)
         if (s->name == screenName) {
             screen = s;
             break;
         }
     if (!screen) return;
-    makeCurrent(*screen);
+    self().makeCurrent(*screen);
     if (!objectName) return;
-    if (auto object = screen->object(*objectName)) select(object);
+    if (auto object = screen->object(*objectName)) self().select(object);
 }
 
-KelvasterObjectPtr ProjectStore::selectedObject() const
+KelvasterObjectPtr StoreSelectionCommands::selectedObject() const
 {
-    if (!d->selection.selectedObjectID) return nullptr;
-    return d->project->object(*d->selection.selectedObjectID);
+    if (!self().d->selection.selectedObjectID) return nullptr;
+    return self().d->project->object(*self().d->selection.selectedObjectID);
 }
 
-QList<KelvasterObjectPtr> ProjectStore::selectedObjects() const
+QList<KelvasterObjectPtr> StoreSelectionCommands::selectedObjects() const
 {
-    auto screen = currentScreen();
+    auto screen = self().currentScreen();
     if (!screen) return {};
     QList<KelvasterObjectPtr> fields;
     for (const auto& field : screen->scrollForm->fields)
-        if (d->selection.selectionIDs.contains(field->id)) fields.append(field);
+        if (self().d->selection.selectionIDs.contains(field->id)) fields.append(field);
     if (!fields.isEmpty()) return fields;
-    if (auto single = selectedObject()) return {single};
+    if (auto single = self().selectedObject()) return {single};
     return {};
 }
 
-KScreenPtr ProjectStore::selectedObjectScreen() const
+KScreenPtr StoreSelectionCommands::selectedObjectScreen() const
 {
-    if (!d->selection.selectedObjectID) return nullptr;
-    return d->project->screenContaining(*d->selection.selectedObjectID);
+    if (!self().d->selection.selectedObjectID) return nullptr;
+    return self().d->project->screenContaining(*self().d->selection.selectedObjectID);
 }
 
 } // namespace kv

@@ -113,7 +113,7 @@ void addTabStarter(KelvasterProject& project)
 
 } // namespace
 
-QString ProjectStore::starterBundleIdentifier(const QString& name)
+QString StoreStarterCommands::starterBundleIdentifier(const QString& name)
 {
     QString identifier;
     for (const QChar c : name.toLower())
@@ -121,9 +121,9 @@ QString ProjectStore::starterBundleIdentifier(const QString& name)
     return u"com.example."_qs + identifier;
 }
 
-KelvasterProjectPtr ProjectStore::starterProject(Starter starter, const QString& name)
+KelvasterProjectPtr StoreStarterCommands::starterProject(Starter starter, const QString& name)
 {
-    auto project = KelvasterProject::make(name, starterBundleIdentifier(name));
+    auto project = KelvasterProject::make(name, ProjectStore::starterBundleIdentifier(name));
     project->app->isVisible = false;
     switch (starter) {
     case Starter::empty: {
@@ -154,10 +154,10 @@ KelvasterProjectPtr ProjectStore::starterProject(Starter starter, const QString&
     return project;
 }
 
-void ProjectStore::newProject(Starter starter, const QString& name, bool asks)
+void StoreStarterCommands::newProject(Starter starter, const QString& name, bool asks)
 {
-    if (asks && !confirmDiscardingChanges(u"Starting a new project"_qs)) return;
-    adopt(starterProject(starter, name), std::nullopt,
+    if (asks && !self().confirmDiscardingChanges(u"Starting a new project"_qs)) return;
+    self().adopt(ProjectStore::starterProject(starter, name), std::nullopt,
           u"New project: "_qs + name + u" — "_qs + rawText(starter));
 }
 
@@ -173,41 +173,41 @@ void ProjectStore::takeIn(KelvasterProjectPtr project, const std::optional<QStri
     d->services.preview->setProjectURL(folder);
 }
 
-void ProjectStore::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
+void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
                          const QString& entry)
 {
-    takeIn(std::move(project), folder);
-    setHasUnsavedChanges(false);
-    d->log->add(ActivityLog::Kind::success, entry);
-    markChanged();
+    self().takeIn(std::move(project), folder);
+    self().setHasUnsavedChanges(false);
+    self().d->log->add(ActivityLog::Kind::success, entry);
+    self().markChanged();
 }
 
 // --- Designs and built-in examples
 
-QString ProjectStore::samplesFolder() const
+QString StoreStarterCommands::samplesFolder() const
 {
-    return d->services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : d->services.samplesFolder;
+    return self().d->services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : self().d->services.samplesFolder;
 }
 
-void ProjectStore::useDesign(KelvasterProjectPtr project)
+void StoreStarterCommands::useDesign(KelvasterProjectPtr project)
 {
-    if (!project || !confirmDiscardingChanges(u"Using a new design"_qs)) return;
+    if (!project || !self().confirmDiscardingChanges(u"Using a new design"_qs)) return;
     const QString entry = u"Started "_qs + project->name + u" from a design"_qs;
-    adopt(std::move(project), std::nullopt, entry);
+    self().adopt(std::move(project), std::nullopt, entry);
 }
 
-void ProjectStore::openExample()
+void StoreStarterCommands::openExample()
 {
-    if (!confirmDiscardingChanges(u"Opening the example"_qs)) return;
-    const QString folder = QDir(samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
-    adopt(SamplesOnDisk().openSaved(folder).project, folder, u"Opened the example project"_qs);
+    if (!self().confirmDiscardingChanges(u"Opening the example"_qs)) return;
+    const QString folder = QDir(self().samplesFolder()).filePath(u"Contacts.kelvaster"_qs);
+    self().adopt(SamplesOnDisk().openSaved(folder).project, folder, u"Opened the example project"_qs);
 }
 
-void ProjectStore::openAddressBook(bool asks)
+void StoreStarterCommands::openAddressBook(bool asks)
 {
-    if (asks && !confirmDiscardingChanges(u"Opening the Address Book"_qs)) return;
-    const QString folder = QDir(samplesFolder()).filePath(u"AddressBook.kelvaster"_qs);
-    openBuiltProject(AddressBookExample::openSaved(folder).project, folder, u"Address Book"_qs);
+    if (asks && !self().confirmDiscardingChanges(u"Opening the Address Book"_qs)) return;
+    const QString folder = QDir(self().samplesFolder()).filePath(u"AddressBook.kelvaster"_qs);
+    self().openBuiltProject(AddressBookExample::openSaved(folder).project, folder, u"Address Book"_qs);
 }
 
 } // namespace kv

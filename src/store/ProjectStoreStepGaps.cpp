@@ -6,24 +6,24 @@
 
 namespace kv {
 
-ActionRulePtr ProjectStore::ownedStep(const StepOwner& owner, const QUuid& stepID) const
+ActionRulePtr StoreStepCommands::ownedStep(const StepOwner& owner, const QUuid& stepID) const
 {
-    return findStep(ownerSteps(owner), stepID);
+    return findStep(self().ownerSteps(owner), stepID);
 }
 
-bool ProjectStore::editStep(const StepOwner& owner, const QUuid& stepID,
+bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
                             const std::function<void(ActionRule&)>& edit)
 {
-    const ActionRulePtr step = ownedStep(owner, stepID);
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     edit(*step);
     // A handler's steps live on its object's screen: only that screen needs writing afresh.
     if (!owner.isModule())
-        if (const KelvasterObjectPtr object = project()->object(owner.id)) {
-            markChanged(*object);
+        if (const KelvasterObjectPtr object = self().project()->object(owner.id)) {
+            self().markChanged(*object);
             return true;
         }
-    markChanged();
+    self().markChanged();
     return true;
 }
 

@@ -32,13 +32,13 @@ size_t qHash(const ProjectStore::StepChain& chain, size_t seed)
     return qHashMulti(seed, 1, *chain.parent, chain.isThen);
 }
 
-void ProjectStore::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
+void StoreStepCommands::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
 {
     if (owner.isModule()) {
-        if (auto module = d->project->module(owner.id)) module->steps = steps;
+        if (auto module = self().d->project->module(owner.id)) module->steps = steps;
         return;
     }
-    auto object = d->project->object(owner.id);
+    auto object = self().d->project->object(owner.id);
     if (!object) return;
     auto handler = object->handler(owner.trigger);
     if (!handler) {
@@ -48,100 +48,100 @@ void ProjectStore::setOwnerSteps(const StepOwner& owner, const QList<ActionRuleP
     handler->steps = steps;
 }
 
-std::optional<ProjectStore::StepChain> ProjectStore::findChain(const QList<ActionRulePtr>& steps,
+std::optional<ProjectStore::StepChain> StoreStepCommands::findChain(const QList<ActionRulePtr>& steps,
                                                                const StepChain& chain, const QUuid& stepID)
 {
     // A whole level is looked at before any nested list.
     if (contains(steps, stepID)) return chain;
     for (const auto& parent : steps) {
         if (!holdsSteps(parent->verb)) continue;
-        if (auto found = findChain(parent->thenSteps, StepChain::inside(parent->id, true), stepID))
+        if (auto found = ProjectStore::findChain(parent->thenSteps, StepChain::inside(parent->id, true), stepID))
             return found;
-        if (auto found = findChain(parent->elseSteps, StepChain::inside(parent->id, false), stepID))
+        if (auto found = ProjectStore::findChain(parent->elseSteps, StepChain::inside(parent->id, false), stepID))
             return found;
     }
     return std::nullopt;
 }
 
-ProjectStore::StepChain ProjectStore::chainOf(const StepOwner& owner, const QUuid& stepID) const
+ProjectStore::StepChain StoreStepCommands::chainOf(const StepOwner& owner, const QUuid& stepID) const
 {
-    return findChain(ownerSteps(owner), StepChain::top(), stepID).value_or(StepChain::top());
+    return ProjectStore::findChain(self().ownerSteps(owner), StepChain::top(), stepID).value_or(StepChain::top());
 }
 
-QList<ActionRulePtr> ProjectStore::chainSteps(const StepOwner& owner, const StepChain& chain) const
+QList<ActionRulePtr> StoreStepCommands::chainSteps(const StepOwner& owner, const StepChain& chain) const
 {
-    const auto own = ownerSteps(owner);
+    const auto own = self().ownerSteps(owner);
     if (!chain.parent) return own;
     const auto parent = findStep(own, *chain.parent);
     if (!parent) return {};
     return chain.isThen ? parent->thenSteps : parent->elseSteps;
 }
 
-void ProjectStore::setChainSteps(const StepOwner& owner, const StepChain& chain,
+void StoreStepCommands::setChainSteps(const StepOwner& owner, const StepChain& chain,
                                  const QList<ActionRulePtr>& steps)
 {
     if (!chain.parent) {
-        setOwnerSteps(owner, steps);
+        self().setOwnerSteps(owner, steps);
         return;
     }
-    const auto parent = findStep(ownerSteps(owner), *chain.parent);
+    const auto parent = findStep(self().ownerSteps(owner), *chain.parent);
     if (!parent) return;
     (chain.isThen ? parent->thenSteps : parent->elseSteps) = steps;
 }
 
-void ProjectStore::deleteStep(const ActionRulePtr& step, const StepOwner& owner)
+void StoreStepCommands::deleteStep(const ActionRulePtr& step, const StepOwner& owner)
 {
     if (!step) return;
-    const auto chain = chainOf(owner, step->id);
+    const auto chain = self().chainOf(owner, step->id);
     if (chain.parent) {
-        setChainSteps(owner, chain, without(chainSteps(owner, chain), step->id));
-        markOwnerChanged(owner);
+        self().setChainSteps(owner, chain, without(self().chainSteps(owner, chain), step->id));
+        self().markOwnerChanged(owner);
         return;
     }
-    const auto remaining = without(ownerSteps(owner), step->id);
+    const auto remaining = without(self().ownerSteps(owner), step->id);
     if (remaining.isEmpty() && !owner.isModule()) {
         // A handler is not kept with nothing to do.
-        if (auto object = d->project->object(owner.id)) object->removeHandler(owner.trigger);
+        if (auto object = self().d->project->object(owner.id)) object->removeHandler(owner.trigger);
     } else {
-        setOwnerSteps(owner, remaining);
+        self().setOwnerSteps(owner, remaining);
     }
-    markOwnerChanged(owner);
+    self().markOwnerChanged(owner);
 }
 
-void ProjectStore::moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner)
+void StoreStepCommands::moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner)
 {
     if (!step || !anchor) return;
-    const auto source = chainOf(owner, step->id);
-    const auto target = chainOf(owner, anchor->id);
+    const auto source = self().chainOf(owner, step->id);
+    const auto target = self().chainOf(owner, anchor->id);
     if (step->id == anchor->id) return;
     // A move that could not put the step back anywhere is refused before anything changes: the step
     // must lie where its chain says, the anchor likewise, and the anchor must not lie inside the step.
-    if (!contains(chainSteps(owner, source), step->id)) return;
-    if (!contains(chainSteps(owner, target), anchor->id)) return;
+    if (!contains(self().chainSteps(owner, source), step->id)) return;
+    if (!contains(self().chainSteps(owner, target), anchor->id)) return;
     if (liesWithin(*step, anchor->id)) return;
 
-    setChainSteps(owner, source, without(chainSteps(owner, source), step->id));
-    auto list = chainSteps(owner, target);
+    self().setChainSteps(owner, source, without(self().chainSteps(owner, source), step->id));
+    auto list = self().chainSteps(owner, target);
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == anchor->id; });
     list.insert(std::distance(list.begin(), at) + 1, step);
-    setChainSteps(owner, target, list);
-    markOwnerChanged(owner);
+    self().setChainSteps(owner, target, list);
+    self().markOwnerChanged(owner);
 }
 
-void ProjectStore::moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target)
+void StoreStepCommands::moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target)
 {
     if (!step) return;
-    const auto source = chainOf(owner, step->id);
-    if (!contains(chainSteps(owner, source), step->id)) return;
+    const auto source = self().chainOf(owner, step->id);
+    if (!contains(self().chainSteps(owner, source), step->id)) return;
     // The target list must exist and must not lie inside the moved step, or the step would be lost.
-    if (target.parent && (liesWithin(*step, *target.parent) || !findStep(ownerSteps(owner), *target.parent)))
+    if (target.parent && (liesWithin(*step, *target.parent) || !findStep(self().ownerSteps(owner), *target.parent)))
         return;
-    setChainSteps(owner, source, without(chainSteps(owner, source), step->id));
-    auto list = chainSteps(owner, target);
+    self().setChainSteps(owner, source, without(self().chainSteps(owner, source), step->id));
+    auto list = self().chainSteps(owner, target);
     list.prepend(step);
-    setChainSteps(owner, target, list);
-    markOwnerChanged(owner);
+    self().setChainSteps(owner, target, list);
+    self().markOwnerChanged(owner);
 }
 
 } // namespace kv

@@ -31,10 +31,10 @@ DatabaseColumn textColumn(const QString& name)
 
 } // namespace
 
-QString ProjectStore::uniqueTableName(const QString& base) const
+QString StoreTableCommands::uniqueTableName(const QString& base) const
 {
     const auto taken = [&](const QString& name) {
-        const auto& tables = d->project->schema.tables;
+        const auto& tables = self().d->project->schema.tables;
         return std::any_of(tables.begin(), tables.end(),
                            [&](const DatabaseTable& t) { return t.name == name; });
     };
@@ -43,55 +43,55 @@ QString ProjectStore::uniqueTableName(const QString& base) const
         if (const QString name = u"%1 %2"_qs.arg(base).arg(n); !taken(name)) return name;
 }
 
-DatabaseTable ProjectStore::addTable()
+DatabaseTable StoreTableCommands::addTable()
 {
     DatabaseTable table;
-    table.name = d->project->schema.newTableName();
+    table.name = self().d->project->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
-    d->project->schema.tables.append(table);
-    markChanged();
+    self().d->project->schema.tables.append(table);
+    self().markChanged();
     return table;
 }
 
-void ProjectStore::deleteTable(const DatabaseTable& table)
+void StoreTableCommands::deleteTable(const DatabaseTable& table)
 {
-    d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
-    ProjectReferences::forgetTable(*d->project, table.name);
-    markChanged();
+    self().d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
+    ProjectReferences::forgetTable(*self().d->project, table.name);
+    self().markChanged();
 }
 
-bool ProjectStore::renameTable(const QString& oldName, const QString& newName)
+bool StoreTableCommands::renameTable(const QString& oldName, const QString& newName)
 {
     const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
-    if (d->project->schema.tableNamed(name)) {
-        setStatusMessage(u"There is already a table called "_qs + name + u'.');
+    if (self().d->project->schema.tableNamed(name)) {
+        self().setStatusMessage(u"There is already a table called "_qs + name + u'.');
         return false;
     }
-    DatabaseTable* table = d->project->schema.tableNamed(oldName);
+    DatabaseTable* table = self().d->project->schema.tableNamed(oldName);
     if (!table) return false;
     table->name = name;
-    ProjectReferences::renameTable(*d->project, oldName, name);
-    markChanged();
+    ProjectReferences::renameTable(*self().d->project, oldName, name);
+    self().markChanged();
     return true;
 }
 
-void ProjectStore::updateTable(const DatabaseTable& table)
+void StoreTableCommands::updateTable(const DatabaseTable& table)
 {
-    for (auto& t : d->project->schema.tables)
+    for (auto& t : self().d->project->schema.tables)
         if (t.id == table.id) {
             t = table;
-            markChanged();
+            self().markChanged();
             return;
         }
 }
 
-KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
+KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
 {
     const auto made = ScreenFactory::make(table);
     // Names are made free against the project and against the new screens named before them.
     QSet<QString> taken;
-    for (const auto& s : d->project->screens)
+    for (const auto& s : self().d->project->screens)
         for (const auto& o : s->allObjects())
             taken.insert(o->name.normalized(QString::NormalizationForm_C));
     const auto freeName = [&](const QString& wanted) {
@@ -104,91 +104,91 @@ KScreenPtr ProjectStore::buildScreens(const DatabaseTable& table)
     for (const auto& screen : made.screens)
         for (const auto& object : screen->allObjects())
             object->name = freeName(object->name);
-    d->project->screens.append(made.screens);
-    setCurrentScreenID(made.list->id);
-    if (d->selection.selectedObjectID && !made.list->object(*d->selection.selectedObjectID)) setSelectedObjectID(made.list->id);
-    d->log->add(ActivityLog::Kind::success,
+    self().d->project->screens.append(made.screens);
+    self().setCurrentScreenID(made.list->id);
+    if (self().d->selection.selectedObjectID && !made.list->object(*self().d->selection.selectedObjectID)) self().setSelectedObjectID(made.list->id);
+    self().d->log->add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
-    markChanged();
+    self().markChanged();
     return made.list;
 }
 
-void ProjectStore::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
+void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
 {
     if (table.source.kind == TableSource::Kind::local) {
-        setStatusMessage(table.name + u" is a local table — type its rows here."_qs);
+        self().setStatusMessage(table.name + u" is a local table — type its rows here."_qs);
         if (completion) completion(false);
         return;
     }
-    auto loading = d->loadingTableIDs;
+    auto loading = self().d->loadingTableIDs;
     loading.insert(table.id);
-    setLoadingTableIDs(loading);
-    QPointer<ProjectStore> self(this);
-    loadTableRows(table, d->documentURL, 0, reloadLimit,
-                  [self, table, completion = std::move(completion)](TableRowsAnswer answer) {
+    self().setLoadingTableIDs(loading);
+    QPointer<ProjectStore> alive(&self());
+    loadTableRows(table, self().d->documentURL, 0, reloadLimit,
+                  [alive, table, completion = std::move(completion)](TableRowsAnswer answer) {
                       // A window closed meanwhile drops the answer.
-                      if (self) self->finishTableReload(answer, table, completion);
+                      if (alive) alive->finishTableReload(answer, table, completion);
                   });
 }
 
-void ProjectStore::finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
+void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
                                      const DatabaseTable& started, std::function<void(bool)> completion)
 {
     const auto done = [&](bool ok) {
         if (completion) completion(ok);
     };
-    auto loading = d->loadingTableIDs;
+    auto loading = self().d->loadingTableIDs;
     loading.remove(started.id);
-    setLoadingTableIDs(loading);
+    self().setLoadingTableIDs(loading);
     if (!answer) {
-        setStatusMessage(started.name + u": "_qs + answer.error().description());
+        self().setStatusMessage(started.name + u": "_qs + answer.error().description());
         return done(false);
     }
     // The rows go into the table as it is now: a name, columns or source changed while they were
     // loading stay as they were changed.
-    auto current = std::find_if(d->project->schema.tables.begin(), d->project->schema.tables.end(),
+    auto current = std::find_if(self().d->project->schema.tables.begin(), self().d->project->schema.tables.end(),
                                 [&](const DatabaseTable& t) { return t.id == started.id; });
-    if (current == d->project->schema.tables.end()) return done(false);
+    if (current == self().d->project->schema.tables.end()) return done(false);
     DatabaseTable table = *current;
     table.sampleRows = answer->rows.mid(0, reloadLimit);
     table.source.knownRowCount = answer->total;
-    table.source.lastLoaded = dateText(d->services.clock->now());
+    table.source.lastLoaded = dateText(self().d->services.clock->now());
     {
         // The rows and the lists bound to them are one change.
-        const ChangeBatch batch(*this);
-        updateTable(table);
-        for (const auto& screen : d->project->screens)
+        const ProjectStore::ChangeBatch batch(self());
+        self().updateTable(table);
+        for (const auto& screen : self().d->project->screens)
             for (const auto& field : screen->scrollForm->fields)
                 if (field->kind() == ObjectKind::listBox) {
                     auto& list = static_cast<KListBox&>(*field);
-                    if (list.boundTable == table.name) bindTable(list, table.name);
+                    if (list.boundTable == table.name) self().bindTable(list, table.name);
                 }
     }
     const qint64 kept = table.sampleRows.size();
     const qint64 total = answer->total;
     const QString count =
         kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
-    setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name);
+    self().setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name);
     done(true);
 }
 
-void ProjectStore::importDataFile(const DatabaseTable& table)
+void StoreTableCommands::importDataFile(const DatabaseTable& table)
 {
-    if (!d->documentURL) {
-        setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
+    if (!self().d->documentURL) {
+        self().setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
         return;
     }
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
     request.prompt = u"Import"_qs;
     request.extensions = {u"csv"_qs, u"json"_qs, u"txt"_qs};
-    const auto picked = choose(request);
+    const auto picked = self().choose(request);
     if (!picked) return;
-    const QString dataFolder = QDir(*d->documentURL).filePath(u"data"_qs);
+    const QString dataFolder = QDir(*self().d->documentURL).filePath(u"data"_qs);
     // A data file another table reads stays; this table's own older file is replaced.
     const auto usedElsewhere = [&](const QString& existing) {
         const QString name = QFileInfo(existing).fileName();
-        return std::any_of(d->project->schema.tables.begin(), d->project->schema.tables.end(),
+        return std::any_of(self().d->project->schema.tables.begin(), self().d->project->schema.tables.end(),
                            [&](const DatabaseTable& t) {
                                return t.id != table.id && t.source.kind == TableSource::Kind::file &&
                                       t.source.fileName == name;
@@ -196,16 +196,16 @@ void ProjectStore::importDataFile(const DatabaseTable& table)
     };
     auto stored = ImportedFile::copyInto(*picked, dataFolder, usedElsewhere);
     if (!stored) {
-        setStatusMessage(u"Could not import: "_qs + stored.error());
+        self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
     DatabaseTable changed = table;
-    for (const auto& t : d->project->schema.tables)
+    for (const auto& t : self().d->project->schema.tables)
         if (t.id == table.id) changed = t;
     changed.source.kind = TableSource::Kind::file;
     changed.source.fileName = *stored;
-    updateTable(changed);
-    reloadTableRows(changed);
+    self().updateTable(changed);
+    self().reloadTableRows(changed);
 }
 
 } // namespace kv

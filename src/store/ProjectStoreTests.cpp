@@ -27,90 +27,90 @@ public:
 
 } // namespace
 
-QCoro::Task<std::expected<AppTest, QString>> ProjectStore::addTest(QString sentence, bool spoken)
+QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString sentence, bool spoken)
 {
     const std::shared_ptr<TestSentenceReader> reader =
-        d->services.testReader ? d->services.testReader : std::make_shared<SpokenTestReader>();
-    QPointer<ProjectStore> self(this);
-    const auto project = d->project;
+        self().d->services.testReader ? self().d->services.testReader : std::make_shared<SpokenTestReader>();
+    QPointer<ProjectStore> alive(&self());
+    const auto project = self().d->project;
     auto read = co_await reader->read(sentence, project);
     if (!read) co_return std::unexpected(read.error());
-    if (!self) co_return std::unexpected(u"The window closed before the test was added."_qs);
+    if (!alive) co_return std::unexpected(u"The window closed before the test was added."_qs);
     AppTest test;
     test.id = QUuid::createUuid();
     test.sentence = sentence;
-    test.date = d->services.clock->now();
+    test.date = self().d->services.clock->now();
     test.spoken = spoken;
     test.steps = read->steps;
     test.unclear = read->unclear;
     project->tests.append(test);
-    markChanged();
-    postTask(this, [self, test] {
-        if (!self) return;
-        QCoro::Task<TestResult> run = self->runTest(test);
+    self().markChanged();
+    postTask(&self(), [alive, test] {
+        if (!alive) return;
+        QCoro::Task<TestResult> run = alive->runTest(test);
         Q_UNUSED(run);
     });
     co_return test;
 }
 
-void ProjectStore::removeTest(const QUuid& id)
+void StoreTestCommands::removeTest(const QUuid& id)
 {
-    d->project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
-    auto results = d->testResults;
-    if (results.remove(id)) setTestResults(results);
-    markChanged();
+    self().d->project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
+    auto results = self().d->testResults;
+    if (results.remove(id)) self().setTestResults(results);
+    self().markChanged();
 }
 
-QCoro::Task<TestResult> ProjectStore::runTest(AppTest test)
+QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
 {
-    QPointer<ProjectStore> self(this);
-    const auto project = d->project;
-    const auto folder = d->documentURL;
+    QPointer<ProjectStore> alive(&self());
+    const auto project = self().d->project;
+    const auto folder = self().d->documentURL;
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
-    if (self) {
-        auto results = d->testResults;
+    if (alive) {
+        auto results = self().d->testResults;
         results.insert(test.id, result);
-        setTestResults(results);
+        self().setTestResults(results);
     }
     co_return result;
 }
 
-QCoro::Task<QList<AppTest>> ProjectStore::runAllTests()
+QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
 {
-    QPointer<ProjectStore> self(this);
-    const QList<AppTest> tests = d->project->tests;
+    QPointer<ProjectStore> alive(&self());
+    const QList<AppTest> tests = self().d->project->tests;
     QList<AppTest> failed;
     for (const auto& test : tests) {
-        const TestResult result = co_await runTest(test);
-        if (!self) co_return failed;
+        const TestResult result = co_await self().runTest(test);
+        if (!alive) co_return failed;
         if (result.verdict == TestResult::Verdict::failed) failed.append(test);
     }
-    if (d->project->tests.isEmpty()) {
-        d->log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
+    if (self().d->project->tests.isEmpty()) {
+        self().d->log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
     } else {
         qint64 green = 0, nothing = 0;
-        for (const auto& test : d->project->tests) {
-            const auto found = d->testResults.constFind(test.id);
-            if (found == d->testResults.constEnd()) continue;
+        for (const auto& test : self().d->project->tests) {
+            const auto found = self().d->testResults.constFind(test.id);
+            if (found == self().d->testResults.constEnd()) continue;
             if (found->verdict == TestResult::Verdict::passed) ++green;
             if (found->verdict == TestResult::Verdict::unproven) ++nothing;
         }
         QString message = u"Tests: "_qs + QString::number(green) + u" green, "_qs +
                           QString::number(failed.size()) + u" red"_qs;
         if (nothing > 0) message += u", "_qs + QString::number(nothing) + u" proving nothing"_qs;
-        d->log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
+        self().d->log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
     }
     for (const auto& test : failed) {
-        const auto found = d->testResults.constFind(test.id);
+        const auto found = self().d->testResults.constFind(test.id);
         ActivityLog::Entry entry;
-        entry.time = d->services.clock->now();
+        entry.time = self().d->services.clock->now();
         entry.kind = ActivityLog::Kind::failure;
         entry.indent = 1;
         entry.message = u"“"_qs + test.sentence + u"” — "_qs +
-                        (found != d->testResults.constEnd() ? found->reason : u"failed"_qs);
-        d->log->add(entry);
+                        (found != self().d->testResults.constEnd() ? found->reason : u"failed"_qs);
+        self().d->log->add(entry);
     }
-    setLastTestRun(d->services.clock->now());
+    self().setLastTestRun(self().d->services.clock->now());
     co_return failed;
 }
 

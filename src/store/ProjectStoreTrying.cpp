@@ -34,7 +34,7 @@ std::optional<qint64> prepareRow(PreviewRuntime& runtime, const KelvasterObject&
 
 } // namespace
 
-QString ProjectStore::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
+QString StorePlayCommands::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& outcomes)
 {
     QMap<StepTrace::Outcome, qint64> counts;
     for (const auto outcome : outcomes)
@@ -47,21 +47,21 @@ QString ProjectStore::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outcome>& 
     return parts.join(u", "_qs);
 }
 
-QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
+QCoro::Task<> StorePlayCommands::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
 {
-    QPointer<ProjectStore> self(this);
-    if (d->mode != DesignerMode::preview) {
-        co_await switchMode(DesignerMode::preview);
-        if (!self) co_return;
+    QPointer<ProjectStore> alive(&self());
+    if (self().d->mode != DesignerMode::preview) {
+        co_await self().switchMode(DesignerMode::preview);
+        if (!alive) co_return;
     }
-    const auto runtime = playRuntime();
+    const auto runtime = self().playRuntime();
     if (!runtime || !object) co_return;
     // Records of this firing are those numbered after the last one there now; the trace may be at its
     // limit, so its length tells nothing.
     const qint64 before = runtime->traceCounter();
     const auto index = prepareRow(*runtime, *object, trigger);
     co_await runtime->fire(trigger, object, screen, index);
-    if (!self) co_return;
+    if (!alive) co_return;
 
     QHash<QUuid, StepTrace::Outcome> outcomes;
     for (const auto& record : runtime->trace())
@@ -73,49 +73,49 @@ QCoro::Task<> ProjectStore::tryFlow(KelvasterObjectPtr object, ActionTrigger tri
     const bool asks =
         std::any_of(steps.begin(), steps.end(), [](const ActionRulePtr& s) { return s->confirms; });
     if (asks && runtime->pendingConfirmation()) {
-        setTryOutcomes(outcomes);
-        d->log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
+        self().setTryOutcomes(outcomes);
+        self().d->log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
         co_return;
     }
     for (const auto& step : steps)
         if (!outcomes.contains(step->id)) outcomes.insert(step->id, StepTrace::Outcome::skipped);
-    setTryOutcomes(outcomes);
+    self().setTryOutcomes(outcomes);
     const bool refused = std::any_of(outcomes.cbegin(), outcomes.cend(),
                                      [](StepTrace::Outcome o) { return o == StepTrace::Outcome::refused; });
-    d->log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
-               head + tryOutcomeSummary(outcomes));
+    self().d->log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
+               head + ProjectStore::tryOutcomeSummary(outcomes));
 }
 
 // --- Walking
 
-QCoro::Task<> ProjectStore::walkFlow(qint64 count, KelvasterObjectPtr object, ActionTrigger trigger,
+QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr object, ActionTrigger trigger,
                                      KScreenPtr screen)
 {
     if (!object || !screen) co_return;
-    QPointer<ProjectStore> self(this);
+    QPointer<ProjectStore> alive(&self());
     // A later walk step, or the end of the walk, supersedes this one wherever it waits.
-    const quint64 generation = ++d->walk.generation;
-    if (d->mode != DesignerMode::preview) {
-        co_await switchMode(DesignerMode::preview);
-        if (!self || generation != d->walk.generation) co_return;
+    const quint64 generation = ++self().d->walk.generation;
+    if (self().d->mode != DesignerMode::preview) {
+        co_await self().switchMode(DesignerMode::preview);
+        if (!alive || generation != self().d->walk.generation) co_return;
     }
-    const auto runtime = playRuntime();
+    const auto runtime = self().playRuntime();
     if (!runtime) co_return;
-    d->services.preview->setProjectURL(d->documentURL);
+    self().d->services.preview->setProjectURL(self().d->documentURL);
     // A flow the start itself fires takes no step during the restart; the walk alone moves it on.
     runtime->setStepBudget(isStartTrigger(trigger) ? std::optional<qint64>(0) : std::nullopt);
-    co_await d->services.preview->start(d->project, screen->id);
-    if (!self || generation != d->walk.generation) co_return;
+    co_await self().d->services.preview->start(self().d->project, screen->id);
+    if (!alive || generation != self().d->walk.generation) co_return;
 
     const qint64 steps = std::max<qint64>(count, 0);
     runtime->setStepBudget(steps);
     const auto index = prepareRow(*runtime, *object, trigger);
     co_await runtime->fire(trigger, object, screen, index);
-    if (!self || generation != d->walk.generation) co_return;
+    if (!alive || generation != self().d->walk.generation) co_return;
     runtime->setStepBudget(std::nullopt);
 
-    setWalkPosition(steps);
-    setWalkTarget(FlowTarget{QUuid::createUuid(), object->id, trigger});
+    self().setWalkPosition(steps);
+    self().setWalkTarget(FlowTarget{QUuid::createUuid(), object->id, trigger});
     QHash<QUuid, StepTrace::Outcome> outcomes;
     std::optional<QUuid> newest;
     for (const auto& record : runtime->trace()) {
@@ -123,56 +123,56 @@ QCoro::Task<> ProjectStore::walkFlow(qint64 count, KelvasterObjectPtr object, Ac
         outcomes.insert(*record.stepID, record.outcome);
         newest = record.stepID;
     }
-    setTryOutcomes(outcomes);
-    setWalkingStepID(newest);
-    setWalkingInsideModule(nullptr);
-    const auto own = ownerSteps(StepOwner::handler(object->id, trigger));
+    self().setTryOutcomes(outcomes);
+    self().setWalkingStepID(newest);
+    self().setWalkingInsideModule(nullptr);
+    const auto own = self().ownerSteps(StepOwner::handler(object->id, trigger));
     if (newest && !findStep(own, *newest)) {
-        const auto found = ownerOfStep(*newest);
-        setWalkingInsideModule(found ? found->step : nullptr);
-        setWalkingStepID(stepLeadingTo(own, 0, *newest));
+        const auto found = self().ownerOfStep(*newest);
+        self().setWalkingInsideModule(found ? found->step : nullptr);
+        self().setWalkingStepID(self().stepLeadingTo(own, 0, *newest));
     }
-    if (d->walk.walkingStepID) selectStep(d->walk.walkingStepID, false);
-    setRevision(d->revision + 1);
+    if (self().d->walk.walkingStepID) self().selectStep(self().d->walk.walkingStepID, false);
+    self().setRevision(self().d->revision + 1);
 }
 
-void ProjectStore::endWalk()
+void StorePlayCommands::endWalk()
 {
-    ++d->walk.generation;
-    setWalkPosition(std::nullopt);
-    setWalkingStepID(std::nullopt);
-    setWalkingInsideModule(nullptr);
-    setWalkTarget(std::nullopt);
-    if (const auto runtime = playRuntime()) runtime->setStepBudget(std::nullopt);
-    setRevision(d->revision + 1);
+    ++self().d->walk.generation;
+    self().setWalkPosition(std::nullopt);
+    self().setWalkingStepID(std::nullopt);
+    self().setWalkingInsideModule(nullptr);
+    self().setWalkTarget(std::nullopt);
+    if (const auto runtime = self().playRuntime()) runtime->setStepBudget(std::nullopt);
+    self().setRevision(self().d->revision + 1);
 }
 
-std::optional<QUuid> ProjectStore::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
+std::optional<QUuid> StorePlayCommands::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
                                                  const QUuid& id) const
 {
     if (depth > PreviewRuntime::deepestList) return std::nullopt;
     for (const auto& step : steps) {
         if (step->id == id) return step->id;
-        auto inner = stepLeadingTo(step->thenSteps, depth + 1, id);
-        if (!inner) inner = stepLeadingTo(step->elseSteps, depth + 1, id);
+        auto inner = self().stepLeadingTo(step->thenSteps, depth + 1, id);
+        if (!inner) inner = self().stepLeadingTo(step->elseSteps, depth + 1, id);
         if (inner) return inner;
         if (step->verb == ActionVerb::callModule && step->moduleID) {
-            const auto module = d->project->module(step->moduleID);
-            if (module && stepLeadingTo(module->steps, depth + 1, id)) return step->id;
+            const auto module = self().d->project->module(step->moduleID);
+            if (module && self().stepLeadingTo(module->steps, depth + 1, id)) return step->id;
         }
     }
     return std::nullopt;
 }
 
-qint64 ProjectStore::countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const
+qint64 StorePlayCommands::countSteps(const QList<ActionRulePtr>& steps, qint64 depth) const
 {
     if (depth > PreviewRuntime::deepestList) return 0;
     qint64 count = 0;
     for (const auto& step : steps) {
-        count += 1 + countSteps(step->thenSteps, depth + 1) + countSteps(step->elseSteps, depth + 1);
+        count += 1 + self().countSteps(step->thenSteps, depth + 1) + self().countSteps(step->elseSteps, depth + 1);
         if (step->verb == ActionVerb::callModule && step->moduleID)
-            if (const auto module = d->project->module(step->moduleID))
-                count += countSteps(module->steps, depth + 1);
+            if (const auto module = self().d->project->module(step->moduleID))
+                count += self().countSteps(module->steps, depth + 1);
     }
     return count;
 }

@@ -11,10 +11,10 @@ namespace kv {
 
 // --- Variables
 
-void ProjectStore::addVariable(const ProjectVariable::Scope& scope)
+void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(d->project->variables.begin(), d->project->variables.end(),
+        return std::any_of(self().d->project->variables.begin(), self().d->project->variables.end(),
                            [&](const ProjectVariable& v) { return sameText(v.name, name); });
     };
     QString name = u"Value"_qs;
@@ -24,14 +24,14 @@ void ProjectStore::addVariable(const ProjectVariable::Scope& scope)
     variable.id = QUuid::createUuid();
     variable.name = name;
     variable.scope = scope;
-    d->project->variables.append(variable);
-    markChanged();
+    self().d->project->variables.append(variable);
+    self().markChanged();
 }
 
-void ProjectStore::removeVariable(const QUuid& id)
+void StoreVariableCommands::removeVariable(const QUuid& id)
 {
-    d->project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
-    markChanged();
+    self().d->project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
+    self().markChanged();
 }
 
 void ProjectStore::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
@@ -46,78 +46,78 @@ void ProjectStore::changeVariable(const QUuid& id, const std::function<void(Proj
     }
 }
 
-void ProjectStore::renameVariable(const ProjectVariable& variable, const QString& name)
+void StoreVariableCommands::renameVariable(const ProjectVariable& variable, const QString& name)
 {
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
-    for (const auto& other : d->project->variables)
+    for (const auto& other : self().d->project->variables)
         if (other.id != variable.id && sameText(other.name, trimmed)) return;
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
-    setVariableName(variable.id, trimmed);
+    self().setVariableName(variable.id, trimmed);
     const auto named = [&](const std::optional<QString>& text) { return text && sameText(*text, old); };
-    for (const auto& step : topLevelSteps()) {
+    for (const auto& step : self().topLevelSteps()) {
         if (step->valueRef && named(step->valueRef->variableName)) step->valueRef->variableName = trimmed;
         if (step->verb == ActionVerb::setVariable && named(step->columnName)) step->columnName = trimmed;
         if (step->condition && named(step->condition->variableName)) step->condition->variableName = trimmed;
     }
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::setVariableName(const QUuid& id, const QString& name)
+void StoreVariableCommands::setVariableName(const QUuid& id, const QString& name)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.name = name; });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.name = name; });
 }
 
-void ProjectStore::setVariableType(const QUuid& id, ColumnType type)
+void StoreVariableCommands::setVariableType(const QUuid& id, ColumnType type)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.type = type; });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.type = type; });
 }
 
-void ProjectStore::setVariableStartValue(const QUuid& id, const QString& text)
+void StoreVariableCommands::setVariableStartValue(const QUuid& id, const QString& text)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.startValue = text; });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.startValue = text; });
 }
 
-void ProjectStore::setVariableScale(const QUuid& id, qint64 scale)
+void StoreVariableCommands::setVariableScale(const QUuid& id, qint64 scale)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.scale = scale < 1 ? 0 : std::min<qint64>(scale, 6); });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.scale = scale < 1 ? 0 : std::min<qint64>(scale, 6); });
 }
 
-void ProjectStore::setVariableScale(const QUuid& id, double scale)
+void StoreVariableCommands::setVariableScale(const QUuid& id, double scale)
 {
     const double cut = std::trunc(scale);
-    setVariableScale(id, cut < 1 ? qint64(0) : cut > 6 ? qint64(6) : static_cast<qint64>(cut));
+    self().setVariableScale(id, cut < 1 ? qint64(0) : cut > 6 ? qint64(6) : static_cast<qint64>(cut));
 }
 
-void ProjectStore::setVariableRemembered(const QUuid& id, bool remembered)
+void StoreVariableCommands::setVariableRemembered(const QUuid& id, bool remembered)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.isRemembered = remembered; });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.isRemembered = remembered; });
 }
 
-void ProjectStore::toggleVariableRemembered(const QUuid& id)
+void StoreVariableCommands::toggleVariableRemembered(const QUuid& id)
 {
-    changeVariable(id, [&](ProjectVariable& v) { v.isRemembered = !v.isRemembered; });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.isRemembered = !v.isRemembered; });
 }
 
 // --- The app's own settings
 
-QString ProjectStore::addPreferenceGroup()
+QString StoreVariableCommands::addPreferenceGroup()
 {
     QSet<QString> groups;
-    for (const auto& preference : d->project->preferences)
+    for (const auto& preference : self().d->project->preferences)
         groups.insert(preference.group);
     QString name = u"New Group"_qs;
     for (qint64 number = 2; groups.contains(name); ++number)
         name = u"New Group "_qs + QString::number(number);
-    addPreference(name);
+    self().addPreference(name);
     return name;
 }
 
-AppPreference ProjectStore::addPreference(const QString& group)
+AppPreference StoreVariableCommands::addPreference(const QString& group)
 {
     QSet<QString> names;
-    for (const auto& preference : d->project->preferences)
+    for (const auto& preference : self().d->project->preferences)
         names.insert(preference.name);
     QString name = u"Setting"_qs;
     for (qint64 number = 2; names.contains(name); ++number)
@@ -126,7 +126,7 @@ AppPreference ProjectStore::addPreference(const QString& group)
     preference.id = QUuid::createUuid();
     preference.name = name;
     preference.group = group;
-    auto& list = d->project->preferences;
+    auto& list = self().d->project->preferences;
     qsizetype at = list.size();
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (list[i].group == group) {
@@ -134,27 +134,27 @@ AppPreference ProjectStore::addPreference(const QString& group)
             break;
         }
     list.insert(at, preference);
-    markChanged();
+    self().markChanged();
     return preference;
 }
 
-void ProjectStore::renamePreferenceGroup(const QString& oldName, const QString& newName)
+void StoreVariableCommands::renamePreferenceGroup(const QString& oldName, const QString& newName)
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed == oldName) return;
-    for (auto& preference : d->project->preferences)
+    for (auto& preference : self().d->project->preferences)
         if (preference.group == oldName) preference.group = trimmed;
-    for (const auto& screen : d->project->screens)
+    for (const auto& screen : self().d->project->screens)
         for (const auto& object : screen->allObjects())
             if (object->kind() == ObjectKind::settingsList)
                 for (auto& group : static_cast<KSettingsList&>(*object).groups)
                     if (group == oldName) group = trimmed;
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::movePreference(const QUuid& id, qint64 offset)
+void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
 {
-    auto& list = d->project->preferences;
+    auto& list = self().d->project->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.id == id; });
     if (at == list.end()) return;
@@ -162,29 +162,29 @@ void ProjectStore::movePreference(const QUuid& id, qint64 offset)
     const qint64 to = from + offset;
     if (to < 0 || to >= list.size()) return;
     list.swapItemsAt(from, to);
-    markChanged();
+    self().markChanged();
 }
 
-void ProjectStore::removePreference(const QUuid& id)
+void StoreVariableCommands::removePreference(const QUuid& id)
 {
-    d->project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
-    markChanged();
+    self().d->project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
+    self().markChanged();
 }
 
-bool ProjectStore::renamePreference(const QString& oldName, const QString& newName)
+bool StoreVariableCommands::renamePreference(const QString& oldName, const QString& newName)
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed.isEmpty() || trimmed == oldName) return false;
-    if (d->project->preference(trimmed)) return false;
-    auto& list = d->project->preferences;
+    if (self().d->project->preference(trimmed)) return false;
+    auto& list = self().d->project->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.name == oldName; });
     if (at == list.end()) return false;
     at->name = trimmed;
-    for (const auto& step : topLevelSteps())
+    for (const auto& step : self().topLevelSteps())
         if (step->valueRef && step->valueRef->preferenceName == oldName)
             step->valueRef->preferenceName = trimmed;
-    markChanged();
+    self().markChanged();
     return true;
 }
 

@@ -42,22 +42,22 @@ QCoro::Task<> vidozoTask(QPointer<ProjectStore> store, QString samplesFolder, bo
 
 } // namespace
 
-void ProjectStore::openVidozo(bool small, bool asks, std::function<void(bool)> completion)
+void StoreStarterCommands::openVidozo(bool small, bool asks, std::function<void(bool)> completion)
 {
-    if (asks && !confirmDiscardingChanges(u"Opening Vidozo"_qs)) {
+    if (asks && !self().confirmDiscardingChanges(u"Opening Vidozo"_qs)) {
         if (completion) completion(false);
         return;
     }
-    if (d->vidozoProgress) return;
-    setVidozoProgress(u"Building Vidozo…"_qs);
-    d->log->add(ActivityLog::Kind::info,
+    if (self().d->vidozoProgress) return;
+    self().setVidozoProgress(u"Building Vidozo…"_qs);
+    self().d->log->add(ActivityLog::Kind::info,
                u"Building Vidozo — this writes a few hundred megabytes the first time"_qs);
     QCoro::Task<> task =
-        vidozoTask(QPointer<ProjectStore>(this), samplesFolder(), small, std::move(completion));
+        vidozoTask(QPointer<ProjectStore>(&self()), self().samplesFolder(), small, std::move(completion));
     Q_UNUSED(task);
 }
 
-void ProjectStore::vidozoProgressReport(QPointer<ProjectStore> store, const QString& text, double fraction)
+void StoreStarterCommands::vidozoProgressReport(QPointer<ProjectStore> store, const QString& text, double fraction)
 {
     const QString shown = text + u" — "_qs + QString::number(qint64(std::trunc(fraction * 100))) + u" %"_qs;
     QMetaObject::invokeMethod(
@@ -69,20 +69,20 @@ void ProjectStore::vidozoProgressReport(QPointer<ProjectStore> store, const QStr
         Qt::QueuedConnection);
 }
 
-void ProjectStore::openVidozoSucceeded(KelvasterProjectPtr project)
+void StoreStarterCommands::openVidozoSucceeded(KelvasterProjectPtr project)
 {
-    setVidozoProgress(std::nullopt);
-    const QString entry = openedEntry(u"Vidozo"_qs, *project);
-    takeIn(std::move(project), QDir(samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
-    setHasUnsavedChanges(false);
-    d->log->add(ActivityLog::Kind::success, entry);
+    self().setVidozoProgress(std::nullopt);
+    const QString entry = self().openedEntry(u"Vidozo"_qs, *project);
+    self().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
+    self().setHasUnsavedChanges(false);
+    self().d->log->add(ActivityLog::Kind::success, entry);
 }
 
-void ProjectStore::openVidozoFailed(const QString& error)
+void StoreStarterCommands::openVidozoFailed(const QString& error)
 {
-    setVidozoProgress(std::nullopt);
-    setStatusMessage(u"Could not build Vidozo: "_qs + error);
-    d->log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
+    self().setVidozoProgress(std::nullopt);
+    self().setStatusMessage(u"Could not build Vidozo: "_qs + error);
+    self().d->log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
 }
 
 } // namespace kv

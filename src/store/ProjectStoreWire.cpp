@@ -20,41 +20,41 @@ bool rechainLiesWithin(const ActionRule& step, const QUuid& id)
 
 } // namespace
 
-bool ProjectStore::rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
+bool StoreStepCommands::rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
                                const std::optional<QUuid>& after)
 {
-    const auto found = ownerOfStep(stepID);
+    const auto found = self().ownerOfStep(stepID);
     if (!found) return false;
     const ActionRulePtr step = found->step;
-    const auto source = chainOf(found->owner, stepID);
-    if (!rechainHolds(chainSteps(found->owner, source), stepID)) return false;
+    const auto source = self().chainOf(found->owner, stepID);
+    if (!rechainHolds(self().chainSteps(found->owner, source), stepID)) return false;
 
     StepChain place = chain;
     if (after) {
         if (*after == stepID || rechainLiesWithin(*step, *after)) return false;
-        if (!findStep(ownerSteps(target), *after)) return false;
-        place = chainOf(target, *after);
-        if (!rechainHolds(chainSteps(target, place), *after)) return false;
+        if (!findStep(self().ownerSteps(target), *after)) return false;
+        place = self().chainOf(target, *after);
+        if (!rechainHolds(self().chainSteps(target, place), *after)) return false;
     } else if (place.parent) {
         if (*place.parent == stepID || rechainLiesWithin(*step, *place.parent)) return false;
-        if (!findStep(ownerSteps(target), *place.parent)) return false;
+        if (!findStep(self().ownerSteps(target), *place.parent)) return false;
     }
 
-    auto left = chainSteps(found->owner, source);
+    auto left = self().chainSteps(found->owner, source);
     left.removeIf([&](const ActionRulePtr& s) { return s->id == stepID; });
-    setChainSteps(found->owner, source, left);
-    auto list = chainSteps(target, place);
+    self().setChainSteps(found->owner, source, left);
+    auto list = self().chainSteps(target, place);
     if (after) {
         const auto at = std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == *after; });
         list.insert(std::distance(list.begin(), at) + 1, step);
     } else {
         list.prepend(step);
     }
-    setChainSteps(target, place, list);
+    self().setChainSteps(target, place, list);
     if (found->owner == target)
-        markOwnerChanged(target);
+        self().markOwnerChanged(target);
     else
-        markChanged();
+        self().markChanged();
     return true;
 }
 

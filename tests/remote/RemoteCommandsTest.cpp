@@ -104,6 +104,10 @@ TEST(RemoteCommandsTest, ReadingAndSelecting)
          {R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "SortList"})"},
          R"({"cmd": "flow", "name": "ButtonSaveContact"})",
          R"({"ok": true, "result": {"steps": 2, "nodes": 3, "cables": 2, "gaps": [null, "nothing to point at"]}})"},
+        {"flow picks a node named twice once",
+         {R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})"},
+         R"({"cmd": "flow", "name": "ButtonSaveContact", "steps": [1, 0, 1]})",
+         R"({"ok": true, "result": {"steps": 2, "picked": 2}})"},
         {"flow with a step past the end clears the pick",
          {R"({"cmd": "flow", "name": "ButtonSaveContact", "step": 0})"},
          R"({"cmd": "flow", "name": "ButtonSaveContact", "step": 5})",
@@ -600,6 +604,10 @@ TEST(RemoteCommandsTest, FlowAndModuleEditsAreUndoneLikeEditsByHand)
          R"({"cmd": "modules"})"},
         {"new module", R"({"cmd": "module", "name": "Tally", "steps": [{"verb": "GoBack"}]})",
          R"({"cmd": "modules"})"},
+        {"module with every part",
+         R"({"cmd": "module", "name": "SaveContact", "summary": "S", "icon": "star", "inputs": ["Amount"],
+             "steps": [{"verb": "ShowAlert", "text": "Hi", "wire": "Amount"}, {"verb": "GoBack"}]})",
+         R"({"cmd": "modules"})"},
     };
     for (const UndoCase& c : cases) {
         RemoteFixture f;
@@ -626,6 +634,35 @@ TEST(RemoteCommandsTest, FlowAndModuleEditsAreUndoneLikeEditsByHand)
     f.store->setSelectedTrigger(std::nullopt);
     f.send(R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "yes"})");
     EXPECT_EQ(f.store->selectedTrigger(), std::nullopt);
+}
+
+// Moving a control is the canvas's own drop: one undo step, made on the control's own screen while
+// another screen stays shown.
+TEST(RemoteCommandsTest, MovingAControlIsOneUndoStepOnItsOwnScreen)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    const auto order = [&] {
+        QStringList names;
+        for (const auto& screen : store.project()->screens)
+            if (screen->name == u"ScreenNewContact"_qs)
+                for (const auto& field : screen->scrollForm->fields)
+                    names.append(field->name);
+        return names;
+    };
+    const QStringList before = order();
+    ASSERT_EQ(before.size(), 6);
+    ASSERT_NE(before.first(), u"TextFieldCity"_qs);
+    const QUuid shown = store.currentScreenID();
+    const qint64 undos = store.undoCount();
+
+    ASSERT_TRUE(f.send(R"({"cmd": "move", "name": "TextFieldCity", "index": 0})").value(u"ok"_qs).toBool());
+    EXPECT_EQ(order().first(), u"TextFieldCity"_qs);
+    EXPECT_EQ(store.undoCount(), undos + 1);
+    EXPECT_EQ(store.currentScreenID(), shown);
+
+    f.send(R"({"cmd": "undo"})");
+    EXPECT_EQ(order(), before);
 }
 
 // What the table and module commands leave in the project, beyond what their answers count.

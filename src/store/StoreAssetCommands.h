@@ -1,0 +1,30 @@
+#pragma once
+
+// Files brought into the project: images, models and their parts, documents, ML models.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+namespace kv {
+
+class StoreAssetCommands : public StoreCommandFamily<StoreAssetCommands>
+{
+public:
+    std::optional<QString> assetsFolder() const;
+    std::optional<QString> importImage();
+    std::optional<qint64> importParts(const std::shared_ptr<KModel>& model, const QString& folder);
+    static QStringList partFiles(const QString& folder);
+    static QList<ModelImport::Piece> readParts(const QStringList& files);
+    void applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
+                            const std::shared_ptr<KModel>& model, const QString& assets);
+    static QString ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
+                                DatabaseTable& table);
+    QString dayKeyFromToday(qint64 days) const;
+
+    void importModelFile(KModel& model);
+    void importDocument(KDocument& document);
+    void importMLModel(KCamera& camera);
+    void choosePartsFolder(const std::shared_ptr<KModel>& model);
+};
+
+} // namespace kv

@@ -1,0 +1,25 @@
+#pragma once
+
+// Copy, paste, duplicate, delete and drops.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+namespace kv {
+
+class StoreClipboardCommands : public StoreCommandFamily<StoreClipboardCommands>
+{
+public:
+    void copySelection();
+    KelvasterObjectPtr paste();
+    KelvasterObjectPtr duplicateSelection();
+    void deleteSelection();
+    KelvasterObjectPtr pasteHandlers(const QByteArray& clipping, const KScreenPtr& screen,
+                                     const std::optional<QUuid>& anchor);
+    // A new control of a kind lands on the current screen at the position and is selected; an
+    // object already placed moves to the position among the controls of its own screen (selected
+    // when that screen is the current one); steps and modules belong on the wiring board.
+    void drop(const DragPayload& payload, qint64 position);
+};
+
+} // namespace kv

@@ -1,0 +1,112 @@
+#pragma once
+
+// What every family of ProjectStore's commands shares: the model's names, declared forward, the
+// store's value types under the names the store gives them, and the way from a family's command
+// back to the store that inherits it.
+//
+// A family is a class without state of its own; ProjectStore inherits every family, so a command
+// is called on the store as before. Its commands are defined in the store's source files as
+// members of the family and reach the store, its state and the other commands through self().
+
+#include "store/StoreTypes.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kv {
+
+
+enum class ColumnType;
+enum class DataSituation;
+enum class PaperBlockKind;
+enum class PaperLook;
+namespace PaperFactory {
+enum class Purpose;
+}
+namespace ModelImport {
+struct Piece;
+}
+
+class ActionRule;
+class AppArea;
+class DesktopOpener;
+class DeviceRunner;
+class DeviceTooling;
+class EventHandler;
+class KCalendar;
+class KCamera;
+class KCanvas;
+class KDocument;
+class KListBox;
+class KMap;
+class KModel;
+class KScreen;
+class KelvaModule;
+class KelvasterObject;
+class KelvasterPaper;
+class KelvasterProject;
+class LiveRun;
+class ModuleParameter;
+class PaperBlock;
+class PreviewRuntime;
+class Prompter;
+class StoreLiveRun;
+class StorePreview;
+class TestSentenceReader;
+struct AppPreference;
+struct AppTest;
+struct DataSourceError;
+struct DatabaseTable;
+struct ExportProblem;
+struct HandlerNote;
+struct PhoneReport;
+struct RunDevice;
+struct RunningApp;
+struct StoreImportedTable;
+struct StorePendingImport;
+struct TestResult;
+struct WorkProgress;
+
+using ActionRulePtr = std::shared_ptr<ActionRule>;
+using AppAreaPtr = std::shared_ptr<AppArea>;
+using EventHandlerPtr = std::shared_ptr<EventHandler>;
+using KScreenPtr = std::shared_ptr<KScreen>;
+using KelvaModulePtr = std::shared_ptr<KelvaModule>;
+using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
+using KelvasterPaperPtr = std::shared_ptr<KelvasterPaper>;
+using KelvasterProjectPtr = std::shared_ptr<KelvasterProject>;
+using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
+using PaperBlockPtr = std::shared_ptr<PaperBlock>;
+
+class ProjectStore;
+struct ProjectStoreServices;
+
+template <class Family>
+class StoreCommandFamily
+{
+protected:
+    using SidebarTab = StoreSidebarTab;
+    using Starter = StoreStarter;
+    using ActiveSheet = StoreActiveSheet;
+    using FlowTarget = StoreFlowTarget;
+    using StepChain = StoreStepChain;
+    using OwnedStep = StoreOwnedStep;
+    using PermissionAsk = StorePermissionAsk;
+    using DragPayload = StoreDragPayload;
+    using Snapshot = StoreSnapshot;
+    using PendingImport = StorePendingImport;
+    using ImportedTable = StoreImportedTable;
+
+    // The store this family belongs to (defined where the store is whole: only its source files use it).
+    template <class Store = ProjectStore> Store& self()
+    {
+        return static_cast<Store&>(static_cast<Family&>(*this));
+    }
+    template <class Store = ProjectStore> const Store& self() const
+    {
+        return static_cast<const Store&>(static_cast<const Family&>(*this));
+    }
+};
+
+} // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+
+// The document: screens and modules added, saving, opening, the file panels, showing a flow.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+#include "platform/FilePicker.h"
+
+namespace kv {
+
+class StoreDocumentCommands : public StoreCommandFamily<StoreDocumentCommands>
+{
+public:
+    KScreenPtr currentScreen() const;
+    KScreenPtr addScreen();
+    KScreenPtr duplicateScreen(const KScreenPtr& screen);
+    KelvaModulePtr addModule(const std::optional<QString>& name = std::nullopt);
+    bool save();
+    bool saveAs();
+    bool showOpenPanel();
+    // The open or save panel of the store's picker; none when cancelled or when there is no picker.
+    std::optional<QString> choose(const FilePicker::Request& request) const;
+    void revealInFinder();
+    void reloadSample(bool ask);
+    bool confirmDiscardingChanges(const QString& reason);
+    void showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger = std::nullopt);
+    std::optional<ActionTrigger> shownTrigger(const KelvasterObject& object) const;
+    static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
+    std::optional<QString> assetURL(const QString& fileName) const;
+    void chooseAppIcon();
+
+    // Opening projects
+
+    bool openProject(const QString& folder, bool remember);
+    void openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title);
+    std::optional<QString> recentProjectURL() const;
+    void rememberRecentProject(const QString& folder);
+    bool openRecentProject();
+    void markSaved();
+};
+
+} // namespace kv

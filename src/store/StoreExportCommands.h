@@ -1,0 +1,20 @@
+#pragma once
+
+// The export check and the export itself.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace kv {
+
+class StoreExportCommands : public StoreCommandFamily<StoreExportCommands>
+{
+public:
+    // The export problems of the project as it is now, worked out at most once per revision.
+    const QList<ExportProblem>& currentProblems();
+    QCoro::Task<> exportProject();
+};
+
+} // namespace kv

@@ -1,0 +1,36 @@
+#pragma once
+
+// Modules and handlers: renaming and removing a module, its parameters, adding steps to an
+// owner, extracting steps into a module, notes on a handler.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+namespace kv {
+
+class StoreModuleCommands : public StoreCommandFamily<StoreModuleCommands>
+{
+public:
+    void renameModule(const KelvaModulePtr& module, const QString& name);
+    void deleteModule(const KelvaModulePtr& module);
+    void addModuleParameter(const KelvaModulePtr& module);
+    void removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module);
+    // Applies the edit to the module with that id (its summary, icon, inputs, steps) and marks the
+    // change once; false, with nothing marked, when no module has the id.
+    bool editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit);
+    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
+    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
+    // owner names nothing.
+    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+    EventHandlerPtr replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+                                           ActionTrigger trigger);
+    ActionRulePtr appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+                                      ActionTrigger trigger);
+    KScreenPtr screenForOwner(const StepOwner& owner) const;
+    QString ownerName(const StepOwner& owner) const;
+    // Moves the owner's steps into a new module and leaves one call of it in their place.
+    KelvaModulePtr extractModule(const StepOwner& owner, const QString& name);
+    void addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object, ActionTrigger trigger);
+};
+
+} // namespace kv

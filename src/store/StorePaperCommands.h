@@ -1,0 +1,38 @@
+#pragma once
+
+// Papers (printable sheets) and their blocks.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+namespace kv {
+
+class StorePaperCommands : public StoreCommandFamily<StorePaperCommands>
+{
+public:
+    KelvasterPaperPtr currentPaper() const;
+    QString freePaperName(const QString& word) const;
+    PaperLook lookForNewPaper() const;
+    // A new paper of the kind, filled with starter blocks for the table (a letter without one),
+    // appended and made current.
+    KelvasterPaperPtr addPaper(PaperFactory::Purpose kind, const std::optional<DatabaseTable>& table);
+    void selectPaper(const KelvasterPaperPtr& paper);
+    void duplicatePaper(const KelvasterPaperPtr& paper);
+    void removePaper(const KelvasterPaperPtr& paper);
+    bool renamePaper(const KelvasterPaperPtr& paper, const QString& name);
+    // Paints the paper over its table's rows into a new PDF file and opens it; the file, or none.
+    std::optional<QString> printPaper(const KelvasterPaperPtr& paper, bool overEveryRow);
+    PaperBlockPtr addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper, const PaperBlockPtr& after);
+    static void insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
+                            const PaperBlockPtr& anchor);
+    static bool insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
+                                 QList<PaperBlockPtr>& blocks);
+    static bool moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks);
+    static void removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks);
+    static void freshBlockIDs(const QList<PaperBlockPtr>& blocks);
+    // Every make-a-PDF step: the screens' handlers, then the modules, then the app's handlers.
+    QList<ActionRulePtr> allSteps() const;
+    std::optional<QString> dataFolder() const;
+};
+
+} // namespace kv

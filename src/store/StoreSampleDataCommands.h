@@ -1,0 +1,28 @@
+#pragma once
+
+// Sample data for rich controls: the tables and columns a calendar, map, canvas or model needs.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+#include "core/authoring/CanvasTemplate.h"
+
+namespace kv {
+
+class StoreSampleDataCommands : public StoreCommandFamily<StoreSampleDataCommands>
+{
+public:
+    void makeAppointmentsTable(KCalendar& calendar);
+    void addCalendarColumns(const QString& tableName, KCalendar& calendar);
+    void addShapeColumns(const QString& tableName);
+    void addPartColumns(const QString& tableName);
+    void addPlaceColumns(const QString& tableName);
+    void addCaptureColumns(const QString& tableName);
+    void fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas = nullptr);
+    void makePlacesTable(KMap& map);
+    void declareCapability(AppCapability::Kind kind);
+    void bindTable(KListBox& list, const std::optional<QString>& tableName);
+    void ensureModelColumns(const QString& tableName);
+};
+
+} // namespace kv

@@ -1,0 +1,55 @@
+#pragma once
+
+// The steps of a module or handler: reading them, storing them, moving and deleting one, and
+// editing one step's fields.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+namespace kv {
+
+class StoreStepCommands : public StoreCommandFamily<StoreStepCommands>
+{
+public:
+    // The top-level steps of a module, or of an object's handler for a trigger; empty when missing.
+    QList<ActionRulePtr> ownerSteps(const StepOwner& owner) const;
+    static QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
+    // The steps of every module, then of every handler of every object of every screen.
+    QList<ActionRulePtr> topLevelSteps() const;
+    // Every module, then every handler of every object of every screen.
+    QList<StepOwner> stepOwners() const;
+    QList<ActionRulePtr> flowSteps(const StepOwner& owner) const;
+    // Stores the owner's own steps; an existing object without a handler for the trigger gets one.
+    // Storing never marks the change: the caller marks once its whole edit is done.
+    void setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps);
+    // The chain naming the list that holds the step, searched level by level and only inside steps
+    // that hold nested lists; none when not found.
+    static std::optional<StepChain> findChain(const QList<ActionRulePtr>& steps, const StepChain& chain,
+                                              const QUuid& stepID);
+    // The chain of the step inside the owner's own steps, the owner's own list when not found.
+    StepChain chainOf(const StepOwner& owner, const QUuid& stepID) const;
+    QList<ActionRulePtr> chainSteps(const StepOwner& owner, const StepChain& chain) const;
+    void setChainSteps(const StepOwner& owner, const StepChain& chain, const QList<ActionRulePtr>& steps);
+    void deleteStep(const ActionRulePtr& step, const StepOwner& owner);
+    // Places the step right after the anchor. A move that could lose the step (anchor inside it, or
+    // either step not where its chain says) is refused and changes nothing.
+    void moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner);
+    void moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target);
+    // Takes the step out of whichever flow holds it and puts it right after `after` (a step of the
+    // target owner), or at the start of the target owner's list at `chain` when no step to follow
+    // is given; one change mark. Refused, changing nothing, when the step or the place is not
+    // found, when the step would follow itself, or when the place lies inside the moved step (it
+    // would be lost with it). True when it moved.
+    bool rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
+                     const std::optional<QUuid>& after);
+
+    // Step gaps: the fields of one step, addressed by its owner and id, edited one change at a time
+
+    // The owner's step with that id, nested steps included; null when it is gone.
+    ActionRulePtr ownedStep(const StepOwner& owner, const QUuid& stepID) const;
+    // Applies the edit to that step and marks the change once; false, with nothing marked, when the
+    // step is gone.
+    bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
+};
+
+} // namespace kv

@@ -1,0 +1,49 @@
+#pragma once
+
+// Tables: add, delete, rename, replace, build screens, reload rows, and importing tables from files.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+#include "storage/BulkRows.h"
+
+namespace kv {
+
+class StoreTableCommands : public StoreCommandFamily<StoreTableCommands>
+{
+public:
+    DatabaseTable addTable();
+    void deleteTable(const DatabaseTable& table);
+    bool renameTable(const QString& oldName, const QString& newName);
+    void updateTable(const DatabaseTable& table);
+    KScreenPtr buildScreens(const DatabaseTable& table);
+    void reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion = {});
+    void finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
+                           const DatabaseTable& table, std::function<void(bool)> completion);
+    void importDataFile(const DatabaseTable& table);
+    QString uniqueTableName(const QString& base) const;
+
+    // Table import
+
+    void chooseImportFile();
+    // Reads the file into a pending import; false when it could not be read, with the reason on
+    // the status line and an earlier pending import left as it was.
+    bool prepareImport(const QString& url);
+    // The completion hears the names of the tables that arrived, empty when none did; it is called
+    // in every case, also when the import does not start or the window closed meanwhile.
+    void importChosenTables(const PendingImport& pending, std::function<void(QStringList)> completion = {});
+
+    void applyImport(const QList<ImportedTable>& tables, const QString& url, const QStringList& failures,
+                     const QMap<QString, qint64>& lineBreaks,
+                     const std::function<void(QStringList)>& completion);
+    // Stops the copy importChosenTables started: it ends at its next batch of rows, every data file
+    // it was writing is removed, the project stays as it was and the status line says so. Nothing
+    // while no import runs.
+    void cancelImport();
+    bool isImporting() const;
+    // The delimited data file a table's rows are read from, inside the project's data folder; none
+    // for a table of another kind, a JSON file, a project never saved or a file that is not there.
+    std::optional<QString> tableDataFile(const DatabaseTable& table) const;
+};
+
+} // namespace kv

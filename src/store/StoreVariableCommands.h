@@ -1,0 +1,37 @@
+#pragma once
+
+// Variables and the app's own settings page.
+// One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
+
+#include "store/StoreCommandFamily.h"
+
+#include "core/models/project/ProjectVariable.h"
+
+namespace kv {
+
+class StoreVariableCommands : public StoreCommandFamily<StoreVariableCommands>
+{
+public:
+    void addVariable(const ProjectVariable::Scope& scope);
+    void removeVariable(const QUuid& id);
+    // Renames the variable and the top-level steps that name it; refuses empty, unchanged and taken names.
+    void renameVariable(const ProjectVariable& variable, const QString& name);
+    void setVariableName(const QUuid& id, const QString& name);
+    void setVariableType(const QUuid& id, ColumnType type);
+    void setVariableStartValue(const QUuid& id, const QString& text);
+    void setVariableScale(const QUuid& id, qint64 scale);
+    void setVariableScale(const QUuid& id, double scale);
+    void setVariableRemembered(const QUuid& id, bool remembered);
+    void toggleVariableRemembered(const QUuid& id);
+
+    // The app's own settings page
+
+    QString addPreferenceGroup();
+    AppPreference addPreference(const QString& group);
+    void renamePreferenceGroup(const QString& oldName, const QString& newName);
+    void movePreference(const QUuid& id, qint64 offset);
+    void removePreference(const QUuid& id);
+    bool renamePreference(const QString& oldName, const QString& newName);
+};
+
+} // namespace kv
