@@ -850,6 +850,8 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     if (m_pressHit && m_pressHit->action == Hit::liveBoard && m_pressHit->object) {
         m_boardRect = m_pressHit->rect;
         m_viewState.boards->press(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
+        // A press into a board's field (a document's find field) brings the keys to the phone.
+        if (m_viewState.boards->typing()) setFocus(Qt::MouseFocusReason);
         return update();
     }
     m_boardRect = QRectF();

@@ -55,6 +55,8 @@ public:
     // A key typed while a board's field (a document's find field) holds the last press; whether
     // the field took it.
     bool key(const QKeyEvent& event);
+    // Whether a board's field holds the last press and so waits for keys.
+    bool typing() const { return !m_typing.isNull(); }
 
 signals:
     // A board changed by itself (a file read, a flash ended, a place found): draw again.
