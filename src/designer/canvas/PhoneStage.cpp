@@ -855,6 +855,7 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
         return update();
     }
     m_boardRect = QRectF();
+    m_viewState.boards->stopTyping();
     m_pulling = false;
     m_pullList.reset();
     if (m_store.mode() == DesignerMode::preview)

@@ -57,6 +57,8 @@ public:
     bool key(const QKeyEvent& event);
     // Whether a board's field holds the last press and so waits for keys.
     bool typing() const { return !m_typing.isNull(); }
+    // A press outside every board: keys are the phone's own again.
+    void stopTyping() { m_typing = nullptr; }
 
 signals:
     // A board changed by itself (a file read, a flash ended, a place found): draw again.

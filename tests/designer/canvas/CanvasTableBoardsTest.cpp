@@ -12,11 +12,15 @@
 #include "designer/canvas/RichBoardControls.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -315,12 +319,40 @@ TEST(CanvasTableBoards, InPreviewTheDocumentReportsItsPagesAndFindsWhatIsTyped)
     QTest::keyClicks(&c.stage(), u"NEEDLE"_qs);
     EXPECT_EQ(board->searchText(), u"NEEDLE"_qs);
     ASSERT_TRUE(runUntil([&] { return board->foundCount() == 1; }));
+    // After a click outside the board the keys are no longer the field's.
+    QTest::mouseClick(&c.stage(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClicks(&c.stage(), u"zz"_qs);
+    EXPECT_EQ(board->searchText(), u"NEEDLE"_qs);
 
     // A query the app sets drives the search.
     c.f.runtime->setDocumentQueries({{c.document->id, u"page 3"_qs}});
     c.stage().refresh();
     EXPECT_EQ(board->searchText(), u"page 3"_qs);
     ASSERT_TRUE(runUntil([&] { return board->foundCount() == 1; }));
+}
+
+TEST(CanvasTableBoards, InPreviewALinkClickedInAMarkdownPageGoesToTheApp)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/notes.md"_qs;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Notes\n\nSee [the price list](https://example.com/prices) first.\n");
+    file.close();
+    TableBoardsCanvas c(path, true);
+    c.document->links = KDocument::LinkBehaviour::app;
+    c.play();
+    auto* board = c.board<DocumentBoardView>(c.document);
+    ASSERT_TRUE(board);
+    QTextBrowser* browser = board->browser();
+    const QTextCursor found = browser->document()->find(u"price list"_qs);
+    ASSERT_FALSE(found.isNull());
+    QTextCursor inside(browser->document());
+    inside.setPosition(found.selectionStart() + 3);
+    const QPointF link = browser->viewport()->mapTo(board, QPointF(browser->cursorRect(inside).center()));
+    QTest::mouseClick(&c.stage(), Qt::LeftButton, {}, c.onStage(c.document, link));
+    ASSERT_TRUE(runUntil([&] { return !c.f.runtime->documentLinks().value(c.document->id).isEmpty(); }));
+    EXPECT_EQ(c.f.runtime->documentLinks().value(c.document->id), u"https://example.com/prices"_qs);
 }
 
 } // namespace kv::test
