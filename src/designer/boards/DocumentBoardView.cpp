@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QPdfSearchModel>
 #include <QPdfView>
 #include <QProcess>
@@ -112,6 +113,7 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_search->setDocument(m_pdf);
     connect(m_search, &QAbstractItemModel::rowsInserted, this, [this] {
         // The view goes to the first place found.
+        emit changed();
         if (m_search->rowCount({}) > 0 && !m_lastQuery.isEmpty()) {
             const QPdfLink first = m_search->resultAtIndex(0);
             if (first.isValid() && first.page() + 1 != m_currentPage)
@@ -120,6 +122,14 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     });
     connect(m_pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             [this](int page) { readerMovedTo(page); });
+    // The view renders its pages through a renderer of its own; a page that arrives is news for a
+    // host that paints the board itself.
+    if (auto* renderer = m_pdfView->findChild<QPdfPageRenderer*>())
+        connect(renderer, &QPdfPageRenderer::pageRendered, this, [this] {
+            ++m_renderedPages;
+            emit changed();
+        });
+    connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentBoardView::changed);
     m_browser = new QTextBrowser(m_stack);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
@@ -216,6 +226,7 @@ void DocumentBoardView::showNotice(const QString& text)
 void DocumentBoardView::reportOpened(qint64 pages)
 {
     QTimer::singleShot(0, this, [this, pages] {
+        emit changed();
         if (m_inputs.onOpened) m_inputs.onOpened(pages);
     });
 }
@@ -264,6 +275,7 @@ void DocumentBoardView::loadPdf(const QString& path)
             m_currentPage = 1;
             goToPage();
             refreshFooter();
+            emit changed();
         });
     } else {
         m_pageCount = 0;

@@ -69,6 +69,14 @@ public:
     void readerMovedTo(int pageIndex);
     // Whether LibreOffice can convert office documents here.
     static bool canConvertOffice();
+    // How many PDF pages have been rendered since the board was made: pages are rendered only as
+    // they come into sight.
+    qint64 renderedPageCount() const { return m_renderedPages; }
+
+signals:
+    // What the board shows changed by itself (a document opened, a page rendered, a place found),
+    // for a host that paints the board into a picture of its own.
+    void changed();
 
 private:
     void load();
@@ -104,6 +112,7 @@ private:
     QLineEdit* m_find = nullptr;
     QLabel* m_pageLabel = nullptr;
     QString m_convertFolder;
+    qint64 m_renderedPages = 0;
 };
 
 } // namespace kv

@@ -286,6 +286,12 @@ void GanttBoardView::mouseMoveEvent(QMouseEvent* event)
     const double distance = QLineF(*m_pressAt, event->position()).length();
     if (distance > ganttBoardHoldSlack) m_movedFar = true;
     if (!m_dragging && distance < ganttBoardDragMinimum) return;
+    if (!m_inputs.isDraggable) {
+        // Dragging is switched off: the drag is left to what lies behind the board.
+        m_movedFar = true;
+        event->ignore();
+        return;
+    }
     m_dragging = true;
     dragChanged(timelinePoint(*m_pressAt), event->position().x() - m_pressAt->x());
 }
@@ -300,6 +306,7 @@ void GanttBoardView::mouseReleaseEvent(QMouseEvent* event)
         dragEnded();
         return;
     }
+    if (m_movedFar && !m_inputs.isDraggable) return;
     if (m_pressTime.elapsed() >= ganttBoardHoldMilliseconds && !m_movedFar && m_inputs.allowsHolding) {
         holdAt(timelinePoint(start));
         return;

@@ -17,6 +17,7 @@
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/RichBoardControls.h"
+#include "designer/canvas/TableBoardControls.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
@@ -54,11 +55,6 @@ void placeholder(PhonePainter& p, const QRectF& box, const QString& text, const 
     p.roundedRect(box, radius, ground);
     p.wrappedText(box.adjusted(12, 0, -12, 0), text, PhonePainter::font(size), phone::grey(),
                   Qt::AlignCenter);
-}
-
-QColor colourOr(const QString& text, const QColor& fallback)
-{
-    return CanvasShape::colorFromText(text, fallback).value_or(fallback);
 }
 
 void paintChart(PhonePainter& p, const KChart& chart, const QRectF& box)
@@ -149,166 +145,6 @@ void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, co
     painter.restore();
 }
 
-void paintShapes(PhonePainter& p, const std::shared_ptr<KCanvas>& canvas, const QRectF& box)
-{
-    const auto shapes = ControlValues::canvasShapes(*canvas, p.context());
-    const QColor ground = [&] {
-        const QString text = canvas->background.trimmed();
-        if (text.isEmpty() || text.compare(u"none"_qs, Qt::CaseInsensitive) == 0) return phone::fill();
-        return colourOr(text, QColor(0x8E, 0x8E, 0x93));
-    }();
-    if (shapes.isEmpty()) {
-        placeholder(p, box,
-                    canvas->boundTable ? u"No rows yet — each row is a shape"_qs
-                                       : u"Bind a table whose rows are shapes"_qs,
-                    ground, 12);
-        return;
-    }
-    QPainter& painter = p.painter();
-    painter.save();
-    QPainterPath rounded;
-    rounded.addRoundedRect(box, 12, 12);
-    painter.setClipPath(rounded, Qt::IntersectClip);
-    // The shape board's own painting, on its 1000 × 1000 board fitted into the control.
-    const QRectF board = CanvasGeometry::board(box.size(), canvas->keepsAspect).translated(box.topLeft());
-    QPainterPath boardGround;
-    boardGround.addRoundedRect(board, 12, 12);
-    painter.fillPath(boardGround, ground);
-    const auto* store = p.context().store;
-    const CanvasPainter::PictureLookup pictures = [store](const QString& name) -> std::optional<QImage> {
-        if (!store || name.isEmpty()) return std::nullopt;
-        const auto path = store->assetURL(name);
-        if (!path) return std::nullopt;
-        QImage picture(*path);
-        return picture.isNull() ? std::nullopt : std::optional(picture);
-    };
-    const auto selected = ControlValues::selectedRow(*canvas, p.context());
-    for (qsizetype i = 0; i < shapes.size(); ++i) {
-        const CanvasShape& shape = shapes[i];
-        if (shape.hidden) continue;
-        painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
-        CanvasPainter::drawShape(shape, painter, board, pictures);
-        painter.setOpacity(1);
-        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
-        if (selected == i) {
-            QPainterPath ring;
-            ring.addRoundedRect(frame.adjusted(-3, -3, 3, 3), 6, 6);
-            painter.strokePath(ring, QPen(CanvasPainter::accent(), 2));
-        }
-        if (!shape.badge.isEmpty()) CanvasPainter::drawBadge(shape.badge, frame, painter);
-    }
-    // Taps and drags find their shape by the board's own hit rule; the track is the board.
-    for (qsizetype i = 0; i < shapes.size(); ++i) {
-        const CanvasShape& shape = shapes[i];
-        if (shape.hidden || !shape.tappable) continue;
-        const bool linear = shape.kind == CanvasShape::Kind::line || shape.kind == CanvasShape::Kind::arrow ||
-                            shape.kind == CanvasShape::Kind::path;
-        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board).adjusted(-2, -2, 2, 2);
-        p.hit({.rect = linear ? frame.adjusted(-10, -10, 10, 10) : frame,
-               .action = Hit::boardRow,
-               .object = canvas,
-               .index = i,
-               .track = board});
-    }
-    painter.restore();
-}
-
-void paintGantt(PhonePainter& p, const std::shared_ptr<KGantt>& gantt, const QRectF& box)
-{
-    const auto tasks = ControlValues::ganttTasks(*gantt, p.context());
-    QPainter& painter = p.painter();
-    painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(box, 12, 12);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    painter.fillRect(box, phone::fill());
-    if (tasks.isEmpty()) {
-        p.wrappedText(box.adjusted(12, 0, -12, 0),
-                      gantt->boundTable ? u"No rows yet — each row is a bar"_qs
-                                        : u"Bind a table with a title, a start and an end"_qs,
-                      PhonePainter::font(13), phone::grey(), Qt::AlignCenter);
-        painter.restore();
-        return;
-    }
-    if (const auto notice = GanttGrid::nothingToDraw(tasks)) {
-        p.wrappedText(box.adjusted(16, 0, -16, 0), *notice, PhonePainter::font(13), phone::grey(), Qt::AlignCenter);
-        painter.restore();
-        return;
-    }
-    // The Gantt board's own painting: the title column over a timeline scrolled to two days
-    // before today.
-    const auto layout = GanttGrid::lanes(tasks);
-    const auto* clockStore = p.context().store;
-    const QDateTime today = clockStore ? clockStore->clock()->now().toLocalTime() : QDateTime::currentDateTime();
-    const auto axis = GanttGrid::range(tasks, today);
-    const double w = GanttGrid::dayWidth(gantt->scale);
-    const double titles = 118;
-    const double boardWidth = titles + double(axis.days) * w;
-    const double anchor =
-        titles + std::max<qint64>(0, GanttGrid::days(axis.start, GanttGrid::day(GanttGrid::startOfDay(today), -2))) * w;
-    const double scrolled = std::clamp(std::min(1.0, anchor / boardWidth) * (boardWidth - box.width()), 0.0,
-                                       std::max(0.0, boardWidth - box.width()));
-    const auto selected = ControlValues::selectedRow(*gantt, p.context());
-    painter.fillRect(box, phone::white());
-    painter.save();
-    painter.translate(box.left() + titles - scrolled, box.top());
-    painter.setClipRect(QRectF(scrolled - titles, 0, box.width(), box.height()), Qt::IntersectClip);
-    GanttGrid::drawTimeline(tasks, layout.lanes, axis.start, axis.days,
-                            gantt->showsToday && p.isPreview() ? std::optional(today) : std::nullopt, selected, w,
-                            QSizeF(axis.days * w, std::max(layout.height, box.height())), std::nullopt, painter);
-    painter.restore();
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.setClipRect(QRectF(0, 0, titles, box.height()), Qt::IntersectClip);
-    painter.fillRect(QRectF(0, 0, titles, box.height()), phone::fill());
-    GanttGrid::drawTitles(tasks, layout.lanes, selected, painter, QSizeF(titles, layout.height));
-    painter.restore();
-    // Each bar takes taps and, in preview, drags by whole days: the track is one day wide.
-    const auto outerHitClip = p.narrowHitClip(box.adjusted(titles, 0, 0, 0));
-    const auto tops = GanttGrid::laneTops(layout.lanes);
-    for (const auto& task : tasks) {
-        const auto bar = GanttGrid::bar(task, tops, axis.start, w);
-        if (!bar) continue;
-        const QRectF inView = bar->translated(box.left() + titles - scrolled, box.top()).adjusted(-6, -6, 6, 6);
-        if (!inView.intersects(box)) continue;
-        p.hit({.rect = inView,
-               .action = Hit::boardRow,
-               .object = gantt,
-               .index = task.index,
-               .track = QRectF(inView.left(), inView.top(), w, 1)});
-    }
-    p.setHitClip(outerHitClip);
-    painter.restore();
-}
-
-void paintDocument(PhonePainter& p, const KDocument& document, const QRectF& box)
-{
-    const bool preview = p.isPreview();
-    QString address;
-    if (preview) {
-        if (const auto* runtime = p.context().runtime()) address = runtime->documentAddress(document);
-    } else {
-        address = document.source == KDocument::Source::web    ? document.address
-                  : document.source == KDocument::Source::file ? document.file
-                                                               : QString();
-    }
-    p.roundedRect(box, 12, phone::fill());
-    if (!preview && address.isEmpty() && document.source == KDocument::Source::column) {
-        const QString column = document.column.isEmpty() ? u"chosen column"_qs : document.column;
-        p.symbol(QRectF(box.left(), box.center().y() - 40, box.width(), 36), u"doc.richtext"_qs, 28,
-                 phone::grey());
-        p.wrappedText(QRectF(box.left() + 12, box.center().y() + 2, box.width() - 24, 40),
-                      u"Shows the "_qs + column + u" of the selected row"_qs, PhonePainter::font(13),
-                      phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
-        return;
-    }
-    p.symbol(QRectF(box.left(), box.center().y() - 40, box.width(), 36), u"doc.richtext"_qs, 28,
-             phone::grey());
-    p.wrappedText(QRectF(box.left() + 12, box.center().y() + 2, box.width() - 24, 40),
-                  address.isEmpty() ? u"No document"_qs : address, PhonePainter::font(13), phone::grey(),
-                  Qt::AlignHCenter | Qt::AlignTop);
-}
-
 } // namespace
 
 bool BoardRenderer::handles(const KelvasterObject& object)
@@ -352,10 +188,12 @@ void BoardRenderer::paint(PhonePainter& p, const KelvasterObjectPtr& object, con
     const QRectF box = ControlRenderer::captionLine(p, board->caption, rect, 8);
     if (const auto chart = std::dynamic_pointer_cast<KChart>(object)) return paintChart(p, *chart, box);
     if (const auto grid = std::dynamic_pointer_cast<KPhotoGrid>(object)) return paintPhotoGrid(p, grid, box);
-    if (const auto canvas = std::dynamic_pointer_cast<KCanvas>(object)) return paintShapes(p, canvas, box);
-    if (const auto gantt = std::dynamic_pointer_cast<KGantt>(object)) return paintGantt(p, gantt, box);
+    if (const auto canvas = std::dynamic_pointer_cast<KCanvas>(object))
+        return TableBoardControls::paintShapes(p, canvas, box);
+    if (const auto gantt = std::dynamic_pointer_cast<KGantt>(object))
+        return TableBoardControls::paintGantt(p, gantt, box);
     if (const auto document = std::dynamic_pointer_cast<KDocument>(object))
-        return paintDocument(p, *document, box);
+        return TableBoardControls::paintDocument(p, document, box);
     if (const auto map = std::dynamic_pointer_cast<KMap>(object)) return RichBoardControls::paintMap(p, map, box);
     if (const auto model = std::dynamic_pointer_cast<KModel>(object))
         return RichBoardControls::paintModel(p, model, box);

@@ -35,10 +35,12 @@
 #include <QDrag>
 #include <QEasingCurve>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -848,9 +850,12 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     if (m_pressHit && m_pressHit->action == Hit::liveBoard && m_pressHit->object) {
         m_boardRect = m_pressHit->rect;
         m_viewState.boards->press(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
+        // A press into a board's field (a document's find field) brings the keys to the phone.
+        if (m_viewState.boards->typing()) setFocus(Qt::MouseFocusReason);
         return update();
     }
     m_boardRect = QRectF();
+    m_viewState.boards->stopTyping();
     m_pulling = false;
     m_pullList.reset();
     if (m_store.mode() == DesignerMode::preview)
@@ -869,8 +874,15 @@ void PhoneStage::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressPoint || !(event->buttons() & Qt::LeftButton)) return;
     if (!m_boardRect.isNull() && m_pressHit && m_pressHit->object) {
-        m_viewState.boards->move(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
-        return update();
+        const QPointF at = (event->position() - m_boardRect.topLeft()) / m_scale;
+        const bool kept = m_viewState.boards->move(m_pressHit->object->id, at);
+        update();
+        if (kept || m_store.mode() != DesignerMode::design ||
+            (event->position() - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // While designing, a drag the board leaves alone moves the control's row in the form.
+        m_viewState.boards->release(m_pressHit->object->id, at);
+        m_boardRect = QRectF();
     }
     if (m_dragging) {
         if (m_pressHit && m_pressHit->action == Hit::slider) dragSliderTo(*m_pressHit, event->position());
@@ -944,6 +956,16 @@ void PhoneStage::mouseReleaseEvent(QMouseEvent* event)
 
 bool PhoneStage::event(QEvent* event)
 {
+    if (event->type() == QEvent::NativeGesture) {
+        // A pinch over a live board zooms the board.
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (const auto hit = hitAt(gesture->position()); hit && hit->action == Hit::liveBoard && hit->object) {
+            m_viewState.boards->gesture(hit->object->id, (gesture->position() - hit->rect.topLeft()) / m_scale,
+                                        *gesture);
+            update();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto hit = hitAt(help->pos());
@@ -956,12 +978,36 @@ bool PhoneStage::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void PhoneStage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click on a live board is the board's (a shape board zooms back, a Gantt chart adds
+    // a task); elsewhere it is a second press.
+    if (event->button() == Qt::LeftButton)
+        if (const auto hit = hitAt(event->position()); hit && hit->action == Hit::liveBoard && hit->object) {
+            m_pressPoint = event->position();
+            m_pressHit = hit;
+            m_boardRect = hit->rect;
+            m_dragging = false;
+            m_viewState.boards->doubleClick(hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale);
+            return update();
+        }
+    mousePressEvent(event);
+}
+
+void PhoneStage::keyPressEvent(QKeyEvent* event)
+{
+    if (m_viewState.boards->key(*event)) return update();
+    QWidget::keyPressEvent(event);
+}
+
 void PhoneStage::wheelEvent(QWheelEvent* event)
 {
     if (const auto hit = hitAt(event->position()); hit && hit->action == Hit::liveBoard && hit->object) {
-        m_viewState.boards->wheel(hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale,
-                                  event->angleDelta());
-        return update();
+        const bool used = m_viewState.boards->wheel(
+            hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale, event->angleDelta(),
+            event->modifiers());
+        update();
+        if (used) return;
     }
     if (!scrollAt(event->position(), event->angleDelta().y())) return QWidget::wheelEvent(event);
 }

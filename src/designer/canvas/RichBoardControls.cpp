@@ -5,6 +5,7 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/rich/CanvasShape.h"
 #include "designer/boards/CameraStageView.h"
+#include "designer/boards/DocumentBoardView.h"
 #include "designer/boards/MapBoardView.h"
 #include "designer/boards/Model3DBoardView.h"
 #include "designer/canvas/ControlValues.h"
@@ -13,7 +14,9 @@
 #include "store/ProjectStore.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 
 namespace kv {
@@ -70,13 +73,6 @@ void richBoardPlaceholder(PhonePainter& p, const QRectF& box, const QString& tex
     p.wrappedText(box.adjusted(12, 0, -12, 0), text, PhonePainter::font(13), phone::grey(), Qt::AlignCenter);
 }
 
-void richBoardSend(QWidget* board, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    if (!board) return;
-    QMouseEvent event(type, at, at, board->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(board, &event);
-}
-
 } // namespace
 
 LiveBoards::LiveBoards() = default;
@@ -105,6 +101,8 @@ QWidget* LiveBoards::adopt(const QUuid& control, const QString&, std::unique_ptr
         connect(model, &ModelBoardView::changed, this, &LiveBoards::changed);
     if (auto* camera = qobject_cast<CameraStageView*>(raw))
         connect(camera, &CameraStageView::changed, this, &LiveBoards::changed);
+    if (auto* document = qobject_cast<DocumentBoardView*>(raw))
+        connect(document, &DocumentBoardView::changed, this, &LiveBoards::changed);
     return raw;
 }
 
@@ -113,28 +111,78 @@ QWidget* LiveBoards::find(const QUuid& control) const
     return m_boards.value(control);
 }
 
-void LiveBoards::press(const QUuid& control, QPointF at)
+bool LiveBoards::send(const QUuid& control, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
-    richBoardSend(find(control), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    QWidget* board = find(control);
+    if (!board) return false;
+    QWidget* target = board;
+    const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!pressing && m_grab && (m_grab == board || board->isAncestorOf(m_grab)))
+        target = m_grab;
+    else if (QWidget* part = board->childAt(at.toPoint()))
+        target = part;
+    if (type == QEvent::MouseButtonPress) {
+        m_grab = target;
+        m_typing = target != board && (target->focusPolicy() & Qt::ClickFocus) ? target : nullptr;
+    }
+    const QPointF local = target == board ? at : target->mapFrom(board, at);
+    QMouseEvent event(type, local, local, target->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    if (type == QEvent::MouseButtonRelease) m_grab = nullptr;
+    return event.isAccepted();
 }
 
-void LiveBoards::move(const QUuid& control, QPointF at)
+void LiveBoards::press(const QUuid& control, QPointF at)
 {
-    richBoardSend(find(control), QEvent::MouseMove, at, Qt::LeftButton);
+    send(control, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+
+bool LiveBoards::move(const QUuid& control, QPointF at)
+{
+    return send(control, QEvent::MouseMove, at, Qt::LeftButton);
 }
 
 void LiveBoards::release(const QUuid& control, QPointF at)
 {
-    richBoardSend(find(control), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    send(control, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-void LiveBoards::wheel(const QUuid& control, QPointF at, QPoint angleDelta)
+void LiveBoards::doubleClick(const QUuid& control, QPointF at)
+{
+    send(control, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+}
+
+bool LiveBoards::key(const QKeyEvent& event)
+{
+    QWidget* field = m_typing;
+    if (!field || !field->isEnabled()) return false;
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                   quint16(event.count()));
+    QApplication::sendEvent(field, &copy);
+    return copy.isAccepted();
+}
+
+bool LiveBoards::gesture(const QUuid& control, QPointF at, const QNativeGestureEvent& event)
 {
     QWidget* board = find(control);
-    if (!board) return;
-    QWheelEvent event(at, board->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+    if (!board) return false;
+    QNativeGestureEvent copy(event.gestureType(), event.pointingDevice(), event.fingerCount(), at, at,
+                             board->mapToGlobal(at), event.value(), event.delta());
+    QApplication::sendEvent(board, &copy);
+    return copy.isAccepted();
+}
+
+bool LiveBoards::wheel(const QUuid& control, QPointF at, QPoint angleDelta, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* board = find(control);
+    if (!board) return false;
+    QWidget* target = board->childAt(at.toPoint());
+    if (!target) target = board;
+    const QPointF local = target == board ? at : target->mapFrom(board, at);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(board, &event);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
 }
 
 bool RichBoardControls::takesPointer(const KelvasterObject& object, bool preview)

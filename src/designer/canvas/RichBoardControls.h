@@ -7,6 +7,7 @@
 
 #include "designer/canvas/PhonePainter.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,9 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QMouseEvent;
+class QNativeGestureEvent;
 class QWheelEvent;
 class QWidget;
 
@@ -39,9 +42,23 @@ public:
 
     // The pointer on a board, at a point in the board's own coordinates.
     void press(const QUuid& control, QPointF at);
-    void move(const QUuid& control, QPointF at);
+    // Whether the board kept the move; a board leaves a drag it does not use to what lies behind.
+    bool move(const QUuid& control, QPointF at);
     void release(const QUuid& control, QPointF at);
-    void wheel(const QUuid& control, QPointF at, QPoint angleDelta);
+    // Whether the board used the turn.
+    bool wheel(const QUuid& control, QPointF at, QPoint angleDelta,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A trackpad gesture (a pinch) over the board.
+    bool gesture(const QUuid& control, QPointF at, const QNativeGestureEvent& event);
+    // The second press of a double click.
+    void doubleClick(const QUuid& control, QPointF at);
+    // A key typed while a board's field (a document's find field) holds the last press; whether
+    // the field took it.
+    bool key(const QKeyEvent& event);
+    // Whether a board's field holds the last press and so waits for keys.
+    bool typing() const { return !m_typing.isNull(); }
+    // A press outside every board: keys are the phone's own again.
+    void stopTyping() { m_typing = nullptr; }
 
 signals:
     // A board changed by itself (a file read, a flash ended, a place found): draw again.
@@ -50,10 +67,15 @@ signals:
 private:
     QWidget* adopt(const QUuid& control, const QString& content, std::unique_ptr<QWidget> board);
     QWidget* lookup(const QUuid& control, const QString& content);
+    // Hands a pointer event to the board, or to the part of it under the point (a document's page
+    // area or find field); the part a press lands on keeps the pointer until the release.
+    bool send(const QUuid& control, QEvent::Type type, QPointF at, Qt::MouseButtons buttons);
 
     QString m_content;
     QHash<QUuid, QWidget*> m_boards;
     std::vector<std::unique_ptr<QWidget>> m_owned;
+    QPointer<QWidget> m_grab;
+    QPointer<QWidget> m_typing;
 };
 
 namespace RichBoardControls {

@@ -199,6 +199,127 @@ TEST(DocumentBoardView, BadFilesSaySoOnTheBoard)
     }
 }
 
+// A one-page PDF locked with the user password "secret" (AES-256), made for this test with qpdf.
+QByteArray lockedDocumentFixture()
+{
+    return QByteArray::fromBase64(
+    "JVBERi0xLjcKJb/3ov4KMSAwIG9iago8PCAvRXh0ZW5zaW9ucyA8PCAvQURCRSA8PCAvQmFzZVZlcnNpb24gLzEuNyAvRXh0ZW5z"
+    "aW9uTGV2ZWwgOCA+PiA+PiAvUGFnZXMgMiAwIFIgL1R5cGUgL0NhdGFsb2cgPj4KZW5kb2JqCjIgMCBvYmoKPDwgL0NvdW50IDEg"
+    "L0tpZHMgWyAzIDAgUiBdIC9UeXBlIC9QYWdlcyA+PgplbmRvYmoKMyAwIG9iago8PCAvQ29udGVudHMgNCAwIFIgL01lZGlhQm94"
+    "IFsgMCAwIDIwMCAyMDAgXSAvUGFyZW50IDIgMCBSIC9SZXNvdXJjZXMgPDwgL0ZvbnQgPDwgL0YxIDUgMCBSID4+ID4+IC9UeXBl"
+    "IC9QYWdlID4+CmVuZG9iago0IDAgb2JqCjw8IC9MZW5ndGggODAgL0ZpbHRlciAvRmxhdGVEZWNvZGUgPj4Kc3RyZWFtCkOXejyb"
+    "HEvDw7v5NHs9SbF55MktVNgQkyIk1YMq5a8CjbiikZJfgHWLSYwjs19mDR6GJRSW/JMHpTPaS8gh5IW8KTl31TewC6ottH7hLuu/"
+    "ZW5kc3RyZWFtCmVuZG9iago1IDAgb2JqCjw8IC9CYXNlRm9udCAvSGVsdmV0aWNhIC9TdWJ0eXBlIC9UeXBlMSAvVHlwZSAvRm9u"
+    "dCA+PgplbmRvYmoKNiAwIG9iago8PCAvQ0YgPDwgL1N0ZENGIDw8IC9BdXRoRXZlbnQgL0RvY09wZW4gL0NGTSAvQUVTVjMgL0xl"
+    "bmd0aCAzMiA+PiA+PiAvRmlsdGVyIC9TdGFuZGFyZCAvTGVuZ3RoIDI1NiAvTyA8MGEyNTgzMjYxNTUyYzQ4ODJmMjE1NTZhYzcy"
+    "YzIzMzQ2ZjJjM2IyOTczN2Q2MzNlMjllMzIyNDkwYmViMjhmZTEwZGJkMGQ3OTMwNzU5NGZhM2QxMTZhYWQ2MmMwY2Q3PiAvT0Ug"
+    "PGNjNDAxMmY0OWVkYzNiZWQ5YmM4YWU0MTIyNzE2MTBlNjA4OGJmNzIxZGI2NDM0MGMyNDJmNGM3YTM4NzgxZDI+IC9QIC00IC9Q"
+    "ZXJtcyA8NjFlM2UxNTQ4NWViZDQyNjdjZjQyMzRmODA3ZDVmMWM+IC9SIDYgL1N0bUYgL1N0ZENGIC9TdHJGIC9TdGRDRiAvVSA8"
+    "OTViMzczZGU4OTYyNjExZTI5Yzc5YWY3NzJlZmU0MjRhMjlmMzVmZjYwMWI1NTZkMmEyM2RiODljNjdlN2Q4ZmE4YWMxOGYwMzZk"
+    "OGUzM2JkNGE4ZmY4YzM0ZDZlZmFhPiAvVUUgPGViOTM3NTk3NjMwMGNlYjYzMTYzY2M2NjU3M2U5OGI4NDEwMDUxMDEyZTQ0NWQ5"
+    "OTliNTFmNmQ0NWQzOTM3Zjc+IC9WIDUgPj4KZW5kb2JqCnhyZWYKMCA3CjAwMDAwMDAwMDAgNjU1MzUgZiAKMDAwMDAwMDAxNSAw"
+    "MDAwMCBuIAowMDAwMDAwMTMwIDAwMDAwIG4gCjAwMDAwMDAxODkgMDAwMDAgbiAKMDAwMDAwMDMxNyAwMDAwMCBuIAowMDAwMDAw"
+    "NDY3IDAwMDAwIG4gCjAwMDAwMDA1MzcgMDAwMDAgbiAKdHJhaWxlciA8PCAvUm9vdCAxIDAgUiAvU2l6ZSA3IC9JRCBbPDZiMDY5"
+    "MmYzZTNhNmI2NmQzMzE0YmUzMDUzYWI0MjAwPjw2YjA2OTJmM2UzYTZiNjZkMzMxNGJlMzA1M2FiNDIwMD5dIC9FbmNyeXB0IDYg"
+    "MCBSID4+CnN0YXJ0eHJlZgoxMDg0CiUlRU9GCg==");
+}
+
+TEST(DocumentBoardView, APasswordProtectedPdfSaysSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + u"/locked.pdf"_qs;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lockedDocumentFixture());
+    file.close();
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.setInputs(documentInputs(calls, path, KDocument::Kind::pdf));
+    EXPECT_EQ(board.notice(), u"This PDF is protected by a password and cannot be shown."_qs);
+    EXPECT_EQ(board.pageCount(), 0);
+    EXPECT_EQ(board.pageText(), QString());
+    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+}
+
+TEST(DocumentBoardView, ACutOffPdfSaysItIsDamaged)
+{
+    QTemporaryDir folder;
+    QFile whole(writeDocumentFixture(folder.path(), 3));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = folder.path() + u"/cut.pdf"_qs;
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(bytes.size() / 10));
+    file.close();
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.setInputs(documentInputs(calls, cut, KDocument::Kind::pdf));
+    EXPECT_EQ(board.notice(), u"This PDF is damaged and cannot be shown."_qs);
+    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+}
+
+// A PDF of many pages written directly: every page shows the same short text.
+QString writeLongDocumentFixture(const QString& folder, int pages)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const auto object = [&](const QByteArray& body) {
+        offsets.append(out.size());
+        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    const QByteArray text = "BT /F1 18 Tf 20 100 Td (A long report) Tj ET";
+    QByteArray kids;
+    for (int page = 0; page < pages; ++page)
+        kids += QByteArray::number(5 + page) + " 0 R ";
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int page = 0; page < pages; ++page)
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 280] /Contents 3 0 R "
+               "/Resources << /Font << /F1 4 0 R >> >> >>");
+    const qsizetype table = out.size();
+    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype at : offsets)
+        out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    const QString path = folder + u"/long.pdf"_qs;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(out);
+    return path;
+}
+
+TEST(DocumentBoardView, AFiveHundredPagePdfOpensAtOnceAndRendersOnlyWhatIsInSight)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeLongDocumentFixture(folder.path(), 500), KDocument::Kind::pdf);
+    inputs.reads = true;
+    board.resize(300, 400);
+    board.setInputs(inputs);
+    EXPECT_EQ(board.pageCount(), 500) << "the page count is known as soon as the file is open";
+    EXPECT_EQ(board.pageText(), u"1 / 500"_qs);
+    EXPECT_EQ(board.renderedPageCount(), 0) << "opening renders no page";
+    board.show();
+    QTRY_VERIFY(board.renderedPageCount() > 0);
+    QTest::qWait(100);
+    EXPECT_LE(board.renderedPageCount(), 4) << "only the pages in sight are rendered";
+    QTRY_COMPARE(calls.opened, QList<qint64>{500});
+
+    // Going to page 400 renders that page, not the ones before it.
+    const qint64 before = board.renderedPageCount();
+    inputs.page = 400;
+    board.setInputs(inputs);
+    QTRY_COMPARE(board.pageText(), u"400 / 500"_qs);
+    QTRY_VERIFY(board.renderedPageCount() > before);
+    QTest::qWait(100);
+    EXPECT_LE(board.renderedPageCount(), before + 4);
+}
+
 TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
 {
     QTemporaryDir folder;

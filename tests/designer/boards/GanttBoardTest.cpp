@@ -1,7 +1,9 @@
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/GanttGrid.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -319,6 +321,31 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 60));
     QTest::qWait(600);
     EXPECT_EQ(calls.taps.size(), 1);
+}
+
+TEST(GanttBoardView, WithDraggingOffADragIsLeftToWhatLiesBehind)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))});
+    inputs.isDraggable = false;
+    view.setInputs(inputs);
+    view.resize(700, 200);
+    const QPointF bar = view.viewPoint(QPointF(70, 60));
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+        return event.isAccepted();
+    };
+    send(QEvent::MouseButtonPress, bar, Qt::LeftButton);
+    EXPECT_TRUE(send(QEvent::MouseMove, bar + QPointF(3, 0), Qt::LeftButton)) << "not yet a drag";
+    EXPECT_FALSE(send(QEvent::MouseMove, bar + QPointF(40, 0), Qt::LeftButton));
+    send(QEvent::MouseButtonRelease, bar + QPointF(40, 0), Qt::NoButton);
+    EXPECT_FALSE(view.preview());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_TRUE(calls.moves.isEmpty());
+    EXPECT_EQ(calls.ticks, 0);
+    EXPECT_TRUE(calls.taps.isEmpty()) << "a drag is no click";
 }
 
 TEST(GanttBoardView, NoticeReplacesAChartWithoutStarts)

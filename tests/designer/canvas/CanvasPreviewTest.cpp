@@ -12,9 +12,13 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/AppPreference.h"
 #include "core/values/CellText.h"
+#include "designer/boards/GanttBoardView.h"
+#include "designer/boards/ShapeBoardView.h"
+#include "designer/boards/ShapeGeometry.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/RichBoardControls.h"
 
 #include <QTest>
 
@@ -347,16 +351,41 @@ TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)
         QTest::mouseMove(&p.stage(), to);
         QTest::mouseRelease(&p.stage(), Qt::LeftButton, {}, to);
     };
-    const auto shapeHit = p.hit(CanvasHit::Action::boardRow, canvas, 0);
+    // The boards take the pointer themselves; a point of a board lies at its place on the stage.
+    const auto boardHit = [&](const KelvasterObjectPtr& object) -> std::optional<CanvasHit> {
+        p.stage().refresh();
+        for (const auto& h : p.stage().hits())
+            if (h.action == CanvasHit::Action::liveBoard && h.object == object) return h;
+        return std::nullopt;
+    };
+    const auto shapeHit = boardHit(canvas);
     ASSERT_TRUE(shapeHit);
+    auto* shapeBoard = qobject_cast<CanvasBoardView*>(p.stage().viewState().boards->find(canvas->id));
+    ASSERT_TRUE(shapeBoard);
+    const QRectF board = shapeBoard->zoomedBoard();
+    const QRectF shapeOnStage(shapeHit->rect.topLeft() +
+                                  CanvasGeometry::rect(QRectF(100, 100, 300, 200), board).topLeft() * p.stage().scale(),
+                              CanvasGeometry::rect(QRectF(100, 100, 300, 200), board).size() * p.stage().scale());
     // 100 board units to the right: a tenth of the board's width.
-    drag(*shapeHit, QPointF(shapeHit->track.width() / 10, 0));
-    ASSERT_TRUE(runUntil([&] { return p.f.runtime->canvasShapes(*canvas).value(0).x == 200; }));
+    const int pixels = qRound(board.width() / 10 * p.stage().scale());
+    const double moved = std::round(pixels / p.stage().scale() * 1000 / board.width());
+    EXPECT_NEAR(moved, 100, 1);
+    drag(CanvasHit{.rect = shapeOnStage}, QPointF(pixels, 0));
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->canvasShapes(*canvas).value(0).x == 100 + moved; }));
     EXPECT_EQ(p.f.runtime->canvasShapes(*canvas).value(0).y, 100);
 
-    const auto barHit = p.hit(CanvasHit::Action::boardRow, gantt, 0);
-    ASSERT_TRUE(barHit);
-    drag(*barHit, QPointF(barHit->track.width() * 2, 0));
+    const auto ganttHit = boardHit(gantt);
+    ASSERT_TRUE(ganttHit);
+    auto* chart = qobject_cast<GanttBoardView*>(p.stage().viewState().boards->find(gantt->id));
+    ASSERT_TRUE(chart);
+    const auto tasks = chart->inputs().tasks;
+    const auto bar = GanttGrid::bar(tasks[0], GanttGrid::laneTops(chart->layout().lanes), chart->range().start,
+                                    chart->dayWidth());
+    ASSERT_TRUE(bar);
+    // The bar's body, away from its end handle.
+    const QPointF body = chart->viewPoint(QPointF(bar->left() + chart->dayWidth() / 2, bar->center().y()));
+    drag(CanvasHit{.rect = QRectF(ganttHit->rect.topLeft() + body * p.stage().scale(), QSizeF(0, 0))},
+         QPointF(chart->dayWidth() * 2 * p.stage().scale(), 0));
     ASSERT_TRUE(runUntil([&] {
         const auto tasks = p.f.runtime->ganttTasks(*gantt);
         return !tasks.isEmpty() && tasks[0].start && tasks[0].start->date() == QDate(2026, 3, 4);
