@@ -60,11 +60,13 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
 
 KelvasterZoruriApp::~KelvasterZoruriApp()
 {
+    // Side windows work on the stores of project windows (a flow window keeps its sheet on one),
+    // so they go before the project windows that own those stores.
+    for (const auto& window : m_side)
+        if (window) delete window.data();
     for (const auto& window : m_windows)
         if (window) delete window.data();
     for (const auto& window : m_single)
-        if (window) delete window.data();
-    for (const auto& window : m_side)
         if (window) delete window.data();
 }
 

@@ -5,13 +5,30 @@
 #include "designer/DesignerToolbar.h"
 #include "designer/DesignerWindow.h"
 #include "designer/SegmentedPicker.h"
+#include "designer/FieldKit.h"
+#include "designer/NavigatorView.h"
+#include "designer/SidebarView.h"
 #include "designer/ai/AIDesignWindow.h"
+#include "designer/canvas/CanvasHit.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
+#include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/flow/WireCanvas.h"
+#include "designer/inspector/InspectorView.h"
+#include "designer/inspector/ObjectRows.h"
+#include "designer/steps/StepPickerRow.h"
+#include "designer/steps/StepPickerView.h"
 #include "preview/PreviewRuntime.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,13 +80,19 @@ ProjectWindow* JourneyApp::open(const ProjectSessions::Launch& launch)
 {
     app->openProjectWindow(sessions.enqueue(launch));
     settle();
+    if (auto* opened = app->lastOpened()) seamsOf(opened);
     return app->lastOpened();
 }
 
 StoreSeams& JourneyApp::seamsOf(const ProjectWindow* window)
 {
-    const auto windows = app->projectWindows();
-    const auto at = windows.indexOf(const_cast<ProjectWindow*>(window));
+    // Windows are noted as they are first seen; each made its store (and seams) as it opened.
+    for (auto* each : app->projectWindows())
+        if (std::ranges::none_of(windowsInOrder, [each](const QPointer<ProjectWindow>& known) { return known == each; }))
+            windowsInOrder.append(each);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < windowsInOrder.size(); ++i)
+        if (windowsInOrder[i] == window) at = i;
     EXPECT_GE(at, 0);
     EXPECT_LT(at, seams.size());
     return *seams.value(at < 0 ? 0 : at);
@@ -144,6 +167,150 @@ QString journeyShot(QWidget* widget, const QString& name)
     EXPECT_FALSE(picture.isNull()) << name.toStdString();
     EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
     return path;
+}
+
+WireWindow* journeyOpenFlow(ProjectWindow& window, const KelvasterObjectPtr& object, const QString& eventTitle)
+{
+    if (!object) {
+        ADD_FAILURE() << "no object to open the flow of";
+        return nullptr;
+    }
+    PhoneStage* stage = window.designer()->canvas()->view()->stage();
+    stage->refresh();
+    std::optional<CanvasHit> hit;
+    for (const auto& each : stage->hits())
+        if (each.object == object && each.action == CanvasHit::Action::select) hit = each;
+    if (!hit) {
+        ADD_FAILURE() << object->name.toStdString() << " is not on the shown screen";
+        return nullptr;
+    }
+    stage->clickAt(hit->rect.center());
+    JourneyApp::settle();
+    SidebarView* sidebar = window.designer()->sidebar();
+    QTest::mouseClick(sidebar->picker(), Qt::LeftButton, {}, sidebar->picker()->segmentRect(0).center());
+    JourneyApp::settle();
+    auto* inspector = qobject_cast<InspectorView*>(sidebar->content());
+    if (!inspector || inspector->object() != object) {
+        ADD_FAILURE() << "the inspector does not show " << object->name.toStdString();
+        return nullptr;
+    }
+    TriggerRow* row = nullptr;
+    for (auto* each : inspector->findChildren<TriggerRow*>())
+        if (each->text() == eventTitle) row = each;
+    if (!row) {
+        ADD_FAILURE() << "the inspector offers no event " << eventTitle.toStdString();
+        return nullptr;
+    }
+    row->click();
+    WireWindow* opened = nullptr;
+    journeyWaitFor([&] {
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* wire = qobject_cast<WireWindow*>(widget);
+                wire && wire->isVisible() && wire->target() && wire->target()->objectID == object->id)
+                opened = wire;
+        return opened != nullptr;
+    });
+    if (!opened) {
+        ADD_FAILURE() << "no flow window opened for " << object->name.toStdString();
+        return nullptr;
+    }
+    opened->resize(WireWindow::defaultSize);
+    JourneyApp::settle();
+    return opened;
+}
+
+void journeyClickNavigator(ProjectWindow& window, const QString& rowName)
+{
+    auto* row = window.designer()->navigator()->findChild<QWidget*>(rowName);
+    if (!row) {
+        ADD_FAILURE() << "the navigator has no row " << rowName.toStdString();
+        return;
+    }
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    JourneyApp::settle();
+}
+
+void journeyShowScreen(ProjectWindow& window, const KScreenPtr& screen)
+{
+    journeyClickNavigator(window, u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(window.store().currentScreenID(), screen->id) << screen->name.toStdString();
+}
+
+void journeyBoardClick(WireBoardView* board, QPointF boardPoint, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* canvas = board->canvas();
+    const QPointF at = board->canvasPoint(boardPoint);
+    QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(canvas, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(canvas, &release);
+    JourneyApp::settle();
+}
+
+bool journeyPick(WireBoardView* board, const QString& title, const QString& section, const QString& search)
+{
+    StepPickerView* picker = board->dropCatalogue();
+    if (!picker) {
+        ADD_FAILURE() << "the drop catalogue is not open";
+        return false;
+    }
+    if (!search.isEmpty()) QTest::keyClicks(picker->searchField(), search);
+    StepPickerRow* row = picker->row(title, section);
+    if (!row) {
+        QStringList titles;
+        for (auto* each : picker->rows()) titles << each->title();
+        ADD_FAILURE() << "the catalogue offers no " << title.toStdString() << " in " << picker->sectionTitles().join(u", "_qs).toStdString()
+                      << ": " << titles.join(u" | "_qs).toStdString();
+        return false;
+    }
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    JourneyApp::settle();
+    return true;
+}
+
+bool journeyChoose(InspectorMenu* menu, const QString& title)
+{
+    if (!menu) return false;
+    const auto& items = menu->items();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].title == title) {
+            menu->choose(i);
+            JourneyApp::settle();
+            return true;
+        }
+    return false;
+}
+
+void journeyType(QLineEdit* edit, const QString& text)
+{
+    if (!edit) {
+        ADD_FAILURE() << "no field to type " << text.toStdString() << " into";
+        return;
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    JourneyApp::settle();
+}
+
+QAction* journeyMenuItem(QWidget* window, const QString& menu, const QString& item)
+{
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (!main) return nullptr;
+    for (auto* top : main->menuBar()->actions())
+        if (top->text() == menu && top->menu())
+            for (auto* action : top->menu()->actions())
+                if (action->text() == item) return action;
+    return nullptr;
+}
+
+KelvasterObjectPtr journeyObject(const KelvasterProject& project, const QString& name)
+{
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            if (object->name == name) return object;
+    return nullptr;
 }
 
 } // namespace kv::test

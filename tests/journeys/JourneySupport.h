@@ -11,10 +11,21 @@
 #include "designer/ShellDoubles.h"
 
 #include <QNetworkAccessManager>
+#include <QPointF>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+
+class QAction;
+class QLineEdit;
+
+namespace kv {
+class InspectorMenu;
+class WireBoardView;
+class WireWindow;
+} // namespace kv
 
 namespace kv::test {
 
@@ -30,6 +41,8 @@ struct JourneyApp
     QNetworkAccessManager network;
     std::unique_ptr<AIDesignSession> aiSession;
     std::unique_ptr<KelvasterZoruriApp> app;
+    // The project windows in the order they opened (closed ones stay as null), beside `seams`.
+    QList<QPointer<ProjectWindow>> windowsInOrder;
 
     // `endpoint`: where "Design with AI" sends its requests, with a key in the keychain.
     explicit JourneyApp(const QString& endpoint = {});
@@ -62,5 +75,29 @@ template <class T> T* journeyButton(QWidget* root, const QString& text)
         if (b->text() == text && b->isVisible()) return b;
     return nullptr;
 }
+
+// --- The wiring board as a person uses it
+
+// Opens the flow of the object's event from the project window: the object is clicked on the
+// canvas (it must be on the shown screen) and the event's row in the inspector; the flow window
+// that opened, or null (and a failure).
+WireWindow* journeyOpenFlow(ProjectWindow& window, const KelvasterObjectPtr& object, const QString& eventTitle);
+// Clicks the navigator's row with the object name ("project:Data", "screen:<id>").
+void journeyClickNavigator(ProjectWindow& window, const QString& rowName);
+// Shows the screen by a click on its row in the navigator.
+void journeyShowScreen(ProjectWindow& window, const KScreenPtr& screen);
+// A press and release of the left button at the board point.
+void journeyBoardClick(WireBoardView* board, QPointF boardPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Picks the row with the title (in the section with the heading, if given) of the board's open
+// drop catalogue, typing `search` first when given; whether the row was there.
+bool journeyPick(WireBoardView* board, const QString& title, const QString& section = {}, const QString& search = {});
+// Chooses the item with the title in the menu; whether it was offered.
+bool journeyChoose(InspectorMenu* menu, const QString& title);
+// Types the text into the field over what it holds, ending with Return.
+void journeyType(QLineEdit* edit, const QString& text);
+// The menu item of the window's menu bar ("Edit", "Undo").
+QAction* journeyMenuItem(QWidget* window, const QString& menu, const QString& item);
+// The object of the project with the name; null when there is none.
+KelvasterObjectPtr journeyObject(const KelvasterProject& project, const QString& name);
 
 } // namespace kv::test

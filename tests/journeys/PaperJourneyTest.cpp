@@ -5,6 +5,7 @@
 #include "JourneySupport.h"
 
 #include "ai/PaperFactory.h"
+#include "core/authoring/FlowGapFinder.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KScreen.h"
@@ -22,6 +23,12 @@
 #include "designer/papers/PaperEditor.h"
 #include "designer/papers/PaperSheetList.h"
 #include "designer/papers/PaperWindow.h"
+#include "designer/flow/FlowSheet.h"
+#include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/flow/WireCanvas.h"
+#include "designer/flow/WireInspectorView.h"
+#include "designer/steps/StepGapsView.h"
 
 #include "support/QStringPrinting.h"
 
@@ -40,8 +47,8 @@ using namespace kv::test;
 
 namespace {
 
-// A small order book: the "Orders" table with two sample rows, and a start screen whose button
-// makes a PDF of the sheet "Invoice" over every order.
+// A small order book: the "Orders" table with two sample rows, and a start screen with a button
+// whose flow is still to be made and a document viewer below it.
 KelvasterProjectPtr paperJourneyProject(KelvasterObjectPtr& button)
 {
     KelvasterProject::Parts parts;
@@ -64,11 +71,6 @@ KelvasterProjectPtr paperJourneyProject(KelvasterObjectPtr& button)
     // The made PDF is shown in a document viewer below the button.
     auto viewer = KelvasterObjectFactory::makeNew(ObjectKind::document, u"InvoiceViewer"_qs);
     button = KelvasterObjectFactory::makeNew(ObjectKind::button, u"PrintInvoices"_qs);
-    auto step = ActionRule::make(ActionVerb::makeDocument);
-    step->paperName = u"Invoice"_qs;
-    step->targetObjectID = viewer->id;
-    step->option = u"Every row in the table"_qs;
-    button->handlers.append(EventHandler::make(ActionTrigger::tapped, {step}));
     screen->scrollForm->append(button);
     screen->scrollForm->append(viewer);
     return project;
@@ -159,6 +161,42 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     EXPECT_TRUE(tried.contains(u"Quillon Bakery"_qs)) << tried.toStdString();
     journeyShot(sheets, u"paper-3-tried-as-pdf"_qs);
 
+    // The button's flow, wired on the board: "Make a PDF" picked from the start card's catalogue,
+    // its gaps filled in the flow inspector: the Invoice, over every order, into the viewer.
+    WireWindow* wire = journeyOpenFlow(*window, button, u"Tapped"_qs);
+    ASSERT_NE(wire, nullptr);
+    EXPECT_EQ(wire->windowTitle(), u"Wire \u2014 PrintInvoices \u00B7 Tapped"_qs);
+    WireBoardView* board = wire->sheet()->board();
+    const auto startSpot = board->startSpot();
+    ASSERT_TRUE(startSpot) << "the empty flow shows no start card";
+    journeyBoardClick(board, WireCanvas::startCardRect(*startSpot).center());
+    ASSERT_TRUE(journeyPick(board, title(ActionVerb::makeDocument), {}, shortTitle(ActionVerb::makeDocument)));
+    const StepOwner owner = StepOwner::handler(button->id, ActionTrigger::tapped);
+    ASSERT_EQ(store.ownerSteps(owner).size(), 1);
+    const auto step = store.ownerSteps(owner).first();
+    EXPECT_EQ(step->verb, ActionVerb::makeDocument);
+    StepGapsView* gaps = wire->sheet()->inspector()->gapsView();
+    ASSERT_NE(gaps, nullptr);
+    const auto menuOf = [&](const QString& label) {
+        QWidget* field = gaps->field(label);
+        if (!field) return static_cast<InspectorMenu*>(nullptr);
+        if (auto* menu = qobject_cast<InspectorMenu*>(field)) return menu;
+        return field->findChild<InspectorMenu*>();
+    };
+    ASSERT_TRUE(journeyChoose(menuOf(u"Sheet"_qs), u"Invoice"_qs)) << gaps->rowLabels().join(u", "_qs).toStdString();
+    ASSERT_TRUE(journeyChoose(menuOf(u"Over"_qs), u"Every row in the table"_qs)) << gaps->rowLabels().join(u", "_qs).toStdString();
+    ASSERT_TRUE(journeyChoose(menuOf(u"Into"_qs), u"InvoiceViewer  \u00B7  Document"_qs)) << gaps->rowLabels().join(u", "_qs).toStdString();
+    const auto wired = store.ownerSteps(owner).first();
+    EXPECT_EQ(wired->paperName, u"Invoice"_qs);
+    EXPECT_EQ(wired->option, u"Every row in the table"_qs);
+    const auto viewer = journeyObject(*store.project(), u"InvoiceViewer"_qs);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(wired->targetObjectID, viewer->id);
+    EXPECT_EQ(FlowGapFinder::gap(*wired, *store.project(), store.project()->startScreenID), std::nullopt);
+    journeyShot(wire, u"paper-4-step-wired"_qs);
+    QTest::mouseClick(wire->sheet()->closeButton(), Qt::LeftButton);
+    JourneyApp::settle();
+
     // Played: the button's step makes the PDF of every order in the project's assets.
     ASSERT_TRUE(JourneyApp::play(*window));
     PhoneStage* stage = window->designer()->canvas()->view()->stage();
@@ -167,7 +205,7 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     for (const auto& each : stage->hits())
         if (each.action == CanvasHit::Action::button && each.object == button) hit = each;
     ASSERT_TRUE(hit) << "the played screen shows no button to tap";
-    journeyShot(window, u"paper-4-played"_qs);
+    journeyShot(window, u"paper-5-played"_qs);
     const QDir assets(projectFolder + u"/assets"_qs);
     const QStringList before = assets.entryList({u"*.pdf"_qs}, QDir::Files);
     const auto newPdfs = [&] {
@@ -179,7 +217,7 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     ASSERT_TRUE(journeyWaitFor([&] { return !newPdfs().isEmpty(); }))
         << "no PDF was made; the preview says: " << store.statusMessage().value_or(QString()).toStdString();
     JourneyApp::settle();
-    journeyShot(window, u"paper-5-printed"_qs);
+    journeyShot(window, u"paper-6-printed"_qs);
     const auto made = newPdfs();
     ASSERT_EQ(made.size(), 1) << made.join(u", "_qs).toStdString() << " beside " << before.join(u", "_qs).toStdString();
     EXPECT_TRUE(made.first().startsWith(u"invoice-"_qs)) << made.first().toStdString();

@@ -14,11 +14,22 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
 
 constexpr int tableListRowHeight = 40;
+
+// Tall enough for the name over the counts, each a line of its font, inside the row's padding
+// (the fonts of this system can be taller than the row's usual height allows).
+int tableListFittedRowHeight()
+{
+    const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
+                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+    return std::max(tableListRowHeight, lines + 12);
+}
 
 // A table's row: its symbol, its name over the counts, on the field colour when it is the one shown.
 class TableListDelegate final : public QStyledItemDelegate
@@ -28,7 +39,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return {176, tableListRowHeight};
+        return {176, tableListFittedRowHeight()};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
@@ -171,6 +172,29 @@ QRectF WireCanvas::moreButtonRect(QPointF centre)
 {
     const QRectF card = startCardRect(centre);
     return QRectF(card.right() - 26, card.top(), 26, card.height());
+}
+
+QStringList WireCanvas::summaryLines(const QString& text, const QFont& font, double width, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty() || maxLines < 1) return lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last line there is room for takes the rest of the text, cut with "…" if need be.
+            const QString rest = text.mid(line.textStart()).trimmed();
+            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void WireCanvas::workOutConnected()
@@ -440,14 +464,15 @@ void WireCanvas::paintStepCard(QPainter& painter, const WireNode& node, const Wi
     const QFont summaryFont = WireLook::font(11);
     const QFontMetricsF metrics(summaryFont);
     const int maxLines = step.verb == ActionVerb::branch ? 3 : 2;
-    const QRectF summaryBox(left, y, right - left, metrics.lineSpacing() * maxLines);
-    const QRectF used = metrics.boundingRect(summaryBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, *summary);
-    const double summaryHeight = std::min(used.height(), summaryBox.height());
+    const QStringList lines = summaryLines(*summary, summaryFont, right - left, maxLines);
+    const double summaryHeight = metrics.lineSpacing() * double(lines.size());
     painter.save();
     painter.setClipRect(QRectF(left, y, right - left, summaryHeight), Qt::IntersectClip);
     painter.setFont(summaryFont);
     painter.setPen(look.inkSecondary);
-    painter.drawText(summaryBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, *summary);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRectF(left, y + metrics.lineSpacing() * double(i), right - left, metrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignTop, lines[i]);
     painter.restore();
     y += summaryHeight + 3;
 

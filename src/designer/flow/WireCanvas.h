@@ -38,6 +38,9 @@ public:
     static QRectF offerButtonRect(QPointF centre);
     static QRectF moreButtonRect(QPointF centre);
     bool portConnected(const WirePort& port) const;
+    // The lines a step card's summary is drawn in: wrapped at words to the width, at most
+    // `maxLines`; a text that runs longer ends its last line with "…".
+    static QStringList summaryLines(const QString& text, const QFont& font, double width, int maxLines);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,35 @@
+// A step card's summary is wrapped into at most its lines; a longer one says it was cut.
+
+#include "designer/flow/WireCanvas.h"
+#include "designer/flow/WireLook.h"
+
+#include "support/QStringPrinting.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(WireCanvas, ASummaryLongerThanItsLinesEndsWithAnEllipsis)
+{
+    const QFont font = WireLook::font(11);
+    const QString text = u"Make a PDF of \u201CInvoice\u201D over every row and put it in InvoiceViewer"_qs;
+    // A width that needs three lines for the whole sentence.
+    const double width = QFontMetricsF(font).horizontalAdvance(text) / 2.6;
+
+    const QStringList three = WireCanvas::summaryLines(text, font, width, 3);
+    ASSERT_EQ(three.size(), 3) << three.join(u" / "_qs).toStdString();
+    EXPECT_EQ(three.join(u' '), text);
+
+    const QStringList two = WireCanvas::summaryLines(text, font, width, 2);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0], three[0]);
+    EXPECT_TRUE(two[1].endsWith(u"\u2026"_qs)) << two[1].toStdString();
+    EXPECT_TRUE(text.startsWith(two.join(u' ').chopped(1))) << two.join(u" / "_qs).toStdString();
+    for (const auto& line : two) EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), width + 0.5) << line.toStdString();
+
+    // What fits stays whole; nothing gives no lines.
+    EXPECT_EQ(WireCanvas::summaryLines(u"Go back"_qs, font, width, 2), QStringList{u"Go back"_qs});
+    EXPECT_TRUE(WireCanvas::summaryLines(QString(), font, width, 2).isEmpty());
+}
