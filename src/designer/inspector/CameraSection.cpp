@@ -6,6 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
+#include "designer/inspector/FileNameLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -78,13 +79,8 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
     const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    auto* name = Theme::label(file, Theme::Font::note, Theme::Colour::ink, holder);
+    auto* name = new FileNameLabel(file, holder);
     name->setObjectName(u"modelFile"_qs);
-    name->setMinimumWidth(0);
-    name->setToolTip(file);
-    // One line, shortened in the middle when it is too long for the row.
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setText(name->fontMetrics().elidedText(file, Qt::ElideMiddle, 140));
     line->addWidget(name, 1);
     auto* import = new ChromeButton(shown.modelFile.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"cpu"_qs, false,
                                     [&store, held] {

@@ -2,6 +2,8 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
@@ -19,6 +21,8 @@
 #include "designer/PaneLayout.h"
 #include "designer/SidebarView.h"
 #include "designer/inspector/ClassSection.h"
+#include "designer/inspector/FileNameLabel.h"
+#include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/SelectionPanel.h"
@@ -110,11 +114,6 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
         ASSERT_TRUE(inspector);
         if (const QString folder = qEnvironmentVariable("KV_INSPECTOR_PICTURES"); !folder.isEmpty())
             sidebar.grab().save(folder + u'/' + object->kindName() + u".png"_qs);
-        // Still wider than the sidebar: the camera's and the model's long buttons, the document's and
-        // the timer's longest menu texts.
-        static const QSet<ObjectKind> stillWider{ObjectKind::camera, ObjectKind::model, ObjectKind::document,
-                                                 ObjectKind::timer};
-        if (stillWider.contains(object->kind())) continue;
         EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
     }
     f.select(f.named(u"ListBox1"_qs));
@@ -122,6 +121,98 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
     auto* table = sidebar.findChild<InspectorMenu*>(u"listBoxTable"_qs);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->shownText(), u"Items");
+
+    // The widest states: a camera with a classifier model of its own, a document with a long file name.
+    const auto camera = std::static_pointer_cast<KCamera>(f.named(u"Camera1"_qs));
+    camera->looksFor.append(KCamera::Detector::objects);
+    camera->modelFile = u"FruitAndVegetableClassifier.mlmodel"_qs;
+    const auto document = std::static_pointer_cast<KDocument>(f.named(u"Document1"_qs));
+    const QString longFile = u"Quarterly report of the trading business.pdf"_qs;
+    document->file = longFile;
+    f.store->markChanged();
+    for (const auto& object : {KelvasterObjectPtr(camera), KelvasterObjectPtr(document)}) {
+        f.select(object);
+        QApplication::processEvents();
+        auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+        ASSERT_TRUE(inspector);
+        EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
+    }
+    auto* fileName = sidebar.findChild<FileNameLabel*>(u"documentFileName"_qs);
+    ASSERT_TRUE(fileName);
+    EXPECT_EQ(fileName->toolTip(), longFile);
+    EXPECT_TRUE(fileName->shownText().contains(u'…')) << fileName->shownText().toStdString();
+    EXPECT_TRUE(fileName->shownText().startsWith(u"Quar")) << fileName->shownText().toStdString();
+    EXPECT_TRUE(fileName->shownText().endsWith(u".pdf")) << fileName->shownText().toStdString();
+
+    // A menu too long for the room beside its label goes under it, and back beside it in a wider pane.
+    f.select(f.named(u"Timer1"_qs));
+    QApplication::processEvents();
+    auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+    ASSERT_TRUE(inspector && inspector->row(u"face"_qs));
+    InspectorRow* shows = inspector->row(u"face"_qs)->row();
+    InspectorRow* every = inspector->row(u"interval"_qs)->row();
+    EXPECT_TRUE(InspectorRowFit::isStacked(*shows));
+    EXPECT_FALSE(InspectorRowFit::isStacked(*every));
+    QWidget* caption = shows->findChild<QLabel*>(u"rowLabel"_qs);
+    QWidget* menu = inspector->row(u"face"_qs)->menu();
+    EXPECT_LE(caption->geometry().bottom(), menu->geometry().top());
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.upper), 900);
+    QApplication::processEvents();
+    EXPECT_FALSE(InspectorRowFit::isStacked(*shows));
+    EXPECT_LT(caption->geometry().right(), menu->geometry().left());
+    EXPECT_EQ(inspectorOverflow(*inspector), QStringList());
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(InspectorRowFit::isStacked(*shows));
+    EXPECT_EQ(inspectorOverflow(*inspector), QStringList());
+}
+
+// The sidebar at its least width shows a long name from its first letter, as it was set from the
+// store; only the field being typed into keeps its caret (and so its scroll) where the person left it.
+TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}});
+    f.store->renameObject(f.screen, u"ScreenNewContactDetails"_qs);
+    SidebarView sidebar(*f.store);
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    sidebar.show();
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    f.select(f.named(u"Total"_qs));
+    f.select(f.screen);
+    QApplication::processEvents();
+    auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+    ASSERT_TRUE(inspector && inspector->nameField());
+    QLineEdit* edit = inspector->nameField()->edit();
+    EXPECT_EQ(edit->text(), u"ScreenNewContactDetails");
+    // Longer than the field: a caret at the end would scroll the first letters out of sight.
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    // Renamed elsewhere while shown.
+    f.store->renameObject(f.screen, u"ScreenNewContactAddress"_qs);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), u"ScreenNewContactAddress");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    // Being typed into, a refresh leaves the caret where it is.
+    sidebar.activateWindow();
+    edit->setFocus();
+    edit->setCursorPosition(9);
+    f.store->markChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->nameField()->edit(), edit);
+    EXPECT_EQ(edit->cursorPosition(), 9);
+
+    // Renamed with Return: the new name shows from its start.
+    edit->selectAll();
+    QTest::keyClicks(edit, u"ScreenNewContactPhoneNumbers"_qs);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.screen->name, u"ScreenNewContactPhoneNumbers");
+    ASSERT_TRUE(inspector->nameField());
+    EXPECT_EQ(inspector->nameField()->edit()->text(), u"ScreenNewContactPhoneNumbers");
+    EXPECT_EQ(inspector->nameField()->edit()->cursorPosition(), 0);
 }
 
 TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)
