@@ -6,7 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
-#include "designer/inspector/FileNameLabel.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -79,7 +79,10 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
     const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    auto* name = new FileNameLabel(file, holder);
+    // One line, shortened in the middle when it is too long for the row.
+    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    name->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
     name->setObjectName(u"modelFile"_qs);
     line->addWidget(name, 1);
     auto* import = new ChromeButton(shown.modelFile.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"cpu"_qs, false,

@@ -3,7 +3,8 @@
 #include "core/models/objects/KDocument.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
-#include "designer/inspector/FileNameLabel.h"
+#include "designer/Theme.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,10 @@ QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidge
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
     const QString file = shown.file.isEmpty() ? u"None yet"_qs : shown.file;
-    auto* name = new FileNameLabel(file, holder);
+    // One line, shortened in the middle when it is too long for the row.
+    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    name->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
     name->setObjectName(u"documentFileName"_qs);
     line->addWidget(name, 1);
     auto* import = new ChromeButton(shown.file.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"doc.badge.plus"_qs,

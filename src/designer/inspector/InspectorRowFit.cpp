@@ -1,7 +1,7 @@
 #include "designer/inspector/InspectorRowFit.h"
 
 #include "designer/FieldKit.h"
-#include "designer/inspector/FileNameLabel.h"
+#include "designer/inspector/ElidedLabel.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -15,19 +15,27 @@ namespace {
 const char* const inspectorRowStackedKey = "kvInspectorRowStacked";
 const char* const inspectorRowWatchedKey = "kvInspectorRowWatched";
 
-// How much wider than their least the texts in the widget that are shortened to fit want to be: a
-// menu's chosen value, an imported file's name.
-int shortenedBy(QWidget* widget)
+// The width the widget wants so that no menu's chosen value and no file name in it is shortened: a
+// text that shares its line with others widens the widget by what it lacks, one on a line of its own
+// wants its whole width.
+int inspectorRowWanted(QWidget* widget)
 {
     if (!widget) return 0;
-    QList<QWidget*> shortened = widget->findChildren<QWidget*>();
-    shortened.prepend(widget);
-    int extra = 0;
-    for (QWidget* text : std::as_const(shortened))
-        if (text->isVisibleTo(widget) || text == widget)
-            if (qobject_cast<InspectorMenu*>(text) || qobject_cast<FileNameLabel*>(text))
-                extra += std::max(0, text->sizeHint().width() - std::max(0, text->minimumSizeHint().width()));
-    return extra;
+    const int least = std::max(widget->minimumSizeHint().width(), widget->minimumWidth());
+    int wanted = least;
+    QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    inside.prepend(widget);
+    for (QWidget* text : std::as_const(inside)) {
+        if (text != widget && !text->isVisibleTo(widget)) continue;
+        const auto* elided = qobject_cast<ElidedLabel*>(text);
+        if (!qobject_cast<InspectorMenu*>(text) && !(elided && elided->wantsWholeText())) continue;
+        const int lacking = std::max(0, text->sizeHint().width() - std::max(0, text->minimumSizeHint().width()));
+        const auto* line = text == widget ? nullptr : qobject_cast<QBoxLayout*>(text->parentWidget()->layout());
+        const bool alone = line && line->indexOf(text) >= 0 &&
+                           (line->direction() == QBoxLayout::TopToBottom || line->direction() == QBoxLayout::BottomToTop);
+        wanted = std::max(wanted, alone ? text->sizeHint().width() : least + lacking);
+    }
+    return wanted;
 }
 
 class InspectorRowWatcher final : public QObject
@@ -62,7 +70,7 @@ private:
             QLayoutItem* item = m_layout->itemAt(index);
             if (item->widget() == m_caption || item->isEmpty()) continue;
             const int itemLeast = item->minimumSize().width();
-            const int itemWanted = itemLeast + shortenedBy(item->widget());
+            const int itemWanted = std::max(itemLeast, inspectorRowWanted(item->widget()));
             least += itemLeast;
             wanted += itemWanted;
             widest = std::max(widest, itemLeast);

@@ -21,7 +21,7 @@
 #include "designer/PaneLayout.h"
 #include "designer/SidebarView.h"
 #include "designer/inspector/ClassSection.h"
-#include "designer/inspector/FileNameLabel.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
@@ -30,11 +30,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,7 +140,7 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
         ASSERT_TRUE(inspector);
         EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
     }
-    auto* fileName = sidebar.findChild<FileNameLabel*>(u"documentFileName"_qs);
+    auto* fileName = sidebar.findChild<ElidedLabel*>(u"documentFileName"_qs);
     ASSERT_TRUE(fileName);
     EXPECT_EQ(fileName->toolTip(), longFile);
     EXPECT_TRUE(fileName->shownText().contains(u'…')) << fileName->shownText().toStdString();
@@ -498,6 +501,50 @@ TEST(InspectorView, AnImageViewsColoursAreTypedAsHexAndTheColourBehindCanBeClear
     EXPECT_EQ(view->backgroundColor, u"");
     EXPECT_EQ(f.inspector->row(u"backgroundColor"_qs)->colourField()->draft(), u"E9E9EB");
     EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"noColourBehind"_qs)->title(), u"None ✓");
+}
+
+TEST(InspectorView, AFileThatIsNoPictureIsRefusedAndTheImageViewKeepsWhatItShows)
+{
+    InspectorFixture f({{ObjectKind::imageView, u"Logo"_qs}});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    f.store->setDocumentURL(folder.filePath(u"Shop"_qs));
+    QDir().mkpath(folder.filePath(u"Shop/assets"_qs));
+    QDir().mkpath(folder.filePath(u"in"_qs));
+    const QString note = folder.filePath(u"in/note.png"_qs);
+    {
+        QFile file(note);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const QString logo = folder.filePath(u"in/logo.png"_qs);
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo));
+    const auto view = std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs));
+    const QString shown = view->imageName;
+    f.select(view);
+    const auto importButton = [&f]() -> ChromeButton* {
+        for (auto* button : f.inspector->findChildren<ChromeButton*>())
+            if (button->title() == u"Import Image…") return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(importButton());
+    const qint64 revision = f.store->revision();
+
+    f.picker->answers = {note};
+    importButton()->click();
+    EXPECT_EQ(f.store->statusMessage(), u"note.png is not a picture this computer can open.");
+    EXPECT_EQ(view->imageName, shown);
+    EXPECT_EQ(f.store->revision(), revision);
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"Shop/assets/note.png"_qs)));
+
+    f.picker->answers = {logo};
+    importButton()->click();
+    EXPECT_EQ(view->imageName, u"logo.png");
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"Shop/assets/logo.png"_qs)));
+    f.store->undo();
+    EXPECT_EQ(std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs))->imageName, shown);
 }
 
 TEST(InspectorView, EveryKindOfObjectShowsItsHeaderRowsAndEvents)
