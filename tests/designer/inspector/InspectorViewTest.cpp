@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kv::test {
 namespace {
 
@@ -336,6 +338,36 @@ TEST(InspectorView, ANameTypedWithoutReturnIsKeptWhenTheSelectionMovesOn)
     EXPECT_EQ(field->name, u"Client");
     EXPECT_EQ(f.inspector->object(), f.named(u"Save"_qs));
     EXPECT_EQ(f.inspector->findChild<QLabel*>(u"headerName"_qs)->text(), u"Save");
+}
+
+TEST(InspectorView, ANumberOrColourTypedWithoutReturnIsKeptWhenTheSelectionMovesOn)
+{
+    InspectorFixture f({{ObjectKind::textArea, u"Notes"_qs}, {ObjectKind::imageView, u"Logo"_qs},
+                        {ObjectKind::button, u"Save"_qs}});
+    struct Case
+    {
+        QString object;
+        QString key;
+        QString typed;
+        std::function<QString(const KelvasterObject&)> kept;
+    };
+    const QList<Case> cases{
+        {u"Notes"_qs, u"height"_qs, u"140"_qs,
+         [](const KelvasterObject& o) { return QString::number(static_cast<const KTextArea&>(o).height); }},
+        {u"Logo"_qs, u"symbolColor"_qs, u"00FF00"_qs,
+         [](const KelvasterObject& o) { return static_cast<const KImageView&>(o).symbolColor; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        f.select(f.named(c.object));
+        f.type(c.key, c.typed);
+        f.store->select(f.named(u"Save"_qs));
+        EXPECT_EQ(c.kept(*f.named(c.object)), c.typed);
+        EXPECT_EQ(f.inspector->object(), f.named(u"Save"_qs));
+        // What was typed is one undo step.
+        f.store->undo();
+        EXPECT_NE(c.kept(*f.named(c.object)), c.typed);
+    }
 }
 
 TEST(InspectorView, TheScreenSectionRetitlesItsBarAndSwitchingTheTabBarOnMakesOne)
