@@ -75,16 +75,21 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     const std::weak_ptr<KelvasterObject> held = camera;
     auto* holder = new QWidget;
     holder->setObjectName(u"cameraModel"_qs);
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(5);
+    // The model's name on a line of its own, shortened in the middle when it is too long for the row;
+    // its buttons under it.
+    auto* lines = new QVBoxLayout(holder);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
     const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    // One line, shortened in the middle when it is too long for the row.
     auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
     name->setFont(Theme::font(Theme::Font::note));
     Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
     name->setObjectName(u"modelFile"_qs);
-    line->addWidget(name, 1);
+    lines->addWidget(name);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    lines->addLayout(line);
     auto* import = new ChromeButton(shown.modelFile.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"cpu"_qs, false,
                                     [&store, held] {
                                         if (const auto object = held.lock())
@@ -105,6 +110,7 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
         remove->setObjectName(u"removeModel"_qs);
         line->addWidget(remove);
     }
+    line->addStretch(1);
     return new InspectorRow(u"Model"_qs, holder, parent);
 }
 

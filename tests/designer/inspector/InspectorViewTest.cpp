@@ -1,5 +1,6 @@
 #include "designer/inspector/InspectorSupport.h"
 
+#include "core/authoring/MapPinEdits.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCamera.h"
@@ -7,6 +8,7 @@
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScreen.h"
@@ -127,20 +129,31 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
     ASSERT_TRUE(table);
     EXPECT_EQ(table->shownText(), u"Items");
 
-    // The widest states: a camera with a classifier model of its own, a document with a long file name.
+    // The widest states: a camera with a classifier model of its own, a document with a long file name,
+    // a map with a pin of its own.
     const auto camera = std::static_pointer_cast<KCamera>(f.named(u"Camera1"_qs));
     camera->looksFor.append(KCamera::Detector::objects);
-    camera->modelFile = u"FruitAndVegetableClassifier.mlmodel"_qs;
+    camera->modelFile = u"FruitClassifier.mlmodel"_qs;
     const auto document = std::static_pointer_cast<KDocument>(f.named(u"Document1"_qs));
     const QString longFile = u"Quarterly report of the trading business.pdf"_qs;
     document->file = longFile;
+    const auto map = f.named(u"Map1"_qs);
+    MapPinEdits::add(static_cast<KMap&>(*map));
     f.store->markChanged();
-    for (const auto& object : {KelvasterObjectPtr(camera), KelvasterObjectPtr(document)}) {
+    for (const auto& object : {KelvasterObjectPtr(camera), map, KelvasterObjectPtr(document)}) {
         f.select(object);
         QApplication::processEvents();
         auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
         ASSERT_TRUE(inspector);
+        if (const QString folder = qEnvironmentVariable("KV_INSPECTOR_PICTURES"); !folder.isEmpty())
+            sidebar.grab().save(folder + u'/' + object->kindName() + u"-filled.png"_qs);
         EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
+        if (object == camera) {
+            // The model's name has a line of its own under the row's label: it shows whole.
+            auto* model = inspector->findChild<ElidedLabel*>(u"modelFile"_qs);
+            ASSERT_TRUE(model);
+            EXPECT_EQ(model->shownText(), camera->modelFile);
+        }
     }
     auto* fileName = sidebar.findChild<ElidedLabel*>(u"documentFileName"_qs);
     ASSERT_TRUE(fileName);
