@@ -5,6 +5,7 @@
 #include "designer/Theme.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,13 +38,14 @@ void fieldKitBox(QLineEdit* edit)
                           stroke.blue(), stroke.alpha(), qPrintable(Theme::accent().name())));
 }
 
-// Sets the text of a line edit and keeps the caret where it was while the field has focus.
+// Sets the text of a line edit and keeps the caret where it was while the field has focus; a field
+// not being typed into shows the start of its text, not the end of a text longer than the field.
 void fieldKitShowText(QLineEdit* edit, const QString& text)
 {
     if (edit->text() == text) return;
     const int caret = edit->cursorPosition();
     edit->setText(text);
-    if (edit->hasFocus()) edit->setCursorPosition(std::min(caret, int(text.size())));
+    edit->setCursorPosition(edit->hasFocus() ? std::min(caret, int(text.size())) : 0);
 }
 
 } // namespace
@@ -100,6 +102,7 @@ InspectorCommitField::InspectorCommitField(const QString& value, std::function<v
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_edit = new QLineEdit(value, this);
+    m_edit->setCursorPosition(0);
     m_edit->setFont(Theme::font(Theme::Font::code));
     m_edit->setToolTip(u"Press Return to rename"_qs);
     fieldKitBox(m_edit);
@@ -117,6 +120,7 @@ InspectorCommitField::InspectorCommitField(const QString& value, std::function<v
         // nothing over a second time.
         m_edit->setText(m_value);
         m_edit->clearFocus();
+        m_edit->setCursorPosition(0);
         updateMarker();
     });
 }
@@ -158,6 +162,11 @@ bool InspectorCommitField::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut) {
             commitPending();
             fieldKitShowText(m_edit, m_value);
+            // Left for another field: shows the start of the name again. A menu or another window
+            // taking focus for a moment leaves the caret where it was.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                m_edit->setCursorPosition(0);
             updateMarker();
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::Resize) {
             updateMarker();

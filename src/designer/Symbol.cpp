@@ -109,6 +109,29 @@ QString glyph(const QString& name)
         {u"arrow.up.and.down"_qs, u"↕"_qs},
         {u"plus.circle.fill"_qs, u"⊕"_qs},
         {u"minus.circle"_qs, u"⊖"_qs},
+        // The inspector's buttons: remove a row, order, imports, the colour behind.
+        {u"minus"_qs, u"−"_qs},
+        {u"arrow.left"_qs, u"←"_qs},
+        {u"arrow.right"_qs, u"→"_qs},
+        {u"equal"_qs, u"="_qs},
+        {u"circle.slash"_qs, u"⊘"_qs},
+        {u"camera.viewfinder"_qs, u"⊡"_qs},
+        {u"cpu"_qs, u"▦"_qs},
+        {u"doc.badge.plus"_qs, u"⊕"_qs},
+        {u"photo.badge.plus"_qs, u"⊕"_qs},
+        {u"square.and.arrow.down"_qs, u"⤓"_qs},
+        // The kinds of design object on the inspector's header tile.
+        {u"capsule"_qs, u"▢"_qs},
+        {u"list.bullet.rectangle"_qs, u"☰"_qs},
+        {u"text.justify.left"_qs, u"¶"_qs},
+        {u"rectangle.and.hand.point.up.left"_qs, u"☝"_qs},
+        {u"square.grid.3x3.fill"_qs, u"▩"_qs},
+        {u"pencil.and.outline"_qs, u"✎"_qs},
+        {u"chart.bar.xaxis"_qs, u"▤"_qs},
+        {u"map"_qs, u"⚲"_qs},
+        {u"cube.transparent"_qs, u"◇"_qs},
+        {u"timer"_qs, u"◔"_qs},
+        {u"square.grid.2x2.fill"_qs, u"▦"_qs},
     };
     return glyphs.value(name, u"•"_qs);
 }

@@ -6,6 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -74,18 +75,21 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     const std::weak_ptr<KelvasterObject> held = camera;
     auto* holder = new QWidget;
     holder->setObjectName(u"cameraModel"_qs);
-    auto* line = new QHBoxLayout(holder);
+    // The model's name on a line of its own, shortened in the middle when it is too long for the row;
+    // its buttons under it.
+    auto* lines = new QVBoxLayout(holder);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
+    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    name->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
+    name->setObjectName(u"modelFile"_qs);
+    lines->addWidget(name);
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
-    const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    auto* name = Theme::label(file, Theme::Font::note, Theme::Colour::ink, holder);
-    name->setObjectName(u"modelFile"_qs);
-    name->setMinimumWidth(0);
-    name->setToolTip(file);
-    // One line, shortened in the middle when it is too long for the row.
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setText(name->fontMetrics().elidedText(file, Qt::ElideMiddle, 140));
-    line->addWidget(name, 1);
+    lines->addLayout(line);
     auto* import = new ChromeButton(shown.modelFile.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"cpu"_qs, false,
                                     [&store, held] {
                                         if (const auto object = held.lock())
@@ -106,6 +110,7 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
         remove->setObjectName(u"removeModel"_qs);
         line->addWidget(remove);
     }
+    line->addStretch(1);
     return new InspectorRow(u"Model"_qs, holder, parent);
 }
 

@@ -28,9 +28,13 @@
 #include "designer/inspector/MapSection.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/TableBoundRows.h"
+#include "platform/RegularFile.h"
 #include "store/ProjectStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 
 namespace kv {
@@ -51,6 +55,18 @@ QWidget* classSectionButtons(QList<ChromeButton*> buttons, QWidget* parent)
     return box;
 }
 
+// Whether the file holds a picture: one Qt can read, or a PDF or HEIC picture the phone draws itself
+// (told by the first bytes, as this computer may have no reader for them).
+bool classSectionIsPicture(const QString& path)
+{
+    QFile file(path);
+    if (!RegularFile::open(file)) return false;
+    const QByteArray head = file.peek(12);
+    if (head.startsWith("%PDF-") || head.mid(4, 4) == "ftyp") return true;
+    QImageReader reader(&file);
+    return reader.canRead();
+}
+
 // The image view's file import after its symbol row, and the "None" button beside the colour behind it.
 void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, const QString& key,
                                  PropertyRow* row, QVBoxLayout* column)
@@ -59,9 +75,19 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
     auto& view = static_cast<KImageView&>(*object);
     if (key == u"imageName") {
         auto* import = new ChromeButton(u"Import Image…"_qs, u"photo.badge.plus"_qs, false, [&store, held] {
+            // What the assets folder held before, so that only a copy this import made is taken back.
+            const auto folder = store.assetsFolder();
+            const QStringList before =
+                folder ? QDir(*folder).entryList(QDir::Files | QDir::Hidden) : QStringList();
             const auto name = store.importImage();
             const auto object = held.lock();
             if (!name || !object) return;
+            const auto copy = store.assetURL(*name);
+            if (copy && !classSectionIsPicture(*copy)) {
+                if (!before.contains(*name)) QFile::remove(*copy);
+                store.setStatusMessage(*name + u" is not a picture this computer can open."_qs);
+                return;
+            }
             static_cast<KImageView&>(*object).imageName = *name;
             store.markChanged();
         });

@@ -4,6 +4,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -22,12 +23,11 @@ QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidge
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(5);
     const QString file = shown.file.isEmpty() ? u"None yet"_qs : shown.file;
-    auto* name = Theme::label(QString(), Theme::Font::note, Theme::Colour::ink, holder);
-    name->setObjectName(u"documentFileName"_qs);
-    name->setToolTip(file);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // One line, shortened in the middle when it is too long for the row.
-    name->setText(name->fontMetrics().elidedText(file, Qt::ElideMiddle, 140));
+    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    name->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
+    name->setObjectName(u"documentFileName"_qs);
     line->addWidget(name, 1);
     auto* import = new ChromeButton(shown.file.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"doc.badge.plus"_qs,
                                     false,

@@ -10,6 +10,7 @@
 #include "designer/GroupHeader.h"
 #include "designer/Pane.h"
 #include "designer/inspector/ClassSection.h"
+#include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/SelectionPanel.h"
@@ -183,6 +184,7 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     if (m_store.selectionIDs().size() >= 2) {
         m_panel = new SelectionPanel(m_store, m_body);
         m_content = m_panel;
+        InspectorRowFit::watchRows(m_content);
         m_bodyLayout->addWidget(m_content);
         m_content->show();
         return;
@@ -221,6 +223,7 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     if (auto* variables = ObjectRows::variablesGroup(m_store, *object, column)) rows->addWidget(variables);
     if (auto* events = ObjectRows::eventsGroup(m_store, object, column)) rows->addWidget(events);
     rows->addStretch(1);
+    InspectorRowFit::watchRows(column);
     scroll->setWidget(column);
     m_content = scroll;
     m_bodyLayout->addWidget(m_content);

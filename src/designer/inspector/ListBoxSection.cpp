@@ -6,6 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
+#include "designer/inspector/ElidedLabel.h"
 #include "designer/inspector/TableBoundRows.h"
 #include "store/ProjectStore.h"
 
@@ -27,9 +28,10 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
     for (qsizetype index = 0; index < count; ++index) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        auto* label = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, this);
         // The column's name takes what the field and its "%" leave of the sidebar's width.
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* label = new ElidedLabel(QString(), Qt::ElideRight, false, this);
+        label->setFont(Theme::font(Theme::Font::note));
+        Theme::setInk(label, Theme::colour(Theme::Colour::inkTertiary, this));
         m_names.append(label);
         auto* field = new InspectorNumberField([this, held, index](double percent) {
             ObjectProperties::setListBoxWidthPercent(*held, index, percent);

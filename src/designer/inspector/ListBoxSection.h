@@ -8,10 +8,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace kv {
 
+class ElidedLabel;
 class InspectorMenu;
 class InspectorNumberField;
 class KelvasterProject;
@@ -32,7 +31,7 @@ private:
     ProjectStore& m_store;
     KelvasterObjectPtr m_list;
     QList<InspectorNumberField*> m_fields;
-    QList<QLabel*> m_names;
+    QList<ElidedLabel*> m_names;
 };
 
 namespace ListBoxSection {

@@ -155,6 +155,8 @@ TEST(FieldKit, ToggleMenuAndStringList)
     list.setValues({u"A"_qs, u"B"_qs, u"C"_qs});
     list.removeButton(1)->click();
     EXPECT_EQ(lists.last(), (QStringList{u"A"_qs, u"C"_qs}));
+    // A field not being typed into shows the start of its text; the person puts the caret at the end.
+    list.field(1)->edit()->end(false);
     QTest::keyClicks(list.field(1)->edit(), u"!"_qs);
     EXPECT_EQ(lists.last(), (QStringList{u"A"_qs, u"C!"_qs}));
 }

@@ -32,6 +32,7 @@ InspectorFixture::InspectorFixture(const QList<std::pair<ObjectKind, QString>>& 
     project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
     ProjectStore::Services services;
     services.clock = clock;
+    services.filePicker = picker;
     store = std::make_unique<ProjectStore>(project, std::nullopt, services);
     store->setCurrentScreenID(screen->id);
     window = std::make_unique<QWidget>();

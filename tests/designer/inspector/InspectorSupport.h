@@ -14,9 +14,22 @@
 
 namespace kv::test {
 
+// Answers the store's file questions with the files a test lines up; none when it has none left.
+class InspectorPicker final : public FilePicker
+{
+public:
+    QList<QString> answers;
+    std::optional<QString> choose(const Request&) override
+    {
+        if (answers.isEmpty()) return std::nullopt;
+        return answers.takeFirst();
+    }
+};
+
 struct InspectorFixture
 {
     std::shared_ptr<FixedClock> clock;
+    std::shared_ptr<InspectorPicker> picker = std::make_shared<InspectorPicker>();
     KelvasterProjectPtr project;
     KScreenPtr screen;
     std::unique_ptr<ProjectStore> store;

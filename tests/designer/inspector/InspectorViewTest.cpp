@@ -1,10 +1,14 @@
 #include "designer/inspector/InspectorSupport.h"
 
+#include "core/authoring/MapPinEdits.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScreen.h"
@@ -19,6 +23,8 @@
 #include "designer/PaneLayout.h"
 #include "designer/SidebarView.h"
 #include "designer/inspector/ClassSection.h"
+#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/SelectionPanel.h"
@@ -26,14 +32,19 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -110,11 +121,6 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
         ASSERT_TRUE(inspector);
         if (const QString folder = qEnvironmentVariable("KV_INSPECTOR_PICTURES"); !folder.isEmpty())
             sidebar.grab().save(folder + u'/' + object->kindName() + u".png"_qs);
-        // Still wider than the sidebar: the camera's and the model's long buttons, the document's and
-        // the timer's longest menu texts.
-        static const QSet<ObjectKind> stillWider{ObjectKind::camera, ObjectKind::model, ObjectKind::document,
-                                                 ObjectKind::timer};
-        if (stillWider.contains(object->kind())) continue;
         EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
     }
     f.select(f.named(u"ListBox1"_qs));
@@ -122,6 +128,109 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
     auto* table = sidebar.findChild<InspectorMenu*>(u"listBoxTable"_qs);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->shownText(), u"Items");
+
+    // The widest states: a camera with a classifier model of its own, a document with a long file name,
+    // a map with a pin of its own.
+    const auto camera = std::static_pointer_cast<KCamera>(f.named(u"Camera1"_qs));
+    camera->looksFor.append(KCamera::Detector::objects);
+    camera->modelFile = u"FruitClassifier.mlmodel"_qs;
+    const auto document = std::static_pointer_cast<KDocument>(f.named(u"Document1"_qs));
+    const QString longFile = u"Quarterly report of the trading business.pdf"_qs;
+    document->file = longFile;
+    const auto map = f.named(u"Map1"_qs);
+    MapPinEdits::add(static_cast<KMap&>(*map));
+    f.store->markChanged();
+    for (const auto& object : {KelvasterObjectPtr(camera), map, KelvasterObjectPtr(document)}) {
+        f.select(object);
+        QApplication::processEvents();
+        auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+        ASSERT_TRUE(inspector);
+        if (const QString folder = qEnvironmentVariable("KV_INSPECTOR_PICTURES"); !folder.isEmpty())
+            sidebar.grab().save(folder + u'/' + object->kindName() + u"-filled.png"_qs);
+        EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
+        if (object == camera) {
+            // The model's name has a line of its own under the row's label: it shows whole.
+            auto* model = inspector->findChild<ElidedLabel*>(u"modelFile"_qs);
+            ASSERT_TRUE(model);
+            EXPECT_EQ(model->shownText(), camera->modelFile);
+        }
+    }
+    auto* fileName = sidebar.findChild<ElidedLabel*>(u"documentFileName"_qs);
+    ASSERT_TRUE(fileName);
+    EXPECT_EQ(fileName->toolTip(), longFile);
+    EXPECT_TRUE(fileName->shownText().contains(u'…')) << fileName->shownText().toStdString();
+    EXPECT_TRUE(fileName->shownText().startsWith(u"Quar")) << fileName->shownText().toStdString();
+    EXPECT_TRUE(fileName->shownText().endsWith(u".pdf")) << fileName->shownText().toStdString();
+
+    // A menu too long for the room beside its label goes under it, and back beside it in a wider pane.
+    f.select(f.named(u"Timer1"_qs));
+    QApplication::processEvents();
+    auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+    ASSERT_TRUE(inspector && inspector->row(u"face"_qs));
+    InspectorRow* shows = inspector->row(u"face"_qs)->row();
+    InspectorRow* every = inspector->row(u"interval"_qs)->row();
+    EXPECT_TRUE(InspectorRowFit::isStacked(*shows));
+    EXPECT_FALSE(InspectorRowFit::isStacked(*every));
+    QWidget* caption = shows->findChild<QLabel*>(u"rowLabel"_qs);
+    QWidget* menu = inspector->row(u"face"_qs)->menu();
+    EXPECT_LE(caption->geometry().bottom(), menu->geometry().top());
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.upper), 900);
+    QApplication::processEvents();
+    EXPECT_FALSE(InspectorRowFit::isStacked(*shows));
+    EXPECT_LT(caption->geometry().right(), menu->geometry().left());
+    EXPECT_EQ(inspectorOverflow(*inspector), QStringList());
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(InspectorRowFit::isStacked(*shows));
+    EXPECT_EQ(inspectorOverflow(*inspector), QStringList());
+}
+
+// The sidebar at its least width shows a long name from its first letter, as it was set from the
+// store; only the field being typed into keeps its caret (and so its scroll) where the person left it.
+TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}});
+    f.store->renameObject(f.screen, u"ScreenNewContactDetails"_qs);
+    SidebarView sidebar(*f.store);
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    sidebar.show();
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    f.select(f.named(u"Total"_qs));
+    f.select(f.screen);
+    QApplication::processEvents();
+    auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+    ASSERT_TRUE(inspector && inspector->nameField());
+    QLineEdit* edit = inspector->nameField()->edit();
+    EXPECT_EQ(edit->text(), u"ScreenNewContactDetails");
+    // Longer than the field: a caret at the end would scroll the first letters out of sight.
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    // Renamed elsewhere while shown.
+    f.store->renameObject(f.screen, u"ScreenNewContactAddress"_qs);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), u"ScreenNewContactAddress");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    // Being typed into, a refresh leaves the caret where it is.
+    sidebar.activateWindow();
+    edit->setFocus();
+    edit->setCursorPosition(9);
+    f.store->markChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->nameField()->edit(), edit);
+    EXPECT_EQ(edit->cursorPosition(), 9);
+
+    // Renamed with Return: the new name shows from its start.
+    edit->selectAll();
+    QTest::keyClicks(edit, u"ScreenNewContactPhoneNumbers"_qs);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.screen->name, u"ScreenNewContactPhoneNumbers");
+    ASSERT_TRUE(inspector->nameField());
+    EXPECT_EQ(inspector->nameField()->edit()->text(), u"ScreenNewContactPhoneNumbers");
+    EXPECT_EQ(inspector->nameField()->edit()->cursorPosition(), 0);
 }
 
 TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)
@@ -242,6 +351,36 @@ TEST(InspectorView, ANameTypedWithoutReturnIsKeptWhenTheSelectionMovesOn)
     EXPECT_EQ(field->name, u"Client");
     EXPECT_EQ(f.inspector->object(), f.named(u"Save"_qs));
     EXPECT_EQ(f.inspector->findChild<QLabel*>(u"headerName"_qs)->text(), u"Save");
+}
+
+TEST(InspectorView, ANumberOrColourTypedWithoutReturnIsKeptWhenTheSelectionMovesOn)
+{
+    InspectorFixture f({{ObjectKind::textArea, u"Notes"_qs}, {ObjectKind::imageView, u"Logo"_qs},
+                        {ObjectKind::button, u"Save"_qs}});
+    struct Case
+    {
+        QString object;
+        QString key;
+        QString typed;
+        std::function<QString(const KelvasterObject&)> kept;
+    };
+    const QList<Case> cases{
+        {u"Notes"_qs, u"height"_qs, u"140"_qs,
+         [](const KelvasterObject& o) { return QString::number(static_cast<const KTextArea&>(o).height); }},
+        {u"Logo"_qs, u"symbolColor"_qs, u"00FF00"_qs,
+         [](const KelvasterObject& o) { return static_cast<const KImageView&>(o).symbolColor; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        f.select(f.named(c.object));
+        f.type(c.key, c.typed);
+        f.store->select(f.named(u"Save"_qs));
+        EXPECT_EQ(c.kept(*f.named(c.object)), c.typed);
+        EXPECT_EQ(f.inspector->object(), f.named(u"Save"_qs));
+        // What was typed is one undo step.
+        f.store->undo();
+        EXPECT_NE(c.kept(*f.named(c.object)), c.typed);
+    }
 }
 
 TEST(InspectorView, TheScreenSectionRetitlesItsBarAndSwitchingTheTabBarOnMakesOne)
@@ -407,6 +546,50 @@ TEST(InspectorView, AnImageViewsColoursAreTypedAsHexAndTheColourBehindCanBeClear
     EXPECT_EQ(view->backgroundColor, u"");
     EXPECT_EQ(f.inspector->row(u"backgroundColor"_qs)->colourField()->draft(), u"E9E9EB");
     EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"noColourBehind"_qs)->title(), u"None ✓");
+}
+
+TEST(InspectorView, AFileThatIsNoPictureIsRefusedAndTheImageViewKeepsWhatItShows)
+{
+    InspectorFixture f({{ObjectKind::imageView, u"Logo"_qs}});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    f.store->setDocumentURL(folder.filePath(u"Shop"_qs));
+    QDir().mkpath(folder.filePath(u"Shop/assets"_qs));
+    QDir().mkpath(folder.filePath(u"in"_qs));
+    const QString note = folder.filePath(u"in/note.png"_qs);
+    {
+        QFile file(note);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const QString logo = folder.filePath(u"in/logo.png"_qs);
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo));
+    const auto view = std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs));
+    const QString shown = view->imageName;
+    f.select(view);
+    const auto importButton = [&f]() -> ChromeButton* {
+        for (auto* button : f.inspector->findChildren<ChromeButton*>())
+            if (button->title() == u"Import Image…") return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(importButton());
+    const qint64 revision = f.store->revision();
+
+    f.picker->answers = {note};
+    importButton()->click();
+    EXPECT_EQ(f.store->statusMessage(), u"note.png is not a picture this computer can open.");
+    EXPECT_EQ(view->imageName, shown);
+    EXPECT_EQ(f.store->revision(), revision);
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"Shop/assets/note.png"_qs)));
+
+    f.picker->answers = {logo};
+    importButton()->click();
+    EXPECT_EQ(view->imageName, u"logo.png");
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"Shop/assets/logo.png"_qs)));
+    f.store->undo();
+    EXPECT_EQ(std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs))->imageName, shown);
 }
 
 TEST(InspectorView, EveryKindOfObjectShowsItsHeaderRowsAndEvents)

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,34 @@ TEST(TableSections, AColumnDeletedWhileItsMenuWasOpenIsRefusedAndTheOldColumnSta
     menu->choose(2);
     EXPECT_EQ(chart->valueColumn, u"Month");
     EXPECT_EQ(f.store->statusMessage(), u"“Total” is no longer one of the choices.");
+    EXPECT_EQ(f.store->revision(), revision);
+}
+
+TEST(TableSections, ATableRenamedWhileItsSectionIsOpenIsFollowedAndTheOldNameIsRefused)
+{
+    InspectorFixture f({{ObjectKind::chart, u"Sales"_qs}});
+    tableSectionsAddTable(f, u"Months"_qs, {u"Month"_qs, u"Total"_qs});
+    const auto chart = std::static_pointer_cast<KChart>(f.named(u"Sales"_qs));
+    chart->boundTable = u"Months"_qs;
+    f.select(chart);
+    // The menu was opened on the old name, then the table was renamed.
+    const QPointer<InspectorMenu> stale = tableSectionsMenu(f, u"boundTable"_qs);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->shownText(), u"Months");
+    const qsizetype months = tableSectionsTitles(stale).indexOf(u"Months"_qs);
+    ASSERT_GE(months, 0);
+    ASSERT_TRUE(f.store->renameTable(u"Months"_qs, u"Periods"_qs));
+    EXPECT_EQ(chart->boundTable, u"Periods");
+    auto* menu = tableSectionsMenu(f, u"boundTable"_qs);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->shownText(), u"Periods");
+    EXPECT_FALSE(tableSectionsTitles(menu).contains(u"Months"_qs));
+
+    const qint64 revision = f.store->revision();
+    ASSERT_TRUE(stale);
+    stale->choose(months);
+    EXPECT_EQ(f.store->statusMessage(), u"“Months” is no longer one of the choices.");
+    EXPECT_EQ(chart->boundTable, u"Periods");
     EXPECT_EQ(f.store->revision(), revision);
 }
 

@@ -1,0 +1,39 @@
+#include "designer/inspector/ElidedLabel.h"
+
+#include <QPainter>
+
+namespace kv {
+
+ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent)
+    : QLabel(text, parent), m_mode(mode), m_wantsWholeText(wantsWholeText)
+{
+    setToolTip(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    QLabel::setText(text);
+    setToolTip(text);
+}
+
+QString ElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), m_mode, contentsRect().width());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    // A letter or two and the ellipsis.
+    return {fontMetrics().horizontalAdvance(u"W…W"_qs), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
+
+} // namespace kv
