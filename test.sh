@@ -39,6 +39,9 @@ export QT_LOGGING_RULES="*.debug=false"
 # are read with one thread. (Set here for the whole run: a second variable in a discovered test's
 # ENVIRONMENT property would be read as a property name of its own.)
 export OMP_THREAD_LIMIT=1
+# Mesa's software rasteriser draws the 3D board on the calling thread: its worker threads, still
+# winding down when a test program ends, can make the leak checker's own tracer fault.
+export LP_NUM_THREADS=0
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
 # A test that fails is run once more and fails the run only if it fails again: a few tests of
 # network replies and timed menus still depend on how busy the machine is (their failures stay in
