@@ -4,7 +4,9 @@
 
 namespace kv::Symbol {
 
-QString glyph(const QString& name)
+namespace {
+
+const QHash<QString, QString>& symbolGlyphs()
 {
     static const QHash<QString, QString> glyphs = {
         {u"arrow.uturn.backward"_qs, u"↶"_qs},
@@ -119,7 +121,6 @@ QString glyph(const QString& name)
         {u"cpu"_qs, u"▦"_qs},
         {u"doc.badge.plus"_qs, u"⊕"_qs},
         {u"photo.badge.plus"_qs, u"⊕"_qs},
-        {u"square.and.arrow.down"_qs, u"⤓"_qs},
         // The kinds of design object on the inspector's header tile.
         {u"capsule"_qs, u"▢"_qs},
         {u"list.bullet.rectangle"_qs, u"☰"_qs},
@@ -132,8 +133,40 @@ QString glyph(const QString& name)
         {u"cube.transparent"_qs, u"◇"_qs},
         {u"timer"_qs, u"◔"_qs},
         {u"square.grid.2x2.fill"_qs, u"▦"_qs},
+        // The data window: its buttons, the import's file kinds and the grid's cells.
+        {u"square.and.arrow.down"_qs, u"⇩"_qs},
+        {u"rectangle.stack.badge.plus"_qs, u"⊞"_qs},
+        {u"doc.on.clipboard"_qs, u"❏"_qs},
+        {u"arrow.down.doc"_qs, u"⇓"_qs},
+        {u"arrow.down.circle"_qs, u"⬇"_qs},
+        {u"wand.and.stars"_qs, u"✧"_qs},
+        {u"doc"_qs, u"▯"_qs},
+        {u"checkmark.square.fill"_qs, u"☑"_qs},
+        {u"curlybraces"_qs, u"{}"_qs},
+        {u"cylinder.split.1x2"_qs, u"⛁"_qs},
+        {u"tablecells.badge.ellipsis"_qs, u"▤"_qs},
+        {u"number"_qs, u"#"_qs},
+        {u"textformat.123"_qs, u"½"_qs},
+        {u"eurosign"_qs, u"€"_qs},
+        {u"clock"_qs, u"◴"_qs},
+        {u"checkmark.square"_qs, u"☑"_qs},
+        {u"tray"_qs, u"⊔"_qs},
+        {u"arrow.up.circle"_qs, u"⬆"_qs},
+        {u"icloud.and.arrow.up"_qs, u"☁"_qs},
     };
-    return glyphs.value(name, u"•"_qs);
+    return glyphs;
+}
+
+} // namespace
+
+QString glyph(const QString& name)
+{
+    return symbolGlyphs().value(name, u"•"_qs);
+}
+
+bool has(const QString& name)
+{
+    return symbolGlyphs().contains(name);
 }
 
 } // namespace kv::Symbol

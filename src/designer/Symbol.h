@@ -10,5 +10,7 @@ namespace kv::Symbol {
 
 // The glyph drawn for a symbol name; a plain dot for a name without one.
 QString glyph(const QString& name);
+// Whether the name has a glyph of its own.
+bool has(const QString& name);
 
 } // namespace kv::Symbol

@@ -1,72 +1,27 @@
 // A project window's request for a flow opens a flow window of its own for that flow, on the
 // window's own store; the flow window outlives its project window and then shows the empty state.
 
-#include "app/KelvasterZoruriApp.h"
+#include "app/AppWindowsFixture.h"
 
 #include "core/models/objects/KelvasterObject.h"
-#include "designer/ShellDoubles.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowWindow.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 
-namespace {
-
-struct WireShellFixture
-{
-    QTemporaryDir folder;
-    ProjectSessions sessions;
-    QList<std::shared_ptr<test::StoreSeams>> seams;
-    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
-    DesignerSettings settings{
-        std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
-        KeychainItem(keychain)};
-    std::unique_ptr<KelvasterZoruriApp> app;
-
-    WireShellFixture()
-    {
-        KelvasterZoruriApp::Services services;
-        services.storeServices = [this](QWidget*) {
-            seams << std::make_shared<test::StoreSeams>(folder.path());
-            return seams.last()->services();
-        };
-        services.context.settings =
-            std::make_shared<QSettings>(folder.filePath(u"panes.ini"_qs), QSettings::IniFormat);
-        services.context.designerSettings = &settings;
-        services.remote.folder = folder.filePath(u"Remote"_qs);
-        app = std::make_unique<KelvasterZoruriApp>(std::move(services), sessions);
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-};
-
-} // namespace
-
 TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectWindow)
 {
-    WireShellFixture f;
-    f.app->openProjectWindow(f.sessions.enqueue(
-        ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, u"Shop"_qs}}));
-    WireShellFixture::settle();
-    ProjectWindow* window = f.app->lastOpened();
+    test::AppWindowsFixture f;
+    ProjectWindow* window = f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(window, nullptr);
     ProjectStore& store = window->store();
     const auto button = store.addObject(ObjectKind::button);
     ASSERT_NE(button, nullptr);
 
     store.showFlow(button, ActionTrigger::tapped);
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     EXPECT_EQ(store.flowTarget(), std::nullopt);
     const StoreFlowTarget tapped{window->sessionID(), button->id, ActionTrigger::tapped};
     auto* wire = qobject_cast<WireWindow*>(
@@ -80,10 +35,10 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
 
     // The same flow again raises the same window; another flow gets its own.
     store.showFlow(button, ActionTrigger::tapped);
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     EXPECT_EQ(f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)), wire);
     store.showFlow(button, ActionTrigger::valueChanged);
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     const StoreFlowTarget changed{window->sessionID(), button->id, ActionTrigger::valueChanged};
     auto* second = f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(changed));
     ASSERT_NE(second, nullptr);
@@ -92,12 +47,12 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
     // Close from the sheet closes the window.
     QPointer<QWidget> secondWindow(second);
     emit qobject_cast<WireWindow*>(second)->sheet()->dismissed();
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     EXPECT_TRUE(!secondWindow || !secondWindow->isVisible());
 
     // The project window goes; the flow window stays on the empty state.
     window->closeWithoutAsking();
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     ASSERT_NE(f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)), nullptr);
     EXPECT_FALSE(wire->showsSheet());
     EXPECT_EQ(wire->windowTitle(), u"Wire"_qs);

@@ -39,6 +39,15 @@ void BandedTable::placeBand()
     m_band->raise();
 }
 
+bool BandedTable::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    // The band has no layout of ours to tell: when what it holds grows or shrinks (a column's places
+    // shown or hidden) its size hint changes after the fact and it asks us, its parent, to lay out.
+    if (event->type() == QEvent::LayoutRequest) placeBand();
+    return handled;
+}
+
 void BandedTable::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

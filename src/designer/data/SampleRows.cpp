@@ -59,15 +59,17 @@ SampleRowsModel::SampleRowsModel(ProjectStore& store, QObject* parent) : QAbstra
 
 void SampleRowsModel::setTable(const DatabaseTable& table)
 {
+    // A column renamed or given another type keeps the shape: the view keeps its current cell and
+    // opens no editor of its own, as it would after a reset.
     const bool sameShape = table.id == m_table.id && table.sampleRows.size() == m_table.sampleRows.size() &&
-                           table.columns == m_table.columns;
+                           table.columns.size() == m_table.columns.size();
     if (!sameShape) {
         beginResetModel();
         m_table = table;
         endResetModel();
         return;
     }
-    const bool changed = table.sampleRows != m_table.sampleRows;
+    const bool changed = table.sampleRows != m_table.sampleRows || table.columns != m_table.columns;
     m_table = table;
     if (changed && rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -311,7 +313,7 @@ QPixmap SampleCellDelegate::thumbnail(const QString& cell) const
         font.setPixelSize(15);
         painter.setFont(font);
         painter.setPen(Theme::accent());
-        painter.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, Symbol::glyph(cell.isEmpty() ? u"photo"_qs : cell));
+        painter.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, Symbol::glyph(Symbol::has(cell) ? cell : u"photo"_qs));
     }
     return picture;
 }

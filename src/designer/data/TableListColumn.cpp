@@ -151,8 +151,10 @@ TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidge
     auto* footer = new QWidget(this);
     footer->setFixedHeight(32);
     auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
+    // "Table", "Import" and the trash just fit the column's width: the buttons' own padding keeps
+    // them apart, with no spacing between them or around the stretch.
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(0);
     m_add = new ChromeButton(u"Table"_qs, u"plus"_qs, false, [this] {
         const auto table = m_sheet.store().addTable();
         m_sheet.setSelectedTableID(table.id);

@@ -1,6 +1,7 @@
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/WireInspectorView.h"
 #include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/QueuedRefresh.h"
 #include "designer/flow/SentenceArea.h"
 #include "designer/flow/WireBoardView.h"
 
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -44,14 +44,7 @@ WireSheetView::WireSheetView(ProjectStore& store, StoreFlowTarget target, QWidge
     m_gone->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_gone);
 
-    const auto later = [this] {
-        if (m_refreshQueued) return;
-        m_refreshQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshQueued = false;
-            refresh();
-        });
-    };
+    const auto later = queuedRefresh(this, [this] { refresh(); });
     for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
                         &ProjectStore::selectedTriggerChanged, &ProjectStore::selectedStepIDChanged,
                         &ProjectStore::selectedStepIDsChanged, &ProjectStore::selectedCableIDChanged,

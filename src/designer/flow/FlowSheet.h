@@ -131,7 +131,6 @@ private:
     StoreFlowTarget m_target;
     double m_zoom = 1.0;
     bool m_built = false;
-    bool m_refreshQueued = false;
 
     QStackedWidget* m_stack = nullptr;
     QLabel* m_gone = nullptr;

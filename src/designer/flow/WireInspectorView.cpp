@@ -1,5 +1,6 @@
 #include "designer/flow/WireInspectorView.h"
 #include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/QueuedRefresh.h"
 
 #include "analysis/Finding.h"
 #include "core/authoring/FlowGapFinder.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -257,14 +257,7 @@ WireInspectorView::WireInspectorView(ProjectStore& store, Flow flow, QWidget* pa
     edits->addStretch(1);
     page->addLayout(edits);
 
-    const auto later = [this] {
-        if (m_refreshQueued) return;
-        m_refreshQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshQueued = false;
-            refresh();
-        });
-    };
+    const auto later = queuedRefresh(this, [this] { refresh(); });
     for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::selectedStepIDChanged,
                         &ProjectStore::selectedStepIDsChanged, &ProjectStore::projectChanged,
                         &ProjectStore::walkPositionChanged, &ProjectStore::walkingInsideModuleChanged,
@@ -304,10 +297,17 @@ void WireInspectorView::refresh()
 void WireInspectorView::chooseBandAndPanel()
 {
     m_stepID.reset();
-    if (m_store.selectedStepIDs().size() >= 2) {
+    // A module's flow tells only about its own steps: the project's selection may lie in another
+    // flow (a screen's button, say) that this board does not show.
+    const auto inThisFlow = [this](const std::optional<StoreOwnedStep>& found) {
+        return found && (!m_flow.owner.isModule() || found->owner == m_flow.owner);
+    };
+    const auto selected = m_store.selectedStepsInOrder();
+    if (m_store.selectedStepIDs().size() >= 2 &&
+        std::all_of(selected.begin(), selected.end(), [&](const StoreOwnedStep& found) { return inThisFlow(found); })) {
         m_panel = Panel::selection;
         m_band = Band::selection;
-    } else if (const auto id = m_store.selectedStepID(); id && m_store.ownerOfStep(*id)) {
+    } else if (const auto id = m_store.selectedStepID(); id && inThisFlow(m_store.ownerOfStep(*id))) {
         m_panel = Panel::step;
         m_band = Band::step;
         m_stepID = id;

@@ -126,7 +126,6 @@ private:
     ChromeButton* m_duplicate = nullptr;
     ChromeButton* m_remove = nullptr;
     ChromeButton* m_removeThese = nullptr;
-    bool m_refreshQueued = false;
 };
 
 } // namespace kv

@@ -20,6 +20,10 @@ namespace kv {
 
 namespace {
 
+// The module menu at its widest, and the least it shrinks to beside the Open or New Module button.
+constexpr int moduleCallMenuWidth = 190;
+constexpr int moduleCallMenuMinimumWidth = 100;
+
 // Whether the module is the target, or calls at the top level of its steps a module that leads to it.
 bool moduleCallLeadsTo(const KelvasterProject& project, const KelvaModule& module, const QUuid& target,
                        QSet<QUuid>& visited)
@@ -83,9 +87,11 @@ ModuleCallEditor::ModuleCallEditor(ProjectStore& store, StepOwner owner, ActionR
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->setSpacing(5);
     m_moduleButton = new ChromeButton(QStringLiteral("New Module"), QStringLiteral("plus"), false, {}, m_menuHolder);
+    // The button keeps its whole width; the menu takes what is left of the row, up to its own width.
+    m_moduleButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     holderLayout->addWidget(m_moduleButton);
-    moduleLayout->addWidget(m_menuHolder);
-    moduleLayout->addStretch(1);
+    holderLayout->addStretch(1);
+    moduleLayout->addWidget(m_menuHolder, 1);
     column->addWidget(moduleRow);
 
     auto* rows = new QWidget(this);
@@ -309,8 +315,10 @@ void ModuleCallEditor::refresh()
         m_menu = new InspectorMenu(items, offered.isEmpty() ? QStringLiteral("No modules yet") : QStringLiteral("Choose a module"),
                                    [this](const QString& key) { chooseModule(QUuid::fromString(key)); }, m_menuHolder);
         m_menu->setObjectName(QStringLiteral("moduleMenu"));
-        m_menu->setFixedWidth(190);
-        static_cast<QHBoxLayout*>(m_menuHolder->layout())->insertWidget(0, m_menu);
+        m_menu->setMinimumWidth(moduleCallMenuMinimumWidth);
+        m_menu->setMaximumWidth(moduleCallMenuWidth);
+        m_menu->setSizePolicy(QSizePolicy::Expanding, m_menu->sizePolicy().verticalPolicy());
+        static_cast<QHBoxLayout*>(m_menuHolder->layout())->insertWidget(0, m_menu, 1);
         m_menuShape = menuShape;
     }
     m_menu->setSelection(m_step->moduleID ? m_step->moduleID->toString() : QUuid::createUuid().toString());

@@ -51,6 +51,26 @@ QLineEdit* typeIntoCell(const DataFixture& x, int row, int column, const QString
     return edit;
 }
 
+// Lets the layouts that a shown or hidden control asked for run, one hop up the widget tree a turn.
+void settleGridLayouts()
+{
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+}
+
+// Pixels between the lowest control shown in the column heads and the top of the grid's first row.
+int gapUnderColumnHeads(const DataFixture& x)
+{
+    auto* view = x.sheet->grid()->view();
+    int lowest = 0;
+    for (auto* cell : x.sheet->grid()->band()->cells())
+        for (QWidget* control : {static_cast<QWidget*>(cell->typeMenu()), cell->placesRow()})
+            if (control->isVisible())
+                lowest = std::max(lowest, control->mapTo(view, QPoint(0, control->height())).y());
+    const QRect firstRow = view->visualRect(view->model()->index(0, 0));
+    return view->viewport()->mapTo(view, firstRow.topLeft()).y() - lowest;
+}
+
 } // namespace
 
 TEST(ColumnEditorTest, ChoosingATypeRewritesThatColumnsCellsWhereTheyRead)
@@ -82,6 +102,31 @@ TEST(ColumnEditorTest, PlacesAreCutToAWholeNumberFrom0To6AndKeptWhileHidden)
     columnCell(x, 0)->typeMenu()->choose(2);
     EXPECT_TRUE(columnCell(x, 0)->placesRow()->isVisible());
     EXPECT_EQ(columnCell(x, 0)->placesField()->value(), 3);
+}
+
+TEST(ColumnEditorTest, TheFirstRowSitsRightUnderTheColumnHeadsAsTheirPlacesComeAndGo)
+{
+    DataFixture x({dataTable(u"Prices"_qs, {dataColumn(u"price"_qs, ColumnType::decimal), dataColumn(u"note"_qs)},
+                             {{u"3.5"_qs, u"x"_qs}})});
+    // A cell's bottom margin and the band's hairline lie between the heads and the rows, nothing more.
+    constexpr int cellBottom = 6 + 1;
+    settleGridLayouts();
+    EXPECT_EQ(gapUnderColumnHeads(x), cellBottom) << "with places";
+    const struct
+    {
+        int type; // the position in the type menu
+        bool places;
+    } steps[] = {{0, false}, {2, true}, {1, false}};
+    for (const auto& step : steps) {
+        columnCell(x, 0)->typeMenu()->choose(step.type);
+        settleGridLayouts();
+        auto* band = x.sheet->grid()->band();
+        auto* view = x.sheet->grid()->view();
+        EXPECT_EQ(columnCell(x, 0)->placesRow()->isVisible(), step.places);
+        EXPECT_EQ(band->height(), band->sizeHint().height()) << "type " << step.type;
+        EXPECT_EQ(view->viewport()->geometry().top(), band->geometry().bottom() + 1) << "type " << step.type;
+        EXPECT_EQ(gapUnderColumnHeads(x), cellBottom) << "type " << step.type;
+    }
 }
 
 TEST(ColumnEditorTest, RenamingAColumnRefusesAnotherColumnsNameButNotOtherLetterCase)

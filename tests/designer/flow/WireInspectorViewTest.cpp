@@ -10,8 +10,12 @@
 #include "designer/Theme.h"
 #include "designer/flow/WireInspectorView.h"
 #include "designer/flow/WireInspectorParts.h"
+#include "designer/sheets/ModuleSheetView.h"
+#include "designer/steps/ModuleCallEditor.h"
+#include "designer/steps/StepGapsView.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +179,82 @@ TEST(WireInspectorView, AModuleFlowIsToldFromItsSummaryAndSteps)
         const QStringList texts = f.view->panelTexts();
         EXPECT_FALSE(texts.contains(u"WHAT YOU SAID"_qs));
         EXPECT_TRUE(texts.contains(c.text)) << c.text.toStdString();
+    }
+}
+
+TEST(WireInspectorView, TheModulesWindowShowsOnlyStepsOfTheModulesOwnFlow)
+{
+    FlowFixture f;
+    const auto own = flowStep(ActionVerb::playHaptic);
+    const auto second = flowStep(ActionVerb::goBack);
+    f.helper->steps = {own, second};
+    f.store->markChanged();
+    ModuleSheetView window({}, *f.store, 1.0);
+    window.resize(1240, 820);
+    window.show();
+    flowSettle();
+    WireInspectorView* inspector = window.flowInspector();
+    ASSERT_NE(inspector, nullptr);
+    const auto showsTheModule = [&](const char* when) {
+        EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::narration) << when;
+        EXPECT_EQ(inspector->band(), WireInspectorView::Band::module) << when;
+        EXPECT_EQ(inspector->bandTitle(), u"Helper"_qs) << when;
+        EXPECT_FALSE(inspector->panelTexts().contains(inspector->stepSentence(f.alert))) << when;
+    };
+
+    // A step picked in the button's flow, in another window, is not this board's.
+    f.store->selectStep(f.alert->id, false);
+    flowSettle();
+    showsTheModule("one step of another flow");
+    f.store->selectStep(f.first->id, false);
+    f.store->selectStep(f.last->id, true);
+    flowSettle();
+    showsTheModule("several steps of another flow");
+
+    // The module's own steps are told as before.
+    f.store->selectStep(own->id, false);
+    flowSettle();
+    EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::step);
+    EXPECT_EQ(inspector->bandTitle(), shortTitle(ActionVerb::playHaptic));
+    f.store->selectStep(second->id, true);
+    flowSettle();
+    EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::selection);
+    EXPECT_EQ(inspector->bandTitle(), u"2 nodes"_qs);
+}
+
+TEST(WireInspectorView, TheModuleButtonOfACallModuleStepFitsBesideItsMenu)
+{
+    InspectorFixture f;
+    ASSERT_EQ(f.view->width(), WireInspectorView::columnWidth);
+    const struct
+    {
+        bool chosen;
+        QString title;
+    } cases[] = {{true, u"Open"_qs}, {false, u"New Module"_qs}};
+    for (const auto& c : cases) {
+        auto call = flowStep(ActionVerb::callModule);
+        if (c.chosen) call->moduleID = f.helper->id;
+        f.store->insertSteps({call}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+        f.store->selectStep(call->id, false);
+        f.settle();
+        ASSERT_EQ(f.view->panel(), WireInspectorView::Panel::step);
+        auto* editor = f.view->gapsView()->findChild<ModuleCallEditor*>();
+        ASSERT_NE(editor, nullptr);
+        ChromeButton* button = editor->moduleButton();
+        ASSERT_EQ(button->title(), c.title);
+        QWidget* holder = button->parentWidget();
+        const QString what = c.title;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << what.toStdString();
+        EXPECT_TRUE(holder->rect().contains(button->geometry())) << what.toStdString();
+        EXPECT_TRUE(holder->visibleRegion().contains(button->geometry())) << what.toStdString();
+        EXPECT_FALSE(editor->findChild<QWidget*>(u"moduleMenu"_qs)->geometry().intersects(button->geometry()))
+            << what.toStdString();
+        // Nothing of it lies under the panel's scroll bar or past the column's edge.
+        auto* scroll = qobject_cast<QScrollArea*>(f.view->gapsView()->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        const QRect onViewport(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(onViewport)) << what.toStdString();
+        EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << what.toStdString();
     }
 }
 

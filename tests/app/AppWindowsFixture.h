@@ -1,0 +1,59 @@
+#pragma once
+
+// The application over a private folder, with real side windows, for tests that follow a project
+// window's requests into the windows the application opens for it.
+
+#include "app/KelvasterZoruriApp.h"
+
+#include "designer/ShellDoubles.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace kv::test {
+
+struct AppWindowsFixture
+{
+    QTemporaryDir folder;
+    ProjectSessions sessions;
+    QList<std::shared_ptr<StoreSeams>> seams; // one per project window, in the order they opened
+    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
+    DesignerSettings settings{
+        std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
+        KeychainItem(keychain)};
+    std::unique_ptr<KelvasterZoruriApp> app;
+
+    AppWindowsFixture()
+    {
+        KelvasterZoruriApp::Services services;
+        services.storeServices = [this](QWidget*) {
+            seams << std::make_shared<StoreSeams>(folder.path());
+            return seams.last()->services();
+        };
+        services.context.settings =
+            std::make_shared<QSettings>(folder.filePath(u"panes.ini"_qs), QSettings::IniFormat);
+        services.context.designerSettings = &settings;
+        services.remote.folder = folder.filePath(u"Remote"_qs);
+        app = std::make_unique<KelvasterZoruriApp>(std::move(services), sessions);
+    }
+
+    // Opens a project window on a new empty project of the name; null when none opened.
+    ProjectWindow* openEmptyProject(const QString& name)
+    {
+        app->openProjectWindow(sessions.enqueue(
+            ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, name}}));
+        settle();
+        return app->lastOpened();
+    }
+
+    // Lets queued requests run and windows that were let go be deleted.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+} // namespace kv::test
