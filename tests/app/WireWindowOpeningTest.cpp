@@ -60,17 +60,14 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
 
 TEST(WireWindowOpeningTest, TheApplicationGoesWithAFlowWindowStillShowingItsSheet)
 {
-    WireShellFixture f;
-    f.app->openProjectWindow(f.sessions.enqueue(
-        ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, u"Shop"_qs}}));
-    WireShellFixture::settle();
-    ProjectWindow* window = f.app->lastOpened();
+    test::AppWindowsFixture f;
+    ProjectWindow* window = f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(window, nullptr);
     ProjectStore& store = window->store();
     const auto button = store.addObject(ObjectKind::button);
     ASSERT_NE(button, nullptr);
     store.showFlow(button, ActionTrigger::tapped);
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     const StoreFlowTarget tapped{window->sessionID(), button->id, ActionTrigger::tapped};
     QPointer<WireWindow> wire = qobject_cast<WireWindow*>(
         f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
@@ -79,6 +76,6 @@ TEST(WireWindowOpeningTest, TheApplicationGoesWithAFlowWindowStillShowingItsShee
     // The flow window's sheet works on the project window's store to its end: the application
     // takes the flow window down before the project window and its store.
     f.app.reset();
-    WireShellFixture::settle();
+    test::AppWindowsFixture::settle();
     EXPECT_TRUE(wire.isNull());
 }
