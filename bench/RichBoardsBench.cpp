@@ -120,6 +120,38 @@ void repaintAMapOfManyPins(benchmark::State& state)
 }
 BENCHMARK(repaintAMapOfManyPins)->Unit(benchmark::kMillisecond);
 
+// The same map while its camera moves: every frame shows another part of the map, so the markers
+// are drawn anew each time.
+void moveAMapOfManyPins(benchmark::State& state)
+{
+    QRandomGenerator random(7);
+    QList<MapPin> pins;
+    for (int i = 0; i < 5000; ++i) {
+        MapPin pin;
+        pin.index = i;
+        pin.coordinate = MapCoordinate{48.0 + random.generateDouble() * 0.4, 11.3 + random.generateDouble() * 0.6};
+        pin.color = i % 3 ? QString() : QStringLiteral("34C759");
+        pins.append(pin);
+    }
+    MapBoardView board;
+    board.resize(360, 400);
+    MapBoardInputs in;
+    in.pins = pins;
+    in.selected = 12;
+    board.setInputs(in);
+    QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    qint64 serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        in.focus = MapFocusRequest{MapFocus::place, serial, 40000, 48.2 + (serial % 50) * 0.0005, 11.6};
+        board.setInputs(in);
+        QPainter painter(&picture);
+        board.paintBoard(painter, QRectF(0, 0, 360, 400));
+    }
+}
+BENCHMARK(moveAMapOfManyPins)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -46,6 +47,36 @@ QString cameraStageCountText(const CameraCapture& capture)
 CameraStageView::CameraStageView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(16);
+    connect(m_frameTimer, &QTimer::timeout, this, [this] {
+        if (!isAnimating()) {
+            m_frameTimer->stop();
+            m_entering.clear();
+        }
+        update();
+        emit changed();
+    });
+}
+
+double CameraStageView::shownHighlight(int position) const
+{
+    const auto it = m_entering.constFind(position);
+    return it == m_entering.constEnd() ? 1.0 : it->value(m_clock());
+}
+
+bool CameraStageView::isAnimating() const
+{
+    const double now = m_clock();
+    for (const BoardSpring& spring : m_entering)
+        if (!spring.isSettled(now)) return true;
+    return false;
+}
+
+void CameraStageView::setAnimationClock(BoardSpring::Clock clock)
+{
+    m_clock = std::move(clock);
+    m_entering.clear();
 }
 
 void CameraStageView::setInputs(CameraStageInputs inputs)
@@ -81,7 +112,11 @@ void CameraStageView::recogniseNext()
     if (m_revealed >= staged.size()) return;
     const CameraDetection find = staged[m_revealed];
     if (m_in.onRecognized) m_in.onRecognized(find);
+    BoardSpring entering(0.0);
+    entering.setTarget(1.0, m_clock());
+    m_entering.insert(m_revealed, entering);
     ++m_revealed;
+    if (!m_frameTimer->isActive()) m_frameTimer->start();
     update();
 }
 
@@ -253,6 +288,16 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
             const CameraDetection& find = staged[i];
             const QRectF box = *highlightRect(i);
             const QColor colour = kindColour(find.shownKind());
+            // An entering frame fades in and shrinks to its size about its middle.
+            const double entered = shownHighlight(i);
+            p.save();
+            if (entered < 1) {
+                p.setOpacity(std::clamp(entered, 0.0, 1.0));
+                const double grown = 1.08 - 0.08 * entered;
+                p.translate(box.center());
+                p.scale(grown, grown);
+                p.translate(-box.center());
+            }
             const double line = lineWidth(find);
             QColor fill = colour;
             fill.setAlphaF(0.12f);
@@ -278,6 +323,7 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
                 p.setPen(Qt::white);
                 p.drawText(capsule, Qt::AlignCenter, label);
             }
+            p.restore();
         }
     }
     if (!m_in.isOn) {

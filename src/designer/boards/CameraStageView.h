@@ -9,11 +9,16 @@
 #include "core/models/objects/KCamera.h"
 #include "core/models/rich/CameraCapture.h"
 #include "core/models/rich/CameraDetection.h"
+#include "designer/boards/BoardSpring.h"
+
+#include <QHash>
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QTimer;
 
 namespace kv {
 
@@ -49,8 +54,16 @@ public:
     // The capture recorded for a find, if any.
     std::optional<CameraCapture> captureOf(const CameraDetection& find) const;
 
+    // Hands on the next staged find; its frame enters by a spring (response 0.5 s, damping
+    // fraction 0.85), fading in while it shrinks from 1.08 times its size.
     void recogniseNext();
     void takePhoto();
+
+    // How far the frame of shown find `position` has entered, 0 to 1 (1 once it stands).
+    double shownHighlight(int position) const;
+    bool isAnimating() const;
+    // The seconds the springs run on; a steady clock unless a test gives its own.
+    void setAnimationClock(BoardSpring::Clock clock);
 
     // The places that answer the pointer, in the board's coordinates.
     QRectF stageRect() const;
@@ -91,6 +104,9 @@ private:
     bool m_flash = false;
     double m_chipScroll = 0;
     std::pair<Target, qint64> m_pressed{Target::none, 0};
+    QHash<int, BoardSpring> m_entering;
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
+    QTimer* m_frameTimer = nullptr;
 };
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include <QVector3D>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -31,12 +32,19 @@ public:
     QVector3D low() const { return m_low; }
     QVector3D high() const { return m_high; }
 
-    // The buffer of the drawing context; 0 until it is first drawn.
-    unsigned buffer = 0;
+    // The corners joined where they meet: each place once (three floats), and three indices
+    // into them per triangle. Made on first use and kept.
+    struct Joined
+    {
+        std::vector<float> places;
+        std::vector<quint32> indices;
+    };
+    const Joined& joined() const;
 
 private:
     std::vector<float> m_corners;
     QVector3D m_low, m_high;
+    mutable std::unique_ptr<Joined> m_joined;
 };
 
 struct Model3DDrawItem
@@ -45,6 +53,23 @@ struct Model3DDrawItem
     QMatrix4x4 world;
     QColor colour;
     float emissive = 0;
+};
+
+// The parts of a scene joined into one buffer in world space, each corner with its part's colour
+// and glow: made again only when the scene changes, and drawn as it stands for every new camera,
+// so turning the scene sends nothing to the drawing context but the camera.
+class Model3DSceneBuffers
+{
+public:
+    Model3DSceneBuffers() = default;
+    ~Model3DSceneBuffers();
+    Model3DSceneBuffers(const Model3DSceneBuffers&) = delete;
+    Model3DSceneBuffers& operator=(const Model3DSceneBuffers&) = delete;
+
+    // The scene revision the buffers hold; none before they are first made.
+    std::optional<quint64> revision;
+    unsigned vertexArray = 0, vertices = 0, indices = 0;
+    qsizetype indexCount = 0;
 };
 
 struct Model3DLight
@@ -62,13 +87,15 @@ public:
     bool isAvailable();
     QString failure() const { return m_failure; }
 
-    // The scene seen through the camera, `size` in device pixels.
+    // The scene seen through the camera, `size` in device pixels. `items` are joined into
+    // `buffers` when these hold another revision than `revision`, and read nowhere else.
     QImage render(const QSize& size, const QColor& background, const QMatrix4x4& view,
                   const QMatrix4x4& projection, const QVector3D& eye, const std::vector<Model3DLight>& lights,
-                  const std::vector<Model3DDrawItem>& items);
+                  const std::vector<Model3DDrawItem>& items, Model3DSceneBuffers& buffers, quint64 revision);
 
-    // A buffer of a mesh that is gone, deleted with the next drawing.
+    // Buffers and vertex arrays that are gone, deleted with the next drawing.
     void release(unsigned buffer);
+    void releaseVertexArray(unsigned vertexArray);
 
     ~Model3DRenderer();
 
@@ -83,7 +110,9 @@ private:
     std::unique_ptr<Gl> m_gl;
     bool m_tried = false;
     QString m_failure;
-    std::vector<unsigned> m_released;
+    void fill(Model3DSceneBuffers& buffers, const std::vector<Model3DDrawItem>& items);
+
+    std::vector<unsigned> m_released, m_releasedArrays;
 };
 
 } // namespace kv

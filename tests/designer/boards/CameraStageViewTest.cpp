@@ -213,3 +213,37 @@ TEST(CameraStageView, ASmallFindIsTappableOverTwentyFourPoints)
     EXPECT_DOUBLE_EQ(phone.width(), 30);
     EXPECT_NEAR(phone.center().y(), 86 + 4.5 / 2, 1e-9);
 }
+
+TEST(CameraStageView, ARecognisedFindsFrameFadesInAndSettles)
+{
+    double now = 20;
+    CameraStageFixture f(true);
+    f.stage.setAnimationClock([&now] { return now; });
+    const QImage before = f.stage.grab().toImage();
+    f.click(f.stage.recogniseRect()->center());
+    ASSERT_EQ(f.recognised.size(), 1);
+    ASSERT_TRUE(f.stage.highlightRect(0));
+    // The frame answers taps at once but is not seen yet.
+    EXPECT_EQ(f.stage.shownHighlight(0), 0);
+    const QRectF box = *f.stage.highlightRect(0);
+    const QPoint edge = QPointF(box.center().x(), box.top() + 1).toPoint();
+    EXPECT_EQ(f.stage.grab().toImage().pixelColor(edge), before.pixelColor(edge));
+
+    now += 0.1;
+    const double midway = f.stage.shownHighlight(0);
+    EXPECT_GT(midway, 0.2);
+    EXPECT_LT(midway, 0.9);
+    EXPECT_TRUE(f.stage.isAnimating());
+
+    now += 5;
+    EXPECT_FALSE(f.stage.isAnimating());
+    EXPECT_EQ(f.stage.shownHighlight(0), 1);
+    const QImage settled = f.stage.grab().toImage();
+    EXPECT_NE(settled.pixelColor(edge), before.pixelColor(edge));
+    // Settled, it is drawn as the design canvas draws a find that is shown from the start.
+    CameraStageFixture design(false);
+    auto in = design.inputs(false);
+    in.looksFor = {KCamera::Detector::barcodes};
+    design.stage.setInputs(in);
+    EXPECT_EQ(settled.pixelColor(edge), design.stage.grab().toImage().pixelColor(edge));
+}

@@ -336,3 +336,92 @@ TEST(ModelBoardView, FilesOverTheBudgetAreRefusedWithTheNotice)
     // Refused and unread parts keep their shapes.
     EXPECT_EQ(f.board.stage()->children().size(), 3u);
 }
+
+namespace {
+int model3DGreenPixels(const QImage& image)
+{
+    int n = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            n += c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+        }
+    return n;
+}
+} // namespace
+
+TEST(ModelBoardView, ARecolouredOrNewlySelectedPartIsDrawnAsANewBoardDrawsIt)
+{
+    QList<ModelPart> parts = {model3DTestPart(0, 200, u"E03020"_qs), model3DTestPart(1, 800, u"2040E0"_qs)};
+    Model3DBoardFixture f(parts);
+    ASSERT_FALSE(f.board.sceneImage().isNull()) << Model3DRenderer::shared().failure().toStdString();
+    EXPECT_EQ(model3DGreenPixels(f.board.sceneImage()), 0);
+
+    auto in = f.inputs(parts);
+    in.parts[0].color = u"20C040"_qs;
+    f.board.setInputs(in);
+    const QImage recoloured = f.board.sceneImage();
+    EXPECT_FALSE(f.middleOf(recoloured, QColor(0xE0, 0x30, 0x20)));
+    EXPECT_GT(model3DGreenPixels(recoloured), 200);
+    Model3DBoardFixture fresh(in.parts);
+    EXPECT_EQ(recoloured, fresh.board.sceneImage());
+
+    // A new selection re-creates two parts only, and the glowing one is drawn brighter.
+    in.selected = 1;
+    f.board.setInputs(in);
+    const QImage lit = f.board.sceneImage();
+    EXPECT_NE(lit, recoloured);
+    fresh.board.setInputs(in);
+    EXPECT_EQ(lit, fresh.board.sceneImage());
+    ModelBoardView shownLit;
+    shownLit.resize(300, 200);
+    shownLit.setInputs(in);
+    EXPECT_EQ(lit, shownLit.sceneImage());
+}
+
+TEST(ModelBoardView, NamedViewsAreReachedByASpring)
+{
+    double now = 100;
+    Model3DBoardFixture f({model3DTestPart(0, 300, u"E03020"_qs), model3DTestPart(1, 700, u"2040E0"_qs)});
+    f.board.setAnimationClock([&now] { return now; });
+    // The start view is taken at once when the board comes on screen.
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
+    EXPECT_FALSE(f.board.isAnimating());
+    const QImage front = f.board.sceneImage();
+
+    f.board.apply(ModelView::top);
+    EXPECT_FLOAT_EQ(f.board.pitch(), 1.35f); // the view's values at once
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
+    EXPECT_TRUE(f.board.isAnimating());
+    EXPECT_EQ(f.board.sceneImage(), front);
+
+    now += 0.1;
+    const float midway = f.board.shownView().pitch;
+    EXPECT_GT(midway, 0.2f * 1.35f);
+    EXPECT_LT(midway, 0.9f * 1.35f);
+    const QImage turning = f.board.sceneImage();
+    EXPECT_NE(turning, front);
+
+    now += 5;
+    EXPECT_FALSE(f.board.isAnimating());
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 1.35f);
+    const QImage top = f.board.sceneImage();
+    EXPECT_NE(top, turning);
+    auto in = f.inputs(f.board.inputs().parts);
+    in.startView = ModelView::top;
+    ModelBoardView board;
+    board.resize(300, 200);
+    board.setInputs(in);
+    EXPECT_EQ(top, board.sceneImage());
+
+    // A request from the preview springs too; a drag takes the camera at once.
+    in.request = ModelViewRequest{ModelView::side, 1};
+    f.board.setInputs(in);
+    now += 0.05;
+    EXPECT_GT(f.board.shownView().yaw, -1.5708f);
+    f.board.turn(QPointF(10, 0));
+    f.board.turnEnded();
+    EXPECT_FALSE(f.board.isAnimating());
+    EXPECT_FLOAT_EQ(f.board.shownView().yaw, -1.5708f - 0.1f);
+}
