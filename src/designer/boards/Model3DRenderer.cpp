@@ -80,6 +80,8 @@ struct Model3DRenderer::Gl
     decltype(&::glClear) Clear = nullptr;
     decltype(&::glEnable) Enable = nullptr;
     decltype(&::glDisable) Disable = nullptr;
+    decltype(&::glCullFace) CullFace = nullptr;
+    decltype(&::glFrontFace) FrontFace = nullptr;
     decltype(&::glReadPixels) ReadPixels = nullptr;
     decltype(&::glPixelStorei) PixelStorei = nullptr;
     decltype(&::glDrawElements) DrawElements = nullptr;
@@ -134,6 +136,8 @@ struct Model3DRenderer::Gl
         KV_MODEL3D_LOAD(Clear);
         KV_MODEL3D_LOAD(Enable);
         KV_MODEL3D_LOAD(Disable);
+        KV_MODEL3D_LOAD(CullFace);
+        KV_MODEL3D_LOAD(FrontFace);
         KV_MODEL3D_LOAD(ReadPixels);
         KV_MODEL3D_LOAD(PixelStorei);
         KV_MODEL3D_LOAD(DrawElements);
@@ -173,7 +177,7 @@ struct Model3DRenderer::Gl
         KV_MODEL3D_LOAD(Uniform3fv);
         KV_MODEL3D_LOAD(Uniform1fv);
 #undef KV_MODEL3D_LOAD
-        return GetString && Viewport && ReadPixels && DrawElements && GenFramebuffers && BlitFramebuffer &&
+        return GetString && CullFace && FrontFace && Viewport && ReadPixels && DrawElements && GenFramebuffers && BlitFramebuffer &&
                GenBuffers && GenVertexArrays && DeleteVertexArrays && CreateShader && CreateProgram &&
                UniformMatrix4fv && Uniform1fv && Uniform3fv && RenderbufferStorageMultisample;
     }
@@ -240,6 +244,42 @@ const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
         if (added) j.places.insert(j.places.end(), {p.x, p.y, p.z});
         j.indices.push_back(it->second);
     }
+
+    // Whether the surface is closed: corners closer than a millionth of the mesh's size count as
+    // one here, so that seams written with rounding still join.
+    const float extent = std::max({m_high.x() - m_low.x(), m_high.y() - m_low.y(), m_high.z() - m_low.z()});
+    if (extent <= 0 || j.indices.size() < 12) return j;
+    const double step = double(extent) * 1e-6;
+    std::unordered_map<quint64, quint32> welded;
+    std::vector<quint32> weldOf(j.places.size() / 3);
+    for (std::size_t i = 0; i < weldOf.size(); ++i) {
+        const auto cell = [&](int axis) {
+            return quint64(std::llround(double(j.places[i * 3 + std::size_t(axis)]) / step) & 0x1FFFFF);
+        };
+        const quint64 key = cell(0) | cell(1) << 21 | cell(2) << 42;
+        weldOf[i] = welded.try_emplace(key, quint32(welded.size())).first->second;
+    }
+    std::unordered_map<quint64, int> edges;
+    edges.reserve(j.indices.size());
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < j.indices.size(); t += 3) {
+        const quint32 a = weldOf[j.indices[t]], b = weldOf[j.indices[t + 1]], c = weldOf[j.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        for (const auto& [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+            if (++edges[quint64(u) << 32 | v] > 1) return j;
+        const float* p = &j.places[j.indices[t] * 3];
+        const float* q = &j.places[j.indices[t + 1] * 3];
+        const float* r = &j.places[j.indices[t + 2] * 3];
+        volume += double(p[0]) * (double(q[1]) * r[2] - double(q[2]) * r[1]) -
+                  double(p[1]) * (double(q[0]) * r[2] - double(q[2]) * r[0]) +
+                  double(p[2]) * (double(q[0]) * r[1] - double(q[1]) * r[0]);
+    }
+    for (const auto& [edge, count] : edges)
+        if (!edges.contains(edge >> 32 | edge << 32)) return j;
+    if (std::abs(volume) <= 1e-9 * double(extent) * double(extent) * double(extent)) return j;
+    if (volume < 0)
+        for (std::size_t t = 0; t + 2 < j.indices.size(); t += 3) std::swap(j.indices[t + 1], j.indices[t + 2]);
+    j.closed = true;
     return j;
 }
 
@@ -292,8 +332,15 @@ void Model3DRenderer::fill(Model3DSceneBuffers& buffers, const std::vector<Model
         }
     vertices.reserve(places * 7);
     indices.reserve(triangles);
-    for (const Model3DDrawItem& item : items) {
-        if (!item.mesh || item.mesh->cornerCount() == 0) continue;
+    buffers.closedBoxes.clear();
+    // Closed meshes first, so that they can be drawn without their back faces.
+    std::vector<const Model3DDrawItem*> ordered;
+    for (const bool closed : {true, false})
+        for (const Model3DDrawItem& item : items)
+            if (item.mesh && item.mesh->cornerCount() > 0 && item.mesh->joined().closed == closed) ordered.push_back(&item);
+    buffers.closedCount = 0;
+    for (const Model3DDrawItem* drawn : ordered) {
+        const Model3DDrawItem& item = *drawn;
         const Model3DMeshResource::Joined& joined = item.mesh->joined();
         const quint32 base = quint32(vertices.size() / 7);
         const float* m = item.world.constData(); // column by column
@@ -306,6 +353,16 @@ void Model3DRenderer::fill(Model3DSceneBuffers& buffers, const std::vector<Model
                                              m[2] * x + m[6] * y + m[10] * z + m[14], r, gr, b, item.emissive});
         }
         for (const quint32 index : joined.indices) indices.push_back(base + index);
+        if (joined.closed) {
+            buffers.closedCount = qsizetype(indices.size());
+            QVector3D low(vertices[base * 7], vertices[base * 7 + 1], vertices[base * 7 + 2]), high = low;
+            for (std::size_t v = std::size_t(base) * 7; v < vertices.size(); v += 7) {
+                const QVector3D at(vertices[v], vertices[v + 1], vertices[v + 2]);
+                low = QVector3D(std::min(low.x(), at.x()), std::min(low.y(), at.y()), std::min(low.z(), at.z()));
+                high = QVector3D(std::max(high.x(), at.x()), std::max(high.y(), at.y()), std::max(high.z(), at.z()));
+            }
+            buffers.closedBoxes.emplace_back(low, high);
+        }
     }
     if (!buffers.vertexArray) {
         g.GenVertexArrays(1, &buffers.vertexArray);
@@ -476,7 +533,27 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
     g.Uniform1fv(g.uLightIntensity, 2, intensity);
     if (buffers.indexCount > 0) {
         g.BindVertexArray(buffers.vertexArray);
-        g.DrawElements(GL_TRIANGLES, GLsizei(buffers.indexCount), GL_UNSIGNED_INT, nullptr);
+        // From outside every closed mesh (with room for the near plane) their back faces are
+        // hidden behind their front faces and are not drawn; from inside one, all faces are.
+        bool outside = true;
+        for (const auto& [low, high] : buffers.closedBoxes) {
+            constexpr float room = 0.02f;
+            if (eye.x() > low.x() - room && eye.x() < high.x() + room && eye.y() > low.y() - room &&
+                eye.y() < high.y() + room && eye.z() > low.z() - room && eye.z() < high.z() + room)
+                outside = false;
+        }
+        const qsizetype culled = outside ? buffers.closedCount : 0;
+        if (culled > 0) {
+            // The picture is drawn upside down, which turns counter-clockwise faces clockwise.
+            g.Enable(GL_CULL_FACE);
+            g.CullFace(GL_BACK);
+            g.FrontFace(GL_CW);
+            g.DrawElements(GL_TRIANGLES, GLsizei(culled), GL_UNSIGNED_INT, nullptr);
+            g.Disable(GL_CULL_FACE);
+        }
+        if (buffers.indexCount > culled)
+            g.DrawElements(GL_TRIANGLES, GLsizei(buffers.indexCount - culled), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(culled * qsizetype(sizeof(quint32))));
         g.BindVertexArray(0);
     }
     g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);

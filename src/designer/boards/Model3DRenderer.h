@@ -34,10 +34,15 @@ public:
 
     // The corners joined where they meet: each place once (three floats), and three indices
     // into them per triangle. Made on first use and kept.
+    // `closed` when the triangles (leaving out those without area) make a closed surface whose
+    // every edge is walked once each way by its two triangles, facing outwards counter-clockwise
+    // (the indices are turned where the file had them inwards): from outside such a mesh, none of
+    // its back faces can be seen.
     struct Joined
     {
         std::vector<float> places;
         std::vector<quint32> indices;
+        bool closed = false;
     };
     const Joined& joined() const;
 
@@ -70,6 +75,10 @@ public:
     std::optional<quint64> revision;
     unsigned vertexArray = 0, vertices = 0, indices = 0;
     qsizetype indexCount = 0;
+    // The indices of closed meshes come first; their boxes in world space tell when the camera
+    // is inside one (then every face is drawn).
+    qsizetype closedCount = 0;
+    std::vector<std::pair<QVector3D, QVector3D>> closedBoxes;
 };
 
 struct Model3DLight

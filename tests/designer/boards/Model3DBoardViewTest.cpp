@@ -1,5 +1,7 @@
 #include "designer/boards/Model3DBoardView.h"
 
+#include "core/models/rich/ModelShapes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,4 +426,61 @@ TEST(ModelBoardView, NamedViewsAreReachedByASpring)
     f.board.turnEnded();
     EXPECT_FALSE(f.board.isAnimating());
     EXPECT_FLOAT_EQ(f.board.shownView().yaw, -1.5708f - 0.1f);
+}
+
+TEST(ModelBoardView, ClosedMeshesAreToldFromOpenOnes)
+{
+    const std::vector<float> box = ModelShapes::box(0.2f, 0.1f, 0.3f).positions;
+    auto open = box;
+    open.resize(open.size() - 9);
+    auto inward = box;
+    for (std::size_t t = 0; t + 8 < inward.size(); t += 9)
+        std::swap_ranges(inward.begin() + std::ptrdiff_t(t + 3), inward.begin() + std::ptrdiff_t(t + 6),
+                         inward.begin() + std::ptrdiff_t(t + 6));
+    auto rounded = box; // a corner written a hair off where the other triangles have it
+    rounded[0] = std::nextafter(rounded[0], 1.f);
+    auto doubled = box; // a face given twice
+    doubled.insert(doubled.end(), box.begin(), box.begin() + 9);
+    struct Case
+    {
+        const char* name;
+        std::vector<float> positions;
+        bool closed;
+    };
+    for (const Case& c : {Case{"box", box, true}, Case{"ball", ModelShapes::ball(12, 0.1f).positions, true},
+                          Case{"a face missing", open, false}, Case{"wound inwards", inward, true},
+                          Case{"a seam off by rounding", rounded, true}, Case{"a face twice", doubled, false}}) {
+        const auto mesh = ModelBoardView::resource(c.positions);
+        const auto& joined = mesh->joined();
+        EXPECT_EQ(joined.closed, c.closed) << c.name;
+        if (!joined.closed) continue;
+        // Closed meshes face outwards counter-clockwise: their signed volume is positive.
+        double volume = 0;
+        for (std::size_t t = 0; t + 2 < joined.indices.size(); t += 3) {
+            const auto at = [&](std::size_t k) {
+                const float* p = &joined.places[joined.indices[t + k] * 3];
+                return QVector3D(p[0], p[1], p[2]);
+            };
+            volume += QVector3D::dotProduct(at(0), QVector3D::crossProduct(at(1), at(2)));
+        }
+        EXPECT_GT(volume, 0) << c.name;
+    }
+}
+
+TEST(ModelBoardView, FromInsideAClosedPartItsInnerFacesAreDrawn)
+{
+    auto room = model3DTestPart(0, 500, u"E03020"_qs);
+    room.w = room.h = room.d = 1000;
+    Model3DBoardFixture f({room});
+    f.board.pinch(10); // the camera stands 0.285 from the middle of a box 0.6 wide
+    f.board.pinchEnded();
+    const QImage inside = f.board.sceneImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(inside.isNull());
+    int red = 0;
+    for (int y = 0; y < inside.height(); y += 4)
+        for (int x = 0; x < inside.width(); x += 4) {
+            const QColor c = inside.pixelColor(x, y);
+            red += c.red() > c.blue() + 40;
+        }
+    EXPECT_EQ(red, ((inside.width() + 3) / 4) * ((inside.height() + 3) / 4));
 }
