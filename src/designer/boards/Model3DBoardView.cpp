@@ -96,6 +96,7 @@ ModelBoardView::ModelBoardView(QWidget* parent) : QWidget(parent)
     connect(m_frameTimer, &QTimer::timeout, this, [this] {
         if (!isAnimating()) m_frameTimer->stop();
         update();
+        emit changed();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/models/rich/ModelShapes.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -392,10 +393,12 @@ TEST(ModelBoardView, NamedViewsAreReachedByASpring)
     EXPECT_FALSE(f.board.isAnimating());
     const QImage front = f.board.sceneImage();
 
+    QSignalSpy frames(&f.board, &ModelBoardView::changed);
     f.board.apply(ModelView::top);
     EXPECT_FLOAT_EQ(f.board.pitch(), 1.35f); // the view's values at once
     EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
     EXPECT_TRUE(f.board.isAnimating());
+    QTRY_VERIFY(frames.count() > 0); // the owner is asked for frames while the spring moves
     EXPECT_EQ(f.board.sceneImage(), front);
 
     now += 0.1;
