@@ -45,7 +45,9 @@ QByteArray richBoardsBall(int bands)
     return bytes;
 }
 
-void turnALargeModel(benchmark::State& state)
+// Frames of the large model at a new angle each: `turning` while a drag is under way (drawn
+// without smoothing edges), otherwise each frame is the picture at rest after a drag (smoothed).
+void drawALargeModel(benchmark::State& state, bool turning)
 {
     QTemporaryDir dir;
     const QByteArray ball = richBoardsBall(16); // 1,024 triangles
@@ -84,13 +86,24 @@ void turnALargeModel(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         board.turn(QPointF(++step % 600, 0));
+        if (!turning) board.turnEnded();
         benchmark::DoNotOptimize(board.sceneImage());
     }
-    board.turnEnded();
+    if (turning) board.turnEnded();
     state.counters["triangles"] = double(triangles);
     state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(turnALargeModel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+void stillFramesOfALargeModel(benchmark::State& state)
+{
+    drawALargeModel(state, false);
+}
+BENCHMARK(stillFramesOfALargeModel)->Name("largeModel/still")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void turningALargeModel(benchmark::State& state)
+{
+    drawALargeModel(state, true);
+}
+BENCHMARK(turningALargeModel)->Name("largeModel/turning")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void repaintAMapOfManyPins(benchmark::State& state)
 {

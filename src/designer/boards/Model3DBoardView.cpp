@@ -215,6 +215,16 @@ bool ModelBoardView::isAnimating() const
     return !m_shownYaw.isSettled(now) || !m_shownPitch.isSettled(now) || !m_shownZoom.isSettled(now);
 }
 
+bool ModelBoardView::isMoving() const
+{
+    return m_turnAtStart || m_zoomAtStart || isAnimating();
+}
+
+int ModelBoardView::sceneSamples() const
+{
+    return isMoving() ? 1 : Model3DRenderer::stillSamples;
+}
+
 void ModelBoardView::setAnimationClock(BoardSpring::Clock clock)
 {
     // The springs keep their targets and come to rest on the new clock.
@@ -285,6 +295,8 @@ void ModelBoardView::turnEnded()
 {
     if (!m_in.isTurnable) return;
     m_turnAtStart.reset();
+    // The scene at rest is drawn once more, smoothed.
+    update();
     if (m_in.onMoved) m_in.onMoved();
 }
 
@@ -301,6 +313,7 @@ void ModelBoardView::pinchEnded()
 {
     if (!m_in.isTurnable) return;
     m_zoomAtStart.reset();
+    update();
     if (m_in.onMoved) m_in.onMoved();
 }
 
@@ -330,11 +343,13 @@ QImage ModelBoardView::sceneImage()
     const qreal ratio = m_renderScale.value_or(devicePixelRatioF());
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const ShownView shown = shownView();
+    const int samples = sceneSamples();
     const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(shown.yaw) + u'/' +
                         QString::number(shown.pitch) + u'/' + QString::number(shown.zoom) + u'/' +
                         QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'/' +
                         back.name(QColor::HexArgb);
-    if (key == m_imageKey && !m_image.isNull()) return m_image;
+    // A picture of the same camera drawn with as many samples or more is as good as a new one.
+    if (key == m_imageKey && !m_image.isNull() && m_imageSamples >= samples) return m_image;
     // The parts are gathered only when the scene has changed since they were last sent.
     std::vector<Model3DDrawItem> items;
     if (const Model3DEntity* s = stage(); s && m_buffers.revision != m_sceneRevision) model3DCollectItems(*s, items);
@@ -343,9 +358,10 @@ QImage ModelBoardView::sceneImage()
                                               {-QVector3D(-0.9f, -0.2f, -0.7f), 900.f / 2600.f}};
     m_image = Model3DRenderer::shared().render(pixels, back, viewMatrix(), projectionMatrix(size()),
                                                eyeAt(shown.yaw, shown.pitch, shown.zoom), lights, items, m_buffers,
-                                               m_sceneRevision);
+                                               m_sceneRevision, samples);
     m_image.setDevicePixelRatio(ratio);
     m_imageKey = key;
+    m_imageSamples = samples;
     return m_image;
 }
 

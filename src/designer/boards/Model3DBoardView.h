@@ -75,6 +75,11 @@ public:
     };
     ShownView shownView() const;
     bool isAnimating() const;
+    // Whether the scene is moving: a drag or a pinch under way, or a view springing. A moving
+    // scene is drawn without smoothing its edges; the picture at rest is smoothed.
+    bool isMoving() const;
+    // The samples per pixel the scene is drawn with now.
+    int sceneSamples() const;
     // The seconds the springs run on; a steady clock unless a test gives its own.
     void setAnimationClock(BoardSpring::Clock clock);
 
@@ -180,6 +185,7 @@ private:
     // The image last drawn and what it showed.
     QImage m_image;
     QString m_imageKey;
+    int m_imageSamples = 0;
     std::optional<qreal> m_renderScale;
 
     // The pointer: where it went down, whether it has turned the scene, the hold timer.

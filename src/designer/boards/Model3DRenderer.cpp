@@ -123,9 +123,9 @@ struct Model3DRenderer::Gl
 
     GLuint program = 0;
     GLint uViewProjection = -1, uEye = -1, uLightTowards = -1, uLightIntensity = -1;
-    GLuint multiFrame = 0, multiColour = 0, multiDepth = 0, plainFrame = 0, plainColour = 0;
+    GLuint multiFrame = 0, multiColour = 0, multiDepth = 0, plainFrame = 0, plainColour = 0, plainDepth = 0;
     QSize targetSize;
-    int samples = 4;
+    int samples = Model3DRenderer::stillSamples;
 
     bool load()
     {
@@ -468,6 +468,7 @@ void Model3DRenderer::resizeTargets(const QSize& size)
         g.DeleteRenderbuffers(1, &g.multiColour);
         g.DeleteRenderbuffers(1, &g.multiDepth);
         g.DeleteRenderbuffers(1, &g.plainColour);
+        g.DeleteRenderbuffers(1, &g.plainDepth);
     }
     g.targetSize = size;
     g.GenFramebuffers(1, &g.multiFrame);
@@ -487,12 +488,17 @@ void Model3DRenderer::resizeTargets(const QSize& size)
     g.BindRenderbuffer(GL_RENDERBUFFER, g.plainColour);
     g.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width(), size.height());
     g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.plainColour);
+    // The plain target is drawn into directly for frames without smoothing.
+    g.GenRenderbuffers(1, &g.plainDepth);
+    g.BindRenderbuffer(GL_RENDERBUFFER, g.plainDepth);
+    g.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width(), size.height());
+    g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.plainDepth);
 }
 
 QImage Model3DRenderer::render(const QSize& size, const QColor& background, const QMatrix4x4& view,
                                const QMatrix4x4& projection, const QVector3D& eye,
                                const std::vector<Model3DLight>& lights, const std::vector<Model3DDrawItem>& items,
-                               Model3DSceneBuffers& buffers, quint64 revision)
+                               Model3DSceneBuffers& buffers, quint64 revision, int samples)
 {
     if (size.isEmpty() || !isAvailable() || !makeCurrent()) return {};
     Gl& g = *m_gl;
@@ -501,7 +507,8 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
     m_released.clear();
     m_releasedArrays.clear();
     resizeTargets(size);
-    g.BindFramebuffer(GL_FRAMEBUFFER, g.multiFrame);
+    const bool smooth = samples > 1;
+    g.BindFramebuffer(GL_FRAMEBUFFER, smooth ? g.multiFrame : g.plainFrame);
     g.Viewport(0, 0, size.width(), size.height());
     const QColor clear = background.toRgb();
     g.ClearColor(float(clear.redF()), float(clear.greenF()), float(clear.blueF()), float(clear.alphaF()));
@@ -556,16 +563,19 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
                            reinterpret_cast<const void*>(culled * qsizetype(sizeof(quint32))));
         g.BindVertexArray(0);
     }
-    g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);
-    g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.plainFrame);
-    g.BlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (smooth) {
+        g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);
+        g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.plainFrame);
+        g.BlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.plainFrame);
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     g.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g.ReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     g.BindFramebuffer(GL_FRAMEBUFFER, 0);
     doneCurrent();
+    m_lastSamples = smooth ? g.samples : 1;
     return image;
 }
 

@@ -96,11 +96,18 @@ public:
     bool isAvailable();
     QString failure() const { return m_failure; }
 
+    // The samples per pixel of a still picture; a moving one is drawn with one.
+    static constexpr int stillSamples = 4;
+
     // The scene seen through the camera, `size` in device pixels. `items` are joined into
     // `buffers` when these hold another revision than `revision`, and read nowhere else.
+    // `samples` is 1 (no smoothing of edges, for frames in motion) or `stillSamples`.
     QImage render(const QSize& size, const QColor& background, const QMatrix4x4& view,
                   const QMatrix4x4& projection, const QVector3D& eye, const std::vector<Model3DLight>& lights,
-                  const std::vector<Model3DDrawItem>& items, Model3DSceneBuffers& buffers, quint64 revision);
+                  const std::vector<Model3DDrawItem>& items, Model3DSceneBuffers& buffers, quint64 revision,
+                  int samples = stillSamples);
+    // The samples per pixel of the last picture drawn; 0 before the first.
+    int lastSamples() const { return m_lastSamples; }
 
     // Buffers and vertex arrays that are gone, deleted with the next drawing.
     void release(unsigned buffer);
@@ -119,6 +126,7 @@ private:
     std::unique_ptr<Gl> m_gl;
     bool m_tried = false;
     QString m_failure;
+    int m_lastSamples = 0;
     void fill(Model3DSceneBuffers& buffers, const std::vector<Model3DDrawItem>& items);
 
     std::vector<unsigned> m_released, m_releasedArrays;

@@ -487,3 +487,50 @@ TEST(ModelBoardView, FromInsideAClosedPartItsInnerFacesAreDrawn)
         }
     EXPECT_EQ(red, ((inside.width() + 3) / 4) * ((inside.height() + 3) / 4));
 }
+
+TEST(ModelBoardView, AMovingSceneIsDrawnWithoutSmoothingAndTheSceneAtRestWithIt)
+{
+    const QList<ModelPart> parts = {model3DTestPart(0, 300, u"E03020"_qs), model3DTestPart(1, 700, u"2040E0"_qs)};
+    Model3DRenderer& renderer = Model3DRenderer::shared();
+    // The picture of a board that has come to rest at an angle, drawn before anything moved.
+    Model3DBoardFixture reference(parts);
+    reference.board.turn(QPointF(40, 25));
+    reference.board.turnEnded();
+    const QImage atRest = reference.board.sceneImage();
+    ASSERT_FALSE(atRest.isNull());
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+
+    double now = 100;
+    Model3DBoardFixture f(parts);
+    f.board.setAnimationClock([&now] { return now; });
+    const QPoint from(150, 100);
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&f.board, from + QPoint(20, 10));
+    QTest::mouseMove(&f.board, from + QPoint(40, 25));
+    EXPECT_TRUE(f.board.isMoving());
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    const QImage dragged = f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    EXPECT_NE(dragged, atRest); // the same camera, its edges not smoothed
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, from + QPoint(40, 25));
+    EXPECT_FALSE(f.board.isMoving());
+    EXPECT_EQ(f.board.sceneSamples(), Model3DRenderer::stillSamples);
+    EXPECT_EQ(f.board.sceneImage(), atRest);
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+
+    // A pinch under way and a named view in flight move the scene too.
+    f.board.pinch(1.2);
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    f.board.pinchEnded();
+    f.board.apply(ModelView::top);
+    now += 0.1;
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    now += 5;
+    EXPECT_EQ(f.board.sceneSamples(), Model3DRenderer::stillSamples);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+}
