@@ -37,6 +37,13 @@ QFont cameraStageMono(double pixels)
 }
 
 constexpr double cameraStageChipGap = 8;
+// The room kept between a label and the stage's edge, and between two labels.
+constexpr double cameraStageLabelMargin = 4;
+
+QFont cameraStageLabelFont()
+{
+    return cameraStageFont(12, false, QFont::DemiBold);
+}
 
 QString cameraStageCountText(const CameraCapture& capture)
 {
@@ -158,6 +165,59 @@ QRectF CameraStageView::shutterRect() const
 {
     const QRectF stage = stageRect();
     return QRectF(stage.center().x() - 27, stage.bottom() - 10 - 54, 54, 54);
+}
+
+QList<CameraStageView::ShownLabel> CameraStageView::labels() const
+{
+    QList<ShownLabel> placed;
+    if (!m_in.isOn || m_in.highlight != KCamera::Highlight::labels) return placed;
+    const QRectF stage = stageRect();
+    const QFontMetricsF m(cameraStageLabelFont());
+    const double height = m.height() + 8;
+    const double widest = stage.width() - 2 * cameraStageLabelMargin;
+    if (widest <= 16 || stage.height() < height + 2 * cameraStageLabelMargin) return placed;
+    const auto staged = stagedDetections();
+    for (int i = 0; i < std::min<qsizetype>(m_revealed, staged.size()); ++i) {
+        const CameraDetection& find = staged[i];
+        const QRectF box = *highlightRect(i);
+        CameraCapture made;
+        made.kind = find.shownKind();
+        made.value = find.value;
+        made.confidence = find.confidence;
+        ShownLabel label;
+        label.position = i;
+        label.text = CameraCapture::label(made);
+        double width = m.horizontalAdvance(label.text) + 16;
+        if (width > widest) {
+            label.text = m.elidedText(label.text, Qt::ElideRight, widest - 16);
+            width = std::min(widest, m.horizontalAdvance(label.text) + 16);
+        }
+        // Under the right edge of the stage the label moves left rather than running off it.
+        const double left = std::clamp(box.left(), stage.left() + cameraStageLabelMargin,
+                                       stage.right() - cameraStageLabelMargin - width);
+        const double lowest = stage.bottom() - cameraStageLabelMargin - height;
+        const double highest = stage.top() + cameraStageLabelMargin;
+        const auto at = [&](double top) { return QRectF(left, std::clamp(top, highest, lowest), width, height); };
+        const auto isFree = [&](const QRectF& r) {
+            const QRectF room = r.adjusted(-cameraStageLabelMargin / 2, -cameraStageLabelMargin / 2,
+                                           cameraStageLabelMargin / 2, cameraStageLabelMargin / 2);
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const ShownLabel& other) { return other.rect.intersects(room); });
+        };
+        // Above the frame; below it when that place is taken or off the stage; else the free
+        // place nearest to either.
+        const double above = box.top() - 26, below = box.bottom() + 26 - height;
+        std::vector<double> tops = {above, below};
+        for (double top = highest; top <= lowest; top += 1) tops.push_back(top);
+        const auto distance = [&](double top) { return std::min(std::abs(top - above), std::abs(top - below)); };
+        std::stable_sort(tops.begin() + 2, tops.end(), [&](double a, double b) { return distance(a) < distance(b); });
+        const auto free = std::find_if(tops.begin(), tops.end(), [&](double top) {
+            return top >= highest && top <= lowest && isFree(at(top));
+        });
+        label.rect = at(free != tops.end() ? *free : above);
+        placed.append(label);
+    }
+    return placed;
 }
 
 std::optional<QRectF> CameraStageView::highlightRect(int position) const
@@ -284,6 +344,7 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
 
     const auto staged = stagedDetections();
     if (m_in.isOn && m_in.highlight != KCamera::Highlight::none) {
+        const QList<ShownLabel> shownLabels = labels();
         for (int i = 0; i < std::min<qsizetype>(m_revealed, staged.size()); ++i) {
             const CameraDetection& find = staged[i];
             const QRectF box = *highlightRect(i);
@@ -307,22 +368,17 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
             p.setPen(QPen(colour, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(line / 2, line / 2, -line / 2, -line / 2), 10 - line / 2, 10 - line / 2);
-            if (m_in.highlight == KCamera::Highlight::labels) {
-                CameraCapture made;
-                made.kind = find.shownKind();
-                made.value = find.value;
-                made.confidence = find.confidence;
-                const QString label = CameraCapture::label(made);
-                const QFont font = cameraStageFont(12, false, QFont::DemiBold);
-                const QFontMetricsF m(font);
-                const QRectF capsule(box.left(), box.top() - 26, m.horizontalAdvance(label) + 16, m.height() + 8);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0, 0, 0, 184));
-                p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                p.setFont(font);
-                p.setPen(Qt::white);
-                p.drawText(capsule, Qt::AlignCenter, label);
-            }
+            if (m_in.highlight == KCamera::Highlight::labels)
+                for (const ShownLabel& label : shownLabels)
+                    if (label.position == i) {
+                        const QRectF& capsule = label.rect;
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(0, 0, 0, 184));
+                        p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+                        p.setFont(cameraStageLabelFont());
+                        p.setPen(Qt::white);
+                        p.drawText(capsule, Qt::AlignCenter, label.text);
+                    }
             p.restore();
         }
     }

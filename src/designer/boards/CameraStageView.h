@@ -75,6 +75,16 @@ public:
     // The chip of each capture, keyed by the capture's index.
     QList<std::pair<qint64, QRectF>> chipRects() const;
     QString statusText() const;
+    // The label of each shown find (when finds are labelled): its capsule, wholly inside the
+    // stage and clear of the others, above its frame or else below it, and its text, elided
+    // when it is wider than the stage.
+    struct ShownLabel
+    {
+        int position = 0;
+        QRectF rect;
+        QString text;
+    };
+    QList<ShownLabel> labels() const;
     // The line width of a shown find's frame.
     double lineWidth(const CameraDetection& find) const;
     // The height the chip row takes below the stage; 0 without captures.

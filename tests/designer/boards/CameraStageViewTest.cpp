@@ -247,3 +247,51 @@ TEST(CameraStageView, ARecognisedFindsFrameFadesInAndSettles)
     design.stage.setInputs(in);
     EXPECT_EQ(settled.pixelColor(edge), design.stage.grab().toImage().pixelColor(edge));
 }
+
+TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
+{
+    struct Case
+    {
+        QSize size;
+        bool elided; // whether the e-mail label is too wide for the stage
+    };
+    for (const Case& c : {Case{{340, 420}, false}, Case{{260, 300}, false}, Case{{150, 260}, true}}) {
+        CameraStageView stage;
+        stage.resize(c.size);
+        CameraStageInputs in;
+        in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text, KCamera::Detector::objects};
+        in.minimumConfidence = 0.5;
+        stage.setInputs(in);
+        const QRectF room = stage.stageRect();
+        const auto labels = stage.labels();
+        const auto staged = stage.stagedDetections();
+        ASSERT_EQ(labels.size(), staged.size()) << c.size.width();
+        for (int i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            EXPECT_TRUE(room.contains(label.rect)) << label.text.toStdString() << " at " << c.size.width();
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(label.rect.intersects(labels[j].rect))
+                    << label.text.toStdString() << " / " << labels[j].text.toStdString() << " at " << c.size.width();
+            const CameraDetection& find = staged[label.position];
+            CameraCapture made;
+            made.kind = find.shownKind();
+            made.value = find.value;
+            made.confidence = find.confidence;
+            const QString full = CameraCapture::label(made);
+            if (find.kind == u"Email"_qs && c.elided) {
+                EXPECT_TRUE(label.text.endsWith(QChar(0x2026))) << label.text.toStdString();
+                EXPECT_TRUE(full.startsWith(label.text.chopped(1))) << label.text.toStdString();
+            } else if (find.kind == u"Email"_qs) {
+                EXPECT_EQ(label.text, full);
+            }
+        }
+    }
+    // Without labels there are none to place.
+    CameraStageView plain;
+    plain.resize(340, 420);
+    CameraStageInputs in;
+    in.looksFor = {KCamera::Detector::text};
+    in.highlight = KCamera::Highlight::frames;
+    plain.setInputs(in);
+    EXPECT_TRUE(plain.labels().isEmpty());
+}
