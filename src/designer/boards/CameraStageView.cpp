@@ -40,6 +40,11 @@ constexpr double cameraStageChipGap = 8;
 // The room kept between a label and the stage's edge, and between two labels.
 constexpr double cameraStageLabelMargin = 4;
 
+QFont cameraStageStatusFont()
+{
+    return cameraStageFont(11, false, QFont::Medium);
+}
+
 QFont cameraStageLabelFont()
 {
     return cameraStageFont(12, false, QFont::DemiBold);
@@ -167,6 +172,13 @@ QRectF CameraStageView::shutterRect() const
     return QRectF(stage.center().x() - 27, stage.bottom() - 10 - 54, 54, 54);
 }
 
+QRectF CameraStageView::statusRect() const
+{
+    const QFontMetricsF sm(cameraStageStatusFont());
+    const QRectF stage = stageRect();
+    return QRectF(stage.left() + 8, stage.top() + 8, sm.horizontalAdvance(statusText()) + 16, sm.height() + 6);
+}
+
 QList<CameraStageView::ShownLabel> CameraStageView::labels() const
 {
     QList<ShownLabel> placed;
@@ -176,6 +188,8 @@ QList<CameraStageView::ShownLabel> CameraStageView::labels() const
     const double height = m.height() + 8;
     const double widest = stage.width() - 2 * cameraStageLabelMargin;
     if (widest <= 16 || stage.height() < height + 2 * cameraStageLabelMargin) return placed;
+    std::vector<QRectF> controls = {statusRect(), shutterRect()};
+    if (const auto button = recogniseRect()) controls.push_back(*button);
     const auto staged = stagedDetections();
     for (int i = 0; i < std::min<qsizetype>(m_revealed, staged.size()); ++i) {
         const CameraDetection& find = staged[i];
@@ -198,11 +212,13 @@ QList<CameraStageView::ShownLabel> CameraStageView::labels() const
         const double lowest = stage.bottom() - cameraStageLabelMargin - height;
         const double highest = stage.top() + cameraStageLabelMargin;
         const auto at = [&](double top) { return QRectF(left, std::clamp(top, highest, lowest), width, height); };
-        const auto isFree = [&](const QRectF& r) {
+        const auto isFree = [&](const QRectF& r, bool offControls) {
             const QRectF room = r.adjusted(-cameraStageLabelMargin / 2, -cameraStageLabelMargin / 2,
                                            cameraStageLabelMargin / 2, cameraStageLabelMargin / 2);
             return std::none_of(placed.begin(), placed.end(),
-                                [&](const ShownLabel& other) { return other.rect.intersects(room); });
+                                [&](const ShownLabel& other) { return other.rect.intersects(room); }) &&
+                   (!offControls || std::none_of(controls.begin(), controls.end(),
+                                                 [&](const QRectF& control) { return control.intersects(room); }));
         };
         // Above the frame; below it when that place is taken or off the stage; else the free
         // place nearest to either.
@@ -211,10 +227,18 @@ QList<CameraStageView::ShownLabel> CameraStageView::labels() const
         for (double top = highest; top <= lowest; top += 1) tops.push_back(top);
         const auto distance = [&](double top) { return std::min(std::abs(top - above), std::abs(top - below)); };
         std::stable_sort(tops.begin() + 2, tops.end(), [&](double a, double b) { return distance(a) < distance(b); });
-        const auto free = std::find_if(tops.begin(), tops.end(), [&](double top) {
-            return top >= highest && top <= lowest && isFree(at(top));
-        });
-        label.rect = at(free != tops.end() ? *free : above);
+        // Off the status text and the buttons too where there is room for that.
+        std::optional<QRectF> chosen;
+        for (const bool offControls : {true, false}) {
+            const auto free = std::find_if(tops.begin(), tops.end(), [&](double top) {
+                return top >= highest && top <= lowest && isFree(at(top), offControls);
+            });
+            if (free != tops.end()) {
+                chosen = at(*free);
+                break;
+            }
+        }
+        label.rect = chosen.value_or(at(above));
         placed.append(label);
     }
     return placed;
@@ -390,10 +414,9 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
     }
 
     // The status capsule, Recognise and the shutter.
-    const QFont status = cameraStageFont(11, false, QFont::Medium);
-    const QFontMetricsF sm(status);
+    const QFont status = cameraStageStatusFont();
     const QString text = statusText();
-    const QRectF capsule(stage.left() + 8, stage.top() + 8, sm.horizontalAdvance(text) + 16, sm.height() + 6);
+    const QRectF capsule = statusRect();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 115));
     p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);

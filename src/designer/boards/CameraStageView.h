@@ -69,6 +69,8 @@ public:
     QRectF stageRect() const;
     std::optional<QRectF> recogniseRect() const;
     QRectF shutterRect() const;
+    // The capsule of the status text at the stage's top left.
+    QRectF statusRect() const;
     // The tappable frame of shown find `position` (never smaller than 24 × 24); none when it is
     // not shown.
     std::optional<QRectF> highlightRect(int position) const;
@@ -76,8 +78,8 @@ public:
     QList<std::pair<qint64, QRectF>> chipRects() const;
     QString statusText() const;
     // The label of each shown find (when finds are labelled): its capsule, wholly inside the
-    // stage and clear of the others, above its frame or else below it, and its text, elided
-    // when it is wider than the stage.
+    // stage and clear of the others, above its frame or else below it, off the status text and
+    // the buttons where there is room, and its text, elided when it is wider than the stage.
     struct ShownLabel
     {
         int position = 0;

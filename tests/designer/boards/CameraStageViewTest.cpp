@@ -253,7 +253,7 @@ TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
     struct Case
     {
         QSize size;
-        bool elided; // whether the e-mail label is too wide for the stage
+        bool elided; // whether the e-mail label is too wide for the stage (then the stage is crowded)
     };
     for (const Case& c : {Case{{340, 420}, false}, Case{{260, 300}, false}, Case{{150, 260}, true}}) {
         CameraStageView stage;
@@ -269,6 +269,10 @@ TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
         for (int i = 0; i < labels.size(); ++i) {
             const auto& label = labels[i];
             EXPECT_TRUE(room.contains(label.rect)) << label.text.toStdString() << " at " << c.size.width();
+            if (!c.elided) { // where there is room, off the status text and the shutter
+                for (const QRectF& control : {stage.statusRect(), stage.shutterRect()})
+                    EXPECT_FALSE(label.rect.intersects(control)) << label.text.toStdString() << " at " << c.size.width();
+            }
             for (int j = 0; j < i; ++j)
                 EXPECT_FALSE(label.rect.intersects(labels[j].rect))
                     << label.text.toStdString() << " / " << labels[j].text.toStdString() << " at " << c.size.width();
