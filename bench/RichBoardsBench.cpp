@@ -45,7 +45,9 @@ QByteArray richBoardsBall(int bands)
     return bytes;
 }
 
-void turnALargeModel(benchmark::State& state)
+// Frames of the large model at a new angle each: `turning` while a drag is under way (drawn
+// without smoothing edges), otherwise each frame is the picture at rest after a drag (smoothed).
+void drawALargeModel(benchmark::State& state, bool turning)
 {
     QTemporaryDir dir;
     const QByteArray ball = richBoardsBall(16); // 1,024 triangles
@@ -84,13 +86,24 @@ void turnALargeModel(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         board.turn(QPointF(++step % 600, 0));
+        if (!turning) board.turnEnded();
         benchmark::DoNotOptimize(board.sceneImage());
     }
-    board.turnEnded();
+    if (turning) board.turnEnded();
     state.counters["triangles"] = double(triangles);
     state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(turnALargeModel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+void stillFramesOfALargeModel(benchmark::State& state)
+{
+    drawALargeModel(state, false);
+}
+BENCHMARK(stillFramesOfALargeModel)->Name("largeModel/still")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void turningALargeModel(benchmark::State& state)
+{
+    drawALargeModel(state, true);
+}
+BENCHMARK(turningALargeModel)->Name("largeModel/turning")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void repaintAMapOfManyPins(benchmark::State& state)
 {
@@ -119,6 +132,38 @@ void repaintAMapOfManyPins(benchmark::State& state)
     }
 }
 BENCHMARK(repaintAMapOfManyPins)->Unit(benchmark::kMillisecond);
+
+// The same map while its camera moves: every frame shows another part of the map, so the markers
+// are drawn anew each time.
+void moveAMapOfManyPins(benchmark::State& state)
+{
+    QRandomGenerator random(7);
+    QList<MapPin> pins;
+    for (int i = 0; i < 5000; ++i) {
+        MapPin pin;
+        pin.index = i;
+        pin.coordinate = MapCoordinate{48.0 + random.generateDouble() * 0.4, 11.3 + random.generateDouble() * 0.6};
+        pin.color = i % 3 ? QString() : QStringLiteral("34C759");
+        pins.append(pin);
+    }
+    MapBoardView board;
+    board.resize(360, 400);
+    MapBoardInputs in;
+    in.pins = pins;
+    in.selected = 12;
+    board.setInputs(in);
+    QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    qint64 serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        in.focus = MapFocusRequest{MapFocus::place, serial, 40000, 48.2 + (serial % 50) * 0.0005, 11.6};
+        board.setInputs(in);
+        QPainter painter(&picture);
+        board.paintBoard(painter, QRectF(0, 0, 360, 400));
+    }
+}
+BENCHMARK(moveAMapOfManyPins)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

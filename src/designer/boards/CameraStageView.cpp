@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -36,6 +37,18 @@ QFont cameraStageMono(double pixels)
 }
 
 constexpr double cameraStageChipGap = 8;
+// The room kept between a label and the stage's edge, and between two labels.
+constexpr double cameraStageLabelMargin = 4;
+
+QFont cameraStageStatusFont()
+{
+    return cameraStageFont(11, false, QFont::Medium);
+}
+
+QFont cameraStageLabelFont()
+{
+    return cameraStageFont(12, false, QFont::DemiBold);
+}
 
 QString cameraStageCountText(const CameraCapture& capture)
 {
@@ -46,6 +59,36 @@ QString cameraStageCountText(const CameraCapture& capture)
 CameraStageView::CameraStageView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(16);
+    connect(m_frameTimer, &QTimer::timeout, this, [this] {
+        if (!isAnimating()) {
+            m_frameTimer->stop();
+            m_entering.clear();
+        }
+        update();
+        emit changed();
+    });
+}
+
+double CameraStageView::shownHighlight(int position) const
+{
+    const auto it = m_entering.constFind(position);
+    return it == m_entering.constEnd() ? 1.0 : it->value(m_clock());
+}
+
+bool CameraStageView::isAnimating() const
+{
+    const double now = m_clock();
+    for (const BoardSpring& spring : m_entering)
+        if (!spring.isSettled(now)) return true;
+    return false;
+}
+
+void CameraStageView::setAnimationClock(BoardSpring::Clock clock)
+{
+    m_clock = std::move(clock);
+    m_entering.clear();
 }
 
 void CameraStageView::setInputs(CameraStageInputs inputs)
@@ -81,7 +124,11 @@ void CameraStageView::recogniseNext()
     if (m_revealed >= staged.size()) return;
     const CameraDetection find = staged[m_revealed];
     if (m_in.onRecognized) m_in.onRecognized(find);
+    BoardSpring entering(0.0);
+    entering.setTarget(1.0, m_clock());
+    m_entering.insert(m_revealed, entering);
     ++m_revealed;
+    if (!m_frameTimer->isActive()) m_frameTimer->start();
     update();
 }
 
@@ -123,6 +170,78 @@ QRectF CameraStageView::shutterRect() const
 {
     const QRectF stage = stageRect();
     return QRectF(stage.center().x() - 27, stage.bottom() - 10 - 54, 54, 54);
+}
+
+QRectF CameraStageView::statusRect() const
+{
+    const QFontMetricsF sm(cameraStageStatusFont());
+    const QRectF stage = stageRect();
+    return QRectF(stage.left() + 8, stage.top() + 8, sm.horizontalAdvance(statusText()) + 16, sm.height() + 6);
+}
+
+QList<CameraStageView::ShownLabel> CameraStageView::labels() const
+{
+    QList<ShownLabel> placed;
+    if (!m_in.isOn || m_in.highlight != KCamera::Highlight::labels) return placed;
+    const QRectF stage = stageRect();
+    const QFontMetricsF m(cameraStageLabelFont());
+    const double height = m.height() + 8;
+    const double widest = stage.width() - 2 * cameraStageLabelMargin;
+    if (widest <= 16 || stage.height() < height + 2 * cameraStageLabelMargin) return placed;
+    std::vector<QRectF> controls = {statusRect(), shutterRect()};
+    if (const auto button = recogniseRect()) controls.push_back(*button);
+    const auto staged = stagedDetections();
+    for (int i = 0; i < std::min<qsizetype>(m_revealed, staged.size()); ++i) {
+        const CameraDetection& find = staged[i];
+        const QRectF box = *highlightRect(i);
+        CameraCapture made;
+        made.kind = find.shownKind();
+        made.value = find.value;
+        made.confidence = find.confidence;
+        ShownLabel label;
+        label.position = i;
+        label.text = CameraCapture::label(made);
+        double width = m.horizontalAdvance(label.text) + 16;
+        if (width > widest) {
+            label.text = m.elidedText(label.text, Qt::ElideRight, widest - 16);
+            width = std::min(widest, m.horizontalAdvance(label.text) + 16);
+        }
+        // Under the right edge of the stage the label moves left rather than running off it.
+        const double left = std::clamp(box.left(), stage.left() + cameraStageLabelMargin,
+                                       stage.right() - cameraStageLabelMargin - width);
+        const double lowest = stage.bottom() - cameraStageLabelMargin - height;
+        const double highest = stage.top() + cameraStageLabelMargin;
+        const auto at = [&](double top) { return QRectF(left, std::clamp(top, highest, lowest), width, height); };
+        const auto isFree = [&](const QRectF& r, bool offControls) {
+            const QRectF room = r.adjusted(-cameraStageLabelMargin / 2, -cameraStageLabelMargin / 2,
+                                           cameraStageLabelMargin / 2, cameraStageLabelMargin / 2);
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const ShownLabel& other) { return other.rect.intersects(room); }) &&
+                   (!offControls || std::none_of(controls.begin(), controls.end(),
+                                                 [&](const QRectF& control) { return control.intersects(room); }));
+        };
+        // Above the frame; below it when that place is taken or off the stage; else the free
+        // place nearest to either.
+        const double above = box.top() - 26, below = box.bottom() + 26 - height;
+        std::vector<double> tops = {above, below};
+        for (double top = highest; top <= lowest; top += 1) tops.push_back(top);
+        const auto distance = [&](double top) { return std::min(std::abs(top - above), std::abs(top - below)); };
+        std::stable_sort(tops.begin() + 2, tops.end(), [&](double a, double b) { return distance(a) < distance(b); });
+        // Off the status text and the buttons too where there is room for that.
+        std::optional<QRectF> chosen;
+        for (const bool offControls : {true, false}) {
+            const auto free = std::find_if(tops.begin(), tops.end(), [&](double top) {
+                return top >= highest && top <= lowest && isFree(at(top), offControls);
+            });
+            if (free != tops.end()) {
+                chosen = at(*free);
+                break;
+            }
+        }
+        label.rect = chosen.value_or(at(above));
+        placed.append(label);
+    }
+    return placed;
 }
 
 std::optional<QRectF> CameraStageView::highlightRect(int position) const
@@ -249,10 +368,21 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
 
     const auto staged = stagedDetections();
     if (m_in.isOn && m_in.highlight != KCamera::Highlight::none) {
+        const QList<ShownLabel> shownLabels = labels();
         for (int i = 0; i < std::min<qsizetype>(m_revealed, staged.size()); ++i) {
             const CameraDetection& find = staged[i];
             const QRectF box = *highlightRect(i);
             const QColor colour = kindColour(find.shownKind());
+            // An entering frame fades in and shrinks to its size about its middle.
+            const double entered = shownHighlight(i);
+            p.save();
+            if (entered < 1) {
+                p.setOpacity(std::clamp(entered, 0.0, 1.0));
+                const double grown = 1.08 - 0.08 * entered;
+                p.translate(box.center());
+                p.scale(grown, grown);
+                p.translate(-box.center());
+            }
             const double line = lineWidth(find);
             QColor fill = colour;
             fill.setAlphaF(0.12f);
@@ -262,22 +392,18 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
             p.setPen(QPen(colour, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(line / 2, line / 2, -line / 2, -line / 2), 10 - line / 2, 10 - line / 2);
-            if (m_in.highlight == KCamera::Highlight::labels) {
-                CameraCapture made;
-                made.kind = find.shownKind();
-                made.value = find.value;
-                made.confidence = find.confidence;
-                const QString label = CameraCapture::label(made);
-                const QFont font = cameraStageFont(12, false, QFont::DemiBold);
-                const QFontMetricsF m(font);
-                const QRectF capsule(box.left(), box.top() - 26, m.horizontalAdvance(label) + 16, m.height() + 8);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0, 0, 0, 184));
-                p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                p.setFont(font);
-                p.setPen(Qt::white);
-                p.drawText(capsule, Qt::AlignCenter, label);
-            }
+            if (m_in.highlight == KCamera::Highlight::labels)
+                for (const ShownLabel& label : shownLabels)
+                    if (label.position == i) {
+                        const QRectF& capsule = label.rect;
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(0, 0, 0, 184));
+                        p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+                        p.setFont(cameraStageLabelFont());
+                        p.setPen(Qt::white);
+                        p.drawText(capsule, Qt::AlignCenter, label.text);
+                    }
+            p.restore();
         }
     }
     if (!m_in.isOn) {
@@ -288,10 +414,9 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
     }
 
     // The status capsule, Recognise and the shutter.
-    const QFont status = cameraStageFont(11, false, QFont::Medium);
-    const QFontMetricsF sm(status);
+    const QFont status = cameraStageStatusFont();
     const QString text = statusText();
-    const QRectF capsule(stage.left() + 8, stage.top() + 8, sm.horizontalAdvance(text) + 16, sm.height() + 6);
+    const QRectF capsule = statusRect();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 115));
     p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);

@@ -9,11 +9,16 @@
 #include "core/models/objects/KCamera.h"
 #include "core/models/rich/CameraCapture.h"
 #include "core/models/rich/CameraDetection.h"
+#include "designer/boards/BoardSpring.h"
+
+#include <QHash>
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QTimer;
 
 namespace kv {
 
@@ -49,19 +54,39 @@ public:
     // The capture recorded for a find, if any.
     std::optional<CameraCapture> captureOf(const CameraDetection& find) const;
 
+    // Hands on the next staged find; its frame enters by a spring (response 0.5 s, damping
+    // fraction 0.85), fading in while it shrinks from 1.08 times its size.
     void recogniseNext();
     void takePhoto();
+
+    // How far the frame of shown find `position` has entered, 0 to 1 (1 once it stands).
+    double shownHighlight(int position) const;
+    bool isAnimating() const;
+    // The seconds the springs run on; a steady clock unless a test gives its own.
+    void setAnimationClock(BoardSpring::Clock clock);
 
     // The places that answer the pointer, in the board's coordinates.
     QRectF stageRect() const;
     std::optional<QRectF> recogniseRect() const;
     QRectF shutterRect() const;
+    // The capsule of the status text at the stage's top left.
+    QRectF statusRect() const;
     // The tappable frame of shown find `position` (never smaller than 24 × 24); none when it is
     // not shown.
     std::optional<QRectF> highlightRect(int position) const;
     // The chip of each capture, keyed by the capture's index.
     QList<std::pair<qint64, QRectF>> chipRects() const;
     QString statusText() const;
+    // The label of each shown find (when finds are labelled): its capsule, wholly inside the
+    // stage and clear of the others, above its frame or else below it, off the status text and
+    // the buttons where there is room, and its text, elided when it is wider than the stage.
+    struct ShownLabel
+    {
+        int position = 0;
+        QRectF rect;
+        QString text;
+    };
+    QList<ShownLabel> labels() const;
     // The line width of a shown find's frame.
     double lineWidth(const CameraDetection& find) const;
     // The height the chip row takes below the stage; 0 without captures.
@@ -91,6 +116,9 @@ private:
     bool m_flash = false;
     double m_chipScroll = 0;
     std::pair<Target, qint64> m_pressed{Target::none, 0};
+    QHash<int, BoardSpring> m_entering;
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
+    QTimer* m_frameTimer = nullptr;
 };
 
 } // namespace kv

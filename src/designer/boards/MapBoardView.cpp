@@ -66,7 +66,14 @@ QRectF MapMarkerView::frame(QPointF anchor, bool isSelected)
 
 void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color, bool isSelected, qint64 number)
 {
-    const QRectF box = frame(anchor, isSelected);
+    paint(painter, anchor, color, isSelected ? 1.0 : 0.0, number);
+}
+
+void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color, double selected, qint64 number)
+{
+    const QSizeF plain = size(false), large = size(true);
+    const QSizeF s = plain + (large - plain) * selected;
+    const QRectF box(anchor.x() - s.width() / 2, anchor.y() - s.height(), s.width(), s.height());
     const QPainterPath drop = mapBoardDrop(box.adjusted(2, 1, -2, 0));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -75,19 +82,31 @@ void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color
     painter.drawPath(drop.translated(0, 1));
     painter.setBrush(color);
     painter.drawPath(drop);
+    // The number grows from 11 to 13 points and rises from 4 to 5 points above the middle.
+    const double textSize = 11 + 2 * selected;
+    const QRectF textBox(box.left(), box.center().y() - (4 + selected) - 10, box.width(), 20);
     QFont font = painter.font();
-    font.setPixelSize(isSelected ? 13 : 11);
+    font.setPixelSize(selected > 0.5 ? 13 : 11);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(box.left(), box.center().y() - (isSelected ? 5 : 4) - 10, box.width(), 20),
-                     Qt::AlignCenter, QString::number(number));
-    if (isSelected) {
+    const double stretch = textSize / font.pixelSize();
+    if (std::abs(stretch - 1) > 1e-6) {
+        painter.translate(textBox.center());
+        painter.scale(stretch, stretch);
+        painter.translate(-textBox.center());
+    }
+    painter.drawText(textBox, Qt::AlignCenter, QString::number(number));
+    painter.restore();
+    if (selected > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(painter.opacity() * std::min(selected, 1.0));
         painter.setPen(QPen(color, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(anchor.x(), box.bottom() + 6 - 5), 5, 5);
+        painter.restore();
     }
-    painter.restore();
 }
 
 MapBoardView::MapBoardView(QWidget* parent) : QWidget(parent)
@@ -98,6 +117,16 @@ MapBoardView::MapBoardView(QWidget* parent) : QWidget(parent)
     m_holdTimer->setInterval(500);
     connect(m_holdTimer, &QTimer::timeout, this, [this] {
         if (m_pressAt && !m_pressedPin && !m_panning && m_in.allowsHolding) m_holdDone = true;
+    });
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(16);
+    connect(m_frameTimer, &QTimer::timeout, this, [this] {
+        if (!isAnimating()) {
+            m_frameTimer->stop();
+            m_selection.clear();
+        }
+        update();
+        emit changed();
     });
 }
 
@@ -133,12 +162,46 @@ void MapBoardView::setInputs(MapBoardInputs inputs)
         refit();
     } else {
         if (m_in.pins != old.pins) {
+            ++m_placesRevision;
             resolveAddresses();
             refit();
         }
         if (m_in.focus != old.focus) applyFocus();
+        if (m_in.selected != old.selected) animateSelection(old.selected, m_in.selected);
     }
     update();
+}
+
+double MapBoardView::shownSelection(qint64 index) const
+{
+    if (const auto it = m_selection.constFind(index); it != m_selection.constEnd()) return it->value(m_clock());
+    return m_in.selected == index ? 1.0 : 0.0;
+}
+
+bool MapBoardView::isAnimating() const
+{
+    const double now = m_clock();
+    for (const BoardSpring& spring : m_selection)
+        if (!spring.isSettled(now)) return true;
+    return false;
+}
+
+void MapBoardView::setAnimationClock(BoardSpring::Clock clock)
+{
+    m_clock = std::move(clock);
+    m_selection.clear();
+}
+
+void MapBoardView::animateSelection(std::optional<qint64> before, std::optional<qint64> after)
+{
+    const double now = m_clock();
+    for (const auto& [index, target] : {std::pair{before, 0.0}, std::pair{after, 1.0}}) {
+        if (!index) continue;
+        auto it = m_selection.find(*index);
+        if (it == m_selection.end()) it = m_selection.insert(*index, BoardSpring(1.0 - target));
+        it->setTarget(target, now);
+    }
+    if (isAnimating() && !m_frameTimer->isActive()) m_frameTimer->start();
 }
 
 QList<std::pair<MapPin, MapCoordinate>> MapBoardView::placed() const
@@ -157,7 +220,10 @@ void MapBoardView::resolveAddresses()
 {
     for (const MapPin& pin : m_in.pins) {
         if (pin.coordinate || pin.address.isEmpty() || m_resolved.contains(pin.address)) continue;
-        if (const auto found = geocoder().lookup(pin.address, tickAction())) m_resolved.insert(pin.address, *found);
+        if (const auto found = geocoder().lookup(pin.address, tickAction())) {
+            m_resolved.insert(pin.address, *found);
+            ++m_placesRevision;
+        }
     }
 }
 
@@ -362,50 +428,130 @@ std::optional<qint64> MapBoardView::pinAt(QPointF point) const
     return std::nullopt;
 }
 
+const QImage& MapBoardView::dropImage(const QColor& colour, double scale)
+{
+    // The drop of each colour is drawn once and then copied.
+    const quint64 key = (quint64(colour.rgba()) << 16) | quint64(std::lround(scale * 64) & 0xFFFF);
+    auto cached = m_dropImages.find(key);
+    if (cached == m_dropImages.end()) {
+        QImage image((QSizeF(30, 38) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath drop = mapBoardDrop(QRectF(2, 1, 26, 35));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 64));
+        p.drawPath(drop.translated(0, 1));
+        p.setBrush(colour);
+        p.drawPath(drop);
+        cached = m_dropImages.insert(key, image);
+    }
+    return *cached;
+}
+
+void MapBoardView::drawMarkerLayer(const std::vector<MarkerAt>& markers, const QSizeF& size, double scale,
+                                   const QFont& font)
+{
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    if (m_markerLayer.size() != pixels)
+        m_markerLayer = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_markerLayer.setDevicePixelRatio(scale);
+    m_markerLayer.fill(Qt::transparent);
+
+    // Of thousands of pins most hide wholly behind later ones. Going from the front back, a
+    // marker whose whole picture lies on cells already covered by the solid middle of markers in
+    // front of it (or off the board) is left out: drawing it would change no pixel.
+    constexpr double cell = 2;
+    const int columns = std::max(1, int(std::ceil(size.width() / cell)));
+    const int rows = std::max(1, int(std::ceil(size.height() / cell)));
+    std::vector<char> covered(std::size_t(columns) * std::size_t(rows), 0);
+    const auto hidden = [&](const QRectF& r) {
+        const int c0 = std::max(0, int(std::floor(r.left() / cell))), c1 = std::min(columns - 1, int(std::ceil(r.right() / cell)) - 1);
+        const int r0 = std::max(0, int(std::floor(r.top() / cell))), r1 = std::min(rows - 1, int(std::ceil(r.bottom() / cell)) - 1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x)
+                if (!covered[std::size_t(y) * std::size_t(columns) + std::size_t(x)]) return false;
+        return true;
+    };
+    const auto cover = [&](const QRectF& r) {
+        const int c0 = std::max(0, int(std::ceil(r.left() / cell))), c1 = std::min(columns, int(std::floor(r.right() / cell)));
+        const int r0 = std::max(0, int(std::ceil(r.top() / cell))), r1 = std::min(rows, int(std::floor(r.bottom() / cell)));
+        for (int y = r0; y < r1; ++y)
+            std::fill_n(covered.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(columns) + std::size_t(c0)),
+                        std::max(0, c1 - c0), char(1));
+    };
+    std::vector<const MarkerAt*> shown;
+    for (auto it = markers.crbegin(); it != markers.crend(); ++it) {
+        const QPointF a = it->anchor;
+        if (hidden(QRectF(a.x() - 15, a.y() - 36, 30, 38))) continue;
+        shown.push_back(&*it);
+        // The round head's inner square, a point in from its soft edge, with the pixel rounding
+        // of the copy.
+        cover(QRectF(a.x() - 7.5, a.y() - 29.5, 15, 15));
+    }
+
+    QPainter layer(&m_markerLayer);
+    layer.setFont(font);
+    layer.setPen(Qt::white);
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+        const MarkerAt& m = **it;
+        layer.drawImage(QPointF(m.anchor.x() - 15, m.anchor.y() - 36), dropImage(m.colour, scale));
+        auto text = m_numberTexts.find(m.index);
+        if (text == m_numberTexts.end()) {
+            QStaticText number(QString::number(m.index + 1));
+            number.setTextFormat(Qt::PlainText);
+            number.setPerformanceHint(QStaticText::AggressiveCaching);
+            number.prepare(layer.transform(), font);
+            text = m_numberTexts.insert(m.index, number);
+        }
+        const QSizeF extent = text->size();
+        layer.drawStaticText(QPointF(m.anchor.x() - extent.width() / 2, m.anchor.y() - 32 + (20 - extent.height()) / 2), *text);
+    }
+}
+
 void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double perPixel, const QPointF& origin)
 {
-    const auto pins = placed();
-    const QRectF area = QRectF(origin, QSizeF(visible.width() / perPixel, visible.height() / perPixel));
-    const QRectF reach = area.adjusted(-24, -4, 24, 50);
+    const QSizeF boardSize(visible.width() / perPixel, visible.height() / perPixel);
+    const QRectF reach = QRectF(QPointF(0, 0), boardSize).adjusted(-24, -4, 24, 50);
+    const double now = m_clock();
+    std::vector<MarkerAt> flat, onTop;
+    std::optional<MarkerAt> selected;
+    for (const auto& [pin, place] : placed()) {
+        const QPointF p = mapPoint(place);
+        QPointF anchor((p.x() - visible.left()) / perPixel, (p.y() - visible.top()) / perPixel);
+        if (m_dragging && m_dragging->first == pin.index) anchor += m_dragging->second;
+        if (!reach.contains(anchor)) continue;
+        MarkerAt marker{pin.index, anchor, mapBoardPinColour(pin)};
+        if (m_in.selected == pin.index)
+            selected = marker;
+        else if (const auto spring = m_selection.constFind(pin.index);
+                 spring != m_selection.constEnd() && !spring->isSettled(now))
+            onTop.push_back(marker);
+        else
+            flat.push_back(marker);
+    }
+
+    // The plain markers come from their layer, drawn anew only when what it shows has changed.
+    const QTransform device = painter.deviceTransform();
+    const double scale = std::max(std::hypot(device.m11(), device.m12()), 0.01);
     QFont font = painter.font();
     font.setPixelSize(11);
     font.setBold(true);
-    painter.setFont(font);
-    std::optional<std::pair<MapPin, QPointF>> selected;
-    for (const auto& [pin, place] : pins) {
-        const QPointF p = mapPoint(place);
-        QPointF anchor(origin.x() + (p.x() - visible.left()) / perPixel, origin.y() + (p.y() - visible.top()) / perPixel);
-        if (m_dragging && m_dragging->first == pin.index) anchor += m_dragging->second;
-        if (!reach.contains(anchor)) continue;
-        if (m_in.selected == pin.index) {
-            selected = std::pair{pin, anchor};
-            continue;
-        }
-        // The drop of each colour is drawn once and then copied.
-        const QColor colour = mapBoardPinColour(pin);
-        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const quint64 key = (quint64(colour.rgba()) << 8) | quint64(std::lround(ratio * 8));
-        auto cached = m_markerCache.find(key);
-        if (cached == m_markerCache.end()) {
-            QPixmap image((QSizeF(30, 38) * ratio).toSize());
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QPainterPath drop = mapBoardDrop(QRectF(2, 1, 26, 35));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 64));
-            p.drawPath(drop.translated(0, 1));
-            p.setBrush(colour);
-            p.drawPath(drop);
-            cached = m_markerCache.insert(key, image);
-        }
-        painter.drawPixmap(QPointF(anchor.x() - 15, anchor.y() - 36), *cached);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(anchor.x() - 15, anchor.y() - 36 + 4, 30, 20), Qt::AlignCenter,
-                         QString::number(pin.index + 1));
+    MarkerLayerKey key{visible, boardSize, scale, m_placesRevision, {}, m_dragging, font};
+    for (const MarkerAt& m : onTop) key.onTop.append(m.index);
+    if (selected) key.onTop.append(selected->index);
+    if (!m_layerKey || !(*m_layerKey == key)) {
+        drawMarkerLayer(flat, boardSize, scale, font);
+        m_layerKey = key;
     }
-    if (selected) MapMarkerView::paint(painter, selected->second, mapBoardPinColour(selected->first), true, selected->first.index + 1);
+    painter.drawImage(origin, m_markerLayer);
+
+    // The markers on their way to or from being selected, then the selected one over them all.
+    for (const MarkerAt& m : onTop) MapMarkerView::paint(painter, origin + m.anchor, m.colour, shownSelection(m.index), m.index + 1);
+    if (selected)
+        MapMarkerView::paint(painter, origin + selected->anchor, selected->colour, shownSelection(selected->index),
+                             selected->index + 1);
 }
 
 void MapBoardView::paintBoard(QPainter& painter, const QRectF& box)

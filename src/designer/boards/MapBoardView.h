@@ -9,15 +9,19 @@
 #include "core/models/objects/KMap.h"
 #include "core/models/rich/MapFocusRequest.h"
 #include "core/models/rich/MapPin.h"
+#include "designer/boards/BoardSpring.h"
 
+#include <QFont>
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QRectF>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -70,6 +74,8 @@ public:
     static QSizeF size(bool isSelected);
     // The marker standing with its point on `anchor`.
     static void paint(QPainter& painter, QPointF anchor, const QColor& color, bool isSelected, qint64 number);
+    // The marker part of the way from plain (0) to selected (1), as the selection spring has it.
+    static void paint(QPainter& painter, QPointF anchor, const QColor& color, double selected, qint64 number);
     static QRectF frame(QPointF anchor, bool isSelected);
 };
 
@@ -116,6 +122,13 @@ public:
 
     void paintBoard(QPainter& painter, const QRectF& rect);
 
+    // How selected the marker of a pin is drawn now: a change of the selection moves both
+    // markers there by a spring (response 0.5 s, damping fraction 0.85).
+    double shownSelection(qint64 index) const;
+    bool isAnimating() const;
+    // The seconds the springs run on; a steady clock unless a test gives its own.
+    void setAnimationClock(BoardSpring::Clock clock);
+
 signals:
     // The board changed by itself (a place found, a file read, the flash ended).
     void changed();
@@ -140,6 +153,15 @@ private:
     std::function<void()> tickAction();
     QRectF rectOf(const MapCameraPosition& position) const;
     void paintMarkers(QPainter& painter, const QRectF& visible, double pointsPerPixel, const QPointF& origin);
+    struct MarkerAt
+    {
+        qint64 index = 0;
+        QPointF anchor;
+        QColor colour;
+    };
+    void drawMarkerLayer(const std::vector<MarkerAt>& markers, const QSizeF& size, double scale, const QFont& font);
+    const QImage& dropImage(const QColor& colour, double scale);
+    void animateSelection(std::optional<qint64> before, std::optional<qint64> after);
 
     MapBoardInputs m_in;
     bool m_shown = false;
@@ -158,7 +180,31 @@ private:
     bool m_holdDone = false;
     QRectF m_panStart;
     QTimer* m_holdTimer = nullptr;
-    QHash<quint64, QPixmap> m_markerCache;
+
+    // The selection springs of the markers whose selection changed, and the frames that draw them.
+    QHash<qint64, BoardSpring> m_selection;
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
+    QTimer* m_frameTimer = nullptr;
+
+    // The plain markers drawn once into a layer of their own, until what they show changes: the
+    // places of the pins (counted by `m_placesRevision`), the part of the map, the size, the
+    // pixel density, the markers drawn on top (selected or moving) and the dragged pin.
+    struct MarkerLayerKey
+    {
+        QRectF visible;
+        QSizeF size;
+        double scale = 0;
+        quint64 places = 0;
+        QList<qint64> onTop;
+        std::optional<std::pair<qint64, QPointF>> dragging;
+        QFont font;
+        bool operator==(const MarkerLayerKey&) const = default;
+    };
+    quint64 m_placesRevision = 0;
+    std::optional<MarkerLayerKey> m_layerKey;
+    QImage m_markerLayer;
+    QHash<quint64, QImage> m_dropImages;
+    QHash<qint64, QStaticText> m_numberTexts;
 };
 
 } // namespace kv

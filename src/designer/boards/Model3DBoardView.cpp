@@ -91,6 +91,13 @@ ModelBoardView::ModelBoardView(QWidget* parent) : QWidget(parent)
     m_holdTimer->setSingleShot(true);
     m_holdTimer->setInterval(500);
     connect(m_holdTimer, &QTimer::timeout, this, &ModelBoardView::held);
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(16);
+    connect(m_frameTimer, &QTimer::timeout, this, [this] {
+        if (!isAnimating()) m_frameTimer->stop();
+        update();
+        emit changed();
+    });
 }
 
 ModelBoardView::~ModelBoardView() = default;
@@ -115,7 +122,8 @@ void ModelBoardView::setInputs(ModelBoardInputs inputs)
     m_in = std::move(inputs);
     if (!m_shown) {
         m_shown = true;
-        apply(m_in.startView);
+        // Nothing is on screen yet to move from: the start view is taken at once.
+        apply(m_in.startView, false);
         makeScene();
     } else {
         const auto newSerial = m_in.request ? std::optional(m_in.request->serial) : std::nullopt;
@@ -185,15 +193,60 @@ void ModelBoardView::place()
 
 QVector3D ModelBoardView::eye() const
 {
+    return eyeAt(m_yaw, m_pitch, m_zoom);
+}
+
+QVector3D ModelBoardView::eyeAt(float yaw, float pitch, float zoom) const
+{
     const float reach = ModelGeometry::frame(m_in.parts).reach;
-    const float d = std::max(1.9f * reach, 0.2f) * m_zoom;
-    return {d * std::cos(m_pitch) * std::sin(m_yaw), d * std::sin(m_pitch), d * std::cos(m_pitch) * std::cos(m_yaw)};
+    const float d = std::max(1.9f * reach, 0.2f) * zoom;
+    return {d * std::cos(pitch) * std::sin(yaw), d * std::sin(pitch), d * std::cos(pitch) * std::cos(yaw)};
+}
+
+ModelBoardView::ShownView ModelBoardView::shownView() const
+{
+    const double now = m_clock();
+    return {float(m_shownYaw.value(now)), float(m_shownPitch.value(now)), float(m_shownZoom.value(now))};
+}
+
+bool ModelBoardView::isAnimating() const
+{
+    const double now = m_clock();
+    return !m_shownYaw.isSettled(now) || !m_shownPitch.isSettled(now) || !m_shownZoom.isSettled(now);
+}
+
+bool ModelBoardView::isMoving() const
+{
+    return m_turnAtStart || m_zoomAtStart || isAnimating();
+}
+
+int ModelBoardView::sceneSamples() const
+{
+    return isMoving() ? 1 : Model3DRenderer::stillSamples;
+}
+
+void ModelBoardView::setAnimationClock(BoardSpring::Clock clock)
+{
+    // The springs keep their targets and come to rest on the new clock.
+    m_clock = std::move(clock);
+    showAngles(false);
+}
+
+void ModelBoardView::showAngles(bool animated)
+{
+    const double now = m_clock();
+    m_shownYaw.setTarget(m_yaw, now, animated);
+    m_shownPitch.setTarget(m_pitch, now, animated);
+    m_shownZoom.setTarget(m_zoom, now, animated);
+    if (animated && isAnimating() && !m_frameTimer->isActive()) m_frameTimer->start();
+    update();
 }
 
 QMatrix4x4 ModelBoardView::viewMatrix() const
 {
+    const ShownView shown = shownView();
     QMatrix4x4 view;
-    view.lookAt(eye(), QVector3D(0, 0, 0), QVector3D(0, 1, 0));
+    view.lookAt(eyeAt(shown.yaw, shown.pitch, shown.zoom), QVector3D(0, 0, 0), QVector3D(0, 1, 0));
     return view;
 }
 
@@ -205,7 +258,7 @@ QMatrix4x4 ModelBoardView::projectionMatrix(const QSizeF& size) const
     return projection;
 }
 
-void ModelBoardView::apply(ModelView view)
+void ModelBoardView::apply(ModelView view, bool animated)
 {
     switch (view) {
     case ModelView::iso:
@@ -225,6 +278,7 @@ void ModelBoardView::apply(ModelView view)
         break;
     }
     place();
+    showAngles(animated);
 }
 
 void ModelBoardView::turn(QPointF translation)
@@ -234,12 +288,15 @@ void ModelBoardView::turn(QPointF translation)
     m_yaw = m_turnAtStart->first - float(translation.x()) * 0.01f;
     m_pitch = std::max(std::min(m_turnAtStart->second + float(translation.y()) * 0.01f, 1.45f), -1.45f);
     place();
+    showAngles(false);
 }
 
 void ModelBoardView::turnEnded()
 {
     if (!m_in.isTurnable) return;
     m_turnAtStart.reset();
+    // The scene at rest is drawn once more, smoothed.
+    update();
     if (m_in.onMoved) m_in.onMoved();
 }
 
@@ -249,12 +306,14 @@ void ModelBoardView::pinch(double magnification)
     if (!m_zoomAtStart) m_zoomAtStart = m_zoom;
     m_zoom = std::max(std::min(*m_zoomAtStart / float(magnification), 4.f), 0.25f);
     place();
+    showAngles(false);
 }
 
 void ModelBoardView::pinchEnded()
 {
     if (!m_in.isTurnable) return;
     m_zoomAtStart.reset();
+    update();
     if (m_in.onMoved) m_in.onMoved();
 }
 
@@ -283,20 +342,26 @@ QImage ModelBoardView::sceneImage()
     const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
     const qreal ratio = m_renderScale.value_or(devicePixelRatioF());
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(m_yaw) + u'/' +
-                        QString::number(m_pitch) + u'/' + QString::number(m_zoom) + u'/' +
+    const ShownView shown = shownView();
+    const int samples = sceneSamples();
+    const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(shown.yaw) + u'/' +
+                        QString::number(shown.pitch) + u'/' + QString::number(shown.zoom) + u'/' +
                         QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'/' +
                         back.name(QColor::HexArgb);
-    if (key == m_imageKey && !m_image.isNull()) return m_image;
+    // A picture of the same camera drawn with as many samples or more is as good as a new one.
+    if (key == m_imageKey && !m_image.isNull() && m_imageSamples >= samples) return m_image;
+    // The parts are gathered only when the scene has changed since they were last sent.
     std::vector<Model3DDrawItem> items;
-    if (const Model3DEntity* s = stage()) model3DCollectItems(*s, items);
+    if (const Model3DEntity* s = stage(); s && m_buffers.revision != m_sceneRevision) model3DCollectItems(*s, items);
     // The key light shines from the front right above, the fill light from behind below.
     const std::vector<Model3DLight> lights = {{-QVector3D(0.6f, 0.9f, 1.2f), 1.f},
                                               {-QVector3D(-0.9f, -0.2f, -0.7f), 900.f / 2600.f}};
-    m_image = Model3DRenderer::shared().render(pixels, back, viewMatrix(), projectionMatrix(size()), eye(),
-                                               lights, items);
+    m_image = Model3DRenderer::shared().render(pixels, back, viewMatrix(), projectionMatrix(size()),
+                                               eyeAt(shown.yaw, shown.pitch, shown.zoom), lights, items, m_buffers,
+                                               m_sceneRevision, samples);
     m_image.setDevicePixelRatio(ratio);
     m_imageKey = key;
+    m_imageSamples = samples;
     return m_image;
 }
 

@@ -9,6 +9,7 @@
 #include "core/models/rich/ModelPart.h"
 #include "core/models/rich/ModelView.h"
 #include "core/models/rich/ModelViewRequest.h"
+#include "designer/boards/BoardSpring.h"
 #include "designer/boards/Model3DEntity.h"
 #include "import/PartMeshBudget.h"
 
@@ -66,6 +67,22 @@ public:
     float pitch() const { return m_pitch; }
     float zoom() const { return m_zoom; }
 
+    // The camera as drawn now: a named view is reached by a spring (response 0.5 s, damping
+    // fraction 0.85), while the angles above take the view's values at once.
+    struct ShownView
+    {
+        float yaw = 0, pitch = 0, zoom = 1;
+    };
+    ShownView shownView() const;
+    bool isAnimating() const;
+    // Whether the scene is moving: a drag or a pinch under way, or a view springing. A moving
+    // scene is drawn without smoothing its edges; the picture at rest is smoothed.
+    bool isMoving() const;
+    // The samples per pixel the scene is drawn with now.
+    int sceneSamples() const;
+    // The seconds the springs run on; a steady clock unless a test gives its own.
+    void setAnimationClock(BoardSpring::Clock clock);
+
     // The scene's top-level entities: the stage, the camera and the two lights.
     const Model3DEntity& scene() const { return m_scene; }
     Model3DEntity* stage() const;
@@ -79,7 +96,8 @@ public:
 
     // The key text of the parts and the caches: a new key rebuilds the scene.
     QString partsKey() const;
-    void apply(ModelView view);
+    // Takes a named view, reached by the spring unless `animated` is false.
+    void apply(ModelView view, bool animated = true);
     // The turning and zooming gestures step by step, as the pointer and the wheel make them.
     void turn(QPointF translation);
     void turnEnded();
@@ -136,12 +154,18 @@ private:
     QMatrix4x4 viewMatrix() const;
     QMatrix4x4 projectionMatrix(const QSizeF& size) const;
     QVector3D eye() const;
+    QVector3D eyeAt(float yaw, float pitch, float zoom) const;
+    // Moves the shown camera to the angles, along the spring or at once.
+    void showAngles(bool animated);
     void admit(const QStringList& names, const QMap<QString, ReadFile>& read);
     void held();
 
     ModelBoardInputs m_in;
     bool m_shown = false;
     float m_yaw = -0.6f, m_pitch = 0.38f, m_zoom = 1;
+    BoardSpring m_shownYaw{-0.6}, m_shownPitch{0.38}, m_shownZoom{1};
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
+    QTimer* m_frameTimer = nullptr;
     std::optional<std::pair<float, float>> m_turnAtStart;
     std::optional<float> m_zoomAtStart;
     QMap<QString, CachedMesh> m_meshes;
@@ -154,12 +178,14 @@ private:
     } m_drawn;
     Model3DEntity m_scene;
     quint64 m_sceneRevision = 0;
+    Model3DSceneBuffers m_buffers;
     bool m_loading = false;
     bool m_loadAgain = false;
 
     // The image last drawn and what it showed.
     QImage m_image;
     QString m_imageKey;
+    int m_imageSamples = 0;
     std::optional<qreal> m_renderScale;
 
     // The pointer: where it went down, whether it has turned the scene, the hold timer.

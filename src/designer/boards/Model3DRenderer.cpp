@@ -6,41 +6,44 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 #include <limits>
 
 namespace kv {
 
 namespace {
 
+// Corners come in world space with their part's colour and glow.
 const char* const model3DVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 world;
+layout(location = 1) in vec4 paint;
 uniform mat4 viewProjection;
-uniform mat3 normalWorld;
 out vec3 worldPosition;
-out vec3 worldNormal;
+flat out vec4 partPaint;
 void main() {
-    vec4 p = world * vec4(position, 1.0);
-    worldPosition = p.xyz;
-    worldNormal = normalWorld * normal;
-    gl_Position = viewProjection * p;
+    worldPosition = position;
+    partPaint = paint;
+    gl_Position = viewProjection * vec4(position, 1.0);
 }
 )";
 
 // A plain physically flavoured look: diffuse and a soft highlight from each light, some light
-// from all around, and the glow of a selected part. Both sides of every triangle are lit.
+// from all around, and the glow of a selected part. Both sides of every triangle are lit, with
+// the flat normal of the triangle's plane (worked out from how the position changes across it).
 const char* const model3DFragmentShader = R"(#version 330 core
 in vec3 worldPosition;
-in vec3 worldNormal;
-uniform vec3 baseColour;
-uniform float emissive;
+flat in vec4 partPaint;
 uniform vec3 eye;
 uniform vec3 lightTowards[2];
 uniform float lightIntensity[2];
 out vec4 colour;
 void main() {
-    vec3 n = normalize(worldNormal);
+    vec3 baseColour = partPaint.rgb;
+    float emissive = partPaint.a;
+    vec3 across = cross(dFdx(worldPosition), dFdy(worldPosition));
+    float size = length(across);
+    vec3 n = size > 0.0 ? across / size : vec3(0.0, 1.0, 0.0);
     vec3 v = normalize(eye - worldPosition);
     if (dot(n, v) < 0.0) n = -n;
     vec3 lit = baseColour * 0.28;
@@ -77,9 +80,11 @@ struct Model3DRenderer::Gl
     decltype(&::glClear) Clear = nullptr;
     decltype(&::glEnable) Enable = nullptr;
     decltype(&::glDisable) Disable = nullptr;
+    decltype(&::glCullFace) CullFace = nullptr;
+    decltype(&::glFrontFace) FrontFace = nullptr;
     decltype(&::glReadPixels) ReadPixels = nullptr;
     decltype(&::glPixelStorei) PixelStorei = nullptr;
-    decltype(&::glDrawArrays) DrawArrays = nullptr;
+    decltype(&::glDrawElements) DrawElements = nullptr;
     decltype(&::glFinish) Finish = nullptr;
     PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
@@ -97,6 +102,7 @@ struct Model3DRenderer::Gl
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
+    PFNGLDELETEVERTEXARRAYSPROC DeleteVertexArrays = nullptr;
     PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
@@ -112,17 +118,14 @@ struct Model3DRenderer::Gl
     PFNGLUSEPROGRAMPROC UseProgram = nullptr;
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
     PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
-    PFNGLUNIFORMMATRIX3FVPROC UniformMatrix3fv = nullptr;
     PFNGLUNIFORM3FVPROC Uniform3fv = nullptr;
     PFNGLUNIFORM1FVPROC Uniform1fv = nullptr;
-    PFNGLUNIFORM1FPROC Uniform1f = nullptr;
 
-    GLuint program = 0, vertexArray = 0;
-    GLint uWorld = -1, uViewProjection = -1, uNormalWorld = -1, uBase = -1, uEmissive = -1, uEye = -1,
-          uLightTowards = -1, uLightIntensity = -1;
-    GLuint multiFrame = 0, multiColour = 0, multiDepth = 0, plainFrame = 0, plainColour = 0;
+    GLuint program = 0;
+    GLint uViewProjection = -1, uEye = -1, uLightTowards = -1, uLightIntensity = -1;
+    GLuint multiFrame = 0, multiColour = 0, multiDepth = 0, plainFrame = 0, plainColour = 0, plainDepth = 0;
     QSize targetSize;
-    int samples = 4;
+    int samples = Model3DRenderer::stillSamples;
 
     bool load()
     {
@@ -133,9 +136,11 @@ struct Model3DRenderer::Gl
         KV_MODEL3D_LOAD(Clear);
         KV_MODEL3D_LOAD(Enable);
         KV_MODEL3D_LOAD(Disable);
+        KV_MODEL3D_LOAD(CullFace);
+        KV_MODEL3D_LOAD(FrontFace);
         KV_MODEL3D_LOAD(ReadPixels);
         KV_MODEL3D_LOAD(PixelStorei);
-        KV_MODEL3D_LOAD(DrawArrays);
+        KV_MODEL3D_LOAD(DrawElements);
         KV_MODEL3D_LOAD(Finish);
         KV_MODEL3D_LOAD(GenFramebuffers);
         KV_MODEL3D_LOAD(DeleteFramebuffers);
@@ -153,6 +158,7 @@ struct Model3DRenderer::Gl
         KV_MODEL3D_LOAD(BindBuffer);
         KV_MODEL3D_LOAD(BufferData);
         KV_MODEL3D_LOAD(GenVertexArrays);
+        KV_MODEL3D_LOAD(DeleteVertexArrays);
         KV_MODEL3D_LOAD(BindVertexArray);
         KV_MODEL3D_LOAD(VertexAttribPointer);
         KV_MODEL3D_LOAD(EnableVertexAttribArray);
@@ -168,14 +174,12 @@ struct Model3DRenderer::Gl
         KV_MODEL3D_LOAD(UseProgram);
         KV_MODEL3D_LOAD(GetUniformLocation);
         KV_MODEL3D_LOAD(UniformMatrix4fv);
-        KV_MODEL3D_LOAD(UniformMatrix3fv);
         KV_MODEL3D_LOAD(Uniform3fv);
         KV_MODEL3D_LOAD(Uniform1fv);
-        KV_MODEL3D_LOAD(Uniform1f);
 #undef KV_MODEL3D_LOAD
-        return GetString && Viewport && ReadPixels && DrawArrays && GenFramebuffers && BlitFramebuffer &&
-               GenBuffers && GenVertexArrays && CreateShader && CreateProgram && UniformMatrix4fv &&
-               Uniform1f && RenderbufferStorageMultisample;
+        return GetString && CullFace && FrontFace && Viewport && ReadPixels && DrawElements && GenFramebuffers && BlitFramebuffer &&
+               GenBuffers && GenVertexArrays && DeleteVertexArrays && CreateShader && CreateProgram &&
+               UniformMatrix4fv && Uniform1fv && Uniform3fv && RenderbufferStorageMultisample;
     }
 
     GLuint shader(GLenum kind, const char* source, QString& failure)
@@ -209,9 +213,82 @@ Model3DMeshResource::Model3DMeshResource(std::vector<float> corners) : m_corners
     m_high = high;
 }
 
-Model3DMeshResource::~Model3DMeshResource()
+Model3DMeshResource::~Model3DMeshResource() = default;
+
+const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
 {
-    if (buffer != 0) Model3DRenderer::shared().release(buffer);
+    if (m_joined) return *m_joined;
+    m_joined = std::make_unique<Joined>();
+    Joined& j = *m_joined;
+    const std::size_t corners = m_corners.size() / 6;
+    j.indices.reserve(corners);
+    // Corners at the very same place (bit for bit) become one.
+    struct Place
+    {
+        float x, y, z;
+        bool operator==(const Place&) const = default;
+    };
+    struct PlaceHash
+    {
+        std::size_t operator()(const Place& p) const noexcept
+        {
+            const auto bits = [](float f) { return std::bit_cast<quint32>(f == 0.f ? 0.f : f); };
+            return std::size_t(bits(p.x)) * 73856093u ^ std::size_t(bits(p.y)) * 19349663u ^ std::size_t(bits(p.z)) * 83492791u;
+        }
+    };
+    std::unordered_map<Place, quint32, PlaceHash> seen;
+    seen.reserve(corners);
+    for (std::size_t i = 0; i < corners; ++i) {
+        const Place p{m_corners[i * 6], m_corners[i * 6 + 1], m_corners[i * 6 + 2]};
+        const auto [it, added] = seen.try_emplace(p, quint32(j.places.size() / 3));
+        if (added) j.places.insert(j.places.end(), {p.x, p.y, p.z});
+        j.indices.push_back(it->second);
+    }
+
+    // Whether the surface is closed: corners closer than a millionth of the mesh's size count as
+    // one here, so that seams written with rounding still join.
+    const float extent = std::max({m_high.x() - m_low.x(), m_high.y() - m_low.y(), m_high.z() - m_low.z()});
+    if (extent <= 0 || j.indices.size() < 12) return j;
+    const double step = double(extent) * 1e-6;
+    std::unordered_map<quint64, quint32> welded;
+    std::vector<quint32> weldOf(j.places.size() / 3);
+    for (std::size_t i = 0; i < weldOf.size(); ++i) {
+        const auto cell = [&](int axis) {
+            return quint64(std::llround(double(j.places[i * 3 + std::size_t(axis)]) / step) & 0x1FFFFF);
+        };
+        const quint64 key = cell(0) | cell(1) << 21 | cell(2) << 42;
+        weldOf[i] = welded.try_emplace(key, quint32(welded.size())).first->second;
+    }
+    std::unordered_map<quint64, int> edges;
+    edges.reserve(j.indices.size());
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < j.indices.size(); t += 3) {
+        const quint32 a = weldOf[j.indices[t]], b = weldOf[j.indices[t + 1]], c = weldOf[j.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        for (const auto& [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+            if (++edges[quint64(u) << 32 | v] > 1) return j;
+        const float* p = &j.places[j.indices[t] * 3];
+        const float* q = &j.places[j.indices[t + 1] * 3];
+        const float* r = &j.places[j.indices[t + 2] * 3];
+        volume += double(p[0]) * (double(q[1]) * r[2] - double(q[2]) * r[1]) -
+                  double(p[1]) * (double(q[0]) * r[2] - double(q[2]) * r[0]) +
+                  double(p[2]) * (double(q[0]) * r[1] - double(q[1]) * r[0]);
+    }
+    for (const auto& [edge, count] : edges)
+        if (!edges.contains(edge >> 32 | edge << 32)) return j;
+    if (std::abs(volume) <= 1e-9 * double(extent) * double(extent) * double(extent)) return j;
+    if (volume < 0)
+        for (std::size_t t = 0; t + 2 < j.indices.size(); t += 3) std::swap(j.indices[t + 1], j.indices[t + 2]);
+    j.closed = true;
+    return j;
+}
+
+Model3DSceneBuffers::~Model3DSceneBuffers()
+{
+    Model3DRenderer& renderer = Model3DRenderer::shared();
+    if (vertices) renderer.release(vertices);
+    if (indices) renderer.release(indices);
+    if (vertexArray) renderer.releaseVertexArray(vertexArray);
 }
 
 Model3DRenderer& Model3DRenderer::shared()
@@ -234,6 +311,75 @@ bool Model3DRenderer::isAvailable()
 void Model3DRenderer::release(unsigned buffer)
 {
     m_released.push_back(buffer);
+}
+
+void Model3DRenderer::releaseVertexArray(unsigned vertexArray)
+{
+    m_releasedArrays.push_back(vertexArray);
+}
+
+void Model3DRenderer::fill(Model3DSceneBuffers& buffers, const std::vector<Model3DDrawItem>& items)
+{
+    Gl& g = *m_gl;
+    // Seven floats a corner: the place in world space, the colour and the glow.
+    std::vector<float> vertices;
+    std::vector<quint32> indices;
+    std::size_t places = 0, triangles = 0;
+    for (const Model3DDrawItem& item : items)
+        if (item.mesh) {
+            places += item.mesh->joined().places.size() / 3;
+            triangles += item.mesh->joined().indices.size();
+        }
+    vertices.reserve(places * 7);
+    indices.reserve(triangles);
+    buffers.closedBoxes.clear();
+    // Closed meshes first, so that they can be drawn without their back faces.
+    std::vector<const Model3DDrawItem*> ordered;
+    for (const bool closed : {true, false})
+        for (const Model3DDrawItem& item : items)
+            if (item.mesh && item.mesh->cornerCount() > 0 && item.mesh->joined().closed == closed) ordered.push_back(&item);
+    buffers.closedCount = 0;
+    for (const Model3DDrawItem* drawn : ordered) {
+        const Model3DDrawItem& item = *drawn;
+        const Model3DMeshResource::Joined& joined = item.mesh->joined();
+        const quint32 base = quint32(vertices.size() / 7);
+        const float* m = item.world.constData(); // column by column
+        const QColor c = item.colour.toRgb();
+        const float r = float(c.redF()), gr = float(c.greenF()), b = float(c.blueF());
+        for (std::size_t i = 0; i + 2 < joined.places.size(); i += 3) {
+            const float x = joined.places[i], y = joined.places[i + 1], z = joined.places[i + 2];
+            vertices.insert(vertices.end(), {m[0] * x + m[4] * y + m[8] * z + m[12],
+                                             m[1] * x + m[5] * y + m[9] * z + m[13],
+                                             m[2] * x + m[6] * y + m[10] * z + m[14], r, gr, b, item.emissive});
+        }
+        for (const quint32 index : joined.indices) indices.push_back(base + index);
+        if (joined.closed) {
+            buffers.closedCount = qsizetype(indices.size());
+            QVector3D low(vertices[base * 7], vertices[base * 7 + 1], vertices[base * 7 + 2]), high = low;
+            for (std::size_t v = std::size_t(base) * 7; v < vertices.size(); v += 7) {
+                const QVector3D at(vertices[v], vertices[v + 1], vertices[v + 2]);
+                low = QVector3D(std::min(low.x(), at.x()), std::min(low.y(), at.y()), std::min(low.z(), at.z()));
+                high = QVector3D(std::max(high.x(), at.x()), std::max(high.y(), at.y()), std::max(high.z(), at.z()));
+            }
+            buffers.closedBoxes.emplace_back(low, high);
+        }
+    }
+    if (!buffers.vertexArray) {
+        g.GenVertexArrays(1, &buffers.vertexArray);
+        g.GenBuffers(1, &buffers.vertices);
+        g.GenBuffers(1, &buffers.indices);
+    }
+    g.BindVertexArray(buffers.vertexArray);
+    g.BindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    g.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    g.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    g.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(quint32)), indices.data(),
+                 GL_STATIC_DRAW);
+    g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    g.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    g.EnableVertexAttribArray(0);
+    g.EnableVertexAttribArray(1);
+    buffers.indexCount = qsizetype(indices.size());
 }
 
 bool Model3DRenderer::start()
@@ -284,15 +430,10 @@ bool Model3DRenderer::start()
         }
     }
     if (ok) {
-        g.uWorld = g.GetUniformLocation(g.program, "world");
         g.uViewProjection = g.GetUniformLocation(g.program, "viewProjection");
-        g.uNormalWorld = g.GetUniformLocation(g.program, "normalWorld");
-        g.uBase = g.GetUniformLocation(g.program, "baseColour");
-        g.uEmissive = g.GetUniformLocation(g.program, "emissive");
         g.uEye = g.GetUniformLocation(g.program, "eye");
         g.uLightTowards = g.GetUniformLocation(g.program, "lightTowards");
         g.uLightIntensity = g.GetUniformLocation(g.program, "lightIntensity");
-        g.GenVertexArrays(1, &g.vertexArray);
     }
     doneCurrent();
     return ok;
@@ -327,6 +468,7 @@ void Model3DRenderer::resizeTargets(const QSize& size)
         g.DeleteRenderbuffers(1, &g.multiColour);
         g.DeleteRenderbuffers(1, &g.multiDepth);
         g.DeleteRenderbuffers(1, &g.plainColour);
+        g.DeleteRenderbuffers(1, &g.plainDepth);
     }
     g.targetSize = size;
     g.GenFramebuffers(1, &g.multiFrame);
@@ -346,18 +488,27 @@ void Model3DRenderer::resizeTargets(const QSize& size)
     g.BindRenderbuffer(GL_RENDERBUFFER, g.plainColour);
     g.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width(), size.height());
     g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.plainColour);
+    // The plain target is drawn into directly for frames without smoothing.
+    g.GenRenderbuffers(1, &g.plainDepth);
+    g.BindRenderbuffer(GL_RENDERBUFFER, g.plainDepth);
+    g.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width(), size.height());
+    g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.plainDepth);
 }
 
 QImage Model3DRenderer::render(const QSize& size, const QColor& background, const QMatrix4x4& view,
                                const QMatrix4x4& projection, const QVector3D& eye,
-                               const std::vector<Model3DLight>& lights, const std::vector<Model3DDrawItem>& items)
+                               const std::vector<Model3DLight>& lights, const std::vector<Model3DDrawItem>& items,
+                               Model3DSceneBuffers& buffers, quint64 revision, int samples)
 {
     if (size.isEmpty() || !isAvailable() || !makeCurrent()) return {};
     Gl& g = *m_gl;
     for (unsigned buffer : m_released) g.DeleteBuffers(1, &buffer);
+    for (unsigned array : m_releasedArrays) g.DeleteVertexArrays(1, &array);
     m_released.clear();
+    m_releasedArrays.clear();
     resizeTargets(size);
-    g.BindFramebuffer(GL_FRAMEBUFFER, g.multiFrame);
+    const bool smooth = samples > 1;
+    g.BindFramebuffer(GL_FRAMEBUFFER, smooth ? g.multiFrame : g.plainFrame);
     g.Viewport(0, 0, size.width(), size.height());
     const QColor clear = background.toRgb();
     g.ClearColor(float(clear.redF()), float(clear.greenF()), float(clear.blueF()), float(clear.alphaF()));
@@ -365,8 +516,14 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
     g.Disable(GL_CULL_FACE);
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     g.UseProgram(g.program);
-    g.BindVertexArray(g.vertexArray);
-    const QMatrix4x4 viewProjection = projection * view;
+    if (buffers.revision != revision) {
+        fill(buffers, items);
+        buffers.revision = revision;
+    }
+    // Drawn upside down, so that the rows read back come top row first, as an image wants them.
+    QMatrix4x4 flip;
+    flip.scale(1, -1, 1);
+    const QMatrix4x4 viewProjection = flip * projection * view;
     g.UniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, viewProjection.constData());
     const float eyeAt[3] = {eye.x(), eye.y(), eye.z()};
     g.Uniform3fv(g.uEye, 1, eyeAt);
@@ -381,41 +538,45 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
     }
     g.Uniform3fv(g.uLightTowards, 2, towards);
     g.Uniform1fv(g.uLightIntensity, 2, intensity);
-    for (const Model3DDrawItem& item : items) {
-        if (!item.mesh || item.mesh->cornerCount() == 0) continue;
-        auto* mesh = const_cast<Model3DMeshResource*>(item.mesh.get());
-        if (mesh->buffer == 0) {
-            g.GenBuffers(1, &mesh->buffer);
-            g.BindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
-            g.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->corners().size() * sizeof(float)),
-                         mesh->corners().data(), GL_STATIC_DRAW);
+    if (buffers.indexCount > 0) {
+        g.BindVertexArray(buffers.vertexArray);
+        // From outside every closed mesh (with room for the near plane) their back faces are
+        // hidden behind their front faces and are not drawn; from inside one, all faces are.
+        bool outside = true;
+        for (const auto& [low, high] : buffers.closedBoxes) {
+            constexpr float room = 0.02f;
+            if (eye.x() > low.x() - room && eye.x() < high.x() + room && eye.y() > low.y() - room &&
+                eye.y() < high.y() + room && eye.z() > low.z() - room && eye.z() < high.z() + room)
+                outside = false;
         }
-        g.BindBuffer(GL_ARRAY_BUFFER, mesh->buffer);
-        g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        g.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        g.EnableVertexAttribArray(0);
-        g.EnableVertexAttribArray(1);
-        g.UniformMatrix4fv(g.uWorld, 1, GL_FALSE, item.world.constData());
-        const QMatrix3x3 normalWorld = item.world.normalMatrix();
-        g.UniformMatrix3fv(g.uNormalWorld, 1, GL_FALSE, normalWorld.constData());
-        const QColor c = item.colour.toRgb();
-        const float base[3] = {float(c.redF()), float(c.greenF()), float(c.blueF())};
-        g.Uniform3fv(g.uBase, 1, base);
-        g.Uniform1f(g.uEmissive, item.emissive);
-        g.DrawArrays(GL_TRIANGLES, 0, GLsizei(mesh->cornerCount()));
+        const qsizetype culled = outside ? buffers.closedCount : 0;
+        if (culled > 0) {
+            // The picture is drawn upside down, which turns counter-clockwise faces clockwise.
+            g.Enable(GL_CULL_FACE);
+            g.CullFace(GL_BACK);
+            g.FrontFace(GL_CW);
+            g.DrawElements(GL_TRIANGLES, GLsizei(culled), GL_UNSIGNED_INT, nullptr);
+            g.Disable(GL_CULL_FACE);
+        }
+        if (buffers.indexCount > culled)
+            g.DrawElements(GL_TRIANGLES, GLsizei(buffers.indexCount - culled), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(culled * qsizetype(sizeof(quint32))));
+        g.BindVertexArray(0);
     }
-    g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);
-    g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.plainFrame);
-    g.BlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (smooth) {
+        g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.multiFrame);
+        g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.plainFrame);
+        g.BlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     g.BindFramebuffer(GL_READ_FRAMEBUFFER, g.plainFrame);
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     g.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g.ReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     g.BindFramebuffer(GL_FRAMEBUFFER, 0);
     doneCurrent();
-    return image.mirrored(false, true);
+    m_lastSamples = smooth ? g.samples : 1;
+    return image;
 }
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include <QVector3D>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -31,12 +32,24 @@ public:
     QVector3D low() const { return m_low; }
     QVector3D high() const { return m_high; }
 
-    // The buffer of the drawing context; 0 until it is first drawn.
-    unsigned buffer = 0;
+    // The corners joined where they meet: each place once (three floats), and three indices
+    // into them per triangle. Made on first use and kept.
+    // `closed` when the triangles (leaving out those without area) make a closed surface whose
+    // every edge is walked once each way by its two triangles, facing outwards counter-clockwise
+    // (the indices are turned where the file had them inwards): from outside such a mesh, none of
+    // its back faces can be seen.
+    struct Joined
+    {
+        std::vector<float> places;
+        std::vector<quint32> indices;
+        bool closed = false;
+    };
+    const Joined& joined() const;
 
 private:
     std::vector<float> m_corners;
     QVector3D m_low, m_high;
+    mutable std::unique_ptr<Joined> m_joined;
 };
 
 struct Model3DDrawItem
@@ -45,6 +58,27 @@ struct Model3DDrawItem
     QMatrix4x4 world;
     QColor colour;
     float emissive = 0;
+};
+
+// The parts of a scene joined into one buffer in world space, each corner with its part's colour
+// and glow: made again only when the scene changes, and drawn as it stands for every new camera,
+// so turning the scene sends nothing to the drawing context but the camera.
+class Model3DSceneBuffers
+{
+public:
+    Model3DSceneBuffers() = default;
+    ~Model3DSceneBuffers();
+    Model3DSceneBuffers(const Model3DSceneBuffers&) = delete;
+    Model3DSceneBuffers& operator=(const Model3DSceneBuffers&) = delete;
+
+    // The scene revision the buffers hold; none before they are first made.
+    std::optional<quint64> revision;
+    unsigned vertexArray = 0, vertices = 0, indices = 0;
+    qsizetype indexCount = 0;
+    // The indices of closed meshes come first; their boxes in world space tell when the camera
+    // is inside one (then every face is drawn).
+    qsizetype closedCount = 0;
+    std::vector<std::pair<QVector3D, QVector3D>> closedBoxes;
 };
 
 struct Model3DLight
@@ -62,13 +96,22 @@ public:
     bool isAvailable();
     QString failure() const { return m_failure; }
 
-    // The scene seen through the camera, `size` in device pixels.
+    // The samples per pixel of a still picture; a moving one is drawn with one.
+    static constexpr int stillSamples = 4;
+
+    // The scene seen through the camera, `size` in device pixels. `items` are joined into
+    // `buffers` when these hold another revision than `revision`, and read nowhere else.
+    // `samples` is 1 (no smoothing of edges, for frames in motion) or `stillSamples`.
     QImage render(const QSize& size, const QColor& background, const QMatrix4x4& view,
                   const QMatrix4x4& projection, const QVector3D& eye, const std::vector<Model3DLight>& lights,
-                  const std::vector<Model3DDrawItem>& items);
+                  const std::vector<Model3DDrawItem>& items, Model3DSceneBuffers& buffers, quint64 revision,
+                  int samples = stillSamples);
+    // The samples per pixel of the last picture drawn; 0 before the first.
+    int lastSamples() const { return m_lastSamples; }
 
-    // A buffer of a mesh that is gone, deleted with the next drawing.
+    // Buffers and vertex arrays that are gone, deleted with the next drawing.
     void release(unsigned buffer);
+    void releaseVertexArray(unsigned vertexArray);
 
     ~Model3DRenderer();
 
@@ -83,7 +126,10 @@ private:
     std::unique_ptr<Gl> m_gl;
     bool m_tried = false;
     QString m_failure;
-    std::vector<unsigned> m_released;
+    int m_lastSamples = 0;
+    void fill(Model3DSceneBuffers& buffers, const std::vector<Model3DDrawItem>& items);
+
+    std::vector<unsigned> m_released, m_releasedArrays;
 };
 
 } // namespace kv

@@ -213,3 +213,89 @@ TEST(CameraStageView, ASmallFindIsTappableOverTwentyFourPoints)
     EXPECT_DOUBLE_EQ(phone.width(), 30);
     EXPECT_NEAR(phone.center().y(), 86 + 4.5 / 2, 1e-9);
 }
+
+TEST(CameraStageView, ARecognisedFindsFrameFadesInAndSettles)
+{
+    double now = 20;
+    CameraStageFixture f(true);
+    f.stage.setAnimationClock([&now] { return now; });
+    const QImage before = f.stage.grab().toImage();
+    f.click(f.stage.recogniseRect()->center());
+    ASSERT_EQ(f.recognised.size(), 1);
+    ASSERT_TRUE(f.stage.highlightRect(0));
+    // The frame answers taps at once but is not seen yet.
+    EXPECT_EQ(f.stage.shownHighlight(0), 0);
+    const QRectF box = *f.stage.highlightRect(0);
+    const QPoint edge = QPointF(box.center().x(), box.top() + 1).toPoint();
+    EXPECT_EQ(f.stage.grab().toImage().pixelColor(edge), before.pixelColor(edge));
+
+    now += 0.1;
+    const double midway = f.stage.shownHighlight(0);
+    EXPECT_GT(midway, 0.2);
+    EXPECT_LT(midway, 0.9);
+    EXPECT_TRUE(f.stage.isAnimating());
+
+    now += 5;
+    EXPECT_FALSE(f.stage.isAnimating());
+    EXPECT_EQ(f.stage.shownHighlight(0), 1);
+    const QImage settled = f.stage.grab().toImage();
+    EXPECT_NE(settled.pixelColor(edge), before.pixelColor(edge));
+    // Settled, it is drawn as the design canvas draws a find that is shown from the start.
+    CameraStageFixture design(false);
+    auto in = design.inputs(false);
+    in.looksFor = {KCamera::Detector::barcodes};
+    design.stage.setInputs(in);
+    EXPECT_EQ(settled.pixelColor(edge), design.stage.grab().toImage().pixelColor(edge));
+}
+
+TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
+{
+    struct Case
+    {
+        QSize size;
+        bool elided; // whether the e-mail label is too wide for the stage (then the stage is crowded)
+    };
+    for (const Case& c : {Case{{340, 420}, false}, Case{{260, 300}, false}, Case{{150, 260}, true}}) {
+        CameraStageView stage;
+        stage.resize(c.size);
+        CameraStageInputs in;
+        in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text, KCamera::Detector::objects};
+        in.minimumConfidence = 0.5;
+        stage.setInputs(in);
+        const QRectF room = stage.stageRect();
+        const auto labels = stage.labels();
+        const auto staged = stage.stagedDetections();
+        ASSERT_EQ(labels.size(), staged.size()) << c.size.width();
+        for (int i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            EXPECT_TRUE(room.contains(label.rect)) << label.text.toStdString() << " at " << c.size.width();
+            if (!c.elided) { // where there is room, off the status text and the shutter
+                for (const QRectF& control : {stage.statusRect(), stage.shutterRect()})
+                    EXPECT_FALSE(label.rect.intersects(control)) << label.text.toStdString() << " at " << c.size.width();
+            }
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(label.rect.intersects(labels[j].rect))
+                    << label.text.toStdString() << " / " << labels[j].text.toStdString() << " at " << c.size.width();
+            const CameraDetection& find = staged[label.position];
+            CameraCapture made;
+            made.kind = find.shownKind();
+            made.value = find.value;
+            made.confidence = find.confidence;
+            const QString full = CameraCapture::label(made);
+            if (find.kind == u"Email"_qs && c.elided) {
+                EXPECT_TRUE(label.text.endsWith(QChar(0x2026))) << label.text.toStdString();
+                EXPECT_TRUE(full.startsWith(label.text.chopped(1))) << label.text.toStdString();
+            } else if (find.kind == u"Email"_qs) {
+                EXPECT_EQ(label.text, full);
+            }
+        }
+    }
+    // Without labels there are none to place.
+    CameraStageView plain;
+    plain.resize(340, 420);
+    CameraStageInputs in;
+    in.looksFor = {KCamera::Detector::text};
+    in.highlight = KCamera::Highlight::frames;
+    plain.setInputs(in);
+    EXPECT_TRUE(plain.labels().isEmpty());
+}

@@ -307,3 +307,139 @@ TEST(MapBoardView, PinsWithoutAPlaceAreLeftOutAndAddressesArePlacedOnceFound)
     EXPECT_GT(blue, samples / 4);
     EXPECT_LT(blue, samples * 9 / 10);
 }
+
+namespace {
+
+// The board at twice the pixels, as a sharp screen shows it.
+QImage mapTestPicture(MapBoardView& board)
+{
+    QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    QPainter painter(&picture);
+    board.paintBoard(painter, QRectF(QPointF(0, 0), QSizeF(board.size())));
+    return picture;
+}
+
+// A camera that stays where the start place puts it, so two boards show the same part of the map.
+MapBoardInputs mapTestSteadyInputs(MapBoardFixture& f, const QList<MapPin>& pins)
+{
+    auto in = f.inputs(pins);
+    in.fitsPins = false;
+    in.startPlace = u"48.139, 11.577"_qs;
+    return in;
+}
+
+} // namespace
+
+TEST(MapBoardView, MarkersAreDrawnAnewWheneverTheirPinsChange)
+{
+    // Sixty pins crowd a few hundred metres, most of each marker hidden behind later ones.
+    QList<MapPin> pins;
+    for (int i = 0; i < 60; ++i)
+        pins.append(mapTestPin(i, MapCoordinate{48.137 + (i % 6) * 0.0006, 11.575 + (i / 6) * 0.0005}));
+    double now = 10;
+    MapBoardFixture f;
+    f.board.setAnimationClock([&now] { return now; });
+    f.board.setInputs(mapTestSteadyInputs(f, pins));
+    QImage before = mapTestPicture(f.board);
+    EXPECT_EQ(mapTestPicture(f.board), before); // drawn again unchanged
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(QList<MapPin>&)> make;
+    };
+    const QList<Change> changes = {
+        {"a pin moved", [](QList<MapPin>& p) { p[20].coordinate = MapCoordinate{48.1395, 11.5745}; }},
+        {"a pin recoloured", [](QList<MapPin>& p) { p[59].color = u"FF3B30"_qs; }},
+        {"a row taken out, so the later pins are numbered anew",
+         [](QList<MapPin>& p) {
+             p.removeAt(3);
+             for (qsizetype i = 0; i < p.size(); ++i) p[i].index = i;
+         }},
+        {"a pin without a place", [](QList<MapPin>& p) { p[40].coordinate.reset(); }},
+    };
+    for (const Change& change : changes) {
+        change.make(pins);
+        f.board.setInputs(mapTestSteadyInputs(f, pins));
+        const QImage after = mapTestPicture(f.board);
+        EXPECT_NE(after, before) << change.name;
+        MapBoardFixture fresh;
+        fresh.board.setInputs(mapTestSteadyInputs(fresh, pins));
+        EXPECT_EQ(after, mapTestPicture(fresh.board)) << change.name;
+        before = after;
+    }
+
+    // Selecting draws the marker large on top; once its spring has settled the picture is that
+    // of a board shown with the selection.
+    auto in = mapTestSteadyInputs(f, pins);
+    in.selected = 7;
+    f.board.setInputs(in);
+    now += 5;
+    MapBoardFixture fresh;
+    auto freshIn = mapTestSteadyInputs(fresh, pins);
+    freshIn.selected = 7;
+    fresh.board.setInputs(freshIn);
+    EXPECT_EQ(mapTestPicture(f.board), mapTestPicture(fresh.board));
+}
+
+TEST(MapBoardView, AMarkerHiddenBehindAnotherShowsOnceThatOneMoves)
+{
+    MapBoardFixture f;
+    auto back = mapTestPin(0, munich), front = mapTestPin(1, munich);
+    back.color = u"FF0000"_qs;
+    front.color = u"0000FF"_qs;
+    f.board.setInputs(mapTestSteadyInputs(f, {back, front}));
+    // The middle of the marker's round head, 22 points above its point.
+    const QPointF head = f.board.pointOf(munich) - QPointF(0, 22);
+    const auto colourAt = [&](QPointF at) { return mapTestPicture(f.board).pixelColor((at * 2).toPoint()); };
+    EXPECT_GT(colourAt(head + QPointF(7, 0)).blue(), 200);
+    EXPECT_LT(colourAt(head + QPointF(7, 0)).red(), 60);
+
+    front.coordinate = garching;
+    f.board.setInputs(mapTestSteadyInputs(f, {back, front}));
+    EXPECT_GT(colourAt(head + QPointF(7, 0)).red(), 200);
+    EXPECT_LT(colourAt(head + QPointF(7, 0)).blue(), 60);
+}
+
+TEST(MapBoardView, SelectingAnotherPinSpringsBothMarkers)
+{
+    double now = 50;
+    MapBoardFixture f;
+    f.board.setAnimationClock([&now] { return now; });
+    QList<MapPin> pins = {mapTestPin(0, munich), mapTestPin(1, MapCoordinate{48.141, 11.581})};
+    auto in = mapTestSteadyInputs(f, pins);
+    in.selected = 0;
+    f.board.setInputs(in); // shown with the selection: no spring
+    EXPECT_EQ(f.board.shownSelection(0), 1);
+    EXPECT_FALSE(f.board.isAnimating());
+    const QImage first = mapTestPicture(f.board);
+
+    in.selected = 1;
+    f.board.setInputs(in);
+    // The hit frames change at once; the drawing starts where it was.
+    EXPECT_EQ(f.board.markerRect(1)->size(), QSizeF(38, 46));
+    EXPECT_EQ(f.board.shownSelection(0), 1);
+    EXPECT_EQ(f.board.shownSelection(1), 0);
+    EXPECT_TRUE(f.board.isAnimating());
+
+    now += 0.1;
+    const double shrinking = f.board.shownSelection(0), growing = f.board.shownSelection(1);
+    EXPECT_GT(shrinking, 0.2);
+    EXPECT_LT(shrinking, 0.9);
+    EXPECT_NEAR(shrinking + growing, 1, 1e-9);
+    const QImage midway = mapTestPicture(f.board);
+
+    now += 5;
+    EXPECT_FALSE(f.board.isAnimating());
+    EXPECT_EQ(f.board.shownSelection(0), 0);
+    EXPECT_EQ(f.board.shownSelection(1), 1);
+    const QImage settled = mapTestPicture(f.board);
+    EXPECT_NE(midway, settled);
+    EXPECT_NE(midway, first);
+    MapBoardFixture fresh;
+    auto freshIn = mapTestSteadyInputs(fresh, pins);
+    freshIn.selected = 1;
+    fresh.board.setInputs(freshIn);
+    EXPECT_EQ(settled, mapTestPicture(fresh.board));
+}

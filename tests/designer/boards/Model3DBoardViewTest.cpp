@@ -1,6 +1,9 @@
 #include "designer/boards/Model3DBoardView.h"
 
+#include "core/models/rich/ModelShapes.h"
+
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -335,4 +338,199 @@ TEST(ModelBoardView, FilesOverTheBudgetAreRefusedWithTheNotice)
     EXPECT_EQ(f.board.notice(), u"2 parts are not shown — this model is larger than a phone will hold."_qs);
     // Refused and unread parts keep their shapes.
     EXPECT_EQ(f.board.stage()->children().size(), 3u);
+}
+
+namespace {
+int model3DGreenPixels(const QImage& image)
+{
+    int n = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            n += c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+        }
+    return n;
+}
+} // namespace
+
+TEST(ModelBoardView, ARecolouredOrNewlySelectedPartIsDrawnAsANewBoardDrawsIt)
+{
+    QList<ModelPart> parts = {model3DTestPart(0, 200, u"E03020"_qs), model3DTestPart(1, 800, u"2040E0"_qs)};
+    Model3DBoardFixture f(parts);
+    ASSERT_FALSE(f.board.sceneImage().isNull()) << Model3DRenderer::shared().failure().toStdString();
+    EXPECT_EQ(model3DGreenPixels(f.board.sceneImage()), 0);
+
+    auto in = f.inputs(parts);
+    in.parts[0].color = u"20C040"_qs;
+    f.board.setInputs(in);
+    const QImage recoloured = f.board.sceneImage();
+    EXPECT_FALSE(f.middleOf(recoloured, QColor(0xE0, 0x30, 0x20)));
+    EXPECT_GT(model3DGreenPixels(recoloured), 200);
+    Model3DBoardFixture fresh(in.parts);
+    EXPECT_EQ(recoloured, fresh.board.sceneImage());
+
+    // A new selection re-creates two parts only, and the glowing one is drawn brighter.
+    in.selected = 1;
+    f.board.setInputs(in);
+    const QImage lit = f.board.sceneImage();
+    EXPECT_NE(lit, recoloured);
+    fresh.board.setInputs(in);
+    EXPECT_EQ(lit, fresh.board.sceneImage());
+    ModelBoardView shownLit;
+    shownLit.resize(300, 200);
+    shownLit.setInputs(in);
+    EXPECT_EQ(lit, shownLit.sceneImage());
+}
+
+TEST(ModelBoardView, NamedViewsAreReachedByASpring)
+{
+    double now = 100;
+    Model3DBoardFixture f({model3DTestPart(0, 300, u"E03020"_qs), model3DTestPart(1, 700, u"2040E0"_qs)});
+    f.board.setAnimationClock([&now] { return now; });
+    // The start view is taken at once when the board comes on screen.
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
+    EXPECT_FALSE(f.board.isAnimating());
+    const QImage front = f.board.sceneImage();
+
+    QSignalSpy frames(&f.board, &ModelBoardView::changed);
+    f.board.apply(ModelView::top);
+    EXPECT_FLOAT_EQ(f.board.pitch(), 1.35f); // the view's values at once
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
+    EXPECT_TRUE(f.board.isAnimating());
+    QTRY_VERIFY(frames.count() > 0); // the owner is asked for frames while the spring moves
+    EXPECT_EQ(f.board.sceneImage(), front);
+
+    now += 0.1;
+    const float midway = f.board.shownView().pitch;
+    EXPECT_GT(midway, 0.2f * 1.35f);
+    EXPECT_LT(midway, 0.9f * 1.35f);
+    const QImage turning = f.board.sceneImage();
+    EXPECT_NE(turning, front);
+
+    now += 5;
+    EXPECT_FALSE(f.board.isAnimating());
+    EXPECT_FLOAT_EQ(f.board.shownView().pitch, 1.35f);
+    const QImage top = f.board.sceneImage();
+    EXPECT_NE(top, turning);
+    auto in = f.inputs(f.board.inputs().parts);
+    in.startView = ModelView::top;
+    ModelBoardView board;
+    board.resize(300, 200);
+    board.setInputs(in);
+    EXPECT_EQ(top, board.sceneImage());
+
+    // A request from the preview springs too; a drag takes the camera at once.
+    in.request = ModelViewRequest{ModelView::side, 1};
+    f.board.setInputs(in);
+    now += 0.05;
+    EXPECT_GT(f.board.shownView().yaw, -1.5708f);
+    f.board.turn(QPointF(10, 0));
+    f.board.turnEnded();
+    EXPECT_FALSE(f.board.isAnimating());
+    EXPECT_FLOAT_EQ(f.board.shownView().yaw, -1.5708f - 0.1f);
+}
+
+TEST(ModelBoardView, ClosedMeshesAreToldFromOpenOnes)
+{
+    const std::vector<float> box = ModelShapes::box(0.2f, 0.1f, 0.3f).positions;
+    auto open = box;
+    open.resize(open.size() - 9);
+    auto inward = box;
+    for (std::size_t t = 0; t + 8 < inward.size(); t += 9)
+        std::swap_ranges(inward.begin() + std::ptrdiff_t(t + 3), inward.begin() + std::ptrdiff_t(t + 6),
+                         inward.begin() + std::ptrdiff_t(t + 6));
+    auto rounded = box; // a corner written a hair off where the other triangles have it
+    rounded[0] = std::nextafter(rounded[0], 1.f);
+    auto doubled = box; // a face given twice
+    doubled.insert(doubled.end(), box.begin(), box.begin() + 9);
+    struct Case
+    {
+        const char* name;
+        std::vector<float> positions;
+        bool closed;
+    };
+    for (const Case& c : {Case{"box", box, true}, Case{"ball", ModelShapes::ball(12, 0.1f).positions, true},
+                          Case{"a face missing", open, false}, Case{"wound inwards", inward, true},
+                          Case{"a seam off by rounding", rounded, true}, Case{"a face twice", doubled, false}}) {
+        const auto mesh = ModelBoardView::resource(c.positions);
+        const auto& joined = mesh->joined();
+        EXPECT_EQ(joined.closed, c.closed) << c.name;
+        if (!joined.closed) continue;
+        // Closed meshes face outwards counter-clockwise: their signed volume is positive.
+        double volume = 0;
+        for (std::size_t t = 0; t + 2 < joined.indices.size(); t += 3) {
+            const auto at = [&](std::size_t k) {
+                const float* p = &joined.places[joined.indices[t + k] * 3];
+                return QVector3D(p[0], p[1], p[2]);
+            };
+            volume += QVector3D::dotProduct(at(0), QVector3D::crossProduct(at(1), at(2)));
+        }
+        EXPECT_GT(volume, 0) << c.name;
+    }
+}
+
+TEST(ModelBoardView, FromInsideAClosedPartItsInnerFacesAreDrawn)
+{
+    auto room = model3DTestPart(0, 500, u"E03020"_qs);
+    room.w = room.h = room.d = 1000;
+    Model3DBoardFixture f({room});
+    f.board.pinch(10); // the camera stands 0.285 from the middle of a box 0.6 wide
+    f.board.pinchEnded();
+    const QImage inside = f.board.sceneImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(inside.isNull());
+    int red = 0;
+    for (int y = 0; y < inside.height(); y += 4)
+        for (int x = 0; x < inside.width(); x += 4) {
+            const QColor c = inside.pixelColor(x, y);
+            red += c.red() > c.blue() + 40;
+        }
+    EXPECT_EQ(red, ((inside.width() + 3) / 4) * ((inside.height() + 3) / 4));
+}
+
+TEST(ModelBoardView, AMovingSceneIsDrawnWithoutSmoothingAndTheSceneAtRestWithIt)
+{
+    const QList<ModelPart> parts = {model3DTestPart(0, 300, u"E03020"_qs), model3DTestPart(1, 700, u"2040E0"_qs)};
+    Model3DRenderer& renderer = Model3DRenderer::shared();
+    // The picture of a board that has come to rest at an angle, drawn before anything moved.
+    Model3DBoardFixture reference(parts);
+    reference.board.turn(QPointF(40, 25));
+    reference.board.turnEnded();
+    const QImage atRest = reference.board.sceneImage();
+    ASSERT_FALSE(atRest.isNull());
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+
+    double now = 100;
+    Model3DBoardFixture f(parts);
+    f.board.setAnimationClock([&now] { return now; });
+    const QPoint from(150, 100);
+    QTest::mousePress(&f.board, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&f.board, from + QPoint(20, 10));
+    QTest::mouseMove(&f.board, from + QPoint(40, 25));
+    EXPECT_TRUE(f.board.isMoving());
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    const QImage dragged = f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    EXPECT_NE(dragged, atRest); // the same camera, its edges not smoothed
+    QTest::mouseRelease(&f.board, Qt::LeftButton, {}, from + QPoint(40, 25));
+    EXPECT_FALSE(f.board.isMoving());
+    EXPECT_EQ(f.board.sceneSamples(), Model3DRenderer::stillSamples);
+    EXPECT_EQ(f.board.sceneImage(), atRest);
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+
+    // A pinch under way and a named view in flight move the scene too.
+    f.board.pinch(1.2);
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    f.board.pinchEnded();
+    f.board.apply(ModelView::top);
+    now += 0.1;
+    EXPECT_EQ(f.board.sceneSamples(), 1);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), 1);
+    now += 5;
+    EXPECT_EQ(f.board.sceneSamples(), Model3DRenderer::stillSamples);
+    f.board.sceneImage();
+    EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
 }
