@@ -321,6 +321,64 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
     EXPECT_EQ(calls.taps.size(), 1);
 }
 
+TEST(GanttBoardView, RepaintsFollowEditedTasksAndMatchTheChartDrawing)
+{
+    GanttBoardCalls calls;
+    GanttTask first = ganttTask(0, ganttDay(3, 10), ganttDay(3, 12));
+    first.color = u"00FF00"_qs;
+    first.progress = 100;
+    GanttTask second = ganttTask(1, ganttDay(3, 13), ganttDay(3, 14));
+    second.after = u"Task 0"_qs;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {first, second});
+    inputs.fillsHeight = true;
+    view.setInputs(inputs);
+    view.resize(600, 700);
+    view.scrollTo(QPointF(0, 0));
+    const QImage before = view.grab().toImage();
+    const auto axis = view.range();
+    const auto barOf = [&](const GanttTask& task) {
+        const QRectF bar = *GanttGrid::bar(task, view.layout().lanes, axis.start, view.dayWidth());
+        return view.viewPoint(QPointF(bar.left() + 5, bar.center().y())).toPoint(); // before the title
+    };
+    EXPECT_EQ(before.pixelColor(barOf(first)), QColor(0, 255, 0));
+
+    // The same chart drawn on its own, in one go, as the canvas draws it.
+    QImage alone(view.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        painter.translate(GanttBoardView::titleWidth, 0);
+        painter.setClipRect(QRectF(0, 0, 600 - GanttBoardView::titleWidth, 700));
+        painter.fillRect(QRectF(0, 0, axis.days * view.dayWidth(), 700), Qt::white);
+        GanttGrid::drawTimeline(inputs.tasks, view.layout().lanes, axis.start, axis.days, inputs.today,
+                                std::nullopt, view.dayWidth(), QSizeF(axis.days * view.dayWidth(), 700), std::nullopt,
+                                painter);
+    }
+    const QImage shown = before.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int y = 0; y < 700; y += 3)
+        for (int x = int(GanttBoardView::titleWidth) + 1; x < GanttBoardView::titleWidth + axis.days * view.dayWidth();
+             x += 3)
+            if (shown.pixel(x, y) != alone.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "the board paints the chart pixel for pixel";
+
+    // Edited tasks: new colour, new dates, a task more.
+    inputs.tasks[0].color = u"FF00FF"_qs;
+    inputs.tasks[1].start = ganttDay(3, 15);
+    inputs.tasks[1].end = ganttDay(3, 16);
+    inputs.tasks << ganttTask(2, ganttDay(3, 20), ganttDay(3, 21));
+    inputs.tasks[2].color = u"0000FF"_qs;
+    inputs.tasks[2].progress = 100;
+    view.setInputs(inputs);
+    view.scrollTo(QPointF(0, 0));
+    const QImage after = view.grab().toImage();
+    EXPECT_EQ(after.pixelColor(barOf(inputs.tasks[0])), QColor(255, 0, 255));
+    EXPECT_EQ(after.pixelColor(barOf(inputs.tasks[2])), QColor(0, 0, 255));
+    const QPoint oldSecond = barOf(second);
+    EXPECT_NE(after.pixelColor(oldSecond), before.pixelColor(oldSecond)) << "the moved bar left its old days";
+}
+
 TEST(GanttBoardView, NoticeReplacesAChartWithoutStarts)
 {
     GanttBoardCalls calls;
