@@ -26,8 +26,10 @@ double shapeBoardRounded(double value)
 }
 
 // A shape's picture is kept when it covers at most this many pixels; larger shapes are few and
-// drawn each time.
+// drawn each time. All kept pictures together stay within the budget (in bytes); a shape beyond it
+// is drawn each time, and a shape out of the view keeps no picture.
 constexpr qint64 shapeBoardPictureLimit = 256 * 256;
+constexpr qint64 shapeBoardPictureBudget = qint64(64) << 20;
 
 void shapeBoardShift(CanvasShape& shape, double dx, double dy)
 {
@@ -57,11 +59,19 @@ struct CanvasBoardView::Pictures
         bool direct = false; // too large, or a picture from the lookup: always drawn
         QImage image;
         QPoint at;
+        std::optional<QRectF> bounds;
     };
     QList<Entry> entries;
+    qint64 bytes = 0;
+
+    void forget(Entry& entry)
+    {
+        bytes -= entry.image.sizeInBytes();
+        entry = Entry{};
+    }
 
     void paint(qsizetype position, const CanvasShape& shape, QPainter& painter, const QRectF& board,
-               const CanvasPainter::PictureLookup& lookup)
+               const QRectF& view, const CanvasPainter::PictureLookup& lookup)
     {
         const QTransform device = painter.deviceTransform();
         const bool whole = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
@@ -76,11 +86,17 @@ struct CanvasBoardView::Pictures
         Entry& entry = entries[position];
         const QPoint offset(int(device.dx()), int(device.dy()));
         if (!(entry.seen && entry.device == offset && entry.board == board && entry.shape == shape)) {
+            forget(entry);
             entry = Entry{shape, board, offset, true};
             painter.setOpacity(opacity);
             CanvasPainter::drawShapeBody(shape, painter, board, lookup);
             return;
         }
+        if (!entry.bounds && !entry.direct) {
+            entry.bounds = CanvasPainter::bodyBounds(shape, board);
+            if (!entry.bounds) entry.direct = true;
+        }
+        if (entry.bounds && !entry.bounds->intersects(view)) return; // nothing of it shows
         if (!entry.drawn && !entry.direct) make(entry, lookup);
         if (entry.direct) {
             painter.setOpacity(opacity);
@@ -91,18 +107,15 @@ struct CanvasBoardView::Pictures
         }
     }
 
-    static void make(Entry& entry, const CanvasPainter::PictureLookup& lookup)
+    void make(Entry& entry, const CanvasPainter::PictureLookup& lookup)
     {
-        const auto bounds = CanvasPainter::bodyBounds(entry.shape, entry.board);
-        if (!bounds) {
-            entry.direct = true;
-            return;
-        }
+        const auto& bounds = entry.bounds;
         entry.drawn = true;
         if (bounds->isEmpty()) return;
         // In the painter's device pixels, whole pixels outwards.
         const QRect pixels = bounds->translated(entry.device).toAlignedRect();
-        if (qint64(pixels.width()) * pixels.height() > shapeBoardPictureLimit) {
+        const qint64 size = qint64(pixels.width()) * pixels.height();
+        if (size > shapeBoardPictureLimit || bytes + size * 4 > shapeBoardPictureBudget) {
             entry.direct = true;
             return;
         }
@@ -114,6 +127,7 @@ struct CanvasBoardView::Pictures
         painter.setOpacity(std::clamp(entry.shape.opacity, 0.0, 1.0));
         CanvasPainter::drawShapeBody(entry.shape, painter, entry.board, lookup);
         entry.at = pixels.topLeft() - entry.device;
+        bytes += entry.image.sizeInBytes();
     }
 };
 
@@ -131,7 +145,10 @@ CanvasBoardView::~CanvasBoardView() = default;
 void CanvasBoardView::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
-    if (m_pictures->entries.size() > m_inputs.shapes.size()) m_pictures->entries.resize(m_inputs.shapes.size());
+    while (m_pictures->entries.size() > m_inputs.shapes.size()) {
+        m_pictures->forget(m_pictures->entries.last());
+        m_pictures->entries.removeLast();
+    }
     m_shown = m_inputs.shapes;
     refreshShown();
     update();
@@ -210,7 +227,7 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
         const CanvasShape& shape = shown[i];
         if (shape.hidden) continue;
         if (!everything && !paintedFrame(shape).intersects(dirty)) continue;
-        m_pictures->paint(i, shape, painter, board, m_inputs.image);
+        m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
         painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
         CanvasPainter::drawShapeText(shape, painter, board);
         painter.setOpacity(1);

@@ -488,6 +488,18 @@ TEST(ShapeBoardView, RepaintsFromKeptPicturesLookAsDrawnAndFollowEdits)
     const QImage smaller = view.grab().toImage();
     EXPECT_EQ(smaller.pixelColor(CanvasGeometry::rect(ring.boardFrame(), view.zoomedBoard()).center().toPoint()),
               QColor(0xFF, 0x95, 0x00));
+    // Zoomed in, the unknown shape near the bottom lies out of sight; zoomed out again, it shows.
+    const QPoint inUnknown = CanvasGeometry::rect(unknown.boardFrame(), view.zoomedBoard()).center().toPoint();
+    view.pinchEnded(4);
+    ASSERT_GT(CanvasGeometry::rect(unknown.boardFrame(), view.zoomedBoard()).top(), view.height());
+    view.grab();
+    view.grab();
+    view.pinchEnded(0.25);
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage again = view.grab().toImage();
+        EXPECT_EQ(again.pixelColor(inUnknown), smaller.pixelColor(inUnknown)) << "paint " << paint;
+        EXPECT_NE(again.pixelColor(inUnknown), inputs.background) << "paint " << paint;
+    }
 }
 
 TEST(ShapeBoardView, DraggedShapeRepaintsAtEachStepAndComesBack)
