@@ -126,6 +126,47 @@ void GanttGrid::drawLabelBeside(const QString& title, const QRectF& frame, QPain
     painter.drawText(box, Qt::TextWordWrap, title);
 }
 
+QList<GanttGrid::MonthLabel> GanttGrid::monthLabels(const QDateTime& start, qint64 dayCount, double w, double left,
+                                                    double right)
+{
+    QList<MonthLabel> labels;
+    const QDate first = start.date();
+    if (!first.isValid() || dayCount <= 0 || !(w > 0) || left > right) return labels;
+    const QFontMetricsF metrics(ganttFont(10, QFont::DemiBold));
+    const QLocale locale;
+    const auto dayAt = [&](qint64 offset) { return first.addDays(offset); };
+    // The first of the month after the day at an offset, as an offset.
+    const auto nextFirst = [&](qint64 offset) {
+        const QDate date = dayAt(offset);
+        return first.daysTo(QDate(date.year(), date.month(), 1).addMonths(1));
+    };
+    // No text reaches further than its box: start with the last label at or before the first day
+    // whose box could reach the span.
+    qint64 offset = 0;
+    if (std::isfinite(left)) {
+        const double from = std::floor((left - 3 - 120 - monthLabelGap) / w);
+        if (from >= double(dayCount)) return labels;
+        if (from > 0) {
+            const QDate date = dayAt(qint64(from));
+            offset = std::max<qint64>(0, first.daysTo(QDate(date.year(), date.month(), 1)));
+        }
+    }
+    while (offset < dayCount) {
+        const double x = double(offset) * w;
+        if (x + 3 > right) break;
+        const qint64 next = nextFirst(offset);
+        const QDate date = dayAt(offset);
+        const QString text = locale.toString(date, u"MMM yyyy"_qs);
+        const QRectF box(x + 3, 4, 120, 13);
+        const QRectF extent(box.topLeft(), QSizeF(std::min(box.width(), metrics.horizontalAdvance(text)), box.height()));
+        const bool meetsNext = next < dayCount && extent.right() + monthLabelGap > double(next) * w + 3;
+        if (!meetsNext && extent.right() >= left) labels.append({offset, date, text, box, extent});
+        if (next <= offset) break; // beyond the calendar's range
+        offset = next;
+    }
+    return labels;
+}
+
 GanttGrid::Chart GanttGrid::chart(const QList<GanttTask>& tasks, const QList<Lane>& lanes)
 {
     Chart chart;
@@ -223,12 +264,14 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
             painter.drawText(QRectF(x + 3, 21, 7 * w - 6, 14), Qt::AlignLeft | Qt::AlignTop,
                              u"W"_qs + QString::number(date.weekNumber()));
         }
-        if (date.day() == 1 || offset == 0) {
-            painter.setFont(ganttFont(10, QFont::DemiBold));
-            painter.setPen(CanvasPainter::primary());
-            painter.drawText(QRectF(x + 3, 4, 120, 13), Qt::AlignLeft | Qt::AlignTop,
-                             QLocale().toString(date, u"MMM yyyy"_qs));
-        }
+    }
+    // The month labels in sight (a label's text may reach far to the right of its day).
+    const auto months = monthLabels(start, dayCount, w, visible.left(), visible.right());
+    if (!months.isEmpty()) {
+        painter.setFont(ganttFont(10, QFont::DemiBold));
+        painter.setPen(CanvasPainter::primary());
+        for (const MonthLabel& label : months)
+            painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
     }
     // 2. Lanes.
     for (const Lane& lane : lanes) {

@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class QPainter;
@@ -130,6 +131,23 @@ struct GanttGrid
                              QPainter& painter);
     static void drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, std::optional<qint64> selected,
                            QPainter& painter, const QSizeF& size);
+    // The month labels of the date header: one at the axis's first day and one on the first of each
+    // month, each written in the box x + 3, 4, 120, 13 of its day. A label whose text would come
+    // closer than monthLabelGap to the next label is left out, so two labels never meet (an axis
+    // that begins on the last day of a month would otherwise write both months over each other).
+    // Only the labels whose text reaches into the span [left, right] of x are given, in axis order.
+    struct MonthLabel
+    {
+        qint64 offset = 0; // days from the axis's first day
+        QDate date;
+        QString text;
+        QRectF box;    // where the text is written
+        QRectF extent; // what the text covers of the box
+    };
+    static constexpr double monthLabelGap = 4;
+    static QList<MonthLabel> monthLabels(const QDateTime& start, qint64 days, double dayWidth,
+                                         double left = -std::numeric_limits<double>::infinity(),
+                                         double right = std::numeric_limits<double>::infinity());
     // Fills a tall rectangle as fillRect does, in bands of rows Qt paints without its thread pool.
     static void fillColumn(QPainter& painter, const QRectF& rect, const QColor& colour);
     static void drawLabelBeside(const QString& title, const QRectF& frame, QPainter& painter);

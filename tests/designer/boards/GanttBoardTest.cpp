@@ -2,6 +2,7 @@
 #include "designer/boards/GanttGrid.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QTest>
 
@@ -168,6 +169,91 @@ TEST(GanttDrawing, DraggedBarAndSelection)
     EXPECT_EQ(moved.pixelColor(5 * 28 + 10, 50), QColor(0, 255, 0)) << "drawn at the preview's dates";
     EXPECT_NE(moved.pixelColor(2 * 28 + 10, 50), QColor(0, 255, 0)) << "not at its old dates";
     EXPECT_EQ(moved.pixelColor(5 * 28 - 3, 60), QColor(0x00, 0x7A, 0xFF)) << "accent ring 3 outside";
+}
+
+QString ganttMonthText(const QDate& date)
+{
+    return QLocale().toString(date, u"MMM yyyy"_qs);
+}
+
+TEST(GanttDrawing, MonthLabelsStandAtTheirDaysAndNeverMeet)
+{
+    struct Case
+    {
+        const char* name;
+        QDate start;
+        qint64 days;
+        double w;
+        QList<QDate> labelled;
+    };
+    QList<QDate> yearFirsts;
+    for (int i = 0; i < 12; ++i) yearFirsts << QDate(2026, 2, 1).addMonths(i);
+    const Case cases[] = {
+        {"axis from the day before a first", QDate(2026, 2, 28), 14, 28, {QDate(2026, 3, 1)}},
+        {"axis from the middle of a month", QDate(2026, 3, 8), 14, 28, {QDate(2026, 3, 8)}},
+        {"axis from a first: one label", QDate(2026, 3, 1), 14, 28, {QDate(2026, 3, 1)}},
+        {"three months", QDate(2026, 3, 8), 60, 28, {QDate(2026, 3, 8), QDate(2026, 4, 1), QDate(2026, 5, 1)}},
+        {"a year at 3 points a day", QDate(2026, 1, 30), 365, 3, yearFirsts},
+        {"two days before a first at 12 a day", QDate(2026, 6, 29), 30, 12, {QDate(2026, 7, 1)}},
+    };
+    for (const Case& c : cases) {
+        const QDateTime start(c.start, QTime(0, 0));
+        const auto labels = GanttGrid::monthLabels(start, c.days, c.w);
+        QList<QDate> dates;
+        for (const auto& label : labels) {
+            dates << label.date;
+            const qint64 offset = c.start.daysTo(label.date);
+            EXPECT_EQ(label.offset, offset) << c.name;
+            EXPECT_EQ(label.text, ganttMonthText(label.date)) << c.name;
+            EXPECT_EQ(label.box, QRectF(offset * c.w + 3, 4, 120, 13)) << c.name;
+            EXPECT_EQ(label.extent.topLeft(), label.box.topLeft()) << c.name;
+            EXPECT_GT(label.extent.width(), 0) << c.name;
+            EXPECT_LE(label.extent.width(), 120) << c.name;
+        }
+        EXPECT_EQ(dates, c.labelled) << c.name;
+        for (qsizetype i = 1; i < labels.size(); ++i)
+            EXPECT_LE(labels[i - 1].extent.right() + GanttGrid::monthLabelGap, labels[i].extent.left())
+                << c.name << ": " << labels[i - 1].text.toStdString() << " meets " << labels[i].text.toStdString();
+    }
+    EXPECT_TRUE(GanttGrid::monthLabels(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 0, 28).isEmpty());
+}
+
+TEST(GanttDrawing, MonthLabelsInAPartOfTheAxisAreThoseOfTheWholeAxis)
+{
+    const QDateTime start(QDate(2026, 1, 30), QTime(0, 0));
+    for (double w : {3.0, 5.0, 28.0}) {
+        const auto all = GanttGrid::monthLabels(start, 500, w);
+        for (double left : {0.0, 40.0, 150.0, 700.0, 2000.0, 9000.0}) {
+            const double right = left + 300;
+            QList<qint64> expected, got;
+            for (const auto& label : all)
+                if (label.extent.right() >= left && label.extent.left() <= right) expected << label.offset;
+            for (const auto& label : GanttGrid::monthLabels(start, 500, w, left, right)) got << label.offset;
+            EXPECT_EQ(got, expected) << "w " << w << ", from " << left;
+        }
+    }
+}
+
+TEST(GanttDrawing, AxisFromTheDayBeforeAFirstWritesOneMonthOnly)
+{
+    const GanttTask task = ganttTask(0, ganttDay(3, 3), ganttDay(3, 5));
+    const auto lanes = GanttGrid::lanes({task});
+    QImage image(14 * 28, int(lanes.height), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        GanttGrid::drawTimeline({task}, lanes.lanes, ganttDay(2, 28), 14, std::nullopt, std::nullopt, 28,
+                                QSizeF(image.width(), image.height()), std::nullopt, painter);
+    }
+    const auto inkIn = [&](int left, int right) {
+        int ink = 0;
+        for (int y = 2; y < 19; ++y)
+            for (int x = left; x < right; ++x)
+                if (qGray(image.pixel(x, y)) < 160) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkIn(1, 28), 0) << "no February label before the first of March";
+    EXPECT_GT(inkIn(31, 31 + 60), 10) << "the March label";
 }
 
 struct GanttBoardCalls
