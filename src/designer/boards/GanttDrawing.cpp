@@ -266,7 +266,9 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         }
     }
     // The month labels in sight (a label's text may reach far to the right of its day).
-    const auto months = monthLabels(start, dayCount, w, visible.left(), visible.right());
+    const bool headerInSight = visible.top() <= 4 + 13 && visible.bottom() >= 4;
+    const auto months =
+        headerInSight ? monthLabels(start, dayCount, w, visible.left(), visible.right()) : QList<MonthLabel>();
     if (!months.isEmpty()) {
         painter.setFont(ganttFont(10, QFont::DemiBold));
         painter.setPen(CanvasPainter::primary());
