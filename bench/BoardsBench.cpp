@@ -1,15 +1,17 @@
 // The shape board with 2,000 shapes and the Gantt board with 2,000 tasks: a full repaint of each
 // board, and one step of a drag (the hit test under the pointer and the repaint of what moved).
+// The shape board keeps pictures of shapes painted alike twice; a board whose size changes at
+// every repaint (as under a pinch) draws every shape each time, and is timed as well.
 
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/ShapeBoardView.h"
 #include "designer/boards/ShapeGeometry.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace kv;
@@ -66,13 +68,6 @@ QList<GanttTask> benchTasks(int count)
     return tasks;
 }
 
-void benchSend(QWidget& widget, QEvent::Type type, QPointF at)
-{
-    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
 void shapeBoardFullRepaint(benchmark::State& state)
 {
     CanvasBoardView view;
@@ -89,6 +84,24 @@ void shapeBoardFullRepaint(benchmark::State& state)
 }
 BENCHMARK(shapeBoardFullRepaint)->Unit(benchmark::kMillisecond);
 
+void shapeBoardRepaintWhileResizing(benchmark::State& state)
+{
+    CanvasBoardView view;
+    CanvasBoardView::Inputs inputs;
+    inputs.shapes = benchShapes(2000);
+    inputs.allowsMoving = true;
+    view.setInputs(inputs);
+    QImage image(QSize(391, 391), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        view.resize(QSize(390, 390) + QSize(step % 2, step % 2));
+        ++step;
+        view.render(&image);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(shapeBoardRepaintWhileResizing)->Unit(benchmark::kMillisecond);
+
 void shapeBoardDragStep(benchmark::State& state)
 {
     CanvasBoardView view;
@@ -102,7 +115,7 @@ void shapeBoardDragStep(benchmark::State& state)
     const QRectF board = view.zoomedBoard();
     const CanvasShape& top = inputs.shapes.last();
     const QPointF press = CanvasGeometry::rect(top.boardFrame(), board).center();
-    benchSend(view, QEvent::MouseButtonPress, press);
+    bench::sendMouse(view, QEvent::MouseButtonPress, press);
     int step = 0;
     for (auto _ : state) {
         ++step;
@@ -110,12 +123,12 @@ void shapeBoardDragStep(benchmark::State& state)
         const auto hit = CanvasGeometry::index(at, view.movedShapes(), board);
         benchmark::DoNotOptimize(hit);
         const CanvasShape before = view.movedShapes()[view.moving() ? view.moving()->index : top.index];
-        benchSend(view, QEvent::MouseMove, at);
+        bench::sendMouse(view, QEvent::MouseMove, at);
         const CanvasShape after = view.movedShapes()[top.index];
         const QRect dirty = view.paintedFrame(before).united(view.paintedFrame(after)).toAlignedRect();
         view.render(&image, dirty.topLeft(), QRegion(dirty));
     }
-    benchSend(view, QEvent::MouseButtonRelease, press);
+    bench::sendMouse(view, QEvent::MouseButtonRelease, press);
 }
 BENCHMARK(shapeBoardDragStep)->Unit(benchmark::kMicrosecond);
 
@@ -170,13 +183,4 @@ BENCHMARK(ganttBoardDragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KV_BENCHMARK_MAIN()

@@ -13,11 +13,10 @@
 #include "designer/canvas/PhoneStage.h"
 #include "store/ProjectStore.h"
 
-#include <QSettings>
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -45,11 +44,7 @@ struct FiftyControls
             const ObjectKind kind = kinds[i % std::size(kinds)];
             screen->scrollForm->append(KelvasterObjectFactory::makeNew(kind, project->newObjectName(kind)));
         }
-        ProjectStore::Services services;
-        services.settings =
-            std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
-        services.samplesFolder = dir.filePath(u"Samples"_qs);
-        store = std::make_unique<ProjectStore>(project, std::nullopt, services);
+        store = bench::storeIn(dir, project);
     }
 };
 
@@ -123,13 +118,4 @@ BENCHMARK(redrawTheChangedPartAfterARevision)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KV_BENCHMARK_MAIN()

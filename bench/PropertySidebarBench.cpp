@@ -9,10 +9,10 @@
 #include "samples/VidozoExampleBuilder.h"
 #include "store/ProjectStore.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -29,10 +29,7 @@ struct InspectorOnTheExample
 
     InspectorOnTheExample()
     {
-        ProjectStore::Services services;
-        services.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
-        services.samplesFolder = dir.filePath(u"Samples"_qs);
-        store = std::make_unique<ProjectStore>(project, std::nullopt, services);
+        store = bench::storeIn(dir, project);
         inspector = std::make_unique<InspectorView>(*store);
         inspector->resize(300, 900);
         inspector->show();
@@ -78,13 +75,4 @@ BENCHMARK(refreshTheInspectorInPlaceAfterAChange)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KV_BENCHMARK_MAIN()

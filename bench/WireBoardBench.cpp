@@ -12,12 +12,12 @@
 #include "designer/flow/WireCanvas.h"
 #include "store/ProjectStore.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -55,11 +55,7 @@ struct FiveHundredSteps
         KelvasterProject::Parts parts;
         parts.screens = {screen};
         parts.startScreenID = screen->id;
-        ProjectStore::Services services;
-        services.settings = std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
-        services.samplesFolder = dir.filePath(u"Samples"_qs);
-        store = std::make_unique<ProjectStore>(KelvasterProject::make(u"Bench"_qs, u"com.example.bench"_qs, parts),
-                                               std::nullopt, services);
+        store = bench::storeIn(dir, KelvasterProject::make(u"Bench"_qs, u"com.example.bench"_qs, parts));
     }
     WireBoardScope scope() const
     {
@@ -125,13 +121,4 @@ BENCHMARK(layOutAndRepaintAfterARevision)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KV_BENCHMARK_MAIN()

@@ -42,7 +42,9 @@ void GanttBoardView::setInputs(Inputs inputs)
 void GanttBoardView::relayout()
 {
     m_layout = GanttGrid::lanes(m_inputs.tasks);
-    m_tops = GanttGrid::laneTops(m_layout.lanes);
+    m_chart = GanttGrid::chart(m_inputs.tasks, m_layout.lanes);
+    m_tops = m_chart.tops;
+    m_range.reset();
     m_notice = GanttGrid::nothingToDraw(m_inputs.tasks);
     updateGeometry();
     if (!m_userScrolled) scrollToAnchorDay();
@@ -60,7 +62,12 @@ QDateTime GanttBoardView::referenceDay() const
 
 GanttGrid::Range GanttBoardView::range() const
 {
-    return GanttGrid::range(m_inputs.tasks, referenceDay());
+    // The axis depends on the reference day only through the start of that day.
+    const QDateTime reference = referenceDay();
+    const QDateTime day = GanttGrid::startOfDay(reference);
+    if (m_range && m_range->first == day && m_range->first.timeSpec() == day.timeSpec()) return m_range->second;
+    m_range = std::pair(day, GanttGrid::range(m_inputs.tasks, reference));
+    return m_range->second;
 }
 
 bool GanttBoardView::scrollsVertically() const
@@ -152,8 +159,9 @@ void GanttBoardView::paintEvent(QPaintEvent* event)
     painter.translate(titleWidth - m_scrolled.x(), -m_scrolled.y());
     painter.setClipRect(QRectF(painter.transform().inverted().mapRect(QRectF(event->rect())))
                             .intersected(QRectF(0, 0, axis.days * w, chartHeight)));
-    painter.fillRect(QRectF(0, 0, axis.days * w, chartHeight), Qt::white);
-    GanttGrid::drawTimeline(m_inputs.tasks, m_layout.lanes, axis.start, axis.days,
+    GanttGrid::fillColumn(painter, QRectF(0, 0, axis.days * w, chartHeight), Qt::white);
+    GanttGrid::placeBars(m_chart, m_inputs.tasks, axis.start, w);
+    GanttGrid::drawTimeline(m_inputs.tasks, m_layout.lanes, m_chart, axis.start, axis.days,
                             m_inputs.showsToday ? std::optional(referenceDay()) : std::nullopt, m_inputs.selected, w,
                             QSizeF(axis.days * w, chartHeight), m_preview, painter);
     painter.restore();
@@ -161,10 +169,11 @@ void GanttBoardView::paintEvent(QPaintEvent* event)
     if (event->rect().left() < titleWidth) {
         painter.save();
         painter.setClipRect(QRectF(0, 0, titleWidth, height()).intersected(QRectF(event->rect())));
-        painter.fillRect(QRectF(0, 0, titleWidth, height()), Qt::white);
-        painter.fillRect(QRectF(0, 0, titleWidth, height()), m_inputs.ground);
+        // White shows only through a ground that is not opaque.
+        if (m_inputs.ground.alpha() != 255) GanttGrid::fillColumn(painter, QRectF(0, 0, titleWidth, height()), Qt::white);
+        GanttGrid::fillColumn(painter, QRectF(0, 0, titleWidth, height()), m_inputs.ground);
         painter.translate(0, -std::max(0.0, m_scrolled.y()));
-        GanttGrid::drawTitles(m_inputs.tasks, m_layout.lanes, m_inputs.selected, painter,
+        GanttGrid::drawTitles(m_inputs.tasks, m_layout.lanes, m_chart, m_inputs.selected, painter,
                               QSizeF(titleWidth, m_layout.height));
         painter.restore();
     }

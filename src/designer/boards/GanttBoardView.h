@@ -99,6 +99,9 @@ private:
     Inputs m_inputs;
     GanttGrid::Layout m_layout;
     GanttGrid::LaneTops m_tops;
+    GanttGrid::Chart m_chart;
+    // The axis of the tasks for a reference day, kept until the tasks change.
+    mutable std::optional<std::pair<QDateTime, GanttGrid::Range>> m_range;
     std::optional<QString> m_notice;
     std::optional<GanttPreview> m_preview;
     std::optional<DragAnchor> m_anchor;

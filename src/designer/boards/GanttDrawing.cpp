@@ -47,6 +47,45 @@ void ganttLine(QPainter& painter, const QPointF& a, const QPointF& b, const QCol
     painter.drawLine(a, b);
 }
 
+// Qt's raster painting hands any fill of more than about a hundred pixel spans to its thread pool;
+// for the thin, tall columns of a chart (day lines, weekends, grounds) the hand-over costs far
+// more than the fill itself. Such a column is painted in bands of this many rows, cut on whole
+// device rows, so each band is filled at once and every pixel gets exactly the same paint.
+constexpr double ganttBandRows = 16;
+
+// The rows [top, bottom) of a column to paint in bands, narrowed to what the clip lets through;
+// none when the painter does not put whole rows of the chart on whole device rows.
+std::optional<std::pair<double, double>> ganttBandedRows(const QPainter& painter, double top, double bottom)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dy() != std::floor(device.dy())) return std::nullopt;
+    const QRectF clip = painter.clipBoundingRect();
+    if (clip.isEmpty()) return std::nullopt;
+    top = std::max(top, std::floor(clip.top()) - 1);
+    bottom = std::min(bottom, std::ceil(clip.bottom()) + 1);
+    if (bottom - top <= ganttBandRows || (bottom - top) / ganttBandRows > 256) return std::nullopt;
+    return std::pair(top, bottom);
+}
+
+template <typename Paint> void ganttInBands(double top, double bottom, const Paint& paint)
+{
+    while (top < bottom) {
+        const double next = std::min(bottom, (std::floor(top / ganttBandRows) + 1) * ganttBandRows);
+        paint(top, next);
+        top = next;
+    }
+}
+
+// A vertical line of the chart, flat ends.
+void ganttColumnLine(QPainter& painter, double x, double top, double bottom, const QColor& colour, double width)
+{
+    const auto rows = ganttBandedRows(painter, top, bottom);
+    if (!rows) return ganttLine(painter, {x, top}, {x, bottom}, colour, width);
+    if (rows->second <= rows->first) return;
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    ganttInBands(rows->first, rows->second, [&](double a, double b) { painter.drawLine(QPointF(x, a), QPointF(x, b)); });
+}
+
 QSizeF ganttMeasured(const QFont& font, const QString& text, const QSizeF& box)
 {
     return QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), Qt::TextWordWrap, text).size().boundedTo(box);
@@ -60,6 +99,14 @@ QPainterPath ganttRounded(const QRectF& rect, double radius)
 }
 
 } // namespace
+
+void GanttGrid::fillColumn(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const auto rows = ganttBandedRows(painter, rect.top(), rect.bottom());
+    if (!rows) return painter.fillRect(rect, colour);
+    ganttInBands(rows->first, rows->second,
+                 [&](double a, double b) { painter.fillRect(QRectF(rect.left(), a, rect.width(), b - a), colour); });
+}
 
 QColor GanttGrid::barColor(const GanttTask& task, const QStringList& groups)
 {
@@ -79,7 +126,111 @@ void GanttGrid::drawLabelBeside(const QString& title, const QRectF& frame, QPain
     painter.drawText(box, Qt::TextWordWrap, title);
 }
 
+QList<GanttGrid::MonthLabel> GanttGrid::monthLabels(const QDateTime& start, qint64 dayCount, double w, double left,
+                                                    double right)
+{
+    QList<MonthLabel> labels;
+    const QDate first = start.date();
+    if (!first.isValid() || dayCount <= 0 || !(w > 0) || left > right) return labels;
+    const QFontMetricsF metrics(ganttFont(10, QFont::DemiBold));
+    const QLocale locale;
+    const auto dayAt = [&](qint64 offset) { return first.addDays(offset); };
+    // The first of the month after the day at an offset, as an offset.
+    const auto nextFirst = [&](qint64 offset) {
+        const QDate date = dayAt(offset);
+        return first.daysTo(QDate(date.year(), date.month(), 1).addMonths(1));
+    };
+    // No text reaches further than its box: start with the last label at or before the first day
+    // whose box could reach the span.
+    qint64 offset = 0;
+    if (std::isfinite(left)) {
+        const double from = std::floor((left - 3 - 120 - monthLabelGap) / w);
+        if (from >= double(dayCount)) return labels;
+        if (from > 0) {
+            const QDate date = dayAt(qint64(from));
+            offset = std::max<qint64>(0, first.daysTo(QDate(date.year(), date.month(), 1)));
+        }
+    }
+    while (offset < dayCount) {
+        const double x = double(offset) * w;
+        if (x + 3 > right) break;
+        const qint64 next = nextFirst(offset);
+        const QDate date = dayAt(offset);
+        const QString text = locale.toString(date, u"MMM yyyy"_qs);
+        const QRectF box(x + 3, 4, 120, 13);
+        const QRectF extent(box.topLeft(), QSizeF(std::min(box.width(), metrics.horizontalAdvance(text)), box.height()));
+        const bool meetsNext = next < dayCount && extent.right() + monthLabelGap > double(next) * w + 3;
+        if (!meetsNext && extent.right() >= left) labels.append({offset, date, text, box, extent});
+        if (next <= offset) break; // beyond the calendar's range
+        offset = next;
+    }
+    return labels;
+}
+
+GanttGrid::Chart GanttGrid::chart(const QList<GanttTask>& tasks, const QList<Lane>& lanes)
+{
+    Chart chart;
+    chart.groups = sortedGroups(tasks);
+    chart.tops = laneTops(lanes);
+    chart.positions.reserve(tasks.size());
+    QHash<QString, QList<qsizetype>> byTag, byTitle;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const GanttTask& task = tasks[i];
+        if (!chart.positions.contains(task.index)) chart.positions.insert(task.index, i);
+        byTag[task.tag] << i;
+        byTitle[task.title] << i;
+        if (task.start) {
+            const QDate first = task.start->date();
+            const QDate last = task.end && task.end->date() > first ? task.end->date() : first;
+            chart.spans[task.group].append({task.index, first.toJulianDay(), last.toJulianDay()});
+        }
+    }
+    // A predecessor is the earliest task, other than the task itself, whose tag or else title is the
+    // task's "after".
+    chart.predecessors.fill(-1, tasks.size());
+    for (qsizetype at = 0; at < tasks.size(); ++at) {
+        const GanttTask& task = tasks[at];
+        if (task.after.isEmpty()) continue;
+        qsizetype found = -1;
+        for (const auto* table : {&byTag, &byTitle}) {
+            const auto it = table->constFind(task.after);
+            if (it == table->constEnd()) continue;
+            for (qsizetype candidate : *it)
+                if (tasks[candidate].index != task.index) {
+                    if (found < 0 || candidate < found) found = candidate;
+                    break;
+                }
+        }
+        chart.predecessors[at] = found;
+        if (found >= 0) chart.followers << at;
+    }
+    return chart;
+}
+
+void GanttGrid::placeBars(Chart& chart, const QList<GanttTask>& tasks, const QDateTime& start, double w)
+{
+    if (chart.barsDayWidth == w && chart.bars.size() == tasks.size() && chart.barsStart == start &&
+        chart.barsStart.timeSpec() == start.timeSpec())
+        return;
+    chart.bars.resize(tasks.size());
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        chart.bars[i] = bar(tasks[i], chart.tops, start, w);
+    chart.barsStart = start;
+    chart.barsDayWidth = w;
+}
+
 void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const QDateTime& start,
+                             qint64 dayCount, const std::optional<QDateTime>& today, std::optional<qint64> selected,
+                             double w, const QSizeF& size, const std::optional<GanttPreview>& preview,
+                             QPainter& painter)
+{
+    Chart worked = chart(tasks, lanes);
+    placeBars(worked, tasks, start, w);
+    drawTimeline(tasks, lanes, worked, start, dayCount, today, selected, w, size, preview, painter);
+}
+
+void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
+                             const QDateTime& start,
                              qint64 dayCount, const std::optional<QDateTime>& today, std::optional<qint64> selected,
                              double w, const QSizeF& size, const std::optional<GanttPreview>& preview,
                              QPainter& painter)
@@ -96,8 +247,8 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         const QDate date = day(start, offset).date();
         const double x = offset * w;
         const int weekday = date.dayOfWeek();
-        if (weekday >= 6) painter.fillRect(QRectF(x, 40, w, H - 40), ganttGray(0.07));
-        ganttLine(painter, {x, 34}, {x, H}, ganttGray(weekday == 1 ? 0.3 : 0.12), 1);
+        if (weekday >= 6) fillColumn(painter, QRectF(x, 40, w, H - 40), ganttGray(0.07));
+        ganttColumnLine(painter, x, 34, H, ganttGray(weekday == 1 ? 0.3 : 0.12), 1);
         const bool isToday = today && date == todayDate;
         if (w >= 20) {
             const QFont font = ganttFont(10, weekday == 1 || isToday ? QFont::DemiBold : QFont::Normal);
@@ -113,12 +264,16 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
             painter.drawText(QRectF(x + 3, 21, 7 * w - 6, 14), Qt::AlignLeft | Qt::AlignTop,
                              u"W"_qs + QString::number(date.weekNumber()));
         }
-        if (date.day() == 1 || offset == 0) {
-            painter.setFont(ganttFont(10, QFont::DemiBold));
-            painter.setPen(CanvasPainter::primary());
-            painter.drawText(QRectF(x + 3, 4, 120, 13), Qt::AlignLeft | Qt::AlignTop,
-                             QLocale().toString(date, u"MMM yyyy"_qs));
-        }
+    }
+    // The month labels in sight (a label's text may reach far to the right of its day).
+    const bool headerInSight = visible.top() <= 4 + 13 && visible.bottom() >= 4;
+    const auto months =
+        headerInSight ? monthLabels(start, dayCount, w, visible.left(), visible.right()) : QList<MonthLabel>();
+    if (!months.isEmpty()) {
+        painter.setFont(ganttFont(10, QFont::DemiBold));
+        painter.setPen(CanvasPainter::primary());
+        for (const MonthLabel& label : months)
+            painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
     }
     // 2. Lanes.
     for (const Lane& lane : lanes) {
@@ -128,44 +283,33 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         else
             ganttLine(painter, {0, lane.y + rowHeight}, {W, lane.y + rowHeight}, ganttGray(0.14), 1);
     }
-    // 3, 4. Colours and the tasks as shown.
-    const QStringList groups = sortedGroups(tasks);
-    QList<GanttTask> shown;
-    shown.reserve(tasks.size());
-    for (const GanttTask& task : tasks)
-        shown << GanttPreview::apply(preview, task);
-    const LaneTops tops = laneTops(lanes);
-    // 5. Dependency arrows. Predecessors are looked up by tag and title once for the whole chart.
-    QHash<QString, QList<qsizetype>> byTag, byTitle;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        byTag[shown[i].tag] << i;
-        byTitle[shown[i].title] << i;
-    }
-    const auto predecessorOf = [&](qsizetype at) -> const GanttTask* {
-        const GanttTask& task = shown[at];
-        qsizetype found = -1;
-        for (const auto* table : {&byTag, &byTitle}) {
-            const auto it = table->constFind(task.after);
-            if (it == table->constEnd()) continue;
-            for (qsizetype candidate : *it)
-                if (shown[candidate].index != task.index) {
-                    if (found < 0 || candidate < found) found = candidate;
-                    break;
-                }
-        }
-        return found < 0 ? nullptr : &shown[found];
+    // 3, 4. Colours and the tasks as shown: only a dragged task differs from its row.
+    const QStringList& groups = chart.groups;
+    const LaneTops& tops = chart.tops;
+    const bool placed = chart.barsDayWidth == w && chart.bars.size() == tasks.size() && chart.barsStart == start &&
+                        chart.barsStart.timeSpec() == start.timeSpec();
+    const auto isPreviewed = [&](qsizetype at) { return preview && tasks[at].index == preview->index; };
+    const auto shownAt = [&](qsizetype at, GanttTask& scratch) -> const GanttTask& {
+        if (!isPreviewed(at)) return tasks[at];
+        scratch = GanttPreview::apply(preview, tasks[at]);
+        return scratch;
     };
-    for (qsizetype at = 0; at < shown.size(); ++at) {
-        const GanttTask& task = shown[at];
-        if (task.after.isEmpty()) continue;
-        const GanttTask* before = predecessorOf(at);
-        if (!before) continue;
-        const auto a = bar(*before, tops, start, w);
-        const auto b = bar(task, tops, start, w);
+    const auto barAt = [&](qsizetype at, const GanttTask& shown) -> std::optional<QRectF> {
+        if (placed && !isPreviewed(at)) return chart.bars[at];
+        return bar(shown, tops, start, w);
+    };
+    // 5. Dependency arrows.
+    for (qsizetype at : chart.followers) {
+        const qsizetype beforeAt = chart.predecessors[at];
+        GanttTask taskScratch, beforeScratch;
+        const GanttTask& task = shownAt(at, taskScratch);
+        const GanttTask& before = shownAt(beforeAt, beforeScratch);
+        const auto a = barAt(beforeAt, before);
+        const auto b = barAt(at, task);
         if (!a || !b) continue;
         if (!a->united(*b).adjusted(-12, -12, 12, 12).intersects(visible)) continue;
-        const auto beforeLast = before->lastDay();
-        const bool early = task.start && before->start && beforeLast && *task.start <= *beforeLast;
+        const auto beforeLast = before.lastDay();
+        const bool early = task.start && before.start && beforeLast && *task.start <= *beforeLast;
         const QColor colour = early ? ganttRed() : ganttGray(0.8);
         const QPointF tip(b->left() - 2, b->center().y());
         QPainterPath path(QPointF(a->right(), a->center().y()));
@@ -181,35 +325,34 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         head.closeSubpath();
         painter.fillPath(head, colour);
     }
-    // Overlaps within a group, on whole days held as numbers.
-    struct DaySpan
-    {
-        qint64 index;
-        qint64 first;
-        qint64 last;
-    };
-    QHash<QString, QList<DaySpan>> spans;
-    for (const GanttTask& task : shown)
-        if (task.start) {
-            const QDate start = task.start->date();
-            const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
-            spans[task.group].append({task.index, start.toJulianDay(), end.toJulianDay()});
-        }
-    const auto overlapsInGroup = [&spans](const GanttTask& task) {
+    // Overlaps within a group, on whole days held as numbers; a dragged task at its new days.
+    std::optional<Chart::DaySpan> previewSpan;
+    if (preview) {
+        const QDate first = preview->start.date();
+        const QDate last = preview->end.date() > first ? preview->end.date() : first;
+        previewSpan = Chart::DaySpan{preview->index, first.toJulianDay(), last.toJulianDay()};
+    }
+    const auto overlapsInGroup = [&](const GanttTask& task) {
         if (!task.start) return false;
-        const QDate start = task.start->date();
-        const QDate end = task.end && task.end->date() > start ? task.end->date() : start;
-        const qint64 first = start.toJulianDay(), last = end.toJulianDay();
-        for (const DaySpan& other : spans.value(task.group))
+        const QDate startDate = task.start->date();
+        const QDate end = task.end && task.end->date() > startDate ? task.end->date() : startDate;
+        const qint64 first = startDate.toJulianDay(), last = end.toJulianDay();
+        const auto group = chart.spans.constFind(task.group);
+        if (group == chart.spans.constEnd()) return false;
+        for (Chart::DaySpan other : *group) {
+            if (previewSpan && other.index == previewSpan->index) other = *previewSpan;
             if (other.index != task.index && other.first <= last && first <= other.last) return true;
+        }
         return false;
     };
     // 6. Bars.
     const QDateTime todayStart = today ? startOfDay(*today) : QDateTime();
-    for (const GanttTask& task : shown) {
-        const auto top = tops.constFind(task.index);
+    for (qsizetype at = 0; at < tasks.size(); ++at) {
+        const auto top = tops.constFind(tasks[at].index);
         if (top == tops.constEnd() || *top > visible.bottom() || *top + rowHeight < visible.top()) continue;
-        const auto rect = bar(task, tops, start, w);
+        GanttTask scratch;
+        const GanttTask& task = shownAt(at, scratch);
+        const auto rect = barAt(at, task);
         if (!rect) continue;
         if (!rect->adjusted(-12, -12, 400, 12).intersects(visible)) continue;
         const QColor colour = barColor(task, groups);
@@ -282,7 +425,20 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
             QPen pen(ganttRed(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setDashPattern({4 / 1.5, 3 / 1.5});
             painter.setPen(pen);
-            painter.drawLine(QPointF(x, 36), QPointF(x, H));
+            // Only the dashes in sight (the chart may be thousands of rows tall), from a whole dash
+            // period so that they fall where the whole line puts them, and a few periods at a time
+            // (see ganttBandRows).
+            const double period = 7;
+            const QTransform device = painter.deviceTransform();
+            const double top = 36 + std::max(0.0, std::floor((visible.top() - 1 - 36) / period)) * period;
+            const double bottom = std::min(H, visible.bottom() + 1 + period);
+            const bool banded = device.type() <= QTransform::TxTranslate && device.dy() == std::floor(device.dy()) &&
+                                (bottom - top) / (2 * period) <= 256;
+            if (!banded)
+                painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+            else
+                for (double a = top; a < bottom; a += 2 * period)
+                    painter.drawLine(QPointF(x, a), QPointF(x, std::min(bottom, a + 2 * period)));
         }
     }
     painter.restore();
@@ -291,22 +447,29 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
 void GanttGrid::drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, std::optional<qint64> selected,
                            QPainter& painter, const QSizeF& size)
 {
+    Chart worked;
+    worked.positions.reserve(tasks.size());
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        if (!worked.positions.contains(tasks[i].index)) worked.positions.insert(tasks[i].index, i);
+    drawTitles(tasks, lanes, worked, selected, painter, size);
+}
+
+void GanttGrid::drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
+                           std::optional<qint64> selected, QPainter& painter, const QSizeF& size)
+{
     painter.save();
     const double W = size.width(), H = size.height();
     QColor wash = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
     wash.setAlphaF(0.06f);
-    painter.fillRect(QRectF(0, 0, W, H), wash);
+    fillColumn(painter, QRectF(0, 0, W, H), wash);
     // Only the lanes in sight are painted; tasks are found by index once.
     const QRectF visible = painter.clipBoundingRect().isEmpty() ? QRectF(0, 0, W, H) : painter.clipBoundingRect();
-    QHash<qint64, const GanttTask*> byIndex;
-    byIndex.reserve(tasks.size());
-    for (const GanttTask& t : tasks)
-        if (!byIndex.contains(t.index)) byIndex.insert(t.index, &t);
     for (const Lane& lane : lanes) {
         if (lane.y > visible.bottom() || lane.y + rowHeight < visible.top()) continue;
         if (lane.kind == Lane::Kind::task) {
-            const GanttTask* task = byIndex.value(lane.index);
-            if (!task) continue;
+            const auto position = chart.positions.constFind(lane.index);
+            if (position == chart.positions.constEnd()) continue;
+            const GanttTask* task = &tasks[*position];
             const bool isSelected = selected && *selected == task->index;
             const QFont font = ganttFont(12, isSelected ? QFont::DemiBold : QFont::Normal);
             const QRectF box(10, lane.y, W - 14, 40);
@@ -325,7 +488,7 @@ void GanttGrid::drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lan
                              lane.title);
         }
     }
-    ganttLine(painter, {W - 0.5, 0}, {W - 0.5, H}, ganttGray(0.35), 1);
+    ganttColumnLine(painter, W - 0.5, 0, H, ganttGray(0.35), 1);
     painter.restore();
 }
 

@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class QPainter;
@@ -90,13 +91,65 @@ struct GanttGrid
     static std::optional<QString> nothingToDraw(const QList<GanttTask>& tasks);
     static QDateTime startOfDay(const QDateTime& date);
 
+    // What the painting derives from the whole task list, worked out once for a list and its lanes
+    // and reused by every repaint: the sorted groups, the lane tops, where each index first occurs,
+    // each task's predecessor, the day spans of each group, and (for one axis start and day width)
+    // every bar.
+    struct Chart
+    {
+        struct DaySpan
+        {
+            qint64 index = 0;
+            qint64 first = 0;
+            qint64 last = 0;
+        };
+        QStringList groups;
+        LaneTops tops;
+        QHash<qint64, qsizetype> positions;
+        QList<qsizetype> predecessors; // per task position; -1: none
+        QList<qsizetype> followers;    // the positions that have a predecessor
+        QHash<QString, QList<DaySpan>> spans;
+        QList<std::optional<QRectF>> bars;
+        QDateTime barsStart;
+        double barsDayWidth = -1;
+    };
+    static Chart chart(const QList<GanttTask>& tasks, const QList<Lane>& lanes);
+    // Places every bar for this axis start and day width, unless they are placed so already.
+    static void placeBars(Chart& chart, const QList<GanttTask>& tasks, const QDateTime& start, double dayWidth);
+
     // Painting.
+    static void drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
+                             const QDateTime& start,
+                             qint64 days, const std::optional<QDateTime>& today, std::optional<qint64> selected,
+                             double dayWidth, const QSizeF& size, const std::optional<GanttPreview>& preview,
+                             QPainter& painter);
+    static void drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
+                           std::optional<qint64> selected, QPainter& painter, const QSizeF& size);
     static void drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const QDateTime& start,
                              qint64 days, const std::optional<QDateTime>& today, std::optional<qint64> selected,
                              double dayWidth, const QSizeF& size, const std::optional<GanttPreview>& preview,
                              QPainter& painter);
     static void drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, std::optional<qint64> selected,
                            QPainter& painter, const QSizeF& size);
+    // The month labels of the date header: one at the axis's first day and one on the first of each
+    // month, each written in the box x + 3, 4, 120, 13 of its day. A label whose text would come
+    // closer than monthLabelGap to the next label is left out, so two labels never meet (an axis
+    // that begins on the last day of a month would otherwise write both months over each other).
+    // Only the labels whose text reaches into the span [left, right] of x are given, in axis order.
+    struct MonthLabel
+    {
+        qint64 offset = 0; // days from the axis's first day
+        QDate date;
+        QString text;
+        QRectF box;    // where the text is written
+        QRectF extent; // what the text covers of the box
+    };
+    static constexpr double monthLabelGap = 4;
+    static QList<MonthLabel> monthLabels(const QDateTime& start, qint64 days, double dayWidth,
+                                         double left = -std::numeric_limits<double>::infinity(),
+                                         double right = std::numeric_limits<double>::infinity());
+    // Fills a tall rectangle as fillRect does, in bands of rows Qt paints without its thread pool.
+    static void fillColumn(QPainter& painter, const QRectF& rect, const QColor& colour);
     static void drawLabelBeside(const QString& title, const QRectF& frame, QPainter& painter);
     // The colour a bar is drawn in, given the chart's sorted groups.
     static QColor barColor(const GanttTask& task, const QStringList& groups);

@@ -25,10 +25,114 @@ double shapeBoardRounded(double value)
     return std::round(value); // halves away from zero
 }
 
+// A shape's picture is kept when it covers at most this many pixels; larger shapes are few and
+// drawn each time. All kept pictures together stay within the budget (in bytes); a shape beyond it
+// is drawn each time, and a shape out of the view keeps no picture.
+constexpr qint64 shapeBoardPictureLimit = 256 * 256;
+constexpr qint64 shapeBoardPictureBudget = qint64(64) << 20;
+
+void shapeBoardShift(CanvasShape& shape, double dx, double dy)
+{
+    shape.x += dx;
+    shape.x2 += dx;
+    shape.y += dy;
+    shape.y2 += dy;
+    for (QPointF& p : shape.points)
+        p += QPointF(dx, dy);
+}
+
 } // namespace
 
+// A shape's body (outline, fill, stroke) as painted at one place of one board, kept per position
+// in the list. The picture is made when a shape is painted the second time exactly alike, so
+// that a shape being dragged or a board being pinched is simply drawn; any change of the shape,
+// of the board rectangle or of where the painter's pixels lie paints it anew.
+struct CanvasBoardView::Pictures
+{
+    struct Entry
+    {
+        CanvasShape shape;
+        QRectF board;
+        QPoint device;
+        bool seen = false;
+        bool drawn = false; // the picture below is made (or the body draws nothing)
+        bool direct = false; // too large, or a picture from the lookup: always drawn
+        QImage image;
+        QPoint at;
+        std::optional<QRectF> bounds;
+    };
+    QList<Entry> entries;
+    qint64 bytes = 0;
+
+    void forget(Entry& entry)
+    {
+        bytes -= entry.image.sizeInBytes();
+        entry = Entry{};
+    }
+
+    void paint(qsizetype position, const CanvasShape& shape, QPainter& painter, const QRectF& board,
+               const QRectF& view, const CanvasPainter::PictureLookup& lookup)
+    {
+        const QTransform device = painter.deviceTransform();
+        const bool whole = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+                           device.dy() == std::floor(device.dy());
+        const double opacity = std::clamp(shape.opacity, 0.0, 1.0);
+        if (!whole) {
+            painter.setOpacity(opacity);
+            CanvasPainter::drawShapeBody(shape, painter, board, lookup);
+            return;
+        }
+        if (entries.size() <= position) entries.resize(position + 1);
+        Entry& entry = entries[position];
+        const QPoint offset(int(device.dx()), int(device.dy()));
+        if (!(entry.seen && entry.device == offset && entry.board == board && entry.shape == shape)) {
+            forget(entry);
+            entry = Entry{shape, board, offset, true};
+            painter.setOpacity(opacity);
+            CanvasPainter::drawShapeBody(shape, painter, board, lookup);
+            return;
+        }
+        if (!entry.bounds && !entry.direct) {
+            entry.bounds = CanvasPainter::bodyBounds(shape, board);
+            if (!entry.bounds) entry.direct = true;
+        }
+        if (entry.bounds && !entry.bounds->intersects(view)) return; // nothing of it shows
+        if (!entry.drawn && !entry.direct) make(entry, lookup);
+        if (entry.direct) {
+            painter.setOpacity(opacity);
+            CanvasPainter::drawShapeBody(shape, painter, board, lookup);
+        } else if (!entry.image.isNull()) {
+            painter.setOpacity(1);
+            painter.drawImage(entry.at, entry.image);
+        }
+    }
+
+    void make(Entry& entry, const CanvasPainter::PictureLookup& lookup)
+    {
+        const auto& bounds = entry.bounds;
+        entry.drawn = true;
+        if (bounds->isEmpty()) return;
+        // In the painter's device pixels, whole pixels outwards.
+        const QRect pixels = bounds->translated(entry.device).toAlignedRect();
+        const qint64 size = qint64(pixels.width()) * pixels.height();
+        if (size > shapeBoardPictureLimit || bytes + size * 4 > shapeBoardPictureBudget) {
+            entry.direct = true;
+            return;
+        }
+        entry.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        entry.image.fill(Qt::transparent);
+        QPainter painter(&entry.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(entry.device - pixels.topLeft());
+        painter.setOpacity(std::clamp(entry.shape.opacity, 0.0, 1.0));
+        CanvasPainter::drawShapeBody(entry.shape, painter, entry.board, lookup);
+        entry.at = pixels.topLeft() - entry.device;
+        bytes += entry.image.sizeInBytes();
+    }
+};
+
 CanvasBoardView::CanvasBoardView(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_pictures(std::make_unique<Pictures>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
@@ -36,10 +140,33 @@ CanvasBoardView::CanvasBoardView(QWidget* parent)
     grabGesture(Qt::PinchGesture);
 }
 
+CanvasBoardView::~CanvasBoardView() = default;
+
 void CanvasBoardView::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
+    while (m_pictures->entries.size() > m_inputs.shapes.size()) {
+        m_pictures->forget(m_pictures->entries.last());
+        m_pictures->entries.removeLast();
+    }
+    m_shown = m_inputs.shapes;
+    refreshShown();
     update();
+}
+
+void CanvasBoardView::refreshShown()
+{
+    // Only the moved shape differs from the inputs: the list is copied once when a move starts
+    // (or new inputs arrive) and then just that shape is placed again at each step.
+    if (!m_moving || m_shown.size() != m_inputs.shapes.size()) m_shown = m_inputs.shapes;
+    if (!m_moving) return;
+    for (qsizetype i = 0; i < m_inputs.shapes.size(); ++i) {
+        const CanvasShape& shape = m_inputs.shapes.at(i);
+        if (shape.index != m_moving->index) continue;
+        CanvasShape moved = shape;
+        shapeBoardShift(moved, m_moving->dx, m_moving->dy);
+        m_shown[i] = std::move(moved);
+    }
 }
 
 QRectF CanvasBoardView::zoomedBoard(const QSizeF& size) const
@@ -48,22 +175,6 @@ QRectF CanvasBoardView::zoomedBoard(const QSizeF& size) const
     const double s = m_zoom * m_pinching;
     if (s <= 1) return board;
     return CanvasGeometry::zoomed(board, std::min(6.0, s), m_pan + m_panning, size);
-}
-
-QList<CanvasShape> CanvasBoardView::movedShapes() const
-{
-    if (!m_moving) return m_inputs.shapes;
-    QList<CanvasShape> shapes = m_inputs.shapes;
-    for (CanvasShape& shape : shapes) {
-        if (shape.index != m_moving->index) continue;
-        shape.x += m_moving->dx;
-        shape.x2 += m_moving->dx;
-        shape.y += m_moving->dy;
-        shape.y2 += m_moving->dy;
-        for (QPointF& p : shape.points)
-            p += QPointF(m_moving->dx, m_moving->dy);
-    }
-    return shapes;
 }
 
 bool CanvasBoardView::ownsTheDrag() const
@@ -92,7 +203,7 @@ QRectF CanvasBoardView::paintedFrame(const CanvasShape& shape) const
     const QRectF board = zoomedBoard();
     const double scale = board.width() / 1000;
     QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
-    if (shape.kind == CanvasShape::Kind::text) frame.setHeight(std::max(frame.height(), 1e4)); // wraps downwards
+    if (shape.kind == CanvasShape::Kind::text) frame |= CanvasPainter::textShapeBox(shape, board); // wraps downwards
     const double grow = CanvasPainter::lineWidth(shape, scale) * 3 + 8 + 6;
     return frame.adjusted(-grow, -grow - 10, grow + 24, grow);
 }
@@ -111,13 +222,14 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
     painter.fillPath(ground, m_inputs.background);
     const QRectF dirty = event->rect();
     const bool everything = dirty.contains(bounds);
-    const QList<CanvasShape> shown = movedShapes();
+    const QList<CanvasShape>& shown = m_shown;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CanvasShape& shape = shown[i];
         if (shape.hidden) continue;
         if (!everything && !paintedFrame(shape).intersects(dirty)) continue;
+        m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
         painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
-        CanvasPainter::drawShape(shape, painter, board, m_inputs.image);
+        CanvasPainter::drawShapeText(shape, painter, board);
         painter.setOpacity(1);
         const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
         if (m_inputs.selected == i) {
@@ -175,8 +287,7 @@ void CanvasBoardView::mouseReleaseEvent(QMouseEvent* event)
         dragEnded();
         return;
     }
-    const QList<CanvasShape> shown = movedShapes();
-    const auto hit = CanvasGeometry::index(start, shown, zoomedBoard());
+    const auto hit = CanvasGeometry::index(start, m_shown, zoomedBoard());
     if (held) {
         if (m_inputs.allowsHolding && hit && m_inputs.onHold) m_inputs.onHold(*hit);
         if (m_inputs.allowsHolding) return;
@@ -233,6 +344,7 @@ void CanvasBoardView::dragChanged(const QPointF& start, const QPointF& location)
                 }
         if (grabbed && grabbed->draggable) {
             m_moving = Moving{grabbed->index, 0, 0};
+            refreshShown();
             if (m_inputs.onTick) m_inputs.onTick();
         } else if (m_inputs.isDrawable) {
             m_stroke = {CanvasGeometry::boardPoint(start, board)};
@@ -250,6 +362,7 @@ void CanvasBoardView::dragChanged(const QPointF& start, const QPointF& location)
     } else if (m_moving) {
         const auto before = m_moving;
         m_moving = Moving{m_moving->index, translation.width() * scale, translation.height() * scale};
+        refreshShown();
         updateShape(m_moving->index, before);
     } else if (!m_stroke.isEmpty()) {
         const QPointF p = CanvasGeometry::boardPoint(location, board);
@@ -274,6 +387,7 @@ void CanvasBoardView::dragEnded()
     const auto moved = m_moving;
     const QList<QPointF> stroke = m_stroke;
     m_moving.reset();
+    refreshShown();
     m_stroke.clear();
     update();
     if (moved && (moved->dx != 0 || moved->dy != 0) && m_inputs.onMove)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -43,6 +44,7 @@ public:
     };
 
     explicit CanvasBoardView(QWidget* parent = nullptr);
+    ~CanvasBoardView() override;
 
     // New inputs; the view's own zoom and pan stay.
     void setInputs(Inputs inputs);
@@ -50,7 +52,7 @@ public:
 
     QRectF zoomedBoard(const QSizeF& size) const;
     QRectF zoomedBoard() const { return zoomedBoard(QSizeF(size())); }
-    QList<CanvasShape> movedShapes() const;
+    const QList<CanvasShape>& movedShapes() const { return m_shown; }
     bool ownsTheDrag() const;
 
     double zoom() const { return m_zoom; }
@@ -78,8 +80,14 @@ private:
     void dragChanged(const QPointF& start, const QPointF& location);
     void dragEnded();
     void updateShape(qint64 index, const std::optional<Moving>& before);
+    // The shapes as shown follow the inputs and the move under way.
+    void refreshShown();
+    struct Pictures;
 
     Inputs m_inputs;
+    QList<CanvasShape> m_shown;
+    // The pictures of shapes painted twice alike, so that a repaint copies them instead of drawing.
+    std::unique_ptr<Pictures> m_pictures;
     std::optional<Moving> m_moving;
     QList<QPointF> m_stroke;
     double m_zoom = 1;

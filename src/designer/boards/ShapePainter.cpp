@@ -4,6 +4,7 @@
 #include "designer/canvas/PhonePainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -24,6 +25,34 @@ QFont shapeFont(double size, QFont::Weight weight)
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setWeight(weight);
     return font;
+}
+
+// Text measured once per font, box, flags and text: the board measures the same labels on every
+// repaint. Main thread only, as all painting of widgets.
+struct ShapeMeasureKey
+{
+    QFont font;
+    QSizeF box;
+    int flags = 0;
+    QString text;
+    bool operator==(const ShapeMeasureKey&) const = default;
+};
+
+size_t qHash(const ShapeMeasureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font.pixelSize(), int(key.font.weight()), key.box.width(), key.box.height(), key.flags,
+                      key.text);
+}
+
+QRectF shapeMeasured(const QFont& font, const QSizeF& box, int flags, const QString& text)
+{
+    static QHash<ShapeMeasureKey, QRectF> measured;
+    ShapeMeasureKey key{font, box, flags, text};
+    if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
+    if (measured.size() > 8192) measured.clear();
+    const QRectF rect = QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), flags, text);
+    measured.insert(std::move(key), rect);
+    return rect;
 }
 
 QPen shapeStrokePen(const CanvasShape& shape, double scale, const QColor& colour)
@@ -125,6 +154,65 @@ QPainterPath CanvasPainter::arrowHead(const QPointF& from, const QPointF& to, do
 void CanvasPainter::drawShape(const CanvasShape& shape, QPainter& painter, const QRectF& board,
                               const PictureLookup& image)
 {
+    drawShapeBody(shape, painter, board, image);
+    drawShapeText(shape, painter, board);
+}
+
+QRectF CanvasPainter::textShapeBox(const CanvasShape& shape, const QRectF& board)
+{
+    const double scale = board.width() / 1000;
+    const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+    const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal));
+    const QRectF measured = shapeMeasured(font, QSizeF(std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
+    const double offset = textOffset(shape.align, frame.width(), measured.width());
+    return QRectF(frame.left() + offset, frame.top(), std::min(measured.width(), frame.width()), measured.height());
+}
+
+std::optional<QRectF> CanvasPainter::bodyBounds(const CanvasShape& shape, const QRectF& board)
+{
+    const double scale = board.width() / 1000;
+    // Antialiased edges reach a pixel beyond the geometry; a margin of two keeps every touched pixel.
+    const double grow = lineWidth(shape, scale) / 2 + 2;
+    switch (shape.kind) {
+    case CanvasShape::Kind::rect:
+    case CanvasShape::Kind::ellipse:
+        return CanvasGeometry::rect(shape.boardFrame(), board).normalized().adjusted(-grow, -grow, grow, grow);
+    case CanvasShape::Kind::line:
+    case CanvasShape::Kind::arrow: {
+        const QPointF a = CanvasGeometry::point({shape.x, shape.y}, board);
+        const QPointF b = CanvasGeometry::point({shape.x2, shape.y2}, board);
+        QRectF bounds = QRectF(a, b).normalized().adjusted(-grow, -grow, grow, grow);
+        if (shape.kind == CanvasShape::Kind::arrow)
+            bounds |= arrowHead(a, b, std::max(8.0, lineWidth(shape, scale) * 3)).boundingRect().adjusted(-2, -2, 2, 2);
+        return bounds;
+    }
+    case CanvasShape::Kind::path: {
+        if (shape.points.isEmpty()) return QRectF();
+        // (A rectangle of no size is left out of a union: the corners are gathered by hand.)
+        const QPointF first = CanvasGeometry::point(shape.points[0], board);
+        double left = first.x(), top = first.y(), right = first.x() + 0.01, bottom = first.y();
+        for (const QPointF& p : shape.points) {
+            const QPointF v = CanvasGeometry::point(p, board);
+            left = std::min(left, v.x());
+            top = std::min(top, v.y());
+            right = std::max(right, v.x());
+            bottom = std::max(bottom, v.y());
+        }
+        return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-grow, -grow, grow, grow);
+    }
+    case CanvasShape::Kind::unknown:
+        return CanvasGeometry::rect(shape.boardFrame(), board).normalized().adjusted(-3, -3, 3, 3);
+    case CanvasShape::Kind::text:
+        return QRectF();
+    case CanvasShape::Kind::image:
+        break;
+    }
+    return std::nullopt;
+}
+
+void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, const QRectF& board,
+                                  const PictureLookup& image)
+{
     const double scale = board.width() / 1000;
     const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
     painter.save();
@@ -135,16 +223,6 @@ void CanvasPainter::drawShape(const CanvasShape& shape, QPainter& painter, const
         const QPainterPath path = shapeOutline(shape, frame, scale);
         if (const auto fill = shapeColour(shape.fill, grey())) painter.fillPath(path, *fill);
         if (const auto stroke = shapeColour(shape.stroke, grey())) painter.strokePath(path, shapeStrokePen(shape, scale, *stroke));
-        if (!shape.text.isEmpty()) {
-            const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::DemiBold));
-            const QRectF measured = QFontMetricsF(font).boundingRect(
-                QRectF(QPointF(0, 0), frame.size()), Qt::TextWordWrap | Qt::AlignCenter, shape.text);
-            QRectF box(QPointF(0, 0), measured.size());
-            box.moveCenter(frame.center());
-            painter.setFont(font);
-            painter.setPen(labelColor(shape));
-            painter.drawText(box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
-        }
         break;
     }
     case CanvasShape::Kind::line:
@@ -158,20 +236,8 @@ void CanvasPainter::drawShape(const CanvasShape& shape, QPainter& painter, const
             painter.fillPath(arrowHead(a, b, std::max(8.0, lineWidth(shape, scale) * 3)), colour);
         break;
     }
-    case CanvasShape::Kind::text: {
-        QColor colour = primary();
-        if (const auto c = shapeColour(shape.fill, primary())) colour = *c;
-        const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal));
-        const QRectF measured =
-            QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
-        const double offset = textOffset(shape.align, frame.width(), measured.width());
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(QRectF(frame.left() + offset, frame.top(), std::min(measured.width(), frame.width()),
-                                measured.height()),
-                         Qt::TextWordWrap, shape.text);
+    case CanvasShape::Kind::text:
         break;
-    }
     case CanvasShape::Kind::image: {
         const QPainterPath path = shapeOutline(shape, frame, scale);
         const std::optional<QImage> picture = image ? image(shape.image) : std::nullopt;
@@ -208,11 +274,39 @@ void CanvasPainter::drawShape(const CanvasShape& shape, QPainter& painter, const
         pen.setDashPattern({6 / 1.5, 4 / 1.5});
         painter.setPen(pen);
         painter.drawRect(frame);
+        break;
+    }
+    }
+    painter.restore();
+}
+
+void CanvasPainter::drawShapeText(const CanvasShape& shape, QPainter& painter, const QRectF& board)
+{
+    const bool labelled = shape.kind == CanvasShape::Kind::rect || shape.kind == CanvasShape::Kind::ellipse;
+    if (labelled && shape.text.isEmpty()) return;
+    if (!labelled && shape.kind != CanvasShape::Kind::text && shape.kind != CanvasShape::Kind::unknown) return;
+    const double scale = board.width() / 1000;
+    const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (labelled) {
+        const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::DemiBold));
+        const QRectF measured = shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text);
+        QRectF box(QPointF(0, 0), measured.size());
+        box.moveCenter(frame.center());
+        painter.setFont(font);
+        painter.setPen(labelColor(shape));
+        painter.drawText(box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
+    } else if (shape.kind == CanvasShape::Kind::text) {
+        QColor colour = primary();
+        if (const auto c = shapeColour(shape.fill, primary())) colour = *c;
+        painter.setFont(shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal)));
+        painter.setPen(colour);
+        painter.drawText(textShapeBox(shape, board), Qt::TextWordWrap, shape.text);
+    } else {
         painter.setFont(shapeFont(std::max(6.0, 22 * scale), QFont::Normal));
         painter.setPen(secondary());
         painter.drawText(frame.adjusted(6, 6, -6, -6), Qt::TextWordWrap, u"? "_qs + shape.tag);
-        break;
-    }
     }
     painter.restore();
 }

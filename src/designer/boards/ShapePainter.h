@@ -31,6 +31,16 @@ struct CanvasPainter
 
     static void drawShape(const CanvasShape& shape, QPainter& painter, const QRectF& board,
                           const PictureLookup& image);
+    // The two layers of drawShape: the outline with its fill and stroke (or the picture), then the
+    // text (a label, a text shape's text, the tag of an unknown kind).
+    static void drawShapeBody(const CanvasShape& shape, QPainter& painter, const QRectF& board,
+                              const PictureLookup& image);
+    static void drawShapeText(const CanvasShape& shape, QPainter& painter, const QRectF& board);
+    // Every pixel drawShapeBody may touch, when that depends on the shape and the board alone (not for
+    // pictures, which come from the lookup); empty when the body draws nothing.
+    static std::optional<QRectF> bodyBounds(const CanvasShape& shape, const QRectF& board);
+    // Where a text shape's text lies: measured in its frame's width, placed by its alignment.
+    static QRectF textShapeBox(const CanvasShape& shape, const QRectF& board);
     static void drawBadge(const QString& text, const QRectF& frame, QPainter& painter);
     static QFont::Weight fontWeight(const QString& word, QFont::Weight fallback);
     static QPainterPath arrowHead(const QPointF& from, const QPointF& to, double size);

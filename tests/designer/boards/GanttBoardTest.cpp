@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -170,6 +171,91 @@ TEST(GanttDrawing, DraggedBarAndSelection)
     EXPECT_EQ(moved.pixelColor(5 * 28 + 10, 50), QColor(0, 255, 0)) << "drawn at the preview's dates";
     EXPECT_NE(moved.pixelColor(2 * 28 + 10, 50), QColor(0, 255, 0)) << "not at its old dates";
     EXPECT_EQ(moved.pixelColor(5 * 28 - 3, 60), QColor(0x00, 0x7A, 0xFF)) << "accent ring 3 outside";
+}
+
+QString ganttMonthText(const QDate& date)
+{
+    return QLocale().toString(date, u"MMM yyyy"_qs);
+}
+
+TEST(GanttDrawing, MonthLabelsStandAtTheirDaysAndNeverMeet)
+{
+    struct Case
+    {
+        const char* name;
+        QDate start;
+        qint64 days;
+        double w;
+        QList<QDate> labelled;
+    };
+    QList<QDate> yearFirsts;
+    for (int i = 0; i < 12; ++i) yearFirsts << QDate(2026, 2, 1).addMonths(i);
+    const Case cases[] = {
+        {"axis from the day before a first", QDate(2026, 2, 28), 14, 28, {QDate(2026, 3, 1)}},
+        {"axis from the middle of a month", QDate(2026, 3, 8), 14, 28, {QDate(2026, 3, 8)}},
+        {"axis from a first: one label", QDate(2026, 3, 1), 14, 28, {QDate(2026, 3, 1)}},
+        {"three months", QDate(2026, 3, 8), 60, 28, {QDate(2026, 3, 8), QDate(2026, 4, 1), QDate(2026, 5, 1)}},
+        {"a year at 3 points a day", QDate(2026, 1, 30), 365, 3, yearFirsts},
+        {"two days before a first at 12 a day", QDate(2026, 6, 29), 30, 12, {QDate(2026, 7, 1)}},
+    };
+    for (const Case& c : cases) {
+        const QDateTime start(c.start, QTime(0, 0));
+        const auto labels = GanttGrid::monthLabels(start, c.days, c.w);
+        QList<QDate> dates;
+        for (const auto& label : labels) {
+            dates << label.date;
+            const qint64 offset = c.start.daysTo(label.date);
+            EXPECT_EQ(label.offset, offset) << c.name;
+            EXPECT_EQ(label.text, ganttMonthText(label.date)) << c.name;
+            EXPECT_EQ(label.box, QRectF(offset * c.w + 3, 4, 120, 13)) << c.name;
+            EXPECT_EQ(label.extent.topLeft(), label.box.topLeft()) << c.name;
+            EXPECT_GT(label.extent.width(), 0) << c.name;
+            EXPECT_LE(label.extent.width(), 120) << c.name;
+        }
+        EXPECT_EQ(dates, c.labelled) << c.name;
+        for (qsizetype i = 1; i < labels.size(); ++i)
+            EXPECT_LE(labels[i - 1].extent.right() + GanttGrid::monthLabelGap, labels[i].extent.left())
+                << c.name << ": " << labels[i - 1].text.toStdString() << " meets " << labels[i].text.toStdString();
+    }
+    EXPECT_TRUE(GanttGrid::monthLabels(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 0, 28).isEmpty());
+}
+
+TEST(GanttDrawing, MonthLabelsInAPartOfTheAxisAreThoseOfTheWholeAxis)
+{
+    const QDateTime start(QDate(2026, 1, 30), QTime(0, 0));
+    for (double w : {3.0, 5.0, 28.0}) {
+        const auto all = GanttGrid::monthLabels(start, 500, w);
+        for (double left : {0.0, 40.0, 150.0, 700.0, 2000.0, 9000.0}) {
+            const double right = left + 300;
+            QList<qint64> expected, got;
+            for (const auto& label : all)
+                if (label.extent.right() >= left && label.extent.left() <= right) expected << label.offset;
+            for (const auto& label : GanttGrid::monthLabels(start, 500, w, left, right)) got << label.offset;
+            EXPECT_EQ(got, expected) << "w " << w << ", from " << left;
+        }
+    }
+}
+
+TEST(GanttDrawing, AxisFromTheDayBeforeAFirstWritesOneMonthOnly)
+{
+    const GanttTask task = ganttTask(0, ganttDay(3, 3), ganttDay(3, 5));
+    const auto lanes = GanttGrid::lanes({task});
+    QImage image(14 * 28, int(lanes.height), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        GanttGrid::drawTimeline({task}, lanes.lanes, ganttDay(2, 28), 14, std::nullopt, std::nullopt, 28,
+                                QSizeF(image.width(), image.height()), std::nullopt, painter);
+    }
+    const auto inkIn = [&](int left, int right) {
+        int ink = 0;
+        for (int y = 2; y < 19; ++y)
+            for (int x = left; x < right; ++x)
+                if (qGray(image.pixel(x, y)) < 160) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkIn(1, 28), 0) << "no February label before the first of March";
+    EXPECT_GT(inkIn(31, 31 + 60), 10) << "the March label";
 }
 
 struct GanttBoardCalls
@@ -346,6 +432,65 @@ TEST(GanttBoardView, WithDraggingOffADragIsLeftToWhatLiesBehind)
     EXPECT_TRUE(calls.moves.isEmpty());
     EXPECT_EQ(calls.ticks, 0);
     EXPECT_TRUE(calls.taps.isEmpty()) << "a drag is no click";
+}
+
+
+TEST(GanttBoardView, RepaintsFollowEditedTasksAndMatchTheChartDrawing)
+{
+    GanttBoardCalls calls;
+    GanttTask first = ganttTask(0, ganttDay(3, 10), ganttDay(3, 12));
+    first.color = u"00FF00"_qs;
+    first.progress = 100;
+    GanttTask second = ganttTask(1, ganttDay(3, 13), ganttDay(3, 14));
+    second.after = u"Task 0"_qs;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {first, second});
+    inputs.fillsHeight = true;
+    view.setInputs(inputs);
+    view.resize(600, 700);
+    view.scrollTo(QPointF(0, 0));
+    const QImage before = view.grab().toImage();
+    const auto axis = view.range();
+    const auto barOf = [&](const GanttTask& task) {
+        const QRectF bar = *GanttGrid::bar(task, view.layout().lanes, axis.start, view.dayWidth());
+        return view.viewPoint(QPointF(bar.left() + 5, bar.center().y())).toPoint(); // before the title
+    };
+    EXPECT_EQ(before.pixelColor(barOf(first)), QColor(0, 255, 0));
+
+    // The same chart drawn on its own, in one go, as the canvas draws it.
+    QImage alone(view.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        painter.translate(GanttBoardView::titleWidth, 0);
+        painter.setClipRect(QRectF(0, 0, 600 - GanttBoardView::titleWidth, 700));
+        painter.fillRect(QRectF(0, 0, axis.days * view.dayWidth(), 700), Qt::white);
+        GanttGrid::drawTimeline(inputs.tasks, view.layout().lanes, axis.start, axis.days, inputs.today,
+                                std::nullopt, view.dayWidth(), QSizeF(axis.days * view.dayWidth(), 700), std::nullopt,
+                                painter);
+    }
+    const QImage shown = before.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int y = 0; y < 700; y += 3)
+        for (int x = int(GanttBoardView::titleWidth) + 1; x < GanttBoardView::titleWidth + axis.days * view.dayWidth();
+             x += 3)
+            if (shown.pixel(x, y) != alone.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "the board paints the chart pixel for pixel";
+
+    // Edited tasks: new colour, new dates, a task more.
+    inputs.tasks[0].color = u"FF00FF"_qs;
+    inputs.tasks[1].start = ganttDay(3, 15);
+    inputs.tasks[1].end = ganttDay(3, 16);
+    inputs.tasks << ganttTask(2, ganttDay(3, 20), ganttDay(3, 21));
+    inputs.tasks[2].color = u"0000FF"_qs;
+    inputs.tasks[2].progress = 100;
+    view.setInputs(inputs);
+    view.scrollTo(QPointF(0, 0));
+    const QImage after = view.grab().toImage();
+    EXPECT_EQ(after.pixelColor(barOf(inputs.tasks[0])), QColor(255, 0, 255));
+    EXPECT_EQ(after.pixelColor(barOf(inputs.tasks[2])), QColor(0, 0, 255));
+    const QPoint oldSecond = barOf(second);
+    EXPECT_NE(after.pixelColor(oldSecond), before.pixelColor(oldSecond)) << "the moved bar left its old days";
 }
 
 TEST(GanttBoardView, NoticeReplacesAChartWithoutStarts)

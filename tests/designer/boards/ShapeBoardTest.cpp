@@ -416,5 +416,117 @@ TEST(ShapeBoardView, PaintsRingBadgeAndSkipsHiddenShapes)
     EXPECT_NE(view.grab().toImage().pixelColor(97, 250), CanvasPainter::accent());
 }
 
+// The largest difference of one colour channel between two pictures of the same size.
+int shapeBoardLargestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())});
+        }
+    return largest;
+}
+
+TEST(ShapeBoardView, RepaintsFromKeptPicturesLookAsDrawnAndFollowEdits)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 103.3, 97.1, 300, 200);
+    box.fill = u"34C759"_qs;
+    box.stroke = u"1C1C1E"_qs;
+    box.radius = 30;
+    box.dash = {12, 6};
+    box.text = u"Stock"_qs;
+    CanvasShape ring = shapeOf(CanvasShape::Kind::ellipse, 500, 120, 250, 180);
+    ring.fill = u"FF9500"_qs;
+    ring.opacity = 0.5;
+    CanvasShape arrow = shapeOf(CanvasShape::Kind::arrow, 120, 700, 0, 0);
+    arrow.x2 = 800;
+    arrow.y2 = 560;
+    arrow.stroke = u"007AFF"_qs;
+    CanvasShape path = shapeOf(CanvasShape::Kind::path, 0, 0, 0, 0);
+    path.points = {QPointF(600, 800), QPointF(700, 900), QPointF(900, 820)};
+    path.stroke = u"AF52DE"_qs;
+    path.width = 9;
+    CanvasShape unknown = shapeOf(CanvasShape::Kind::unknown, 50, 850, 200, 100);
+    unknown.tag = u"odd"_qs;
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box, ring, arrow, path, unknown});
+    view.setInputs(inputs);
+    view.resize(437, 437);
+    // The first paint draws, the second keeps pictures of the shapes, the third only copies them.
+    const QImage drawn = view.grab().toImage();
+    view.grab();
+    const QImage copied = view.grab().toImage();
+    EXPECT_LE(shapeBoardLargestDifference(drawn, copied), 2) << "kept pictures paint what drawing paints";
+
+    // Shapes edited after they were painted show the edit at the next repaint.
+    const QPoint inBox = CanvasGeometry::rect(box.boardFrame(), view.zoomedBoard()).center().toPoint() + QPoint(0, 30);
+    const QPoint inRing = CanvasGeometry::rect(ring.boardFrame(), view.zoomedBoard()).center().toPoint();
+    EXPECT_EQ(copied.pixelColor(inBox), QColor(0x34, 0xC7, 0x59));
+    inputs.shapes[0].fill = u"FF3B30"_qs;
+    inputs.shapes[1].opacity = 1;
+    view.setInputs(inputs);
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage edited = view.grab().toImage();
+        EXPECT_EQ(edited.pixelColor(inBox), QColor(0xFF, 0x3B, 0x30)) << "paint " << paint;
+        EXPECT_EQ(edited.pixelColor(inRing), QColor(0xFF, 0x95, 0x00)) << "paint " << paint;
+    }
+    inputs.shapes[0].x += 400;
+    inputs.shapes[0].y += 500;
+    view.setInputs(inputs);
+    view.grab();
+    const QImage moved = view.grab().toImage();
+    EXPECT_EQ(moved.pixelColor(inBox), inputs.background) << "nothing left where the box was";
+    EXPECT_EQ(moved.pixelColor(CanvasGeometry::rect(inputs.shapes[0].boardFrame(), view.zoomedBoard()).center().toPoint() +
+                               QPoint(0, 30)),
+              QColor(0xFF, 0x3B, 0x30));
+    // A new board size paints every shape at its new place.
+    view.resize(300, 300);
+    view.grab();
+    const QImage smaller = view.grab().toImage();
+    EXPECT_EQ(smaller.pixelColor(CanvasGeometry::rect(ring.boardFrame(), view.zoomedBoard()).center().toPoint()),
+              QColor(0xFF, 0x95, 0x00));
+    // Zoomed in, the unknown shape near the bottom lies out of sight; zoomed out again, it shows.
+    const QPoint inUnknown = CanvasGeometry::rect(unknown.boardFrame(), view.zoomedBoard()).center().toPoint();
+    view.pinchEnded(4);
+    ASSERT_GT(CanvasGeometry::rect(unknown.boardFrame(), view.zoomedBoard()).top(), view.height());
+    view.grab();
+    view.grab();
+    view.pinchEnded(0.25);
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage again = view.grab().toImage();
+        EXPECT_EQ(again.pixelColor(inUnknown), smaller.pixelColor(inUnknown)) << "paint " << paint;
+        EXPECT_NE(again.pixelColor(inUnknown), inputs.background) << "paint " << paint;
+    }
+}
+
+TEST(ShapeBoardView, DraggedShapeRepaintsAtEachStepAndComesBack)
+{
+    ShapeBoardCalls calls;
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
+    box.fill = u"007AFF"_qs;
+    box.draggable = true;
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, {box});
+    inputs.allowsMoving = true;
+    view.setInputs(inputs);
+    view.resize(500, 500);
+    view.grab();
+    view.grab();
+    shapePress(view, QPoint(100, 100));
+    shapeMove(view, QPoint(150, 100));
+    view.grab();
+    shapeMove(view, QPoint(300, 100));
+    const QImage during = view.grab().toImage();
+    EXPECT_EQ(during.pixelColor(280, 100), QColor(0x00, 0x7A, 0xFF)) << "shown where the pointer took it";
+    EXPECT_EQ(during.pixelColor(70, 100), inputs.background);
+    shapeRelease(view, QPoint(300, 100));
+    const QImage after = view.grab().toImage();
+    EXPECT_EQ(after.pixelColor(70, 100), QColor(0x00, 0x7A, 0xFF)) << "back at its row's place until the rows change";
+    EXPECT_EQ(after.pixelColor(280, 100), inputs.background);
+}
+
 } // namespace
 } // namespace kv::test

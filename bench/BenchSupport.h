@@ -1,0 +1,59 @@
+#pragma once
+
+// What the benchmark programs of the designer share: a main that runs the benchmarks inside an
+// application (offscreen unless a platform is chosen, numbers written the English way), a store
+// over a project whose settings and samples live in a temporary folder, and a left-button mouse
+// event sent straight to a widget.
+
+#include "core/models/project/KelvasterProject.h"
+#include "store/ProjectStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace kv::bench {
+
+inline int runBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// A store over the project, with its settings file and samples folder in `folder`.
+inline std::unique_ptr<ProjectStore> storeIn(const QTemporaryDir& folder, KelvasterProjectPtr project)
+{
+    ProjectStore::Services services;
+    services.settings = std::make_shared<QSettings>(folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    services.samplesFolder = folder.filePath(u"Samples"_qs);
+    return std::make_unique<ProjectStore>(std::move(project), std::nullopt, services);
+}
+
+// A press, move or release of the left button at a point of the widget.
+inline void sendMouse(QWidget& widget, QEvent::Type type, QPointF at)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace kv::bench
+
+// The program's main: runs every benchmark registered in it.
+#define KV_BENCHMARK_MAIN()                                                                                        \
+    int main(int argc, char** argv)                                                                                \
+    {                                                                                                              \
+        return kv::bench::runBenchmarks(argc, argv);                                                               \
+    }
