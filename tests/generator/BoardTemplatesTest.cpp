@@ -690,3 +690,19 @@ TEST(BoardTemplates, TheCallCheckFindsAMismatch)
         EXPECT_EQ(fitted, c.fits) << c.call.toStdString();
     }
 }
+
+// The exported Gantt chart writes a month's name only where it ends before the next month's begins
+// (an axis starting on the last day of a month would otherwise write two names over each other).
+TEST(BoardTemplates, TheGanttChartLeavesOutAMonthLabelThatWouldMeetTheNext)
+{
+    const auto shop = everyBoard();
+    const SwiftGenerator analysis(*shop);
+    const QString swift = contentsOf(swiftgen::files(analysis), u"GanttBoard.swift"_qs);
+    const qsizetype measured = swift.indexOf(u"month.measure(in:"_qs);
+    ASSERT_GE(measured, 0) << "the month label is drawn without measuring it";
+    const qsizetype guarded = swift.indexOf(u"<= room {"_qs, measured);
+    const qsizetype drawn = swift.indexOf(u"context.draw(month"_qs);
+    ASSERT_GE(guarded, 0);
+    EXPECT_GT(drawn, guarded) << "the month label is drawn whether or not it fits";
+    EXPECT_EQ(swift.count(u"context.draw(month"_qs), 1);
+}

@@ -360,8 +360,14 @@ enum GanttPainter {
             if offset == 0 || calendar.component(.day, from: day) == 1 {
                 let formatter = DateFormatter()
                 formatter.dateFormat = "MMM yyyy"
-                let month = Text(formatter.string(from: day)).font(.system(size: 11, weight: .semibold))
-                context.draw(month, at: CGPoint(x: x + 3, y: 10), anchor: .leading)
+                let month = context.resolve(Text(formatter.string(from: day)).font(.system(size: 11, weight: .semibold)))
+                // A label that would run into the next month's is left out: the new month wins.
+                let monthStart = calendar.date(from: calendar.dateComponents([.year, .month], from: day)) ?? day
+                let nextMonth = calendar.date(byAdding: .month, value: 1, to: monthStart) ?? day
+                let room = CGFloat(calendar.dateComponents([.day], from: day, to: nextMonth).day ?? 0) * w
+                if month.measure(in: CGSize(width: 1000, height: 20)).width + 4 <= room {
+                    context.draw(month, at: CGPoint(x: x + 3, y: 10), anchor: .leading)
+                }
             }
         }
         for lane in layout.lanes {
