@@ -11,22 +11,47 @@
 
 using namespace kv;
 
+namespace {
+
+// A new project window with one button, whose Tapped flow is shown: the flow window it opened.
+struct ButtonFlow
+{
+    ProjectWindow* window = nullptr;
+    KelvasterObjectPtr button;
+    StoreFlowTarget tapped;
+    WireWindow* wire = nullptr;
+};
+
+ButtonFlow showButtonFlow(test::AppWindowsFixture& f)
+{
+    ButtonFlow made;
+    made.window = f.openEmptyProject(u"Shop"_qs);
+    EXPECT_NE(made.window, nullptr);
+    if (!made.window) return made;
+    made.button = made.window->store().addObject(ObjectKind::button);
+    EXPECT_NE(made.button, nullptr);
+    if (!made.button) return made;
+    made.window->store().showFlow(made.button, ActionTrigger::tapped);
+    test::AppWindowsFixture::settle();
+    made.tapped = StoreFlowTarget{made.window->sessionID(), made.button->id, ActionTrigger::tapped};
+    made.wire = qobject_cast<WireWindow*>(
+        f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(made.tapped)));
+    return made;
+}
+
+} // namespace
+
 TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectWindow)
 {
     test::AppWindowsFixture f;
-    ProjectWindow* window = f.openEmptyProject(u"Shop"_qs);
-    ASSERT_NE(window, nullptr);
+    const ButtonFlow shown = showButtonFlow(f);
+    ASSERT_NE(shown.wire, nullptr);
+    ProjectWindow* window = shown.window;
     ProjectStore& store = window->store();
-    const auto button = store.addObject(ObjectKind::button);
-    ASSERT_NE(button, nullptr);
-
-    store.showFlow(button, ActionTrigger::tapped);
-    test::AppWindowsFixture::settle();
+    const auto& button = shown.button;
+    const StoreFlowTarget& tapped = shown.tapped;
+    auto* wire = shown.wire;
     EXPECT_EQ(store.flowTarget(), std::nullopt);
-    const StoreFlowTarget tapped{window->sessionID(), button->id, ActionTrigger::tapped};
-    auto* wire = qobject_cast<WireWindow*>(
-        f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
-    ASSERT_NE(wire, nullptr);
     EXPECT_TRUE(wire->isVisible());
     EXPECT_EQ(wire->store(), &store);
     EXPECT_EQ(wire->target(), tapped);
@@ -61,16 +86,7 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
 TEST(WireWindowOpeningTest, TheApplicationGoesWithAFlowWindowStillShowingItsSheet)
 {
     test::AppWindowsFixture f;
-    ProjectWindow* window = f.openEmptyProject(u"Shop"_qs);
-    ASSERT_NE(window, nullptr);
-    ProjectStore& store = window->store();
-    const auto button = store.addObject(ObjectKind::button);
-    ASSERT_NE(button, nullptr);
-    store.showFlow(button, ActionTrigger::tapped);
-    test::AppWindowsFixture::settle();
-    const StoreFlowTarget tapped{window->sessionID(), button->id, ActionTrigger::tapped};
-    QPointer<WireWindow> wire = qobject_cast<WireWindow*>(
-        f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    QPointer<WireWindow> wire = showButtonFlow(f).wire;
     ASSERT_NE(wire, nullptr);
     ASSERT_TRUE(wire->showsSheet());
     // The flow window's sheet works on the project window's store to its end: the application

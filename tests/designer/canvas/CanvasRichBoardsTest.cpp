@@ -15,10 +15,8 @@
 namespace kv::test {
 namespace {
 
-struct RichBoardsCanvas
+struct RichBoardsCanvas : LiveBoardCanvas
 {
-    CanvasFixture f;
-    std::unique_ptr<PhoneCanvasView> view;
     std::shared_ptr<KMap> map;
     std::shared_ptr<KCamera> camera;
 
@@ -30,29 +28,7 @@ struct RichBoardsCanvas
         map->pins = {{u"Marienplatz"_qs, {}, u"48.1374"_qs, u"11.5755"_qs, {}, {}},
                      {u"Garching"_qs, {}, u"48.2490"_qs, u"11.6510"_qs, {}, u"FF3B30"_qs}};
         camera = std::dynamic_pointer_cast<KCamera>(f.add(ObjectKind::camera));
-        view = std::make_unique<PhoneCanvasView>(*f.store);
-        view->resize(600, 1400);
-        view->show();
-    }
-    void play()
-    {
-        bool started = false;
-        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
-        EXPECT_TRUE(runUntil([&] { return started; }));
-        settle();
-        stage().refresh();
-    }
-    PhoneStage& stage() { return *view->stage(); }
-    std::optional<CanvasHit> boardHit(const KelvasterObjectPtr& object)
-    {
-        stage().refresh();
-        for (const auto& h : stage().hits())
-            if (h.action == CanvasHit::Action::liveBoard && h.object == object) return h;
-        return std::nullopt;
-    }
-    template <class Board> Board* board(const KelvasterObjectPtr& object)
-    {
-        return qobject_cast<Board*>(stage().viewState().boards->find(object->id));
+        show(600, 1400);
     }
     QPoint onStage(const CanvasHit& hit, QPointF boardPoint)
     {

@@ -1,6 +1,8 @@
 #include "designer/canvas/CanvasSupport.h"
 
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/RichBoardControls.h"
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KCalendar.h"
@@ -21,6 +23,8 @@
 #include <QPainter>
 
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 namespace kv::test {
 
@@ -161,6 +165,43 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+LiveBoardCanvas::LiveBoardCanvas() = default;
+LiveBoardCanvas::~LiveBoardCanvas() = default;
+
+void LiveBoardCanvas::show(int width, int height)
+{
+    view = std::make_unique<PhoneCanvasView>(*f.store);
+    view->resize(width, height);
+    view->show();
+}
+
+void LiveBoardCanvas::play()
+{
+    bool started = false;
+    auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    EXPECT_TRUE(runUntil([&] { return started; }));
+    settle();
+    stage().refresh();
+}
+
+PhoneStage& LiveBoardCanvas::stage()
+{
+    return *view->stage();
+}
+
+std::optional<CanvasHit> LiveBoardCanvas::boardHit(const KelvasterObjectPtr& object)
+{
+    stage().refresh();
+    for (const auto& h : stage().hits())
+        if (h.action == CanvasHit::Action::liveBoard && h.object == object) return h;
+    return std::nullopt;
+}
+
+QWidget* LiveBoardCanvas::boardWidget(const KelvasterObjectPtr& object)
+{
+    return stage().viewState().boards->find(object->id);
 }
 
 } // namespace kv::test

@@ -5,6 +5,7 @@
 // control of every kind that can stand in a form.
 
 #include "core/models/project/KelvasterProject.h"
+#include "designer/canvas/CanvasHit.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
@@ -21,6 +22,7 @@
 #include <ostream>
 
 namespace kv {
+class PhoneCanvasView;
 class PhoneStage;
 }
 
@@ -73,6 +75,28 @@ struct StartedAnimations
 // The stage drawn whole, as a first paint of the widget would draw it; `still` draws it without
 // any motion.
 QImage wholePicture(PhoneStage& stage, bool still = false);
+
+// A phone canvas over the fixture's store, and the ways to play it and to find its live boards.
+struct LiveBoardCanvas
+{
+    CanvasFixture f;
+    std::unique_ptr<PhoneCanvasView> view;
+
+    LiveBoardCanvas();
+    ~LiveBoardCanvas();
+    // Makes the canvas view at that size and shows it.
+    void show(int width, int height);
+    // Switches the store to the preview and waits until the play has started.
+    void play();
+    PhoneStage& stage();
+    // Where the object's live board lies on the stage; none when it has none.
+    std::optional<CanvasHit> boardHit(const KelvasterObjectPtr& object);
+    QWidget* boardWidget(const KelvasterObjectPtr& object);
+    template <class Board> Board* board(const KelvasterObjectPtr& object)
+    {
+        return qobject_cast<Board*>(boardWidget(object));
+    }
+};
 
 // Lets the event loop run until the condition holds or 10 s have passed; whether it holds.
 bool runUntil(const std::function<bool()>& condition);

@@ -53,10 +53,8 @@ QString writeTableBoardPdf(const QString& folder, int pages)
 }
 
 // A screen with a drawing canvas, a Gantt chart and a document, each with its live board.
-struct TableBoardsCanvas
+struct TableBoardsCanvas : LiveBoardCanvas
 {
-    CanvasFixture f;
-    std::unique_ptr<PhoneCanvasView> view;
     std::shared_ptr<KCanvas> canvas;
     std::shared_ptr<KGantt> gantt;
     std::shared_ptr<KDocument> document;
@@ -94,30 +92,8 @@ struct TableBoardsCanvas
             gantt->caption.clear();
             gantt->height = 140;
         }
-        view = std::make_unique<PhoneCanvasView>(*f.store);
-        view->resize(600, 1800);
-        view->show();
+        show(600, 1800);
         stage().refresh();
-    }
-    void play()
-    {
-        bool started = false;
-        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
-        EXPECT_TRUE(runUntil([&] { return started; }));
-        settle();
-        stage().refresh();
-    }
-    PhoneStage& stage() { return *view->stage(); }
-    std::optional<CanvasHit> boardHit(const KelvasterObjectPtr& object)
-    {
-        stage().refresh();
-        for (const auto& h : stage().hits())
-            if (h.action == CanvasHit::Action::liveBoard && h.object == object) return h;
-        return std::nullopt;
-    }
-    template <class Board> Board* board(const KelvasterObjectPtr& object)
-    {
-        return qobject_cast<Board*>(stage().viewState().boards->find(object->id));
     }
     // A point of a board, where it lies on the stage.
     QPoint onStage(const KelvasterObjectPtr& object, QPointF boardPoint)
