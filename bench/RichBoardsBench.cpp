@@ -105,7 +105,8 @@ void turningALargeModel(benchmark::State& state)
 }
 BENCHMARK(turningALargeModel)->Name("largeModel/turning")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void repaintAMapOfManyPins(benchmark::State& state)
+// 5,000 pins around Munich, every third one green.
+QList<MapPin> manyMapPins()
 {
     QRandomGenerator random(7);
     QList<MapPin> pins;
@@ -116,6 +117,12 @@ void repaintAMapOfManyPins(benchmark::State& state)
         pin.color = i % 3 ? QString() : QStringLiteral("34C759");
         pins.append(pin);
     }
+    return pins;
+}
+
+void repaintAMapOfManyPins(benchmark::State& state)
+{
+    const QList<MapPin> pins = manyMapPins();
     MapBoardView board;
     board.resize(360, 400);
     MapBoardInputs in;
@@ -137,15 +144,7 @@ BENCHMARK(repaintAMapOfManyPins)->Unit(benchmark::kMillisecond);
 // are drawn anew each time.
 void moveAMapOfManyPins(benchmark::State& state)
 {
-    QRandomGenerator random(7);
-    QList<MapPin> pins;
-    for (int i = 0; i < 5000; ++i) {
-        MapPin pin;
-        pin.index = i;
-        pin.coordinate = MapCoordinate{48.0 + random.generateDouble() * 0.4, 11.3 + random.generateDouble() * 0.6};
-        pin.color = i % 3 ? QString() : QStringLiteral("34C759");
-        pins.append(pin);
-    }
+    const QList<MapPin> pins = manyMapPins();
     MapBoardView board;
     board.resize(360, 400);
     MapBoardInputs in;
