@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "support/NeedlePdf.h"
+
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -59,24 +61,9 @@ TEST(DocumentPage, PlainTextIsEscapedAndKeptAsWritten)
     EXPECT_EQ(DocumentPage::escaped(u"<&>"_qs), u"&lt;&amp;&gt;"_qs);
 }
 
-// A small PDF of our own: `pages` pages, the word "needle" on page 2 only.
 QString writeDocumentFixture(const QString& folder, int pages)
 {
-    const QString path = folder + u"/fixture.pdf"_qs;
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A6));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font;
-    font.setPointSize(14);
-    painter.setFont(font);
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1) writer.newPage();
-        painter.drawText(QPointF(20, 40), u"Page "_qs + QString::number(page));
-        if (page == 2) painter.drawText(QPointF(20, 80), u"a needle in the hay"_qs);
-    }
-    painter.end();
-    return path;
+    return writeNeedlePdf(folder, pages, u"fixture.pdf"_qs);
 }
 
 struct DocumentCalls

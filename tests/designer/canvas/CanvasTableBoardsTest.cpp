@@ -23,6 +23,8 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 
+#include "support/NeedlePdf.h"
+
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -35,21 +37,9 @@ DatabaseColumn tableBoardColumn(const QString& name)
     return made;
 }
 
-// A PDF of our own: `pages` pages, the word "needle" on page 2 only.
 QString writeTableBoardPdf(const QString& folder, int pages)
 {
-    const QString path = folder + u"/plan.pdf"_qs;
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A6));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1) writer.newPage();
-        painter.drawText(QPointF(20, 40), u"Page "_qs + QString::number(page));
-        if (page == 2) painter.drawText(QPointF(20, 80), u"a needle in the hay"_qs);
-    }
-    painter.end();
-    return path;
+    return writeNeedlePdf(folder, pages, u"plan.pdf"_qs);
 }
 
 // A screen with a drawing canvas, a Gantt chart and a document, each with its live board.
