@@ -2,6 +2,7 @@
 
 #include "preview/Geocoder.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,6 +52,12 @@ QPainterPath mapBoardDrop(const QRectF& frame)
     path.closeSubpath();
     return path;
 }
+// How much a pin's number is narrowed to stay inside the marker's round head: 1 when it fits.
+double mapBoardNumberNarrowing(double textWidth, double room)
+{
+    return textWidth > room && textWidth > 0 ? room / textWidth : 1.0;
+}
+
 } // namespace
 
 QSizeF MapMarkerView::size(bool isSelected)
@@ -91,12 +98,16 @@ void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color
     painter.setFont(font);
     painter.setPen(Qt::white);
     const double stretch = textSize / font.pixelSize();
-    if (std::abs(stretch - 1) > 1e-6) {
+    const QString digits = QString::number(number);
+    // A number wider than the round head is narrowed to fit inside it.
+    const double narrow =
+        mapBoardNumberNarrowing(QFontMetricsF(font).horizontalAdvance(digits) * stretch, box.width() - 8);
+    if (std::abs(stretch - 1) > 1e-6 || narrow < 1) {
         painter.translate(textBox.center());
-        painter.scale(stretch, stretch);
+        painter.scale(stretch * narrow, stretch);
         painter.translate(-textBox.center());
     }
-    painter.drawText(textBox, Qt::AlignCenter, QString::number(number));
+    painter.drawText(textBox, Qt::AlignCenter, digits);
     painter.restore();
     if (selected > 0) {
         painter.save();
@@ -506,7 +517,18 @@ void MapBoardView::drawMarkerLayer(const std::vector<MarkerAt>& markers, const Q
             text = m_numberTexts.insert(m.index, number);
         }
         const QSizeF extent = text->size();
-        layer.drawStaticText(QPointF(m.anchor.x() - extent.width() / 2, m.anchor.y() - 32 + (20 - extent.height()) / 2), *text);
+        const QPointF at(m.anchor.x() - extent.width() / 2, m.anchor.y() - 32 + (20 - extent.height()) / 2);
+        const double narrow = mapBoardNumberNarrowing(extent.width(), 22);
+        if (narrow < 1) {
+            layer.save();
+            layer.translate(m.anchor.x(), 0);
+            layer.scale(narrow, 1);
+            layer.translate(-m.anchor.x(), 0);
+            layer.drawStaticText(at, *text);
+            layer.restore();
+        } else {
+            layer.drawStaticText(at, *text);
+        }
     }
 }
 

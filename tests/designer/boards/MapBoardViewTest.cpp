@@ -443,3 +443,30 @@ TEST(MapBoardView, SelectingAnotherPinSpringsBothMarkers)
     fresh.board.setInputs(freshIn);
     EXPECT_EQ(settled, mapTestPicture(fresh.board));
 }
+
+// A pin's number of several digits stays inside the round head of its marker, plain and selected
+// (the white of the digits never shows on the map beside the drop).
+TEST(MapBoardView, ALongPinNumberStaysInsideItsMarker)
+{
+    for (const bool selected : {false, true}) {
+        MapBoardFixture f;
+        auto in = mapTestSteadyInputs(f, {mapTestPin(4999, MapCoordinate{48.139, 11.577})});
+        if (selected) in.selected = 4999;
+        double now = 10;
+        f.board.setAnimationClock([&now] { return now; });
+        f.board.setInputs(in);
+        now += 5;
+        const QImage picture = mapTestPicture(f.board);
+        const QPointF anchor(160, 120);
+        const double half = selected ? 17 : 13; // the round head's half width
+        int inside = 0, beside = 0;
+        for (int y = int((anchor.y() - 40) * 2); y < int((anchor.y() - 8) * 2); ++y)
+            for (int x = int((anchor.x() - 30) * 2); x < int((anchor.x() + 30) * 2); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() < 250 || c.green() < 250 || c.blue() < 250) continue;
+                (std::abs(x / 2.0 - anchor.x()) <= half ? inside : beside) += 1;
+            }
+        EXPECT_GT(inside, 20) << "the number is written" << (selected ? " (selected)" : "");
+        EXPECT_EQ(beside, 0) << "white beside the head" << (selected ? " (selected)" : "");
+    }
+}
