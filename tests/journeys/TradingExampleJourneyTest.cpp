@@ -16,7 +16,7 @@
 #include "designer/flow/FlowWindow.h"
 #include "designer/flow/WireBoardView.h"
 #include "designer/flow/WireCanvas.h"
-#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/steps/StepGapsView.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "store/UndoHistory.h"

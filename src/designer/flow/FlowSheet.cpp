@@ -1,6 +1,6 @@
 #include "designer/flow/FlowSheet.h"
-#include "designer/flow/WireInspectorView.h"
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanel.h"
+#include "designer/flow/FlowSidePanelParts.h"
 #include "designer/flow/QueuedRefresh.h"
 #include "designer/flow/SentenceArea.h"
 #include "designer/flow/WireBoardView.h"

@@ -1,7 +1,7 @@
 // The sheet's step-by-step walk: the controls that take the header's place while a walk is on, and
 // the walk calls they make. Every call restarts the preview and replays the flow with a step budget.
 #include "designer/flow/FlowSheet.h"
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanelParts.h"
 
 #include "designer/ChromeButton.h"
 #include "designer/Theme.h"

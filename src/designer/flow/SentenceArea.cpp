@@ -1,5 +1,5 @@
 #include "designer/flow/SentenceArea.h"
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanelParts.h"
 #include "designer/flow/FlowSheet.h"
 
 #include "core/models/behaviour/HandlerNote.h"

@@ -13,7 +13,7 @@
 #include "designer/sheets/OwnerVariablesEditors.h"
 #include "designer/sheets/SheetKit.h"
 #include "designer/steps/SymbolBrowser.h"
-#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/WireBoardView.h"
 #include "store/ProjectStore.h"
 

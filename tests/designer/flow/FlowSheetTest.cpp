@@ -6,7 +6,7 @@
 #include "core/models/behaviour/WirePosition.h"
 #include "designer/ChromeButton.h"
 #include "designer/SegmentedPicker.h"
-#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/SentenceArea.h"
 

@@ -6,7 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "core/authoring/WireLayout.h"
 #include "designer/FieldKit.h"
-#include "designer/flow/WireInspectorView.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/WireBoardView.h"
 #include "designer/ProjectSessions.h"
 #include "designer/sheets/ModuleInputsAndSchedule.h"

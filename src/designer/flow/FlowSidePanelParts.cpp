@@ -1,4 +1,4 @@
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanelParts.h"
 
 #include "designer/Symbol.h"
 #include "designer/Theme.h"

@@ -1,7 +1,7 @@
 // The four small rows the inspector's panels are made of: a fact, a note, a branch's two ways out and
 // the outcome of a tried step.
-#include "designer/flow/WireInspectorView.h"
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanel.h"
+#include "designer/flow/FlowSidePanelParts.h"
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/HandlerNote.h"

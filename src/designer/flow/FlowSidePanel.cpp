@@ -1,5 +1,5 @@
-#include "designer/flow/WireInspectorView.h"
-#include "designer/flow/WireInspectorParts.h"
+#include "designer/flow/FlowSidePanel.h"
+#include "designer/flow/FlowSidePanelParts.h"
 #include "designer/flow/QueuedRefresh.h"
 
 #include "analysis/Finding.h"
