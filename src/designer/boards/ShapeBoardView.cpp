@@ -131,6 +131,11 @@ struct CanvasBoardView::Pictures
     }
 };
 
+qint64 CanvasBoardView::keptPictureBytes() const
+{
+    return m_pictures->bytes;
+}
+
 CanvasBoardView::CanvasBoardView(QWidget* parent)
     : QWidget(parent), m_pictures(std::make_unique<Pictures>())
 {

@@ -49,6 +49,8 @@ public:
     // New inputs; the view's own zoom and pan stay.
     void setInputs(Inputs inputs);
     const Inputs& inputs() const { return m_inputs; }
+    // The bytes of the shape pictures kept for repaints; never above 64 MB, however many shapes.
+    qint64 keptPictureBytes() const;
 
     QRectF zoomedBoard(const QSizeF& size) const;
     QRectF zoomedBoard() const { return zoomedBoard(QSizeF(size())); }

@@ -528,5 +528,30 @@ TEST(ShapeBoardView, DraggedShapeRepaintsAtEachStepAndComesBack)
     EXPECT_EQ(after.pixelColor(280, 100), inputs.background);
 }
 
+// However many shapes a board has, the pictures it keeps for repaints stay within 64 MB: the
+// shapes beyond are drawn each time, and the board still shows them.
+TEST(ShapeBoardView, KeptPicturesStayWithinTheirBudget)
+{
+    ShapeBoardCalls calls;
+    QList<CanvasShape> shapes;
+    for (int i = 0; i < 1200; ++i) {
+        CanvasShape box = shapeOf(CanvasShape::Kind::rect, (i % 5) * 200, (i / 5 % 5) * 200, 180, 180);
+        box.fill = (i % 2) ? u"34C759"_qs : u"FF9500"_qs;
+        shapes.append(box);
+    }
+    CanvasBoardView view;
+    view.setInputs(shapeBoardInputs(calls, shapes));
+    view.resize(1000, 1000);
+    view.grab();
+    view.grab(); // the second paint alike keeps pictures
+    const QImage copied = view.grab().toImage();
+    EXPECT_GT(view.keptPictureBytes(), 0);
+    EXPECT_LE(view.keptPictureBytes(), qint64(64) << 20);
+    EXPECT_GT(view.keptPictureBytes(), qint64(32) << 20) << "the budget is used before shapes are drawn directly";
+    // The last shape lies on top wherever it stands, kept or drawn.
+    const QRectF last = CanvasGeometry::rect(shapes.last().boardFrame(), view.zoomedBoard());
+    EXPECT_EQ(copied.pixelColor(last.center().toPoint()), QColor(0x34, 0xC7, 0x59));
+}
+
 } // namespace
 } // namespace kv::test
