@@ -109,6 +109,25 @@ QList<WireOutputLabel> wireOutputLabels(ActionVerb verb)
     }
 }
 
+// The head of an object's or a module's card: its frame, the band with the badge, the name and
+// what it is. Leaves the painter saved and clipped to the card, for the rows; the caller restores.
+void paintWireCardHead(QPainter& painter, const QRectF& f, const WireLook& look, const QString& symbol,
+                       const QString& name, const QString& caption)
+{
+    paintWireCardFrame(painter, f, look.card, look.hairline, 1);
+    painter.save();
+    QPainterPath shape;
+    shape.addRoundedRect(f, 9, 9);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillRect(QRectF(f.left(), f.top(), f.width(), 32), look.panel);
+    drawWireBadge(painter, QRectF(f.left() + 9, f.top() + 7, 18, 18), 5, look.accent, symbol, 10);
+    const QFont nameFont = WireLook::font(12, QFont::Normal, true);
+    const double nameWidth = std::min(QFontMetricsF(nameFont).horizontalAdvance(name) + 1, f.width() - 60);
+    drawWireText(painter, QRectF(f.left() + 33, f.top(), nameWidth, 32), name, nameFont, look.accent);
+    drawWireText(painter, QRectF(f.left() + 39 + nameWidth, f.top(), f.right() - 9 - (f.left() + 39 + nameWidth), 32),
+                 caption, WireLook::font(11), look.faint);
+}
+
 } // namespace
 
 // What a press started: decided when the button goes down, carried out on move or release.
@@ -348,20 +367,8 @@ void WireCanvas::paintCard(QPainter& painter, const WireNode& node, const WireLo
 
 void WireCanvas::paintObjectCard(QPainter& painter, const WireNode& node, const WireLook& look) const
 {
-    const QRectF f = node.frame;
-    paintWireCardFrame(painter, f, look.card, look.hairline, 1);
     const KelvasterObject& object = *node.object;
-    painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(f, 9, 9);
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(QRectF(f.left(), f.top(), f.width(), 32), look.panel);
-    drawWireBadge(painter, QRectF(f.left() + 9, f.top() + 7, 18, 18), 5, look.accent, symbolOf(object.kind()), 10);
-    const QFont nameFont = WireLook::font(12, QFont::Normal, true);
-    const double nameWidth = std::min(QFontMetricsF(nameFont).horizontalAdvance(object.name) + 1, f.width() - 60);
-    drawWireText(painter, QRectF(f.left() + 33, f.top(), nameWidth, 32), object.name, nameFont, look.accent);
-    drawWireText(painter, QRectF(f.left() + 33 + nameWidth + 6, f.top(), f.right() - 9 - (f.left() + 39 + nameWidth), 32),
-                 object.kindName(), WireLook::font(11), look.faint);
+    paintWireCardHead(painter, node.frame, look, symbolOf(object.kind()), object.name, object.kindName());
 
     const auto& board = m_board.scope();
     const auto selectedTrigger = m_board.store().selectedTrigger();
@@ -383,20 +390,8 @@ void WireCanvas::paintObjectCard(QPainter& painter, const WireNode& node, const 
 void WireCanvas::paintModuleCard(QPainter& painter, const WireNode& node, const WireLook& look) const
 {
     const QRectF f = node.frame;
-    paintWireCardFrame(painter, f, look.card, look.hairline, 1);
     const KelvaModule& module = *node.module;
-    painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(f, 9, 9);
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(QRectF(f.left(), f.top(), f.width(), 32), look.panel);
-    drawWireBadge(painter, QRectF(f.left() + 9, f.top() + 7, 18, 18), 5, look.accent, module.icon, 10);
-    const QFont nameFont = WireLook::font(12, QFont::Normal, true);
-    const QString caption = QApplication::translate("WireBoard", "Module");
-    const double nameWidth = std::min(QFontMetricsF(nameFont).horizontalAdvance(module.name) + 1, f.width() - 60);
-    drawWireText(painter, QRectF(f.left() + 33, f.top(), nameWidth, 32), module.name, nameFont, look.accent);
-    drawWireText(painter, QRectF(f.left() + 39 + nameWidth, f.top(), f.right() - 9 - (f.left() + 39 + nameWidth), 32),
-                 caption, WireLook::font(11), look.faint);
+    paintWireCardHead(painter, f, look, module.icon, module.name, QApplication::translate("WireBoard", "Module"));
     const QRectF runs(f.left(), f.top() + 32, f.width(), 23);
     painter.fillRect(runs, wireFaded(look.accent, 0.12));
     drawWireText(painter, runs.adjusted(9, 0, -9, 0), QApplication::translate("WireBoard", "Runs"),
