@@ -22,7 +22,12 @@ add_compile_options(${KV_WARNINGS})
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 if(KV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Overflows of globals are not checked (./test.sh turns their reports off, since registering every
+  # global at start-up cost half of a test's start-up), so globals get no red zones either: padding
+  # every string literal of every object made each test program more than twice its size, and a full
+  # build with its benchmark programs outgrew the free disk of a build machine.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      --param=asan-globals=0)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
