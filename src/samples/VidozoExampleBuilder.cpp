@@ -373,6 +373,7 @@ KelvasterProjectPtr build(bool small)
     project->screens += {map, due, parts, part, hall, inbox};
     project->screens += letters;
     project->screens += clock;
+    addLetterLink(generated, letters);
 
     for (const auto& screen : project->screens)
         addLoadSteps(*screen, *project);

@@ -125,6 +125,14 @@ KScreenPtr inboxScreen(const KScreenPtr& newTicket);
 // "ScreenRecipients" and "ScreenLetter".
 QList<KScreenPtr> letterScreens();
 QList<ActionRulePtr> templateSteps(const KTextField& subject, const KPicker& picker, const KTextArea& body);
+// A `setText` into the letter screen's form field `target` with the text of the customer detail
+// screen's form field `source`; none when either is missing.
+ActionRulePtr copyTextStep(const KScreen& customerDetail, const KScreen& letter, const QString& source,
+                           const QString& target);
+// A "Write to them" button under the customer detail screen's form that copies the customer's
+// number, name, address and city into the letter screen and opens it. Added only when the letter
+// screen has all four fields to copy into, which the example's own letter screen has not.
+void addLetterLink(const GeneratedScreens& generated, const QList<KScreenPtr>& letters);
 
 // The time clock: "ScreenStamp" with its work day section and "ScreenBalances"; the nightly
 // module that tallies the balances and its variable are added to the project.

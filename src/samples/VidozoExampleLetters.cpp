@@ -109,4 +109,38 @@ QList<KScreenPtr> letterScreens()
     return {recipientsScreen, letter};
 }
 
+ActionRulePtr copyTextStep(const KScreen& customerDetail, const KScreen& letter, const QString& source,
+                           const QString& target)
+{
+    const auto from = formField(customerDetail, source);
+    const auto into = formField(letter, target);
+    if (!from || !into) return nullptr;
+    return valueStep(*into, *from, ActionVerb::setText, ValueRef::Property::text);
+}
+
+void addLetterLink(const GeneratedScreens& generated, const QList<KScreenPtr>& letters)
+{
+    const auto customer = generatedScreen(generated, u"Customers"_qs, u"ScreenCustomerDetail"_qs);
+    const auto letter = std::find_if(letters.begin(), letters.end(),
+                                     [](const KScreenPtr& screen) { return screen->name == u"ScreenLetter"_qs; });
+    if (!customer || letter == letters.end()) return;
+    static const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"TextFieldCustomerNumber", u"LabelLetterCustomer"},
+        {u"TextFieldCustomerName", u"TextFieldLetterName"},
+        {u"TextFieldCustomerAddress", u"TextFieldLetterAddress"},
+        {u"TextFieldCustomerCity", u"TextFieldLetterCity"},
+    };
+    QList<ActionRulePtr> steps;
+    for (const auto& [source, target] : pairs)
+        if (auto step = copyTextStep(*customer, **letter, QString::fromUtf16(source), QString::fromUtf16(target)))
+            steps.append(step);
+    if (steps.size() != std::size(pairs)) return;
+    auto open = ActionRule::make(ActionVerb::openScreen);
+    open->targetObjectID = (*letter)->id;
+    steps.append(open);
+    auto button = std::make_shared<KButton>(u"ButtonWriteToThem"_qs, u"Write to them"_qs, ButtonStyle::filled);
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, steps));
+    customer->scrollForm->append(button);
+}
+
 } // namespace kv::VidozoExample

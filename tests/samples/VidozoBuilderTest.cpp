@@ -8,6 +8,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KTextField.h"
+#include "samples/SampleScreenFrame.h"
 #include "samples/VidozoExample.h"
 
 #include "VidozoBuilderSupport.h"
@@ -436,4 +437,89 @@ TEST(VidozoBuilder, LoadStepsGoInFrontForOutsideTables)
     quiet->scrollForm->fields = {std::make_shared<KListBox>(u"L"_qs, u"Notes"_qs)};
     addLoadSteps(*quiet, *project);
     EXPECT_FALSE(quiet->handler(ActionTrigger::opening));
+}
+
+namespace {
+
+// A customer detail screen and a letter screen with the given form fields, as the builder hands
+// them to the letter link.
+struct LetterLinkScreens
+{
+    GeneratedScreens generated;
+    KScreenPtr customer;
+    QList<KScreenPtr> letters;
+};
+
+LetterLinkScreens letterLinkScreens(const QStringList& letterFields)
+{
+    LetterLinkScreens screens;
+    QList<KelvasterObjectPtr> customerFields;
+    for (const auto* name : {u"TextFieldCustomerNumber", u"TextFieldCustomerName", u"TextFieldCustomerAddress",
+                             u"TextFieldCustomerCity", u"TextFieldCustomerEmail"})
+        customerFields.append(std::make_shared<KTextField>(QString::fromUtf16(name)));
+    screens.customer = SampleScreenFrame::screen(u"CustomerDetail"_qs, u"Customer"_qs, false, customerFields);
+    screens.generated.insert(u"Customers"_qs, {{screens.customer}, nullptr});
+    QList<KelvasterObjectPtr> fields;
+    for (const auto& name : letterFields)
+        fields.append(name.startsWith(u"Label"_qs) ? KelvasterObjectPtr(std::make_shared<KLabel>(name, QString()))
+                                                   : std::make_shared<KTextField>(name));
+    screens.letters = {SampleScreenFrame::screen(u"Recipients"_qs, u"Recipients"_qs, false, {}),
+                       SampleScreenFrame::screen(u"Letter"_qs, u"Letter"_qs, false, fields)};
+    return screens;
+}
+
+} // namespace
+
+TEST(VidozoBuilder, TheExamplesLetterScreenHasNothingToCopyACustomerInto)
+{
+    const auto& project = example();
+    const auto customer = screen(project, u"ScreenCustomerDetail"_qs);
+    ASSERT_TRUE(customer);
+    EXPECT_FALSE(fieldNames(*customer).contains(u"ButtonWriteToThem"_qs));
+}
+
+TEST(VidozoBuilder, ALetterScreenWithTheCustomersFieldsGetsAWriteToThemButton)
+{
+    auto screens = letterLinkScreens({u"LabelLetterCustomer"_qs, u"TextFieldLetterName"_qs,
+                                      u"TextFieldLetterAddress"_qs, u"TextFieldLetterCity"_qs});
+    addLetterLink(screens.generated, screens.letters);
+
+    const auto& fields = screens.customer->scrollForm->fields;
+    ASSERT_EQ(fields.size(), 6);
+    const auto button = std::dynamic_pointer_cast<KButton>(fields.last());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->name, u"ButtonWriteToThem"_qs);
+    EXPECT_EQ(button->caption, u"Write to them"_qs);
+    EXPECT_EQ(button->style, ButtonStyle::filled);
+    const auto handler = button->handler(ActionTrigger::tapped);
+    ASSERT_TRUE(handler);
+    ASSERT_EQ(handler->steps.size(), 5);
+    const auto& letter = *screens.letters[1];
+    const std::pair<int, int> copies[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+    for (const auto& [source, target] : copies) {
+        const auto& step = *handler->steps[source];
+        EXPECT_EQ(step.verb, ActionVerb::setText);
+        EXPECT_EQ(step.targetObjectID, letter.scrollForm->fields[target]->id);
+        ASSERT_TRUE(step.valueRef);
+        EXPECT_EQ(step.valueRef->objectID, fields[source]->id);
+        EXPECT_EQ(step.valueRef->property, ValueRef::Property::text);
+        EXPECT_FALSE(step.valueRef->column);
+        EXPECT_TRUE(step.stringValue.isEmpty());
+        EXPECT_TRUE(step.boolValue);
+    }
+    EXPECT_EQ(handler->steps[4]->verb, ActionVerb::openScreen);
+    EXPECT_EQ(handler->steps[4]->targetObjectID, letter.id);
+}
+
+TEST(VidozoBuilder, TheWriteToThemButtonNeedsAllFourLetterFields)
+{
+    // Names are matched exactly: a city field written in lower case is no city field.
+    auto screens = letterLinkScreens({u"LabelLetterCustomer"_qs, u"TextFieldLetterName"_qs,
+                                      u"TextFieldLetterAddress"_qs, u"TextFieldLettercity"_qs});
+    addLetterLink(screens.generated, screens.letters);
+    EXPECT_EQ(screens.customer->scrollForm->fields.size(), 5);
+    EXPECT_FALSE(copyTextStep(*screens.customer, *screens.letters[1], u"TextFieldCustomerCity"_qs,
+                              u"TextFieldLetterCity"_qs));
+    EXPECT_TRUE(copyTextStep(*screens.customer, *screens.letters[1], u"TextFieldCustomerName"_qs,
+                             u"TextFieldLetterName"_qs));
 }
