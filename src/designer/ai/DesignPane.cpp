@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kv {
 
@@ -53,7 +53,8 @@ protected:
     // A banner whose natural height changes keeps the share it is open.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_banner && event->type() == QEvent::LayoutRequest && height() != qRound(m_open * naturalHeight()))
+        if (watched == m_banner && event->type() == QEvent::LayoutRequest &&
+            height() != qRound(m_open * naturalHeight()))
             setOpen(m_open);
         return QWidget::eventFilter(watched, event);
     }

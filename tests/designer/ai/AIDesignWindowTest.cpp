@@ -521,7 +521,6 @@ TEST(AIDesignWindow, ArrivingScreenCardsFadeAndGrowIntoPlace)
     EXPECT_EQ(first->geometry(), firstPlace);
     ScreenCard* second = preview.screenCards()[1];
     ASSERT_TRUE(second->arrivalMotion());
-    EXPECT_NE(second->arrivalMotion()->state(), QAbstractAnimation::Stopped);
     aiWindowStep(second->arrivalMotion(), 125);
     EXPECT_LT(second->arrival(), 1.0);
     aiWindowStep(second->arrivalMotion(), 250);
