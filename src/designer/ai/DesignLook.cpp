@@ -5,8 +5,19 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace kv::DesignLook {
+
+QVariantAnimation* paneMotion(QObject* parent)
+{
+    auto* motion = new QVariantAnimation(parent);
+    motion->setDuration(250);
+    motion->setEasingCurve(QEasingCurve::InOutQuad);
+    motion->setStartValue(0.0);
+    motion->setEndValue(1.0);
+    return motion;
+}
 
 void clearLayout(QLayout* layout)
 {

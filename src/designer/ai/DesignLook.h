@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLayout;
+class QVariantAnimation;
 
 namespace kv::DesignLook {
 
@@ -51,6 +52,10 @@ inline QColor withAlpha(QColor colour, double alpha)
     colour.setAlphaF(float(colour.alphaF() * alpha));
     return colour;
 }
+
+// The pane's one motion: a value from 0 to 1 over a quarter second, easing in and out. Banners
+// coming and going and screen cards arriving all move with it.
+QVariantAnimation* paneMotion(QObject* parent);
 
 // Empties a layout whose parts are made anew: its widgets are hidden at once and go once the
 // event that asked for the change is over (a button may be removing itself).

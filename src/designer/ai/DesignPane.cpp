@@ -12,8 +12,65 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kv {
+
+namespace {
+
+// Holds the banner at its natural height and shows as much of it as the share it is open: the
+// banner slides down out of the top edge as it opens, and back up as it closes.
+class DesignPaneBannerFrame final : public QWidget
+{
+public:
+    DesignPaneBannerFrame(QWidget* banner, QWidget* parent) : QWidget(parent), m_banner(banner)
+    {
+        m_banner->setParent(this);
+        m_banner->installEventFilter(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setOpen(0);
+    }
+
+    int naturalHeight() const { return m_banner->sizeHint().height(); }
+
+    void setOpen(double share)
+    {
+        m_open = share;
+        setFixedHeight(qRound(share * naturalHeight()));
+        placeBanner();
+    }
+
+    QSize sizeHint() const override { return {m_banner->sizeHint().width(), height()}; }
+    QSize minimumSizeHint() const override { return {m_banner->minimumSizeHint().width(), height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeBanner();
+    }
+
+    // A banner whose natural height changes keeps the share it is open.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_banner && event->type() == QEvent::LayoutRequest &&
+            height() != qRound(m_open * naturalHeight()))
+            setOpen(m_open);
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void placeBanner()
+    {
+        const int natural = naturalHeight();
+        m_banner->setGeometry(0, height() - natural, width(), natural);
+    }
+
+    QWidget* m_banner;
+    double m_open = 0;
+};
+
+} // namespace
 
 
 DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent)
@@ -37,7 +94,16 @@ DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWi
     bannerColumn->addLayout(bannerRow);
     m_bar = new ProgressBar(m_banner);
     bannerColumn->addWidget(m_bar);
-    column->addWidget(m_banner);
+    auto* frame = new DesignPaneBannerFrame(m_banner, this);
+    m_bannerFrame = frame;
+    m_bannerFrame->hide();
+    column->addWidget(m_bannerFrame);
+    m_bannerMotion = DesignLook::paneMotion(this);
+    connect(m_bannerMotion, &QVariantAnimation::valueChanged, frame,
+            [frame](const QVariant& v) { frame->setOpen(v.toDouble()); });
+    connect(m_bannerMotion, &QVariantAnimation::finished, this, [this] {
+        if (m_bannerMotion->direction() == QAbstractAnimation::Backward) m_bannerFrame->hide();
+    });
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -76,9 +142,28 @@ DesignPane::DesignPane(AIDesignSession& session, DesignerSettings& settings, QWi
     refresh();
 }
 
-bool DesignPane::showsBanner() const
+int DesignPane::bannerNaturalHeight() const
 {
-    return !m_banner->isHidden();
+    return static_cast<DesignPaneBannerFrame*>(m_bannerFrame)->naturalHeight();
+}
+
+void DesignPane::showBanner(bool shown)
+{
+    if (shown == m_showsBanner) return;
+    m_showsBanner = shown;
+    auto* frame = static_cast<DesignPaneBannerFrame*>(m_bannerFrame);
+    const auto direction = shown ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
+    if (!isVisible()) {
+        // Off screen there is nothing to watch: the banner is simply there or not.
+        m_bannerMotion->stop();
+        frame->setOpen(shown ? 1 : 0);
+        frame->setVisible(shown);
+        return;
+    }
+    frame->show();
+    m_bannerMotion->setDirection(direction);
+    // Under way, the motion turns round where it is; at rest it starts from the far end.
+    if (m_bannerMotion->state() == QAbstractAnimation::Stopped) m_bannerMotion->start();
 }
 
 QString DesignPane::bannerPhrase() const
@@ -95,7 +180,7 @@ void DesignPane::refresh()
 {
     const bool working = m_session.isWorking();
     const auto& glimpse = m_session.glimpse();
-    m_banner->setHidden(!working);
+    showBanner(working);
     if (working) {
         m_phrase->setText(m_session.progressPhrase());
         m_detail->setText(DesignWindowTexts::bannerDetail(m_session.glimpseParts(), m_session.elapsed()));

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVariantAnimation;
 
 namespace kv {
 
@@ -29,7 +30,13 @@ public:
     DesignPane(AIDesignSession& session, DesignerSettings& settings, QWidget* parent = nullptr);
 
     Content content() const { return m_content; }
-    bool showsBanner() const;
+    // Whether the banner is there, as the session has it: while it is still arriving or already
+    // leaving, the picture lags behind by the pane's motion.
+    bool showsBanner() const { return m_showsBanner; }
+    // The banner as drawn now: it opens to its natural height when it comes and closes when it goes.
+    QWidget* bannerFrame() const { return m_bannerFrame; }
+    int bannerNaturalHeight() const;
+    QVariantAnimation* bannerMotion() const { return m_bannerMotion; }
     QString bannerPhrase() const;
     QString bannerDetail() const;
     ProgressBar* progressBar() const { return m_bar; }
@@ -40,9 +47,14 @@ public:
     void setHasKey(bool hasKey) { m_hasKey = hasKey; }
 
 private:
+    void showBanner(bool shown);
+
     AIDesignSession& m_session;
     bool m_hasKey = false;
     QWidget* m_banner = nullptr;
+    QWidget* m_bannerFrame = nullptr;
+    QVariantAnimation* m_bannerMotion = nullptr;
+    bool m_showsBanner = false;
     QLabel* m_phrase = nullptr;
     QLabel* m_detail = nullptr;
     ProgressBar* m_bar = nullptr;

@@ -182,39 +182,88 @@ QWidget* titledList(const QString& title, const QColor& colour, const QStringLis
 
 // ---- WritingPreview
 
+namespace {
+
+ScreenCardValue writingCard(const QString& title)
+{
+    return ScreenCardValue{title, false, std::nullopt, {}, 0, true};
+}
+
+} // namespace
+
 WritingPreview::WritingPreview(QWidget* parent) : QWidget(parent)
 {
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(18);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    m_waiting = DesignLook::line(u"Waiting for the first screen\u2026"_qs, DesignLook::font(18, QFont::DemiBold),
+                                 DesignLook::muted(this), this);
+    m_waiting->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(m_waiting);
+
+    m_tablesHeading = designHeading(u"Tables"_qs, DesignLook::muted(this), this);
+    column->addWidget(m_tablesHeading);
+    m_tables = new QWidget(this);
+    m_tableChips = new FlowRow(8, m_tables);
+    m_tableChips->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_tables);
+
+    m_screensHeading = designHeading(u"Screens"_qs, DesignLook::muted(this), this);
+    column->addWidget(m_screensHeading);
+    m_screens = new QWidget(this);
+    m_screens->setObjectName(u"screens"_qs);
+    m_screens->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_screenGrid = new AdaptiveGrid(150, 12, m_screens);
+    column->addWidget(m_screens);
+    display({});
 }
 
 void WritingPreview::display(const AIDesigner::Glimpse& glimpse)
 {
-    const auto shown = std::make_tuple(glimpse.characters == 0, glimpse.tables, glimpse.tableCount, glimpse.screens);
-    if (m_shown == shown) return;
-    m_shown = shown;
-    DesignLook::clearLayout(m_layout);
-    if (glimpse.characters == 0) {
-        m_layout->addSpacing(12);
-        m_layout->addWidget(DesignLook::line(u"Waiting for the first screen\u2026"_qs, DesignLook::font(18, QFont::DemiBold),
-                                             DesignLook::muted(this), this));
-        return;
+    const bool waiting = glimpse.characters == 0;
+    m_waiting->setHidden(!waiting);
+    const bool tables = !waiting && glimpse.tableCount >= 1;
+    m_tablesHeading->setHidden(!tables);
+    m_tables->setHidden(!tables);
+    showTables(tables ? glimpse.tables : QStringList(), tables ? glimpse.tableCount : 0);
+    const bool screens = !waiting && !glimpse.screens.isEmpty();
+    m_screensHeading->setHidden(!screens);
+    m_screens->setHidden(!screens);
+    showScreens(screens ? glimpse.screens : QStringList());
+}
+
+void WritingPreview::showTables(const QStringList& names, int count)
+{
+    const auto shown = std::make_pair(names, count);
+    if (m_shownTables == shown) return;
+    m_shownTables = shown;
+    DesignLook::clearLayout(m_tableChips);
+    auto addChip = [this](const QString& name) {
+        auto* chip = new DesignChip(DesignChip::Kind::table, u"tablecells"_qs, name, {}, m_tables);
+        m_tableChips->addWidget(chip);
+        chip->show();
+    };
+    for (const QString& name : names) addChip(name);
+    for (qsizetype i = names.size(); i < count; ++i) addChip(u"\u2026"_qs);
+}
+
+void WritingPreview::showScreens(const QStringList& titles)
+{
+    // Cards are known by their place: a card stays where it is and shows the title now there.
+    while (m_cards.size() > titles.size()) {
+        ScreenCard* card = m_cards.takeLast();
+        m_screenGrid->removeWidget(card);
+        card->hide();
+        card->deleteLater();
     }
-    if (glimpse.tableCount >= 1) {
-        m_layout->addWidget(designHeading(u"Tables"_qs, DesignLook::muted(this), this));
-        QList<QWidget*> chips;
-        for (const QString& name : glimpse.tables)
-            chips << new DesignChip(DesignChip::Kind::table, u"tablecells"_qs, name, {});
-        for (qsizetype i = glimpse.tables.size(); i < glimpse.tableCount; ++i)
-            chips << new DesignChip(DesignChip::Kind::table, u"tablecells"_qs, u"\u2026"_qs, {});
-        m_layout->addWidget(chipRow(chips, this));
-    }
-    if (!glimpse.screens.isEmpty()) {
-        m_layout->addWidget(designHeading(u"Screens"_qs, DesignLook::muted(this), this));
-        QList<ScreenCardValue> cards;
-        for (const QString& title : glimpse.screens) cards << ScreenCardValue{title, false, std::nullopt, {}, 0, true};
-        m_layout->addWidget(screenGrid(cards, this));
+    for (qsizetype i = 0; i < m_cards.size(); ++i) m_cards[i]->setValue(writingCard(titles[i]));
+    const bool onScreen = isVisible();
+    for (qsizetype i = m_cards.size(); i < titles.size(); ++i) {
+        auto* card = new ScreenCard(writingCard(titles[i]), m_screens);
+        m_screenGrid->addWidget(card);
+        m_cards << card;
+        card->show();
+        if (onScreen) card->enter();
     }
 }
 

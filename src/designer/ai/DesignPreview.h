@@ -73,17 +73,32 @@ private:
 // A section heading: the word in tracked capitals.
 QLabel* designHeading(const QString& word, const QColor& colour, QWidget* parent);
 
+class ScreenCard;
+
 class WritingPreview final : public QWidget
 {
     Q_OBJECT
 public:
     explicit WritingPreview(QWidget* parent = nullptr);
-    // Rebuilt only when what it shows of the glimpse changed.
+    // Shows what the glimpse holds. The screen cards stay in place; a card for a newly recognised
+    // screen arrives with the pane's motion while the preview is on screen.
     void display(const AIDesigner::Glimpse& glimpse);
+    // The screen cards, in order of the titles.
+    const QList<ScreenCard*>& screenCards() const { return m_cards; }
 
 private:
-    QVBoxLayout* m_layout = nullptr;
-    std::optional<std::tuple<bool, QStringList, int, QStringList>> m_shown;
+    void showTables(const QStringList& names, int count);
+    void showScreens(const QStringList& titles);
+
+    QLabel* m_waiting = nullptr;
+    QLabel* m_tablesHeading = nullptr;
+    QWidget* m_tables = nullptr;
+    QLayout* m_tableChips = nullptr;
+    QLabel* m_screensHeading = nullptr;
+    QWidget* m_screens = nullptr;
+    QLayout* m_screenGrid = nullptr;
+    QList<ScreenCard*> m_cards;
+    std::optional<std::pair<QStringList, int>> m_shownTables;
 };
 
 class PlanView final : public QWidget

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -35,6 +36,29 @@ ScreenCard::ScreenCard(ScreenCardValue value, QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(m_value.title);
+}
+
+void ScreenCard::setValue(ScreenCardValue value)
+{
+    if (value == m_value) return;
+    m_value = std::move(value);
+    setToolTip(m_value.title);
+    updateGeometry();
+    update();
+}
+
+void ScreenCard::enter()
+{
+    if (!m_arrivalMotion) {
+        m_arrivalMotion = DesignLook::paneMotion(this);
+        connect(m_arrivalMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_arrival = v.toDouble();
+            update();
+        });
+    }
+    m_arrivalMotion->stop();
+    m_arrival = 0;
+    m_arrivalMotion->start();
 }
 
 qsizetype ScreenCard::shownRows() const
@@ -94,6 +118,12 @@ void ScreenCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity());
+    if (m_arrival < 1) {
+        const QPointF centre = QRectF(rect()).center();
+        p.translate(centre);
+        p.scale(scale(), scale());
+        p.translate(-centre);
+    }
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(bounds, 10, 10);

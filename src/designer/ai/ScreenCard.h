@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QVariantAnimation;
+
 namespace kv {
 
 struct ScreenCardValue
@@ -32,6 +34,15 @@ public:
     explicit ScreenCard(ScreenCardValue value, QWidget* parent = nullptr);
 
     const ScreenCardValue& value() const { return m_value; }
+    // Another screen at the same place: the card stays, only what it shows changes.
+    void setValue(ScreenCardValue value);
+
+    // Arrives: fades in while growing from nine tenths of its size about its centre into its place.
+    void enter();
+    // How far it has arrived, from 0 to 1; 1 for a card that never entered.
+    double arrival() const { return m_arrival; }
+    // The arrival under way or last made; none for a card that never entered.
+    QVariantAnimation* arrivalMotion() const { return m_arrivalMotion; }
 
     // What the card writes, line by line: the title, each field row as "symbol kind", the more or
     // empty line and the tab strip's "square.grid.2x2 name". The header's marks come first.
@@ -39,7 +50,9 @@ public:
     // The field list's height, padding included, and the widths of the forming bars.
     int fieldListHeight() const;
     static QList<int> formingBarWidths() { return {90, 60, 90}; }
-    double opacity() const { return m_value.isForming ? 0.75 : 1.0; }
+    // How opaque and how large it is drawn now.
+    double opacity() const { return (m_value.isForming ? 0.75 : 1.0) * m_arrival; }
+    double scale() const { return 0.9 + 0.1 * m_arrival; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {150, sizeHint().height()}; }
@@ -55,6 +68,8 @@ private:
     bool hasNoteLine() const;
 
     ScreenCardValue m_value;
+    double m_arrival = 1;
+    QVariantAnimation* m_arrivalMotion = nullptr;
 };
 
 } // namespace kv

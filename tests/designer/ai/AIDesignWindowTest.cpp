@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +397,144 @@ TEST(AIDesignWindow, TheWritingPreviewShowsWhatHasArrived)
     aiWindowShot(f.window.get(), u"writing"_qs);
     f.window->stop();
     EXPECT_TRUE(aiWindowWaitFor([&] { return server.sawClientLeave(); }));
+}
+
+// Holds the motion still at a time of its quarter second and lets the layout follow it.
+void aiWindowStep(QVariantAnimation* motion, int milliseconds)
+{
+    ASSERT_TRUE(motion);
+    if (motion->state() == QAbstractAnimation::Running) motion->pause();
+    motion->setCurrentTime(milliseconds);
+    QCoreApplication::processEvents();
+}
+
+TEST(AIDesignWindow, TheBannerOpensAndClosesSmoothly)
+{
+    MessagesServer server({"200 OK", {}, CannedAnswer::End::hold});
+    AIWindowFixture f(server.endpoint(), aiWindowKey);
+    DesignPane* pane = f.window->pane();
+    QWidget* banner = pane->bannerFrame();
+    auto* scroll = pane->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(scroll->y(), 0);
+    QVariantAnimation* motion = pane->bannerMotion();
+    EXPECT_EQ(motion->duration(), 250);
+    EXPECT_EQ(motion->easingCurve().type(), QEasingCurve::InOutQuad);
+
+    QTest::keyClicks(f.window->descriptionEditor(), u"A club"_qs);
+    f.click(f.button(u"Design it"_qs));
+    ASSERT_TRUE(f.session.isWorking());
+    // What the session says holds at once; the picture follows over a quarter second.
+    EXPECT_TRUE(pane->showsBanner());
+    EXPECT_TRUE(banner->isVisible());
+    const int natural = pane->bannerNaturalHeight();
+    ASSERT_GT(natural, 20);
+    aiWindowStep(motion, 125);
+    EXPECT_GT(banner->height(), 0);
+    EXPECT_LT(banner->height(), natural);
+    EXPECT_EQ(scroll->y(), banner->height()) << "the scroll area moves with the banner";
+    aiWindowShot(f.window.get(), u"banner-opening"_qs);
+    aiWindowStep(motion, 250);
+    EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(banner->height(), natural);
+    EXPECT_EQ(scroll->y(), natural);
+    aiWindowShot(f.window.get(), u"banner-open"_qs);
+
+    // Stopping closes it from where it is; a new round halfway turns it round without a jump.
+    f.click(f.button(u"Stop"_qs));
+    EXPECT_FALSE(pane->showsBanner());
+    EXPECT_EQ(motion->direction(), QAbstractAnimation::Backward);
+    aiWindowStep(motion, 150);
+    const int halfway = banner->height();
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, natural);
+    f.click(f.button(u"Design it"_qs));
+    ASSERT_TRUE(f.session.isWorking());
+    EXPECT_TRUE(pane->showsBanner());
+    EXPECT_EQ(motion->direction(), QAbstractAnimation::Forward);
+    aiWindowStep(motion, 150);
+    EXPECT_EQ(banner->height(), halfway);
+    f.click(f.button(u"Stop"_qs));
+    EXPECT_EQ(motion->direction(), QAbstractAnimation::Backward);
+    aiWindowStep(motion, 0);
+    EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+    EXPECT_FALSE(banner->isVisible());
+    AIWindowFixture::settle();
+    EXPECT_EQ(scroll->y(), 0);
+    EXPECT_EQ(pane->content(), DesignPane::Content::empty);
+}
+
+TEST(AIDesignWindow, ArrivingScreenCardsFadeAndGrowIntoPlace)
+{
+    WritingPreview preview;
+    preview.resize(520, 400);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    AIDesigner::Glimpse glimpse;
+    glimpse.characters = 300;
+    glimpse.screens = {u"Clients"_qs};
+    preview.display(glimpse);
+    AIWindowFixture::settle();
+    ASSERT_EQ(preview.screenCards().size(), 1);
+    ScreenCard* first = preview.screenCards()[0];
+    ASSERT_TRUE(first->arrivalMotion());
+    EXPECT_EQ(first->arrivalMotion()->duration(), 250);
+    EXPECT_EQ(first->arrivalMotion()->easingCurve().type(), QEasingCurve::InOutQuad);
+
+    // Halfway the card is fainter and smaller about its centre, so its left edge is not yet drawn.
+    const QPoint edge = first->mapTo(&preview, QPoint(2, first->height() / 2));
+    const QColor ground = preview.grab().toImage().pixelColor(preview.width() - 2, edge.y()); // no card there
+    struct Step
+    {
+        int milliseconds;
+        bool whole;
+    };
+    for (const Step step : {Step{125, false}, Step{250, true}}) {
+        aiWindowStep(first->arrivalMotion(), step.milliseconds);
+        const QImage picture = preview.grab().toImage();
+        if (step.whole) {
+            EXPECT_EQ(first->arrival(), 1.0);
+            EXPECT_EQ(first->opacity(), 0.75);
+            EXPECT_EQ(first->scale(), 1.0);
+            EXPECT_NE(picture.pixelColor(edge), ground);
+        } else {
+            EXPECT_GT(first->arrival(), 0.0);
+            EXPECT_LT(first->arrival(), 1.0);
+            EXPECT_LT(first->opacity(), 0.75);
+            EXPECT_LT(first->scale(), 1.0);
+            EXPECT_GE(first->scale(), 0.9);
+            EXPECT_EQ(picture.pixelColor(edge), ground);
+        }
+    }
+    EXPECT_EQ(first->arrivalMotion()->state(), QAbstractAnimation::Stopped);
+
+    // A second title: the first card stays as it is, only the new one arrives.
+    const QRect firstPlace = first->geometry();
+    glimpse.screens << u"A visit"_qs;
+    preview.display(glimpse);
+    AIWindowFixture::settle();
+    ASSERT_EQ(preview.screenCards().size(), 2);
+    EXPECT_EQ(preview.screenCards()[0], first);
+    EXPECT_EQ(first->arrivalMotion()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(first->arrival(), 1.0);
+    EXPECT_EQ(first->geometry(), firstPlace);
+    ScreenCard* second = preview.screenCards()[1];
+    ASSERT_TRUE(second->arrivalMotion());
+    aiWindowStep(second->arrivalMotion(), 125);
+    EXPECT_LT(second->arrival(), 1.0);
+    aiWindowStep(second->arrivalMotion(), 250);
+    EXPECT_EQ(second->arrival(), 1.0);
+
+    // Cards are known by their place: another title there keeps the card; a new round takes them all away.
+    glimpse.screens[1] = u"Visits"_qs;
+    preview.display(glimpse);
+    EXPECT_EQ(preview.screenCards()[1], second);
+    EXPECT_EQ(second->value().title, u"Visits"_qs);
+    EXPECT_EQ(second->arrivalMotion()->state(), QAbstractAnimation::Stopped);
+    preview.display({});
+    EXPECT_TRUE(preview.screenCards().isEmpty());
+    EXPECT_TRUE(labelTexts(&preview).contains(u"Waiting for the first screen\u2026"_qs));
 }
 
 TEST(AIDesignWindow, FailuresShowWithAWayIntoSettings)
