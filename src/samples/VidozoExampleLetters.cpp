@@ -134,7 +134,7 @@ void addLetterLink(const GeneratedScreens& generated, const QList<KScreenPtr>& l
     for (const auto& [source, target] : pairs)
         if (auto step = copyTextStep(*customer, **letter, QString::fromUtf16(source), QString::fromUtf16(target)))
             steps.append(step);
-    if (steps.size() != std::size(pairs)) return;
+    if (steps.size() != qsizetype(std::size(pairs))) return;
     auto open = ActionRule::make(ActionVerb::openScreen);
     open->targetObjectID = (*letter)->id;
     steps.append(open);
