@@ -14,6 +14,8 @@
 #include "designer/steps/ModuleCallEditor.h"
 #include "designer/steps/StepGapsView.h"
 
+#include "support/ShownSymbols.h"
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -139,6 +141,49 @@ TEST(WireInspectorView, StepBandsShowTheirGroupAndOnlyALiveTarget)
     f.store->selectStep(step->id, false);
     f.settle();
     EXPECT_EQ(f.view->targetChipText(), f.project->app->name);
+}
+
+TEST(WireInspectorView, EverySymbolItShowsHasItsOwnGlyph)
+{
+    InspectorFixture f;
+    f.helper->icon = u"person.2"_qs;
+    QStringList seen;
+    const auto check = [&](const std::string& what) {
+        seen << shownSymbols(*f.view);
+        EXPECT_EQ(symbolsWithoutGlyph(*f.view), std::string()) << what;
+    };
+    check("the event's narration");
+    f.view->setFlow({nullptr, nullptr, StepOwner::module(f.helper->id), std::nullopt, f.helper});
+    f.settle();
+    check("the module's narration");
+    f.view->setFlow({f.save, f.main, f.saveOwner(), ActionTrigger::tapped, nullptr});
+
+    // One step of every verb, aimed at the name field so the band shows its target too; the app
+    // declares every capability so that no step waits for a permission.
+    for (const auto kind : allCases<AppCapability::Kind>())
+        f.store->setCapability(kind, true);
+    // One step of every verb, aimed at the name field so the band shows its target too.
+    for (const auto& row : EnumTable<ActionVerb>::rows) {
+        auto step = flowStep(row.value, u"x"_qs);
+        step->targetObjectID = f.name->id;
+        f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+        f.store->selectStep(step->id, false);
+        f.settle();
+        ASSERT_EQ(f.view->panel(), WireInspectorView::Panel::step) << rawText(row.value).toStdString();
+        check(rawText(row.value).toStdString());
+    }
+    f.store->selectStep(f.first->id, false);
+    f.store->selectStep(f.alert->id, true);
+    f.settle();
+    check("two nodes");
+
+    // The walk saw the step's band, its target and the wire beside a text field.
+    const auto sawName = [&](const QString& name) {
+        return std::any_of(seen.begin(), seen.end(), [&](const QString& line) { return line.endsWith(u": "_qs + name); });
+    };
+    for (const QString& name : {u"person.2"_qs, u"cube"_qs, symbolOf(f.name->kind()),
+                                u"point.topleft.down.curvedto.point.bottomright.up"_qs, u"square.on.square"_qs})
+        EXPECT_TRUE(sawName(name)) << name.toStdString();
 }
 
 TEST(WireInspectorView, AModuleFlowIsToldFromItsSummaryAndSteps)
