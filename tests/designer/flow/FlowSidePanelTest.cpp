@@ -3,6 +3,7 @@
 
 #include "designer/flow/FlowSupport.h"
 
+#include "analysis/Finding.h"
 #include "core/authoring/Narration.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/project/ModuleParameter.h"
@@ -265,6 +266,46 @@ TEST(WireInspectorView, TheModulesWindowShowsOnlyStepsOfTheModulesOwnFlow)
     flowSettle();
     EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::selection);
     EXPECT_EQ(inspector->bandTitle(), u"2 nodes"_qs);
+}
+
+TEST(WireInspectorView, TheModulesWindowSaysWhatIsWorthKnowingOfTheModulesOwnStepsOnly)
+{
+    FlowFixture f;
+    // The context screen has findings of its own: the button's text step points at nothing.
+    const QList<Finding> screenFindings = Finding::findings(*f.main, *f.project);
+    ASSERT_FALSE(screenFindings.isEmpty());
+    f.helper->steps = {flowStep(ActionVerb::takePhoto), flowStep(ActionVerb::playHaptic)};
+    f.store->markChanged();
+    ModuleSheetView window({}, *f.store, 1.0);
+    window.resize(1240, 820);
+    window.show();
+    flowSettle();
+    WireInspectorView* inspector = window.flowInspector();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->panel(), WireInspectorView::Panel::narration);
+    ASSERT_EQ(inspector->bandTitle(), u"Helper"_qs);
+
+    QStringList texts = inspector->panelTexts();
+    for (const Finding& finding : screenFindings)
+        EXPECT_FALSE(texts.contains(finding.text)) << finding.text.toStdString();
+    const qsizetype worth = texts.indexOf(u"WORTH KNOWING"_qs);
+    ASSERT_GE(worth, 0);
+    QStringList own;
+    for (const Finding& finding : Finding::findings(*f.helper, *f.project))
+        own << finding.text;
+    EXPECT_TRUE(own.contains(u"Take Photo on Helper needs Camera under App \u25B8 Access, which the app has not "
+                             u"declared."_qs))
+        << own.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(worth + 1, own.size()), own);
+
+    // A module with nothing worth knowing shows no such section, however many its screen has.
+    f.helper->steps = {flowStep(ActionVerb::playHaptic)};
+    f.store->markChanged();
+    flowSettle();
+    texts = inspector->panelTexts();
+    EXPECT_FALSE(texts.contains(u"WORTH KNOWING"_qs)) << texts.join(u'\n').toStdString();
+    for (const Finding& finding : screenFindings)
+        EXPECT_FALSE(texts.contains(finding.text)) << finding.text.toStdString();
 }
 
 TEST(WireInspectorView, TheModuleButtonOfACallModuleStepFitsBesideItsMenu)
