@@ -5,6 +5,8 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
+#include <functional>
+
 namespace kv {
 
 namespace {
@@ -80,6 +82,65 @@ QList<ActionRulePtr> projectSteps(const KelvasterProject& project)
 QStringList titles(const QList<ActionRulePtr>& steps)
 {
     return stepVerbTitles(steps);
+}
+
+using FindingSink = std::function<void(Finding::Kind, QString)>;
+
+// What the steps of one flow need and do not have: a capability the app has not declared, or
+// something to point at. `owner` names the flow's object or module in the sentences.
+void findingStepNeeds(const KelvasterProject& project, const QString& owner, const QList<ActionRulePtr>& steps,
+                      const FindingSink& add)
+{
+    for (const auto& step : steps) {
+        const auto capability = neededCapability(*step);
+        if (capability && !project.hasCapability(*capability))
+            add(Finding::Kind::capability, title(step->verb) + u" on "_qs + owner + u" needs "_qs + title(*capability) +
+                                               u" under App ▸ Access, which the app has not declared."_qs);
+        if (gapForm(step->verb) != 0 && !step->targetObjectID && !step->targetTable && !step->moduleID &&
+            !needsNoTarget(step->verb))
+            add(Finding::Kind::missing, title(step->verb) + u" on "_qs + owner + u" has nothing to point at yet."_qs);
+    }
+}
+
+// Whether the step narrows or reads the fetched table.
+bool findingWorksOn(const KelvasterProject& project, const ActionRule& step, const QString& table)
+{
+    if (step.targetTable == table) return true;
+    if (!step.targetObjectID) return false;
+    const KelvasterObjectPtr object = project.object(*step.targetObjectID);
+    return object && boundTable(*object) == table;
+}
+
+// Steps of one flow (in running order) that run before the late answer of an earlier one.
+void findingLateAnswer(const KelvasterProject& project, const QString& owner, const QList<ActionRulePtr>& steps,
+                       const FindingSink& add)
+{
+    qsizetype late = -1;
+    std::optional<QString> fetched;
+    for (qsizetype i = 0; i < steps.size() && late < 0; ++i) {
+        fetched = fetchedTable(*steps[i], project);
+        if (answersLater(steps[i]->verb) || fetched) late = i;
+    }
+    if (late < 0 || late == steps.size() - 1) return;
+    const QList<ActionRulePtr> later = steps.mid(late + 1);
+
+    if (fetched) {
+        QList<ActionRulePtr> working;
+        for (const auto& step : later)
+            if (findingWorksOn(project, *step, *fetched)) working.append(step);
+        if (working.isEmpty()) return;
+        add(Finding::Kind::unreachable,
+            owner + u" fetches "_qs + *fetched + u", and the rows arrive after the flow has finished — so "_qs +
+                titles(working).join(u", "_qs) +
+                u" runs on what was there before and is undone a moment later. Whatever narrows "
+                "or reads "_qs +
+                *fetched + u" reads the file itself and needs no fetch in front of it."_qs);
+        return;
+    }
+    add(Finding::Kind::unreachable,
+        title(steps[late]->verb) + u" on "_qs + owner + u" answers later, so "_qs + titles(later).join(u", "_qs) +
+            u" runs before the answer arrives. It writes what it finds itself; anything that has to "
+            "see the answer belongs on what happens next."_qs);
 }
 
 class Findings
@@ -219,61 +280,11 @@ private:
     void stepFindings()
     {
         for (const auto& object : screen.allObjects()) {
-            for (const auto& step : handlerSteps(*object)) {
-                const auto capability = neededCapability(*step);
-                if (capability && !project.hasCapability(*capability))
-                    add(Finding::Kind::capability, *object,
-                        title(step->verb) + u" on "_qs + object->name + u" needs "_qs + title(*capability) +
-                            u" under App ▸ Access, which the app has not declared."_qs);
-                if (gapForm(step->verb) != 0 && !step->targetObjectID && !step->targetTable &&
-                    !step->moduleID && !needsNoTarget(step->verb))
-                    add(Finding::Kind::missing, *object,
-                        title(step->verb) + u" on "_qs + object->name + u" has nothing to point at yet."_qs);
-            }
+            const auto about = [&](Finding::Kind kind, QString text) { add(kind, *object, std::move(text)); };
+            findingStepNeeds(project, object->name, handlerSteps(*object), about);
             for (const auto& handler : object->handlers)
-                lateAnswer(*object, flattenSteps(handler->steps));
+                findingLateAnswer(project, object->name, flattenSteps(handler->steps), about);
         }
-    }
-
-    // Whether the step narrows or reads the fetched table.
-    bool worksOn(const ActionRule& step, const QString& table) const
-    {
-        if (step.targetTable == table) return true;
-        if (!step.targetObjectID) return false;
-        const KelvasterObjectPtr object = project.object(*step.targetObjectID);
-        return object && boundTable(*object) == table;
-    }
-
-    void lateAnswer(const KelvasterObject& object, const QList<ActionRulePtr>& steps)
-    {
-        qsizetype late = -1;
-        std::optional<QString> fetched;
-        for (qsizetype i = 0; i < steps.size() && late < 0; ++i) {
-            fetched = fetchedTable(*steps[i], project);
-            if (answersLater(steps[i]->verb) || fetched) late = i;
-        }
-        if (late < 0 || late == steps.size() - 1) return;
-        const QList<ActionRulePtr> later = steps.mid(late + 1);
-
-        if (fetched) {
-            QList<ActionRulePtr> working;
-            for (const auto& step : later)
-                if (worksOn(*step, *fetched)) working.append(step);
-            if (working.isEmpty()) return;
-            add(Finding::Kind::unreachable, object,
-                object.name + u" fetches "_qs + *fetched +
-                    u", and the rows arrive after the flow has finished — so "_qs +
-                    titles(working).join(u", "_qs) +
-                    u" runs on what was there before and is undone a moment later. Whatever narrows "
-                    "or reads "_qs +
-                    *fetched + u" reads the file itself and needs no fetch in front of it."_qs);
-            return;
-        }
-        add(Finding::Kind::unreachable, object,
-            title(steps[late]->verb) + u" on "_qs + object.name + u" answers later, so "_qs +
-                titles(later).join(u", "_qs) +
-                u" runs before the answer arrives. It writes what it finds itself; anything that has to "
-                "see the answer belongs on what happens next."_qs);
     }
 };
 
@@ -288,6 +299,16 @@ QList<Finding> Finding::findings(const KScreen& screen, const KelvasterProject& 
                                  const KelvasterObject* target)
 {
     return Findings(screen, project, target).all();
+}
+
+QList<Finding> Finding::findings(const KelvaModule& module, const KelvasterProject& project)
+{
+    QList<Finding> list;
+    const auto add = [&](Kind kind, QString text) { list.append(Finding{kind, std::move(text), module.name, QString()}); };
+    const QList<ActionRulePtr> steps = flattenSteps(module.steps);
+    findingStepNeeds(project, module.name, steps, add);
+    findingLateAnswer(project, module.name, steps, add);
+    return list;
 }
 
 size_t qHash(const Finding& finding, size_t seed)

@@ -33,6 +33,9 @@ struct Finding
     // objects, by identity) when one is given. Only reads the project.
     static QList<Finding> findings(const KScreen& screen, const KelvasterProject& project,
                                    const KelvasterObject* target = nullptr);
+    // The findings about a module's own steps: what they need of the app, what they lack, what runs
+    // before a late answer. Told about the module by its name; no screen.
+    static QList<Finding> findings(const KelvaModule& module, const KelvasterProject& project);
 };
 
 size_t qHash(const Finding& finding, size_t seed = 0);

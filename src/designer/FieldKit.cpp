@@ -266,7 +266,10 @@ InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool
     : QAbstractButton(parent)
 {
     setText(caption);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width: a narrow toggle wraps its caption.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -280,20 +283,74 @@ void InspectorToggle::setOn(bool on)
     if (isChecked() != on) setChecked(on);
 }
 
+namespace {
+
+// Where the caption starts, right of the box.
+constexpr int inspectorToggleCaptionLeft = 21;
+
+// The caption broken into lines no wider than the room, word by word; a word wider than a line of
+// its own is shortened with an ellipsis.
+QStringList inspectorToggleLines(const QString& caption, double room)
+{
+    QStringList lines;
+    if (caption.isEmpty()) return lines;
+    const QFontMetricsF metrics(Theme::font(Theme::Font::body));
+    room = std::max(1.0, room);
+    QString line;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    lines << line;
+    for (QString& each : lines)
+        if (metrics.horizontalAdvance(each) > room) each = metrics.elidedText(each, Qt::ElideRight, room);
+    return lines;
+}
+
+int inspectorToggleLineHeight()
+{
+    return std::max(18, QFontMetrics(Theme::font(Theme::Font::body)).height());
+}
+
+} // namespace
+
 QSize InspectorToggle::sizeHint() const
 {
     int width = 15;
     if (!text().isEmpty())
-        // Whole pixels rounded up: a caption a fraction wider than its rounded width would be elided.
+        // Whole pixels rounded up: a caption a fraction wider than its rounded width would wrap.
         width += 6 + int(std::ceil(QFontMetricsF(Theme::font(Theme::Font::body)).horizontalAdvance(text())));
-    return {width, std::max(18, QFontMetrics(Theme::font(Theme::Font::body)).height())};
+    return {width, inspectorToggleLineHeight()};
+}
+
+int InspectorToggle::heightForWidth(int width) const
+{
+    if (text().isEmpty()) return inspectorToggleLineHeight();
+    const auto lines = inspectorToggleLines(text(), width - inspectorToggleCaptionLeft);
+    if (lines.size() <= 1) return inspectorToggleLineHeight();
+    return int(lines.size() - 1) * QFontMetrics(Theme::font(Theme::Font::body)).lineSpacing() +
+           inspectorToggleLineHeight();
+}
+
+QString InspectorToggle::shownText() const
+{
+    return inspectorToggleLines(text(), width() - inspectorToggleCaptionLeft).join(u'\n');
 }
 
 void InspectorToggle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, (height() - 15) / 2.0 + 0.5, 14, 14);
+    const QStringList lines = inspectorToggleLines(text(), width() - inspectorToggleCaptionLeft);
+    // One line stands in the middle of the toggle; several start at its top, the box beside the first.
+    const int lineHeight = inspectorToggleLineHeight();
+    const int firstTop = lines.size() > 1 ? 0 : (height() - lineHeight) / 2;
+    const QRectF box(0.5, firstTop + (lineHeight - 15) / 2.0 + 0.5, 14, 14);
     QPainterPath shape;
     shape.addRoundedRect(box, 4, 4);
     if (isChecked()) {
@@ -306,12 +363,14 @@ void InspectorToggle::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
         painter.drawPath(shape);
     }
-    if (!text().isEmpty()) {
-        painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
-        painter.setFont(Theme::font(Theme::Font::body));
-        painter.drawText(QRect(21, 0, width() - 21, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 21));
-    }
+    if (lines.isEmpty()) return;
+    painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
+    painter.setFont(Theme::font(Theme::Font::body));
+    const int spacing = painter.fontMetrics().lineSpacing();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(inspectorToggleCaptionLeft, firstTop + int(i) * spacing,
+                               width() - inspectorToggleCaptionLeft, lineHeight),
+                         Qt::AlignVCenter | Qt::AlignLeft, lines[i]);
 }
 
 InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,

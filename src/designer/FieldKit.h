@@ -113,7 +113,9 @@ private:
     std::function<void(double)> m_write;
 };
 
-// A check box with an optional caption; a click anywhere on it flips it. It takes no focus.
+// A check box with an optional caption; a click anywhere on it flips it. It takes no focus. A
+// caption wider than the room wraps onto more lines rather than widening the form; only a single
+// word too wide for a line of its own is shortened.
 class InspectorToggle final : public QAbstractButton
 {
     Q_OBJECT
@@ -123,8 +125,11 @@ public:
     bool isOn() const { return isChecked(); }
     void setOn(bool on);
     QSize sizeHint() const override;
-    // The box alone: a long caption is shortened rather than widening the form.
     QSize minimumSizeHint() const override { return {15, sizeHint().height()}; }
+    bool hasHeightForWidth() const override { return !text().isEmpty(); }
+    int heightForWidth(int width) const override;
+    // The caption as drawn at the toggle's width, its lines joined by new lines.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

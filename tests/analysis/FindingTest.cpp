@@ -165,6 +165,26 @@ TEST(Findings, NarrowedToOneTarget)
     EXPECT_TRUE(kindsFor(*shop.orders, *shop.orders).isEmpty());
 }
 
+TEST(Findings, AModuleIsToldOnlyOfItsOwnSteps)
+{
+    const Shop shop;
+    // The module's load has its target: nothing worth knowing, whatever its callers' screen holds.
+    EXPECT_TRUE(Finding::findings(*shop.project->modules.first(), *shop.project).isEmpty());
+
+    auto module = KelvaModule::make(u"Snap"_qs);
+    module->steps = {step(V::branch, [](ActionRule& r) { r.thenSteps = {step(V::takePhoto)}; }),
+                     step(V::showAlert)};
+    EXPECT_EQ(lines(Finding::findings(*module, *shop.project), QString()),
+              QStringList({
+                  "capability|Snap|Take Photo on Snap needs Camera under App ▸ Access, which the app has not "
+                  "declared.",
+                  "missing|Snap|Take Photo on Snap has nothing to point at yet.",
+                  "unreachable|Snap|Take Photo on Snap answers later, so Show Alert runs before the answer "
+                  "arrives. It writes what it finds itself; anything that has to see the answer belongs on what "
+                  "happens next.",
+              }));
+}
+
 TEST(Findings, ReachingAScreen)
 {
     struct Case

@@ -206,12 +206,18 @@ QList<CameraStageView::ShownLabel> CameraStageView::labels() const
             label.text = m.elidedText(label.text, Qt::ElideRight, widest - 16);
             width = std::min(widest, m.horizontalAdvance(label.text) + 16);
         }
-        // Under the right edge of the stage the label moves left rather than running off it.
-        const double left = std::clamp(box.left(), stage.left() + cameraStageLabelMargin,
-                                       stage.right() - cameraStageLabelMargin - width);
+        // The label's first place is at its frame's top-left corner, lifted 26 points. It may
+        // move, but never further from its frame than that lift leaves between them: to the same
+        // place under the frame, across the frame's edge or inside it, or sideways (left under the
+        // stage's right edge) as long as it still reaches over the frame.
+        const double lift = 26;
+        const double above = box.top() - lift, below = box.bottom() + lift - height;
+        const double leftmost = std::max(stage.left() + cameraStageLabelMargin, box.left() - width + 1);
+        const double rightmost = std::min(stage.right() - cameraStageLabelMargin - width, box.right() - 1);
         const double lowest = stage.bottom() - cameraStageLabelMargin - height;
         const double highest = stage.top() + cameraStageLabelMargin;
-        const auto at = [&](double top) { return QRectF(left, std::clamp(top, highest, lowest), width, height); };
+        if (leftmost > rightmost || std::max(above, highest) > std::min(below, lowest)) continue;
+        const double left = std::clamp(box.left(), leftmost, rightmost);
         const auto isFree = [&](const QRectF& r, bool offControls) {
             const QRectF room = r.adjusted(-cameraStageLabelMargin / 2, -cameraStageLabelMargin / 2,
                                            cameraStageLabelMargin / 2, cameraStageLabelMargin / 2);
@@ -220,25 +226,34 @@ QList<CameraStageView::ShownLabel> CameraStageView::labels() const
                    (!offControls || std::none_of(controls.begin(), controls.end(),
                                                  [&](const QRectF& control) { return control.intersects(room); }));
         };
-        // Above the frame; below it when that place is taken or off the stage; else the free
-        // place nearest to either.
-        const double above = box.top() - 26, below = box.bottom() + 26 - height;
-        std::vector<double> tops = {above, below};
-        for (double top = highest; top <= lowest; top += 1) tops.push_back(top);
+        // Above the frame, then under it, each first at the frame's left and then slid sideways;
+        // then across the frame's edge or inside it, as near to above or under as is free.
+        std::vector<double> tops;
+        for (double top = std::ceil(above); top < below; top += 1) tops.push_back(top);
         const auto distance = [&](double top) { return std::min(std::abs(top - above), std::abs(top - below)); };
-        std::stable_sort(tops.begin() + 2, tops.end(), [&](double a, double b) { return distance(a) < distance(b); });
-        // Off the status text and the buttons too where there is room for that.
-        std::optional<QRectF> chosen;
-        for (const bool offControls : {true, false}) {
-            const auto free = std::find_if(tops.begin(), tops.end(), [&](double top) {
-                return top >= highest && top <= lowest && isFree(at(top), offControls);
-            });
-            if (free != tops.end()) {
-                chosen = at(*free);
-                break;
+        std::stable_sort(tops.begin(), tops.end(), [&](double a, double b) { return distance(a) < distance(b); });
+        tops.insert(tops.begin(), {above, below});
+        std::vector<double> lefts;
+        for (double x = std::ceil(leftmost); x <= rightmost; x += 2) lefts.push_back(x);
+        std::stable_sort(lefts.begin(), lefts.end(),
+                         [&](double a, double b) { return std::abs(a - left) < std::abs(b - left); });
+        lefts.insert(lefts.begin(), left);
+        const auto firstFree = [&](bool offControls) -> std::optional<QRectF> {
+            for (std::size_t t = 0; t < tops.size(); ++t) {
+                if (tops[t] < highest || tops[t] > lowest) continue;
+                // The two first places try every sideways shift before the frame's edge is crossed.
+                for (const double x : lefts) {
+                    const QRectF r(x, tops[t], width, height);
+                    if (isFree(r, offControls)) return r;
+                }
             }
-        }
-        label.rect = chosen.value_or(at(above));
+            return std::nullopt;
+        };
+        // Off the status text and the buttons too where there is room for that.
+        std::optional<QRectF> chosen = firstFree(true);
+        if (!chosen) chosen = firstFree(false);
+        if (!chosen) continue;
+        label.rect = *chosen;
         placed.append(label);
     }
     return placed;

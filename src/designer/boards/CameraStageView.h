@@ -78,8 +78,9 @@ public:
     QList<std::pair<qint64, QRectF>> chipRects() const;
     QString statusText() const;
     // The label of each shown find (when finds are labelled): its capsule, wholly inside the
-    // stage and clear of the others, above its frame or else below it, off the status text and
-    // the buttons where there is room, and its text, elided when it is wider than the stage.
+    // stage and clear of the others, on top of its frame or else under it or inside it (always
+    // touching it), off the status text and the buttons where there is room, and its text, elided
+    // when it is wider than the stage. A find whose label has no such place has none.
     struct ShownLabel
     {
         int position = 0;

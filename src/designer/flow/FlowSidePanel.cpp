@@ -470,8 +470,12 @@ void WireInspectorView::refreshNarration()
             p.said.content->addWidget(noteRow(*it, p.said.box));
 
     FlowLook::clear(p.worth.content);
+    // A module's flow tells only of its own steps; its context screen is there to word them.
     QList<Finding> findings;
-    if (m_flow.screen) findings = Finding::findings(*m_flow.screen, *m_store.project(), m_flow.object.get());
+    if (m_flow.module)
+        findings = Finding::findings(*m_flow.module, *m_store.project());
+    else if (m_flow.screen)
+        findings = Finding::findings(*m_flow.screen, *m_store.project(), m_flow.object.get());
     p.worth.box->setVisible(!findings.isEmpty());
     for (const auto& finding : findings) {
         auto* row = new QWidget(p.worth.box);

@@ -124,7 +124,9 @@ GapsEditorField gapsValueSource(StepGapsView& view)
         gapsTextField(view, u"Text"_qs, [](ActionRule& step, const QString& typed) { step.stringValue = typed; });
     auto* wire = new QToolButton(box);
     wire->setObjectName(u"wireMenu"_qs);
-    wire->setText(Symbol::glyph(u"point.topleft.down.curvedto.point.bottomright.up"_qs));
+    const QString wireSymbol = u"point.topleft.down.curvedto.point.bottomright.up"_qs;
+    wire->setText(Symbol::glyph(wireSymbol));
+    wire->setProperty("systemImage", wireSymbol);
     wire->setToolTip(u"Wire this value to a control or a module input"_qs);
     wire->setAutoRaise(true);
     wire->setPopupMode(QToolButton::InstantPopup);

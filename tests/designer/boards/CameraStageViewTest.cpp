@@ -269,9 +269,13 @@ TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
         for (int i = 0; i < labels.size(); ++i) {
             const auto& label = labels[i];
             EXPECT_TRUE(room.contains(label.rect)) << label.text.toStdString() << " at " << c.size.width();
-            if (!c.elided) { // where there is room, off the status text and the shutter
-                for (const QRectF& control : {stage.statusRect(), stage.shutterRect()})
+            if (!c.elided) { // where there is room beside its frame, off the status text and the shutter
+                const QRectF frame = *stage.highlightRect(label.position);
+                const QRectF beside = frame.adjusted(-label.rect.width(), -26, label.rect.width(), 26);
+                for (const QRectF& control : {stage.statusRect(), stage.shutterRect()}) {
+                    if (beside.intersects(control)) continue;
                     EXPECT_FALSE(label.rect.intersects(control)) << label.text.toStdString() << " at " << c.size.width();
+                }
             }
             for (int j = 0; j < i; ++j)
                 EXPECT_FALSE(label.rect.intersects(labels[j].rect))
@@ -298,4 +302,57 @@ TEST(CameraStageView, LabelsStayInsideTheStageAndApart)
     in.highlight = KCamera::Highlight::frames;
     plain.setInputs(in);
     EXPECT_TRUE(plain.labels().isEmpty());
+}
+
+// At any size a label stays beside its frame (above or under it no further off than the 26-point
+// lift leaves, across its edge or inside it) and is drawn there and nowhere else; a label with no
+// room beside its frame is left out.
+TEST(CameraStageView, LabelsStayOnTheirFramesAtAnySize)
+{
+    const auto stageAt = [](QSize size, KCamera::Highlight highlight) {
+        auto stage = std::make_unique<CameraStageView>();
+        stage->resize(size);
+        CameraStageInputs in;
+        in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text, KCamera::Detector::objects};
+        in.minimumConfidence = 0.5;
+        in.highlight = highlight;
+        stage->setInputs(in);
+        return stage;
+    };
+    for (const QSize size : {QSize(340, 420), QSize(260, 300), QSize(120, 150), QSize(80, 100), QSize(50, 60)}) {
+        const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const auto stage = stageAt(size, KCamera::Highlight::labels);
+        const auto labels = stage->labels();
+        if (size.width() >= 260) {
+            EXPECT_EQ(labels.size(), stage->stagedDetections().size()) << where;
+        }
+        for (const auto& label : labels) {
+            const QRectF frame = *stage->highlightRect(label.position);
+            const double reach = std::max(0.0, 26 - label.rect.height()) + 0.5;
+            EXPECT_TRUE(label.rect.adjusted(-reach, -reach, reach, reach).intersects(frame))
+                << label.text.toStdString() << " at " << where;
+            EXPECT_TRUE(stage->stageRect().contains(label.rect)) << label.text.toStdString() << " at " << where;
+        }
+        // The picture: what labels add to the framed finds lies on the labels' capsules only, and
+        // every capsule is drawn.
+        const QImage labelled = stage->grab().toImage();
+        const QImage framed = stageAt(size, KCamera::Highlight::frames)->grab().toImage();
+        ASSERT_EQ(labelled.size(), framed.size());
+        QList<int> drawn(labels.size(), 0);
+        int astray = 0;
+        for (int y = 0; y < labelled.height(); ++y)
+            for (int x = 0; x < labelled.width(); ++x) {
+                if (labelled.pixel(x, y) == framed.pixel(x, y)) continue;
+                bool onLabel = false;
+                for (qsizetype i = 0; i < labels.size(); ++i)
+                    if (labels[i].rect.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5))) {
+                        ++drawn[i];
+                        onLabel = true;
+                    }
+                if (!onLabel) ++astray;
+            }
+        EXPECT_EQ(astray, 0) << where;
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            EXPECT_GT(drawn[i], 0) << labels[i].text.toStdString() << " at " << where;
+    }
 }

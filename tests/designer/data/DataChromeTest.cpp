@@ -9,6 +9,8 @@
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
 
+#include "support/ShownSymbols.h"
+
 #include <QMenu>
 
 using namespace kv;
@@ -20,21 +22,6 @@ DatabaseTable chromeCustomers()
 {
     return dataTable(u"Customers"_qs, {dataColumn(u"name"_qs), dataColumn(u"visits"_qs, ColumnType::integer)},
                      {{u"Ada"_qs, u"3"_qs}, {u"Bo"_qs, u"5"_qs}});
-}
-
-// Every chrome button and every symbol of a menu under the widget whose symbol name has no glyph,
-// one "title: name" a line.
-std::string symbolsWithoutGlyph(const QWidget& root)
-{
-    QStringList missing;
-    for (auto* button : root.findChildren<ChromeButton*>())
-        if (button->systemImage() && !Symbol::has(*button->systemImage()))
-            missing << button->title() + u": "_qs + *button->systemImage();
-    for (auto* menu : root.findChildren<InspectorMenu*>())
-        for (const auto& item : menu->items())
-            for (const auto& name : {item.symbol, item.leadingSymbol})
-                if (!name.isEmpty() && !Symbol::has(name)) missing << item.title + u": "_qs + name;
-    return missing.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "designer/flow/FlowSupport.h"
 
+#include "analysis/Finding.h"
 #include "core/authoring/Narration.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/project/ModuleParameter.h"
@@ -13,6 +14,8 @@
 #include "designer/sheets/ModuleSheetView.h"
 #include "designer/steps/ModuleCallEditor.h"
 #include "designer/steps/StepGapsView.h"
+
+#include "support/ShownSymbols.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -141,6 +144,49 @@ TEST(WireInspectorView, StepBandsShowTheirGroupAndOnlyALiveTarget)
     EXPECT_EQ(f.view->targetChipText(), f.project->app->name);
 }
 
+TEST(WireInspectorView, EverySymbolItShowsHasItsOwnGlyph)
+{
+    InspectorFixture f;
+    f.helper->icon = u"person.2"_qs;
+    QStringList seen;
+    const auto check = [&](const std::string& what) {
+        seen << shownSymbols(*f.view);
+        EXPECT_EQ(symbolsWithoutGlyph(*f.view), std::string()) << what;
+    };
+    check("the event's narration");
+    f.view->setFlow({nullptr, nullptr, StepOwner::module(f.helper->id), std::nullopt, f.helper});
+    f.settle();
+    check("the module's narration");
+    f.view->setFlow({f.save, f.main, f.saveOwner(), ActionTrigger::tapped, nullptr});
+
+    // One step of every verb, aimed at the name field so the band shows its target too; the app
+    // declares every capability so that no step waits for a permission.
+    for (const auto kind : allCases<AppCapability::Kind>())
+        f.store->setCapability(kind, true);
+    // One step of every verb, aimed at the name field so the band shows its target too.
+    for (const auto& row : EnumTable<ActionVerb>::rows) {
+        auto step = flowStep(row.value, u"x"_qs);
+        step->targetObjectID = f.name->id;
+        f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+        f.store->selectStep(step->id, false);
+        f.settle();
+        ASSERT_EQ(f.view->panel(), WireInspectorView::Panel::step) << rawText(row.value).toStdString();
+        check(rawText(row.value).toStdString());
+    }
+    f.store->selectStep(f.first->id, false);
+    f.store->selectStep(f.alert->id, true);
+    f.settle();
+    check("two nodes");
+
+    // The walk saw the step's band, its target and the wire beside a text field.
+    const auto sawName = [&](const QString& name) {
+        return std::any_of(seen.begin(), seen.end(), [&](const QString& line) { return line.endsWith(u": "_qs + name); });
+    };
+    for (const QString& name : {u"person.2"_qs, u"cube"_qs, symbolOf(f.name->kind()),
+                                u"point.topleft.down.curvedto.point.bottomright.up"_qs, u"square.on.square"_qs})
+        EXPECT_TRUE(sawName(name)) << name.toStdString();
+}
+
 TEST(WireInspectorView, AModuleFlowIsToldFromItsSummaryAndSteps)
 {
     InspectorFixture f;
@@ -220,6 +266,46 @@ TEST(WireInspectorView, TheModulesWindowShowsOnlyStepsOfTheModulesOwnFlow)
     flowSettle();
     EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::selection);
     EXPECT_EQ(inspector->bandTitle(), u"2 nodes"_qs);
+}
+
+TEST(WireInspectorView, TheModulesWindowSaysWhatIsWorthKnowingOfTheModulesOwnStepsOnly)
+{
+    FlowFixture f;
+    // The context screen has findings of its own: the button's text step points at nothing.
+    const QList<Finding> screenFindings = Finding::findings(*f.main, *f.project);
+    ASSERT_FALSE(screenFindings.isEmpty());
+    f.helper->steps = {flowStep(ActionVerb::takePhoto), flowStep(ActionVerb::playHaptic)};
+    f.store->markChanged();
+    ModuleSheetView window({}, *f.store, 1.0);
+    window.resize(1240, 820);
+    window.show();
+    flowSettle();
+    WireInspectorView* inspector = window.flowInspector();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->panel(), WireInspectorView::Panel::narration);
+    ASSERT_EQ(inspector->bandTitle(), u"Helper"_qs);
+
+    QStringList texts = inspector->panelTexts();
+    for (const Finding& finding : screenFindings)
+        EXPECT_FALSE(texts.contains(finding.text)) << finding.text.toStdString();
+    const qsizetype worth = texts.indexOf(u"WORTH KNOWING"_qs);
+    ASSERT_GE(worth, 0);
+    QStringList own;
+    for (const Finding& finding : Finding::findings(*f.helper, *f.project))
+        own << finding.text;
+    EXPECT_TRUE(own.contains(u"Take Photo on Helper needs Camera under App \u25B8 Access, which the app has not "
+                             u"declared."_qs))
+        << own.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(worth + 1, own.size()), own);
+
+    // A module with nothing worth knowing shows no such section, however many its screen has.
+    f.helper->steps = {flowStep(ActionVerb::playHaptic)};
+    f.store->markChanged();
+    flowSettle();
+    texts = inspector->panelTexts();
+    EXPECT_FALSE(texts.contains(u"WORTH KNOWING"_qs)) << texts.join(u'\n').toStdString();
+    for (const Finding& finding : screenFindings)
+        EXPECT_FALSE(texts.contains(finding.text)) << finding.text.toStdString();
 }
 
 TEST(WireInspectorView, TheModuleButtonOfACallModuleStepFitsBesideItsMenu)

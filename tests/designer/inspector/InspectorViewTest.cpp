@@ -57,8 +57,8 @@ QStringList inspectorFieldNames(const KScreen& screen)
     return names;
 }
 
-// Every widget of the inspector's column that lies outside the scroll area's viewport, or a menu
-// too narrow for its own text; empty when the column fits.
+// Every widget of the inspector's column that lies outside the scroll area's viewport, a menu too
+// narrow for its own text, or a check box whose caption is cut short; empty when the column fits.
 QStringList inspectorOverflow(const InspectorView& inspector)
 {
     auto* scroll = inspector.findChild<QScrollArea*>(u"inspectorScroll"_qs);
@@ -83,12 +83,16 @@ QStringList inspectorOverflow(const InspectorView& inspector)
                        .arg(viewport->width());
         if (auto* menu = qobject_cast<InspectorMenu*>(widget); menu && menu->width() < menu->sizeHint().width())
             out << u"menu “%1” %2 wide for %3"_qs.arg(menu->shownText()).arg(menu->width()).arg(menu->sizeHint().width());
+        if (auto* toggle = qobject_cast<InspectorToggle*>(widget);
+            toggle && QString(toggle->shownText()).replace(u'\n', u' ') != toggle->caption())
+            out << u"check box “%1” shown as “%2”"_qs.arg(toggle->caption(), toggle->shownText());
     }
     return out;
 }
 
 // At the project window's default size the sidebar has its least width; the inspector of every kind
-// of object fits it: no widget reaches past the edge, no horizontal scroll bar, no menu cut short.
+// of object fits it: no widget reaches past the edge, no horizontal scroll bar, no menu and no check
+// box caption cut short.
 TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
 {
     QList<std::pair<ObjectKind, QString>> controls;
