@@ -106,7 +106,7 @@ QString WireLook::glyph(const QString& symbol)
         {u"figure.walk"_qs, u"↠"_qs},
         {u"arrow.right.to.line"_qs, u"⇥"_qs},
         {u"bubble.left"_qs, u"❝"_qs},
-        {u"arrow.triangle.branch"_qs, u"⑂"_qs},
+        {u"arrow.triangle.branch"_qs, u"⎇"_qs},
     };
     if (const auto at = boardGlyphs.constFind(symbol); at != boardGlyphs.cend()) return *at;
     return Symbol::glyph(symbol);
