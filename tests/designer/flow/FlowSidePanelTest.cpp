@@ -67,6 +67,18 @@ QLabel* labelWithText(const QWidget* root, const QString& text)
     return nullptr;
 }
 
+// The modules window over the fixture's store, shown, with these steps in the fixture's module.
+std::unique_ptr<ModuleSheetView> shownModuleWindow(FlowFixture& f, QList<ActionRulePtr> moduleSteps)
+{
+    f.helper->steps = std::move(moduleSteps);
+    f.store->markChanged();
+    auto window = std::make_unique<ModuleSheetView>(std::function<void()>{}, *f.store, 1.0);
+    window->resize(1240, 820);
+    window->show();
+    flowSettle();
+    return window;
+}
+
 } // namespace
 
 TEST(WireInspectorView, TheSelectionChoosesBandAndPanel)
@@ -233,13 +245,8 @@ TEST(WireInspectorView, TheModulesWindowShowsOnlyStepsOfTheModulesOwnFlow)
     FlowFixture f;
     const auto own = flowStep(ActionVerb::playHaptic);
     const auto second = flowStep(ActionVerb::goBack);
-    f.helper->steps = {own, second};
-    f.store->markChanged();
-    ModuleSheetView window({}, *f.store, 1.0);
-    window.resize(1240, 820);
-    window.show();
-    flowSettle();
-    WireInspectorView* inspector = window.flowInspector();
+    const auto window = shownModuleWindow(f, {own, second});
+    WireInspectorView* inspector = window->flowInspector();
     ASSERT_NE(inspector, nullptr);
     const auto showsTheModule = [&](const char* when) {
         EXPECT_EQ(inspector->panel(), WireInspectorView::Panel::narration) << when;
@@ -274,13 +281,8 @@ TEST(WireInspectorView, TheModulesWindowSaysWhatIsWorthKnowingOfTheModulesOwnSte
     // The context screen has findings of its own: the button's text step points at nothing.
     const QList<Finding> screenFindings = Finding::findings(*f.main, *f.project);
     ASSERT_FALSE(screenFindings.isEmpty());
-    f.helper->steps = {flowStep(ActionVerb::takePhoto), flowStep(ActionVerb::playHaptic)};
-    f.store->markChanged();
-    ModuleSheetView window({}, *f.store, 1.0);
-    window.resize(1240, 820);
-    window.show();
-    flowSettle();
-    WireInspectorView* inspector = window.flowInspector();
+    const auto window = shownModuleWindow(f, {flowStep(ActionVerb::takePhoto), flowStep(ActionVerb::playHaptic)});
+    WireInspectorView* inspector = window->flowInspector();
     ASSERT_NE(inspector, nullptr);
     ASSERT_EQ(inspector->panel(), WireInspectorView::Panel::narration);
     ASSERT_EQ(inspector->bandTitle(), u"Helper"_qs);
