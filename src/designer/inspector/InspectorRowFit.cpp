@@ -1,7 +1,7 @@
 #include "designer/inspector/InspectorRowFit.h"
 
 #include "designer/FieldKit.h"
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/FittedLabel.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -27,7 +27,7 @@ int inspectorRowWanted(QWidget* widget)
     inside.prepend(widget);
     for (QWidget* text : std::as_const(inside)) {
         if (text != widget && !text->isVisibleTo(widget)) continue;
-        const auto* elided = qobject_cast<ElidedLabel*>(text);
+        const auto* elided = qobject_cast<FittedLabel*>(text);
         if (!qobject_cast<InspectorMenu*>(text) && !(elided && elided->wantsWholeText())) continue;
         const int lacking = std::max(0, text->sizeHint().width() - std::max(0, text->minimumSizeHint().width()));
         const auto* line = text == widget ? nullptr : qobject_cast<QBoxLayout*>(text->parentWidget()->layout());

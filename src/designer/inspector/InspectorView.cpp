@@ -9,7 +9,7 @@
 #include "designer/FieldKit.h"
 #include "designer/GroupHeader.h"
 #include "designer/Pane.h"
-#include "designer/inspector/ClassSection.h"
+#include "designer/inspector/KindRows.h"
 #include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
@@ -94,7 +94,7 @@ QString InspectorView::signature(const KelvasterObjectPtr& object) const
             for (const auto& choice : row->choicesIn(project, *object))
                 text += u',' + choice.raw + u'=' + choice.title;
     }
-    text += u'|' + ClassSection::extrasSignature(project, *object);
+    text += u'|' + KindRows::extrasSignature(project, *object);
     for (const auto trigger : object->offeredTriggers())
         text += u'|' + QString::number(object->handler(trigger) != nullptr) +
                 QString::number(m_store.shownTrigger(*object) == trigger) +
@@ -217,7 +217,7 @@ void InspectorView::build(const KelvasterObjectPtr& object)
         rows->addWidget(row);
         m_rows.append(row);
     }
-    m_section = new ClassSection(m_store, object, column);
+    m_section = new KindRows(m_store, object, column);
     rows->addWidget(m_section);
     m_rows.append(m_section->rows());
     if (auto* variables = ObjectRows::variablesGroup(m_store, *object, column)) rows->addWidget(variables);

@@ -18,7 +18,7 @@ class QHBoxLayout;
 
 namespace kv {
 
-class ClassSection;
+class KindRows;
 class InspectorCommitField;
 class Pane;
 class PropertyRow;
@@ -38,7 +38,7 @@ public:
     // The object shown, none with several or no object selected.
     const KelvasterObjectPtr& object() const { return m_object; }
     InspectorCommitField* nameField() const { return m_nameField; }
-    ClassSection* classSection() const { return m_section; }
+    KindRows* classSection() const { return m_section; }
     SelectionPanel* selectionPanel() const { return m_panel; }
     QWidget* emptyState() const { return m_empty; }
     // The row of the property, common rows included; none when not shown.
@@ -69,7 +69,7 @@ private:
     KelvasterObjectPtr m_object;
     InspectorCommitField* m_nameField = nullptr;
     QLabel* m_headerName = nullptr;
-    ClassSection* m_section = nullptr;
+    KindRows* m_section = nullptr;
     SelectionPanel* m_panel = nullptr;
     QWidget* m_empty = nullptr;
     QList<PropertyRow*> m_rows;

@@ -7,8 +7,8 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
-#include "designer/inspector/ClassSection.h"
-#include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/KindRows.h"
+#include "designer/inspector/ListBoxRows.h"
 #include "designer/inspector/PropertyRow.h"
 #include "support/QStringPrinting.h"
 

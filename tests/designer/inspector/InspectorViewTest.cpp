@@ -22,8 +22,8 @@
 #include "designer/Pane.h"
 #include "designer/PaneLayout.h"
 #include "designer/SidebarView.h"
-#include "designer/inspector/ClassSection.h"
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/KindRows.h"
+#include "designer/inspector/FittedLabel.h"
 #include "designer/inspector/InspectorRowFit.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/inspector/PropertyRow.h"
@@ -154,12 +154,12 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
         EXPECT_EQ(inspectorOverflow(*inspector), QStringList()) << object->kindName().toStdString();
         if (object == camera) {
             // The model's name has a line of its own under the row's label: it shows whole.
-            auto* model = inspector->findChild<ElidedLabel*>(u"modelFile"_qs);
+            auto* model = inspector->findChild<FittedLabel*>(u"modelFile"_qs);
             ASSERT_TRUE(model);
             EXPECT_EQ(model->shownText(), camera->modelFile);
         }
     }
-    auto* fileName = sidebar.findChild<ElidedLabel*>(u"documentFileName"_qs);
+    auto* fileName = sidebar.findChild<FittedLabel*>(u"documentFileName"_qs);
     ASSERT_TRUE(fileName);
     EXPECT_EQ(fileName->toolTip(), longFile);
     EXPECT_TRUE(fileName->shownText().contains(u'…')) << fileName->shownText().toStdString();

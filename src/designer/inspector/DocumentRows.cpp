@@ -1,16 +1,16 @@
-#include "designer/inspector/DocumentSection.h"
+#include "designer/inspector/DocumentRows.h"
 
 #include "core/models/objects/KDocument.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/FittedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace kv::DocumentSection {
+namespace kv::DocumentRows {
 
 QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidget* parent)
 {
@@ -24,7 +24,7 @@ QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidge
     line->setSpacing(5);
     const QString file = shown.file.isEmpty() ? u"None yet"_qs : shown.file;
     // One line, shortened in the middle when it is too long for the row.
-    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    auto* name = new FittedLabel(file, Qt::ElideMiddle, true, holder);
     name->setFont(Theme::font(Theme::Font::note));
     Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
     name->setObjectName(u"documentFileName"_qs);
@@ -46,4 +46,4 @@ QString signature(const KDocument& document)
     return rawText(document.source) + u'|' + document.file;
 }
 
-} // namespace kv::DocumentSection
+} // namespace kv::DocumentRows

@@ -16,7 +16,7 @@ class KelvasterProject;
 class PropertyRow;
 class ProjectStore;
 
-namespace ModelSection {
+namespace ModelRows {
 
 // The fifteen part columns that the bound table lacks; none without a table.
 QStringList missingPartColumns(const KelvasterProject& project, const KModel& model);
@@ -28,6 +28,6 @@ void addImportButton(ProjectStore& store, const KelvasterObjectPtr& model, Prope
 QWidget* partsRow(ProjectStore& store, const KelvasterObjectPtr& model, QWidget* parent);
 QString signature(const KelvasterProject& project, const KModel& model);
 
-} // namespace ModelSection
+} // namespace ModelRows
 
 } // namespace kv

@@ -14,12 +14,12 @@ namespace kv {
 class KDocument;
 class ProjectStore;
 
-namespace DocumentSection {
+namespace DocumentRows {
 
 // "File"; null unless the document shows an imported file.
 QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidget* parent);
 QString signature(const KDocument& document);
 
-} // namespace DocumentSection
+} // namespace DocumentRows
 
 } // namespace kv

@@ -8,11 +8,11 @@
 
 namespace kv {
 
-class ElidedLabel final : public QLabel
+class FittedLabel final : public QLabel
 {
     Q_OBJECT
 public:
-    ElidedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent = nullptr);
+    FittedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent = nullptr);
     void setText(const QString& text);
     // The text as drawn at the label's width.
     QString shownText() const;

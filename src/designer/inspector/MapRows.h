@@ -16,7 +16,7 @@ class KMap;
 class KelvasterProject;
 class ProjectStore;
 
-namespace MapSection {
+namespace MapRows {
 
 QString locationCaption(const KelvasterProject& project, const KMap& map);
 // The banner's sentence; empty when there is none.
@@ -26,6 +26,6 @@ QWidget* banner(ProjectStore& store, const KelvasterObjectPtr& map, QWidget* par
 // What decides which of these parts show.
 QString signature(const KelvasterProject& project, const KMap& map);
 
-} // namespace MapSection
+} // namespace MapRows
 
 } // namespace kv

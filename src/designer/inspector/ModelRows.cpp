@@ -1,4 +1,4 @@
-#include "designer/inspector/ModelSection.h"
+#include "designer/inspector/ModelRows.h"
 
 #include "core/models/objects/KModel.h"
 #include "core/models/project/KelvasterProject.h"
@@ -10,7 +10,7 @@
 
 #include <QHBoxLayout>
 
-namespace kv::ModelSection {
+namespace kv::ModelRows {
 
 QStringList missingPartColumns(const KelvasterProject& project, const KModel& model)
 {
@@ -65,4 +65,4 @@ QString signature(const KelvasterProject& project, const KModel& model)
     return missingPartColumns(project, model).join(u',');
 }
 
-} // namespace kv::ModelSection
+} // namespace kv::ModelRows

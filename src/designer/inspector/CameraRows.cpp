@@ -1,4 +1,4 @@
-#include "designer/inspector/CameraSection.h"
+#include "designer/inspector/CameraRows.h"
 
 #include "core/models/objects/KCamera.h"
 #include "core/models/project/KelvasterProject.h"
@@ -6,13 +6,13 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/FittedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace kv::CameraSection {
+namespace kv::CameraRows {
 
 QStringList missingCaptureColumns(const KelvasterProject& project, const KCamera& camera)
 {
@@ -81,7 +81,7 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    auto* name = new ElidedLabel(file, Qt::ElideMiddle, true, holder);
+    auto* name = new FittedLabel(file, Qt::ElideMiddle, true, holder);
     name->setFont(Theme::font(Theme::Font::note));
     Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
     name->setObjectName(u"modelFile"_qs);
@@ -121,4 +121,4 @@ QString signature(const KelvasterProject& project, const KCamera& camera)
            QString::number(camera.looksFor.contains(KCamera::Detector::objects)) + u'|' + camera.modelFile;
 }
 
-} // namespace kv::CameraSection
+} // namespace kv::CameraRows

@@ -17,11 +17,11 @@ class KelvasterProject;
 class PropertyRow;
 class ProjectStore;
 
-class ClassSection final : public QWidget
+class KindRows final : public QWidget
 {
     Q_OBJECT
 public:
-    ClassSection(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent = nullptr);
+    KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent = nullptr);
     const QString& title() const { return m_title; }
     const QList<PropertyRow*>& rows() const { return m_rows; }
     // Shows the project's values again in the parts that are no property row.

@@ -16,7 +16,7 @@ class KCanvas;
 class KelvasterProject;
 class ProjectStore;
 
-namespace CanvasSection {
+namespace CanvasRows {
 
 // The first twelve shape columns that the bound table lacks; none without a table.
 QStringList missingShapeColumns(const KelvasterProject& project, const KCanvas& canvas);
@@ -26,6 +26,6 @@ QWidget* columnsRow(ProjectStore& store, const KelvasterObjectPtr& canvas, QWidg
 QWidget* templateRow(ProjectStore& store, const KelvasterObjectPtr& canvas, QWidget* parent);
 QString signature(const KelvasterProject& project, const KCanvas& canvas);
 
-} // namespace CanvasSection
+} // namespace CanvasRows
 
 } // namespace kv

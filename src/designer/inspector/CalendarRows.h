@@ -16,13 +16,13 @@ class KCalendar;
 class KelvasterProject;
 class ProjectStore;
 
-namespace CalendarSection {
+namespace CalendarRows {
 
 // The hint's sentence; empty when the calendar needs none.
 QString hintText(const KelvasterProject& project, const KCalendar& calendar);
 // The hint with its button; null when the calendar needs none.
 QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* parent);
 
-} // namespace CalendarSection
+} // namespace CalendarRows
 
 } // namespace kv

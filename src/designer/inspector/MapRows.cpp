@@ -1,4 +1,4 @@
-#include "designer/inspector/MapSection.h"
+#include "designer/inspector/MapRows.h"
 
 #include "core/models/objects/KMap.h"
 #include "core/models/project/KelvasterProject.h"
@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace kv::MapSection {
+namespace kv::MapRows {
 
 QString locationCaption(const KelvasterProject& project, const KMap& map)
 {
@@ -68,4 +68,4 @@ QString signature(const KelvasterProject& project, const KMap& map)
            locationCaption(project, map);
 }
 
-} // namespace kv::MapSection
+} // namespace kv::MapRows

@@ -1,34 +1,34 @@
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/FittedLabel.h"
 
 #include <QPainter>
 
 namespace kv {
 
-ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent)
+FittedLabel::FittedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent)
     : QLabel(text, parent), m_mode(mode), m_wantsWholeText(wantsWholeText)
 {
     setToolTip(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void ElidedLabel::setText(const QString& text)
+void FittedLabel::setText(const QString& text)
 {
     QLabel::setText(text);
     setToolTip(text);
 }
 
-QString ElidedLabel::shownText() const
+QString FittedLabel::shownText() const
 {
     return fontMetrics().elidedText(text(), m_mode, contentsRect().width());
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+QSize FittedLabel::minimumSizeHint() const
 {
     // A letter or two and the ellipsis.
     return {fontMetrics().horizontalAdvance(u"W…W"_qs), QLabel::minimumSizeHint().height()};
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*)
+void FittedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());

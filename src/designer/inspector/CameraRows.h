@@ -15,7 +15,7 @@ class KCamera;
 class KelvasterProject;
 class ProjectStore;
 
-namespace CameraSection {
+namespace CameraRows {
 
 // The capture columns the bound table has under no letter case, in capture order; none without a table.
 QStringList missingCaptureColumns(const KelvasterProject& project, const KCamera& camera);
@@ -28,6 +28,6 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
 // What decides which of these parts show and what they say.
 QString signature(const KelvasterProject& project, const KCamera& camera);
 
-} // namespace CameraSection
+} // namespace CameraRows
 
 } // namespace kv

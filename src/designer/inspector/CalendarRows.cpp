@@ -1,4 +1,4 @@
-#include "designer/inspector/CalendarSection.h"
+#include "designer/inspector/CalendarRows.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/project/KelvasterProject.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace kv::CalendarSection {
+namespace kv::CalendarRows {
 
 QString hintText(const KelvasterProject& project, const KCalendar& calendar)
 {
@@ -54,4 +54,4 @@ QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* 
     return box;
 }
 
-} // namespace kv::CalendarSection
+} // namespace kv::CalendarRows

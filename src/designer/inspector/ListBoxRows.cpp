@@ -1,4 +1,4 @@
-#include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/ListBoxRows.h"
 
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KListBox.h"
@@ -6,7 +6,7 @@
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
 #include "designer/Theme.h"
-#include "designer/inspector/ElidedLabel.h"
+#include "designer/inspector/FittedLabel.h"
 #include "designer/inspector/TableBoundRows.h"
 #include "store/ProjectStore.h"
 
@@ -29,7 +29,7 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         // The column's name takes what the field and its "%" leave of the sidebar's width.
-        auto* label = new ElidedLabel(QString(), Qt::ElideRight, false, this);
+        auto* label = new FittedLabel(QString(), Qt::ElideRight, false, this);
         label->setFont(Theme::font(Theme::Font::note));
         Theme::setInk(label, Theme::colour(Theme::Colour::inkTertiary, this));
         m_names.append(label);
@@ -69,7 +69,7 @@ void ListBoxWidths::sync()
     }
 }
 
-namespace ListBoxSection {
+namespace ListBoxRows {
 
 QWidget* tableRow(ProjectStore& store, const KelvasterObjectPtr& listBox, QWidget* parent)
 {
@@ -103,6 +103,6 @@ QString signature(const KelvasterProject& project, const KelvasterObject& listBo
            list.boundTable.value_or(QString()) + u'|' + project.schema.tableNames().join(u'\x1f');
 }
 
-} // namespace ListBoxSection
+} // namespace ListBoxRows
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "designer/inspector/ClassSection.h"
+#include "designer/inspector/KindRows.h"
 
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KCalendar.h"
@@ -17,15 +17,15 @@
 #include "designer/FieldKit.h"
 #include "designer/GroupHeader.h"
 #include "designer/Theme.h"
-#include "designer/inspector/CalendarSection.h"
-#include "designer/inspector/CameraSection.h"
-#include "designer/inspector/CanvasSection.h"
-#include "designer/inspector/DocumentSection.h"
-#include "designer/inspector/ListBoxSection.h"
+#include "designer/inspector/CalendarRows.h"
+#include "designer/inspector/CameraRows.h"
+#include "designer/inspector/CanvasRows.h"
+#include "designer/inspector/DocumentRows.h"
+#include "designer/inspector/ListBoxRows.h"
 #include "designer/inspector/ShownItemsRows.h"
-#include "designer/inspector/ModelSection.h"
+#include "designer/inspector/ModelRows.h"
 #include "designer/inspector/MapPinsEditor.h"
-#include "designer/inspector/MapSection.h"
+#include "designer/inspector/MapRows.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/TableBoundRows.h"
 #include "platform/RegularFile.h"
@@ -113,7 +113,7 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
 
 } // namespace
 
-ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
+KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"classSection"_qs);
@@ -125,14 +125,14 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
     if (!section) return;
     column->addWidget(new GroupHeader(section.title, this));
     if (object->kind() == ObjectKind::camera)
-        if (auto* access = CameraSection::access(store, this)) column->addWidget(access);
+        if (auto* access = CameraRows::access(store, this)) column->addWidget(access);
     for (const auto* property : section.rows) {
         auto* row = new PropertyRow(store, object, *property, this);
         if (object->kind() == ObjectKind::navigationBar && property->key == u"showsBackButton")
             row->toggle()->setText(
                 backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
         if (object->kind() == ObjectKind::map && property->key == u"showsUserLocation")
-            row->toggle()->setText(MapSection::locationCaption(*store.project(), static_cast<const KMap&>(*object)));
+            row->toggle()->setText(MapRows::locationCaption(*store.project(), static_cast<const KMap&>(*object)));
         column->addWidget(row);
         m_rows.append(row);
         if (object->kind() == ObjectKind::map) {
@@ -141,35 +141,35 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
                 column->addWidget(new InspectorRow(u"Pins"_qs, pins, this));
                 m_syncs.append([pins] { pins->sync(); });
             } else if (property->key == u"pinsDraggable") {
-                if (auto* banner = MapSection::banner(store, object, this)) column->addWidget(banner);
+                if (auto* banner = MapRows::banner(store, object, this)) column->addWidget(banner);
             }
         } else if (object->kind() == ObjectKind::canvas) {
             if (property->key == u"boundTable") {
-                if (auto* columns = CanvasSection::columnsRow(store, object, this)) column->addWidget(columns);
-                if (auto* choose = CanvasSection::templateRow(store, object, this)) column->addWidget(choose);
+                if (auto* columns = CanvasRows::columnsRow(store, object, this)) column->addWidget(columns);
+                if (auto* choose = CanvasRows::templateRow(store, object, this)) column->addWidget(choose);
             }
         } else if (object->kind() == ObjectKind::model) {
             if (property->key == u"boundTable") {
-                if (auto* columns = ModelSection::columnsRow(store, object, this)) column->addWidget(columns);
+                if (auto* columns = ModelRows::columnsRow(store, object, this)) column->addWidget(columns);
             } else if (property->key == u"file") {
-                ModelSection::addImportButton(store, object, row);
-                column->addWidget(ModelSection::partsRow(store, object, this));
+                ModelRows::addImportButton(store, object, row);
+                column->addWidget(ModelRows::partsRow(store, object, this));
             }
         } else if (object->kind() == ObjectKind::listBox) {
             if (property->key == u"columnHeadings") {
                 auto* widths = new ListBoxWidths(store, object, this);
                 column->addWidget(new InspectorRow(u"Widths"_qs, widths, this));
                 m_syncs.append([widths] { widths->sync(); });
-                column->addWidget(ListBoxSection::tableRow(store, object, this));
+                column->addWidget(ListBoxRows::tableRow(store, object, this));
             }
         } else if (object->kind() == ObjectKind::document) {
             if (property->key == u"source")
-                if (auto* file = DocumentSection::fileRow(store, object, this)) column->addWidget(file);
+                if (auto* file = DocumentRows::fileRow(store, object, this)) column->addWidget(file);
         } else if (object->kind() == ObjectKind::camera) {
             if (property->key == u"boundTable") {
-                if (auto* columns = CameraSection::columnsRow(store, object, this)) column->addWidget(columns);
+                if (auto* columns = CameraRows::columnsRow(store, object, this)) column->addWidget(columns);
             } else if (property->key == u"looksFor.Faces") {
-                if (auto* model = CameraSection::modelRow(store, object, this)) column->addWidget(model);
+                if (auto* model = CameraRows::modelRow(store, object, this)) column->addWidget(model);
             }
         }
         if (object->kind() == ObjectKind::timer && property->key == u"interval") {
@@ -182,7 +182,7 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
             // The data window edits the table the rows come from.
             column->addWidget(TableBoundRows::editDataLine(store, this));
             if (object->kind() == ObjectKind::calendar)
-                if (auto* hint = CalendarSection::hint(store, object, this)) column->addWidget(hint);
+                if (auto* hint = CalendarRows::hint(store, object, this)) column->addWidget(hint);
         } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {
             auto* help =
                 Theme::label(u"One option per value in that column, in the order they first appear. A row "
@@ -267,13 +267,13 @@ ClassSection::ClassSection(ProjectStore& store, const KelvasterObjectPtr& object
     }
 }
 
-void ClassSection::sync()
+void KindRows::sync()
 {
     for (const auto& sync : std::as_const(m_syncs))
         sync();
 }
 
-QString ClassSection::backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar)
+QString KindRows::backButtonCaption(const KelvasterProject& project, const KNavigationBar& bar)
 {
     KScreenPtr owner;
     for (const auto& screen : project.screens)
@@ -289,7 +289,7 @@ QString ClassSection::backButtonCaption(const KelvasterProject& project, const K
            u"”"_qs;
 }
 
-QString ClassSection::extrasSignature(const KelvasterProject& project, const KelvasterObject& object)
+QString KindRows::extrasSignature(const KelvasterProject& project, const KelvasterObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::screen: {
@@ -301,19 +301,19 @@ QString ClassSection::extrasSignature(const KelvasterProject& project, const Kel
     case ObjectKind::imageView:
         return static_cast<const KImageView&>(object).backgroundColor.isEmpty() ? u"none"_qs : QString();
     case ObjectKind::listBox:
-        return ListBoxSection::signature(project, object);
+        return ListBoxRows::signature(project, object);
     case ObjectKind::calendar:
-        return CalendarSection::hintText(project, static_cast<const KCalendar&>(object));
+        return CalendarRows::hintText(project, static_cast<const KCalendar&>(object));
     case ObjectKind::map:
-        return MapSection::signature(project, static_cast<const KMap&>(object));
+        return MapRows::signature(project, static_cast<const KMap&>(object));
     case ObjectKind::camera:
-        return CameraSection::signature(project, static_cast<const KCamera&>(object));
+        return CameraRows::signature(project, static_cast<const KCamera&>(object));
     case ObjectKind::canvas:
-        return CanvasSection::signature(project, static_cast<const KCanvas&>(object));
+        return CanvasRows::signature(project, static_cast<const KCanvas&>(object));
     case ObjectKind::model:
-        return ModelSection::signature(project, static_cast<const KModel&>(object));
+        return ModelRows::signature(project, static_cast<const KModel&>(object));
     case ObjectKind::document:
-        return DocumentSection::signature(static_cast<const KDocument&>(object));
+        return DocumentRows::signature(static_cast<const KDocument&>(object));
     case ObjectKind::areaGrid:
     case ObjectKind::settingsList:
         return ShownItemsRows::signature(project, object);

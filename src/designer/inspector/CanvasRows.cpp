@@ -1,4 +1,4 @@
-#include "designer/inspector/CanvasSection.h"
+#include "designer/inspector/CanvasRows.h"
 
 #include "core/authoring/CanvasTemplate.h"
 #include "core/models/objects/KCanvas.h"
@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-namespace kv::CanvasSection {
+namespace kv::CanvasRows {
 
 namespace {
 
@@ -96,4 +96,4 @@ QString signature(const KelvasterProject& project, const KCanvas& canvas)
            missingShapeColumns(project, canvas).join(u',');
 }
 
-} // namespace kv::CanvasSection
+} // namespace kv::CanvasRows

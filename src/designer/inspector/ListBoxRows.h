@@ -10,7 +10,7 @@
 
 namespace kv {
 
-class ElidedLabel;
+class FittedLabel;
 class InspectorMenu;
 class InspectorNumberField;
 class KelvasterProject;
@@ -31,15 +31,15 @@ private:
     ProjectStore& m_store;
     KelvasterObjectPtr m_list;
     QList<InspectorNumberField*> m_fields;
-    QList<ElidedLabel*> m_names;
+    QList<FittedLabel*> m_names;
 };
 
-namespace ListBoxSection {
+namespace ListBoxRows {
 
 // "Table": the menu of tables, binding through the store, and "Edit Data".
 QWidget* tableRow(ProjectStore& store, const KelvasterObjectPtr& listBox, QWidget* parent);
 QString signature(const KelvasterProject& project, const KelvasterObject& listBox);
 
-} // namespace ListBoxSection
+} // namespace ListBoxRows
 
 } // namespace kv
