@@ -68,12 +68,19 @@ QList<GanttTask> benchTasks(int count)
     return tasks;
 }
 
-void shapeBoardFullRepaint(benchmark::State& state)
+// Two thousand shapes that can be dragged.
+CanvasBoardView::Inputs movableBenchShapes()
 {
-    CanvasBoardView view;
     CanvasBoardView::Inputs inputs;
     inputs.shapes = benchShapes(2000);
     inputs.allowsMoving = true;
+    return inputs;
+}
+
+void shapeBoardFullRepaint(benchmark::State& state)
+{
+    CanvasBoardView view;
+    const CanvasBoardView::Inputs inputs = movableBenchShapes();
     view.setInputs(inputs);
     view.resize(390, 390);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -87,9 +94,7 @@ BENCHMARK(shapeBoardFullRepaint)->Unit(benchmark::kMillisecond);
 void shapeBoardRepaintWhileResizing(benchmark::State& state)
 {
     CanvasBoardView view;
-    CanvasBoardView::Inputs inputs;
-    inputs.shapes = benchShapes(2000);
-    inputs.allowsMoving = true;
+    const CanvasBoardView::Inputs inputs = movableBenchShapes();
     view.setInputs(inputs);
     QImage image(QSize(391, 391), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
@@ -105,9 +110,7 @@ BENCHMARK(shapeBoardRepaintWhileResizing)->Unit(benchmark::kMillisecond);
 void shapeBoardDragStep(benchmark::State& state)
 {
     CanvasBoardView view;
-    CanvasBoardView::Inputs inputs;
-    inputs.shapes = benchShapes(2000);
-    inputs.allowsMoving = true;
+    const CanvasBoardView::Inputs inputs = movableBenchShapes();
     view.setInputs(inputs);
     view.resize(390, 390);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);

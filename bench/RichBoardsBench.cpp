@@ -120,15 +120,21 @@ QList<MapPin> manyMapPins()
     return pins;
 }
 
+// The many pins with one of them selected.
+MapBoardInputs manyPinsInputs()
+{
+    MapBoardInputs in;
+    in.pins = manyMapPins();
+    in.selected = 12;
+    return in;
+}
+
 void repaintAMapOfManyPins(benchmark::State& state)
 {
-    const QList<MapPin> pins = manyMapPins();
     MapBoardView board;
     board.resize(360, 400);
-    MapBoardInputs in;
-    in.pins = pins;
+    MapBoardInputs in = manyPinsInputs();
     in.showsRoute = false;
-    in.selected = 12;
     in.userLocation = MapCoordinate{48.137, 11.575};
     board.setInputs(in);
     QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -144,12 +150,9 @@ BENCHMARK(repaintAMapOfManyPins)->Unit(benchmark::kMillisecond);
 // are drawn anew each time.
 void moveAMapOfManyPins(benchmark::State& state)
 {
-    const QList<MapPin> pins = manyMapPins();
     MapBoardView board;
     board.resize(360, 400);
-    MapBoardInputs in;
-    in.pins = pins;
-    in.selected = 12;
+    MapBoardInputs in = manyPinsInputs();
     board.setInputs(in);
     QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(2);
