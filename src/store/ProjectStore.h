@@ -93,18 +93,8 @@ class ProjectStore final : public QObject,
 public:
     // --- Nested types
 
-    // The value types, defined in StoreTypes.h and PendingImport.h.
-    using SidebarTab = StoreSidebarTab;
-    using Starter = StoreStarter;
-    using ActiveSheet = StoreActiveSheet;
-    using FlowTarget = StoreFlowTarget;
-    using StepChain = StoreStepChain;
-    using OwnedStep = StoreOwnedStep;
-    using PermissionAsk = StorePermissionAsk;
-    using DragPayload = StoreDragPayload;
-    using Snapshot = StoreSnapshot;
-    using PendingImport = StorePendingImport;
-    using ImportedTable = StoreImportedTable;
+    // The value types' short names (SidebarTab, FlowTarget, Snapshot, …) come with every command
+    // family (StoreTypeNames).
     using Services = ProjectStoreServices;
 
     // Holds back the change marks of the commands run while it lives and marks the change once

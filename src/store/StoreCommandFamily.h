@@ -82,10 +82,10 @@ using PaperBlockPtr = std::shared_ptr<PaperBlock>;
 class ProjectStore;
 struct ProjectStoreServices;
 
-template <class Family>
-class StoreCommandFamily
+// The short names of the store's value types (defined in StoreTypes.h and PendingImport.h). Every
+// command family has them, so callers name them through the store (ProjectStore::FlowTarget).
+struct StoreTypeNames
 {
-protected:
     using SidebarTab = StoreSidebarTab;
     using Starter = StoreStarter;
     using ActiveSheet = StoreActiveSheet;
@@ -97,6 +97,12 @@ protected:
     using Snapshot = StoreSnapshot;
     using PendingImport = StorePendingImport;
     using ImportedTable = StoreImportedTable;
+};
+
+template <class Family>
+class StoreCommandFamily : public StoreTypeNames
+{
+protected:
 
     // The store this family belongs to (defined where the store is whole: only its source files use it).
     template <class Store = ProjectStore> Store& self()
