@@ -2,12 +2,10 @@
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/inspector/RepairHint.h"
 #include "store/ProjectStore.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QWidget>
 
 namespace kv::CalendarRows {
 
@@ -26,18 +24,8 @@ QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* 
     if (text.isEmpty()) return nullptr;
     const bool noTable = !store.project()->schema.table(shown.boundTable);
     const std::weak_ptr<KelvasterObject> held = calendar;
-    auto* box = new QWidget(parent);
-    box->setObjectName(u"calendarHint"_qs);
-    // Text above its button: the sidebar is too narrow for both side by side.
-    auto* row = new QVBoxLayout(box);
-    row->setContentsMargins(12, 4, 12, 0);
-    row->setSpacing(6);
-    auto* sentence = Theme::label(text, Theme::Font::note, Theme::Colour::inkTertiary, box);
-    sentence->setObjectName(u"hintText"_qs);
-    sentence->setWordWrap(true);
-    row->addWidget(sentence);
-    auto* repair = new ChromeButton(
-        noTable ? u"Make an Appointments table"_qs : u"Add the entry columns"_qs, u"plus"_qs, false,
+    return repairHint(
+        text, noTable ? u"Make an Appointments table"_qs : u"Add the entry columns"_qs,
         [&store, held, noTable] {
             const auto object = held.lock();
             if (!object) return;
@@ -48,10 +36,7 @@ QWidget* hint(ProjectStore& store, const KelvasterObjectPtr& calendar, QWidget* 
                 store.addCalendarColumns(*calendar.boundTable, calendar);
             }
         },
-        box);
-    repair->setObjectName(u"hintRepair"_qs);
-    row->addWidget(repair, 0, Qt::AlignLeft);
-    return box;
+        {u"calendarHint"_qs, u"hintText"_qs, u"hintRepair"_qs}, parent);
 }
 
 } // namespace kv::CalendarRows

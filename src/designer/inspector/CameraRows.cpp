@@ -81,9 +81,7 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     const QString file = shown.modelFile.isEmpty() ? u"Apple's classifier"_qs : shown.modelFile;
-    auto* name = new FittedLabel(file, Qt::ElideMiddle, true, holder);
-    name->setFont(Theme::font(Theme::Font::note));
-    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
+    auto* name = FittedLabel::fileName(file, holder);
     name->setObjectName(u"modelFile"_qs);
     lines->addWidget(name);
     auto* line = new QHBoxLayout;

@@ -3,7 +3,6 @@
 #include "core/models/objects/KDocument.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/inspector/FittedLabel.h"
 #include "store/ProjectStore.h"
 
@@ -24,9 +23,7 @@ QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidge
     line->setSpacing(5);
     const QString file = shown.file.isEmpty() ? u"None yet"_qs : shown.file;
     // One line, shortened in the middle when it is too long for the row.
-    auto* name = new FittedLabel(file, Qt::ElideMiddle, true, holder);
-    name->setFont(Theme::font(Theme::Font::note));
-    Theme::setInk(name, Theme::colour(Theme::Colour::ink, holder));
+    auto* name = FittedLabel::fileName(file, holder);
     name->setObjectName(u"documentFileName"_qs);
     line->addWidget(name, 1);
     auto* import = new ChromeButton(shown.file.isEmpty() ? u"Import…"_qs : u"Change…"_qs, u"doc.badge.plus"_qs,

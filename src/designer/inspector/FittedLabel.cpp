@@ -1,5 +1,7 @@
 #include "designer/inspector/FittedLabel.h"
 
+#include "designer/Theme.h"
+
 #include <QPainter>
 
 namespace kv {
@@ -9,6 +11,14 @@ FittedLabel::FittedLabel(const QString& text, Qt::TextElideMode mode, bool wants
 {
     setToolTip(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+FittedLabel* FittedLabel::fileName(const QString& file, QWidget* parent)
+{
+    auto* name = new FittedLabel(file, Qt::ElideMiddle, true, parent);
+    name->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(name, Theme::colour(Theme::Colour::ink, parent));
+    return name;
 }
 
 void FittedLabel::setText(const QString& text)

@@ -13,6 +13,8 @@ class FittedLabel final : public QLabel
     Q_OBJECT
 public:
     FittedLabel(const QString& text, Qt::TextElideMode mode, bool wantsWholeText, QWidget* parent = nullptr);
+    // An imported file's name in the note font: shortened in its middle, and wanting its whole width.
+    static FittedLabel* fileName(const QString& file, QWidget* parent);
     void setText(const QString& text);
     // The text as drawn at the label's width.
     QString shownText() const;

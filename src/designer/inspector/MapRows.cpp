@@ -3,12 +3,10 @@
 #include "core/models/objects/KMap.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/rich/MapPin.h"
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/inspector/RepairHint.h"
 #include "store/ProjectStore.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QWidget>
 
 namespace kv::MapRows {
 
@@ -36,18 +34,8 @@ QWidget* banner(ProjectStore& store, const KelvasterObjectPtr& map, QWidget* par
     const auto table = store.project()->schema.table(shown.boundTable);
     const QString tableName = table ? table->name : QString();
     const std::weak_ptr<KelvasterObject> held = map;
-    auto* box = new QWidget(parent);
-    box->setObjectName(u"mapBanner"_qs);
-    // Text above its button: the sidebar is too narrow for both side by side.
-    auto* row = new QVBoxLayout(box);
-    row->setContentsMargins(12, 4, 12, 0);
-    row->setSpacing(6);
-    auto* sentence = Theme::label(text, Theme::Font::note, Theme::Colour::inkTertiary, box);
-    sentence->setObjectName(u"bannerText"_qs);
-    sentence->setWordWrap(true);
-    row->addWidget(sentence);
-    auto* repair = new ChromeButton(
-        table ? u"Add the place columns"_qs : u"Make a Places table"_qs, u"plus"_qs, false,
+    return repairHint(
+        text, table ? u"Add the place columns"_qs : u"Make a Places table"_qs,
         [&store, held, tableName] {
             const auto object = held.lock();
             if (!object) return;
@@ -56,10 +44,7 @@ QWidget* banner(ProjectStore& store, const KelvasterObjectPtr& map, QWidget* par
             else
                 store.addPlaceColumns(tableName);
         },
-        box);
-    repair->setObjectName(u"bannerRepair"_qs);
-    row->addWidget(repair, 0, Qt::AlignLeft);
-    return box;
+        {u"mapBanner"_qs, u"bannerText"_qs, u"bannerRepair"_qs}, parent);
 }
 
 QString signature(const KelvasterProject& project, const KMap& map)
