@@ -12,6 +12,15 @@
 
 namespace kv::test {
 
+// Lets queued requests run and windows that were let go be deleted.
+inline void settleApp()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 struct AppWindowsFixture
 {
     QTemporaryDir folder;
@@ -46,14 +55,7 @@ struct AppWindowsFixture
         return app->lastOpened();
     }
 
-    // Lets queued requests run and windows that were let go be deleted.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleApp(); }
 };
 
 } // namespace kv::test

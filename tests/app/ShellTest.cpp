@@ -8,6 +8,8 @@
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
 
+#include "app/AppWindowsFixture.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -61,13 +63,7 @@ struct ShellFixture
         settle();
         return app->lastOpened();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { test::settleApp(); }
     ProjectWindow* withProject(const QString& name)
     {
         return open(ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, name}});

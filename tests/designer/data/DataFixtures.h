@@ -9,10 +9,12 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/ChromeButton.h"
 #include "designer/FieldKit.h"
+#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
 #include "storage/CredentialStore.h"
 #include "store/ProjectStore.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -44,6 +46,18 @@ inline DatabaseTable dataTable(const QString& name, const QList<DatabaseColumn>&
 }
 
 // The first visible chrome button with the title (or, for a symbol alone, the symbol) under the widget.
+// A list of tables whose rows each hold a name over its counts: every row is tall enough for both
+// lines inside its padding, and the second row begins below the first.
+inline void expectRowsHoldANameOverCounts(const QAbstractItemView& list)
+{
+    const QRect first = list.visualRect(list.model()->index(0, 0));
+    const QRect second = list.visualRect(list.model()->index(1, 0));
+    const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
+                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+    EXPECT_GE(first.height(), lines + 12);
+    EXPECT_GE(second.top(), first.bottom());
+}
+
 inline ChromeButton* chromeButton(const QWidget& parent, const QString& titleOrSymbol)
 {
     for (auto* button : parent.findChildren<ChromeButton*>())

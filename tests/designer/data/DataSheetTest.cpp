@@ -61,13 +61,7 @@ TEST(DataSheetTest, ATablesRowHoldsItsNameOverItsCountsWithoutOverlap)
 {
     DataFixture x(shopTables());
     auto* list = x.sheet->tableList()->list();
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    const QRect second = list->visualRect(list->model()->index(1, 0));
-    // The name and the counts each take a line of their font, inside the row's padding.
-    const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
-                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
-    EXPECT_GE(first.height(), lines + 12);
-    EXPECT_GE(second.top(), first.bottom());
+    expectRowsHoldANameOverCounts(*list);
 }
 
 TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)
