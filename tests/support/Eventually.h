@@ -1,0 +1,72 @@
+#pragma once
+
+// Waiting for something that comes later: the event loop turns until a condition holds or a limit
+// passes. A failure is a GoogleTest failure that says what was last seen, so a test that waits can
+// fail (use it under ASSERT_TRUE where the rest of the test depends on it):
+//
+//     ASSERT_TRUE(test::eventually([&] { return board.isIdle(); }));
+//     ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
+//     EXPECT_TRUE(test::eventuallyThat([&] { return board.renderedPageCount(); }, [](int n) { return n > 0; }));
+
+#include "support/QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <utility>
+
+namespace test {
+
+// Long enough for a sanitizer build on a busy machine; a condition that holds returns at once.
+inline constexpr std::chrono::milliseconds kEventuallyLimit{30000};
+
+// One turn: delivers what is pending, then waits for the next event, a few milliseconds at most,
+// so nothing spins while a worker thread or a timer is still on its way.
+inline void turnEventLoop()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Turns the event loop until `predicate(probe())` holds; on failure says the last value `probe` gave.
+template <typename Probe, typename Predicate>
+::testing::AssertionResult eventuallyThat(Probe&& probe, Predicate&& predicate,
+                                          std::chrono::milliseconds limit = kEventuallyLimit)
+{
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        auto seen = probe();
+        if (predicate(std::as_const(seen))) return ::testing::AssertionSuccess();
+        if (deadline.hasExpired())
+            return ::testing::AssertionFailure() << "the condition still did not hold after " << limit.count()
+                                                 << " ms; last seen: " << ::testing::PrintToString(seen);
+        turnEventLoop();
+    }
+}
+
+// Turns the event loop until `probe()` is true.
+template <typename Probe>
+::testing::AssertionResult eventually(Probe&& probe, std::chrono::milliseconds limit = kEventuallyLimit)
+{
+    return eventuallyThat(std::forward<Probe>(probe), [](bool held) { return held; }, limit);
+}
+
+// Turns the event loop until `probe()` equals `expected`; on failure says both.
+template <typename Probe, typename T>
+::testing::AssertionResult eventuallyEq(Probe&& probe, const T& expected,
+                                        std::chrono::milliseconds limit = kEventuallyLimit)
+{
+    auto result = eventuallyThat(std::forward<Probe>(probe), [&](const auto& seen) { return seen == expected; }, limit);
+    if (!result) result << "; expected: " << ::testing::PrintToString(expected);
+    return result;
+}
+
+} // namespace test
