@@ -8,7 +8,7 @@
 
 #include "designer/data/DataSheetView.h"
 #include "designer/data/ImportSheetView.h"
-#include "designer/ChromeButton.h"
+#include "designer/kit/ChromeButton.h"
 #include "store/ProjectStore.h"
 
 #include <benchmark/benchmark.h>

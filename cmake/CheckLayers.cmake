@@ -10,6 +10,27 @@ cmake_minimum_required(VERSION 3.25)
 set(layers platform core/values core/models core/authoring storage import preview analysis generator ai
            samples devices store designer remote app)
 
+# The designer is one library, layered inside as well: its widget kit, the registry of project
+# windows, the boards, the phone canvas, the editing windows, and the window shell on top. A source
+# file in one of these folders includes only its own folder and the ones before it. (A test may
+# drive a window through the shell around it, as a person does.)
+set(designer_layers kit sessions boards canvas steps flow sheets inspector data papers ai navigator find
+                    console classes newproject settings about shell)
+
+function(designer_rank path out)
+  set(rank -1)
+  set(i 0)
+  foreach(layer ${designer_layers})
+    string(LENGTH "designer/${layer}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "designer/${layer}/")
+      set(rank ${i})
+    endif()
+    math(EXPR i "${i} + 1")
+  endforeach()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
 function(layer_rank path out)
   set(rank -1)
   set(i 0)
@@ -46,6 +67,13 @@ foreach(top src tests)
       if(theirs GREATER own)
         message("${top}/${file} includes ${header}, which lies in a later layer")
         math(EXPR upward "${upward} + 1")
+      elseif(theirs EQUAL own)
+        designer_rank("${file}" own_inner)
+        designer_rank("${header}" their_inner)
+        if(top STREQUAL "src" AND own_inner GREATER_EQUAL 0 AND their_inner GREATER own_inner)
+          message("${top}/${file} includes ${header}, which lies in a later layer of the designer")
+          math(EXPR upward "${upward} + 1")
+        endif()
       endif()
     endforeach()
   endforeach()

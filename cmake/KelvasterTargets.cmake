@@ -100,13 +100,18 @@ function(kv_library)
   kv_unity(${KV_NAME} ${KV_BATCH})
 endfunction()
 
-# kv_tests(FOLDER core/models LINKS kv_models [GUI] [ENVIRONMENT NAME=value ...])
+# kv_tests(FOLDER core/models LINKS kv_models [GUI] [ALSO sub ...] [ENVIRONMENT NAME=value ...])
 # A folder's tests are one program (t_core_models), compiled in batches like the libraries; CTest
-# still runs every test on its own.
+# still runs every test on its own. ALSO names subfolders whose tests join the folder's program
+# (small folders, whose own programs would cost more to link than their tests take to run).
 function(kv_tests)
-  cmake_parse_arguments(KV "GUI" "FOLDER" "LINKS;ENVIRONMENT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp
-                                      ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
+  cmake_parse_arguments(KV "GUI" "FOLDER" "LINKS;ENVIRONMENT;ALSO" ${ARGN})
+  set(globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
+  foreach(sub ${KV_ALSO})
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/${sub}/*Test.cpp
+         ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/${sub}/*Support.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     return()
   endif()

@@ -1,6 +1,6 @@
 #include "app/EditingCommands.h"
 
-#include "designer/ProjectSessions.h"
+#include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // project's side windows at most once, gives every project window its menu bar, and guards
 // quitting so that no project loses unsaved changes without being asked.
 
-#include "designer/ProjectSessions.h"
-#include "designer/ProjectWindow.h"
-#include "designer/Shell.h"
+#include "designer/sessions/ProjectSessions.h"
+#include "designer/shell/ProjectWindow.h"
+#include "designer/shell/Shell.h"
 #include "remote/RemoteControl.h"
 
 #include <QHash>

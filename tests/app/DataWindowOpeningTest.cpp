@@ -1,6 +1,6 @@
 #include "app/KelvasterZoruriApp.h"
-#include "designer/ProjectSessions.h"
 #include "designer/data/DataWindow.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
 #include <QApplication>

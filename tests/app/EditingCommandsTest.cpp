@@ -1,7 +1,7 @@
 #include "app/EditingCommands.h"
 
 #include "designer/DesignerFixtures.h"
-#include "designer/ProjectSessions.h"
+#include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
 #include <QLineEdit>

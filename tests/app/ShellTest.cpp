@@ -1,10 +1,10 @@
 #include "app/KelvasterZoruriApp.h"
 
-#include "designer/ConsoleView.h"
-#include "designer/DesignerToolbar.h"
-#include "designer/NavigatorView.h"
-#include "designer/NewProjectSheet.h"
 #include "designer/ShellDoubles.h"
+#include "designer/console/ConsoleView.h"
+#include "designer/navigator/NavigatorView.h"
+#include "designer/newproject/NewProjectSheet.h"
+#include "designer/shell/DesignerToolbar.h"
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
 

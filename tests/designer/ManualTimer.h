@@ -2,7 +2,7 @@
 
 // A wait that moves only when the test moves time, so nothing sleeps.
 
-#include "designer/SingleShotTimer.h"
+#include "designer/kit/SingleShotTimer.h"
 
 #include <functional>
 #include <memory>

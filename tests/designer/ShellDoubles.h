@@ -2,7 +2,7 @@
 
 // Scripted stand-ins for the desktop's dialogs and the application around a project window.
 
-#include "designer/Shell.h"
+#include "designer/shell/Shell.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FilePicker.h"

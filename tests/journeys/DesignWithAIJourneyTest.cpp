@@ -6,12 +6,12 @@
 
 #include "ai/MessagesServer.h"
 #include "core/models/objects/KScreen.h"
-#include "designer/CanvasArea.h"
-#include "designer/DesignerWindow.h"
+#include "designer/ai/AIDesignWindow.h"
 #include "designer/canvas/CanvasHit.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
-#include "designer/ai/AIDesignWindow.h"
+#include "designer/shell/CanvasArea.h"
+#include "designer/shell/DesignerWindow.h"
 #include "preview/PreviewRuntime.h"
 
 #include "support/QStringPrinting.h"

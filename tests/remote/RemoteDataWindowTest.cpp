@@ -1,9 +1,9 @@
 #include "remote/RemoteSupport.h"
 
-#include "designer/ProjectSessions.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/DataWindow.h"
 #include "designer/data/ImportSheetView.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "storage/CredentialStore.h"
 
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "remote/RemoteSupport.h"
 
-#include "designer/ProjectSessions.h"
 #include "designer/papers/PaperWindow.h"
+#include "designer/sessions/ProjectSessions.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "ai/AIDesignSession.h"
-#include "designer/ProjectSessions.h"
 #include "designer/ai/AIDesignWindow.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "remote/RemoteSupport.h"
 
 #include "ai/MessagesServer.h"

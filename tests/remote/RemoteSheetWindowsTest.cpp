@@ -1,9 +1,9 @@
 #include "remote/RemoteSupport.h"
 
-#include "designer/DesignerWindow.h"
-#include "designer/ProjectSessions.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
+#include "designer/shell/DesignerWindow.h"
 
 #include <QDialog>
 #include <QImage>

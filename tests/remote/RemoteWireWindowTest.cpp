@@ -3,8 +3,8 @@
 #include "remote/RemoteSupport.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ProjectSessions.h"
 #include "designer/flow/FlowWindow.h"
+#include "designer/sessions/ProjectSessions.h"
 
 #include <QImage>
 

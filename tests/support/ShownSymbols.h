@@ -3,8 +3,8 @@
 // The symbol names a window shows, read from its widgets: the "systemImage" every symbol widget
 // keeps (chrome buttons, symbol labels, badges, tool buttons) and the symbols of every menu row.
 
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "designer/ai/DesignLook.h"
 
-#include "designer/Symbol.h"
+#include "designer/kit/Symbol.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -2,7 +2,7 @@
 
 // The fonts and colours of the "Design with AI" window, by the names its layout uses.
 
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
 
 #include <QFont>
 #include <QFontDatabase>

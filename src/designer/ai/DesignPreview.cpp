@@ -1,10 +1,10 @@
 #include "designer/ai/DesignPreview.h"
 
 #include "ai/DesignWindowTexts.h"
-#include "designer/Symbol.h"
 #include "designer/ai/DesignLook.h"
 #include "designer/ai/ScreenCard.h"
-#include "designer/FlowRow.h"
+#include "designer/kit/FlowRow.h"
+#include "designer/kit/Symbol.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "designer/ai/ScreenCard.h"
 
 #include "ai/DesignWindowTexts.h"
-#include "designer/Symbol.h"
 #include "designer/ai/DesignLook.h"
+#include "designer/kit/Symbol.h"
 
 #include <QFontMetrics>
 #include <QPainter>

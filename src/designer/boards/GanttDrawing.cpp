@@ -3,7 +3,7 @@
 
 #include "designer/boards/GanttGrid.h"
 #include "designer/boards/ShapePainter.h"
-#include "designer/canvas/PhonePainter.h"
+#include "designer/kit/Symbol.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -393,7 +393,7 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
             else if (preview && preview->index == task.index)
                 painter.strokePath(shape, QPen(CanvasPainter::accent(), 2));
             if (task.locked) {
-                const QString glyph = PhonePainter::symbolGlyph(u"lock.fill"_qs);
+                const QString glyph = Symbol::phoneGlyph(u"lock.fill"_qs);
                 painter.setFont(ganttFont(10, QFont::Normal));
                 painter.setPen(CanvasPainter::primary());
                 painter.drawText(QRectF(rect->right() - 16, rect->center().y() - 5, 10, 10), Qt::AlignCenter,

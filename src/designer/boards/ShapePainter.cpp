@@ -1,7 +1,7 @@
 #include "designer/boards/ShapePainter.h"
 
 #include "designer/boards/ShapeGeometry.h"
-#include "designer/canvas/PhonePainter.h"
+#include "designer/kit/Symbol.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -247,7 +247,7 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
         } else {
             const QRectF inset = frame.adjusted(frame.width() * 0.15, frame.height() * 0.15, -frame.width() * 0.15,
                                                 -frame.height() * 0.15);
-            const QString glyph = PhonePainter::symbolGlyph(shape.image.isEmpty() ? u"photo"_qs : shape.image);
+            const QString glyph = Symbol::phoneGlyph(shape.image.isEmpty() ? u"photo"_qs : shape.image);
             if (!glyph.isEmpty() && inset.height() > 0) {
                 painter.setFont(shapeFont(inset.height() * 0.8, QFont::Normal));
                 painter.setPen(secondary());

@@ -1,4 +1,5 @@
 #include "designer/canvas/AreaViews.h"
+#include "designer/kit/Symbol.h"
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/project/AppArea.h"
@@ -212,8 +213,8 @@ void AreaViews::paintTabBar(PhonePainter& p, const AppArea& area, const QRectF& 
 QSizeF AreaViews::exitPillSize(const AppArea& area)
 {
     const QFont font = PhonePainter::font(12, W::semibold);
-    const double glyph = PhonePainter::textWidth(PhonePainter::symbolGlyph(u"square.grid.2x2"_qs),
-                                                 PhonePainter::font(11, W::bold));
+    const double glyph =
+        PhonePainter::textWidth(Symbol::phoneGlyph(u"square.grid.2x2"_qs), PhonePainter::font(11, W::bold));
     return {10 + glyph + 5 + PhonePainter::textWidth(area.name, font) + 10,
             PhonePainter::lineHeight(font) + 10};
 }
@@ -223,8 +224,8 @@ void AreaViews::paintExitPill(PhonePainter& p, const AppArea& area, const QPoint
     const QSizeF size = exitPillSize(area);
     const QRectF pill(topLeft, size);
     p.capsule(pill, tintOf(area));
-    const double glyph = PhonePainter::textWidth(PhonePainter::symbolGlyph(u"square.grid.2x2"_qs),
-                                                 PhonePainter::font(11, W::bold));
+    const double glyph =
+        PhonePainter::textWidth(Symbol::phoneGlyph(u"square.grid.2x2"_qs), PhonePainter::font(11, W::bold));
     p.symbol(QRectF(pill.left() + 10, pill.top(), glyph, pill.height()), u"square.grid.2x2"_qs, 11,
              phone::white(), W::bold);
     p.text(QRectF(pill.left() + 10 + glyph + 5, pill.top(), pill.width() - glyph - 25, pill.height()),

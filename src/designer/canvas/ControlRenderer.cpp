@@ -33,6 +33,7 @@
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/ListBoxRenderer.h"
 #include "designer/canvas/SettingsListRenderer.h"
+#include "designer/kit/Symbol.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
@@ -351,7 +352,7 @@ void paintTimer(PhonePainter& p, const KTimer& timer, const QRectF& rect)
             timer.name + u" · every "_qs +
             QString::number(static_cast<qint64>(std::isfinite(timer.interval) ? timer.interval : 0)) +
             u"s"_qs;
-        const double glyph = PhonePainter::textWidth(PhonePainter::symbolGlyph(u"timer"_qs), font);
+        const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(u"timer"_qs), font);
         const double width = 8 + glyph + 6 + PhonePainter::textWidth(text, font) + 8;
         const QRectF badge(rect.left(), rect.top(), std::min(width, rect.width()),
                            PhonePainter::lineHeight(font) + 8);

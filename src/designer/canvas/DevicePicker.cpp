@@ -1,8 +1,9 @@
 #include "designer/canvas/DevicePicker.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "designer/Theme.h"
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QMenu>
@@ -171,7 +172,7 @@ void DevicePicker::rebuildMenu()
 QSize DevicePicker::sizeHint() const
 {
     const double width =
-        PhonePainter::textWidth(PhonePainter::symbolGlyph(u"iphone"_qs), PhonePainter::font(11)) + 5 +
+        PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11)) + 5 +
         PhonePainter::textWidth(labelText(), PhonePainter::font(12, PhonePainter::Weight::medium)) +
         (overflowing().isEmpty() ? 0 : 11) + 8;
     return QSize(qCeil(width), 24);
@@ -183,8 +184,7 @@ void DevicePicker::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     PhonePainter p(painter, {});
     const QColor ink = Theme::colour(Theme::Colour::ink, this);
-    const double glyph =
-        PhonePainter::textWidth(PhonePainter::symbolGlyph(u"iphone"_qs), PhonePainter::font(11));
+    const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11));
     p.symbol(QRectF(4, 0, glyph, height()), u"iphone"_qs, 11, ink);
     const QFont font = PhonePainter::font(12, PhonePainter::Weight::medium);
     const double text = PhonePainter::textWidth(labelText(), font);

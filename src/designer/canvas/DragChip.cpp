@@ -1,6 +1,7 @@
 #include "designer/canvas/DragChip.h"
 
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/Symbol.h"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ QPixmap DragChip::forPayload(const QString& title, const QString& symbol, double
     using W = PhonePainter::Weight;
     const QFont symbolFont = PhonePainter::font(11, W::medium);
     const QFont titleFont = PhonePainter::font(12, W::medium);
-    const QString glyph = PhonePainter::symbolGlyph(symbol);
+    const QString glyph = Symbol::phoneGlyph(symbol);
     const double glyphWidth = PhonePainter::textWidth(glyph, symbolFont);
     const double titleWidth = PhonePainter::textWidth(title, titleFont);
     const double height =

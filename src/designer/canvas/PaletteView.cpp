@@ -4,13 +4,14 @@
 #include "core/models/objects/KApp.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/GroupHeader.h"
-#include "designer/Pane.h"
-#include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/DragChip.h"
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/GroupHeader.h"
+#include "designer/kit/Pane.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -70,12 +71,12 @@ void PaletteRow::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(tile, 4, 4);
     painter.setFont(paletteFont(11));
     painter.setPen(m_hovering ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, this));
-    painter.drawText(tile, Qt::AlignCenter, PhonePainter::symbolGlyph(m_item.symbol));
+    painter.drawText(tile, Qt::AlignCenter, Symbol::phoneGlyph(m_item.symbol));
 
     double right = content.right();
     if (m_item.showsAddMark) {
         const QFont mark = paletteFont(9, W::medium);
-        const QString glyph = PhonePainter::symbolGlyph(isDraggable() ? u"plus"_qs : u"plus.circle"_qs);
+        const QString glyph = Symbol::phoneGlyph(isDraggable() ? u"plus"_qs : u"plus.circle"_qs);
         const double width = PhonePainter::textWidth(glyph, mark);
         if (m_hovering) {
             painter.setFont(mark);

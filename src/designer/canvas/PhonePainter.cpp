@@ -1,7 +1,7 @@
 #include "designer/canvas/PhonePainter.h"
 
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QFontMetricsF>
@@ -115,64 +115,6 @@ double PhonePainter::lineHeight(const QFont& font)
     return QFontMetricsF(font).height();
 }
 
-QString PhonePainter::symbolGlyph(const QString& name)
-{
-    // The phone's own symbols; the designer's table answers for the rest.
-    static const QHash<QString, QString> glyphs = {
-        {u"chevron.left"_qs, u"‹"_qs},
-        {u"chevron.right"_qs, u"›"_qs},
-        {u"chevron.up"_qs, u"⌃"_qs},
-        {u"chevron.down"_qs, u"⌄"_qs},
-        {u"chevron.up.chevron.down"_qs, u"⇅"_qs},
-        {u"cellularbars"_qs, u"▂▄▆"_qs},
-        {u"wifi"_qs, u"◠"_qs},
-        {u"battery.75"_qs, u"▭"_qs},
-        {u"magnifyingglass"_qs, u"⌕"_qs},
-        {u"calendar"_qs, u"▦"_qs},
-        {u"photo"_qs, u"▨"_qs},
-        {u"square"_qs, u"□"_qs},
-        {u"square.dashed"_qs, u"⬚"_qs},
-        {u"square.grid.2x2"_qs, u"⊞"_qs},
-        {u"square.grid.2x2.fill"_qs, u"▦"_qs},
-        {u"square.grid.3x3.fill"_qs, u"▩"_qs},
-        {u"house"_qs, u"⌂"_qs},
-        {u"house.fill"_qs, u"⌂"_qs},
-        {u"star"_qs, u"☆"_qs},
-        {u"star.fill"_qs, u"★"_qs},
-        {u"gear"_qs, u"⚙"_qs},
-        {u"gearshape"_qs, u"⚙"_qs},
-        {u"person"_qs, u"☺"_qs},
-        {u"person.fill"_qs, u"☻"_qs},
-        {u"heart"_qs, u"♡"_qs},
-        {u"heart.fill"_qs, u"♥"_qs},
-        {u"plus"_qs, u"+"_qs},
-        {u"plus.circle"_qs, u"⊕"_qs},
-        {u"minus"_qs, u"−"_qs},
-        {u"doc.richtext"_qs, u"▥"_qs},
-        {u"camera.viewfinder"_qs, u"⌼"_qs},
-        {u"cube.transparent"_qs, u"◇"_qs},
-        {u"chart.bar"_qs, u"▁▃▅"_qs},
-        {u"chart.bar.xaxis"_qs, u"▤"_qs},
-        {u"pencil.and.outline"_qs, u"✎"_qs},
-        {u"tablecells"_qs, u"▤"_qs},
-        {u"list.bullet"_qs, u"☰"_qs},
-        {u"bell"_qs, u"♫"_qs},
-        {u"envelope"_qs, u"✉"_qs},
-        {u"phone"_qs, u"✆"_qs},
-        {u"globe"_qs, u"◍"_qs},
-        {u"book"_qs, u"▯"_qs},
-        {u"folder"_qs, u"▭"_qs},
-        {u"trash"_qs, u"⌫"_qs},
-        {u"checkmark"_qs, u"✓"_qs},
-        {u"xmark"_qs, u"✕"_qs},
-        {u"ellipsis"_qs, u"…"_qs},
-        {u"square.and.arrow.up"_qs, u"⇪"_qs},
-    };
-    if (name.isEmpty()) return {};
-    if (const auto found = glyphs.constFind(name); found != glyphs.cend()) return *found;
-    return Symbol::glyph(name);
-}
-
 void PhonePainter::text(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
                         Qt::Alignment alignment)
 {
@@ -203,7 +145,7 @@ double PhonePainter::wrappedText(const QRectF& rect, const QString& text, const 
 void PhonePainter::symbol(const QRectF& rect, const QString& name, double size, const QColor& colour,
                           Weight weight, Qt::Alignment alignment)
 {
-    const QString glyph = symbolGlyph(name);
+    const QString glyph = Symbol::phoneGlyph(name);
     if (glyph.isEmpty()) return;
     m_painter.setFont(font(size, weight));
     m_painter.setPen(colour);

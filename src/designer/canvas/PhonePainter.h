@@ -103,8 +103,6 @@ public:
     void tabularText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     static double lineHeight(const QFont& font);
-    // The glyph that stands for a system symbol name on the phone.
-    static QString symbolGlyph(const QString& name);
 
     // One line of text in the rectangle, aligned as asked, elided when it does not fit.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,

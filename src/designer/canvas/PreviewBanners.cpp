@@ -1,9 +1,10 @@
 #include "designer/canvas/PreviewBanners.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "preview/PreviewRuntime.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
@@ -64,7 +65,7 @@ PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(p
     auto* row = new QHBoxLayout(m_notice);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    auto* symbol = new QLabel(PhonePainter::symbolGlyph(u"info.circle"_qs), m_notice);
+    auto* symbol = new QLabel(Symbol::phoneGlyph(u"info.circle"_qs), m_notice);
     symbol->setFont(PhonePainter::font(11, PhonePainter::Weight::medium));
     m_noticeText = new QLabel(m_notice);
     m_noticeText->setFont(PhonePainter::font(12));

@@ -2,9 +2,10 @@
 
 #include "core/models/objects/KApp.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/Theme.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
@@ -111,7 +112,7 @@ void BarMenuButton::setLabel(const QString& word, bool highlighted)
 QSize BarMenuButton::sizeHint() const
 {
     const double width =
-        PhonePainter::textWidth(PhonePainter::symbolGlyph(m_symbol), PhonePainter::font(11)) + 5 +
+        PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11)) + 5 +
         PhonePainter::textWidth(m_word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4;
     return QSize(qCeil(width), 24);
 }
@@ -122,7 +123,7 @@ void BarMenuButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     PhonePainter p(painter, {});
     const QColor ink = m_highlighted ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, this);
-    const double glyph = PhonePainter::textWidth(PhonePainter::symbolGlyph(m_symbol), PhonePainter::font(11));
+    const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11));
     p.symbol(QRectF(2, 0, glyph, height()), m_symbol, 11, ink);
     p.text(QRectF(2 + glyph + 5, 0, width() - glyph - 7, height()), m_word,
            PhonePainter::font(12, PhonePainter::Weight::medium), ink);

@@ -11,6 +11,7 @@
 #include "designer/canvas/AreaViews.h"
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/PhoneGeometry.h"
+#include "designer/kit/Symbol.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
@@ -34,7 +35,7 @@ void insertionMarker(PhonePainter& p, double left, double right, double centreY)
 
 QString barButtonText(const KBarButton& button)
 {
-    return button.icon && !button.icon->isEmpty() ? PhonePainter::symbolGlyph(*button.icon) : button.caption;
+    return button.icon && !button.icon->isEmpty() ? Symbol::phoneGlyph(*button.icon) : button.caption;
 }
 
 } // namespace
@@ -135,10 +136,10 @@ void ScreenRenderer::paintStatusBar(PhonePainter& p, DeviceSize size, const QRec
     const QStringList names = {u"cellularbars"_qs, u"wifi"_qs, u"battery.75"_qs};
     double width = 10;
     for (const auto& name : names)
-        width += PhonePainter::textWidth(PhonePainter::symbolGlyph(name), font);
+        width += PhonePainter::textWidth(Symbol::phoneGlyph(name), font);
     double x = row.right() - side + (side - width) / 2;
     for (const auto& name : names) {
-        const double w = PhonePainter::textWidth(PhonePainter::symbolGlyph(name), font);
+        const double w = PhonePainter::textWidth(Symbol::phoneGlyph(name), font);
         p.symbol(QRectF(x, row.top(), w, row.height()), name, symbolSize, phone::ink(), W::medium);
         x += w + 5;
     }
@@ -165,7 +166,7 @@ void ScreenRenderer::paintNavigationBar(PhonePainter& p, const std::shared_ptr<K
     if (backButtonShown(*bar, context)) {
         const QFont font = PhonePainter::font(17);
         const QString title = backTitle(context);
-        const double chevron = PhonePainter::textWidth(PhonePainter::symbolGlyph(u"chevron.left"_qs),
+        const double chevron = PhonePainter::textWidth(Symbol::phoneGlyph(u"chevron.left"_qs),
                                                        PhonePainter::font(16, W::medium));
         const double width = chevron + 3 + PhonePainter::textWidth(title, font);
         const QRectF button(x, rect.top(), width, rect.height());

@@ -2,10 +2,10 @@
 
 #include "analysis/UsageSite.h"
 #include "core/values/CellText.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "designer/data/DataWindow.h"
 
-#include "designer/ProjectSessions.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/Theme.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include "preview/WorkProgress.h"
 
 #include "core/values/CellText.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/RowSourcePanel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "designer/data/NoTablesView.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QLabel>

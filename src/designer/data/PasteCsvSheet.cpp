@@ -1,8 +1,8 @@
 #include "designer/data/PasteCsvSheet.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Theme.h"
 #include "import/PastedText.h"
 #include "store/ProjectStore.h"
 

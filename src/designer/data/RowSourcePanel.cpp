@@ -1,11 +1,11 @@
 #include "designer/data/RowSourcePanel.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/SegmentedPicker.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/WriteBackPanel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "core/models/rich/CalendarModel.h"
 #include "core/values/CellText.h"
-#include "designer/ChromeButton.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/ColumnEditor.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QCoro/QCoroFuture>

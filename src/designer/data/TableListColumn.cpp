@@ -1,10 +1,10 @@
 #include "designer/data/TableListColumn.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "designer/data/WriteBackPanel.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/RowSourcePanel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 

@@ -9,12 +9,12 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/Hairline.h"
-#include "designer/SegmentedPicker.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/PermissionAskView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/steps/PermissionAskView.h"
 #include "store/ProjectStore.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/HandlerNote.h"
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

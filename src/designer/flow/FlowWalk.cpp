@@ -3,8 +3,8 @@
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowSidePanelParts.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 
 #include "core/authoring/StepsByKind.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ProjectSessions.h"
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
 #include <QLabel>

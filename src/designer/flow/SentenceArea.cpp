@@ -6,9 +6,9 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "preview/DeviceIntelligence.h"
 #include "store/ProjectStore.h"
 

@@ -3,10 +3,10 @@
 #include "core/models/objects/KCamera.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/rich/CameraCapture.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/inspector/FittedLabel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

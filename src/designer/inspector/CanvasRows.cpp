@@ -3,10 +3,10 @@
 #include "core/authoring/CanvasTemplate.h"
 #include "core/models/objects/KCanvas.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
 #include "designer/inspector/TableBoundRows.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "designer/inspector/DocumentRows.h"
 
 #include "core/models/objects/KDocument.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
 #include "designer/inspector/FittedLabel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "designer/inspector/FittedLabel.h"
 
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
 
 #include <QPainter>
 

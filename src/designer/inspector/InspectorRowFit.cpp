@@ -1,7 +1,7 @@
 #include "designer/inspector/InspectorRowFit.h"
 
-#include "designer/FieldKit.h"
 #include "designer/inspector/FittedLabel.h"
+#include "designer/kit/FieldKit.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -3,11 +3,11 @@
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/inspector/FittedLabel.h"
 #include "designer/inspector/TableBoundRows.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

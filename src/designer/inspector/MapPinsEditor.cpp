@@ -4,8 +4,8 @@
 
 #include "core/authoring/MapPinEdits.h"
 #include "core/models/objects/KMap.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

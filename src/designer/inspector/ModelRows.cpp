@@ -2,10 +2,10 @@
 
 #include "core/models/objects/KModel.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/inspector/TableBoundRows.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

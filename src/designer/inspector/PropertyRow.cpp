@@ -3,8 +3,8 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/HexColor.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/steps/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 

@@ -1,7 +1,7 @@
 #include "designer/inspector/RepairHint.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
-#include "designer/ChromeButton.h"
-#include "designer/GroupHeader.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/GroupHeader.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "designer/inspector/TableBoundRows.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
-#include "designer/FieldKit.h"
+#include "designer/kit/FieldKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

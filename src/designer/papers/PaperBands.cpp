@@ -3,9 +3,9 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

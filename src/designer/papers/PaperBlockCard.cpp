@@ -3,10 +3,10 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "store/ProjectStore.h"
 

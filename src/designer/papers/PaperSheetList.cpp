@@ -3,8 +3,8 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "store/ProjectStore.h"
 

@@ -3,9 +3,9 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ProjectSessions.h"
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditor.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
 #include <QLabel>

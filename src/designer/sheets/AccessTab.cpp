@@ -1,10 +1,10 @@
 #include "designer/sheets/AccessTab.h"
 
 #include "core/models/project/KelvasterProject.h"
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

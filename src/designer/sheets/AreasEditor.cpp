@@ -1,11 +1,11 @@
 #include "designer/sheets/AreasEditor.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "designer/steps/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 

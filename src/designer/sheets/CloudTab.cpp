@@ -3,9 +3,9 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "store/ProjectStore.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 
 #include "core/models/project/ModuleParameter.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

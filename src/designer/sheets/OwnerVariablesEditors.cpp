@@ -3,8 +3,8 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/SheetKit.h"
 #include "designer/sheets/VariableRow.h"
 #include "store/ProjectStore.h"
 

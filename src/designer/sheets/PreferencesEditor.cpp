@@ -2,12 +2,12 @@
 
 #include "analysis/UsageSite.h"
 #include "core/values/ColumnType.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>

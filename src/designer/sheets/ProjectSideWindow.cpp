@@ -3,8 +3,8 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ProjectSessions.h"
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
 #include <QJsonDocument>

@@ -3,12 +3,12 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/DesktopServices.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/DesktopServices.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+#include "designer/kit/SheetKit.h"
 #include "designer/sheets/VariableRow.h"
 #include "platform/AppDataFolders.h"
 #include "preview/PreviewDefaults.h"

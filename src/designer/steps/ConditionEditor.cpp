@@ -3,9 +3,9 @@
 #include "core/authoring/ConditionRules.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/steps/StepGapsView.h"
 #include "store/ProjectStore.h"
 

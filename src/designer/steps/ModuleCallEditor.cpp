@@ -2,10 +2,10 @@
 
 #include "core/authoring/StepsByKind.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/Theme.h"
+#include "designer/kit/Theme.h"
 #include "designer/steps/ConditionEditor.h"
 #include "designer/steps/GapsEditorFields.h"
 #include "designer/steps/ModuleCallEditor.h"

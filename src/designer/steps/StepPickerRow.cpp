@@ -1,7 +1,7 @@
 #include "designer/steps/StepPickerRow.h"
 
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

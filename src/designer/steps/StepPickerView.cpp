@@ -7,8 +7,8 @@
 #include "core/authoring/suggestions/StepRecipes.h"
 #include "core/authoring/suggestions/StepSuggestions.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "designer/steps/StepPickerRow.h"
 #include "store/ProjectStore.h"
 

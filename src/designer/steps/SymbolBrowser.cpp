@@ -1,10 +1,10 @@
 #include "designer/steps/SymbolBrowser.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/GroupHeader.h"
-#include "designer/Hairline.h"
-#include "designer/Symbol.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/GroupHeader.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
 #include "designer/steps/SymbolLibrary.h"
 
 #include <QEvent>

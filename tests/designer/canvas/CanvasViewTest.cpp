@@ -1,11 +1,11 @@
 #include "designer/canvas/CanvasSupport.h"
 
-#include "designer/SegmentedPicker.h"
-#include "designer/SidebarView.h"
 #include "designer/canvas/PaletteView.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/shell/SidebarView.h"
 
 #include <QLabel>
 #include <QScrollArea>

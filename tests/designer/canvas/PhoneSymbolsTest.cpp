@@ -1,12 +1,13 @@
 // The symbols a person picks or the built-in samples use are drawn on the phone as glyphs of our
 // own: each must have one, and each glyph must be one that an installed font can draw.
 
-#include "designer/canvas/PhonePainter.h"
-#include "designer/flow/WireLook.h"
-#include "designer/steps/SymbolLibrary.h"
 #include "core/models/behaviour/ActionVerb.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
+#include "designer/canvas/PhonePainter.h"
+#include "designer/flow/WireLook.h"
+#include "designer/kit/Symbol.h"
+#include "designer/steps/SymbolLibrary.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -71,7 +72,7 @@ TEST(PhoneSymbols, EveryOfferedAndSampleSymbolHasADrawableGlyph)
     names.removeDuplicates();
     QStringList faults;
     for (const auto& name : names) {
-        const QString glyph = kv::PhonePainter::symbolGlyph(name);
+        const QString glyph = kv::Symbol::phoneGlyph(name);
         if (glyph == u"•"_qs) faults << name + u": no glyph"_qs;
         else if (const auto undrawable = phoneSymbolsUndrawable(glyph); !undrawable.isEmpty())
             faults << name + u": "_qs + undrawable.join(u' ') + u" has no font"_qs;

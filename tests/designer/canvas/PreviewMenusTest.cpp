@@ -2,10 +2,10 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KApp.h"
-#include "designer/ChromeButton.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PreviewBanners.h"
 #include "designer/canvas/PreviewMenus.h"
+#include "designer/kit/ChromeButton.h"
 
 #include <gtest/gtest.h>
 

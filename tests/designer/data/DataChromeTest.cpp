@@ -1,6 +1,5 @@
 #include "DataFixtures.h"
 
-#include "designer/Symbol.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/ColumnEditor.h"
 #include "designer/data/DataWindow.h"
@@ -8,6 +7,7 @@
 #include "designer/data/PasteCsvSheet.h"
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
+#include "designer/kit/Symbol.h"
 
 #include "support/ShownSymbols.h"
 

@@ -7,10 +7,10 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "storage/CredentialStore.h"
 #include "store/ProjectStore.h"
 

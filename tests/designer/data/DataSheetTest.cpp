@@ -1,10 +1,10 @@
 #include "DataFixtures.h"
 
-#include "designer/Theme.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
+#include "designer/kit/Theme.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,8 +1,8 @@
 #include "DataFixtures.h"
 
-#include "designer/ProjectSessions.h"
 #include "designer/data/DataWindow.h"
 #include "designer/data/TableListColumn.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "support/Eventually.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "DataFixtures.h"
 
-#include "designer/Theme.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/ImportSheetView.h"
+#include "designer/kit/Theme.h"
 #include "preview/WorkProgress.h"
 #include "support/Eventually.h"
 #include "support/TestFiles.h"

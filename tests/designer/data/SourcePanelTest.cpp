@@ -1,8 +1,8 @@
 #include "DataFixtures.h"
 
-#include "designer/SegmentedPicker.h"
 #include "designer/data/RowSourcePanel.h"
 #include "designer/data/WriteBackPanel.h"
+#include "designer/kit/SegmentedPicker.h"
 #include "storage/KeychainItem.h"
 #include "support/Eventually.h"
 

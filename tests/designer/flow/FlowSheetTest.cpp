@@ -4,11 +4,11 @@
 #include "designer/flow/FlowSupport.h"
 
 #include "core/models/behaviour/WirePosition.h"
-#include "designer/ChromeButton.h"
-#include "designer/SegmentedPicker.h"
-#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/FlowSheet.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/SentenceArea.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/SegmentedPicker.h"
 
 #include <QDialog>
 #include <QLabel>

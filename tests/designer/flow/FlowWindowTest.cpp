@@ -5,11 +5,11 @@
 
 #include "core/authoring/StepsByKind.h"
 #include "core/models/objects/KMap.h"
-#include "designer/ProjectSessions.h"
-#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/FlowSheet.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/flow/WireBoardView.h"
+#include "designer/sessions/ProjectSessions.h"
 #include "samples/AddressBookExample.h"
 
 #include <QHBoxLayout>

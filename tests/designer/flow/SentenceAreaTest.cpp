@@ -6,9 +6,9 @@
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
-#include "designer/ChromeButton.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/SentenceArea.h"
+#include "designer/kit/ChromeButton.h"
 #include "preview/DeviceIntelligence.h"
 
 #include <QAbstractButton>

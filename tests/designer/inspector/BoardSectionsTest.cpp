@@ -5,11 +5,11 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KModel.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
 #include "designer/inspector/KindRows.h"
 #include "designer/inspector/ListBoxRows.h"
 #include "designer/inspector/PropertyRow.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>

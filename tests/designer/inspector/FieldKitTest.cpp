@@ -1,5 +1,5 @@
-#include "designer/FieldKit.h"
-#include "designer/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/ChromeButton.h"
 #include "support/QStringPrinting.h"
 
 #include <QApplication>

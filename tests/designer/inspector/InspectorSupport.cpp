@@ -3,9 +3,9 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
-#include "designer/FieldKit.h"
 #include "designer/canvas/PhoneStage.h"
 #include "designer/inspector/PropertyRow.h"
+#include "designer/kit/FieldKit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,11 +3,11 @@
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
 #include "designer/inspector/KindRows.h"
 #include "designer/inspector/MapPinsEditor.h"
 #include "designer/inspector/PropertyRow.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
 #include "designer/inspector/KindRows.h"
 #include "designer/inspector/PropertyRow.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperSheetList.h"

@@ -6,8 +6,8 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "support/Eventually.h"
 

@@ -8,15 +8,15 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/ProjectSessions.h"
-#include "designer/SegmentedPicker.h"
-#include "designer/Theme.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "designer/papers/PaperWindow.h"
+#include "designer/sessions/ProjectSessions.h"
 
 #include <QLabel>
 #include <QLineEdit>

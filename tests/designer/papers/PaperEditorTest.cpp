@@ -5,8 +5,8 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
-#include "designer/FieldKit.h"
-#include "designer/Theme.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperSheetList.h"
 

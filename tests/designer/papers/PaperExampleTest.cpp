@@ -7,8 +7,8 @@
 #include "designer/papers/PaperEditor.h"
 #include "store/ProjectStore.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "samples/VidozoExampleBuilder.h"

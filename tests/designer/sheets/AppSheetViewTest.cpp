@@ -1,8 +1,8 @@
 #include "SheetsSupport.h"
 
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/SegmentedPicker.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
 #include "designer/sheets/AccessTab.h"
 #include "designer/sheets/AppSheetView.h"
 #include "designer/sheets/AppTab.h"

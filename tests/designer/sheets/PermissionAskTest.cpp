@@ -1,10 +1,10 @@
 #include "SheetsSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
-#include "designer/ChromeButton.h"
-#include "designer/DesignerWindow.h"
+#include "designer/kit/ChromeButton.h"
 #include "designer/sheets/AppSheetView.h"
-#include "designer/sheets/PermissionAskView.h"
+#include "designer/shell/DesignerWindow.h"
+#include "designer/steps/PermissionAskView.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>

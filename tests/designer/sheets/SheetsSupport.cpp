@@ -1,6 +1,6 @@
 #include "SheetsSupport.h"
 
-#include "designer/sheets/SheetKit.h"
+#include "designer/kit/SheetKit.h"
 #include "samples/AddressBookExample.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "designer/steps/GapsEditorSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/FieldKit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -16,7 +16,7 @@
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/FieldKit.h"
 #include "platform/Clock.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
-#include "designer/SegmentedPicker.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
 #include "designer/steps/ConditionEditor.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "designer/steps/SymbolBrowser.h"
 #include "designer/steps/SymbolLibrary.h"
 
-#include "designer/ChromeButton.h"
+#include "designer/kit/ChromeButton.h"
 #include "support/QStringPrinting.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/ModuleParameter.h"
-#include "designer/ChromeButton.h"
-#include "designer/FieldKit.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
 
 #include <QAction>
 #include <QLabel>

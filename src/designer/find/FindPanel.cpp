@@ -1,0 +1,188 @@
+#include "designer/find/FindPanel.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "core/values/TextRules.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+class MatchRow final : public QWidget
+{
+public:
+    std::function<void()> clicked;
+    using QWidget::QWidget;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
+            QTimer::singleShot(0, parentWidget(), clicked);
+    }
+};
+
+} // namespace
+
+QList<FindPanel::Match> FindPanel::results(const KelvasterProject& project, const QString& text)
+{
+    const QString wanted = trimBlanks(text).toString();
+    QList<Match> matches;
+    if (wanted.isEmpty()) return matches;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects()) {
+            if (object->name.isEmpty() || !object->name.contains(wanted, Qt::CaseInsensitive)) continue;
+            matches.append({screen, object});
+            if (matches.size() == shownMatches) return matches;
+        }
+    return matches;
+}
+
+FindPanel::FindPanel(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"findPanel"_qs);
+    setFixedWidth(420);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* search = new QWidget(this);
+    auto* row = new QHBoxLayout(search);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    row->addWidget(Theme::label(Symbol::glyph(u"magnifyingglass"_qs), Theme::font(Theme::Font::body),
+                                Theme::colour(Theme::Colour::inkTertiary, this), search));
+    m_field = new QLineEdit(search);
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(u"Go to object…"_qs);
+    m_field->setFont(Theme::font(Theme::Font::title));
+    row->addWidget(m_field, 1);
+    row->addWidget(new ChromeButton(
+        QString(), u"xmark"_qs, false, [this] { close(); }, search));
+    column->addWidget(search);
+    m_below = new QWidget(this);
+    new QVBoxLayout(m_below);
+    m_below->layout()->setContentsMargins(0, 0, 0, 0);
+    m_below->layout()->setSpacing(0);
+    column->addWidget(m_below);
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 77));
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 6);
+    setGraphicsEffect(shadow);
+
+    connect(m_field, &QLineEdit::textChanged, this, &FindPanel::refresh);
+    connect(m_field, &QLineEdit::returnPressed, this, &FindPanel::goToFirst);
+    connect(&m_store, &ProjectStore::revisionChanged, this, &FindPanel::refresh);
+    refresh();
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+void FindPanel::refresh()
+{
+    auto* box = static_cast<QVBoxLayout*>(m_below->layout());
+    QLayoutItem* item;
+    while ((item = box->takeAt(0))) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString()); // no longer found by name while it waits to go
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QString text = m_field->text();
+    if (text.isEmpty()) {
+        adjustSize();
+        return;
+    }
+    box->addWidget(new Hairline(m_below));
+    const auto matches = results(*m_store.project(), text);
+    if (matches.isEmpty()) {
+        auto* nothing = Theme::label(u"Nothing called that"_qs, Theme::font(Theme::Font::body),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), m_below);
+        nothing->setObjectName(u"nothing"_qs);
+        nothing->setContentsMargins(12, 12, 12, 12);
+        box->addWidget(nothing);
+        adjustSize();
+        return;
+    }
+    auto* scroll = new QScrollArea(m_below);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget(scroll);
+    rows->setObjectName(u"matches"_qs);
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    for (const auto& match : matches) {
+        auto* row = new MatchRow(rows);
+        row->setObjectName(u"match"_qs);
+        row->setFixedHeight(26);
+        row->clicked = [this, match] { goTo(match); };
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->setSpacing(8);
+        const ObjectKind kind = match.object->kind();
+        auto* symbol =
+            Theme::label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note), Theme::accent(), row);
+        symbol->setFixedWidth(16);
+        line->addWidget(symbol);
+        line->addWidget(Theme::label(match.object->name, Theme::font(Theme::Font::body),
+                                     Theme::colour(Theme::Colour::ink, this), row));
+        line->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::note),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), row));
+        line->addStretch(1);
+        line->addSpacing(8);
+        line->addWidget(Theme::label(match.screen->name, Theme::font(Theme::Font::smallCode),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), row));
+        list->addWidget(row);
+    }
+    scroll->setWidget(rows);
+    scroll->setFixedHeight(std::min(260, int(matches.size()) * 26));
+    box->addWidget(scroll);
+    adjustSize();
+}
+
+void FindPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(shape, Theme::colour(Theme::Colour::panel, this));
+    painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
+    painter.drawPath(shape);
+}
+
+void FindPanel::goToFirst()
+{
+    const auto matches = results(*m_store.project(), m_field->text());
+    if (!matches.isEmpty()) goTo(matches.first());
+}
+
+void FindPanel::goTo(const Match& match)
+{
+    m_store.selectObjectByID(match.object, match.screen);
+    m_store.setIsFinding(false);
+}
+
+void FindPanel::close()
+{
+    m_store.setIsFinding(false);
+}
+
+} // namespace kv

@@ -1,0 +1,103 @@
+#include "designer/kit/ChromeButton.h"
+
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kv {
+
+ChromeButton::ChromeButton(QString title, std::optional<QString> systemImage, bool isProminent,
+                           std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), m_systemImage(std::move(systemImage)), m_isProminent(isProminent),
+      m_action(std::move(action))
+{
+    setText(title);
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_Hover);
+    setProperty("systemImage", m_systemImage.value_or(QString()));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action) m_action();
+    });
+}
+
+void ChromeButton::setTitle(const QString& title)
+{
+    if (title == text()) return;
+    setText(title);
+    updateGeometry();
+    update();
+}
+
+void ChromeButton::setSystemImage(std::optional<QString> systemImage)
+{
+    m_systemImage = std::move(systemImage);
+    setProperty("systemImage", m_systemImage.value_or(QString()));
+    updateGeometry();
+    update();
+}
+
+QSize ChromeButton::sizeHint() const
+{
+    const QFontMetrics body(Theme::font(Theme::Font::body));
+    const QFontMetrics tag(Theme::font(Theme::Font::tag));
+    int width = 0;
+    int height = 0;
+    if (m_systemImage) {
+        width += tag.horizontalAdvance(Symbol::glyph(*m_systemImage));
+        height = tag.height();
+    }
+    if (!text().isEmpty()) {
+        if (m_systemImage) width += 4;
+        width += body.horizontalAdvance(text());
+        height = std::max(height, body.height());
+    }
+    return {width + 2 * horizontalPadding(), height + 6};
+}
+
+void ChromeButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 5, 5);
+    if (m_isProminent)
+        painter.fillPath(shape, Theme::accent());
+    else if (m_isHovering && isEnabled())
+        painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
+
+    QColor ink = m_isProminent ? QColor(Qt::white) : Theme::colour(Theme::Colour::inkSecondary, this);
+    if (!isEnabled()) ink.setAlphaF(0.4f);
+    painter.setPen(ink);
+    int x = horizontalPadding();
+    if (m_systemImage) {
+        painter.setFont(Theme::font(Theme::Font::tag));
+        const QString glyph = Symbol::glyph(*m_systemImage);
+        const int w = painter.fontMetrics().horizontalAdvance(glyph);
+        painter.drawText(QRect(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft, glyph);
+        x += w + 4;
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(Theme::font(Theme::Font::body));
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+}
+
+void ChromeButton::enterEvent(QEnterEvent* event)
+{
+    m_isHovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ChromeButton::leaveEvent(QEvent* event)
+{
+    m_isHovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#include "designer/kit/DesktopServices.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace kv {
+
+std::optional<qsizetype> DialogPrompter::ask(const Question& question)
+{
+    QMessageBox box(m_window);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(question.message);
+    box.setInformativeText(question.informativeText);
+    QList<QAbstractButton*> buttons;
+    for (const auto& title : question.buttons)
+        buttons << box.addButton(title,
+                                 title == u"Cancel"_qs ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    if (!buttons.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    const auto index = buttons.indexOf(box.clickedButton());
+    if (index < 0) return std::nullopt;
+    return index;
+}
+
+std::optional<QString> DialogFilePicker::choose(const Request& request)
+{
+    QFileDialog dialog(m_window);
+    dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.message.isEmpty()) dialog.setWindowTitle(request.message);
+    QStringList filters;
+    for (const auto& extension : request.extensions)
+        filters << u"*."_qs + extension;
+    if (!filters.isEmpty()) dialog.setNameFilter(filters.join(u' '));
+    switch (request.mode) {
+    case FilePicker::Request::Mode::openFile:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FilePicker::Request::Mode::openFolder:
+    case FilePicker::Request::Mode::openFileOrFolder:
+        dialog.setFileMode(QFileDialog::Directory);
+        break;
+    case FilePicker::Request::Mode::save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(request.proposedName);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void SystemDesktopOpener::reveal(const QString& path)
+{
+    auto call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_qs,
+                                               u"/org/freedesktop/FileManager1"_qs,
+                                               u"org.freedesktop.FileManager1"_qs, u"ShowItems"_qs);
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    const auto answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (answer.type() != QDBusMessage::ErrorMessage) return;
+    const QFileInfo info(path);
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+}
+
+void SystemDesktopOpener::open(const QString& path)
+{
+    const QUrl url = path.contains(u"://"_qs) ? QUrl(path) : QUrl::fromLocalFile(path);
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace kv

@@ -1,0 +1,87 @@
+#include "designer/kit/SegmentedPicker.h"
+
+#include "designer/kit/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kv {
+
+SegmentedPicker::SegmentedPicker(QStringList titles, std::function<std::optional<qsizetype>()> read,
+                                 std::function<void(qsizetype)> write, QWidget* parent)
+    : QWidget(parent), m_titles(std::move(titles)), m_read(std::move(read)), m_write(std::move(write))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+std::optional<qsizetype> SegmentedPicker::selected() const
+{
+    const auto index = m_read ? m_read() : std::nullopt;
+    if (index && *index >= 0 && *index < m_titles.size()) return index;
+    return std::nullopt;
+}
+
+int SegmentedPicker::segmentWidth(qsizetype index) const
+{
+    // Measured in the wider of the two fonts, so choosing a segment does not move the others.
+    const QFontMetrics metrics(Theme::font(Theme::Font::strong));
+    return metrics.horizontalAdvance(m_titles[index]) + 20;
+}
+
+QRect SegmentedPicker::segmentRect(qsizetype index) const
+{
+    const int height = QFontMetrics(Theme::font(Theme::Font::strong)).height() + 6;
+    int x = 2;
+    for (qsizetype i = 0; i < index; ++i)
+        x += segmentWidth(i) + 2;
+    return {x, 2, segmentWidth(index), height};
+}
+
+QSize SegmentedPicker::sizeHint() const
+{
+    const int height = QFontMetrics(Theme::font(Theme::Font::strong)).height() + 6 + 4;
+    if (m_titles.isEmpty()) return {4, height};
+    const QRect last = segmentRect(m_titles.size() - 1);
+    return {last.right() + 1 + 2, height};
+}
+
+void SegmentedPicker::choose(qsizetype index)
+{
+    if (index < 0 || index >= m_titles.size()) return;
+    if (m_write) m_write(index);
+    update();
+}
+
+void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    for (qsizetype i = 0; i < m_titles.size(); ++i)
+        if (segmentRect(i).contains(event->position().toPoint())) return choose(i);
+}
+
+void SegmentedPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    painter.fillPath(track, Theme::colour(Theme::Colour::field, this));
+    painter.setPen(QPen(Theme::colour(Theme::Colour::hairline, this), 1));
+    painter.drawPath(track);
+
+    const auto chosen = selected();
+    for (qsizetype i = 0; i < m_titles.size(); ++i) {
+        const QRect segment = segmentRect(i);
+        const bool isChosen = chosen == i;
+        if (isChosen) {
+            QPainterPath fill;
+            fill.addRoundedRect(QRectF(segment), 5, 5);
+            painter.fillPath(fill, Theme::accent());
+        }
+        painter.setFont(Theme::font(isChosen ? Theme::Font::strong : Theme::Font::body));
+        painter.setPen(isChosen ? QColor(Qt::white) : Theme::colour(Theme::Colour::inkSecondary, this));
+        painter.drawText(segment, Qt::AlignCenter, m_titles[i]);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,603 @@
+#include "designer/navigator/NavigatorView.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "core/values/TextRules.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Hairline.h"
+#include "designer/kit/Symbol.h"
+#include "designer/kit/Theme.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+QFont sized(double points, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+// A name or detail that gives way when the column is narrow: drawn shortened with an ellipsis, never
+// widening the column past its edge, where the counts of the rows would be cut off. A count at its
+// end (" · 2 events") stays whole; only the name before it is shortened.
+class NavigatorShortenedText final : public QLabel
+{
+public:
+    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, QWidget* parent,
+                           qsizetype keptTail = 0)
+        : QLabel(text, parent), m_keptTail(keptTail)
+    {
+        setFont(font);
+        Theme::setInk(this, ink);
+    }
+    QString tail() const { return text().right(m_keptTail); }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(tail()), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect();
+        const QString kept = tail();
+        const QString head = fontMetrics().elidedText(text().chopped(m_keptTail), Qt::ElideRight,
+                                                      area.width() - fontMetrics().horizontalAdvance(kept));
+        painter.drawText(area, int(alignment()), head + kept);
+    }
+
+private:
+    qsizetype m_keptTail = 0;
+};
+
+// A row that answers clicks, double clicks, a context menu and drops with functions, and can
+// start a drag.
+class Row : public QWidget
+{
+public:
+    std::function<void()> clicked;
+    std::function<void()> doubleClicked;
+    std::function<void(QMenu&)> menu;
+    std::function<QMimeData*()> drag;
+    std::function<void(bool)> hovering;
+    std::function<bool(const QMimeData*)> dropped;
+    bool highlighted = false;
+    QColor highlight;
+    bool roundedHighlight = false;
+
+    explicit Row(QWidget* parent) : QWidget(parent) {}
+    void takeDrops() { setAcceptDrops(true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!highlighted) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (roundedHighlight) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(6, 0, -6, 0), 5, 5);
+            painter.fillPath(shape, highlight);
+        } else {
+            painter.fillRect(rect(), highlight);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) m_pressedAt = event->position().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!m_pressedAt || !drag) return;
+        if ((event->position().toPoint() - *m_pressedAt).manhattanLength() < 4) return;
+        m_pressedAt.reset();
+        auto* moving = new QDrag(this);
+        moving->setMimeData(drag());
+        moving->exec(Qt::MoveAction);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_pressedAt && event->button() == Qt::LeftButton && clicked) {
+            m_pressedAt.reset();
+            clicked();
+            return;
+        }
+        m_pressedAt.reset();
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        m_pressedAt.reset();
+        if (doubleClicked) doubleClicked();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (!menu) return;
+        QMenu popup(this);
+        menu(popup);
+        popup.exec(event->globalPos());
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!dropped || !event->mimeData()->hasText()) return;
+        event->acceptProposedAction();
+        if (hovering) hovering(true);
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override
+    {
+        if (hovering) hovering(false);
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (dropped && dropped(event->mimeData())) event->acceptProposedAction();
+    }
+
+private:
+    std::optional<QPoint> m_pressedAt;
+};
+
+// A menu entry that runs a function.
+template <class Menu, class Function>
+QAction* item(Menu& menu, const QString& title, QObject* context, Function run)
+{
+    QAction* action = menu.addAction(title);
+    QObject::connect(action, &QAction::triggered, context, run);
+    return action;
+}
+
+// The in-place field of a group being renamed: Return or leaving it finishes, Escape cancels.
+class RenameField final : public QLineEdit
+{
+public:
+    std::function<void(QString)> finish;
+    std::function<void()> cancel;
+
+    RenameField(const QString& value, QWidget* parent) : QLineEdit(value, parent)
+    {
+        setFont(sized(12));
+        QTimer::singleShot(0, this, [field = QPointer<RenameField>(this)] {
+            if (field) field->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) return end(false);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return end(true);
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        end(true);
+    }
+
+private:
+    void end(bool finishing)
+    {
+        if (m_ended) return;
+        m_ended = true;
+        // The navigator rebuilds itself on the answer, which removes this field: answer later.
+        auto answer = finishing ? std::function<void()>([f = finish, t = text()] { f(t); }) : cancel;
+        QTimer::singleShot(0, parentWidget(), answer);
+    }
+    bool m_ended = false;
+};
+
+} // namespace
+
+QString NavigatorView::countText(qsizetype count, const QString& word)
+{
+    return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
+}
+
+QString NavigatorView::appDetail(const KelvasterProject& project)
+{
+    std::optional<QString> start;
+    if (project.startScreenID)
+        for (const auto& screen : project.screens)
+            if (screen->id == *project.startScreenID) {
+                start = screen->name;
+                break;
+            }
+    qsizetype events = 0;
+    for (const auto& handler : project.app->handlers)
+        if (!handler->steps.isEmpty()) ++events;
+    if (events > 0) return start.value_or(u"—"_qs) + u" · "_qs + countText(events, u"event"_qs);
+    if (start) return *start;
+    return project.appSettings.shownName(project.name);
+}
+
+NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(u"navigator"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    setPalette(palette);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* title = new QWidget(this);
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(12, 7, 12, 7);
+    titleRow->setSpacing(6);
+    titleRow->addWidget(Theme::label(u"PROJECT"_qs, Theme::font(Theme::Font::tag),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), title));
+    titleRow->addStretch(1);
+    auto* group = new ChromeButton(
+        QString(), u"folder.badge.plus"_qs, false, [this] { newGroup(); }, title);
+    group->setToolTip(u"New group"_qs);
+    auto* screen = new ChromeButton(
+        QString(), u"plus"_qs, false, [this] { newScreen(); }, title);
+    screen->setToolTip(u"New screen"_qs);
+    titleRow->addWidget(group);
+    titleRow->addWidget(screen);
+    column->addWidget(title);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(scroll);
+    scroll->setWidget(m_list);
+    column->addWidget(scroll, 1);
+
+    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
+                        &ProjectStore::currentScreenIDChanged, &ProjectStore::selectedObjectIDChanged})
+        connect(&m_store, signal, this, &NavigatorView::rebuild);
+    rebuild();
+}
+
+void NavigatorView::rebuild()
+{
+    // The list is made anew; the old one goes once control has left its handlers.
+    auto* old = m_list->layout();
+    if (old) {
+        QLayoutItem* item;
+        while ((item = old->takeAt(0))) {
+            if (auto* widget = item->widget()) {
+                widget->hide();
+                widget->setObjectName(QString()); // no longer found by name while it waits to go
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        delete old;
+    }
+    auto* column = new QVBoxLayout(m_list);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
+    addProjectRows(column);
+    auto* divider = new QWidget(m_list);
+    auto* dividerBox = new QVBoxLayout(divider);
+    dividerBox->setContentsMargins(10, 6, 10, 6);
+    dividerBox->addWidget(new Hairline(divider));
+    column->addWidget(divider);
+    for (const auto& [name, screens] : m_store.project()->screenGroups())
+        addGroup(column, name, screens);
+    column->addStretch(1);
+}
+
+void NavigatorView::addProjectRows(QVBoxLayout* column)
+{
+    const auto& project = *m_store.project();
+    qsizetype appValues = 0;
+    for (const auto& variable : project.variables)
+        if (variable.scope.kind == ProjectVariable::Scope::Kind::app) ++appValues;
+    struct Entry
+    {
+        QString symbol, title, detail;
+        std::function<void()> click;
+    };
+    const Entry entries[] = {
+        {u"app.badge"_qs, u"App"_qs, appDetail(project),
+         [this] { m_store.setActiveSheet(ProjectStore::ActiveSheet::app); }},
+        {u"cube"_qs, u"Modules"_qs, countText(project.modules.size(), u"module"_qs),
+         [this] { m_store.setWantsModuleWindow(true); }},
+        {u"shippingbox"_qs, u"Variables"_qs, countText(appValues, u"value"_qs),
+         [this] { m_store.setWantsVariableWindow(true); }},
+        {u"tablecells"_qs, u"Data"_qs, countText(project.schema.tables.size(), u"table"_qs),
+         [this] { m_store.setWantsDataWindow(true); }},
+        {u"doc.richtext"_qs, u"Sheets"_qs, countText(project.papers.size(), u"sheet"_qs),
+         [this] { m_store.setWantsPaperWindow(true); }},
+    };
+    for (const auto& entry : entries) {
+        auto* row = new Row(m_list);
+        row->setObjectName(u"project:"_qs + entry.title);
+        row->setFixedHeight(26);
+        row->clicked = entry.click;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->setSpacing(7);
+        auto* symbol = Theme::label(Symbol::glyph(entry.symbol), sized(12), Theme::accent(), row);
+        symbol->setFixedWidth(16);
+        symbol->setAlignment(Qt::AlignCenter);
+        line->addWidget(symbol);
+        line->addWidget(Theme::label(entry.title, sized(12, QFont::Medium),
+                                     Theme::colour(Theme::Colour::ink, this), row));
+        line->addStretch(1);
+        // The App row's detail names the start screen, which may be long; the counts stay whole.
+        const qsizetype events = entry.detail.lastIndexOf(u" · "_qs);
+        QLabel* detail =
+            entry.title == u"App"_qs
+                ? new NavigatorShortenedText(entry.detail, sized(11),
+                                             Theme::colour(Theme::Colour::inkTertiary, this), row,
+                                             events < 0 ? 0 : entry.detail.size() - events)
+                : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
+        detail->setObjectName(u"detail"_qs);
+        line->addWidget(detail);
+        column->addWidget(row);
+    }
+}
+
+void NavigatorView::addGroup(QVBoxLayout* column, const QString& name, const QList<KScreenPtr>& screens)
+{
+    if (name.isEmpty()) {
+        for (const auto& screen : screens)
+            column->addWidget(screenRow(screen, false));
+        column->addWidget(dropStrip(QString(), u"Drag here to take out of a group"_qs));
+        return;
+    }
+    column->addWidget(groupHeader(name, screens.size()));
+    if (m_collapsed.contains(name)) return;
+    for (const auto& screen : screens)
+        column->addWidget(screenRow(screen, true));
+    if (screens.isEmpty()) {
+        auto* placeholder = new QWidget(m_list);
+        placeholder->setFixedHeight(22);
+        auto* line = new QHBoxLayout(placeholder);
+        line->setContentsMargins(32, 0, 0, 0);
+        line->addWidget(Theme::label(u"Drag a screen here"_qs, sized(11),
+                                     Theme::colour(Theme::Colour::inkTertiary, this), placeholder));
+        column->addWidget(placeholder);
+    }
+    column->addWidget(dropStrip(name, QString()));
+}
+
+QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
+{
+    const auto& project = *m_store.project();
+    const bool isCurrent = screen->id == m_store.currentScreenID();
+    const bool isStart = project.startScreenID == screen->id;
+    auto* row = new Row(m_list);
+    row->setObjectName(u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces));
+    row->setFixedHeight(25);
+    row->highlighted = isCurrent;
+    row->roundedHighlight = true;
+    row->highlight = Theme::colour(Theme::Colour::field, this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(inGroup ? 30 : 12, 0, 10, 0);
+    line->setSpacing(7);
+    auto* symbol =
+        Theme::label(Symbol::glyph(u"iphone"_qs), sized(11),
+                     isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
+    symbol->setFixedWidth(14);
+    line->addWidget(symbol);
+    auto* name = new NavigatorShortenedText(
+        screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
+        Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
+    name->setObjectName(u"name"_qs);
+    line->addWidget(name);
+    line->addStretch(1);
+    if (isStart) {
+        auto* flag = Theme::label(Symbol::glyph(u"flag.fill"_qs), sized(9),
+                                  Theme::colour(Theme::Colour::inkTertiary, this), row);
+        flag->setObjectName(u"startFlag"_qs);
+        flag->setToolTip(u"The screen the app starts on"_qs);
+        line->addWidget(flag);
+    }
+    row->clicked = [this, screen] { showScreen(screen); };
+    row->drag = [screen] { return dragData(*screen); };
+    row->takeDrops();
+    row->dropped = [this, screen](const QMimeData* data) { return dropScreen(data, screen->folder); };
+    row->menu = [this, screen](QMenu& menu) {
+        item(menu, u"Show"_qs, this, [this, screen] { showScreen(screen); });
+        item(menu, u"Duplicate"_qs, this, [this, screen] { duplicate(screen); });
+        item(menu, u"Make Start Screen"_qs, this, [this, screen] { makeStartScreen(screen); });
+        const QStringList folders = m_store.project()->screenFolders;
+        if (!folders.isEmpty()) {
+            menu.addSeparator();
+            auto* move = menu.addMenu(u"Move to Group"_qs);
+            item(*move, u"None"_qs, this, [this, screen] { m_store.moveScreenToFolder(screen, QString()); });
+            for (const auto& folder : folders)
+                item(*move, folder, this,
+                     [this, screen, folder] { m_store.moveScreenToFolder(screen, folder); });
+        }
+        menu.addSeparator();
+        auto* remove = item(menu, u"Delete"_qs, this, [this, screen] { m_store.deleteScreen(screen); });
+        remove->setProperty("destructive", true);
+    };
+    return row;
+}
+
+QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
+{
+    if (m_renaming == name) {
+        auto* row = new QWidget(m_list);
+        row->setObjectName(u"renaming:"_qs + name);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 2, 10, 2);
+        line->setSpacing(6);
+        auto* symbol = Theme::label(Symbol::glyph(u"folder"_qs), sized(10),
+                                    Theme::colour(Theme::Colour::inkTertiary, this), row);
+        symbol->setFixedWidth(10);
+        line->addWidget(symbol);
+        auto* field = new RenameField(name, row);
+        field->setObjectName(u"renameField"_qs);
+        field->finish = [this, name](const QString& typed) { finishRenaming(name, typed); };
+        field->cancel = [this] { setRenaming(std::nullopt); };
+        line->addWidget(field, 1);
+        return row;
+    }
+    auto* row = new Row(m_list);
+    row->setObjectName(u"group:"_qs + name);
+    row->setFixedHeight(24);
+    row->highlighted = m_dropTarget == name;
+    row->highlight = QColor(0x3D, 0x8B, 0xFF, 41);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 0, 10, 0);
+    line->setSpacing(6);
+    auto* chevron =
+        Theme::label(Symbol::glyph(m_collapsed.contains(name) ? u"chevron.right"_qs : u"chevron.down"_qs),
+                     sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
+    chevron->setFixedWidth(10);
+    line->addWidget(chevron);
+    line->addWidget(new NavigatorShortenedText(name, sized(10, QFont::Medium),
+                                               Theme::colour(Theme::Colour::inkSecondary, this), row));
+    QFont mono = Theme::font(Theme::Font::smallCode);
+    line->addWidget(
+        Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
+    line->addStretch(1);
+    row->clicked = [this, name] { toggleCollapsed(name); };
+    row->doubleClicked = [this, name] { setRenaming(name); };
+    row->takeDrops();
+    row->hovering = [this, name](bool on) { setDropTarget(name, on); };
+    row->dropped = [this, name](const QMimeData* data) { return dropScreen(data, name); };
+    row->menu = [this, name](QMenu& menu) {
+        item(menu, u"Rename"_qs, this, [this, name] { setRenaming(name); });
+        item(menu, u"Move Up"_qs, this, [this, name] { m_store.moveScreenFolder(name, -1); });
+        item(menu, u"Move Down"_qs, this, [this, name] { m_store.moveScreenFolder(name, 1); });
+        menu.addSeparator();
+        item(menu, u"Delete Group (keeps the screens)"_qs, this,
+             [this, name] { m_store.removeScreenFolder(name); });
+    };
+    return row;
+}
+
+QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
+{
+    auto* strip = new Row(m_list);
+    strip->setObjectName(u"strip:"_qs + folder);
+    strip->setFixedHeight(18);
+    const bool lit = m_dropTarget == folder;
+    strip->highlighted = lit;
+    strip->highlight = QColor(0x3D, 0x8B, 0xFF, 41);
+    if (lit && !hint.isEmpty()) {
+        auto* line = new QHBoxLayout(strip);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), strip);
+        words->setAlignment(Qt::AlignCenter);
+        line->addWidget(words);
+    }
+    strip->takeDrops();
+    strip->hovering = [this, folder](bool on) { setDropTarget(folder, on); };
+    strip->dropped = [this, folder](const QMimeData* data) { return dropScreen(data, folder); };
+    return strip;
+}
+
+void NavigatorView::setRenaming(std::optional<QString> name)
+{
+    if (m_renaming == name) return;
+    m_renaming = std::move(name);
+    rebuild();
+}
+
+void NavigatorView::setDropTarget(const QString& folder, bool hovering)
+{
+    if (hovering) {
+        if (m_dropTarget == folder) return;
+        m_dropTarget = folder;
+    } else {
+        // Leaving one target never clears another's highlight.
+        if (m_dropTarget != folder) return;
+        m_dropTarget.reset();
+    }
+    QTimer::singleShot(0, this, &NavigatorView::rebuild);
+}
+
+void NavigatorView::toggleCollapsed(const QString& group)
+{
+    if (!m_collapsed.remove(group)) m_collapsed.insert(group);
+    rebuild();
+}
+
+void NavigatorView::showScreen(const KScreenPtr& screen)
+{
+    m_store.setCurrentScreenID(screen->id);
+    const auto selected = m_store.selectedObjectID();
+    if (!selected) return;
+    for (const auto& object : screen->allObjects())
+        if (object->id == *selected) return;
+    m_store.setSelectedObjectID(screen->id);
+}
+
+void NavigatorView::newScreen()
+{
+    if (auto screen = m_store.addScreen()) showScreen(screen);
+}
+
+void NavigatorView::newGroup()
+{
+    m_renaming = m_store.addScreenFolder();
+    rebuild();
+}
+
+void NavigatorView::makeStartScreen(const KScreenPtr& screen)
+{
+    m_store.project()->startScreenID = screen->id;
+    m_store.markChanged();
+}
+
+void NavigatorView::duplicate(const KScreenPtr& screen)
+{
+    if (auto copy = m_store.duplicateScreen(screen)) showScreen(copy);
+}
+
+QMimeData* NavigatorView::dragData(const KScreen& screen)
+{
+    auto* data = new QMimeData;
+    data->setText(ProjectStore::DragPayload{ProjectStore::DragPayload::Screen{screen.name}}.text());
+    data->setData(screenIDType.toString(), screen.id.toString(QUuid::WithoutBraces).toLatin1());
+    return data;
+}
+
+bool NavigatorView::dropScreen(const QMimeData* data, const QString& folder)
+{
+    if (!data || !data->hasText()) return false;
+    const auto payload = ProjectStore::DragPayload::fromString(data->text());
+    const auto* named = payload ? std::get_if<ProjectStore::DragPayload::Screen>(&payload->value) : nullptr;
+    if (!named) return true; // taken, and nothing changes
+    KScreenPtr moving;
+    const QUuid id = QUuid::fromString(QString::fromLatin1(data->data(screenIDType.toString())));
+    for (const auto& screen : m_store.project()->screens)
+        if (!id.isNull() ? screen->id == id : screen->name == named->name) {
+            moving = screen;
+            break;
+        }
+    if (!moving) return true;
+    m_dropTarget.reset();
+    m_store.moveScreenToFolder(moving, folder);
+    rebuild();
+    return true;
+}
+
+void NavigatorView::finishRenaming(const QString& group, const QString& typed)
+{
+    const QString name = trimBlanks(typed).toString();
+    if (!name.isEmpty() && name != group) (void)m_store.renameScreenFolder(group, name);
+    m_renaming.reset();
+    rebuild();
+}
+
+} // namespace kv

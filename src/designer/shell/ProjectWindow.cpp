@@ -1,0 +1,295 @@
+#include "designer/shell/ProjectWindow.h"
+
+#include "designer/kit/Theme.h"
+#include "designer/newproject/NewProjectSheet.h"
+#include "preview/PostTask.h"
+#include "store/RuntimePreview.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace kv {
+
+namespace {
+
+std::shared_ptr<PreviewRuntime> playing(const ProjectStore& store)
+{
+    const auto* preview = dynamic_cast<const RuntimePreview*>(store.runtime().get());
+    return preview ? preview->runtime() : nullptr;
+}
+
+// A free function, so that what the event needs lives in the coroutine's own frame.
+QCoro::Task<> tell(std::shared_ptr<PreviewRuntime> runtime, ActionTrigger trigger, std::optional<bool> flag)
+{
+    co_await runtime->systemEvent(trigger, flag);
+}
+
+void post(QObject* context, std::shared_ptr<PreviewRuntime> runtime, ActionTrigger trigger,
+          std::optional<bool> flag = std::nullopt)
+{
+    if (!runtime) return;
+    postTask(context, [runtime, trigger, flag] {
+        QCoro::Task<> told = tell(runtime, trigger, flag);
+        Q_UNUSED(told);
+    });
+}
+
+} // namespace
+
+ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, ServicesMaker makeServices,
+                             DesignerWindow::Context context, ProjectSessions& sessions, QWidget* parent)
+    : QMainWindow(parent), m_launchID(launchID), m_shell(shell), m_context(std::move(context)),
+      m_sessions(sessions)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_store = new ProjectStore(makeServices ? makeServices(this) : ProjectStore::Services{}, this);
+    m_shell.installMenus(*this);
+    if (!m_context.openProjectWindow)
+        m_context.openProjectWindow = [this](QUuid id) { m_shell.openProjectWindow(id); };
+    if (!m_context.openWindow) m_context.openWindow = [this](QString id) { m_shell.openWindow(id); };
+    if (!m_context.remoteIsRunning) m_context.remoteIsRunning = [this] { return m_shell.remoteIsRunning(); };
+
+    connect(m_store, &ProjectStore::isPlaceholderChanged, this, &ProjectWindow::refreshContent);
+    connect(m_store, &ProjectStore::activeSheetChanged, this, &ProjectWindow::activeSheetChanged);
+    connect(m_store, &ProjectStore::flowTargetChanged, this, &ProjectWindow::flowTargetChanged);
+    connect(m_store, &ProjectStore::wantsDataWindowChanged, this, [this] {
+        sideWindowRequest(m_store->wantsDataWindow(), Shell::SideWindow::data,
+                          &ProjectStore::setWantsDataWindow, u"data"_qs);
+    });
+    connect(m_store, &ProjectStore::wantsVariableWindowChanged, this, [this] {
+        sideWindowRequest(m_store->wantsVariableWindow(), Shell::SideWindow::variables,
+                          &ProjectStore::setWantsVariableWindow, u"variables"_qs);
+    });
+    connect(m_store, &ProjectStore::wantsModuleWindowChanged, this, [this] {
+        sideWindowRequest(m_store->wantsModuleWindow(), Shell::SideWindow::modules,
+                          &ProjectStore::setWantsModuleWindow, u"modules"_qs);
+    });
+    connect(m_store, &ProjectStore::wantsPaperWindowChanged, this, [this] {
+        sideWindowRequest(m_store->wantsPaperWindow(), Shell::SideWindow::sheets,
+                          &ProjectStore::setWantsPaperWindow, u"sheets"_qs);
+    });
+    refreshContent();
+}
+
+ProjectWindow::~ProjectWindow()
+{
+    m_sessions.close(m_sessionID);
+    // The views read the store to the end, so they go before it.
+    delete takeCentralWidget();
+}
+
+bool ProjectWindow::showsStartSheet() const
+{
+    const auto sheet = m_store->activeSheet();
+    return m_store->isPlaceholder() && (!sheet || sheet == ProjectStore::ActiveSheet::newProject);
+}
+
+DesignerWindow* ProjectWindow::designer() const
+{
+    return qobject_cast<DesignerWindow*>(centralWidget());
+}
+
+NewProjectSheet* ProjectWindow::startSheet() const
+{
+    return qobject_cast<NewProjectSheet*>(centralWidget());
+}
+
+void ProjectWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    start();
+    shape();
+    const bool dark = Theme::isDark(this);
+    m_dark = dark;
+    if (auto runtime = playing(*m_store)) runtime->setAppFact(u"Dark"_qs, dark ? u"yes"_qs : u"no"_qs);
+}
+
+void ProjectWindow::activityChanged(bool isKey)
+{
+    if (m_store->mode() != DesignerMode::preview) return;
+    post(this, playing(*m_store), isKey ? ActionTrigger::cameBack : ActionTrigger::putAway);
+}
+
+void ProjectWindow::appearanceChanged(bool isDark)
+{
+    if (m_dark == isDark) return;
+    m_dark = isDark;
+    post(this, playing(*m_store), ActionTrigger::appearanceChanged, isDark);
+}
+
+void ProjectWindow::start()
+{
+    if (m_isReady) return;
+    m_isReady = true;
+    std::optional<ProjectSessions::Launch> launch;
+    if (m_launchID) launch = m_sessions.takeLaunch(*m_launchID);
+    applyLaunch(launch);
+    if (m_wantsToClose) {
+        QTimer::singleShot(0, this, [this] { closeWithoutAsking(); });
+        return;
+    }
+    m_sessions.registerStore(m_store, m_sessionID);
+}
+
+void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& launch)
+{
+    using L = ProjectSessions::Launch;
+    if (!launch) {
+        // At most one empty start window: a second one (restored at relaunch) closes itself.
+        for (auto* other : m_sessions.storesInWindowOrder())
+            if (other->isPlaceholder() && other->activeSheet()) {
+                m_wantsToClose = true;
+                return;
+            }
+        m_store->setIsPlaceholder(true);
+        m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
+        return;
+    }
+    const auto& value = launch->value;
+    if (const auto* showing = std::get_if<L::Showing>(&value)) {
+        m_store->setIsPlaceholder(true);
+        m_store->setActiveSheet(showing->sheet);
+    } else if (std::holds_alternative<L::OpenFile>(value)) {
+        m_store->setIsPlaceholder(true);
+        if (m_store->showOpenPanel())
+            m_store->setIsPlaceholder(false);
+        else
+            m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
+        m_store->newProject(storeStarter(starter->starter), starter->name, true);
+    } else if (const auto* project = std::get_if<L::Project>(&value)) {
+        m_store->useDesign(project->project);
+    } else if (std::holds_alternative<L::Example>(value)) {
+        m_store->openExample();
+    } else if (std::holds_alternative<L::Vidozo>(value)) {
+        m_store->openVidozo(false, true);
+    } else if (std::holds_alternative<L::Recent>(value)) {
+        m_store->openRecentProject();
+    } else if (std::holds_alternative<L::AddressBook>(value)) {
+        m_store->openAddressBook(true);
+    }
+}
+
+void ProjectWindow::refreshContent()
+{
+    const bool compact = showsStartSheet();
+    if (m_contentCompact == compact && centralWidget()) {
+        shape();
+        return;
+    }
+    m_contentCompact = compact;
+    // The old content may be the sheet whose click got here: it goes once control has left it.
+    if (auto* old = takeCentralWidget()) {
+        // Until it goes it must not answer the store any more: a designer window that is on its way
+        // out would otherwise still present the sheet the new content shows, as a window of its own.
+        QObject::disconnect(m_store, nullptr, old, nullptr);
+        for (auto* part : old->findChildren<QObject*>())
+            QObject::disconnect(m_store, nullptr, part, nullptr);
+        for (auto* sheet : old->findChildren<QDialog*>())
+            sheet->hide();
+        old->setParent(this);
+        old->hide();
+        old->deleteLater();
+    }
+    if (compact) {
+        setMinimumSize(0, 0);
+        setCentralWidget(new NewProjectSheet(*m_store, {m_context.openProjectWindow, m_context.openWindow},
+                                             m_sessions, this));
+        setWindowTitle(u"Kelvaster Zoruri"_qs);
+    } else {
+        setCentralWidget(new DesignerWindow(*m_store, m_context, this));
+        setMinimumSize(1180, 720);
+    }
+    shape();
+}
+
+void ProjectWindow::shape()
+{
+    if (!isVisible()) return; // sized when it is first shown
+    if (m_wantsToClose) return;
+    const bool compact = showsStartSheet();
+    if (m_shaped == compact) return;
+    m_shaped = compact;
+    // Sized after the update that asked for it has finished.
+    QTimer::singleShot(0, this, [this, compact] {
+        if (compact) setMinimumSize(0, 0);
+        // The sizes are those of the content; the window's own menu bar comes on top.
+        const QSize content = compact ? compactSize : fullSize;
+        resize(content.width(), content.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+        if (auto* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    });
+}
+
+void ProjectWindow::activeSheetChanged()
+{
+    const auto sheet = m_store->activeSheet();
+    if (sheet == ProjectStore::ActiveSheet::classes) {
+        m_shell.openWindow(u"classes"_qs);
+        m_store->setActiveSheet(std::nullopt);
+        return;
+    }
+    if (!sheet && m_store->isPlaceholder()) {
+        // A window whose sheet was dismissed without a project goes away.
+        m_wantsToClose = true;
+        QTimer::singleShot(0, this, [this] { closeWithoutAsking(); });
+        return;
+    }
+    refreshContent();
+}
+
+void ProjectWindow::flowTargetChanged()
+{
+    const auto target = m_store->flowTarget();
+    if (!target) return;
+    if (!m_shell.openSideWindow(Shell::SideWindow::wire, m_sessionID))
+        m_store->setStatusMessage(u"The wiring board is not part of this build yet"_qs);
+    m_store->setFlowTarget(std::nullopt);
+}
+
+void ProjectWindow::sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool),
+                                      const QString& title)
+{
+    if (!wants) return;
+    if (!m_shell.openSideWindow(kind, m_sessionID))
+        m_store->setStatusMessage(u"The "_qs + title + u" window is not part of this build yet"_qs);
+    (m_store->*clear)(false);
+}
+
+void ProjectWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow() && m_sessions.stores().contains(m_sessionID)) m_sessions.setFrontID(m_sessionID);
+        activityChanged(isActiveWindow());
+    } else if (event->type() == QEvent::PaletteChange && m_dark) {
+        appearanceChanged(Theme::isDark(this));
+    }
+}
+
+void ProjectWindow::closeWithoutAsking()
+{
+    m_askBeforeClosing = false;
+    close();
+}
+
+void ProjectWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_askBeforeClosing && m_store->hasUnsavedChanges() &&
+        !m_store->confirmDiscardingChanges(u"Closing the window"_qs)) {
+        event->ignore();
+        return;
+    }
+    // The project's side windows go with it; nothing would be left for them to edit.
+    m_shell.closeSideWindows(m_sessionID);
+    m_sessions.close(m_sessionID);
+    event->accept();
+}
+
+} // namespace kv

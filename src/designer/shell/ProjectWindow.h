@@ -1,0 +1,81 @@
+#pragma once
+
+// One project window: it owns its store for its whole life, takes the launch it was opened for,
+// registers the store, and shows the new-project sheet while it holds no project yet and the
+// designer once it does. It turns the store's requests for other windows into windows, keeps the
+// registry's front window in step, and asks before unsaved changes are lost when it closes.
+
+#include "designer/sessions/ProjectSessions.h"
+#include "designer/shell/DesignerWindow.h"
+#include "designer/shell/Shell.h"
+
+#include <QMainWindow>
+
+namespace kv {
+
+class NewProjectSheet;
+
+class ProjectWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QSize compactSize{620, 620};
+    static constexpr QSize fullSize{1440, 900};
+
+    // Makes the store's seams for this window (its dialogs need the window); none: no seams.
+    using ServicesMaker = std::function<ProjectStore::Services(QWidget* window)>;
+
+    ProjectWindow(std::optional<QUuid> launchID, Shell& shell, ServicesMaker makeServices,
+                  DesignerWindow::Context context = {}, ProjectSessions& sessions = ProjectSessions::shared(),
+                  QWidget* parent = nullptr);
+    ~ProjectWindow() override;
+
+    ProjectStore& store() { return *m_store; }
+    const QUuid& sessionID() const { return m_sessionID; }
+    bool isReady() const { return m_isReady; }
+    bool wantsToClose() const { return m_wantsToClose; }
+    // While the store is a placeholder with no sheet or the new-project sheet.
+    bool showsStartSheet() const;
+    DesignerWindow* designer() const;
+    NewProjectSheet* startSheet() const;
+
+    // The first appearance: the launch is applied and the store registered (once).
+    void start();
+    // Closing without asking, as quitting does once every project was asked about.
+    void closeWithoutAsking();
+
+    // The played app hears of its window: becoming key or not (only while it plays), and the
+    // desktop turning dark or light (also while it is designed). Each is handed to the runtime
+    // after the caller has returned.
+    void activityChanged(bool isKey);
+    void appearanceChanged(bool isDark);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyLaunch(const std::optional<ProjectSessions::Launch>& launch);
+    void refreshContent();
+    void shape();
+    void activeSheetChanged();
+    void flowTargetChanged();
+    void sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool),
+                           const QString& title);
+
+    std::optional<QUuid> m_launchID;
+    Shell& m_shell;
+    DesignerWindow::Context m_context;
+    ProjectSessions& m_sessions;
+    ProjectStore* m_store = nullptr;
+    QUuid m_sessionID = QUuid::createUuid();
+    bool m_isReady = false;
+    bool m_wantsToClose = false;
+    bool m_askBeforeClosing = true;
+    std::optional<bool> m_shaped; // the compact state the window was last sized for
+    std::optional<bool> m_contentCompact;
+    std::optional<bool> m_dark; // the appearance the played app was last told of
+};
+
+} // namespace kv

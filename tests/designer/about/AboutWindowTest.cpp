@@ -1,0 +1,46 @@
+#include "designer/about/AboutWindow.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(AboutWindowTest, VersionLineFallsBackPartByPart)
+{
+    const struct
+    {
+        QString shortVersion, build, expected;
+    } cases[] = {
+        {u"2.3"_qs, u"41"_qs, u"Version 2.3 (41)"_qs},
+        {QString(), u"41"_qs, u"Version 1.0 (41)"_qs},
+        {u"2.3"_qs, QString(), u"Version 2.3 (1)"_qs},
+        {QString(), QString(), u"Version 1.0 (1)"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AboutWindow::versionText(c.shortVersion, c.build), c.expected) << c.expected.toStdString();
+}
+
+TEST(AboutWindowTest, ShowsNameTaglineYearAndCreditsAndSpinsOnceShown)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // no grouping in the year
+    auto clock = std::make_shared<FixedClock>(QDateTime(QDate(12026, 1, 2), QTime(9, 0), QTimeZone::utc()));
+    AboutWindow about(clock);
+    EXPECT_EQ(about.windowTitle(), u"About Kelvaster Zoruri"_qs);
+    EXPECT_EQ(about.findChild<QLabel*>(u"name"_qs)->text(), u"Kelvaster Zoruri"_qs);
+    EXPECT_EQ(about.findChild<QLabel*>(u"tagline"_qs)->text(),
+              u"Design an iPhone app without writing code — then take the Swift with you."_qs);
+    EXPECT_TRUE(about.findChild<QLabel*>(u"copyright"_qs)->text().startsWith(u"© 12026 "_qs));
+    QStringList titles;
+    for (auto* label : about.findChildren<QLabel*>(u"creditTitle"_qs))
+        titles << label->text();
+    EXPECT_EQ(titles.size(), 3);
+    EXPECT_EQ(titles.last(), u"The Anthropic API"_qs);
+    EXPECT_EQ(about.width(), 460);
+
+    EXPECT_FALSE(about.isSpinning());
+    about.show();
+    EXPECT_TRUE(about.isSpinning());
+    QLocale::setDefault(QLocale::c());
+}

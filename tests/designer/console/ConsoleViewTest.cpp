@@ -1,0 +1,136 @@
+#include "designer/console/ConsoleView.h"
+
+#include "designer/kit/ChromeButton.h"
+#include "support/Eventually.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QStringList messages(const ActivityLog& log)
+{
+    QStringList result;
+    for (const auto& entry : log.entries())
+        result << QString(int(entry.indent), u'>') + entry.message;
+    return result;
+}
+
+ChromeButton* buttonTitled(const QWidget& parent, const QString& title)
+{
+    for (auto* button : parent.findChildren<ChromeButton*>())
+        if (button->title() == title && button->isVisibleTo(&parent)) return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ConsoleViewTest, AnEmptyLogSaysSoAndTheFirstEntryBringsClear)
+{
+    ProjectStore store;
+    ConsoleView console(store, {}, {});
+    EXPECT_TRUE(console.findChild<QLabel*>(u"empty"_qs)->isVisibleTo(&console));
+    EXPECT_EQ(console.findChild<QLabel*>(u"empty"_qs)->text(),
+              u"Nothing yet. Runs, exports and fetches show up here."_qs);
+    EXPECT_EQ(buttonTitled(console, u"Clear"_qs), nullptr);
+
+    store.log().add(ActivityLog::Kind::success, u"Saved Orders"_qs);
+    ASSERT_NE(buttonTitled(console, u"Clear"_qs), nullptr);
+    EXPECT_FALSE(console.findChild<QLabel*>(u"empty"_qs)->isVisibleTo(&console));
+    buttonTitled(console, u"Clear"_qs)->click();
+    EXPECT_TRUE(store.log().entries().isEmpty());
+    EXPECT_EQ(buttonTitled(console, u"Clear"_qs), nullptr);
+}
+
+TEST(ConsoleViewTest, AskingLogsTheTrimmedQuestionWithTheAnswerAboveIt)
+{
+    ProjectStore store;
+    QStringList asked;
+    std::function<void(QString)> pending;
+    ConsoleView console(store,
+                        [&](const QString& question, std::function<void(QString)> answered) {
+                            asked << question;
+                            pending = std::move(answered);
+                        },
+                        {});
+    console.questionField()->setText(u"  why is the list empty? \t"_qs);
+    QTest::keyClick(console.questionField(), Qt::Key_Return);
+    QTest::keyClick(console.questionField(), Qt::Key_Return); // refused while the answer is worked out
+    EXPECT_EQ(asked, QStringList{u"why is the list empty?"_qs});
+    EXPECT_TRUE(console.isThinking());
+    pending(u"The table has no rows."_qs);
+    EXPECT_EQ(messages(store.log()),
+              (QStringList{u">The table has no rows."_qs, u"You asked: why is the list empty?"_qs}));
+    EXPECT_EQ(console.questionField()->text(), QString());
+    EXPECT_FALSE(console.isThinking());
+
+    // A blank question sends nothing.
+    console.questionField()->setText(u" \t "_qs);
+    console.ask();
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST(ConsoleViewTest, APromptForEachModeAndDictationStaysOnThePhone)
+{
+    ProjectStore store;
+    ConsoleView console(store, {}, {});
+    EXPECT_EQ(console.questionField()->placeholderText(),
+              u"Ask the app — switch to Preview and it answers from what it just did"_qs);
+    EXPECT_EQ(
+        ConsoleView::prompt(DesignerMode::preview),
+        u"Ask the running app — „Warum ist die Liste leer?“ or \"what happens when I tap Save Contact?\""_qs);
+    console.dictate();
+    EXPECT_EQ(console.problem(), u"Dictate listens on the phone — this computer stages nothing here."_qs);
+    EXPECT_TRUE(store.log().entries().isEmpty());
+}
+
+TEST(ConsoleViewTest, RowsShowDurationsAttachmentsAndJumps)
+{
+    ProjectStore store;
+    QStringList opened;
+    ConsoleView console(store, {}, [&](const QString& path) { opened << path; });
+    ActivityLog::Entry picture;
+    picture.message = u"Screenshot taken"_qs;
+    picture.attachment = u"/tmp/shot.png"_qs;
+    picture.duration = 125;
+    store.log().add(picture);
+    ActivityLog::Entry report;
+    report.message = u"Report written"_qs;
+    report.attachment = u"/tmp/report.PNG"_qs;
+    report.jump = ActivityLog::Jump{u"Home"_qs, std::nullopt};
+    store.log().add(report);
+
+    auto rows = console.findChildren<QWidget*>(u"entry"_qs);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NE(buttonTitled(*rows[0], u"Open"_qs), nullptr);
+    EXPECT_NE(rows[0]->findChild<QLabel*>(u"jump"_qs), nullptr);
+    EXPECT_NE(buttonTitled(*rows[1], u"Picture"_qs), nullptr);
+    EXPECT_EQ(rows[1]->findChild<QLabel*>(u"duration"_qs)->text(), u"2m 05s"_qs);
+    buttonTitled(*rows[1], u"Picture"_qs)->click();
+    EXPECT_EQ(opened, QStringList{u"/tmp/shot.png"_qs});
+}
+
+TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
+{
+    ProjectStore store;
+    ConsoleView console(store, ConsoleView::runningAppAnswerer(store), {});
+    console.questionField()->setText(u"Nothing happened"_qs);
+    console.ask();
+    ASSERT_TRUE(test::eventually([&] { return !console.isThinking(); }));
+    EXPECT_EQ(messages(store.log()).value(0), u">No step has run yet, so nothing was refused or skipped."_qs);
+
+    // No rule knows about colours and this computer has no language model.
+    console.questionField()->setText(u"Welche Farbe hat der Knopf?"_qs);
+    console.ask();
+    ASSERT_TRUE(test::eventually([&] { return !console.isThinking(); }));
+    EXPECT_TRUE(
+        messages(store.log())
+            .value(0)
+            .startsWith(
+                u">I don't know \u2014 the trace and the state say nothing about that. (The app is \""_qs));
+}

@@ -1,0 +1,84 @@
+#include "designer/find/FindPanel.h"
+
+#include "designer/DesignerFixtures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QStringList names(const QList<FindPanel::Match>& matches)
+{
+    QStringList result;
+    for (const auto& match : matches)
+        result << match.screen->name + u'/' + match.object->name;
+    return result;
+}
+
+} // namespace
+
+TEST(FindPanelTest, MatchesComeInWalkOrderWhateverTheCase)
+{
+    auto project = test::projectWith(
+        {{u"Orders"_qs, {{ObjectKind::textField, u"OrderNumber"_qs}, {ObjectKind::button, u"SaveOrder"_qs}}},
+         {u"Customers"_qs, {{ObjectKind::label, u"LastOrder"_qs}}}});
+    const QStringList expected{u"Orders/Orders"_qs, u"Orders/OrderNumber"_qs, u"Orders/SaveOrder"_qs,
+                               u"Customers/LastOrder"_qs};
+    for (const QString& typed : {u"order"_qs, u"ORDER"_qs, u"\tOrDeR "_qs})
+        EXPECT_EQ(names(FindPanel::results(*project, typed)), expected) << typed.toStdString();
+    EXPECT_TRUE(FindPanel::results(*project, u"  "_qs).isEmpty());
+    // The screen itself is a match of its own kind.
+    EXPECT_EQ(FindPanel::results(*project, u"Customers"_qs).first().object->kind(), ObjectKind::screen);
+}
+
+TEST(FindPanelTest, ListsTheFirstFortyOnly)
+{
+    QList<std::pair<ObjectKind, QString>> many;
+    for (int i = 0; i < 55; ++i)
+        many.append({ObjectKind::label, u"Line"_qs + QString::number(i)});
+    auto project = test::projectWith({{u"Rows"_qs, many}});
+    const auto matches = FindPanel::results(*project, u"line"_qs);
+    ASSERT_EQ(matches.size(), 40);
+    EXPECT_EQ(matches.last().object->name, u"Line39"_qs);
+}
+
+TEST(FindPanelTest, ReturnGoesToTheFirstMatchAndBlanksFindNothing)
+{
+    auto project =
+        test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {{ObjectKind::button, u"SaveContact"_qs}}}});
+    ProjectStore store(project, std::nullopt);
+    store.setIsFinding(true);
+    FindPanel panel(store);
+
+    panel.field()->setText(u"   "_qs);
+    ASSERT_NE(panel.findChild<QLabel*>(u"nothing"_qs), nullptr);
+    EXPECT_EQ(panel.findChild<QLabel*>(u"nothing"_qs)->text(), u"Nothing called that"_qs);
+    QTest::keyClick(panel.field(), Qt::Key_Return);
+    EXPECT_TRUE(store.isFinding());
+
+    panel.field()->setText(u"save"_qs);
+    QTest::keyClick(panel.field(), Qt::Key_Return);
+    EXPECT_EQ(store.currentScreenID(), project->screens[1]->id);
+    EXPECT_EQ(store.selectedObjectID(), project->screens[1]->scrollForm->fields.first()->id);
+    EXPECT_FALSE(store.isFinding());
+}
+
+TEST(FindPanelTest, CloseLeavesSelectionAndScreen)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    const auto screen = store.currentScreenID();
+    const auto selected = store.selectedObjectID();
+    store.setIsFinding(true);
+    FindPanel panel(store);
+    EXPECT_EQ(panel.field()->placeholderText(), u"Go to object…"_qs);
+    panel.close();
+    EXPECT_FALSE(store.isFinding());
+    EXPECT_EQ(store.currentScreenID(), screen);
+    EXPECT_EQ(store.selectedObjectID(), selected);
+}

@@ -1,0 +1,205 @@
+#include "designer/navigator/NavigatorView.h"
+
+#include "designer/DesignerFixtures.h"
+#include "designer/kit/PaneLayout.h"
+#include "designer/shell/DesignerWindow.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QString detailOf(const NavigatorView& navigator, const QString& row)
+{
+    auto* widget = navigator.findChild<QWidget*>(u"project:"_qs + row);
+    return widget ? widget->findChild<QLabel*>(u"detail"_qs)->text() : QString();
+}
+
+} // namespace
+
+TEST(NavigatorViewTest, ProjectRowsCountWhatTheProjectHolds)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    EXPECT_EQ(detailOf(navigator, u"App"_qs), u"Home"_qs);
+    EXPECT_EQ(detailOf(navigator, u"Modules"_qs), u"0 modules"_qs);
+    EXPECT_EQ(detailOf(navigator, u"Variables"_qs), u"0 values"_qs);
+    EXPECT_EQ(detailOf(navigator, u"Data"_qs), u"0 tables"_qs);
+    EXPECT_EQ(detailOf(navigator, u"Sheets"_qs), u"0 sheets"_qs);
+    EXPECT_EQ(NavigatorView::countText(1, u"module"_qs), u"1 module"_qs);
+    EXPECT_EQ(NavigatorView::countText(12, u"table"_qs), u"12 tables"_qs);
+
+    // App events count only handlers that hold steps.
+    project->app->setHandler(std::make_shared<EventHandler>(ActionTrigger::launched));
+    EXPECT_EQ(NavigatorView::appDetail(*project), u"Home"_qs);
+    project->app->setHandler(std::make_shared<EventHandler>(
+        ActionTrigger::launched, QList<ActionRulePtr>{ActionRule::make(ActionVerb::showAlert)}));
+    EXPECT_EQ(NavigatorView::appDetail(*project), u"Home · 1 event"_qs);
+    // A start screen id that names no screen counts as none.
+    project->startScreenID = QUuid::createUuid();
+    EXPECT_EQ(NavigatorView::appDetail(*project), u"— · 1 event"_qs);
+    project->app->handlers.clear();
+    EXPECT_EQ(NavigatorView::appDetail(*project), project->appSettings.shownName(project->name));
+
+    // The rows raise the store's requests for the side windows.
+    auto* modules = navigator.findChild<QWidget*>(u"project:Modules"_qs);
+    ASSERT_NE(modules, nullptr);
+    QTest::mouseClick(modules, Qt::LeftButton);
+    EXPECT_TRUE(store.wantsModuleWindow());
+    QTest::mouseClick(navigator.findChild<QWidget*>(u"project:App"_qs), Qt::LeftButton);
+    EXPECT_EQ(store.activeSheet(), ProjectStore::ActiveSheet::app);
+}
+
+TEST(NavigatorViewTest, ShowingAScreenKeepsASelectionOnItAndOtherwiseSelectsTheScreen)
+{
+    auto project = test::projectWith({{u"Home"_qs, {{ObjectKind::button, u"Go"_qs}}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    const auto& home = project->screens[0];
+    const auto& detail = project->screens[1];
+    const auto button = home->scrollForm->fields.first();
+
+    store.setSelectedObjectID(button->id);
+    navigator.showScreen(home);
+    EXPECT_EQ(store.selectedObjectID(), button->id);
+    navigator.showScreen(detail);
+    EXPECT_EQ(store.currentScreenID(), detail->id);
+    EXPECT_EQ(store.selectedObjectID(), detail->id);
+    store.setSelectedObjectID(std::nullopt);
+    navigator.showScreen(home);
+    EXPECT_EQ(store.selectedObjectID(), std::nullopt);
+}
+
+TEST(NavigatorViewTest, ADraggedScreenIsCarriedByItsIdAmongScreensOfOneName)
+{
+    auto project = test::projectWith({{u"Form"_qs, {}}, {u"Form"_qs, {}}, {u"List"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    const QString group = store.addScreenFolder();
+    const auto second = project->screens[1];
+
+    std::unique_ptr<QMimeData> dragged(NavigatorView::dragData(*second));
+    EXPECT_EQ(dragged->text(), u"kelvaster.screen:Form"_qs);
+    EXPECT_TRUE(navigator.dropScreen(dragged.get(), group));
+    EXPECT_EQ(project->screens[0]->folder, QString());
+    EXPECT_EQ(second->folder, group);
+
+    // Dropped on a row of the ungrouped section, it leaves its group again.
+    EXPECT_TRUE(navigator.dropScreen(dragged.get(), project->screens[2]->folder));
+    EXPECT_EQ(second->folder, QString());
+
+    // Text from elsewhere names the screen only by its name: the first of that name moves.
+    QMimeData named;
+    named.setText(u"kelvaster.screen:Form"_qs);
+    EXPECT_TRUE(navigator.dropScreen(&named, group));
+    EXPECT_EQ(project->screens[0]->folder, group);
+
+    // A control from the palette is taken and changes nothing; no text is not taken at all.
+    const qint64 revision = store.revision();
+    QMimeData control;
+    control.setText(ProjectStore::DragPayload{ProjectStore::DragPayload::Kind{ObjectKind::button}}.text());
+    EXPECT_TRUE(navigator.dropScreen(&control, group));
+    EXPECT_EQ(store.revision(), revision);
+    QMimeData empty;
+    EXPECT_FALSE(navigator.dropScreen(&empty, group));
+}
+
+TEST(NavigatorViewTest, GroupsAreRenamedTrimmedAndCollapsedByName)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    navigator.newGroup();
+    navigator.newGroup();
+    EXPECT_EQ(project->screenFolders, (QStringList{u"Group"_qs, u"Group2"_qs}));
+    EXPECT_EQ(navigator.renaming(), u"Group2"_qs);
+    ASSERT_NE(navigator.findChild<QWidget*>(u"renameField"_qs), nullptr);
+
+    navigator.finishRenaming(u"Group2"_qs, u"  Archive\t"_qs);
+    EXPECT_EQ(project->screenFolders, (QStringList{u"Group"_qs, u"Archive"_qs}));
+    EXPECT_EQ(navigator.renaming(), std::nullopt);
+    // Blank or clashing names change nothing.
+    navigator.finishRenaming(u"Archive"_qs, u"   "_qs);
+    navigator.finishRenaming(u"Archive"_qs, u"Group"_qs);
+    EXPECT_EQ(project->screenFolders, (QStringList{u"Group"_qs, u"Archive"_qs}));
+
+    navigator.toggleCollapsed(u"Archive"_qs);
+    EXPECT_TRUE(navigator.collapsed().contains(u"Archive"_qs));
+    navigator.finishRenaming(u"Archive"_qs, u"Old"_qs);
+    EXPECT_FALSE(navigator.collapsed().contains(u"Old"_qs));
+
+    // Hovering one target and leaving another keeps the first lit.
+    navigator.setDropTarget(u"Group"_qs, true);
+    navigator.setDropTarget(u"Old"_qs, false);
+    EXPECT_EQ(navigator.dropTarget(), u"Group"_qs);
+}
+
+TEST(NavigatorViewTest, MakeStartScreenMarksTheProjectChanged)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    const qint64 revision = store.revision();
+    navigator.makeStartScreen(project->screens[0]);
+    EXPECT_EQ(project->startScreenID, project->screens[0]->id);
+    EXPECT_GT(store.revision(), revision);
+    navigator.makeStartScreen(project->screens[1]);
+    auto* row =
+        navigator.findChild<QWidget*>(u"screen:"_qs + project->screens[1]->id.toString(QUuid::WithoutBraces));
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->findChild<QLabel*>(u"startFlag"_qs), nullptr);
+}
+
+// At the width the designer window gives the column by default (on its default and on its smallest
+// size), every count of the project rows is shown whole, inside the column: long screen and group
+// names give way instead.
+TEST(NavigatorViewTest, CountsStayWholeAtTheDefaultAndTheSmallestWindowWidth)
+{
+    QList<std::pair<QString, QList<std::pair<ObjectKind, QString>>>> screens;
+    screens.append({u"ScreenCustomerOrdersWithDeliveryNotesAndInvoices"_qs, {}});
+    for (int index = 0; index < 40; ++index)
+        screens.append({u"ScreenNumber"_qs + QString::number(index) + u"WithAVeryLongNameIndeed"_qs, {}});
+    auto project = test::projectWith(screens);
+    project->app->setHandler(std::make_shared<EventHandler>(
+        ActionTrigger::launched, QList<ActionRulePtr>{ActionRule::make(ActionVerb::showAlert)}));
+    project->modules = {KelvaModule::make(u"Totals"_qs), KelvaModule::make(u"Taxes"_qs),
+                        KelvaModule::make(u"Mail"_qs), KelvaModule::make(u"Print"_qs)};
+    project->screenFolders = {u"Everything about customers and their orders"_qs};
+    project->screens[3]->folder = project->screenFolders.first();
+    ProjectStore store(project, std::nullopt);
+
+    for (const double window : {1440.0, 1180.0}) {
+        SCOPED_TRACE(window);
+        NavigatorView navigator(store);
+        const double stored = PaneLayout::navigatorRange.lower;
+        navigator.setFixedSize(
+            int(DesignerWindow::shownWidth(stored, window, PaneLayout::navigatorRange.lower)), 600);
+        navigator.show();
+        QCoreApplication::processEvents();
+        auto* scroll = navigator.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QRect shown = scroll->viewport()->rect();
+        for (const QString& row : {u"App"_qs, u"Modules"_qs, u"Variables"_qs, u"Data"_qs, u"Sheets"_qs}) {
+            SCOPED_TRACE(row.toStdString());
+            auto* detail =
+                navigator.findChild<QWidget*>(u"project:"_qs + row)->findChild<QLabel*>(u"detail"_qs);
+            const QRect place(detail->mapTo(scroll->viewport(), QPoint(0, 0)), detail->size());
+            EXPECT_TRUE(shown.contains(place)) << place.right() << " beyond " << shown.right();
+            // The App row may shorten the start screen's name, never its count of events.
+            const QString text = detail->text();
+            const QString whole = row == u"App"_qs ? text.mid(text.lastIndexOf(u" · "_qs)) : text;
+            EXPECT_EQ(whole.isEmpty(), false);
+            EXPECT_GE(detail->width(), detail->fontMetrics().horizontalAdvance(whole)) << text.toStdString();
+        }
+        EXPECT_EQ(detailOf(navigator, u"Modules"_qs), u"4 modules"_qs);
+    }
+}

@@ -1,0 +1,169 @@
+#include "designer/shell/DesignerWindow.h"
+
+#include "designer/DesignerFixtures.h"
+#include "designer/ManualTimer.h"
+#include "designer/ShellDoubles.h"
+#include "designer/find/FindPanel.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Pane.h"
+#include "designer/kit/StatusPill.h"
+#include "designer/navigator/NavigatorView.h"
+#include "designer/settings/SettingsSheet.h"
+#include "designer/shell/CanvasArea.h"
+#include "designer/shell/DesignerToolbar.h"
+#include "designer/shell/SidebarView.h"
+
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams{folder.path()};
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
+    test::ManualTimer* timer = nullptr;
+    std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
+    DesignerSettings settings{
+        std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
+        KeychainItem(keychain)};
+    std::unique_ptr<ProjectStore> store;
+    std::unique_ptr<DesignerWindow> window;
+
+    explicit Fixture(KelvasterProjectPtr project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}}))
+    {
+        store = std::make_unique<ProjectStore>(project, std::nullopt, seams.services());
+        DesignerWindow::Context context;
+        context.settings = seams.settings;
+        context.designerSettings = &settings;
+        context.makeTimer = [this] {
+            auto made = std::make_unique<test::ManualTimer>(clock);
+            timer = made.get();
+            return made;
+        };
+        window = std::make_unique<DesignerWindow>(*store, context);
+        window->resize(1180, 720);
+    }
+};
+
+} // namespace
+
+TEST(DesignerWindowTest, SidePanesShowTheirStoredSizeUpToTwentyEightPercent)
+{
+    struct Case
+    {
+        double stored, width, minimum, shown;
+    };
+    const Case cases[] = {{224, 1180, 224, 224},
+                          {420, 1180, 224, 330.4},
+                          {420, 1500, 224, 420},
+                          {520, 1600, 304, 448},
+                          {520, 800, 304, 304}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(DesignerWindow::shownWidth(c.stored, c.width, c.minimum), c.shown, 1e-9);
+
+    Fixture f;
+    EXPECT_EQ(f.window->navigator()->width(), 224);
+    EXPECT_EQ(f.window->sidebar()->width(), 304);
+    EXPECT_EQ(f.window->bottomPanel()->height(), 220);
+    f.window->paneLayout().setNavigatorWidth(420);
+    EXPECT_EQ(f.window->navigator()->width(), 330);
+}
+
+TEST(DesignerWindowTest, ShowsTheCurrentScreenAndTheConsole)
+{
+    Fixture f;
+    EXPECT_EQ(f.window->windowTitle(), u"Orders"_qs);
+    EXPECT_EQ(f.window->subtitle(), u"Home"_qs);
+    EXPECT_EQ(f.window->canvas()->shownText(), u"Home"_qs);
+    f.store->setCurrentScreenID(f.store->project()->screens[1]->id);
+    EXPECT_EQ(f.window->canvas()->shownText(), u"Detail"_qs);
+    EXPECT_EQ(f.window->subtitle(), u"Detail"_qs);
+    EXPECT_EQ(f.window->bottomPanel()->shownTitle(), u"CONSOLE"_qs);
+}
+
+TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
+{
+    Fixture f;
+    f.store->setStatusMessage(u"Saved Orders"_qs);
+    EXPECT_TRUE(f.window->statusPill()->isVisibleTo(f.window.get()));
+    EXPECT_EQ(f.window->statusPill()->systemImage(), u"checkmark.circle.fill"_qs);
+    f.clock->now = 1000;
+    f.store->setStatusMessage(u"Undo"_qs);
+    f.timer->advanceTo(2400);
+    EXPECT_EQ(f.store->statusMessage(), u"Undo"_qs);
+    f.timer->advanceTo(3400);
+    EXPECT_EQ(f.store->statusMessage(), std::nullopt);
+    EXPECT_FALSE(f.window->statusPill()->isVisibleTo(f.window.get()));
+}
+
+TEST(DesignerWindowTest, TheFindCommandTogglesAFreshPanel)
+{
+    Fixture f;
+    auto* find = f.window->toolbar()->button(u"find"_qs);
+    find->click();
+    ASSERT_NE(f.window->findPanel(), nullptr);
+    f.store->setStatusMessage(u"Undo"_qs);
+    EXPECT_TRUE(f.window->statusPill()->isVisibleTo(f.window.get()));
+    find->click();
+    EXPECT_EQ(f.window->findPanel(), nullptr);
+    EXPECT_FALSE(f.store->isFinding());
+}
+
+TEST(DesignerWindowTest, TheSettingsSheetActsOnThisWindowsLayout)
+{
+    Fixture f;
+    f.window->paneLayout().setNavigatorWidth(400);
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::settings);
+    ASSERT_NE(f.window->sheet(), nullptr);
+    auto* sheet = f.window->sheet()->findChild<SettingsSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->resetWindowLayout();
+    EXPECT_EQ(f.window->paneLayout().navigatorWidth(), 224);
+    sheet->done();
+    EXPECT_EQ(f.store->activeSheet(), std::nullopt);
+    // Closing the sheet by the platform's dismissal leaves no sheet either.
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::settings);
+    f.window->sheet()->reject();
+    EXPECT_EQ(f.store->activeSheet(), std::nullopt);
+}
+
+TEST(DesignerWindowTest, ToolbarFollowsTheStore)
+{
+    Fixture f;
+    auto* toolbar = f.window->toolbar();
+    EXPECT_FALSE(toolbar->button(u"undo"_qs)->isEnabled());
+    EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save…"_qs);
+    EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+    EXPECT_FALSE(toolbar->remoteMark()->isVisibleTo(toolbar));
+    f.store->addScreen();
+    EXPECT_TRUE(toolbar->button(u"undo"_qs)->isEnabled());
+    EXPECT_TRUE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+    toolbar->button(u"undo"_qs)->click();
+    EXPECT_TRUE(toolbar->button(u"redo"_qs)->isEnabled());
+
+    f.seams.picker->answers.push_back(f.folder.filePath(u"Orders.kelvaster"_qs));
+    toolbar->button(u"save"_qs)->click();
+    EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
+    EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+}
+
+TEST(DesignerWindowTest, ExportProblemsAreListedHeadlineFirstAndAtMostTwenty)
+{
+    EXPECT_EQ(DesignerToolbar::problemsHeadline(1), u"1 thing to clear up before this can be exported"_qs);
+    ProjectStore store;
+    QList<ExportProblem> problems;
+    for (int i = 1; i <= 25; ++i)
+        problems << ExportProblem::make(u"Screen"_qs + QString::number(i), u"has no name"_qs);
+    DesignerToolbar::listProblems(store.log(), problems);
+    const auto& entries = store.log().entries();
+    ASSERT_EQ(entries.size(), 21);
+    EXPECT_EQ(entries.last().message, u"25 things to clear up before this can be exported"_qs);
+    EXPECT_EQ(entries.first().message, u"Screen20: has no name"_qs);
+    EXPECT_EQ(entries.first().kind, ActivityLog::Kind::failure);
+}
