@@ -43,7 +43,6 @@ export OMP_THREAD_LIMIT=1
 # winding down when a test program ends, can make the leak checker's own tracer fault.
 export LP_NUM_THREADS=0
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
-# A test that fails is run once more and fails the run only if it fails again: a few tests of
-# network replies and timed menus still depend on how busy the machine is (their failures stay in
-# the output, so they are seen and mended).
-time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+# One failure fails the run: nothing is run again, so a race or an order dependence cannot land
+# unseen.
+time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

@@ -128,6 +128,23 @@ Failure transferFailure(const QNetworkReply& reply, const CancelFlag& cancel)
     return Failure::transport(u"The connection to the Messages API failed: "_qs + reply.errorString());
 }
 
+// Qt ends a chunked reply whose connection closes before the last chunk as though the body were
+// whole. What is missing then shows in the body: JSON that stops before it closes, or a stream the
+// service never said it stopped (every stream it finishes carries a message delta).
+Failure brokenOffFailure()
+{
+    return Failure::transport(
+        u"The connection to the Messages API failed: it closed before the whole reply had "
+        u"arrived."_qs);
+}
+
+bool endsBeforeItCloses(const QByteArray& json)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(json, &error);
+    return error.error != QJsonParseError::NoError && error.offset >= json.size();
+}
+
 Failure tooLargeFailure()
 {
     return Failure::transport(u"The Messages API sent far more than any design needs, so the request was "
@@ -304,6 +321,7 @@ QCoro::Task<std::expected<Reply, SendError>> plainReply(QNetworkRequest request,
     if (*status == 200 && bytes.size() > limits.reply) co_return std::unexpected(tooLargeFailure());
     if (*status != 200)
         co_return std::unexpected(Failure::http(*status, refusalBody(bytes, limits.errorBody)));
+    if (endsBeforeItCloses(bytes)) co_return std::unexpected(brokenOffFailure());
     auto read = readPlainBody(bytes);
     if (!read) co_return std::unexpected(read.error());
     co_return *read;
@@ -340,6 +358,7 @@ QCoro::Task<std::expected<Reply, SendError>> streamReply(QNetworkRequest request
     GlimpseTracker tracker;
     qsizetype lastReported = 0;
     qsizetype received = 0;
+    bool stopSaid = false;
     for (;;) {
         if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
         const QByteArray bytes = reply->readAll();
@@ -352,6 +371,7 @@ QCoro::Task<std::expected<Reply, SendError>> streamReply(QNetworkRequest request
             if (line->size() > limits.line) co_return std::unexpected(tooLargeFailure());
             const auto type = accumulator.consume(QString::fromUtf8(*line));
             if (!type) co_return std::unexpected(type.error());
+            if (*type && **type == u"message_delta") stopSaid = true;
             if (*type && (accumulator.characters() - lastReported > 399 || **type == u"message_delta")) {
                 lastReported = accumulator.characters();
                 progress(tracker.update(accumulator.text(), accumulator.characters(),
@@ -364,6 +384,7 @@ QCoro::Task<std::expected<Reply, SendError>> streamReply(QNetworkRequest request
     }
     if (cancel->isCancelled()) co_return std::unexpected(Cancelled{});
     if (reply->error() != QNetworkReply::NoError) co_return std::unexpected(transferFailure(*reply, *cancel));
+    if (!stopSaid) co_return std::unexpected(brokenOffFailure());
 
     Glimpse last =
         tracker.update(accumulator.text(), accumulator.characters(), accumulator.reply().usage.output);

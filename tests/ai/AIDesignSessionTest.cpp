@@ -2,6 +2,7 @@
 #include "storage/DesignerSettings.h"
 
 #include "MessagesServer.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
@@ -342,30 +343,24 @@ TEST(AIDesignSession, StoppingAndResetting)
                      [&] { ticked = f.session.elapsed() >= 2; });
     kv::test::spinUntilFinished(ticked);
     // On a busy machine the seconds may tick before the request has reached the server.
-    QElapsedTimer arrival;
-    arrival.start();
-    while (!server.answering() && arrival.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(server.answering());
+    ASSERT_TRUE(kv::test::eventually([&] { return server.answering(); }));
 
     f.session.stop();
     EXPECT_FALSE(f.session.isWorking());
     EXPECT_EQ(f.session.work(), nullptr);
     const qint64 counted = f.session.elapsed();
     EXPECT_GE(counted, 2);
-    // Nothing more arrives: no failure, no round, and the seconds stay.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 150)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Nothing more arrives: no failure, no round, and the seconds stay. A tick still under way
+    // would come before a wait of a few ticks' length that starts after it.
+    const auto ticksLater = std::make_shared<bool>(false);
+    QTimer::singleShot(5 * 20, [ticksLater] { *ticksLater = true; });
+    ASSERT_TRUE(kv::test::eventually([&] { return *ticksLater; }));
+    ASSERT_TRUE(kv::test::settled());
     EXPECT_EQ(f.session.elapsed(), counted);
     EXPECT_EQ(f.session.failure(), std::nullopt);
     EXPECT_EQ(f.session.rounds().size(), 1);
     // The closed connection reaches the server when the machine gets round to it.
-    clock.restart();
-    while (!server.sawClientLeave() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(server.sawClientLeave());
+    EXPECT_TRUE(kv::test::eventually([&] { return server.sawClientLeave(); }));
 
     f.session.setRequest(u"r"_qs);
     f.session.setAnswers({{u"Q"_qs, u"A"_qs}});

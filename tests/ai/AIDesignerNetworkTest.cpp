@@ -3,13 +3,13 @@
 #include "storage/DesignerSettings.h"
 
 #include "MessagesServer.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 using namespace kv;
 using namespace kv::AIDesigner;
@@ -191,19 +191,32 @@ TEST(AIDesignerNetwork, FailuresOfTheService)
     }
 }
 
+// A connection that drops before the reply is whole is a failed transfer. Qt ends such a chunked
+// reply now with an error and now as though it were whole, so a body that breaks off counts as a
+// dropped connection even where the transfer itself ended in order.
 TEST(AIDesignerNetwork, ADroppedConnectionIsATransportFailure)
 {
-    for (const bool streamed : {true, false}) {
-        const QByteArray body =
-            streamed ? events({textDelta(QString(500, u'a'))}) : QByteArray(R"({"content":[)");
-        MessagesServer server({"200 OK", pieces(body, 100), CannedAnswer::End::drop});
-        Client client(server);
-        const Failure failure = failureOf(client.send(streamed));
-        EXPECT_EQ(failure.kind, Failure::Kind::transport) << streamed;
-        EXPECT_FALSE(failure.message().isEmpty());
-        // Progress that was reported stays; no last report follows.
-        for (const Glimpse& g : client.glimpses)
-            EXPECT_FALSE(g.isDone);
+    const QString brokeOff =
+        u"The connection to the Messages API failed: it closed before the whole reply had arrived."_qs;
+    for (const auto end : {CannedAnswer::End::drop, CannedAnswer::End::finish}) {
+        for (const bool streamed : {true, false}) {
+            const QByteArray body =
+                streamed ? events({textDelta(QString(500, u'a'))}) : QByteArray(R"({"content":[)");
+            MessagesServer server({"200 OK", pieces(body, 100), end});
+            Client client(server);
+            const Failure failure = failureOf(client.send(streamed));
+            SCOPED_TRACE(::testing::Message() << (end == CannedAnswer::End::drop ? "dropped" : "finished")
+                                              << (streamed ? ", streamed" : ", plain"));
+            EXPECT_EQ(failure.kind, Failure::Kind::transport);
+            if (end == CannedAnswer::End::finish) {
+                EXPECT_EQ(failure.message(), brokeOff);
+            }
+            EXPECT_TRUE(failure.message().startsWith(u"The connection to the Messages API failed: "_qs))
+                << failure.message().toStdString();
+            // Progress that was reported stays; no last report follows.
+            for (const Glimpse& g : client.glimpses)
+                EXPECT_FALSE(g.isDone);
+        }
     }
 }
 
@@ -224,7 +237,8 @@ TEST(AIDesignerNetwork, CancellingAStreamStopsIt)
     MessagesServer held({"200 OK", {"{"}, CannedAnswer::End::hold});
     Client plain(held);
     auto task = fetchReply({}, plain.settings, {}, plain.cancel, &plain.network);
-    QTimer::singleShot(50, [&] { plain.cancel->cancel(); });
+    ASSERT_TRUE(kv::test::eventually([&] { return held.answering(); }));
+    plain.cancel->cancel();
     const Failure failure = failureOf(kv::test::finish(std::move(task)));
     EXPECT_EQ(failure.kind, Failure::Kind::transport);
 }
@@ -320,11 +334,10 @@ QList<QByteArray> repeated(const QByteArray& piece, int count)
 
 TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
 {
-    const NarrowLimits narrow({.line = 4000,
-                               .reply = 60000,
-                               .errorBody = 3000,
-                               .idleMilliseconds = 300,
-                               .totalMilliseconds = 2000});
+    // Sizes are narrowed for every case, times only for the case about them: a busy machine may
+    // leave a gap between two pieces of any answer, which must not end one that is about size.
+    const TransferLimits narrowed{.line = 4000, .reply = 60000, .errorBody = 3000, .idleMilliseconds = 60000};
+    const NarrowLimits narrow(narrowed);
     const QString tooMuch =
         u"The Messages API sent far more than any design needs, so the request was stopped."_qs;
     struct Case
@@ -333,6 +346,8 @@ TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
         bool streamed;
         CannedAnswer answer;
         QString sentence;
+        int idleMilliseconds = 60000;
+        int totalMilliseconds = 60 * 60 * 1000;
     };
     const QByteArray delta = events(QStringList(20, textDelta(QString(1000, u'a'))));
     const Case cases[] = {
@@ -345,17 +360,25 @@ TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
         {"a byte now and then",
          true,
          {"200 OK", repeated(":\n", 1500)},
-         u"The Messages API was still sending after a minute, so the request was stopped."_qs},
+         u"The Messages API was still sending after a minute, so the request was stopped."_qs,
+         60000,
+         2000},
         {"nothing after the headers",
          true,
          {"200 OK", {}, CannedAnswer::End::hold},
-         u"The Messages API sent nothing for a minute, so the request was stopped."_qs},
+         u"The Messages API sent nothing for a minute, so the request was stopped."_qs,
+         300},
         {"a plain reply that stalls",
          false,
          {"200 OK", {"{"}, CannedAnswer::End::hold},
-         u"The Messages API sent nothing for a minute, so the request was stopped."_qs},
+         u"The Messages API sent nothing for a minute, so the request was stopped."_qs,
+         300},
     };
     for (const auto& c : cases) {
+        TransferLimits limits = narrowed;
+        limits.idleMilliseconds = c.idleMilliseconds;
+        limits.totalMilliseconds = c.totalMilliseconds;
+        const NarrowLimits timed(limits);
         MessagesServer server(c.answer);
         Client client(server);
         EXPECT_EQ(failureOf(client.send(c.streamed)).message(), c.sentence) << c.name;
@@ -368,16 +391,14 @@ TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
         EXPECT_EQ(failureOf(client.send(streamed)).message(),
                   u"Anthropic answered 500: "_qs + QString(200, u'x'))
             << streamed;
-        QDeadlineTimer deadline(5000);
-        while (!server.sawClientLeave() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(server.sawClientLeave()) << streamed;
+        EXPECT_TRUE(kv::test::eventually([&] { return server.sawClientLeave(); })) << streamed;
     }
 
     // A plain request that is stopped says so in words of its own.
     MessagesServer held({"200 OK", {"{"}, CannedAnswer::End::hold});
     Client plain(held);
     auto task = fetchReply({}, plain.settings, {}, plain.cancel, &plain.network);
-    QTimer::singleShot(50, [&] { plain.cancel->cancel(); });
+    ASSERT_TRUE(kv::test::eventually([&] { return held.answering(); }));
+    plain.cancel->cancel();
     EXPECT_EQ(failureOf(kv::test::finish(std::move(task))).message(), u"The request was stopped."_qs);
 }

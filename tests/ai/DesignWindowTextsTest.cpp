@@ -66,20 +66,65 @@ TEST(DesignWindowTexts, Symbols)
     EXPECT_EQ(kindSymbol(u"TEXTFIELD"_qs), u"square"_qs);
 }
 
+// Each example's prompt is what the designer sends for it: three paragraphs, in this order, the
+// setting (who holds the phone, where), the data the app keeps (everything its line in the empty
+// state promises), and what such a business must think about.
 TEST(DesignWindowTexts, ThreeSuggestionsWithTheirWholePrompts)
 {
+    struct Case
+    {
+        QString title;
+        QString icon;
+        QStringList setting, data, duties; // the phrases of each paragraph, in order
+    };
+    const Case cases[] = {
+        {u"Field Service Job Book"_qs,
+         u"wrench.and.screwdriver"_qs,
+         {u"trades business"_qs, u"in Germany"_qs, u"one-handed"_qs, u"no signal"_qs},
+         {u"Customers with an address"_qs, u"jobs with a status"_qs, u"appointments"_qs, u"in a calendar"_qs,
+          u"photo of the damage"_qs, u"revenue per month as a chart"_qs, u"call the customer"_qs},
+         {u"jobs in progress"_qs, u"unpaid"_qs, u"have to be kept"_qs}},
+        {u"Care Service Records"_qs,
+         u"cross.case"_qs,
+         {u"home care service in Germany"_qs, u"on the move"_qs},
+         {u"Clients with their care level"_qs, u"visits with a date"_qs,
+          u"services given from a fixed list"_qs, u"consents"_qs, u"round as a calendar"_qs,
+          u"hours worked per week"_qs},
+         {u"health data"_qs, u"consent"_qs, u"deletability"_qs, u"retention duties"_qs,
+          u"what you assumed"_qs}},
+        {u"Membership Club"_qs,
+         u"person.3"_qs,
+         {u"members' club in Germany"_qs, u"volunteers"_qs, u"not IT people"_qs},
+         {u"Members with a joining date"_qs, u"dues"_qs, u"events in a calendar"_qs,
+          u"attendance per event"_qs, u"gallery of pictures"_qs, u"address book"_qs, u"unpaid dues"_qs},
+         {u"who has not paid"_qs, u"member data"_qs, u"photographs"_qs}},
+    };
     const auto& list = suggestions();
-    ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[0].title, u"Field Service Job Book"_qs);
-    EXPECT_EQ(list[1].title, u"Care Service Records"_qs);
-    EXPECT_EQ(list[2].title, u"Membership Club"_qs);
-    EXPECT_EQ(list[0].prompt.size(), 676);
-    EXPECT_EQ(list[1].prompt.size(), 549);
-    EXPECT_EQ(list[2].prompt.size(), 590);
-    EXPECT_TRUE(list[1].prompt.startsWith(u"Records for a home care service in Germany. Carers fill this in on the move, "
-                                          u"between two visits.\n\nClients with"_qs));
-    EXPECT_FALSE(list[1].prompt.endsWith(u'\n'));
-    EXPECT_EQ(list[2].icon, u"person.3"_qs);
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Case& c = cases[i];
+        const auto& suggestion = list[i];
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(suggestion.title, c.title);
+        EXPECT_EQ(suggestion.icon, c.icon);
+        const QStringList paragraphs = suggestion.prompt.split(u"\n\n"_qs);
+        ASSERT_EQ(paragraphs.size(), 3) << suggestion.prompt.toStdString();
+        for (const QString& paragraph : paragraphs) {
+            EXPECT_FALSE(paragraph.contains(u'\n')) << "one paragraph, one line";
+            EXPECT_EQ(paragraph, paragraph.trimmed());
+            EXPECT_TRUE(paragraph.endsWith(u'.')) << paragraph.toStdString();
+        }
+        const QStringList* parts[] = {&c.setting, &c.data, &c.duties};
+        for (int p = 0; p < 3; ++p) {
+            qsizetype from = 0;
+            for (const QString& phrase : *parts[p]) {
+                const qsizetype at = paragraphs[p].indexOf(phrase, from);
+                EXPECT_GE(at, 0) << "paragraph " << p + 1 << " lacks, or has out of order, "
+                                 << phrase.toStdString();
+                if (at >= 0) from = at + phrase.size();
+            }
+        }
+    }
 }
 
 } // namespace

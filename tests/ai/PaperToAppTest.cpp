@@ -171,7 +171,17 @@ TEST(PaperToAppTest, TheModelIsToldTheLinesAndItsAnswerIsMergedWhenItCanBeRead)
     EXPECT_TRUE(
         model->prompt.startsWith(u"Lieferschein Nr 5\nKunde: Meier\nTel : 0301\tFax: 0302\tMail: x\n\n"_qs));
     EXPECT_EQ(model->instructions, modelInstructions());
-    EXPECT_EQ(modelInstructions().size(), 385);
+    // The instructions say what comes in, what to answer in the order of the answer's shape, and
+    // that nothing is invented.
+    const QString& told = modelInstructions();
+    qsizetype from = 0;
+    for (const QString& phrase : {u"line by line"_qs, u"separated by tabs"_qs, u"heading"_qs, u"fields"_qs,
+                                  u"caption exactly"_qs, u"example value"_qs, u"column headings"_qs,
+                                  u"Never invent a caption"_qs, u"leave the table empty"_qs}) {
+        const qsizetype at = told.indexOf(phrase, from);
+        EXPECT_GE(at, 0) << "lacks, or has out of order, " << phrase.toStdString();
+        if (at >= 0) from = at + phrase.size();
+    }
 
     // The shape is JSON and names the properties in the order they are to be answered.
     const QString& shape = modelAnswerShape();

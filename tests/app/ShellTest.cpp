@@ -9,6 +9,7 @@
 #include "store/RuntimePreview.h"
 
 #include "app/AppWindowsFixture.h"
+#include "support/Eventually.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -263,7 +264,7 @@ TEST(ShellTest, TheFirstProjectWindowStartsTheRemoteControlWhichAnswersForTheFro
         file.write(QJsonDocument(QJsonObject{{u"cmd"_qs, command}}).toJson());
     }
     QJsonObject answers[2];
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(remote.filePath(u"out/2-window.json"_qs)), 5000);
+    ASSERT_TRUE(test::eventually([&] { return QFile::exists(remote.filePath(u"out/2-window.json"_qs)); }));
     for (int i = 0; i < 2; ++i) {
         QFile file(remote.filePath(i == 0 ? u"out/1-ping.json"_qs : u"out/2-window.json"_qs));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 // Scripted stand-ins for the desktop's dialogs and the application around a project window.
 
 #include "designer/shell/Shell.h"
+#include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FilePicker.h"
 #include "platform/Prompter.h"
@@ -54,12 +55,25 @@ public:
     void open(const QString& path) override { opened << path; }
 };
 
+// The machine's clock, which a test moves on: a person's pause between two changes is a step of
+// the clock, not a wait.
+class MovableClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc().addMSecs(m_ahead); }
+    void advance(qint64 milliseconds) { m_ahead += milliseconds; }
+
+private:
+    qint64 m_ahead = 0;
+};
+
 // The seams of one store over a private settings file.
 struct StoreSeams
 {
     std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
     std::shared_ptr<ScriptedPicker> picker = std::make_shared<ScriptedPicker>();
     std::shared_ptr<RecordingOpener> desktop = std::make_shared<RecordingOpener>();
+    std::shared_ptr<MovableClock> clock = std::make_shared<MovableClock>();
     std::shared_ptr<QSettings> settings;
 
     explicit StoreSeams(const QString& folder)
@@ -72,6 +86,7 @@ struct StoreSeams
         made.prompter = prompter;
         made.filePicker = picker;
         made.desktop = desktop;
+        made.clock = clock;
         made.settings = settings;
         return made;
     }

@@ -1,8 +1,8 @@
 #include "devices/LiveRun.h"
+#include "support/Eventually.h"
 #include "support/FakeDeviceTooling.h"
 #include "support/QStringPrinting.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,9 +41,7 @@ struct LiveFixture
     // Lets the push loop run to its end.
     void settle()
     {
-        QSignalSpy done(&live, &LiveRun::pushingChanged);
-        while (live.isPushing())
-            ASSERT_TRUE(done.wait(10'000));
+        ASSERT_TRUE(test::eventually([this] { return !live.isPushing(); }));
     }
 };
 

@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -109,10 +108,10 @@ bool JourneyApp::play(ProjectWindow& window)
     }
     QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRect(1).center());
     ProjectStore& store = window.store();
-    return journeyWaitFor([&store] {
+    return bool(journeyWaitFor([&store] {
         return store.mode() == DesignerMode::preview && store.isPreviewing() && store.playRuntime() &&
                store.playRuntime()->currentScreenID();
-    });
+    }));
 }
 
 QString JourneyApp::exportThroughToolbar(ProjectWindow& window, const QString& into)
@@ -125,11 +124,11 @@ QString JourneyApp::exportThroughToolbar(ProjectWindow& window, const QString& i
         return {};
     }
     QTest::mouseClick(button, Qt::LeftButton);
-    const bool ended = journeyWaitFor([&store] {
+    const bool ended = bool(journeyWaitFor([&store] {
         const auto message = store.statusMessage();
         return message && (message->startsWith(u"Exported build"_qs) || message->startsWith(u"Export refused"_qs) ||
                            message->startsWith(u"Could not"_qs));
-    });
+    }));
     const QString message = store.statusMessage().value_or(QString());
     if (!ended || !message.startsWith(u"Exported build"_qs)) {
         QStringList log;
@@ -144,12 +143,9 @@ QString JourneyApp::exportThroughToolbar(ProjectWindow& window, const QString& i
     return {};
 }
 
-bool journeyWaitFor(const std::function<bool()>& condition, int milliseconds)
+::testing::AssertionResult journeyWaitFor(const std::function<bool()>& condition, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return eventually(condition, std::max(kEventuallyLimit, std::chrono::milliseconds(milliseconds)));
 }
 
 QString journeyShot(QWidget* widget, const QString& name)

@@ -9,6 +9,7 @@
 #include "storage/DesignerSettings.h"
 
 #include "designer/ShellDoubles.h"
+#include "support/Eventually.h"
 
 #include <QNetworkAccessManager>
 #include <QPointF>
@@ -61,8 +62,9 @@ struct JourneyApp
     static void settle();
 };
 
-// Spins the event loop until the condition holds or the time is up; whether it held.
-bool journeyWaitFor(const std::function<bool()>& condition, int milliseconds = 20000);
+// Spins the event loop until the condition holds (the tests' one wait, test::eventually, with at
+// least its limit).
+::testing::AssertionResult journeyWaitFor(const std::function<bool()>& condition, int milliseconds = 20000);
 
 // Saves the widget's picture as "<name>.png" in the pictures folder (KV_JOURNEY_PICTURES, or the
 // build's "journey-pictures"); the file's path. A picture that cannot be saved fails the test.

@@ -44,9 +44,9 @@ QList<ActionVerb> tradingJourneyVerbs(const QList<ActionRulePtr>& steps)
 }
 
 // A person's pause between two changes, so that each is an undo step of its own.
-void tradingJourneyPause()
+void tradingJourneyPause(JourneyApp& j, const ProjectWindow* window)
 {
-    QTest::qWait(int(UndoHistory::foldMilliseconds) + 100);
+    j.seamsOf(window).clock->advance(UndoHistory::foldMilliseconds + 100);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ TEST(TradingExampleJourney, AFlowIsChangedOnTheBoardUndoneRedonePlayedAndExporte
     EXPECT_EQ(store.selectedStepIDs(), QSet<QUuid>{alert->id});
     EXPECT_EQ(board->layout().frames.size(), 2);
     journeyShot(wire, u"trading-3-changed"_qs);
-    tradingJourneyPause();
+    tradingJourneyPause(j, window);
 
     // Taken back with the project window's Edit menu.
     QAction* undo = journeyMenuItem(window, u"Edit"_qs, u"Undo"_qs);

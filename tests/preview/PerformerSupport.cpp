@@ -2,7 +2,6 @@
 
 #include "core/models/objects/KScrollForm.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
 namespace kv::test {
@@ -40,13 +39,9 @@ std::shared_ptr<KTextField> Performing::addField(const QString& name, const QStr
     return field;
 }
 
-bool waitUntil(const std::function<bool()>& condition)
+::testing::AssertionResult waitUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return eventually(condition);
 }
 
 Loopback::Loopback(QList<Answer> answers) : m_answers(std::move(answers))

@@ -33,8 +33,8 @@ struct Performing : Play
     std::shared_ptr<KTextField> addField(const QString& name, const QString& caption, bool required = false);
 };
 
-// Lets the event loop run until the condition holds (or ten seconds pass); whether it held.
-bool waitUntil(const std::function<bool()>& condition);
+// Lets the event loop run until the condition holds (the tests' one wait, test::eventually).
+::testing::AssertionResult waitUntil(const std::function<bool()>& condition);
 
 // Answers every request with the next canned answer (the last one again when they run out).
 class Loopback : public QObject

@@ -80,10 +80,7 @@ void on(KelvasterObject& object, ActionTrigger trigger, const QStringList& label
 
 void settle()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(settled());
 }
 
 QStringList traceLines(const PreviewRuntime& runtime)

@@ -9,11 +9,11 @@
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <qcoro/qcorotask.h>
@@ -63,7 +63,7 @@ ActionRulePtr branch(ActionConditionPtr condition, QList<ActionRulePtr> thenStep
 // Gives the object a handler for the trigger with steps labelled by the texts.
 void on(KelvasterObject& object, ActionTrigger trigger, const QStringList& labels);
 
-// Runs the event loop for a moment, so posted tasks can run.
+// Runs the event loop until the posted tasks, and what they post in turn, have run.
 void settle();
 
 // The trace as "Verb outcome@depth" lines.

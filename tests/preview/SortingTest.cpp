@@ -41,8 +41,8 @@ struct Sorting : Play
     }
     void untilSorted()
     {
-        for (int i = 0; i < 400 && !runtime->sorting().isEmpty(); ++i)
-            settle();
+        EXPECT_TRUE(eventually([&] { return runtime->sorting().isEmpty(); }));
+        settle();
     }
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +59,7 @@ void RemoteFixture::pollAndRun()
 {
     remote->poll();
     // Each command runs on a later turn of the event loop; none of these waits for anything.
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(settled());
 }
 
 QJsonObject RemoteFixture::send(const QByteArray& command, const QString& name)
@@ -72,14 +70,9 @@ QJsonObject RemoteFixture::send(const QByteArray& command, const QString& name)
     return answerOf(name);
 }
 
-bool RemoteFixture::spinUntil(const std::function<bool()>& condition, int milliseconds)
+::testing::AssertionResult RemoteFixture::spinUntil(const std::function<bool()>& condition, int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return eventually(condition, std::max(kEventuallyLimit, std::chrono::milliseconds(milliseconds)));
 }
 
 QJsonObject RemoteFixture::sendAndWait(const QByteArray& command, const QString& name, int milliseconds)
@@ -87,7 +80,8 @@ QJsonObject RemoteFixture::sendAndWait(const QByteArray& command, const QString&
     QFile::remove(outPath(name));
     drop(name, command);
     remote->poll();
-    spinUntil([&] { return QFileInfo::exists(outPath(name)); }, milliseconds);
+    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(outPath(name)); }, milliseconds))
+        << name.toStdString();
     return answerOf(name);
 }
 

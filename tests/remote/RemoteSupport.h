@@ -13,6 +13,7 @@
 #include "store/StorePreview.h"
 
 #include "ai/MessagesServer.h"
+#include "support/Eventually.h"
 #include "support/TestFiles.h"
 
 #include <QSettings>
@@ -69,9 +70,10 @@ struct RemoteFixture
     // written or the time is up.
     QJsonObject sendAndWait(const QByteArray& command, const QString& name = u"job.json"_qs,
                             int milliseconds = 60000);
-    // Turns the event loop until the condition holds or the time is up; whether it held. The time
-    // is generous: reading a picture takes long on a busy machine, and a held condition ends it.
-    static bool spinUntil(const std::function<bool()>& condition, int milliseconds = 60000);
+    // Turns the event loop until the condition holds (the tests' one wait, test::eventually). The
+    // time is generous: reading a picture takes long on a busy machine, and a held condition ends it.
+    static ::testing::AssertionResult spinUntil(const std::function<bool()>& condition,
+                                                int milliseconds = 60000);
     // Polls once and runs every command it took.
     void pollAndRun();
     // The answer file's object, or an empty object when there is none.

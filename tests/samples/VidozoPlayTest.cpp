@@ -11,12 +11,12 @@
 
 #include "ProjectStructureSupport.h"
 #include "VidozoBuilderSupport.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -166,13 +166,9 @@ TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
     // Never run before, the module is due and runs on its own, on the balances screen.
     PreviewScheduler::runDueModules(play.runtime, play.project, play.clock->now());
     EXPECT_EQ(play.runtime->notice(), u"TallyTheBalances ran on its own."_qs);
-    QElapsedTimer waited;
-    waited.start();
-    while (play.runtime->variableValues().value(u"PeopleCounted"_qs) != u"1"_qs && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_EQ(play.runtime->variableValues().value(u"PeopleCounted"_qs), u"1"_qs);
-    while (play.runtime->runningStep() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(test::eventuallyEq([&] { return play.runtime->variableValues().value(u"PeopleCounted"_qs); },
+                                   u"1"_qs, std::chrono::minutes(1)));
+    EXPECT_TRUE(test::eventually([&] { return !play.runtime->runningStep(); }, std::chrono::minutes(1)));
 
     // The working fields hold the last of the people the list was loaded with, and the time of the
     // tally.

@@ -1,18 +1,17 @@
 #include "storage/TableDataSource.h"
+#include "support/Eventually.h"
 #include "support/ProjectFixtures.h"
 #include "support/Rows.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace kv;
 using kv::test::rows;
@@ -38,20 +37,16 @@ Loaded load(const DatabaseTable& table, const std::optional<QString>& folder, qi
     Loaded loaded;
     bool returned = false;
     bool done = false;
-    QEventLoop loop;
     loadTableRows(
         table, folder, offset, limit,
         [&](TableRowsAnswer answer) {
             loaded.answer = std::move(answer);
             loaded.cameLater = returned;
             done = true;
-            loop.quit();
         },
         network);
     returned = true;
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!done) loop.exec();
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(kv::test::eventually([&] { return done; }));
     return loaded;
 }
 

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "support/Eventually.h"
 #include "support/ProjectFixtures.h"
 
 #include "core/models/objects/KButton.h"
@@ -7,9 +8,7 @@
 #include "core/models/objects/KListBox.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 namespace kv::test {
 
@@ -62,23 +61,16 @@ ProjectStore::Services StoreFixture::services()
     return s;
 }
 
-bool spinUntil(const std::function<bool()>& done)
+::testing::AssertionResult spinUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return eventually(done);
 }
 
-bool finish(QCoro::Task<> task)
+::testing::AssertionResult finish(QCoro::Task<> task)
 {
-    bool done = false;
-    auto finished = task.then([&] { done = true; });
-    return spinUntil([&] { return done; });
+    auto done = std::make_shared<bool>(false);
+    auto finished = task.then([done] { *done = true; });
+    return eventually([&done] { return *done; });
 }
 
 QStringList logMessages(const ProjectStore& store)

@@ -22,9 +22,10 @@
 #include "store/StorePreview.h"
 #include "store/TestSentenceReader.h"
 
-#include <QSettings>
+#include "support/Eventually.h"
 #include "support/FakeDeviceTooling.h"
 #include "support/TestFiles.h"
+#include <QSettings>
 
 #include <QTemporaryDir>
 
@@ -103,11 +104,11 @@ struct StoreFixture
     void wait(qint64 milliseconds) { clock->advance(milliseconds); }
 };
 
-// Runs the event loop until `done` holds or 20 s have passed; whether it holds.
-bool spinUntil(const std::function<bool()>& done);
+// Runs the event loop until `done` holds (the tests' one wait, test::eventually).
+::testing::AssertionResult spinUntil(const std::function<bool()>& done);
 
-// Runs the event loop until the task has finished; whether it did within 20 s.
-bool finish(QCoro::Task<> task);
+// Runs the event loop until the task has finished.
+::testing::AssertionResult finish(QCoro::Task<> task);
 
 // Texts of the log's entries, newest first.
 QStringList logMessages(const ProjectStore& store);

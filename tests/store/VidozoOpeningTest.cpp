@@ -42,7 +42,7 @@ TEST(VidozoOpeningTest, ProgressIsShownAsWholePercentagesOnlyWhileABuildRuns)
     StoreFixture f;
     auto& store = *f.store;
     ProjectStore::vidozoProgressReport(&store, u"Invoices"_qs, 0.479);
-    spinUntil([] { return false; });
+    ASSERT_TRUE(settled());
     EXPECT_EQ(store.vidozoProgress(), std::nullopt) << "no build runs";
     store.setVidozoProgress(u"Building Vidozo…"_qs);
     ProjectStore::vidozoProgressReport(&store, u"Invoices"_qs, 0.479);

@@ -6,7 +6,10 @@
 //
 //     ASSERT_TRUE(test::eventually([&] { return board.isIdle(); }));
 //     ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
-//     EXPECT_TRUE(test::eventuallyThat([&] { return board.renderedPageCount(); }, [](int n) { return n > 0; }));
+//     EXPECT_TRUE(test::eventuallyThat([&] { return board.renderedPageCount(); }, [](int n) { return n > 0;
+//     }));
+//
+// `settled` is for the opposite: that something did not happen once the work under way has run.
 
 #include "support/QStringPrinting.h"
 
@@ -14,13 +17,16 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <utility>
 
-namespace test {
+namespace kv::test {
 
 // Long enough for a sanitizer build on a busy machine; a condition that holds returns at once.
 inline constexpr std::chrono::milliseconds kEventuallyLimit{30000};
@@ -69,4 +75,44 @@ template <typename Probe, typename T>
     return result;
 }
 
-} // namespace test
+// Turns the event loop until the work queued on it has run out: every call queued to run next (a
+// zero-delay single shot, a queued signal, a posted task, a pending layout) and whatever that queues
+// in turn. A check that something did not happen comes after it, so that it does not pass merely
+// because the work had not run yet. Work that waits for a timer of some length or for another
+// thread is not waited for: wait for its outcome with `eventually`.
+//
+//     ASSERT_TRUE(test::settled());
+//     EXPECT_TRUE(calls.pages.isEmpty());
+inline ::testing::AssertionResult settled(std::chrono::milliseconds limit = kEventuallyLimit)
+{
+    struct QueuedWork final : QObject
+    {
+        int ran = 0;
+        bool eventFilter(QObject* receiver, QEvent* event) override
+        {
+            const auto type = event->type();
+            if (type == QEvent::MetaCall || type == QEvent::LayoutRequest) ++ran;
+            if (const auto* timer = qobject_cast<QTimer*>(receiver); timer && type == QEvent::Timer)
+                ran += timer->interval() == 0;
+            return false;
+        }
+    } work;
+    QCoreApplication::instance()->installEventFilter(&work);
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        // A round ends with a marker queued behind everything queued so far; a round in which the
+        // marker was all that ran leaves nothing queued.
+        const int before = work.ran;
+        const auto reached = std::make_shared<bool>(false);
+        QTimer::singleShot(0, QCoreApplication::instance(), [reached] { *reached = true; });
+        auto round = eventually([&reached] { return *reached; },
+                                std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (!round) return round << " (queued work was still running)";
+        if (work.ran - before <= 1) return ::testing::AssertionSuccess();
+    }
+}
+
+} // namespace kv::test
+
+// The same helpers for tests written outside the project's namespace.
+namespace test = kv::test;

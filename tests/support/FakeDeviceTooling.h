@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSemaphore>
 
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
     std::optional<QString> playerApp = u"/players/Kelvaster Player.app"_qs;
     Outcome outcome{true, u"Running on the simulator."_qs};
     QStringList deliverySteps; // said as progress while delivering
+    // When set, a delivery waits on its worker thread until the test lets it on (one release), so
+    // that a run is seen while it is under way however fast or slow the machine is.
+    QSemaphore* deliveryGate = nullptr;
     std::optional<PushReport> pushAnswer = PushReport{3, 0, 12'000, 0};
     std::optional<QString> container; // the simulator player's data folder
     QString phoneFolder;              // the phone player's data folder; empty: the phone is unreachable
@@ -54,6 +58,7 @@ public:
             QMutexLocker lock(&m_mutex);
             delivered.append(projectFolder);
         }
+        if (deliveryGate) deliveryGate->acquire();
         for (const QString& step : deliverySteps) {
             progress(step);
             log(step, true, 0);

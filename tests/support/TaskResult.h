@@ -3,6 +3,7 @@
 // Waiting for a coroutine from plain code: the event loop runs until the task has finished, for at
 // most a minute, and its result is given back. A task that never finishes stops the program with a
 // sentence rather than hanging it.
+// (Benchmarks use it too, so it does without GoogleTest and its Eventually.h.)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double ganttBoardDragMinimum = 6;
 constexpr double ganttBoardHoldSlack = 10;
-constexpr qint64 ganttBoardHoldMilliseconds = 500;
+constexpr double ganttBoardHoldSeconds = 0.5;
 constexpr qsizetype ganttBoardLaneLimit = 60;
 
 } // namespace
@@ -286,7 +286,7 @@ void GanttBoardView::mousePressEvent(QMouseEvent* event)
     m_pressAt = event->position();
     m_dragging = false;
     m_movedFar = false;
-    m_pressTime.start();
+    m_pressedSince = m_clock();
 }
 
 void GanttBoardView::mouseMoveEvent(QMouseEvent* event)
@@ -316,7 +316,7 @@ void GanttBoardView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (m_movedFar && !m_inputs.isDraggable) return;
-    if (m_pressTime.elapsed() >= ganttBoardHoldMilliseconds && !m_movedFar && m_inputs.allowsHolding) {
+    if (m_clock() - m_pressedSince >= ganttBoardHoldSeconds && !m_movedFar && m_inputs.allowsHolding) {
         holdAt(timelinePoint(start));
         return;
     }

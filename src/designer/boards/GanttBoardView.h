@@ -4,9 +4,9 @@
 // Clicks, double clicks, long presses and drags of bars become its callbacks; a dragged bar is
 // drawn at its new dates while the drag lasts and the dates are handed over when it ends.
 
+#include "designer/boards/BoardSpring.h"
 #include "designer/boards/GanttGrid.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,6 +78,12 @@ public:
     void dragChanged(const QPointF& start, double translationX);
     void dragEnded();
 
+    // The clock a press is timed on, to tell a hold from a click: the board's steady clock unless
+    // a test gives another.
+    void setClock(BoardSpring::Clock clock) { m_clock = std::move(clock); }
+    // Whether a click waits to be ruled out as the first half of a double click before it counts.
+    bool awaitsDoubleClick() const { return m_singleClick.isActive(); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -113,7 +119,8 @@ private:
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
     bool m_movedFar = false;
-    QElapsedTimer m_pressTime;
+    double m_pressedSince = 0;
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
     QTimer m_singleClick;
     QPointF m_clickAt;
 };

@@ -665,6 +665,11 @@ void MapBoardView::paintEvent(QPaintEvent*)
     paintBoard(painter, rect());
 }
 
+bool MapBoardView::isHoldPending() const
+{
+    return m_holdTimer->isActive();
+}
+
 void MapBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;

@@ -102,6 +102,8 @@ public:
     const QHash<QString, MapCoordinate>& resolved() const { return m_resolved; }
     qint64 tick() const { return m_tick; }
     std::optional<std::pair<qint64, QPointF>> dragging() const { return m_dragging; }
+    // Whether a press on the map is waiting for its half second on the spot to become a hold.
+    bool isHoldPending() const;
 
     // The pins that have a place, in pin order, with that place.
     QList<std::pair<MapPin, MapCoordinate>> placed() const;

@@ -403,6 +403,11 @@ void ModelBoardView::paintEvent(QPaintEvent*)
     paintBoard(painter, rect());
 }
 
+bool ModelBoardView::isHoldPending() const
+{
+    return m_holdTimer->isActive();
+}
+
 void ModelBoardView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;

@@ -105,6 +105,8 @@ public:
     void pinchEnded();
     // The part under a point of the board, as a tap finds it.
     std::optional<qint64> partAt(QPointF point) const;
+    // Whether a press is waiting for its half second on the spot to become a hold.
+    bool isHoldPending() const;
 
     // The device pixels per point the scene is drawn at; the screen's own ratio unless set.
     void setRenderScale(qreal scale) { m_renderScale = scale > 0 ? std::optional(scale) : std::nullopt; }

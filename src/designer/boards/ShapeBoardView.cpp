@@ -18,7 +18,7 @@ namespace {
 
 constexpr double shapeBoardDragMinimum = 4;
 constexpr double shapeBoardHoldSlack = 10;
-constexpr qint64 shapeBoardHoldMilliseconds = 500;
+constexpr double shapeBoardHoldSeconds = 0.5;
 
 double shapeBoardRounded(double value)
 {
@@ -261,7 +261,7 @@ void CanvasBoardView::mousePressEvent(QMouseEvent* event)
     m_pressAt = event->position();
     m_dragging = false;
     m_movedFar = false;
-    m_pressTime.start();
+    m_pressedSince = m_clock();
     event->accept();
 }
 
@@ -286,7 +286,7 @@ void CanvasBoardView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_pressAt || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     const QPointF start = *m_pressAt;
     m_pressAt.reset();
-    const bool held = m_pressTime.isValid() && m_pressTime.elapsed() >= shapeBoardHoldMilliseconds && !m_movedFar;
+    const bool held = m_clock() - m_pressedSince >= shapeBoardHoldSeconds && !m_movedFar;
     if (m_dragging) {
         m_dragging = false;
         dragEnded();

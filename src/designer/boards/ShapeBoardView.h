@@ -4,9 +4,9 @@
 // pans, taps, holds, drags and draws on. It is given plain shapes and callbacks and knows nothing
 // of tables or the preview; moves and strokes are handed over only when a drag ends.
 
+#include "designer/boards/BoardSpring.h"
 #include "designer/boards/ShapePainter.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -68,6 +68,9 @@ public:
     void pinchEnded(double magnification);
     // The view frame of a shape on the current board, grown by what its stroke, ring and badge add.
     QRectF paintedFrame(const CanvasShape& shape) const;
+    // The clock a press is timed on, to tell a hold from a tap: the board's steady clock unless a
+    // test gives another.
+    void setClock(BoardSpring::Clock clock) { m_clock = std::move(clock); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,7 +103,8 @@ private:
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
     bool m_movedFar = false;
-    QElapsedTimer m_pressTime;
+    double m_pressedSince = 0;
+    BoardSpring::Clock m_clock = BoardSpring::steadyClock();
 };
 
 } // namespace kv

@@ -1,6 +1,11 @@
 #include "core/authoring/StepsByKind.h"
 
+#include "core/authoring/GapRules.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/KelvasterProject.h"
 
 #include <gtest/gtest.h>
 
@@ -144,34 +149,67 @@ TEST(StepsByKind, SuitedKindsAndAppWideVerbs)
                                     K::camera, K::map}));
 }
 
-TEST(StepsByKind, ReadablePropertiesByClass)
+// What the table of readable properties is for: a step's wire menu offers each control on the
+// screen by the first property a step can read from it, and a control bound to a table by its
+// selected row's columns where it reads cells.
+TEST(StepsByKind, AStepsWireMenuOffersEachControlByWhatItReadsFromIt)
 {
-    const std::pair<ObjectKind, QList<P>> cases[] = {
-        {K::textField, {P::text}},
-        {K::textArea, {P::text}},
-        {K::label, {P::text}},
-        {K::slider, {P::value}},
-        {K::switchControl, {P::value}},
-        {K::picker, {P::selectedIndex, P::text}},
-        {K::listBox, {P::selectedRow, P::rowCount, P::cell}},
-        {K::photoGrid, {P::cell, P::rowCount}},
-        {K::gantt, {P::cell, P::rowCount}},
-        {K::camera, {P::cell, P::rowCount}},
-        {K::canvas, {P::cell, P::rowCount}},
-        {K::calendar, {P::text, P::cell, P::rowCount}},
-        {K::chart, {P::rowCount}},
-        {K::map, {P::cell, P::rowCount, P::text}},
-        {K::document, {P::text, P::value}},
-        {K::datePicker, {P::value}},
-        {K::button, {P::text}},
-        {K::imageView, {P::text}},
-        {K::model, {P::text}},
-        {K::timer, {P::text}},
+    const KScreenPtr screen = KScreen::make(u"Orders"_qs, u"Orders"_qs);
+    const std::pair<ObjectKind, QString> controls[] = {
+        {K::textField, u"Customer"_qs}, {K::slider, u"Quantity"_qs}, {K::switchControl, u"Gift"_qs},
+        {K::picker, u"Size"_qs},        {K::listBox, u"Lines"_qs},   {K::chart, u"Sales"_qs},
+        {K::map, u"Places"_qs},         {K::map, u"Stores"_qs},      {K::calendar, u"Diary"_qs},
+        {K::document, u"Manual"_qs},    {K::datePicker, u"Due"_qs},  {K::button, u"Buy"_qs},
     };
-    for (const auto& [kind, properties] : cases) {
+    for (const auto& [kind, name] : controls)
+        screen->scrollForm->append(KelvasterObjectFactory::makeNew(kind, name));
+    std::static_pointer_cast<KMap>(screen->object(u"Stores"_qs))->boundTable = u"Stores"_qs;
+    KelvasterProject::Parts parts;
+    parts.screens << screen;
+    parts.startScreenID = screen->id;
+    const KelvasterProjectPtr project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
+    DatabaseTable stores;
+    stores.name = u"Stores"_qs;
+    stores.columns = {DatabaseColumn{.name = u"Town"_qs}, DatabaseColumn{.name = u"Street"_qs}};
+    project->schema.tables << stores;
+
+    const StepOwner owner = StepOwner::handler(screen->object(u"Buy"_qs)->id, T::tapped);
+    QStringList offered;
+    for (const WireChoice& choice : GapRules::wireChoices(*project, owner, std::nullopt, screen))
+        if (choice.section == u"On this screen")
+            offered.append(choice.submenu.isEmpty() ? choice.title
+                                                    : choice.submenu + u" | "_qs + choice.title);
+    EXPECT_EQ(offered, (QStringList{
+                           u"Customer.Text"_qs, u"Quantity.Value"_qs, u"Gift.Value"_qs,
+                           u"Size.SelectedIndex"_qs, u"Lines.SelectedRow"_qs, u"Sales.RowCount"_qs,
+                           u"Places.RowCount"_qs, // a map without a table has no row to read cells of
+                           u"Stores \u00B7 selected row | Town"_qs, u"Stores \u00B7 selected row | Street"_qs,
+                           u"Diary.Text"_qs, u"Manual.Text"_qs, u"Due.Value"_qs,
+                           u"Buy.Text"_qs, // a control without a value of its own is read by its text
+                       }));
+}
+
+// The table's own rules: every control can be read, each property a control offers is one the
+// preview and the exported app read from a control of that kind, and nothing twice.
+TEST(StepsByKind, ReadablePropertiesFollowWhatTheControlHolds)
+{
+    for (const ObjectKind kind : allCases<ObjectKind>()) {
         SCOPED_TRACE(rawText(kind).toStdString());
-        EXPECT_EQ(offeredProperties(kind), properties);
-        EXPECT_EQ(offeredProperties(*KelvasterObjectFactory::makeNew(kind, u"Thing"_qs)), properties);
+        const QList<P> offered = offeredProperties(kind);
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(QSet<P>(offered.begin(), offered.end()).size(), offered.size())
+            << "a property offered twice";
+        EXPECT_FALSE(offered.contains(P::result)) << "a result is read from a step, not from a control";
+        EXPECT_EQ(offered.contains(P::selectedIndex), kind == K::picker);
+        EXPECT_EQ(offered.contains(P::selectedRow), kind == K::listBox);
+        EXPECT_EQ(offered.contains(P::rowCount), showsRows(kind))
+            << "rows are counted where a control shows rows";
+        if (offered.contains(P::cell)) {
+            EXPECT_TRUE(showsRows(kind)) << "cells are read from a shown row";
+        }
+        if (const auto object = KelvasterObjectFactory::makeNew(kind, u"Thing"_qs)) {
+            EXPECT_EQ(offeredProperties(*object), offered);
+        }
     }
 }
 

@@ -11,12 +11,12 @@
 #include "store/ProjectStore.h"
 
 #include "ai/MessagesServer.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -126,13 +126,10 @@ struct AIWindowFixture : test::ClientSettings
     }
 };
 
-// Spins the event loop until the condition holds or the time is up; whether it held.
-bool aiWindowWaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+// Spins the event loop until the condition holds (the tests' one wait).
+::testing::AssertionResult aiWindowWaitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return test::eventually(condition);
 }
 
 // Pictures for a person to look at, when KV_SCREENSHOTS names a folder.
@@ -637,7 +634,7 @@ TEST(ProgressBarTest, FillAndSweep)
     bar.setProgress(1, false);
     bar.show();
     bar.setProgress(0.5, false);
-    EXPECT_TRUE(aiWindowWaitFor([&] { return bar.fillRect().width() == 150.0; }, 3000)) << bar.fillRect().width();
+    EXPECT_TRUE(aiWindowWaitFor([&] { return bar.fillRect().width() == 150.0; })) << bar.fillRect().width();
 
     ProgressBar sweeping;
     sweeping.resize(400, 6);
@@ -646,8 +643,8 @@ TEST(ProgressBarTest, FillAndSweep)
     sweeping.show();
     EXPECT_TRUE(sweeping.slides());
     EXPECT_EQ(sweeping.fillRect().width(), 100);
-    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() > 200; }, 3000));
-    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() < 100; }, 3000));
+    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() > 200; }));
+    EXPECT_TRUE(aiWindowWaitFor([&] { return sweeping.fillRect().left() < 100; }));
     EXPECT_LE(sweeping.fillRect().right(), 400.0);
     sweeping.setProgress(0.2, false);
     EXPECT_EQ(sweeping.fillRect().width(), 80);

@@ -1,4 +1,5 @@
 #include "designer/boards/CameraStageView.h"
+#include "support/Eventually.h"
 
 #include <QTest>
 
@@ -163,7 +164,7 @@ TEST(CameraStageView, TheShutterFlashesAndAStoppedCameraIsVeiled)
     f.click(f.stage.shutterRect().center());
     EXPECT_EQ(f.photos, 1);
     EXPECT_TRUE(f.stage.flash());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.stage.flash(), 1000);
+    ASSERT_TRUE(test::eventually([&] { return !f.stage.flash(); }));
 
     auto in = f.inputs(true);
     in.isOn = false;

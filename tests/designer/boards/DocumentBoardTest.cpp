@@ -6,12 +6,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
+#include <QPdfSearchModel>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
+#include "support/Eventually.h"
 #include "support/NeedlePdf.h"
 
 #include <gtest/gtest.h>
@@ -98,14 +101,14 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     EXPECT_EQ(board.pageCount(), 3);
     EXPECT_EQ(board.pageText(), u"1 / 3"_qs);
     EXPECT_TRUE(calls.opened.isEmpty()) << "reported on the next turn, not during the update";
-    QTRY_COMPARE(calls.opened, QList<qint64>{3});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
     EXPECT_TRUE(board.notice().isEmpty());
 
     // The page asked for is shown without being reported back; the reader's own move is reported.
     inputs.page = 2;
     board.setInputs(inputs);
-    QTRY_COMPARE(board.currentPage(), 2);
-    QTRY_COMPARE(board.pdfView()->pageNavigator()->currentPage(), 1);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.currentPage(); }, 2));
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.pdfView()->pageNavigator()->currentPage(); }, 1));
     EXPECT_EQ(board.pageText(), u"2 / 3"_qs);
     board.readerMovedTo(1);
     EXPECT_TRUE(calls.pages.isEmpty());
@@ -118,11 +121,15 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     EXPECT_EQ(calls.opened.size(), 1) << "the same file is not loaded again";
 
     QTest::keyClicks(board.findField(), u"NEEDLE"_qs);
-    QTRY_COMPARE(board.foundCount(), 1);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.foundCount(); }, 1));
     QTest::keyClick(board.findField(), Qt::Key_Return);
     EXPECT_EQ(calls.finds, QStringList{u"NEEDLE"_qs});
     QTest::keyClicks(board.findField(), u"zz"_qs);
-    QTest::qWait(100);
+    // The search goes on page by page on a timer: asking for each page's results finishes it now.
+    auto* search = board.findChild<QPdfSearchModel*>();
+    ASSERT_TRUE(search);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_TRUE(search->resultsOnPage(page).isEmpty()) << page;
     EXPECT_EQ(board.foundCount(), 0);
 }
 
@@ -136,9 +143,9 @@ TEST(DocumentBoardView, OpensAtThePageAskedFor)
     board.setInputs(inputs);
     board.resize(300, 400);
     board.show();
-    QTRY_COMPARE(board.pdfView()->pageNavigator()->currentPage(), 2);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.pdfView()->pageNavigator()->currentPage(); }, 2));
     EXPECT_EQ(board.pageText(), u"3 / 3"_qs);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::settled());
     EXPECT_TRUE(calls.pages.isEmpty()) << "the page asked for is not reported back";
 }
 
@@ -155,7 +162,7 @@ TEST(DocumentBoardView, QueryDrivesTheFieldAndDesignDisablesIt)
     inputs.query = u"needle"_qs;
     board.setInputs(inputs);
     EXPECT_EQ(board.searchText(), u"needle"_qs);
-    QTRY_COMPARE(board.foundCount(), 1);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.foundCount(); }, 1));
 }
 
 TEST(DocumentBoardView, BadFilesSaySoOnTheBoard)
@@ -171,13 +178,13 @@ TEST(DocumentBoardView, BadFilesSaySoOnTheBoard)
     board.setInputs(documentInputs(calls, broken, KDocument::Kind::pdf));
     EXPECT_EQ(board.notice(), u"This PDF is damaged and cannot be shown."_qs);
     EXPECT_EQ(board.pageText(), QString());
-    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{0}));
 
     board.setInputs(documentInputs(calls, {}, KDocument::Kind::pdf));
     EXPECT_EQ(board.notice(), u"No document"_qs);
     board.setInputs(documentInputs(calls, folder.path() + u"/none.png"_qs, KDocument::Kind::image));
     EXPECT_EQ(board.notice(), u"Picture not found"_qs);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::settled());
     EXPECT_EQ(calls.opened.size(), 1) << "a missing picture reports nothing";
     if (!DocumentBoardView::canConvertOffice()) {
         board.setInputs(documentInputs(calls, folder.path() + u"/plan.docx"_qs, KDocument::Kind::office));
@@ -225,7 +232,7 @@ TEST(DocumentBoardView, APasswordProtectedPdfSaysSo)
     EXPECT_EQ(board.notice(), u"This PDF is protected by a password and cannot be shown."_qs);
     EXPECT_EQ(board.pageCount(), 0);
     EXPECT_EQ(board.pageText(), QString());
-    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{0}));
 }
 
 TEST(DocumentBoardView, ACutOffPdfSaysItIsDamaged)
@@ -244,7 +251,7 @@ TEST(DocumentBoardView, ACutOffPdfSaysItIsDamaged)
     DocumentBoardView board;
     board.setInputs(documentInputs(calls, cut, KDocument::Kind::pdf));
     EXPECT_EQ(board.notice(), u"This PDF is damaged and cannot be shown."_qs);
-    QTRY_COMPARE(calls.opened, QList<qint64>{0});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{0}));
 }
 
 // A PDF of many pages written directly: every page shows the same short text.
@@ -291,19 +298,25 @@ TEST(DocumentBoardView, AFiveHundredPagePdfOpensAtOnceAndRendersOnlyWhatIsInSigh
     EXPECT_EQ(board.pageCount(), 500) << "the page count is known as soon as the file is open";
     EXPECT_EQ(board.pageText(), u"1 / 500"_qs);
     EXPECT_EQ(board.renderedPageCount(), 0) << "opening renders no page";
+    // Pages rendered on the window's thread arrive in the order they were asked for, so once the
+    // event loop has settled every page the view asked for has arrived.
+    auto* renderer = board.pdfView()->findChild<QPdfPageRenderer*>();
+    ASSERT_TRUE(renderer);
+    renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    const auto rendered = [&] { return board.renderedPageCount(); };
     board.show();
-    QTRY_VERIFY(board.renderedPageCount() > 0);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::eventuallyThat(rendered, [](qint64 n) { return n > 0; }));
+    ASSERT_TRUE(test::settled());
     EXPECT_LE(board.renderedPageCount(), 4) << "only the pages in sight are rendered";
-    QTRY_COMPARE(calls.opened, QList<qint64>{500});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{500}));
 
     // Going to page 400 renders that page, not the ones before it.
     const qint64 before = board.renderedPageCount();
     inputs.page = 400;
     board.setInputs(inputs);
-    QTRY_COMPARE(board.pageText(), u"400 / 500"_qs);
-    QTRY_VERIFY(board.renderedPageCount() > before);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.pageText(); }, u"400 / 500"_qs));
+    ASSERT_TRUE(test::eventuallyThat(rendered, [before](qint64 n) { return n > before; }));
+    ASSERT_TRUE(test::settled());
     EXPECT_LE(board.renderedPageCount(), before + 4);
 }
 
@@ -321,7 +334,7 @@ TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
     inputs.links = KDocument::LinkBehaviour::app;
     board.setInputs(inputs);
     EXPECT_TRUE(board.browser()->toPlainText().startsWith(u"Notes"_qs));
-    QTRY_COMPARE(calls.opened, QList<qint64>{1});
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
     emit board.browser()->anchorClicked(QUrl(u"plan.md"_qs));
     EXPECT_EQ(calls.links, QStringList{QUrl::fromLocalFile(folder.path() + u"/plan.md"_qs).toString()});
     EXPECT_EQ(board.pageText(), QString()) << "no footer outside PDFs";

@@ -1,5 +1,6 @@
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/GanttGrid.h"
+#include "support/Eventually.h"
 
 #include <QApplication>
 #include <QImage>
@@ -374,6 +375,8 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
 {
     GanttBoardCalls calls;
     GanttBoardView view;
+    double now = 100;
+    view.setClock([&now] { return now; });
     auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(3, 10), ganttDay(3, 12))});
     inputs.allowsHolding = true;
     view.setInputs(inputs);
@@ -384,7 +387,8 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
     const QPoint bar = view.viewPoint(QPointF(70, 60)).toPoint();
     QTest::mouseClick(&view, Qt::LeftButton, {}, bar);
     EXPECT_TRUE(calls.taps.isEmpty()) << "a single click waits until a double click is ruled out";
-    QTRY_COMPARE(calls.taps, QList<qint64>{0});
+    EXPECT_TRUE(view.awaitsDoubleClick());
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.taps; }, QList<qint64>{0}));
 
     QTest::mousePress(&view, Qt::LeftButton, {}, bar);
     QTest::mouseMove(&view, bar + QPoint(20, 0));
@@ -395,9 +399,16 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
     EXPECT_EQ(calls.moves[0], std::make_tuple(qint64(0), ganttDay(3, 12), ganttDay(3, 14)));
 
     QTest::mousePress(&view, Qt::LeftButton, {}, bar);
-    QTest::qWait(550);
+    now += 0.45;
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, bar);
+    EXPECT_TRUE(calls.holds.isEmpty()) << "under half a second is a click";
+    EXPECT_TRUE(view.awaitsDoubleClick());
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.taps; }, QList<qint64>{0, 0}));
+    QTest::mousePress(&view, Qt::LeftButton, {}, bar);
+    now += 0.55;
     QTest::mouseRelease(&view, Qt::LeftButton, {}, bar);
     EXPECT_EQ(calls.holds, QList<qint64>{0});
+    EXPECT_FALSE(view.awaitsDoubleClick()) << "a hold is no click";
 
     QTest::mouseDClick(&view, Qt::LeftButton, {}, view.viewPoint(QPointF(57, 150)).toPoint());
     ASSERT_EQ(calls.adds.size(), 1);
@@ -405,8 +416,8 @@ TEST(GanttBoardView, MouseGesturesOnTheRealWidget)
 
     // A click on the title column reaches nothing.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 60));
-    QTest::qWait(600);
-    EXPECT_EQ(calls.taps.size(), 1);
+    ASSERT_TRUE(test::eventually([&] { return !view.awaitsDoubleClick(); }));
+    EXPECT_EQ(calls.taps.size(), 2);
 }
 
 TEST(GanttBoardView, WithDraggingOffADragIsLeftToWhatLiesBehind)
@@ -428,7 +439,7 @@ TEST(GanttBoardView, WithDraggingOffADragIsLeftToWhatLiesBehind)
     EXPECT_FALSE(send(QEvent::MouseMove, bar + QPointF(40, 0), Qt::LeftButton));
     send(QEvent::MouseButtonRelease, bar + QPointF(40, 0), Qt::NoButton);
     EXPECT_FALSE(view.preview());
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(view.awaitsDoubleClick()) << "a drag starts no click";
     EXPECT_TRUE(calls.moves.isEmpty());
     EXPECT_EQ(calls.ticks, 0);
     EXPECT_TRUE(calls.taps.isEmpty()) << "a drag is no click";

@@ -1,5 +1,6 @@
 #include "designer/boards/MapBoardView.h"
 #include "preview/Geocoder.h"
+#include "support/Eventually.h"
 
 #include <QPainter>
 #include <QTest>
@@ -141,7 +142,7 @@ TEST(MapBoardView, StartPlacesAreAppliedOnce)
         EXPECT_EQ(f.board.position().kind, MapCameraPosition::Kind::automatic);
         ASSERT_TRUE(f.backend->waiting.contains(u"Marienplatz"_qs));
         f.backend->waiting.take(u"Marienplatz"_qs)(munich);
-        QTRY_COMPARE(f.board.tick(), 1);
+        ASSERT_TRUE(test::eventuallyEq([&] { return f.board.tick(); }, 1));
         EXPECT_EQ(f.board.position(), MapCameraPosition::region(munich, 12000));
     }
 }
@@ -252,7 +253,8 @@ TEST(MapBoardView, TapsHoldsAndMovesBecomeActions)
     ASSERT_EQ(f.empties.size(), 1);
     EXPECT_EQ(f.empties[0], *f.board.coordinateAt(empty));
     QTest::mousePress(&f.board, Qt::LeftButton, {}, empty);
-    QTest::qWait(650);
+    EXPECT_TRUE(f.board.isHoldPending());
+    ASSERT_TRUE(test::eventually([&] { return !f.board.isHoldPending(); })) << "the hold comes while pressed";
     QTest::mouseRelease(&f.board, Qt::LeftButton, {}, empty + QPoint(0, 5));
     ASSERT_EQ(f.holds.size(), 1);
     EXPECT_EQ(f.holds[0], *f.board.coordinateAt(empty + QPoint(0, 5)));
@@ -263,7 +265,7 @@ TEST(MapBoardView, TapsHoldsAndMovesBecomeActions)
     in.allowsMoving = false;
     f.board.setInputs(in);
     QTest::mousePress(&f.board, Qt::LeftButton, {}, empty);
-    QTest::qWait(650);
+    EXPECT_FALSE(f.board.isHoldPending()) << "however long it lasts";
     QTest::mouseRelease(&f.board, Qt::LeftButton, {}, empty);
     EXPECT_EQ(f.holds.size(), 1);
     EXPECT_EQ(f.empties.size(), 2);
@@ -288,7 +290,7 @@ TEST(MapBoardView, PinsWithoutAPlaceAreLeftOutAndAddressesArePlacedOnceFound)
     EXPECT_EQ(f.board.markerRect(0)->size(), QSizeF(30, 36));
 
     f.backend->waiting.take(u"Augsburg"_qs)(augsburg);
-    QTRY_COMPARE(f.board.tick(), 1);
+    ASSERT_TRUE(test::eventuallyEq([&] { return f.board.tick(); }, 1));
     EXPECT_EQ(f.board.resolved().value(u"Augsburg"_qs), augsburg);
     EXPECT_TRUE(f.board.markerRect(1));
     EXPECT_TRUE(f.board.rect().contains(f.board.pointOf(augsburg).toPoint()));

@@ -1,6 +1,7 @@
 #include "designer/boards/Model3DBoardView.h"
 
 #include "core/models/rich/ModelShapes.h"
+#include "support/Eventually.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -194,7 +195,9 @@ TEST(ModelBoardView, HoldingAPartReportsItOnlyWhenHoldingIsOffered)
 {
     Model3DBoardFixture f({model3DTestPart(0, 500, u"E03020"_qs)});
     QTest::mousePress(&f.board, Qt::LeftButton, {}, QPoint(150, 100));
-    QTest::qWait(650);
+    EXPECT_TRUE(f.holds.isEmpty());
+    ASSERT_TRUE(test::eventuallyEq([&] { return f.holds; }, QList<qint64>{0}))
+        << "reported while still pressed";
     QTest::mouseRelease(&f.board, Qt::LeftButton, {}, QPoint(150, 100));
     EXPECT_EQ(f.holds, QList<qint64>{0});
     EXPECT_TRUE(f.taps.isEmpty());
@@ -203,9 +206,10 @@ TEST(ModelBoardView, HoldingAPartReportsItOnlyWhenHoldingIsOffered)
     in.allowsHolding = false;
     f.board.setInputs(in);
     QTest::mousePress(&f.board, Qt::LeftButton, {}, QPoint(150, 100));
-    QTest::qWait(650);
+    EXPECT_FALSE(f.board.isHoldPending()) << "no hold comes, however long the press";
     QTest::mouseRelease(&f.board, Qt::LeftButton, {}, QPoint(150, 100));
     EXPECT_EQ(f.holds, QList<qint64>{0});
+    EXPECT_EQ(f.taps, QList<qint64>{0}) << "a press where holding is not offered is a tap";
 }
 
 TEST(ModelBoardView, SelectingRecreatesOnlyTheTwoTouchedPartsAndNamesRebuildNothing)
@@ -292,7 +296,7 @@ TEST(ModelBoardView, AnSTLFileIsReadInTheBackgroundAndPicked)
     auto in = f.inputs({part});
     in.fileURL = [](const QString&) -> std::optional<QString> { return QStringLiteral(KV_FIXTURES "/boards/wedge.stl"); };
     f.board.setInputs(in);
-    QTRY_VERIFY_WITH_TIMEOUT(f.board.meshes().contains(u"WEDGE.STL"_qs), 5000);
+    ASSERT_TRUE(test::eventually([&] { return f.board.meshes().contains(u"WEDGE.STL"_qs); }));
     const auto& cached = f.board.meshes()[u"WEDGE.STL"_qs];
     EXPECT_EQ(cached.triangles, 8);
     EXPECT_TRUE(f.board.partsKey().contains(u"WEDGE.STL"_qs));
@@ -328,13 +332,15 @@ TEST(ModelBoardView, FilesOverTheBudgetAreRefusedWithTheNotice)
     auto in = f.inputs({a});
     in.fileURL = [path](const QString&) -> std::optional<QString> { return path; };
     f.board.setInputs(in);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.board.dropped().isEmpty(), 20000);
+    ASSERT_TRUE(test::eventuallyThat([&] { return f.board.dropped(); },
+                                     [](const QStringList& d) { return !d.isEmpty(); }));
     EXPECT_EQ(f.board.notice(), u"huge.stl is not shown — this model is larger than a phone will hold."_qs);
     EXPECT_TRUE(f.board.meshes().isEmpty());
 
     in.parts = {a, b, c};
     f.board.setInputs(in);
-    QTRY_VERIFY_WITH_TIMEOUT(f.board.dropped().size() == 2 && f.board.isIdle(), 20000);
+    ASSERT_TRUE(test::eventually([&] { return f.board.dropped().size() == 2 && f.board.isIdle(); }))
+        << f.board.dropped().join(u", "_qs).toStdString();
     EXPECT_EQ(f.board.notice(), u"2 parts are not shown — this model is larger than a phone will hold."_qs);
     // Refused and unread parts keep their shapes.
     EXPECT_EQ(f.board.stage()->children().size(), 3u);
@@ -398,7 +404,8 @@ TEST(ModelBoardView, NamedViewsAreReachedByASpring)
     EXPECT_FLOAT_EQ(f.board.pitch(), 1.35f); // the view's values at once
     EXPECT_FLOAT_EQ(f.board.shownView().pitch, 0);
     EXPECT_TRUE(f.board.isAnimating());
-    QTRY_VERIFY(frames.count() > 0); // the owner is asked for frames while the spring moves
+    // The owner is asked for frames while the spring moves.
+    ASSERT_TRUE(test::eventuallyThat([&] { return frames.count(); }, [](qsizetype n) { return n > 0; }));
     EXPECT_EQ(f.board.sceneImage(), front);
 
     now += 0.1;

@@ -357,6 +357,8 @@ TEST(ShapeBoardView, HoldingAndZooming)
     ShapeBoardCalls calls;
     CanvasShape box = shapeOf(CanvasShape::Kind::rect, 100, 100, 200, 200);
     CanvasBoardView view;
+    double now = 100;
+    view.setClock([&now] { return now; });
     auto inputs = shapeBoardInputs(calls, {box});
     view.setInputs(inputs);
     view.resize(400, 300);
@@ -364,15 +366,21 @@ TEST(ShapeBoardView, HoldingAndZooming)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const QPoint onBox(50 + 60, 60);
     shapePress(view, onBox);
-    QTest::qWait(550);
+    now += 0.55;
     shapeRelease(view, onBox);
     EXPECT_TRUE(calls.holds.isEmpty()) << "holding is not offered";
     inputs.allowsHolding = true;
     view.setInputs(inputs);
     shapePress(view, onBox);
-    QTest::qWait(550);
+    now += 0.45;
+    shapeRelease(view, onBox);
+    EXPECT_TRUE(calls.holds.isEmpty()) << "under half a second is a tap";
+    EXPECT_EQ(calls.taps, (QList<qsizetype>{0, 0})) << "a long press where holding is not offered is a tap";
+    shapePress(view, onBox);
+    now += 0.55;
     shapeRelease(view, onBox);
     EXPECT_EQ(calls.holds, QList<qsizetype>{0});
+    EXPECT_EQ(calls.taps.size(), 2);
 
     view.pinchChanged(10);
     EXPECT_DOUBLE_EQ(view.zoomedBoard().width(), 1800) << "capped at 6 during the pinch";

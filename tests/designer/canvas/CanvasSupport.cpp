@@ -22,8 +22,6 @@
 
 #include <QPainter>
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -149,16 +147,9 @@ QImage wholePicture(PhoneStage& stage, bool still)
     return image;
 }
 
-bool runUntil(const std::function<bool()>& condition)
+::testing::AssertionResult runUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return eventually(condition);
 }
 
 void settle()

@@ -10,11 +10,11 @@
 #include "preview/PreviewRuntime.h"
 #include "preview/StepPerformer.h"
 #include "store/ProjectStore.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -98,8 +98,8 @@ struct LiveBoardCanvas
     }
 };
 
-// Lets the event loop run until the condition holds or 10 s have passed; whether it holds.
-bool runUntil(const std::function<bool()>& condition);
+// Lets the event loop run until the condition holds (the tests' one wait, test::eventually).
+::testing::AssertionResult runUntil(const std::function<bool()>& condition);
 // Lets queued work run.
 void settle();
 

@@ -142,10 +142,14 @@ TEST(CanvasTableBoards, InPreviewAHeldShapeIsSelectedAndFiresItsHoldOnlyWhenTheH
     TableBoardsCanvas c;
     CanvasFixture::wire(*c.canvas, ActionTrigger::rowHeld, ActionVerb::showAlert);
     c.play();
-    ASSERT_TRUE(c.board<CanvasBoardView>(c.canvas)->inputs().allowsHolding);
+    auto* board = c.board<CanvasBoardView>(c.canvas);
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(board->inputs().allowsHolding);
+    double now = 100;
+    board->setClock([&now] { return now; });
     const QPoint ellipse = c.onShapeBoard({700, 200});
     QTest::mousePress(&c.stage(), Qt::LeftButton, {}, ellipse);
-    QTest::qWait(600);
+    now += 0.6;
     QTest::mouseRelease(&c.stage(), Qt::LeftButton, {}, ellipse);
     ASSERT_TRUE(runUntil([&] { return c.f.performer->performed == QStringList{u"ShowAlert"_qs}; }));
     EXPECT_EQ(c.f.runtime->selectedRows().value(c.canvas->id, -1), 1);

@@ -1,6 +1,7 @@
 #include "designer/console/ConsoleView.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "support/Eventually.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -120,13 +121,13 @@ TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
     ConsoleView console(store, ConsoleView::runningAppAnswerer(store), {});
     console.questionField()->setText(u"Nothing happened"_qs);
     console.ask();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.isThinking(); }));
+    ASSERT_TRUE(test::eventually([&] { return !console.isThinking(); }));
     EXPECT_EQ(messages(store.log()).value(0), u">No step has run yet, so nothing was refused or skipped."_qs);
 
     // No rule knows about colours and this computer has no language model.
     console.questionField()->setText(u"Welche Farbe hat der Knopf?"_qs);
     console.ask();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.isThinking(); }));
+    ASSERT_TRUE(test::eventually([&] { return !console.isThinking(); }));
     EXPECT_TRUE(
         messages(store.log())
             .value(0)

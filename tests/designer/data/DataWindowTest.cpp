@@ -3,6 +3,7 @@
 #include "designer/data/DataWindow.h"
 #include "designer/data/TableListColumn.h"
 #include "designer/sessions/ProjectSessions.h"
+#include "support/Eventually.h"
 
 #include <QLabel>
 #include <QListView>
@@ -49,8 +50,9 @@ TEST(DataWindowTest, ShowsItsProjectWindowsTablesThenTheFrontsThenNoProject)
     ASSERT_NE(window.sheet(), nullptr);
     EXPECT_EQ(&window.sheet()->store(), club.get());
     EXPECT_EQ(window.windowTitle(), u"Data — Club"_qs);
-    QTest::qWait(1);
-    EXPECT_EQ(window.sheet()->selectedTable()->name, u"Members"_qs);
+    // The front project's first table is chosen once the switch has settled.
+    EXPECT_TRUE(test::eventuallyEq(
+        [&] { return window.sheet()->selectedTable().value_or(DatabaseTable{}).name; }, u"Members"_qs));
 
     sessions.close(clubID);
     EXPECT_EQ(window.sheet(), nullptr);

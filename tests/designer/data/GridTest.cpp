@@ -6,6 +6,7 @@
 #include "designer/data/SampleRows.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "storage/BulkRows.h"
+#include "support/Eventually.h"
 #include "support/TestFiles.h"
 
 #include <QDateEdit>
@@ -304,7 +305,7 @@ TEST(DataFileRowsTest, TheGridPagesThroughTheRowsOfADataFile)
     auto* model = grid->fileModel();
     auto* view = grid->view();
     EXPECT_EQ(model->index(0, 0).data().toString(), u"Customer 1"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->isWhole(); }, 20000));
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
     EXPECT_EQ(model->rowCount(), 5000);
     EXPECT_EQ(model->index(0, 1).data().toString(), u"1.25"_qs);
 
@@ -386,7 +387,7 @@ TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
     sheet.setSelectedTableID(customers->id);
     auto* grid = sheet.grid();
     ASSERT_TRUE(grid->showsDataFile());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->fileModel()->isWhole(); }, 20000));
+    ASSERT_TRUE(test::eventually([&] { return grid->fileModel()->isWhole(); }));
     const auto page = BulkRows::read(*store.tableDataFile(*customers), *customers, 0, 1);
     ASSERT_TRUE(page.has_value());
     EXPECT_GT(page->total, 0);

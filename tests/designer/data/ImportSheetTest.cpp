@@ -4,6 +4,7 @@
 #include "designer/data/ImportSheetView.h"
 #include "designer/kit/Theme.h"
 #include "preview/WorkProgress.h"
+#include "support/Eventually.h"
 #include "support/TestFiles.h"
 
 #include <QFontMetrics>
@@ -66,7 +67,7 @@ struct ImportFixture : DataFixture
 
     void waitForTheImport()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !store->pendingImport() && !store->work(); }, 20000));
+        EXPECT_TRUE(test::eventually([&] { return !store->pendingImport() && !store->work(); }));
     }
 };
 
@@ -267,14 +268,14 @@ TEST(ImportSheetTest, CancelDuringTheCopyStopsItAndNothingOfItStays)
     const auto revision = x.store->revision();
     QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
     // The footer follows the copy; Cancel is pressed while it runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.store->work() && x.store->work()->done > 0; }, 20000));
+    ASSERT_TRUE(test::eventually([&] { return x.store->work() && x.store->work()->done > 0; }));
     EXPECT_TRUE(sheet->progress()->isVisible());
     EXPECT_TRUE(sheet->footerLabel()->text().startsWith(u"Reading orders.csv — "_qs));
     EXPECT_FALSE(sheet->importButton()->isEnabled());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(x.store->pendingImport());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.store->isImporting(); }, 20000));
+    ASSERT_TRUE(test::eventually([&] { return !x.store->isImporting(); }));
     EXPECT_FALSE(x.store->work());
     EXPECT_EQ(x.store->project()->schema.tables, tables);
     EXPECT_EQ(x.store->revision(), revision);

@@ -4,6 +4,7 @@
 #include "designer/data/WriteBackPanel.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "storage/KeychainItem.h"
+#include "support/Eventually.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -103,7 +104,7 @@ TEST(RowSourcePanelTest, ACloudTableOffersItsColumnsAndWarnsWhileTheAppsCloudIsO
     EXPECT_FALSE(panel->cloudNotice()->isVisible());
     // Loading a cloud table has nothing to read.
     panel->loadButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x.store->loadingTableIDs().isEmpty(); }));
+    EXPECT_TRUE(test::eventually([&] { return x.store->loadingTableIDs().isEmpty(); }));
     EXPECT_EQ(x.store->statusMessage(), u"Contacts: This table has no source to load from."_qs);
     EXPECT_EQ(x.table(0).sampleRows.size(), 1);
 }

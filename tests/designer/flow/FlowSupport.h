@@ -16,11 +16,11 @@
 #include "store/ProjectStore.h"
 #include "store/RuntimePreview.h"
 
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -80,14 +80,10 @@ struct FlowFixture
     StoreFlowTarget saveTarget() const { return {QUuid::createUuid(), save->id, ActionTrigger::tapped}; }
 };
 
-// Turns the event loop until the condition holds (at most ten seconds); whether it held.
-inline bool flowSpinUntil(const std::function<bool()>& condition)
+// Turns the event loop until the condition holds (the tests' one wait, test::eventually).
+inline ::testing::AssertionResult flowSpinUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return eventually(condition);
 }
 
 // Lets queued refreshes run.

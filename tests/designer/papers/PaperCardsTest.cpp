@@ -9,6 +9,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditorTexts.h"
+#include "support/Eventually.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -120,8 +121,7 @@ TEST(PaperCards, MovingStaysAmongSiblingsAndDeletingTakesTheChildren)
     PaperFixture::click(f.card(f.repeat)->titleLabel());
     QTest::mouseClick(f.card(f.repeat)->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(f.sheet->blocks, (QList<PaperBlockPtr>{f.heading, f.paragraph}));
-    QTest::qWait(0);
-    EXPECT_EQ(f.editor->allCards().size(), 2);
+    EXPECT_TRUE(test::eventuallyEq([&] { return f.editor->allCards().size(); }, 2)) << "the deleted cards go";
     EXPECT_EQ(f.store->undoStack().size(), 2);
 }
 

@@ -12,6 +12,7 @@
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "samples/VidozoExampleBuilder.h"
+#include "support/Eventually.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +36,12 @@ void paperExampleShot(QWidget* widget, const QString& name)
     const QString folder = qEnvironmentVariable("KV_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
+    // A viewer asks for its pages when it is painted and shows them once they arrive: rendered on
+    // this thread, they have all arrived when the event loop has settled.
+    for (auto* renderer : widget->findChildren<QPdfPageRenderer*>())
+        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    widget->grab();
+    EXPECT_TRUE(test::settled());
     widget->grab().save(folder + u"/papers-"_qs + name + u".png"_qs);
 }
 
@@ -91,7 +99,6 @@ TEST(PaperExample, TheInvoiceShowsItsBandsAndTakesAPicture)
     EXPECT_TRUE(said.startsWith(u"Invoice — "_qs)) << said.toStdString();
     ASSERT_EQ(editor.pdfDocument()->status(), QPdfDocument::Status::Ready);
     EXPECT_TRUE(editor.pdfDocument()->getAllText(0).text().contains(u"VAT no. DE 123 456 789"_qs));
-    QTest::qWait(qEnvironmentVariableIsSet("KV_SCREENSHOTS") ? 1500 : 0); // the viewer paints its pages late
     paperExampleShot(&editor, u"invoice"_qs);
     for (QScrollArea* area : editor.findChildren<QScrollArea*>())
         if (area->widget() && area->widget()->isAncestorOf(foot)) area->ensureWidgetVisible(foot, 0, 0);

@@ -3,11 +3,12 @@
 #include "designer/shell/DesignerToolbar.h"
 #include "devices/DeviceRunner.h"
 #include "devices/LiveRun.h"
+#include "support/Eventually.h"
 #include "support/FakeDeviceTooling.h"
 #include "support/QStringPrinting.h"
 
 #include <QMenu>
-#include <QSignalSpy>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,9 +97,8 @@ TEST(RunMenuTest, WithoutDevicesTheMenuSaysSoAndRefreshesOnceWhenFirstShown)
     EXPECT_FALSE(store.devices().lastMessage());
 
     toolbar.show();
-    QSignalSpy told(&store.devices(), &DeviceRunner::lastMessageChanged);
-    ASSERT_TRUE(told.wait(5'000));
-    EXPECT_EQ(store.devices().lastMessage(), u"Could not reach the simulator tooling."_qs);
+    ASSERT_TRUE(test::eventuallyEq([&] { return store.devices().lastMessage(); },
+                                   std::optional(u"Could not reach the simulator tooling."_qs)));
     EXPECT_EQ(entries(menu), empty);
     EXPECT_EQ(menu.labelText(), u"Run"_qs);
     EXPECT_EQ(menu.toolTip(), u"Run this project on a phone"_qs);
@@ -148,8 +148,8 @@ TEST(RunMenuTest, AReadyPhoneCanBeFetchedFromAndGoneLiveOn)
 
     // A push the phone does not take turns the dot orange.
     f.tooling->pushAnswer = std::nullopt;
-    QSignalSpy failed(&f.store->live(), &LiveRun::lastErrorChanged);
-    ASSERT_TRUE(failed.wait(10'000));
+    ASSERT_TRUE(test::eventuallyEq([&] { return f.store->live().lastError(); },
+                                   std::optional(u"The phone did not take the project."_qs)));
     EXPECT_EQ(f.menu->dotColour(), RunMenu::warningOrange());
 
     entry(*f.menu, u"Stop Live"_qs)->trigger();
@@ -161,16 +161,18 @@ TEST(RunMenuTest, AReadyPhoneCanBeFetchedFromAndGoneLiveOn)
 TEST(RunMenuTest, WhileARunIsUnderWayTheMenuIsDisabledAndShowsItsProgress)
 {
     MenuFixture f({simulator(u"iPhone 16"_qs, u"iOS 18.2"_qs, true)});
+    // The delivery waits until the test has seen the run under way.
+    QSemaphore delivery;
+    f.tooling->deliveryGate = &delivery;
     f.store->devices().refreshDevices();
     entries(*f.menu);
     entry(*f.menu, u"iPhone 16  ·  canvas size"_qs)->trigger();
-    QSignalSpy busy(&f.store->devices(), &DeviceRunner::isBusyChanged);
-    ASSERT_TRUE(busy.wait(5'000));
-    EXPECT_FALSE(f.menu->isEnabled());
-    EXPECT_EQ(f.menu->labelText(), u"Packing the project…"_qs);
-    ASSERT_TRUE(busy.wait(10'000));
-    EXPECT_TRUE(f.menu->isEnabled());
-    EXPECT_EQ(f.menu->labelText(), u"Run"_qs);
+    const auto shown = [&] { return std::pair{f.menu->isEnabled(), f.menu->labelText()}; };
+    const auto delivering = test::eventuallyEq(shown, std::pair{false, u"Packing the project…"_qs});
+    delivery.release();
+    ASSERT_TRUE(delivering);
+    ASSERT_TRUE(test::eventuallyEq(shown, std::pair{true, u"Run"_qs}));
+    EXPECT_EQ(f.tooling->delivered.size(), 1);
     EXPECT_EQ(f.store->statusMessage(), u"Running on the simulator."_qs);
 }
 
@@ -179,11 +181,11 @@ TEST(RunMenuTest, FetchingLogsThatReportsAreComingAndThenWhatCame)
     MenuFixture f({simulator(u"iPhone 15"_qs, u"iOS 18.2"_qs, true)});
     f.store->devices().refreshDevices();
     entries(*f.menu);
-    QSignalSpy logged(&f.store->log(), &ActivityLog::entriesChanged);
     entry(*f.menu, u"Fetch from iPhone 15"_qs)->trigger();
     ASSERT_EQ(f.store->log().entries().size(), 1);
     EXPECT_EQ(f.store->log().entries().first().message, u"Fetching reports from iPhone 15…"_qs);
-    ASSERT_TRUE(logged.wait(10'000));
-    EXPECT_EQ(f.store->log().entries().first().message,
-              u"Nothing reported from iPhone 15. Hold two fingers on the player to write one."_qs);
+    EXPECT_TRUE(test::eventuallyEq(
+        [&] { return f.store->log().entries().first().message; },
+        u"Nothing reported from iPhone 15. Hold two fingers on the player to write one."_qs));
+    EXPECT_EQ(f.store->log().entries().size(), 2);
 }

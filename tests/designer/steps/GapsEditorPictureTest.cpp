@@ -3,6 +3,7 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/steps/ConditionEditor.h"
+#include "support/Eventually.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,7 +40,7 @@ void keepGapsPicture(const GapsEditorFixture& f, const QString& name)
     const QString folder = qEnvironmentVariable("KV_GAPS_PICTURES");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
-    QTest::qWait(50);
+    EXPECT_TRUE(test::settled());
     f.view->grab().save(QDir(folder).filePath(name + u".png"_qs));
 }
 
@@ -63,7 +64,7 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
         if (action->data().toString() == u"Slider.Value"_qs) action->trigger();
     auto* wired = gap->findChild<QLabel*>(u"wiredValue"_qs);
     ASSERT_EQ(wired->text(), u"Slider.Value"_qs);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::settled()); // the layout of the changed row
     const QImage picture = alert.view->grab().toImage();
     const QRect wiredRect(wired->mapTo(alert.view, QPoint(0, 0)), wired->size());
     EXPECT_GT(gapsPixelsNear(picture, wiredRect, QColor(0x3D, 0x8B, 0xFF)), 5);
@@ -74,7 +75,7 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
     calculate.tick();
     QTest::keyClicks(calculate.view->field(u"Formula"_qs)->findChild<InspectorTextField*>()->edit(),
                      u"Price * 2"_qs);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::settled()); // the layout of the changed row
     auto* hint = calculate.view->field(u"Formula"_qs)->findChild<QLabel*>(u"formulaHint"_qs);
     const QImage formula = calculate.view->grab().toImage();
     const QRect hintRect(hint->mapTo(calculate.view, QPoint(0, 0)), hint->size());
