@@ -67,6 +67,10 @@ KScreenPtr StoreDocumentCommands::duplicateScreen(const KScreenPtr& source)
         self().d->project->screens.append(copy);
     else
         self().d->project->screens.insert(at + 1, copy);
+    // The copy's controls are new objects and get the names a new object gets: kept, they would
+    // give the exported app two handlers of one name (ButtonSave · Tapped on both screens).
+    for (const auto& object : copy->allObjects())
+        if (object != copy) object->name = self().d->project->newObjectName(object->kind());
     self().setCurrentScreenID(copy->id);
     if (self().d->selection.selectedObjectID) self().setSelectedObjectID(copy->id);
     self().markChanged();

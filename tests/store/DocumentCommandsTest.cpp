@@ -1,8 +1,11 @@
 #include "store/StoreSupport.h"
 
+#include "analysis/ExportProblem.h"
+#include "analysis/SwiftGenerator.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
+#include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
@@ -76,6 +79,45 @@ TEST(DocumentCommandsTest, ACopiedScreenCarriesItsHandlersWithFreshIdsAndInnerRe
 
     // A name taken by the first copy makes the next copy Orders3.
     EXPECT_EQ(store.duplicateScreen(orders)->name, "Orders3");
+}
+
+// A copy of the contacts demo's dashboard leaves the project as exportable as it was: its controls
+// are new objects with names no other object has, so no generated handler or property meets its
+// original's.
+TEST(DocumentCommandsTest, ACopiedScreensControlsGetFreshNamesAndTheProjectStillExports)
+{
+    StoreFixture f(SampleProject::build(QDate(2026, 3, 2)));
+    auto& store = *f.store;
+    const auto project = store.project();
+    KScreenPtr dashboard;
+    for (const auto& screen : project->screens)
+        if (screen->name == u"ScreenDashboard"_qs) dashboard = screen;
+    ASSERT_TRUE(dashboard);
+    const auto problemTexts = [&] {
+        QStringList texts;
+        for (const auto& problem : exportProblems(*project, SwiftGenerator(*project)))
+            texts << problem.text();
+        return texts;
+    };
+    const QStringList before = problemTexts();
+    QSet<QString> names;
+    for (const auto& screen : project->screens)
+        for (const auto& object : screen->allObjects())
+            names.insert(object->name);
+
+    const auto copy = store.duplicateScreen(dashboard);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name, u"ScreenDashboard2"_qs);
+    const auto copyObjects = copy->allObjects();
+    ASSERT_GT(copyObjects.size(), 3);
+    for (qsizetype i = 1; i < copyObjects.size(); ++i) {
+        EXPECT_FALSE(names.contains(copyObjects[i]->name)) << copyObjects[i]->name.toStdString();
+        names.insert(copyObjects[i]->name);
+        // The name a new object of that kind gets: its kind followed by a number.
+        EXPECT_TRUE(copyObjects[i]->name.startsWith(copyObjects[i]->kindName()))
+            << copyObjects[i]->name.toStdString();
+    }
+    EXPECT_EQ(problemTexts(), before);
 }
 
 TEST(DocumentCommandsTest, CopyingAScreenWithNothingSelectedSelectsNothing)
