@@ -73,6 +73,15 @@ void variables(const KelvasterProject& project, QList<ExportProblem>& problems)
                    u"Variables ▸ "_qs + variable.name);
 }
 
+void preferences(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    // Every setting of the app's own settings page is a property of the one generated Settings type.
+    Names names(problems, u"name"_qs);
+    for (const auto& preference : project.preferences)
+        names.take(SwiftGenerator::lowerCamel(preference.name), preference.name,
+                   u"App ▸ Settings ▸ "_qs + preference.name);
+}
+
 void areas(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     Names cases(problems, u"name"_qs);
@@ -119,6 +128,7 @@ QList<ExportProblem> nameClashes(const KelvasterProject& project, const SwiftGen
     tables(project, analysis, problems);
     modules(project, analysis, problems);
     variables(project, problems);
+    preferences(project, problems);
     areas(project, problems);
     handlers(project, problems);
     return problems;

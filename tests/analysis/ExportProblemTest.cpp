@@ -261,6 +261,19 @@ TEST(ExportProblems, OneProjectPerProblem)
          {"Modules ▸ sync: Would generate the same function as Sync. Rename one of them.",
           "Variables ▸ total: Would generate the same name as Total. Rename one of them.",
           "App ▸ Areas ▸ sales team: Would generate the same name as Sales Team. Rename one of them."}},
+        {"settings of names that differ only in letter case",
+         [](KelvasterProject& p) {
+             AppPreference count;
+             count.name = u"Count"_qs;
+             AppPreference lower = count;
+             lower.id = QUuid::createUuid();
+             lower.name = u"count"_qs;
+             AppPreference other = count;
+             other.id = QUuid::createUuid();
+             other.name = u"Counter"_qs;
+             p.preferences = {count, lower, other};
+         },
+         {"App ▸ Settings ▸ count: Would generate the same name as Count. Rename one of them."}},
         {"handlers of equally named controls on two screens; routes through a reserved word",
          [](KelvasterProject& p) {
              auto other = screen(u"Default"_qs);
