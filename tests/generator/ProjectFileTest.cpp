@@ -122,6 +122,41 @@ TEST(ProjectFile, PermissionSentencesInProjectOrderThenExtraKeys)
     EXPECT_TRUE(file.contains(u"unlocks with Face ID.\";\n"_qs + QString(28, u' ') + u"IPHONEOS_"_qs));
 }
 
+// A display name or sentence holding control characters stays on its setting's line: every one is
+// written as an escape, none is copied raw into the file.
+TEST(ProjectFile, ControlCharactersInQuotedValuesAreEscaped)
+{
+    struct Case
+    {
+        QString shown;
+        QString written;
+    };
+    const QList<Case> cases{
+        {u"My\rShop"_qs, u"\"My\\rShop\""_qs},
+        {u"My\r\nShop"_qs, u"\"My\\r\\nShop\""_qs},
+        {u"My\nShop"_qs, u"\"My\\nShop\""_qs},
+        {u"My\tShop"_qs, u"\"My\\tShop\""_qs},
+        {u"My"_qs + QChar(0x07) + u"Shop"_qs, u"\"My\\U0007Shop\""_qs},
+        {u"My"_qs + QChar(0x1B) + QChar(0x7F) + u"Shop"_qs, u"\"My\\U001B\\U007FShop\""_qs},
+        {u"My"_qs + QChar(0x85) + u"Shop"_qs, u"\"My\\U0085Shop\""_qs},
+        {u"My"_qs + QChar(0x2028) + u"Shop"_qs + QChar(0x2029), u"\"My\\U2028Shop\\U2029\""_qs},
+        {u"Café “Süd” \\ \"x\""_qs, u"\"Café “Süd” \\\\ \\\"x\\\"\""_qs},
+    };
+    for (const auto& [shown, written] : cases) {
+        const QString file = ProjectExporter::projectFile(u"MyShop"_qs, u"Sources"_qs, AppSettings{},
+                                                          u"com.example.shop"_qs, shown, {}, {}, {}, QString());
+        EXPECT_TRUE(targetSettings(file).contains(u"INFOPLIST_KEY_CFBundleDisplayName = "_qs + written + u';'))
+            << written.toStdString();
+        EXPECT_EQ(std::ranges::count_if(file, [](QChar c) {
+                      return c != u'\n' && c != u'\t' && c.category() == QChar::Other_Control;
+                  }),
+                  0)
+            << written.toStdString();
+        EXPECT_FALSE(file.contains(QChar(0x2028)));
+        EXPECT_FALSE(file.contains(QChar(0x2029)));
+    }
+}
+
 TEST(ProjectFile, TheSchemeNamesTheFixedTarget)
 {
     const QString scheme = ProjectExporter::scheme(u"MyShop"_qs);

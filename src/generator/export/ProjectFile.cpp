@@ -28,17 +28,29 @@ QString ref(const QString& id, const QString& comment)
     return id + u" /* "_qs + comment + u" */"_qs;
 }
 
-// A text in double quotes, its backslashes and quotes escaped (and line breaks, which would
-// otherwise end the setting's line).
+// A text in double quotes, its backslashes and quotes escaped, and every control character and
+// line or paragraph separator written as an escape (a line break of any kind would otherwise end
+// the setting's line): \n, \r and \t by name, the others as \U and four hex digits.
 QString quoted(const QString& text)
 {
     QString escaped;
+    escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'\\' || c == u'"') escaped += u'\\';
-        if (c == u'\n')
-            escaped += u"\\n"_qs;
-        else
+        if (c == u'\\' || c == u'"') {
+            escaped += u'\\';
             escaped += c;
+        } else if (c == u'\n') {
+            escaped += u"\\n"_qs;
+        } else if (c == u'\r') {
+            escaped += u"\\r"_qs;
+        } else if (c == u'\t') {
+            escaped += u"\\t"_qs;
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            escaped += u"\\U"_qs + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+        } else {
+            escaped += c;
+        }
     }
     return u'"' + escaped + u'"';
 }
