@@ -213,7 +213,10 @@ QCoro::Task<> cloudWrite(std::weak_ptr<PreviewRuntime> weak, RowChange change, R
     if (const auto runtime = weak.lock()) store = runtime->cloud();
     if (!store) co_return;
     std::expected<void, CloudError> done;
-    if (change == RowChange::remove) {
+    if (change == RowChange::remove && key.isEmpty()) {
+        // A row without a key was never stored (saving refuses it): it is gone from the table by
+        // its place already, and the store, which deletes only by key, is not asked.
+    } else if (change == RowChange::remove) {
         auto removing = store->deleteRow(key, table);
         done = co_await removing;
     } else {

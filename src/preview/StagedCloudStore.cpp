@@ -64,9 +64,7 @@ std::expected<void, CloudError> StagedCloudStore::save(const QStringList& row, c
 
 std::expected<void, CloudError> StagedCloudStore::remove(const QString& key, const DatabaseTable& table)
 {
-    if (table.source.keyColumn.isEmpty()) return std::unexpected(CloudError::noKeyColumn(table.name));
-    // A row without a key was never stored (saving refuses it): removing it leaves nothing behind.
-    if (key.isEmpty()) return {};
+    if (key.isEmpty()) return std::unexpected(CloudError::noKeyColumn(table.name));
     const auto found = m_rows.find(table.name);
     if (found != m_rows.end()) found->remove(key);
     return {};

@@ -164,8 +164,8 @@ TEST(StagedCloudStore, ARowNeedsAKey)
     people.source.keyColumn = u"Key"_qs;
     EXPECT_EQ(store.save({QString(), u"Ann"_qs}, people).error().description(), refusal);
     EXPECT_EQ(store.save({}, people).error().description(), refusal);
-    // Nothing without a key was stored, so removing a row without one takes nothing away.
-    EXPECT_TRUE(store.remove(QString(), people));
+    // A delete names its row by the key: without one it is refused, with or without a key column.
+    EXPECT_EQ(store.remove(QString(), people).error().description(), refusal);
     people.source.keyColumn.clear();
     EXPECT_EQ(store.remove(QString(), people).error().description(), refusal);
     people.source.keyColumn = u"Id"_qs;
