@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace kv {
 
@@ -19,6 +20,8 @@ struct CanvasViewState
     QHash<QUuid, double> pulled;   // the vertical translation of the drag over a list box
     // The live boards of the map, 3D model and camera controls shown now.
     std::shared_ptr<LiveBoards> boards;
+    // The text field an editor is open over in preview: its text is the editor's to draw.
+    std::optional<QUuid> typing;
 
     double scrollOf(const QUuid& control) const { return scrolled.value(control, 0); }
     double pullOf(const QUuid& control) const { return pulled.value(control, 0); }

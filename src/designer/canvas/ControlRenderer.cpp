@@ -135,6 +135,9 @@ void paintFieldBox(PhonePainter& p, const KelvasterObjectPtr& object, const KTex
                  phone::grey(), W::regular, Qt::AlignLeft | Qt::AlignVCenter);
     const QFont font = PhonePainter::font(17);
     if (p.isPreview()) {
+        p.hit({.rect = box, .action = isArea ? Hit::textArea : Hit::textField, .object = object});
+        // An editor open over the field draws what is being typed, and its prompt.
+        if (p.viewState() && p.viewState()->typing == field.id) return;
         const QString text = ControlValues::fieldText(field, context);
         const bool prompt = text.isEmpty();
         const QString shown = prompt ? field.placeholder : text;
@@ -143,7 +146,6 @@ void paintFieldBox(PhonePainter& p, const KelvasterObjectPtr& object, const KTex
             p.wrappedText(box.adjusted(8, 6, -8, -6), shown, font, colour);
         else
             p.text(box.adjusted(inset, 0, -12, 0), shown, font, colour);
-        p.hit({.rect = box, .action = isArea ? Hit::textArea : Hit::textField, .object = object});
         return;
     }
     const bool empty = field.text.isEmpty();

@@ -190,8 +190,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(&store, &ProjectStore::deviceSizeChanged, this, [this] { update(); });
     if (const auto runtime = runtimeOf(store))
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
-            // The text being typed is the editor's own until editing ends.
-            if (field == PreviewRuntime::Field::textValues && (m_lineEditor || m_areaEditor)) return;
+            if ((m_lineEditor || m_areaEditor) && !followTyping(int(field))) return;
             followRuntime(int(field));
             update();
         });
@@ -273,6 +272,26 @@ void PhoneStage::finishAnimations()
             }
         }
     update();
+}
+
+bool PhoneStage::followTyping(int field)
+{
+    const auto runtime = runtimeOf(m_store);
+    if (!runtime || !m_viewState.typing) return true;
+    const QString draft = m_lineEditor ? m_lineEditor->text() : m_areaEditor->toPlainText();
+    if (field == int(PreviewRuntime::Field::textValues)) {
+        // The text being typed is the editor's own until editing ends, unless a step wrote
+        // another text into the field: that text is kept, and the editor goes without its draft.
+        const auto held = runtime->textValues().constFind(*m_viewState.typing);
+        if (held == runtime->textValues().constEnd() || *held == draft) return false;
+        dropEditors();
+        return true;
+    }
+    // A field no longer on show (its sheet closed, another screen came) takes its editor along.
+    const auto project = m_store.project();
+    const auto onShow = project ? project->screen(runtime->currentScreenID()) : nullptr;
+    if (!onShow || !onShow->object(*m_viewState.typing)) closeEditors();
+    return true;
 }
 
 void PhoneStage::followRuntime(int field)
@@ -703,6 +722,8 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
         if (auto* runtime = now.runtime())
             runtime->setTextValue(ControlValues::storedFieldText(*field, draft), *field);
     };
+    m_viewState.typing = field->id;
+    update();
     if (hit.action == Hit::textArea) {
         auto* editor = new QPlainTextEdit(this);
         m_areaEditor = editor;
@@ -778,8 +799,20 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
     menu->popup(mapToGlobal(hit.rect.bottomLeft().toPoint()));
 }
 
+void PhoneStage::dropEditors()
+{
+    m_viewState.typing.reset();
+    if (m_lineEditor) std::exchange(m_lineEditor, nullptr)->deleteLater();
+    if (m_areaEditor) std::exchange(m_areaEditor, nullptr)->deleteLater();
+    update();
+}
+
 void PhoneStage::closeEditors()
 {
+    if (m_viewState.typing) {
+        m_viewState.typing.reset();
+        update();
+    }
     if (m_lineEditor) {
         // Leaving the field ends its editing: what was typed is stored in its canonical form.
         QLineEdit* editor = m_lineEditor;

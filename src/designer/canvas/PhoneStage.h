@@ -122,6 +122,11 @@ private:
     // "Design" or "Preview", a hyphen and the shown screen's id: a new text is a new content.
     QString identity() const;
     void followRuntime(int field);
+    // Whether a change of the runtime while an editor is open goes on to redraw the phone; the
+    // editor goes when a step wrote into its field or its field left the screen on show.
+    bool followTyping(int field);
+    // Takes the editors away without storing what they hold.
+    void dropEditors();
     ScreenRenderer::Options options() const;
 
     ProjectStore& m_store;

@@ -4,6 +4,8 @@
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
@@ -142,6 +144,54 @@ TEST(CanvasPreview, TypingKeepsTheDraftAndStoresTheCanonicalTextWhenEditingEnds)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(p.f.runtime->textValues().value(field->id), *stored);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
+}
+
+// The text being typed is drawn once, by the editor laid over the field: the picture under the
+// editor holds the field's ground alone. A step that empties the field, or a sheet that goes
+// away with the field on it, takes the editor away, and what the step left stays.
+TEST(CanvasPreview, TypedTextIsDrawnOnceAndTheEditorGoesWithItsField)
+{
+    Played p;
+    auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    field->type = ColumnType::integer;
+    auto sheet = std::make_shared<KScreen>(u"ScreenNewOrder"_qs, u"New Order"_qs,
+                                           std::make_shared<KNavigationBar>(u"NavigationBarNew"_qs, u"New"_qs),
+                                           std::make_shared<KScrollForm>(u"ScrollFormNew"_qs));
+    auto amount = std::make_shared<KTextField>(u"TextFieldAmount"_qs, u"Amount"_qs);
+    sheet->scrollForm->fields = {amount};
+    p.f.project->screens.append(sheet);
+    p.start();
+
+    p.tap(CanvasHit::Action::textField, field);
+    QLineEdit* editor = p.stage().lineEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, u"880"_qs);
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"880"_qs);
+    const QImage drawn = wholePicture(p.stage(), true);
+    const QRect under = editor->geometry();
+    QSet<QRgb> colours;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            colours.insert(drawn.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1) << "the drawing under the editor holds more than the field's ground";
+
+    // A step empties the field while its editor is open: the editor goes, the field stays empty.
+    p.f.runtime->setTextValue(QString(), *field);
+    settle();
+    EXPECT_EQ(p.stage().lineEditor(), nullptr);
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), QString());
+
+    // A field of a sheet: the sheet closes, and its editor with it.
+    p.f.runtime->setModalScreenID(sheet->id);
+    settle();
+    p.tap(CanvasHit::Action::textField, amount);
+    editor = p.stage().lineEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, u"12"_qs);
+    p.f.runtime->setModalScreenID(std::nullopt);
+    settle();
+    EXPECT_EQ(p.stage().lineEditor(), nullptr);
+    EXPECT_EQ(p.f.runtime->textValues().value(amount->id), u"12"_qs);
 }
 
 TEST(CanvasPreview, SwitchesFlipWhenEnabledAndListRowsFireTheirEvent)
