@@ -557,11 +557,13 @@ const QStringList* DataFileRowsModel::row(qint64 number) const
     auto found = m_pages.find(page);
     if (found == m_pages.end()) {
         auto rows = BulkRows::hitRows(m_path, m_table, m_hits, page * pageRows, pageRows);
+        // The oldest pages go before the new one comes in: removing from the hash may move its
+        // entries, so no iterator into it outlives a removal.
+        while (m_pageOrder.size() >= keptPages)
+            m_pages.remove(m_pageOrder.takeFirst());
         // A file changed under the grid shows empty cells until the next redraw indexes it anew.
         found = m_pages.insert(page, rows ? std::move(*rows) : QList<QStringList>());
         m_pageOrder.append(page);
-        while (m_pageOrder.size() > keptPages)
-            m_pages.remove(m_pageOrder.takeFirst());
     } else if (m_pageOrder.last() != page) {
         m_pageOrder.removeOne(page);
         m_pageOrder.append(page);

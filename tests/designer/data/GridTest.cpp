@@ -340,6 +340,53 @@ TEST(DataFileRowsTest, TheGridPagesThroughTheRowsOfADataFile)
     EXPECT_EQ(grid->model()->cell(0, 0), u"sample"_qs);
 }
 
+// A big data file scrolled from its first row to its last, a page of the file at a time: every page
+// read drops the oldest one kept, and each row on screen reads as the file holds it.
+TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::integer)});
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    constexpr int rows = 150000;
+    QByteArray csv = "Customer,Amount\n";
+    csv.reserve(rows * 20);
+    for (int i = 0; i < rows; ++i)
+        csv += "C" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    auto* view = grid->view();
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    ASSERT_EQ(model->rowCount(), rows);
+    QApplication::processEvents(); // the view lays the added rows out
+
+    // A page of the file at a time, the top row read as the grid shows it; every so often the
+    // grid draws all it shows.
+    auto* bar = view->verticalScrollBar();
+    int wrong = 0;
+    int step = 0;
+    for (int top = 0; top <= bar->maximum(); top += int(DataFileRowsModel::pageRows), ++step) {
+        bar->setValue(top);
+        if (step % 64 == 0) view->viewport()->repaint();
+        const QModelIndex shown = view->indexAt(QPoint(5, 5));
+        if (!shown.isValid() || shown.data().toString() != u"C"_qs + QString::number(shown.row())) ++wrong;
+    }
+    bar->setValue(bar->maximum());
+    view->viewport()->repaint();
+    EXPECT_EQ(wrong, 0);
+    const QModelIndex last = model->index(rows - 1, 0);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(last)));
+    EXPECT_EQ(last.data().toString(), u"C"_qs + QString::number(rows - 1));
+    EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
+}
+
 // Text that cannot become rows is refused with its sentence; the sheet stays open with the text and
 // the table is as it was. Mending the text lets it in.
 TEST(PasteCsvTest, TextThatCannotBecomeRowsIsRefusedAndKept)
