@@ -64,6 +64,17 @@ void modules(const KelvasterProject& project, const SwiftGenerator& analysis, QL
                        module->name, u"Modules ▸ "_qs + module->name);
 }
 
+void moduleInputs(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    // A module's inputs are the parameters of its one generated function.
+    for (const auto& module : project.modules) {
+        Names inputs(problems, u"name"_qs);
+        for (const auto& parameter : module->parameters)
+            inputs.take(SwiftGenerator::lowerCamel(parameter->name), parameter->name,
+                        u"Modules ▸ "_qs + module->name + u" ▸ "_qs + parameter->name);
+    }
+}
+
 void variables(const KelvasterProject& project, QList<ExportProblem>& problems)
 {
     // Every variable, whatever its scope, is a property of the one generated Variables type.
@@ -127,6 +138,7 @@ QList<ExportProblem> nameClashes(const KelvasterProject& project, const SwiftGen
     screenRoutes(project, analysis, problems);
     tables(project, analysis, problems);
     modules(project, analysis, problems);
+    moduleInputs(project, problems);
     variables(project, problems);
     preferences(project, problems);
     areas(project, problems);

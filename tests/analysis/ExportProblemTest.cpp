@@ -274,6 +274,15 @@ TEST(ExportProblems, OneProjectPerProblem)
              p.preferences = {count, lower, other};
          },
          {"App ▸ Settings ▸ count: Would generate the same name as Count. Rename one of them."}},
+        {"inputs of one module whose names differ only in letter case",
+         [](KelvasterProject& p) {
+             module(p, u"Sum"_qs)->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs),
+                                                 std::make_shared<ModuleParameter>(u"count"_qs),
+                                                 std::make_shared<ModuleParameter>(u"Limit"_qs)};
+             // Inputs of two modules are parameters of two functions.
+             module(p, u"Other"_qs)->parameters = {std::make_shared<ModuleParameter>(u"count"_qs)};
+         },
+         {"Modules ▸ Sum ▸ count: Would generate the same name as Count. Rename one of them."}},
         {"handlers of equally named controls on two screens; routes through a reserved word",
          [](KelvasterProject& p) {
              auto other = screen(u"Default"_qs);
