@@ -1,4 +1,5 @@
 // How fast a large project turns into JSON and back, is saved and opened, and is snapshotted for undo.
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
@@ -122,6 +123,32 @@ void UndoStepOfOneEdit(benchmark::State& state, bool touchedOnly)
 }
 BENCHMARK_CAPTURE(UndoStepOfOneEdit, anything, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UndoStepOfOneEdit, oneScreen, true)->Unit(benchmark::kMillisecond);
+
+// One inspector property edit, its undo step included: a label's text typed into its row. The
+// store's command marks the label's screen alone; the row once wrote the property itself and
+// marked a change of anything, which the first case repeats for comparison.
+void UndoStepOfOnePropertyEdit(benchmark::State& state, bool throughTheStore)
+{
+    ProjectStore store(bigProject(200), std::nullopt);
+    const KelvasterObjectPtr label = store.project()->screens[100]->object(u"Label100"_qs);
+    const ObjectProperty* text = ObjectProperties::find(*label, u"text");
+    if (!text) state.SkipWithError("no text property");
+    store.markChanged();
+    int n = 0;
+    for (auto _ : state) {
+        const PropertyValue value = u"Total %1"_qs.arg(++n);
+        if (throughTheStore) {
+            store.setObjectProperty(*label, *text, value);
+        } else {
+            if (!ObjectProperties::write(*text, *store.project(), *label, value))
+                state.SkipWithError("refused");
+            store.markChanged();
+        }
+    }
+    state.counters["undo_steps"] = double(store.undoCount());
+}
+BENCHMARK_CAPTURE(UndoStepOfOnePropertyEdit, wholeProjectMark, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UndoStepOfOnePropertyEdit, setObjectProperty, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -231,20 +231,8 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
 
 QJsonObject RemoteControl::reloadCommand(ProjectStore& store)
 {
-    const auto folder = store.documentURL();
-    if (!folder) return errorAnswer(u"Project was never saved"_qs);
-    auto loaded = ProjectIO::load(*folder);
-    if (!loaded) return errorAnswer(u"Could not read"_qs);
-    store.setProject(loaded->project);
-    const auto& project = *store.project();
-    QUuid current = QUuid::createUuid();
-    if (project.startScreenID)
-        current = *project.startScreenID;
-    else if (!project.screens.isEmpty())
-        current = project.screens.first()->id;
-    store.setCurrentScreenID(current);
-    store.setSelectedObjectID(current);
-    store.markChanged();
+    if (!store.documentURL()) return errorAnswer(u"Project was never saved"_qs);
+    if (!store.reloadDocument()) return errorAnswer(u"Could not read"_qs);
     return okAnswer(true);
 }
 
@@ -270,13 +258,13 @@ QJsonObject RemoteControl::addCommand(const QJsonObject& command, ProjectStore& 
         store.addTabItem();
         break;
     default: {
+        // The new object and its place in the form are one undo step.
+        const ProjectStore::ChangeBatch batch(store);
         const auto object = store.addObject(*kind);
         if (!object) return errorAnswer(u"No screen"_qs);
         if (const auto index = integer(command, u"index"_qs))
-            if (const auto screen = store.currentScreen()) {
-                screen->scrollForm->move(object->id, *index);
-                store.markChanged();
-            }
+            if (const auto screen = store.currentScreen())
+                store.editObject(screen, [&](KelvasterObject&) { screen->scrollForm->move(object->id, *index); });
     }
     }
     const auto selected = store.selectedObject();
@@ -291,9 +279,13 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
     if (!object || !property) return unknownObject();
     const std::optional<QJsonValue> value =
         command.contains(u"value"_qs) ? std::optional<QJsonValue>(command.value(u"value"_qs)) : std::nullopt;
-    switch (setProperty(*property, value, *object, store)) {
+    Setting setting = Setting::set;
+    store.editObjectIf(object, [&](KelvasterObject& held) {
+        setting = setProperty(*property, value, held, store);
+        return setting == Setting::set;
+    });
+    switch (setting) {
     case Setting::set:
-        store.markChanged(*object);
         return okAnswer(objectView(*object, store));
     case Setting::notFinite:
         return errorAnswer(u"'"_qs + *property + u"' takes a finite number"_qs);

@@ -25,9 +25,8 @@ std::expected<ProjectExporter::Result, QString> exportInto(const QJsonObject& co
         RemoteControl::text(command, u"to"_qs)
             .value_or(QStandardPaths::standardLocations(QStandardPaths::DownloadLocation).value(0));
     if (destination.isEmpty()) return std::unexpected(u"Nowhere to write to"_qs);
-    const auto exported = ProjectExporter::exportProject(*store.project(), destination, store.documentURL());
+    const auto exported = store.exportInto(destination);
     if (!exported) return std::unexpected(exported.error().description());
-    store.markChanged();
     return *exported;
 }
 

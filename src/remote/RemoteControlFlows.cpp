@@ -93,23 +93,26 @@ QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectSto
     }
 
     // The same store operations the designer's own editing uses, so the change is undone, pushed
-    // to a live run and marked exactly as an edit by hand.
-    ActionRulePtr step;
-    if (replaces) {
-        step = store.replaceHandlerWithStep(*verb, flow->object, flow->trigger)->steps.first();
-    } else if (holder) {
-        const auto owner = StepOwner::handler(object.id, flow->trigger);
-        const auto chain = ProjectStore::StepChain::inside(holder->id, isThen);
-        auto steps = store.chainSteps(owner, chain);
-        step = ActionRule::make(*verb);
-        steps.append(step);
-        store.setChainSteps(owner, chain, steps);
-        store.markChanged();
-    } else {
-        step = store.appendStepToHandler(*verb, flow->object, flow->trigger);
+    // to a live run and marked exactly as an edit by hand: the new step and its arguments are one
+    // undo step.
+    const auto owner = StepOwner::handler(object.id, flow->trigger);
+    {
+        const ProjectStore::ChangeBatch batch(store);
+        ActionRulePtr step;
+        if (replaces) {
+            step = store.replaceHandlerWithStep(*verb, flow->object, flow->trigger)->steps.first();
+        } else if (holder) {
+            const auto chain = ProjectStore::StepChain::inside(holder->id, isThen);
+            auto steps = store.chainSteps(owner, chain);
+            step = ActionRule::make(*verb);
+            steps.append(step);
+            store.setChainSteps(owner, chain, steps);
+        } else {
+            step = store.appendStepToHandler(*verb, flow->object, flow->trigger);
+        }
+        store.editStep(owner, step->id,
+                       [&](ActionRule& added) { applyStepArguments(added, command, store); });
     }
-    applyStepArguments(*step, command, store);
-    store.markChanged();
 
     const auto handler = object.handler(flow->trigger);
     return okAnswer(QJsonObject{{u"steps"_qs, handler ? qint64(handler->steps.size()) : qint64(0)},
@@ -141,9 +144,9 @@ QJsonObject RemoteControl::conditionCommand(const QJsonObject& command, ProjectS
     if (!flow) return flow.error();
     const auto step = findStep(command, *flow);
     if (!step) return step.error();
+    const auto owner = StepOwner::handler(flow->object->id, flow->trigger);
     if (command.value(u"clear"_qs) == QJsonValue(true)) {
-        (*step)->condition.reset();
-        store.markChanged();
+        store.editStep(owner, (*step)->id, [](ActionRule& held) { held.condition.reset(); });
         return readoutAnswer(*flow, store);
     }
     const auto testText = text(command, u"test"_qs);
@@ -155,8 +158,8 @@ QJsonObject RemoteControl::conditionCommand(const QJsonObject& command, ProjectS
         variable = variableNamed(text(command, u"variable"_qs), store);
         if (!variable) return errorAnswer(u"Unknown variable"_qs);
     }
-    setCondition(**step, variable, subject, *test, command);
-    store.markChanged();
+    store.editStep(owner, (*step)->id,
+                   [&](ActionRule& held) { setCondition(held, variable, subject, *test, command); });
     return readoutAnswer(*flow, store);
 }
 
@@ -166,9 +169,9 @@ QJsonObject RemoteControl::wireCommand(const QJsonObject& command, ProjectStore&
     if (!flow) return flow.error();
     const auto step = findStep(command, *flow);
     if (!step) return step.error();
+    const auto owner = StepOwner::handler(flow->object->id, flow->trigger);
     if (command.value(u"clear"_qs) == QJsonValue(true)) {
-        (*step)->valueRef.reset();
-        store.markChanged();
+        store.editStep(owner, (*step)->id, [](ActionRule& held) { held.valueRef.reset(); });
         return readoutAnswer(*flow, store);
     }
     const auto source = objectNamed(command.value(u"from"_qs), store);
@@ -188,8 +191,8 @@ QJsonObject RemoteControl::wireCommand(const QJsonObject& command, ProjectStore&
         const auto offered = offeredProperties(*source);
         property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
     }
-    setValueSource(**step, *source, *property, command);
-    store.markChanged();
+    store.editStep(owner, (*step)->id,
+                   [&](ActionRule& held) { setValueSource(held, *source, *property, command); });
     return okAnswer(QJsonObject{{u"wire"_qs, source->name + u"."_qs + rawText(*property)},
                                 {u"readout"_qs, readout(*flow->object, flow->trigger, store)}});
 }

@@ -86,12 +86,7 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
     d->devices.runner->setLog(std::shared_ptr<RunLog>(d->devices.host, d->devices.host.get()));
     d->devices.live = std::make_unique<LiveRun>(*d->devices.runner, d->services.clock);
     // A start screen id is taken as it is, even when it names no screen.
-    if (d->project->startScreenID)
-        d->currentScreenID = *d->project->startScreenID;
-    else if (!d->project->screens.isEmpty())
-        d->currentScreenID = d->project->screens.first()->id;
-    else
-        d->currentScreenID = QUuid::createUuid();
+    d->currentScreenID = openingScreenID(*d->project);
     d->selection.selectedObjectID = d->currentScreenID;
     if (!d->services.preview) {
         // A window's own play carries out every step, with the process's language service.

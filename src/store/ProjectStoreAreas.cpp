@@ -28,6 +28,17 @@ void StoreAreaCommands::removeArea(const QUuid& id)
     self().markChanged();
 }
 
+bool StoreAreaCommands::editArea(const QUuid& id, const std::function<void(AppArea&)>& edit)
+{
+    for (const auto& area : self().project()->areas)
+        if (area->id == id) {
+            edit(*area);
+            self().markChanged();
+            return true;
+        }
+    return false;
+}
+
 void StoreAreaCommands::moveArea(qsizetype position, qint64 step)
 {
     auto& areas = self().project()->areas;

@@ -325,4 +325,25 @@ void StoreDocumentCommands::markSaved()
     self().setHasUnsavedChanges(false);
 }
 
+bool StoreDocumentCommands::reloadDocument()
+{
+    const auto folder = self().d->documentURL;
+    if (!folder) return false;
+    auto loaded = ProjectIO::load(*folder);
+    if (!loaded) return false;
+    self().setProject(loaded->project);
+    const QUuid screen = self().openingScreenID(*self().d->project);
+    self().setCurrentScreenID(screen);
+    self().setSelectedObjectID(screen);
+    self().markChanged();
+    return true;
+}
+
+void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProject&)>& edit)
+{
+    const ProjectStore::ChangeBatch batch(self());
+    edit(*self().d->project);
+    self().markChanged();
+}
+
 } // namespace kv

@@ -50,7 +50,7 @@ QCoro::Task<> StoreExportCommands::exportProject()
     if (!folder) co_return;
 
     const QDateTime start = self().d->services.clock->now();
-    const auto exported = ProjectExporter::exportProject(*self().d->project, *folder, self().d->documentURL);
+    const auto exported = exportInto(*folder);
     ActivityLog::Entry entry;
     entry.time = self().d->services.clock->now();
     entry.duration = double(start.msecsTo(entry.time)) / 1000.0;
@@ -66,9 +66,15 @@ QCoro::Task<> StoreExportCommands::exportProject()
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;
     self().d->log->add(entry);
-    // The exporter has moved the project on to its next build number.
-    self().markChanged();
     self().setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
+}
+
+std::expected<ProjectExporter::Result, ExportError> StoreExportCommands::exportInto(const QString& folder)
+{
+    auto exported = ProjectExporter::exportProject(*self().d->project, folder, self().d->documentURL);
+    // The exporter has moved the project on to its next build number.
+    if (exported) self().markChanged();
+    return exported;
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/authoring/WireLayout.h"
 #include "store/StepCopies.h"
 
 namespace kv {
@@ -81,6 +82,23 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
             return true;
         }
     return false;
+}
+
+bool StoreModuleCommands::editModuleParameter(const ModuleParameterPtr& parameter,
+                                              const std::function<void(ModuleParameter&)>& edit)
+{
+    if (!parameter) return false;
+    for (const auto& module : self().d->project->modules)
+        if (module->parameters.contains(parameter))
+            return editModule(module->id, [&](KelvaModule&) { edit(*parameter); });
+    return false;
+}
+
+void StoreModuleCommands::tidyModuleSteps()
+{
+    for (const auto& module : self().d->project->modules)
+        WireLayout::forgetPositions(module->steps);
+    self().markChanged();
 }
 
 ActionRulePtr StoreModuleCommands::addStep(ActionVerb verb, const StepOwner& owner)

@@ -3,7 +3,9 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/authoring/MapPinEdits.h"
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/TextRules.h"
 #include "store/ProjectReferences.h"
@@ -254,6 +256,89 @@ void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QSt
     if (!self().d->project->screenFolders.contains(name)) name.clear();
     screen->folder = name;
     self().markChanged();
+}
+
+// --- Editing one object
+
+bool StoreObjectCommands::editObject(const KelvasterObjectPtr& object,
+                                     const std::function<void(KelvasterObject&)>& edit)
+{
+    if (!object) return false;
+    const ProjectStore::ChangeBatch batch(self());
+    edit(*object);
+    self().markChanged(*object);
+    return true;
+}
+
+bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
+                                       const std::function<bool(KelvasterObject&)>& edit)
+{
+    if (!object) return false;
+    const ProjectStore::ChangeBatch batch(self());
+    if (!edit(*object)) return false;
+    self().markChanged(*object);
+    return true;
+}
+
+bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
+                                            const PropertyValue& value)
+{
+    const auto written = ObjectProperties::write(property, *self().d->project, object, value);
+    if (!written) {
+        self().setStatusMessage(written.error());
+        return false;
+    }
+    {
+        const ProjectStore::ChangeBatch batch(self());
+        if (*written == PropertyFollowUp::addTabBar) self().addTabBar();
+        self().markChanged(object);
+    }
+    // Showing where the phone is asks whether the app may use the location, unless it is declared.
+    if (*written == PropertyFollowUp::askLocation &&
+        !self().d->project->hasCapability(AppCapability::Kind::location)) {
+        ProjectStore::PermissionAsk ask;
+        ask.kind = AppCapability::Kind::location;
+        ask.owner = StepOwner::handler(object.id, ActionTrigger::appears);
+        ask.chain = ProjectStore::StepChain::top();
+        self().setPermissionAsk(std::move(ask));
+    }
+    return true;
+}
+
+bool StoreObjectCommands::setObjectProperty(const KelvasterObjectPtr& object, QStringView key,
+                                            const PropertyValue& value)
+{
+    const ObjectProperty* property = object ? ObjectProperties::find(*object, key) : nullptr;
+    return property && setObjectProperty(*object, *property, value);
+}
+
+// --- A map's pins
+
+bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetype index, const QString& title)
+{
+    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+        return MapPinEdits::setTitle(static_cast<KMap&>(held), index, title);
+    });
+}
+
+bool StoreObjectCommands::setMapPinPlace(const KelvasterObjectPtr& map, qsizetype index, const QString& place)
+{
+    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+        return MapPinEdits::setPlace(static_cast<KMap&>(held), index, place);
+    });
+}
+
+bool StoreObjectCommands::removeMapPin(const KelvasterObjectPtr& map, qsizetype index)
+{
+    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+        return MapPinEdits::remove(static_cast<KMap&>(held), index);
+    });
+}
+
+void StoreObjectCommands::addMapPin(const KelvasterObjectPtr& map)
+{
+    if (!map || map->kind() != ObjectKind::map) return;
+    editObject(map, [](KelvasterObject& held) { MapPinEdits::add(static_cast<KMap&>(held)); });
 }
 
 } // namespace kv

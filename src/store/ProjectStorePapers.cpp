@@ -127,6 +127,29 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
     self().markChanged();
 }
 
+bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit)
+{
+    if (!paper) return false;
+    const ProjectStore::ChangeBatch batch(self());
+    edit(*paper);
+    self().markChanged();
+    return true;
+}
+
+bool StorePaperCommands::movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset)
+{
+    if (!paper || !moveBlock(blockID, offset, paper->blocks)) return false;
+    self().markChanged();
+    return true;
+}
+
+void StorePaperCommands::removePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID)
+{
+    if (!paper) return;
+    removeBlock(blockID, paper->blocks);
+    self().markChanged();
+}
+
 bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
 {
     if (!paper) return false;

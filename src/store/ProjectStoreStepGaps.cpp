@@ -1,5 +1,6 @@
 #include "store/ProjectStore.h"
 
+#include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KelvasterObject.h"
 #include "core/models/project/KelvasterProject.h"
@@ -25,6 +26,28 @@ bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
         }
     self().markChanged();
     return true;
+}
+
+bool StoreStepCommands::placeStep(const StepOwner& owner, const QUuid& stepID, const WirePosition& position)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    step->position = position;
+    self().setRevision(self().revision() + 1);
+    return true;
+}
+
+void StoreStepCommands::endPlacingSteps(const StepOwner& owner)
+{
+    self().markOwnerChanged(owner);
+}
+
+void StoreStepCommands::tidyObjectSteps(const KelvasterObjectPtr& object)
+{
+    self().editObject(object, [](KelvasterObject& held) {
+        for (const auto& handler : held.handlers)
+            WireLayout::forgetPositions(handler->steps);
+    });
 }
 
 } // namespace kv

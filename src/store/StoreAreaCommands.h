@@ -14,6 +14,9 @@ public:
     AppAreaPtr addArea();
     // Removes the area and every mention of it in the area grids' lists.
     void removeArea(const QUuid& id);
+    // Applies the edit to the area with that id (its name, symbol, tint, tabs) and marks the change
+    // once; false, with nothing marked, when no area has the id.
+    bool editArea(const QUuid& id, const std::function<void(AppArea&)>& edit);
     // Swaps the area at the position with its neighbour one step away; nothing past either end.
     void moveArea(qsizetype position, qint64 step);
     // Appends a tab linked to the first screen no tab of the area shows yet ("Tab" with no screen

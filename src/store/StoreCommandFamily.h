@@ -66,6 +66,7 @@ struct RunningApp;
 struct StoreImportedTable;
 struct StorePendingImport;
 struct TestResult;
+struct WirePosition;
 struct WorkProgress;
 
 using ActionRulePtr = std::shared_ptr<ActionRule>;

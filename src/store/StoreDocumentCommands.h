@@ -29,6 +29,9 @@ public:
     static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
     std::optional<QString> assetURL(const QString& fileName) const;
     void chooseAppIcon();
+    // Applies the edit to the project's own settings (its name and identifier, the app settings,
+    // the preferences, the start screen) and marks the change once.
+    void editSettings(const std::function<void(KelvasterProject&)>& edit);
 
     // Opening projects
 
@@ -38,6 +41,10 @@ public:
     void rememberRecentProject(const QString& folder);
     bool openRecentProject();
     void markSaved();
+    // Reads the project afresh from its folder, keeping the undo history: the reload is one undo
+    // step, and the opening screen is current and selected. False, changing nothing, when the
+    // project was never saved or could not be read.
+    bool reloadDocument();
 };
 
 } // namespace kv

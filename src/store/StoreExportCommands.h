@@ -5,6 +5,8 @@
 
 #include "store/StoreCommandFamily.h"
 
+#include "generator/export/ProjectExporter.h"
+
 #include <qcoro/qcorotask.h>
 
 namespace kv {
@@ -15,6 +17,9 @@ public:
     // The export problems of the project as it is now, worked out at most once per revision.
     const QList<ExportProblem>& currentProblems();
     QCoro::Task<> exportProject();
+    // Writes the Xcode project into a folder named after it inside `folder`. The export moves the
+    // project on to its next build number: one change, marked. A failed export marks nothing.
+    std::expected<ProjectExporter::Result, ExportError> exportInto(const QString& folder);
 };
 
 } // namespace kv

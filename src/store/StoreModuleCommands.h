@@ -18,6 +18,11 @@ public:
     // Applies the edit to the module with that id (its summary, icon, inputs, steps) and marks the
     // change once; false, with nothing marked, when no module has the id.
     bool editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit);
+    // Applies the edit to the module that holds the input and marks the change once; false, with
+    // nothing marked, when no module holds it.
+    bool editModuleParameter(const ModuleParameterPtr& parameter, const std::function<void(ModuleParameter&)>& edit);
+    // Forgets where every module's steps were placed on the board: they are laid out afresh.
+    void tidyModuleSteps();
     // Appends a new step of the verb, with its default values, to the owner's own steps; an object
     // without a handler for the trigger gets one. Marks the change; gives the step, none when the
     // owner names nothing.

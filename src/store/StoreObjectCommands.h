@@ -5,6 +5,7 @@
 
 #include "store/StoreCommandFamily.h"
 
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/project/DeviceSize.h"
 
 namespace kv {
@@ -22,6 +23,30 @@ public:
     void addTabBar();
     void addTabItem();
     void addBarButton(bool right);
+
+    // Editing one object
+
+    // Applies the edit to the object and marks the change once, as a change of the object's screen
+    // (the app's object counts as a change of anything): the edit keeps to the object, its parts and
+    // its handlers. Store commands the edit runs join the same undo step. False, with nothing
+    // marked, for no object.
+    bool editObject(const KelvasterObjectPtr& object, const std::function<void(KelvasterObject&)>& edit);
+    // The same for an edit that may find nothing to change: it says whether it changed the object,
+    // and only then is the change marked.
+    bool editObjectIf(const KelvasterObjectPtr& object, const std::function<bool(KelvasterObject&)>& edit);
+    // Writes an inspector property through its setter and does what the write leaves to do, all one
+    // undo step: a tab bar made for the screen that wants one, and the question whether the app may
+    // use the location when it now shows where the phone is. A refused value changes nothing and
+    // puts the setter's sentence on the status line; false then, and for an unknown key.
+    bool setObjectProperty(KelvasterObject& object, const ObjectProperty& property, const PropertyValue& value);
+    bool setObjectProperty(const KelvasterObjectPtr& object, QStringView key, const PropertyValue& value);
+
+    // A map's own pins (MapPinEdits), each edit one undo step; an edit of a pin no longer there
+    // changes and marks nothing and says so with false.
+    bool setMapPinTitle(const KelvasterObjectPtr& map, qsizetype index, const QString& title);
+    bool setMapPinPlace(const KelvasterObjectPtr& map, qsizetype index, const QString& place);
+    bool removeMapPin(const KelvasterObjectPtr& map, qsizetype index);
+    void addMapPin(const KelvasterObjectPtr& map);
 
     QString addScreenFolder(const std::optional<QString>& name = std::nullopt);
     bool renameScreenFolder(const QString& oldName, const QString& newName);

@@ -20,6 +20,12 @@ public:
     void duplicatePaper(const KelvasterPaperPtr& paper);
     void removePaper(const KelvasterPaperPtr& paper);
     bool renamePaper(const KelvasterPaperPtr& paper, const QString& name);
+    // Applies the edit to the paper (its table, look, bands, blocks) and marks the change once;
+    // false, with nothing marked, for no paper.
+    bool editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit);
+    // Moves one of the paper's blocks by the offset, or takes it out; one undo step when it did.
+    bool movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset);
+    void removePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID);
     // Paints the paper over its table's rows into a new PDF file and opens it; the file, or none.
     std::optional<QString> printPaper(const KelvasterPaperPtr& paper, bool overEveryRow);
     PaperBlockPtr addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper, const PaperBlockPtr& after);

@@ -50,6 +50,12 @@ public:
     // Applies the edit to that step and marks the change once; false, with nothing marked, when the
     // step is gone.
     bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
+    // A step dragged on the board: placed anew on every move without an undo step (each move counts
+    // a revision so the board follows), then marked once when the drag ends.
+    bool placeStep(const StepOwner& owner, const QUuid& stepID, const WirePosition& position);
+    void endPlacingSteps(const StepOwner& owner);
+    // Forgets where the object's steps were placed on its board: they are laid out afresh.
+    void tidyObjectSteps(const KelvasterObjectPtr& object);
 };
 
 } // namespace kv

@@ -351,10 +351,7 @@ void WireSheetView::removeSelection()
 
 void WireSheetView::tidy()
 {
-    if (const auto object = sheetObject())
-        for (const auto& handler : object->handlers)
-            WireLayout::forgetPositions(handler->steps);
-    m_store.markChanged();
+    m_store.tidyObjectSteps(sheetObject());
 }
 
 void WireSheetView::tryFlow()

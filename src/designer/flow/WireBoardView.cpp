@@ -696,16 +696,17 @@ void WireBoardView::dragStep(QPointF translation, const ActionRulePtr& step, con
         takeFocus();
         if (!m_store.selectedStepIDs().contains(step->id)) m_store.selectStep(step->id, false);
         m_dragOrigin = node.frame.topLeft();
+        m_dragOwner = ownerOf(step);
     }
-    step->position = WirePosition{std::max(0.0, m_dragOrigin->x() + translation.x()),
-                                  std::max(0.0, m_dragOrigin->y() + translation.y())};
-    m_store.setRevision(m_store.revision() + 1);
+    m_store.placeStep(*m_dragOwner, step->id,
+                      WirePosition{std::max(0.0, m_dragOrigin->x() + translation.x()),
+                                   std::max(0.0, m_dragOrigin->y() + translation.y())});
 }
 
 void WireBoardView::endStepDrag()
 {
     m_dragOrigin.reset();
-    m_store.markChanged();
+    if (const auto owner = std::exchange(m_dragOwner, std::nullopt)) m_store.endPlacingSteps(*owner);
 }
 
 } // namespace kv

@@ -157,6 +157,7 @@ private:
     std::optional<QPointF> m_dropPoint;
     std::optional<WirePort> m_dropFrom;
     std::optional<QPointF> m_dragOrigin;
+    std::optional<StepOwner> m_dragOwner; // whose step the drag under way moves
     bool m_focused = false;
     WireCanvas* m_canvas = nullptr;
     std::unique_ptr<WireLayout> m_layout;

@@ -99,10 +99,9 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     if (!shown.modelFile.isEmpty()) {
         auto* remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false,
                                         [&store, held] {
-                                            if (const auto object = held.lock()) {
-                                                static_cast<KCamera&>(*object).modelFile.clear();
-                                                store.markChanged();
-                                            }
+                                            store.editObject(held.lock(), [](KelvasterObject& object) {
+                                                static_cast<KCamera&>(object).modelFile.clear();
+                                            });
                                         },
                                         holder);
         remove->setObjectName(u"removeModel"_qs);

@@ -88,8 +88,7 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
                 store.setStatusMessage(*name + u" is not a picture this computer can open."_qs);
                 return;
             }
-            static_cast<KImageView&>(*object).imageName = *name;
-            store.markChanged();
+            store.editObject(object, [&](KelvasterObject& held) { static_cast<KImageView&>(held).imageName = *name; });
         });
         QList<ChromeButton*> buttons{import};
         auto* box = classSectionButtons(buttons, row->parentWidget());
@@ -101,10 +100,9 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
     } else if (key == u"backgroundColor") {
         auto* none = new ChromeButton(view.backgroundColor.isEmpty() ? u"None ✓"_qs : u"None"_qs,
                                       u"circle.slash"_qs, false, [&store, held] {
-                                          if (const auto object = held.lock()) {
-                                              static_cast<KImageView&>(*object).backgroundColor.clear();
-                                              store.markChanged();
-                                          }
+                                          store.editObject(held.lock(), [](KelvasterObject& object) {
+                                              static_cast<KImageView&>(object).backgroundColor.clear();
+                                          });
                                       });
         none->setObjectName(u"noColourBehind"_qs);
         row->row()->layout()->addWidget(none);
@@ -232,17 +230,12 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
         auto* buttons =
             classSectionButtons({new ChromeButton(QString(), u"plus"_qs, false,
                                                   [&store, held] {
-                                                      if (const auto list = held.lock()) {
-                                                          ObjectProperties::addListBoxRow(*list);
-                                                          store.markChanged();
-                                                      }
+                                                      store.editObject(held.lock(), ObjectProperties::addListBoxRow);
                                                   }),
                                  new ChromeButton(QString(), u"minus"_qs, false,
                                                   [&store, held] {
-                                                      if (const auto list = held.lock()) {
-                                                          ObjectProperties::removeListBoxRow(*list);
-                                                          store.markChanged();
-                                                      }
+                                                      store.editObject(held.lock(),
+                                                                       ObjectProperties::removeListBoxRow);
                                                   })},
                                 this);
         static_cast<QHBoxLayout*>(buttons->layout())->insertWidget(0, count);

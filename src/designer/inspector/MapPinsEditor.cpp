@@ -27,14 +27,14 @@ MapPinsEditor::MapPinsEditor(ProjectStore& store, KelvasterObjectPtr map, QWidge
         auto* title = new InspectorTextField(u"Title"_qs, false, this);
         title->setFixedWidth(90);
         connect(title, &InspectorTextField::textEdited, this, [this, held, index](const QString& text) {
-            if (MapPinEdits::setTitle(static_cast<KMap&>(*held), index, text)) m_store.markChanged();
+            m_store.setMapPinTitle(held, index, text);
         });
         auto* place = new InspectorTextField(u"Address or 48.13, 11.57"_qs, false, this);
         connect(place, &InspectorTextField::textEdited, this, [this, held, index](const QString& text) {
-            if (MapPinEdits::setPlace(static_cast<KMap&>(*held), index, text)) m_store.markChanged();
+            m_store.setMapPinPlace(held, index, text);
         });
         auto* remove = new ChromeButton(QString(), u"minus"_qs, false, [this, held, index] {
-            if (MapPinEdits::remove(static_cast<KMap&>(*held), index)) m_store.markChanged();
+            m_store.removeMapPin(held, index);
         }, this);
         line->addWidget(title);
         line->addWidget(place, 1);
@@ -45,8 +45,7 @@ MapPinsEditor::MapPinsEditor(ProjectStore& store, KelvasterObjectPtr map, QWidge
         m_removes.append(remove);
     }
     m_add = new ChromeButton(u"Add a pin"_qs, u"plus"_qs, false, [this, held] {
-        MapPinEdits::add(static_cast<KMap&>(*held));
-        m_store.markChanged();
+        m_store.addMapPin(held);
     }, this);
     column->addWidget(m_add, 0, Qt::AlignLeft);
     sync();

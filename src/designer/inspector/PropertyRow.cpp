@@ -174,24 +174,7 @@ void PropertyRow::commitPending()
 bool PropertyRow::writeProperty(ProjectStore& store, KelvasterObject& object, const ObjectProperty& property,
                                 const PropertyValue& value)
 {
-    const auto written = ObjectProperties::write(property, *store.project(), object, value);
-    if (!written) {
-        store.setStatusMessage(written.error());
-        return false;
-    }
-    // The command that makes a tab bar marks the change itself; the flag's own mark follows.
-    if (*written == PropertyFollowUp::addTabBar) store.addTabBar();
-    store.markChanged();
-    // Showing where the phone is asks whether the app may use the location, unless it is declared.
-    if (*written == PropertyFollowUp::askLocation &&
-        !store.project()->hasCapability(AppCapability::Kind::location)) {
-        ProjectStore::PermissionAsk ask;
-        ask.kind = AppCapability::Kind::location;
-        ask.owner = StepOwner::handler(object.id, ActionTrigger::appears);
-        ask.chain = ProjectStore::StepChain::top();
-        store.setPermissionAsk(std::move(ask));
-    }
-    return true;
+    return store.setObjectProperty(object, property, value);
 }
 
 void PropertyRow::write(const PropertyValue& value)

@@ -115,9 +115,10 @@ void SelectionPanel::moveSelection(ProjectStore& store, qint64 offset)
     if (!screen) return;
     auto objects = store.selectedObjects();
     if (offset > 0) std::ranges::reverse(objects);
-    for (const auto& object : objects)
-        screen->scrollForm->shift(object->id, offset);
-    store.markChanged();
+    store.editObject(screen, [&](KelvasterObject&) {
+        for (const auto& object : objects)
+            screen->scrollForm->shift(object->id, offset);
+    });
 }
 
 QWidget* SelectionPanel::fieldOrderButtons(ProjectStore& store, QWidget* parent)

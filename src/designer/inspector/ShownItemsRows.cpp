@@ -27,8 +27,9 @@ QWidget* showsRow(ProjectStore& store, const KelvasterObjectPtr& object, QWidget
     for (const auto& choice : MembershipChoices::choices(*store.project(), *object)) {
         const QString key = choice.key;
         auto* toggle = new InspectorToggle(choice.caption, [&store, held, key](bool on) {
-            const auto shown = held.lock();
-            if (shown && MembershipChoices::setShown(*store.project(), *shown, key, on)) store.markChanged();
+            store.editObjectIf(held.lock(), [&](KelvasterObject& shown) {
+                return MembershipChoices::setShown(*store.project(), shown, key, on);
+            });
         }, box);
         toggle->setOn(choice.on);
         column->addWidget(toggle);

@@ -555,8 +555,7 @@ void NavigatorView::newGroup()
 
 void NavigatorView::makeStartScreen(const KScreenPtr& screen)
 {
-    m_store.project()->startScreenID = screen->id;
-    m_store.markChanged();
+    m_store.editSettings([&](KelvasterProject& project) { project.startScreenID = screen->id; });
 }
 
 void NavigatorView::duplicate(const KScreenPtr& screen)

@@ -99,9 +99,9 @@ PaperBand::PaperBand(ProjectStore& store, Kind kind, QSet<QString>& openBands, Q
     row->addSpacing(6);
     m_on = new PaperBandSwitch(m_header);
     connect(m_on, &QAbstractButton::clicked, this, [this](bool on) {
-        if (!m_paper) return;
-        (m_kind == Kind::head ? m_paper->head.isOn : m_paper->foot.isOn) = on;
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [this, on](KelvasterPaper& paper) {
+            (m_kind == Kind::head ? paper.head.isOn : paper.foot.isOn) = on;
+        });
     });
     row->addWidget(m_on);
     QFont chevronFont = Theme::font(Theme::Font::note);
@@ -128,9 +128,7 @@ InspectorTextField* PaperBand::bandField(const QString& placeholder, std::functi
 {
     auto* field = new InspectorTextField(placeholder, false, m_fields);
     connect(field, &InspectorTextField::textEdited, this, [this, write = std::move(write)](const QString& text) {
-        if (!m_paper) return;
-        write(text);
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [&](KelvasterPaper&) { write(text); });
     });
     return field;
 }
@@ -180,9 +178,7 @@ void PaperBand::buildFootFields(QWidget* fields)
     stack->addWidget(columns);
 
     m_pageNumber = new InspectorToggle(u"Page number on the right"_qs, [this](bool on) {
-        if (!m_paper) return;
-        m_paper->foot.showsPageNumber = on;
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [on](KelvasterPaper& paper) { paper.foot.showsPageNumber = on; });
     }, fields);
     stack->addWidget(m_pageNumber, 0, Qt::AlignLeft);
 
@@ -196,9 +192,7 @@ void PaperBand::buildFootFields(QWidget* fields)
     m_stamp->setFixedWidth(140);
     stampLine->addWidget(m_stamp);
     m_marks = new InspectorToggle(u"Fold marks"_qs, [this](bool on) {
-        if (!m_paper) return;
-        m_paper->showsMarks = on;
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [on](KelvasterPaper& paper) { paper.showsMarks = on; });
     }, stampRow);
     stampLine->addWidget(m_marks);
     stampLine->addStretch(1);

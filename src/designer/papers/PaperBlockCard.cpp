@@ -119,9 +119,9 @@ bool PaperBlockCard::isSelected() const
     return m_selection.block == m_block->id;
 }
 
-void PaperBlockCard::changed()
+void PaperBlockCard::edit(const std::function<void()>& change)
 {
-    m_store.markChanged();
+    m_store.editPaper(m_paper, [&](KelvasterPaper&) { change(); });
 }
 
 PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field)
@@ -129,8 +129,7 @@ PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::funct
     auto* runs = new PaperRunsField(
         placeholder,
         [this, field](const QList<PaperRun>& changed) {
-            field() = changed;
-            this->changed();
+            edit([&] { field() = changed; });
         },
         m_editor);
     m_editorRefreshers.append([runs, field](const QList<PaperChipGroup>& chips) {
@@ -145,8 +144,7 @@ InspectorMenu* PaperBlockCard::tablePicker(std::function<QString&()> field)
     auto* menu = new InspectorMenu(
         {}, u"—"_qs,
         [this, field](const QString& key) {
-            field() = key;
-            changed();
+            edit([&] { field() = key; });
         },
         m_editor);
     m_menus.append(menu);
@@ -167,8 +165,7 @@ InspectorMenu* PaperBlockCard::columnPicker(std::function<QString&()> field, std
     auto* menu = new InspectorMenu(
         {}, u"—"_qs,
         [this, field](const QString& key) {
-            field() = key;
-            changed();
+            edit([&] { field() = key; });
         },
         m_editor);
     m_menus.append(menu);
@@ -206,8 +203,7 @@ QWidget* PaperBlockCard::columnsEditor()
     stack->addWidget(new ChromeButton(u"Another column"_qs, u"plus"_qs, false, [this] {
         PaperColumn added;
         added.width = 0.2;
-        m_block->columns.append(added);
-        changed();
+        edit([&] { m_block->columns.append(added); });
     }), 0, Qt::AlignLeft);
 
     struct ColumnRowViews
@@ -221,8 +217,7 @@ QWidget* PaperBlockCard::columnsEditor()
     // An edit addresses its row's position; a position the list no longer has is left alone.
     const auto write = [this](qsizetype index, const std::function<void(PaperColumn&)>& change) {
         if (index >= m_block->columns.size()) return;
-        change(m_block->columns[index]);
-        changed();
+        edit([&] { change(m_block->columns[index]); });
     };
     m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
         while (views->size() < m_block->columns.size()) {
@@ -250,8 +245,7 @@ QWidget* PaperBlockCard::columnsEditor()
             remove->setAutoRaise(true);
             connect(remove, &QToolButton::clicked, this, [this, index] {
                 if (index >= m_block->columns.size()) return;
-                m_block->columns.removeAt(index);
-                changed();
+                edit([&] { m_block->columns.removeAt(index); });
             });
             line->addWidget(heading);
             line->addWidget(column);
@@ -329,11 +323,10 @@ QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, std::function
     layout->addWidget(readoutLabel);
     layout->addStretch(1);
     connect(track, &QSlider::valueChanged, this, [this, field, valueAt](int position) {
-        field() = valueAt(position);
-        changed();
+        edit([&] { field() = valueAt(position); });
     });
     // The end of a drag marks the change once more; its start does nothing.
-    connect(track, &QSlider::sliderReleased, this, [this] { changed(); });
+    connect(track, &QSlider::sliderReleased, this, [this] { edit([] {}); });
     m_editorRefreshers.append([track, readoutLabel, field, readout, positionOf](const QList<PaperChipGroup>&) {
         const QSignalBlocker quiet(track);
         // A drag keeps its own position; the stored value is where the drag put it.
@@ -353,8 +346,9 @@ void PaperBlockCard::buildPictureEditor()
     m_sourceMenu = new InspectorMenu(
         sources, u"—"_qs,
         [this](const QString& key) {
-            if (const auto picked = enumFromRaw<PaperImageSource>(key)) m_block->source = *picked;
-            changed();
+            edit([&] {
+                if (const auto picked = enumFromRaw<PaperImageSource>(key)) m_block->source = *picked;
+            });
         },
         m_editor);
     m_menus.append(m_sourceMenu);
@@ -363,11 +357,12 @@ void PaperBlockCard::buildPictureEditor()
     m_pictureName = new InspectorTextField(QString(), false);
     m_pictureName->setMaximumWidth(240);
     connect(m_pictureName, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_block->imageName = text;
-        // A code encodes the block's text: the content typed here is what the code must carry.
-        if (m_block->source == PaperImageSource::qr || m_block->source == PaperImageSource::barcode)
-            m_block->text = text.isEmpty() ? QList<PaperRun>() : QList<PaperRun>{PaperRun{false, text}};
-        changed();
+        edit([&] {
+            m_block->imageName = text;
+            // A code encodes the block's text: the content typed here is what the code must carry.
+            if (m_block->source == PaperImageSource::qr || m_block->source == PaperImageSource::barcode)
+                m_block->text = text.isEmpty() ? QList<PaperRun>() : QList<PaperRun>{PaperRun{false, text}};
+        });
     });
     // The field grows to its widest and no further; the rest of the line stays empty.
     auto* nameBox = new QWidget(m_editor);
@@ -404,8 +399,7 @@ void PaperBlockCard::buildSpacerEditor()
                   &m_heightSlider, &m_heightReadout),
         m_editor));
     auto* rule = new InspectorToggle(u"A line across"_qs, [this](bool on) {
-        m_block->hasRule = on;
-        changed();
+        edit([&] { m_block->hasRule = on; });
     }, m_editor);
     m_editorRefreshers.append([this, rule](const QList<PaperChipGroup>&) { rule->setOn(m_block->hasRule); });
     m_editorLayout->addWidget(rule, 0, Qt::AlignLeft);
@@ -434,8 +428,7 @@ void PaperBlockCard::buildEditor()
     const auto textField = [&](const QString& caption, std::function<QString&()> field) {
         auto* edit = new InspectorTextField(QString(), false);
         connect(edit, &InspectorTextField::textEdited, this, [this, field](const QString& text) {
-            field() = text;
-            changed();
+            this->edit([&] { field() = text; });
         });
         m_editorRefreshers.append([edit, field](const QList<PaperChipGroup>&) { edit->setText(field()); });
         m_editorLayout->addWidget(paperCaptioned(caption, edit, m_editor));
@@ -461,8 +454,7 @@ void PaperBlockCard::buildEditor()
         linesLayout->setSpacing(4);
         auto fields = std::make_shared<QList<PaperRunsField*>>();
         auto* add = new ChromeButton(u"Add a line"_qs, u"plus"_qs, false, [this] {
-            m_block->lines.append(QList<PaperRun>{PaperRun{false, QString()}});
-            changed();
+            edit([&] { m_block->lines.append(QList<PaperRun>{PaperRun{false, QString()}}); });
         });
         m_editorRefreshers.append([this, lines, linesLayout, fields](const QList<PaperChipGroup>& chips) {
             while (fields->size() < m_block->lines.size()) {
@@ -471,8 +463,7 @@ void PaperBlockCard::buildEditor()
                     index == 0 ? u"Name"_qs : QString(),
                     [this, index](const QList<PaperRun>& changed) {
                         if (index >= m_block->lines.size()) return;
-                        m_block->lines[index] = changed;
-                        this->changed();
+                        edit([&] { m_block->lines[index] = changed; });
                     },
                     lines);
                 linesLayout->addWidget(field);
@@ -511,8 +502,9 @@ void PaperBlockCard::buildEditor()
         auto* tally = new InspectorMenu(
             tallies, u"—"_qs,
             [this](const QString& key) {
-                if (const auto picked = enumFromRaw<PaperTally>(key)) m_block->tally = *picked;
-                changed();
+                edit([&] {
+                    if (const auto picked = enumFromRaw<PaperTally>(key)) m_block->tally = *picked;
+                });
             },
             m_editor);
         m_menus.append(tally);
@@ -526,8 +518,7 @@ void PaperBlockCard::buildEditor()
             m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         auto* loud = new InspectorToggle(u"Loud"_qs, [this](bool on) {
-            m_block->isEmphasised = on;
-            changed();
+            edit([&] { m_block->isEmphasised = on; });
         }, m_editor);
         m_editorRefreshers.append([this, loud](const QList<PaperChipGroup>&) { loud->setOn(m_block->isEmphasised); });
         m_editorLayout->addWidget(loud, 0, Qt::AlignLeft);
@@ -621,13 +612,12 @@ void PaperBlockCard::toggleSelection()
 
 void PaperBlockCard::move(qint64 offset)
 {
-    if (ProjectStore::moveBlock(m_block->id, offset, m_paper->blocks)) m_store.markChanged();
+    m_store.movePaperBlock(m_paper, m_block->id, offset);
 }
 
 void PaperBlockCard::remove()
 {
-    ProjectStore::removeBlock(m_block->id, m_paper->blocks);
-    m_store.markChanged();
+    m_store.removePaperBlock(m_paper, m_block->id);
 }
 
 void PaperBlockCard::paintEvent(QPaintEvent*)

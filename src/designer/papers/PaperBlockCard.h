@@ -99,7 +99,8 @@ private:
     // A 150-point slider over the number `field` from `minimum` to `maximum` with its read-out.
     QWidget* sliderRow(double minimum, double maximum, std::function<double&()> field,
                        std::function<QString(double)> readout, QSlider** slider, QLabel** shown);
-    void changed();
+    // Runs the change of this block as an edit of its paper: one store command, one undo step.
+    void edit(const std::function<void()>& change);
 
     ProjectStore& m_store;
     KelvasterPaperPtr m_paper;

@@ -74,8 +74,7 @@ void PaperAccentSwatches::mouseReleaseEvent(QMouseEvent* event)
     if (!m_paper) return;
     for (qsizetype i = 0; i < presets().size(); ++i) {
         if (!swatchRect(i).contains(event->position().toPoint())) continue;
-        m_paper->accent = presets()[i];
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.accent = presets()[i]; });
         return;
     }
 }
@@ -94,9 +93,7 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
     row->addWidget(m_name);
 
     m_table = new InspectorMenu({}, u"—"_qs, [this](const QString& table) {
-        if (!m_paper) return;
-        m_paper->tableName = table;
-        m_store.markChanged();
+        m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.tableName = table; });
     });
     m_table->setFixedWidth(140);
     row->addWidget(m_table);
@@ -111,9 +108,7 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
         connect(looks->addAction(PaperEditorTexts::lookTitle(look) + u" — "_qs +
                                  PaperEditorTexts::lookExplanation(look)),
                 &QAction::triggered, this, [this, look] {
-                    if (!m_paper) return;
-                    m_paper->look = look;
-                    m_store.markChanged();
+                    m_store.editPaper(m_paper, [look](KelvasterPaper& paper) { paper.look = look; });
                 });
     }
     m_look->setMenu(looks);
@@ -129,9 +124,7 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
             return qsizetype(m_paper->density);
         },
         [this](qsizetype index) {
-            if (!m_paper) return;
-            m_paper->density = PaperDensity(index);
-            m_store.markChanged();
+            m_store.editPaper(m_paper, [index](KelvasterPaper& paper) { paper.density = PaperDensity(index); });
         },
         this);
     row->addWidget(m_density);
@@ -165,9 +158,7 @@ void PaperControlsRow::setPaper(KelvasterPaperPtr paper)
                     [](const auto& a, const auto& b) { return a.key == b.key; })) {
         auto* old = m_table;
         m_table = new InspectorMenu(items, u"—"_qs, [this](const QString& table) {
-            if (!m_paper) return;
-            m_paper->tableName = table;
-            m_store.markChanged();
+            m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.tableName = table; });
         });
         m_table->setFixedWidth(140);
         delete layout()->replaceWidget(old, m_table);

@@ -80,8 +80,7 @@ AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
                                      u"locks; the player and the exported app do."_qs,
                                      this));
     m_unlock = new InspectorToggle(u"Ask for Face ID or the passcode"_qs, [this](bool on) {
-        m_store.project()->appSettings.requiresUnlock = on;
-        m_store.markChanged();
+        m_store.editSettings([on](KelvasterProject& project) { project.appSettings.requiresUnlock = on; });
     }, this);
     lock->addWidget(new InspectorRow(u"Require unlock"_qs, m_unlock, this));
 
@@ -97,8 +96,8 @@ AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
         fallbacks << InspectorMenu::Item{rawText(fallback), rawText(fallback), {}, {}};
     m_fallback = new InspectorMenu(fallbacks, u"—"_qs, [this](const QString& key) {
         if (const auto fallback = enumFromRaw<IntelligenceFallback>(key)) {
-            m_store.project()->appSettings.intelligenceFallback = *fallback;
-            m_store.markChanged();
+            m_store.editSettings(
+                [&](KelvasterProject& project) { project.appSettings.intelligenceFallback = *fallback; });
         }
     }, this);
     intelligence->addWidget(new InspectorRow(u"When unavailable"_qs, m_fallback, this));

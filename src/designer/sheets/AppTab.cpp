@@ -35,23 +35,27 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     column->setSpacing(18);
 
     // A text field of the project or its settings, written as typed on every keystroke.
-    const auto textField = [this](const QString& placeholder, bool mono, std::function<void(const QString&)> write) {
+    const auto textField = [this](const QString& placeholder, bool mono,
+                                  std::function<void(KelvasterProject&, const QString&)> write) {
         auto* field = new InspectorTextField(placeholder, mono, this);
         connect(field, &InspectorTextField::textEdited, this, [this, write](const QString& text) {
-            write(text);
-            m_store.markChanged();
+            m_store.editSettings([&](KelvasterProject& project) { write(project, text); });
         });
         return field;
     };
-    const auto settings = [this]() -> AppSettings& { return m_store.project()->appSettings; };
+    // An edit of the app settings, one undo step.
+    const auto settings = [this](std::function<void(AppSettings&)> edit) {
+        m_store.editSettings([&](KelvasterProject& project) { edit(project.appSettings); });
+    };
 
     auto* identity = sheets::addSection(column, u"Identity"_qs, this);
-    m_project = textField(QString(), false, [this](const QString& t) { m_store.project()->name = t; });
+    m_project = textField(QString(), false, [](KelvasterProject& p, const QString& t) { p.name = t; });
     identity->addWidget(new InspectorRow(u"Project"_qs, m_project, this));
-    m_displayName = textField(QString(), false, [settings](const QString& t) { settings().displayName = t; });
+    m_displayName = textField(QString(), false,
+                              [](KelvasterProject& p, const QString& t) { p.appSettings.displayName = t; });
     identity->addWidget(new InspectorRow(u"Display name"_qs, m_displayName, this));
     m_bundle = textField(u"com.yourcompany.app"_qs, true,
-                         [this](const QString& t) { m_store.project()->bundleIdentifier = t; });
+                         [](KelvasterProject& p, const QString& t) { p.bundleIdentifier = t; });
     identity->addWidget(new InspectorRow(u"Bundle ID"_qs, m_bundle, this));
     auto* iconGroup = new QWidget(this);
     auto* iconLine = new QHBoxLayout(iconGroup);
@@ -66,8 +70,7 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
                                 iconGroup);
     iconLine->addWidget(m_import);
     m_remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false, [this, settings] {
-        settings().iconAsset.clear();
-        m_store.markChanged();
+        settings([](AppSettings& app) { app.iconAsset.clear(); });
     }, iconGroup);
     iconLine->addWidget(m_remove);
     iconLine->addStretch(1);
@@ -77,13 +80,13 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
                                          this));
 
     auto* release = sheets::addSection(column, u"Release"_qs, this);
-    m_version = textField(u"1.0"_qs, false, [settings](const QString& t) { settings().version = t; });
+    m_version = textField(u"1.0"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.version = t; });
     release->addWidget(new InspectorRow(u"Version"_qs, m_version, this));
-    m_build = textField(u"1"_qs, false, [settings](const QString& t) { settings().build = t; });
+    m_build = textField(u"1"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.build = t; });
     release->addWidget(new InspectorRow(u"Build"_qs, m_build, this));
-    m_ios = textField(u"17.0"_qs, false, [settings](const QString& t) { settings().deploymentTarget = t; });
+    m_ios = textField(u"17.0"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.deploymentTarget = t; });
     release->addWidget(new InspectorRow(u"iOS"_qs, m_ios, this));
-    m_currency = textField(currencyPlaceholder(), false, [settings](const QString& t) { settings().currency = t; });
+    m_currency = textField(currencyPlaceholder(), false, [](KelvasterProject& p, const QString& t) { p.appSettings.currency = t; });
     release->addWidget(new InspectorRow(u"Currency"_qs, m_currency, this));
     release->addWidget(sheets::footnote(
         u"Every Amount column is drawn in that currency. Left empty it follows the phone — which is right on your "
@@ -98,8 +101,7 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
         animations << InspectorMenu::Item{rawText(animation), rawText(animation), {}, {}};
     m_animation = new InspectorMenu(animations, u"—"_qs, [this, settings](const QString& key) {
         if (const auto animation = enumFromRaw<ScreenAnimation>(key)) {
-            settings().animation = *animation;
-            m_store.markChanged();
+            settings([&](AppSettings& app) { app.animation = *animation; });
         }
     }, this);
     feel->addWidget(new InspectorRow(u"Animation"_qs, m_animation, this));
@@ -111,13 +113,11 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     auto* device = sheets::addSection(column, u"Device"_qs, this);
     m_portrait = new InspectorToggle(QString(), [this, settings](bool on) {
-        settings().supportsPortrait = on;
-        m_store.markChanged();
+        settings([on](AppSettings& app) { app.supportsPortrait = on; });
     }, this);
     device->addWidget(new InspectorRow(u"Portrait"_qs, m_portrait, this));
     m_landscape = new InspectorToggle(QString(), [this, settings](bool on) {
-        settings().supportsLandscape = on;
-        m_store.markChanged();
+        settings([on](AppSettings& app) { app.supportsLandscape = on; });
     }, this);
     device->addWidget(new InspectorRow(u"Landscape"_qs, m_landscape, this));
     column->addStretch(1);

@@ -163,10 +163,7 @@ void AreasEditor::moveArea(qsizetype position, qint64 step)
 
 void AreasEditor::change(const std::function<void(AppArea&)>& edit)
 {
-    if (const auto area = selectedArea()) {
-        edit(*area);
-        m_store.markChanged();
-    }
+    if (const auto area = selectedArea()) m_store.editArea(area->id, edit);
 }
 
 bool AreasEditor::eventFilter(QObject* watched, QEvent* event)

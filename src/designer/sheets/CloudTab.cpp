@@ -30,14 +30,12 @@ CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_st
         u"tell those apart turns somebody's edit into a lost screen."_qs,
         this));
     m_toggle = new InspectorToggle(u"A table may keep its rows in the cloud"_qs, [this](bool on) {
-        m_store.project()->appSettings.cloud.isOn = on;
-        m_store.markChanged();
+        m_store.editSettings([on](KelvasterProject& project) { project.appSettings.cloud.isOn = on; });
     }, this);
     cloud->addWidget(new InspectorRow(u"Use iCloud"_qs, m_toggle, this));
     m_container = new InspectorTextField(QString(), true, this);
     connect(m_container, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_store.project()->appSettings.cloud.container = text;
-        m_store.markChanged();
+        m_store.editSettings([&](KelvasterProject& project) { project.appSettings.cloud.container = text; });
     });
     m_containerRow = new InspectorRow(u"Container"_qs, m_container, this);
     cloud->addWidget(m_containerRow);

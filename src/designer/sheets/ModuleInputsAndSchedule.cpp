@@ -1,5 +1,7 @@
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 
+#include "core/authoring/ScheduleTimes.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -62,12 +64,6 @@ QString ModuleScheduleRow::symbolName(const ModuleSchedule& schedule)
     return u"calendar.badge.clock"_qs;
 }
 
-qint64 ModuleScheduleRow::clampedTime(double value, qint64 highest)
-{
-    if (std::isnan(value) || value < 0) return 0;
-    if (value > double(highest)) return highest;
-    return qint64(std::trunc(value));
-}
 
 ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module, QWidget* parent)
     : QWidget(parent), m_store(store), m_module(std::move(module))
@@ -89,16 +85,16 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
         items << InspectorMenu::Item{scheduleKey(schedule), title(schedule), symbolName(schedule), {}};
     m_menu = new InspectorMenu(items, u"—"_qs, [this](const QString& key) {
         if (!m_module) return;
-        m_module->schedule = scheduleForKey(key);
-        m_store.markChanged();
+        m_store.editModule(m_module->id, [&](KelvaModule& module) { module.schedule = scheduleForKey(key); });
     }, this);
     m_menu->setObjectName(u"scheduleMenu"_qs);
     m_menu->setFixedWidth(240);
     row->addWidget(m_menu);
     m_hour = new InspectorNumberField([this](double value) {
         if (!m_module) return;
-        m_module->schedule = ModuleSchedule::daily(clampedTime(value, 23), m_module->schedule.minute);
-        m_store.markChanged();
+        m_store.editModule(m_module->id, [value](KelvaModule& module) {
+            module.schedule = ScheduleTimes::withHour(module.schedule, value);
+        });
     }, this);
     m_hour->setObjectName(u"hourField"_qs);
     m_hour->setFixedWidth(50);
@@ -107,8 +103,9 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     row->addWidget(m_colon);
     m_minute = new InspectorNumberField([this](double value) {
         if (!m_module) return;
-        m_module->schedule = ModuleSchedule::daily(m_module->schedule.hour, clampedTime(value, 59));
-        m_store.markChanged();
+        m_store.editModule(m_module->id, [value](KelvaModule& module) {
+            module.schedule = ScheduleTimes::withMinute(module.schedule, value);
+        });
     }, this);
     m_minute->setObjectName(u"minuteField"_qs);
     m_minute->setFixedWidth(50);
@@ -209,10 +206,8 @@ void ModuleInputsStrip::refresh()
             chip.name = new InspectorTextField(QString(), true, chip.chip);
             chip.name->setFixedWidth(120);
             connect(chip.name, &InspectorTextField::textEdited, this, [this, weak](const QString& text) {
-                if (auto input = weak.lock()) {
-                    input->name = text;
-                    m_store.markChanged();
-                }
+                if (auto input = weak.lock())
+                    m_store.editModuleParameter(input, [&](ModuleParameter& held) { held.name = text; });
             });
             line->addWidget(chip.name);
             QList<InspectorMenu::Item> kinds;
@@ -222,8 +217,7 @@ void ModuleInputsStrip::refresh()
                 auto input = weak.lock();
                 const auto kind = enumFromRaw<ModuleParameter::Kind>(key);
                 if (!input || !kind) return;
-                input->kind = *kind;
-                m_store.markChanged();
+                m_store.editModuleParameter(input, [&](ModuleParameter& held) { held.kind = *kind; });
             }, chip.chip);
             chip.kind->setFixedWidth(92);
             line->addWidget(chip.kind);

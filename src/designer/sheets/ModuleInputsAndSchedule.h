@@ -29,8 +29,6 @@ public:
     // "Only when it is called", "Every minute", "Every hour", "Once a day, at HH:MM".
     static QString title(const ModuleSchedule& schedule);
     static QString symbolName(const ModuleSchedule& schedule);
-    // A typed hour or minute as stored: cut to a whole number and clamped; not-a-number gives 0.
-    static qint64 clampedTime(double value, qint64 highest);
 
     QLabel* symbol() const { return m_symbol; }
     QLabel* inputsSentence() const { return m_inputsSentence; }

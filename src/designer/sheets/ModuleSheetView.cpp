@@ -39,15 +39,6 @@ KScreenPtr moduleSheetScreen(const ProjectStore& store, const KelvaModule& modul
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
-void moduleSheetClearPositions(const QList<ActionRulePtr>& steps)
-{
-    for (const auto& step : steps) {
-        step->position.reset();
-        moduleSheetClearPositions(step->thenSteps);
-        moduleSheetClearPositions(step->elseSteps);
-    }
-}
-
 QString moduleSheetOwnerName(const ProjectStore& store, const StepOwner& owner)
 {
     if (owner.isModule()) {
@@ -232,9 +223,7 @@ void ModuleSheetView::zoomOut()
 
 void ModuleSheetView::tidy()
 {
-    for (const auto& module : m_store.project()->modules)
-        moduleSheetClearPositions(module->steps);
-    m_store.markChanged();
+    m_store.tidyModuleSteps();
 }
 
 void ModuleSheetView::close()
@@ -373,10 +362,9 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
             return shown ? shown->icon : QString();
         },
         [this, weak](const QString& name) {
-            if (auto shown = weak.lock()) {
-                shown->icon = name.isEmpty() ? u"cube"_qs : name;
-                m_store.markChanged();
-            }
+            if (auto shown = weak.lock())
+                m_store.editModule(shown->id,
+                                   [&](KelvaModule& module) { module.icon = name.isEmpty() ? u"cube"_qs : name; });
         },
         false, header);
     m_icon->setFixedWidth(130);
@@ -388,10 +376,8 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     headerRow->addWidget(m_name);
     m_summary = new InspectorTextField(u"What this module does"_qs, false, header);
     connect(m_summary, &InspectorTextField::textEdited, this, [this, weak](const QString& text) {
-        if (auto shown = weak.lock()) {
-            shown->summary = text;
-            m_store.markChanged();
-        }
+        if (auto shown = weak.lock())
+            m_store.editModule(shown->id, [&](KelvaModule& module) { module.summary = text; });
     });
     headerRow->addWidget(m_summary, 1);
     m_input = new ChromeButton(u"Input"_qs, u"plus"_qs, false, [this, weak] {

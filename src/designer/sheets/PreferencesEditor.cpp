@@ -10,6 +10,8 @@
 #include "designer/kit/SheetKit.h"
 #include "store/ProjectStore.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -126,12 +128,15 @@ void PreferencesEditor::addSetting(const QString& group)
 
 void PreferencesEditor::write(const QUuid& id, const std::function<void(AppPreference&)>& change)
 {
-    for (auto& setting : m_store.project()->preferences)
-        if (setting.id == id) {
-            change(setting);
-            m_store.markChanged();
-            return;
-        }
+    const auto& settings = m_store.project()->preferences;
+    if (std::ranges::none_of(settings, [&](const AppPreference& setting) { return setting.id == id; })) return;
+    m_store.editSettings([&](KelvasterProject& project) {
+        for (auto& setting : project.preferences)
+            if (setting.id == id) {
+                change(setting);
+                return;
+            }
+    });
 }
 
 bool PreferencesEditor::eventFilter(QObject* watched, QEvent* event)

@@ -136,20 +136,14 @@ KelvaModulePtr ModuleCallEditor::calledModule() const
     return m_store.project()->module(m_step->moduleID);
 }
 
-void ModuleCallEditor::mark()
+void ModuleCallEditor::edit(const std::function<void(ActionRule&)>& change)
 {
-    if (!m_owner.isModule())
-        if (const auto object = m_store.project()->object(m_owner.id)) {
-            m_store.markChanged(*object);
-            return;
-        }
-    m_store.markChanged();
+    m_store.editStep(m_owner, m_step->id, change);
 }
 
 void ModuleCallEditor::chooseModule(const QUuid& id)
 {
-    m_step->moduleID = id;
-    mark();
+    edit([&](ActionRule& step) { step.moduleID = id; });
 }
 
 void ModuleCallEditor::openModule()
@@ -162,17 +156,19 @@ void ModuleCallEditor::openModule()
 
 void ModuleCallEditor::newModule()
 {
-    const auto module = m_store.addModule();
-    if (!module) return;
-    m_step->moduleID = module->id;
-    mark();
+    // The new module and the call of it are one undo step.
+    {
+        const ProjectStore::ChangeBatch batch(m_store);
+        const auto module = m_store.addModule();
+        if (!module) return;
+        edit([&](ActionRule& step) { step.moduleID = module->id; });
+    }
     m_store.setWantsModuleWindow(true);
 }
 
 void ModuleCallEditor::setLiteral(const QString& input, const QString& text)
 {
-    m_step->arguments.insert(input, ModuleArgument{text, std::nullopt});
-    mark();
+    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{text, std::nullopt}); });
 }
 
 void ModuleCallEditor::bindToInput(const QString& input, const QString& parameter)
@@ -180,8 +176,7 @@ void ModuleCallEditor::bindToInput(const QString& input, const QString& paramete
     ValueRef ref;
     ref.parameterName = parameter;
     ref.property = ValueRef::Property::text;
-    m_step->arguments.insert(input, ModuleArgument{QString(), ref});
-    mark();
+    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), ref}); });
 }
 
 void ModuleCallEditor::bindToObject(const QString& input, const KelvasterObject& object)
@@ -190,14 +185,12 @@ void ModuleCallEditor::bindToObject(const QString& input, const KelvasterObject&
     ValueRef ref;
     ref.objectID = object.id;
     ref.property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
-    m_step->arguments.insert(input, ModuleArgument{QString(), ref});
-    mark();
+    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), ref}); });
 }
 
 void ModuleCallEditor::clearArgument(const QString& input)
 {
-    m_step->arguments.insert(input, ModuleArgument{QString(), std::nullopt});
-    mark();
+    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), std::nullopt}); });
 }
 
 void ModuleCallEditor::fillBindingMenu(QMenu* menu, const QString& input)

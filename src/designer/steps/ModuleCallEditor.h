@@ -2,7 +2,7 @@
 
 // The part of the step editor that fills a Call Module step: which module it runs (or a new one),
 // and for every input of that module a typed value or a binding to a live value. It writes
-// straight into the step and follows each edit with one change mark of the store.
+// through the store's step command, each edit one undo step.
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/StepOwner.h"
@@ -63,7 +63,8 @@ public:
 private:
     struct InputRow;
     KelvaModulePtr calledModule() const;
-    void mark();
+    // Applies the change to the step through the store: one undo step.
+    void edit(const std::function<void(ActionRule&)>& change);
     void fillBindingMenu(QMenu* menu, const QString& input);
     void rebuildRows();
 

@@ -1,0 +1,74 @@
+# Checks that only the store marks a change of the project. A view or the remote control that
+# writes the project and marks the change itself bypasses the store's commands: the edit can become
+# two undo steps, it takes the whole-project snapshot where one screen would do, and the remote
+# control and a click can disagree. Every edit outside src/store/ is a store command instead.
+#
+#   cmake -DROOT=<checkout> -P cmake/CheckChangeMarks.cmake
+#   cmake -DFIXTURE=<folder> -P cmake/CheckChangeMarks.cmake
+#
+# Prints "<file>:<line>: <the line>" for each mark under src/ outside src/store/, and fails when
+# there is any. With FIXTURE it first writes a small checkout into that folder, with marks in a
+# view and in the remote control, the store's own marks and a few names that merely look alike, and
+# checks that instead (the check's own test).
+cmake_minimum_required(VERSION 3.25)
+
+# The name is put together from pieces, so that a plain search for it finds real uses only.
+set(name "mark" "Changed")
+list(JOIN name "" name)
+set(use "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
+
+if(FIXTURE)
+  set(ROOT "${FIXTURE}")
+  file(REMOVE_RECURSE "${ROOT}")
+  file(WRITE "${ROOT}/src/designer/sheets/Tab.cpp"
+       "void Tab::toggle(bool on)\n"
+       "{\n"
+       "    m_store.project()->appSettings.isOn = on;\n"
+       "    m_store.${name}();\n"
+       "}\n")
+  file(WRITE "${ROOT}/src/remote/Command.cpp"
+       "void run(ProjectStore& store, KelvasterObject& object)\n"
+       "{\n"
+       "    object.isVisible = false;\n"
+       "    store.${name}(object);\n"
+       "    store.${name}Later();\n"
+       "    store.re${name}();\n"
+       "}\n")
+  file(WRITE "${ROOT}/src/store/Store.cpp"
+       "void Store::editSettings(const Edit& edit)\n"
+       "{\n"
+       "    edit(*d->project);\n"
+       "    ${name}();\n"
+       "}\n")
+elseif(NOT ROOT)
+  message(FATAL_ERROR "Say which checkout to check: -DROOT=<folder>")
+endif()
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
+list(SORT files)
+set(found 0)
+foreach(file ${files})
+  if(file MATCHES "^src/store/")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${file}" candidates REGEX "${use}")
+  if(NOT candidates)
+    continue()
+  endif()
+  # Read again line by line for the line numbers; empty lines are kept, so the count holds.
+  file(STRINGS "${ROOT}/${file}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "${use}")
+      string(STRIP "${line}" shown)
+      message("${file}:${number}: ${shown}")
+      math(EXPR found "${found} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(found GREATER 0)
+  message(FATAL_ERROR "Only the store marks a change of the project: make the edit one store command "
+                      "(editObject, editSettings, editPaper, editModule, editStep, setObjectProperty, ...).")
+endif()

@@ -1,0 +1,97 @@
+// The commands that edit one object, the project's settings or a paper: each marks once, and the
+// inspector's property write does what the write leaves to do inside the same undo step.
+
+#include "core/authoring/ObjectProperties.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/project/KelvasterProject.h"
+#include "storage/ProjectArchive.h"
+#include "store/ProjectStore.h"
+
+#include "support/QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace objectedits {
+
+struct Fixture
+{
+    KScreenPtr screen = KScreen::make(u"Orders"_qs, u"Orders"_qs);
+    std::shared_ptr<KLabel> label = std::make_shared<KLabel>(u"Total"_qs, u"Sum"_qs);
+    std::shared_ptr<KMap> map = std::make_shared<KMap>(u"Map"_qs);
+    ProjectStore store{[this] {
+        screen->scrollForm->fields = {label, map};
+        return KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, {.screens = {screen}});
+    }(), std::nullopt};
+
+    Fixture() { store.resetHistory(); }
+    QByteArray saved() const { return ProjectArchive::make(*store.project()).snapshot(); }
+    const ObjectProperty& property(const KelvasterObject& object, QStringView key) const
+    {
+        const ObjectProperty* found = ObjectProperties::find(object, key);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+};
+
+TEST(ObjectEditCommands, ATabBarAskedForIsMadeInTheSameUndoStep)
+{
+    Fixture f;
+    const QByteArray before = f.saved();
+    const qint64 revision = f.store.revision();
+    ASSERT_TRUE(f.store.setObjectProperty(*f.screen, f.property(*f.screen, u"showTabBar"), true));
+    EXPECT_EQ(f.store.revision(), revision + 1);
+    EXPECT_EQ(f.store.undoCount(), 1);
+    ASSERT_TRUE(f.screen->tabBar);
+    EXPECT_EQ(f.store.selectedObjectID(), f.screen->tabBar->id);
+    f.store.undo();
+    EXPECT_TRUE(f.saved() == before);
+    EXPECT_FALSE(f.store.currentScreen()->tabBar);
+}
+
+TEST(ObjectEditCommands, ShowingWhereThePhoneIsAsksForTheLocationOnce)
+{
+    Fixture f;
+    ASSERT_TRUE(f.store.setObjectProperty(f.map, u"showsUserLocation", true));
+    EXPECT_TRUE(f.map->showsUserLocation);
+    ASSERT_TRUE(f.store.permissionAsk());
+    EXPECT_EQ(f.store.permissionAsk()->kind, AppCapability::Kind::location);
+    EXPECT_EQ(f.store.permissionAsk()->owner, StepOwner::handler(f.map->id, ActionTrigger::appears));
+    // Switching it off asks nothing.
+    f.store.setPermissionAsk(std::nullopt);
+    ASSERT_TRUE(f.store.setObjectProperty(f.map, u"showsUserLocation", false));
+    EXPECT_FALSE(f.store.permissionAsk());
+}
+
+TEST(ObjectEditCommands, ARefusedValueOrAnUnknownKeyChangesAndMarksNothing)
+{
+    Fixture f;
+    const QByteArray before = f.saved();
+    const qint64 revision = f.store.revision();
+    EXPECT_FALSE(f.store.setObjectProperty(f.label, u"isVisible", u"perhaps"_qs));
+    EXPECT_TRUE(f.store.statusMessage().has_value());
+    EXPECT_FALSE(f.store.setObjectProperty(f.label, u"noSuchProperty", true));
+    EXPECT_FALSE(f.store.setObjectProperty(nullptr, u"text", u"x"_qs));
+    EXPECT_FALSE(f.store.editObjectIf(f.label, [](KelvasterObject&) { return false; }));
+    EXPECT_EQ(f.store.revision(), revision);
+    EXPECT_TRUE(f.saved() == before);
+}
+
+TEST(ObjectEditCommands, EditsThatRunOtherCommandsStayOneMark)
+{
+    Fixture f;
+    const qint64 revision = f.store.revision();
+    f.store.editObject(f.label, [&](KelvasterObject& label) {
+        f.store.renameObject(f.label, u"Sum"_qs);
+        static_cast<KLabel&>(label).text = u"Total"_qs;
+    });
+    EXPECT_EQ(f.store.revision(), revision + 1);
+    EXPECT_EQ(f.label->name, u"Sum"_qs);
+    f.store.editSettings([](KelvasterProject& project) { project.name = u"Till"_qs; });
+    EXPECT_EQ(f.store.revision(), revision + 2);
+    EXPECT_EQ(f.store.project()->name, u"Till"_qs);
+}
+
+} // namespace objectedits
