@@ -112,6 +112,17 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
         {"a date that does not read", date, "date", "\"next Tuesday\"", Setting::unknownProperty,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a day without a time is refused", date, "date", "\"2026-04-02\"", Setting::unknownProperty,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a time without a zone is refused", date, "date", "\"2026-04-02T09:30:00\"", Setting::unknownProperty,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a time without seconds is refused", date, "date", "\"2026-04-02T09:30Z\"", Setting::unknownProperty,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a day that does not exist is refused", date, "date", "\"2026-02-30T09:30:00Z\"",
+         Setting::unknownProperty,
+         [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
+        {"a date with an offset", date, "date", "\"2026-04-02T10:30:00+01:00\"", Setting::set,
+         [&] { return date->date == QDateTime(QDate(2026, 4, 2), QTime(9, 30), QTimeZone::utc()); }},
         {"a screen title titles its bar", screen, "title", "\"Someone new\"", Setting::set,
          [&] {
              return screen->title == u"Someone new"_qs && screen->navigationBar->title == u"Someone new"_qs;
