@@ -94,6 +94,8 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
          [&] { return slider->value == 7.5; }},
         {"a slider value that is not finite", slider, "value", "\"nan\"", Setting::notFinite,
          [&] { return slider->value == 7.5; }},
+        {"a slider value of infinity", slider, "maximum", "\"infinity\"", Setting::notFinite,
+         [&] { return slider->maximum == 100; }},
         {"a minimum beyond the maximum is not clamped", slider, "minimum", "500", Setting::set,
          [&] { return slider->minimum == 500; }},
         {"options split at commas", picker, "options", "\"Red,,Green, Blue\"", Setting::set,
