@@ -339,7 +339,10 @@ void KelvasterZoruriApp::rebuildSample()
 
 void KelvasterZoruriApp::revealRemoteFolder()
 {
-    SystemDesktopOpener().open(m_remote->folder());
+    if (auto* store = m_sessions.front())
+        store->showInFileManager(m_remote->folder());
+    else
+        SystemDesktopOpener().reveal(m_remote->folder());
 }
 
 void KelvasterZoruriApp::closeKeyWindow()

@@ -12,8 +12,9 @@ class DesktopOpener
 {
 public:
     virtual ~DesktopOpener() = default;
-    virtual void reveal(const QString& path) = 0;
-    virtual void open(const QString& path) = 0;
+    // Each answers whether the desktop took the path: false when no file manager or program answered.
+    virtual bool reveal(const QString& path) = 0;
+    virtual bool open(const QString& path) = 0;
 };
 
 } // namespace kv

@@ -13,6 +13,8 @@
 #include "core/values/TextRules.h"
 #include "remote/RemoteControl.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <locale.h>
@@ -65,6 +67,19 @@ Setting setIndex(qint64& field, const std::optional<double>& number)
     constexpr double limit = 9.0e18;
     field = number ? qint64(std::clamp(std::trunc(*number), -limit, limit)) : 0;
     return Setting::set;
+}
+
+// A date and time as the remote control writes it: the full date, the time to the second and a
+// zone, "Z" or an offset with its colon (2026-03-01T09:30:00Z, 2026-03-01T10:30:00+01:00). Qt's own
+// ISO reading would also take a day alone or a time without a zone and guess the rest.
+std::optional<QDateTime> dateAndTime(const QString& text)
+{
+    static const QRegularExpression form(
+        u"^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"_qs);
+    if (!form.match(text).hasMatch()) return std::nullopt;
+    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 void keepText(QString& field, const std::optional<QString>& text)
@@ -274,9 +289,9 @@ RemoteControl::Setting RemoteControl::setProperty(const QString& property,
         if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
         if (property == u"date"_qs) {
             if (!text) return Setting::unknownProperty;
-            const QDateTime date = QDateTime::fromString(*text, Qt::ISODate);
-            if (!date.isValid()) return Setting::unknownProperty;
-            o.date = date;
+            const auto date = dateAndTime(*text);
+            if (!date) return Setting::unknownProperty;
+            o.date = *date;
             return Setting::set;
         }
         return Setting::unknownProperty;

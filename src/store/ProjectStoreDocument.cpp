@@ -166,7 +166,13 @@ bool StoreDocumentCommands::showOpenPanel()
 
 void StoreDocumentCommands::revealInFinder()
 {
-    if (self().d->documentURL && self().d->services.desktop) self().d->services.desktop->reveal(*self().d->documentURL);
+    if (self().d->documentURL) self().showInFileManager(*self().d->documentURL);
+}
+
+void StoreDocumentCommands::showInFileManager(const QString& path)
+{
+    if (!self().d->services.desktop || self().d->services.desktop->reveal(path)) return;
+    self().setStatusMessage(u"No file manager answered. The folder is "_qs + path + u"."_qs);
 }
 
 bool StoreDocumentCommands::confirmDiscardingChanges(const QString& reason)

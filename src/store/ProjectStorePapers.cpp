@@ -221,14 +221,15 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
         self().setStatusMessage(u"That sheet could not be written."_qs);
         return std::nullopt;
     }
-    if (self().d->services.desktop) self().d->services.desktop->open(*written);
-    if (overEveryRow && rows.size() > 1)
-        self().setStatusMessage(paper->name + u" — "_qs + QString::number(rows.size()) +
-                         u" of them in one document."_qs);
-    else
-        self().setStatusMessage(paper->name + u" — "_qs +
-                         QString::number(PaperPainter::pageCount(*paper, rows.first(), source)) +
-                         u" page(s)."_qs);
+    const bool opened = !self().d->services.desktop || self().d->services.desktop->open(*written);
+    QString status = overEveryRow && rows.size() > 1
+                         ? paper->name + u" — "_qs + QString::number(rows.size()) + u" of them in one document."_qs
+                         : paper->name + u" — "_qs +
+                               QString::number(PaperPainter::pageCount(*paper, rows.first(), source)) +
+                               u" page(s)."_qs;
+    // Without a PDF program that answers, the person would see nothing happen.
+    if (!opened) status += u" No PDF viewer opened it; it is at "_qs + *written + u"."_qs;
+    self().setStatusMessage(status);
     return written;
 }
 

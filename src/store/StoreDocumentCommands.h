@@ -22,6 +22,9 @@ public:
     // The open or save panel of the store's picker; none when cancelled or when there is no picker.
     std::optional<QString> choose(const FilePicker::Request& request) const;
     void revealInFinder();
+    // Shows the file or folder in the desktop's file manager; says so in the status line when none
+    // answers.
+    void showInFileManager(const QString& path);
     void reloadSample(bool ask);
     bool confirmDiscardingChanges(const QString& reason);
     void showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger = std::nullopt);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,11 +92,43 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     window->startSheet()->card(u"Empty"_qs)->click();
     ShellFixture::settle();
     ASSERT_NE(window->designer(), nullptr);
-    EXPECT_EQ(window->centralWidget()->size(), QSize(1440, 900));
+    // It grows to the designer's size, or to all the screen offers where that is less.
+    const QRect available = window->screen()->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    EXPECT_EQ(window->centralWidget()->size(),
+              QSize(1440, 900).boundedTo(available.size() - frame - QSize(0, window->menuWidget()->height())));
     EXPECT_NE(window->designer()->navigator(), nullptr);
     EXPECT_NE(window->designer()->toolbar(), nullptr);
     EXPECT_NE(window->designer()->console(), nullptr);
     EXPECT_EQ(window->windowTitle(), u"My App"_qs);
+}
+
+TEST(ShellTest, TheProjectWindowStaysInsideTheScreenAlsoBackFromMaximised)
+{
+    ShellFixture f;
+    auto* window = f.open();
+    ASSERT_NE(window, nullptr);
+    window->startSheet()->card(u"Empty"_qs)->click();
+    ShellFixture::settle();
+    ASSERT_NE(window->designer(), nullptr);
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1440) << "the test screen is smaller than the designer's own size";
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                            << window->frameGeometry().y() << " "
+                                                            << window->frameGeometry().width() << "x"
+                                                            << window->frameGeometry().height();
+    EXPECT_LE(window->minimumWidth(), available.width());
+    EXPECT_LE(window->minimumHeight(), available.height());
+
+    // Back from maximised it has the size and place it was given.
+    window->showMaximized();
+    ShellFixture::settle();
+    window->showNormal();
+    ShellFixture::settle();
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                            << window->frameGeometry().y() << " "
+                                                            << window->frameGeometry().width() << "x"
+                                                            << window->frameGeometry().height();
 }
 
 TEST(ShellTest, ASecondStartWindowClosesItselfUnregistered)

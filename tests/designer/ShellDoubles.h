@@ -51,8 +51,17 @@ class RecordingOpener final : public DesktopOpener
 {
 public:
     QStringList revealed, opened;
-    void reveal(const QString& path) override { revealed << path; }
-    void open(const QString& path) override { opened << path; }
+    bool answers = true;
+    bool reveal(const QString& path) override
+    {
+        revealed << path;
+        return answers;
+    }
+    bool open(const QString& path) override
+    {
+        opened << path;
+        return answers;
+    }
 };
 
 // The machine's clock, which a test moves on: a person's pause between two changes is a step of

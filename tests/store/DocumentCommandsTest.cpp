@@ -351,6 +351,16 @@ TEST(DocumentCommandsTest, AssetLookUpsNeedASavedProject)
     EXPECT_FALSE(f.store->assetURL(u"../settings.ini"_qs));
     f.store->revealInFinder();
     EXPECT_EQ(f.desktop->revealed, QStringList{f.path(u"P.kelvaster"_qs)});
+    EXPECT_EQ(f.store->statusMessage(), std::nullopt);
+}
+
+TEST(DocumentCommandsTest, AFolderNoFileManagerShowsIsNamedInTheStatusLine)
+{
+    StoreFixture f;
+    f.desktop->answers = false;
+    f.store->showInFileManager(f.path(u"Remote"_qs));
+    EXPECT_EQ(f.desktop->revealed, QStringList{f.path(u"Remote"_qs)});
+    EXPECT_EQ(f.store->statusMessage(), u"No file manager answered. The folder is "_qs + f.path(u"Remote"_qs) + u"."_qs);
 }
 
 TEST(DocumentCommandsTest, AStoreOfItsOwnPlaysInThePreviewRuntime)

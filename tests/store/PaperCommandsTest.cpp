@@ -33,8 +33,13 @@ class OpeningDesktop final : public DesktopOpener
 {
 public:
     QStringList opened;
-    void reveal(const QString&) override {}
-    void open(const QString& path) override { opened.append(path); }
+    bool answers = true;
+    bool reveal(const QString&) override { return answers; }
+    bool open(const QString& path) override
+    {
+        opened.append(path);
+        return answers;
+    }
 };
 
 struct Papers
@@ -197,6 +202,14 @@ TEST(PaperPrintTest, WithoutAProjectFolderEachPrintGoesToANewPrivateFolder)
     EXPECT_EQ(desktop->opened, (QStringList{*first, *second}));
     EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s)."_qs);
     EXPECT_FALSE(store.hasUnsavedChanges());
+
+    // Without a PDF program that answers, the status line says where the file lies.
+    desktop->answers = false;
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    const auto third = store.printPaper(p.invoice, false);
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s). No PDF viewer opened it; it is at "_qs + *third + u"."_qs);
 }
 
 TEST(PaperPrintTest, ASavedProjectPrintsIntoItsAssetsEveryRowInOneDocument)

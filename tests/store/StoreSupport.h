@@ -75,8 +75,13 @@ class RecordingDesktop final : public DesktopOpener
 {
 public:
     QStringList revealed;
-    void reveal(const QString& path) override { revealed.append(path); }
-    void open(const QString&) override {}
+    bool answers = true;
+    bool reveal(const QString& path) override
+    {
+        revealed.append(path);
+        return answers;
+    }
+    bool open(const QString&) override { return answers; }
 };
 
 // A store with every service doubled, a fixed clock and its settings in a temporary folder.

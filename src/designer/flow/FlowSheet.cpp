@@ -222,7 +222,19 @@ void WireSheetView::refresh()
 void WireSheetView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!objectIsGone()) m_store.setSelectedTrigger(m_target.trigger);
+    if (objectIsGone()) return;
+    m_store.setSelectedTrigger(m_target.trigger);
+    dropSelectionOfOtherFlows();
+}
+
+void WireSheetView::dropSelectionOfOtherFlows()
+{
+    // The store keeps the node selection of the board shown last. A board opened for another
+    // object starts without it, so neither its panel nor its Remove reaches into a flow it does
+    // not show.
+    if (!m_board || m_board->holdsSelection()) return;
+    m_store.selectStep(std::nullopt, false);
+    m_store.setSelectedCableID(std::nullopt);
 }
 
 void WireSheetView::hideEvent(QHideEvent* event)
@@ -312,7 +324,8 @@ void WireSheetView::refreshHeader()
     const bool walking = m_store.walkPosition().has_value();
     m_commands->setVisible(!walking);
     m_walkControls->setVisible(walking);
-    const bool anySelected = m_store.selectedStepID().has_value() || m_store.selectedCableID().has_value();
+    const bool anySelected = (m_store.selectedStepID().has_value() || m_store.selectedCableID().has_value()) &&
+                             m_board && m_board->holdsSelection();
     m_remove->setVisible(anySelected);
     const qsizetype count = m_store.selectedStepIDs().size();
     m_remove->setTitle(count < 2 ? u"Remove"_qs : u"Remove "_qs + QString::number(count));
@@ -343,6 +356,8 @@ void WireSheetView::zoomIn()
 
 void WireSheetView::removeSelection()
 {
+    // Another board's selection (a second flow window) is not this board's to remove.
+    if (m_board && !m_board->holdsSelection()) return;
     if (m_store.selectedCableID())
         m_store.deleteSelectedCable();
     else

@@ -119,6 +119,7 @@ protected:
 
 private:
     void build();
+    void dropSelectionOfOtherFlows();
     void buildHeader(QVBoxLayout* column);
     QWidget* buildWalkControls(QWidget* parent);
     void refreshHeader();

@@ -204,6 +204,30 @@ void WireBoardView::setPulling(std::optional<Pull> pull)
     m_canvas->update();
 }
 
+bool WireBoardView::showsStep(const QUuid& stepID) const
+{
+    const auto found = m_store.ownerOfStep(stepID);
+    if (!found) return false;
+    if (m_scope.module) return found->owner == m_scope.owner;
+    return !found->owner.isModule() &&
+           std::any_of(m_scope.objects.begin(), m_scope.objects.end(),
+                       [&](const KelvasterObjectPtr& object) { return object && object->id == found->owner.id; });
+}
+
+bool WireBoardView::holdsSelection() const
+{
+    const auto& selected = m_store.selectedStepIDs();
+    if (!std::all_of(selected.begin(), selected.end(), [this](const QUuid& id) { return showsStep(id); }))
+        return false;
+    if (const auto& id = m_store.selectedStepID(); id && !showsStep(*id)) return false;
+    if (const auto& cable = m_store.selectedCableID()) {
+        // A cable is named by its kind and the step it leaves from: "v-<step id>".
+        const QUuid stepID = QUuid::fromString(QStringView(*cable).mid(cable->indexOf(u'-') + 1));
+        if (stepID.isNull() || !showsStep(stepID)) return false;
+    }
+    return true;
+}
+
 // --- Keys
 
 void WireBoardView::keyPressEvent(QKeyEvent* event)
@@ -213,10 +237,12 @@ void WireBoardView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (m_store.selectedCableID())
-            m_store.deleteSelectedCable();
-        else
-            m_store.deleteSelectedSteps();
+        if (holdsSelection()) {
+            if (m_store.selectedCableID())
+                m_store.deleteSelectedCable();
+            else
+                m_store.deleteSelectedSteps();
+        }
         event->accept();
         return;
     case Qt::Key_Escape:

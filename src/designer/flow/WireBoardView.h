@@ -58,6 +58,10 @@ public:
 
     ProjectStore& store() const { return m_store; }
     const WireBoardScope& scope() const { return m_scope; }
+    // Whether the step lies in a flow this board shows (a handler of one of its objects, or its module).
+    bool showsStep(const QUuid& stepID) const;
+    // Whether the store's node or cable selection lies on this board and so is this board's to act on.
+    bool holdsSelection() const;
     // Shows another flow (or the same one with other objects); lays the board out again.
     void setScope(WireBoardScope scope);
     double zoom() const { return m_zoom; }

@@ -45,7 +45,17 @@ InspectorView::InspectorView(ProjectStore& store, QWidget* parent) : QWidget(par
     refresh();
 }
 
-InspectorView::~InspectorView() = default;
+InspectorView::~InspectorView()
+{
+    // A window that closes mid-typing takes the view down with its parents already half gone: a
+    // text handed over now would reach the store and, through it, views that no longer stand.
+    // What was typed without Return is dropped, and the store reaches this view no more.
+    disconnect(&m_store, nullptr, this, nullptr);
+    for (auto* field : findChildren<InspectorCommitField*>())
+        field->dropDraft();
+    for (auto* field : findChildren<InspectorNumberField*>())
+        field->dropDraft();
+}
 
 PropertyRow* InspectorView::row(const QString& key) const
 {

@@ -54,23 +54,23 @@ std::optional<QString> DialogFilePicker::choose(const Request& request)
     return dialog.selectedFiles().first();
 }
 
-void SystemDesktopOpener::reveal(const QString& path)
+bool SystemDesktopOpener::reveal(const QString& path)
 {
     auto call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_qs,
                                                u"/org/freedesktop/FileManager1"_qs,
                                                u"org.freedesktop.FileManager1"_qs, u"ShowItems"_qs);
     call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
     const auto answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (answer.type() != QDBusMessage::ErrorMessage) return;
+    if (answer.type() != QDBusMessage::ErrorMessage) return true;
     const QFileInfo info(path);
-    QDesktopServices::openUrl(
+    return QDesktopServices::openUrl(
         QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
 }
 
-void SystemDesktopOpener::open(const QString& path)
+bool SystemDesktopOpener::open(const QString& path)
 {
     const QUrl url = path.contains(u"://"_qs) ? QUrl(path) : QUrl::fromLocalFile(path);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace kv

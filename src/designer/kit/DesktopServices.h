@@ -38,8 +38,8 @@ private:
 class SystemDesktopOpener final : public DesktopOpener
 {
 public:
-    void reveal(const QString& path) override;
-    void open(const QString& path) override;
+    bool reveal(const QString& path) override;
+    bool open(const QString& path) override;
 };
 
 } // namespace kv

@@ -147,6 +147,11 @@ void InspectorCommitField::commitPending()
     if (m_edit->text() != m_value) commitDraft();
 }
 
+void InspectorCommitField::dropDraft()
+{
+    if (m_edit->text() != m_value) m_edit->setText(m_value);
+}
+
 void InspectorCommitField::commitDraft()
 {
     // The commit can rebuild the inspector and take focus away; one hand-over per edit.
@@ -243,6 +248,11 @@ void InspectorNumberField::setValue(double value)
 void InspectorNumberField::commitPending()
 {
     if (m_edit->isModified()) commitText();
+}
+
+void InspectorNumberField::dropDraft()
+{
+    m_edit->setModified(false);
 }
 
 void InspectorNumberField::commitText()

@@ -68,6 +68,8 @@ public:
     bool showsReturnMarker() const;
     // Hands over a draft that differs from the value, as leaving the field does.
     void commitPending();
+    // Shows the value again: the draft is not handed over, also not when the field loses focus.
+    void dropDraft();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +103,8 @@ public:
     static std::optional<double> read(const QString& text, QString* refusal);
     // Reads a typed text that has not been handed over yet.
     void commitPending();
+    // Forgets a typed text that has not been handed over; leaving the field hands nothing over.
+    void dropDraft();
 
 signals:
     void refused(const QString& sentence);

@@ -426,7 +426,8 @@ void PaperBlockCard::buildEditor()
 {
     PaperBlock& block = *m_block;
     const auto textField = [&](const QString& caption, std::function<QString&()> field) {
-        auto* edit = new InspectorTextField(QString(), false);
+        auto* edit = new InspectorTextField(caption, false);
+        edit->setMaximumWidth(200);
         connect(edit, &InspectorTextField::textEdited, this, [this, field](const QString& text) {
             this->edit([&] { field() = text; });
         });
@@ -437,43 +438,68 @@ void PaperBlockCard::buildEditor()
     case PaperBlockKind::heading:
     case PaperBlockKind::paragraph:
         m_editorLayout->addWidget(paperCaptioned(
-            u"Text"_qs, runsField(u"Type here"_qs, [this]() -> QList<PaperRun>& { return m_block->text; }),
+            u"Text"_qs, runsField(u"text"_qs, [this]() -> QList<PaperRun>& { return m_block->text; }),
             m_editor));
         break;
     case PaperBlockKind::valueLine:
         textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
         m_editorLayout->addWidget(paperCaptioned(
-            u"Value"_qs, runsField(u"Value"_qs, [this]() -> QList<PaperRun>& { return m_block->value; }),
+            u"Value"_qs, runsField(u"value"_qs, [this]() -> QList<PaperRun>& { return m_block->value; }),
             m_editor));
         break;
     case PaperBlockKind::address: {
-        // One runs field per line; the lines grow by the button under them.
+        // One row per line, a runs field and its remove button; the lines grow by the button under
+        // them, and every line, the only one included, can go.
         auto* lines = new QWidget(m_editor);
         auto* linesLayout = new QVBoxLayout(lines);
         linesLayout->setContentsMargins(0, 0, 0, 0);
         linesLayout->setSpacing(4);
-        auto fields = std::make_shared<QList<PaperRunsField*>>();
-        auto* add = new ChromeButton(u"Add a line"_qs, u"plus"_qs, false, [this] {
-            edit([&] { m_block->lines.append(QList<PaperRun>{PaperRun{false, QString()}}); });
+        struct LineRow
+        {
+            QWidget* row;
+            PaperRunsField* field;
+        };
+        auto rows = std::make_shared<QList<LineRow>>();
+        auto* add = new ChromeButton(u"Another line"_qs, u"plus"_qs, false, [this] {
+            edit([&] { m_block->lines.append(QList<PaperRun>{}); });
         });
-        m_editorRefreshers.append([this, lines, linesLayout, fields](const QList<PaperChipGroup>& chips) {
-            while (fields->size() < m_block->lines.size()) {
-                const qsizetype index = fields->size();
+        m_editorRefreshers.append([this, lines, linesLayout, rows](const QList<PaperChipGroup>& chips) {
+            while (rows->size() < m_block->lines.size()) {
+                const qsizetype index = rows->size();
+                auto* row = new QWidget(lines);
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(6);
                 auto* field = new PaperRunsField(
-                    index == 0 ? u"Name"_qs : QString(),
+                    u"line"_qs,
                     [this, index](const QList<PaperRun>& changed) {
                         if (index >= m_block->lines.size()) return;
                         edit([&] { m_block->lines[index] = changed; });
                     },
-                    lines);
-                linesLayout->addWidget(field);
-                fields->append(field);
+                    row);
+                auto* remove = new QToolButton(row);
+                remove->setObjectName(u"removeLine"_qs);
+                remove->setText(Symbol::glyph(u"minus.circle"_qs));
+                remove->setProperty("systemImage", u"minus.circle"_qs);
+                remove->setAutoRaise(true);
+                connect(remove, &QToolButton::clicked, this, [this, index] {
+                    if (index >= m_block->lines.size()) return;
+                    edit([&] { m_block->lines.removeAt(index); });
+                });
+                line->addWidget(field, 1);
+                line->addWidget(remove, 0, Qt::AlignVCenter);
+                linesLayout->addWidget(row);
+                rows->append({row, field});
             }
-            while (fields->size() > m_block->lines.size())
-                delete fields->takeLast();
-            for (qsizetype i = 0; i < fields->size(); ++i) {
-                (*fields)[i]->setChips(chips);
-                (*fields)[i]->setRuns(m_block->lines[i]);
+            // A row may go from its own remove button's click: it leaves once the click is over.
+            while (rows->size() > m_block->lines.size()) {
+                QWidget* gone = rows->takeLast().row;
+                gone->hide();
+                gone->deleteLater();
+            }
+            for (qsizetype i = 0; i < rows->size(); ++i) {
+                (*rows)[i].field->setChips(chips);
+                (*rows)[i].field->setRuns(m_block->lines[i]);
             }
         });
         m_editorLayout->addWidget(paperCaptioned(u"Lines"_qs, lines, m_editor));

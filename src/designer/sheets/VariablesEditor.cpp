@@ -187,7 +187,7 @@ VariablesEditor::VariablesEditor(ProjectStore& store, std::function<void(const Q
     }
     m_chip->setToolTip(path);
     chipLine->addWidget(m_chip);
-    m_show = new ChromeButton(u"Show in Finder"_qs, u"folder"_qs, false, [this] { showInFileManager(); }, preview);
+    m_show = new ChromeButton(u"Show in File Manager"_qs, u"folder"_qs, false, [this] { showInFileManager(); }, preview);
     chipLine->addWidget(m_show);
     chipLine->addStretch(1);
     previewColumn->addLayout(chipLine);

@@ -2,6 +2,7 @@
 
 #include "designer/kit/Theme.h"
 #include "designer/newproject/NewProjectSheet.h"
+#include "platform/WindowPlacement.h"
 #include "preview/PostTask.h"
 #include "store/RuntimePreview.h"
 
@@ -201,7 +202,7 @@ void ProjectWindow::refreshContent()
         setWindowTitle(u"Kelvaster Zoruri"_qs);
     } else {
         setCentralWidget(new DesignerWindow(*m_store, m_context, this));
-        setMinimumSize(1180, 720);
+        setMinimumSize(designerMinimum());
     }
     shape();
 }
@@ -215,16 +216,39 @@ void ProjectWindow::shape()
     m_shaped = compact;
     // Sized after the update that asked for it has finished.
     QTimer::singleShot(0, this, [this, compact] {
-        if (compact) setMinimumSize(0, 0);
+        setMinimumSize(compact ? QSize(0, 0) : designerMinimum());
         // The sizes are those of the content; the window's own menu bar comes on top.
         const QSize content = compact ? compactSize : fullSize;
-        resize(content.width(), content.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
-        if (auto* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+        const QSize wanted(content.width(),
+                           content.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+        const QScreen* screen = this->screen();
+        if (!screen) {
+            resize(wanted);
+            return;
         }
+        const QRect available = screen->availableGeometry();
+        resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
+        QRect frame = frameGeometry();
+        frame.moveCenter(available.center());
+        move(WindowPlacement::keptInside(frame, available).topLeft());
     });
+}
+
+QSize ProjectWindow::designerMinimum() const
+{
+    // On a screen smaller than the designer's least size, the window takes what the screen offers.
+    const QSize least(1180, 720);
+    const QScreen* screen = this->screen();
+    return screen ? WindowPlacement::fittingSize(least, frameMargins(), screen->availableGeometry()) : least;
+}
+
+QMargins ProjectWindow::frameMargins() const
+{
+    // Known once the window manager has framed the window; none before.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 void ProjectWindow::activeSheetChanged()

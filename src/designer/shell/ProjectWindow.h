@@ -59,6 +59,8 @@ private:
     void applyLaunch(const std::optional<ProjectSessions::Launch>& launch);
     void refreshContent();
     void shape();
+    QSize designerMinimum() const;
+    QMargins frameMargins() const;
     void activeSheetChanged();
     void flowTargetChanged();
     void sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool),

@@ -9,11 +9,16 @@
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/flow/WireBoardView.h"
+#include "designer/flow/WireCanvas.h"
+#include "designer/kit/ChromeButton.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "samples/AddressBookExample.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +157,61 @@ TEST(FlowWindow, TheSaveFlowOfTheAddressBookIsDrawn)
         flowSettle();
         pair.grab().save(folder + u"/module.png"_qs);
     }
+}
+
+TEST(FlowWindow, ABoardOpenedForAnotherObjectStartsWithoutTheLastBoardsSelection)
+{
+    WindowFixture f;
+    auto other = std::make_shared<KButton>(u"ButtonOther"_qs, u"Other"_qs);
+    const auto otherStep = flowStep(ActionVerb::playHaptic);
+    other->setHandler(EventHandler::make(ActionTrigger::tapped, {otherStep}));
+    f.main->scrollForm->fields.append(other);
+    const auto click = [](WireBoardView* board, QPointF at) {
+        QWidget* canvas = board->canvas();
+        const QPointF point = board->canvasPoint(at);
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, canvas->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        }
+    };
+
+    WireWindow window(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    window.show();
+    flowSettle();
+    click(window.sheet()->board(), window.sheet()->board()->layout().frames.value(f.alert->id).center());
+    flowSettle();
+    ASSERT_EQ(f.store->selectedStepID(), f.alert->id);
+    window.close();
+
+    window.setTarget(f.target(other->id, ActionTrigger::tapped));
+    window.show();
+    flowSettle();
+    ASSERT_TRUE(window.showsSheet());
+    EXPECT_EQ(window.sheet()->inspector()->panel(), WireInspectorView::Panel::narration);
+    EXPECT_FALSE(window.sheet()->removeButton()->isVisible());
+    QTest::keyClick(window.sheet()->board(), Qt::Key_Delete);
+    flowSettle();
+    EXPECT_EQ(f.save->handler(ActionTrigger::tapped)->steps[1]->thenSteps.first(), f.alert);
+    EXPECT_EQ(f.store->ownerSteps(StepOwner::handler(other->id, ActionTrigger::tapped)), QList<ActionRulePtr>{otherStep});
+
+    // A node picked on this board is its own to remove.
+    click(window.sheet()->board(), window.sheet()->board()->layout().frames.value(otherStep->id).center());
+    flowSettle();
+    QTest::mouseClick(window.sheet()->removeButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.store->ownerSteps(StepOwner::handler(other->id, ActionTrigger::tapped)).isEmpty());
+
+    // With two boards open, a node picked on one is not the other's to remove.
+    WireWindow second(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    second.show();
+    flowSettle();
+    click(second.sheet()->board(), second.sheet()->board()->layout().frames.value(f.alert->id).center());
+    flowSettle();
+    ASSERT_EQ(f.store->selectedStepID(), f.alert->id);
+    window.sheet()->refresh();
+    EXPECT_FALSE(window.sheet()->removeButton()->isVisible());
+    QTest::keyClick(window.sheet()->board(), Qt::Key_Delete);
+    flowSettle();
+    EXPECT_EQ(f.save->handler(ActionTrigger::tapped)->steps[1]->thenSteps.first(), f.alert);
+    EXPECT_TRUE(second.sheet()->removeButton()->isVisible());
 }

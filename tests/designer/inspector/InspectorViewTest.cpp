@@ -387,6 +387,41 @@ TEST(InspectorView, ANumberOrColourTypedWithoutReturnIsKeptWhenTheSelectionMoves
     }
 }
 
+TEST(InspectorView, TakenDownWhileAFieldHoldsTypedTextItDropsTheTextWithoutACrash)
+{
+    struct Case
+    {
+        QString object;
+        QString key;
+        QString typed;
+        std::function<QString(const KelvasterObject&)> held;
+    };
+    const QList<Case> cases{
+        {u"Logo"_qs, u"name"_qs, u"Picture"_qs, [](const KelvasterObject& o) { return o.name; }},
+        {u"Logo"_qs, u"symbolColor"_qs, u"00FF00"_qs,
+         [](const KelvasterObject& o) { return static_cast<const KImageView&>(o).symbolColor; }},
+        {u"Notes"_qs, u"height"_qs, u"140"_qs,
+         [](const KelvasterObject& o) { return QString::number(static_cast<const KTextArea&>(o).height); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        InspectorFixture f({{ObjectKind::textArea, u"Notes"_qs}, {ObjectKind::imageView, u"Logo"_qs}});
+        const auto object = f.named(c.object);
+        f.select(object);
+        const QString before = c.held(*object);
+        f.type(c.key, c.typed);
+        ASSERT_TRUE(f.inspector->isAncestorOf(QApplication::focusWidget()));
+        // A change of the project that arrives while the view's fields go, as a hand-over on focus
+        // loss does, must find the view no longer listening.
+        QObject::connect(QApplication::focusWidget(), &QObject::destroyed, f.store.get(),
+                         [&f] { f.store->markChanged(); });
+        // Taken down in the middle of typing, as a closing window or the sidebar takes it down.
+        delete f.inspector;
+        f.inspector = nullptr;
+        EXPECT_EQ(c.held(*object), before);
+    }
+}
+
 TEST(InspectorView, TheScreenSectionRetitlesItsBarAndSwitchingTheTabBarOnMakesOne)
 {
     InspectorFixture f({{ObjectKind::label, u"Total"_qs}});

@@ -12,8 +12,10 @@
 #include "support/Eventually.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +190,62 @@ TEST(PaperCards, TheAddMenuOffersATableRowOnlyInsideARepetition)
     EXPECT_EQ(row->kind, PaperBlockKind::tableRow);
     EXPECT_EQ(row->columns.size(), 2) << "the columns of the sheet's own table";
     EXPECT_EQ(f.card(row)->summaryLabel()->text(), u"Name · City"_qs);
+}
+
+TEST(PaperCards, TextEditorsPromptAsTheyShouldAndEveryAddressLineCanGo)
+{
+    CardsFixture f;
+    const auto value = paperBlock(PaperBlockKind::valueLine, [](PaperBlock& b) { b.value = {{false, QString()}}; });
+    const auto address = paperBlock(PaperBlockKind::address, [](PaperBlock& b) {
+        b.lines = {{{false, u"Ada"_qs}}, {{false, QString()}}, {{true, u"City"_qs}}};
+    });
+    f.sheet->blocks.append({value, address});
+    f.paragraph->text = {{false, QString()}};
+    f.store->markChanged();
+    f.store->resetHistory();
+    ASSERT_TRUE(test::eventually([&] { return f.card(address) != nullptr; }));
+
+    const auto prompt = [](PaperRunsField* field) {
+        auto* words = qobject_cast<RunTextField*>(field->runView(0));
+        return words ? words->placeholderText() : u"(no words)"_qs;
+    };
+    PaperFixture::click(f.card(f.paragraph)->titleLabel());
+    ASSERT_EQ(f.card(f.paragraph)->runsFields().size(), 1);
+    EXPECT_EQ(prompt(f.card(f.paragraph)->runsFields().first()), u"text"_qs);
+    PaperFixture::click(f.card(value)->titleLabel());
+    ASSERT_EQ(f.card(value)->runsFields().size(), 1);
+    EXPECT_EQ(prompt(f.card(value)->runsFields().first()), u"value"_qs);
+    auto* label = f.card(value)->editor()->findChild<QLineEdit*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->placeholderText(), u"Label"_qs);
+
+    PaperFixture::click(f.card(address)->titleLabel());
+    PaperBlockCard* card = f.card(address);
+    const auto lines = card->runsFields();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(prompt(lines[0]), u"line"_qs);
+    EXPECT_EQ(prompt(lines[1]), u"line"_qs);
+    const auto removers = [&] { return card->editor()->findChildren<QToolButton*>(u"removeLine"_qs); };
+    ASSERT_EQ(removers().size(), 3);
+    EXPECT_EQ(removers().first()->property("systemImage").toString(), u"minus.circle"_qs);
+
+    // The middle line goes, then the first; the last one left can go too.
+    f.later();
+    QTest::mouseClick(removers()[1], Qt::LeftButton);
+    EXPECT_EQ(address->lines, (QList<QList<PaperRun>>{{{false, u"Ada"_qs}}, {{true, u"City"_qs}}}));
+    ASSERT_TRUE(test::eventuallyEq([&] { return removers().size(); }, 2));
+    f.later();
+    QTest::mouseClick(removers()[0], Qt::LeftButton);
+    ASSERT_TRUE(test::eventuallyEq([&] { return removers().size(); }, 1));
+    f.later();
+    QTest::mouseClick(removers()[0], Qt::LeftButton);
+    EXPECT_TRUE(address->lines.isEmpty());
+    EXPECT_EQ(f.store->undoStack().size(), 3);
+
+    ChromeButton* another = nullptr;
+    for (auto* button : card->editor()->findChildren<ChromeButton*>())
+        if (button->title() == u"Another line"_qs) another = button;
+    ASSERT_NE(another, nullptr);
+    QTest::mouseClick(another, Qt::LeftButton);
+    EXPECT_EQ(address->lines, (QList<QList<PaperRun>>{{}}));
 }

@@ -58,6 +58,7 @@ TEST(VariablesEditorTest, AddsAppVariablesAndTellsWhereKeptValuesAreWritten)
     EXPECT_EQ(editor->rows()[1]->keepSwitch()->toolTip(), u"Kept on the device between runs."_qs);
     EXPECT_EQ(editor->keyLine()->text(), u"Under the key kelvaster.com.example.contacts.kelvaster.variable.Value2"_qs);
 
+    EXPECT_EQ(editor->showButton()->title(), u"Show in File Manager"_qs) << "the Finder is not on this desktop";
     test::click(editor->showButton());
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_TRUE(VariablesEditor::previewPreferencesURL().startsWith(revealed[0]));

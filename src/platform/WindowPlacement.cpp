@@ -1,0 +1,23 @@
+#include "platform/WindowPlacement.h"
+
+#include <algorithm>
+
+namespace kv::WindowPlacement {
+
+QSize fittingSize(QSize wanted, QMargins frame, const QRect& available)
+{
+    const QSize room(std::max(0, available.width() - frame.left() - frame.right()),
+                     std::max(0, available.height() - frame.top() - frame.bottom()));
+    return wanted.boundedTo(room);
+}
+
+QRect keptInside(QRect frame, const QRect& available)
+{
+    if (available.isEmpty()) return frame;
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+    return frame;
+}
+
+} // namespace kv::WindowPlacement

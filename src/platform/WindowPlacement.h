@@ -1,0 +1,20 @@
+#pragma once
+
+// Where a window may stand on a screen: inside the screen's available area (the screen less its
+// panels and docks), never larger than it, so that title bar, menus and edges stay in reach.
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+namespace kv::WindowPlacement {
+
+// The content size a window may take on an available area, given the frame the window manager
+// puts around it: the wanted size, cut down to what fits.
+QSize fittingSize(QSize wanted, QMargins frame, const QRect& available);
+
+// The frame geometry moved (and, when larger, shrunk) so that it lies wholly inside the available
+// area; a frame that already lies inside stays where it is.
+QRect keptInside(QRect frame, const QRect& available);
+
+} // namespace kv::WindowPlacement
