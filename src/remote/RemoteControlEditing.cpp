@@ -217,7 +217,12 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
 {
     const auto to = text(command, u"to"_qs);
     if (!to) {
-        store.save();
+        // The store says why a save failed in its status line; that sentence is the answer, so a
+        // refused save never reads as done.
+        store.setStatusMessage(std::nullopt);
+        if (!store.save())
+            return errorAnswer(store.statusMessage().value_or(
+                u"Could not save: the project has no folder yet. Name one under “to”."_qs));
         return okAnswer(store.documentURL().value_or(QString()));
     }
     const QString folder = QFileInfo(*to).absoluteFilePath();
@@ -234,7 +239,7 @@ QJsonObject RemoteControl::reloadCommand(ProjectStore& store)
     const auto folder = store.documentURL();
     if (!folder) return errorAnswer(u"Project was never saved"_qs);
     auto loaded = ProjectIO::load(*folder);
-    if (!loaded) return errorAnswer(u"Could not read"_qs);
+    if (!loaded) return errorAnswer(u"Could not open: "_qs + loaded.error().sentence());
     store.setProject(loaded->project);
     const auto& project = *store.project();
     QUuid current = QUuid::createUuid();
