@@ -157,7 +157,11 @@ QJsonObject RemoteControl::Commands::rename(RemoteControl&, const QJsonObject& c
     const auto object = objectNamed(command.value(u"name"_qs), store);
     const auto to = text(command, u"to"_qs);
     if (!object || !to) return unknownObject();
+    // A name the store refuses is answered with its sentence, never as done.
+    const QString before = object->name;
+    store.setStatusMessage(std::nullopt);
     store.renameObject(object, *to);
+    if (object->name == before && store.statusMessage()) return errorAnswer(*store.statusMessage());
     return okAnswer(object->name);
 }
 

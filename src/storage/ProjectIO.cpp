@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <cerrno>
+
 namespace kv {
 
 namespace {
@@ -267,6 +269,9 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
     QSet<QString> modules;
     for (const auto& m : project.modules) {
         if (auto ok = checkComponent(m->name, u"The module “%1”"_qs.arg(m->name)); !ok) return ok;
+        // Its file's name, with the ending, must not be longer than a file system keeps either.
+        if (auto ok = checkComponent(m->name + u".module.json"_qs, u"The module “%1”"_qs.arg(m->name)); !ok)
+            return ok;
         if (modules.contains(nfc(m->name)))
             return refuseClash(
                 u"Two modules are called “%1”. Give each module its own name before saving."_qs.arg(m->name));
@@ -275,6 +280,8 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
     QSet<QString> papers;
     for (const auto& p : project.papers) {
         if (auto ok = checkComponent(p->name, u"The paper “%1”"_qs.arg(p->name)); !ok) return ok;
+        if (auto ok = checkComponent(p->name + u".paper.json"_qs, u"The paper “%1”"_qs.arg(p->name)); !ok)
+            return ok;
         if (papers.contains(nfc(p->name)))
             return refuseClash(
                 u"Two papers are called “%1”. Give each paper its own name before saving."_qs.arg(p->name));
@@ -310,6 +317,18 @@ std::expected<void, ProjectIOError> ProjectIO::writeHandlers(const KScreen& scre
 
 namespace {
 
+// A failure that lies in one item's name (too long, or refused by the file system) says which
+// item; others (a full disk) concern the whole save.
+FolderEntries::Result<> naming(FolderEntries::Result<> done, const QString& what)
+{
+    if (done) return done;
+    FolderEntries::Failure failure = done.error();
+    if (failure.detail.isEmpty() &&
+        (failure.error == ENAMETOOLONG || failure.error == EINVAL || failure.error == EILSEQ))
+        failure.detail = u"the file system refused the name of %1 (%2)"_qs.arg(what, failure.reason());
+    return std::unexpected(failure);
+}
+
 FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& swap)
 {
     if (auto ok = swap.write(u"project.json"_qs, jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
@@ -326,20 +345,27 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& s
             return ok;
     }
     for (const auto& m : project.modules)
-        if (auto ok = swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode()));
+        if (auto ok = naming(swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode())),
+                             u"the module “%1”"_qs.arg(m->name));
             !ok)
             return ok;
     for (const auto& p : project.papers)
-        if (auto ok = swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode()));
+        if (auto ok = naming(swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode())),
+                             u"the paper “%1”"_qs.arg(p->name));
             !ok)
             return ok;
     if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
     for (const auto& s : project.screens) {
         const QString screenFolder = u"screens/"_qs + s->name;
-        if (auto ok = swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())); !ok)
+        if (auto ok = naming(swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())),
+                             u"the screen “%1”"_qs.arg(s->name));
+            !ok)
             return ok;
         for (const auto& [file, bytes] : handlerFiles(*s))
-            if (auto ok = swap.write(screenFolder + u'/' + file, bytes); !ok) return ok;
+            if (auto ok = naming(swap.write(screenFolder + u'/' + file, bytes),
+                                 u"the steps file %1 of the screen “%2”"_qs.arg(file, s->name));
+                !ok)
+                return ok;
     }
     return {};
 }

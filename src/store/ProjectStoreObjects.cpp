@@ -3,6 +3,8 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "platform/PathSafety.h"
+
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/TextRules.h"
@@ -93,13 +95,16 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     if (name.isEmpty() || name == oldName) return false;
     DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return false;
-    if (table->columnNames().contains(name)) {
-        self().setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
-        return false;
-    }
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
+    // Letter case and the form of an accent do not tell two columns apart; a column may still
+    // change the case of its own name.
+    for (const auto& other : table->columns)
+        if (&other != &*column && oneName(other.name, name)) {
+            self().setStatusMessage(tableName + u" already has a column called "_qs + other.name + u'.');
+            return false;
+        }
     column->name = name;
     ProjectReferences::renameColumn(*self().d->project, tableName, oldName, name);
     self().markChanged();
@@ -110,6 +115,11 @@ void StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
 {
     const QString name = trimSpacesAndTabs(text);
     if (!object || name.isEmpty()) return;
+    if (auto refusal = PathSafety::storedNameRefusal(
+            name, object->kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json"))) {
+        self().setStatusMessage(*refusal);
+        return;
+    }
     object->name = name;
     self().markChanged(*object);
 }

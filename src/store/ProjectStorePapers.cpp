@@ -3,6 +3,9 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/values/TextRules.h"
+#include "platform/PathSafety.h"
+
 #include "ai/PaperFactory.h"
 #include "preview/PreviewStepPerformer.h"
 #include "preview/papers/PaperPainter.h"
@@ -132,9 +135,13 @@ bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QStri
     if (!paper) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == paper->name) return false;
+    if (auto refusal = PathSafety::storedNameRefusal(trimmed, u".paper.json")) {
+        self().setStatusMessage(*refusal);
+        return false;
+    }
     for (const auto& other : self().d->project->papers) {
-        if (other->id != paper->id && other->name == trimmed) {
-            self().setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
+        if (other->id != paper->id && oneName(other->name, trimmed)) {
+            self().setStatusMessage(u"There is already a sheet called "_qs + other->name + u"."_qs);
             return false;
         }
     }

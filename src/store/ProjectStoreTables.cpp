@@ -64,12 +64,13 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
 {
     const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
-    if (self().d->project->schema.tableNamed(name)) {
-        self().setStatusMessage(u"There is already a table called "_qs + name + u'.');
-        return false;
-    }
     DatabaseTable* table = self().d->project->schema.tableNamed(oldName);
     if (!table) return false;
+    for (const auto& other : self().d->project->schema.tables)
+        if (&other != table && oneName(other.name, name)) {
+            self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
+            return false;
+        }
     table->name = name;
     ProjectReferences::renameTable(*self().d->project, oldName, name);
     self().markChanged();

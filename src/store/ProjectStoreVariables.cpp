@@ -52,7 +52,7 @@ void StoreVariableCommands::renameVariable(const ProjectVariable& variable, cons
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
     for (const auto& other : self().d->project->variables)
-        if (other.id != variable.id && sameText(other.name, trimmed)) return;
+        if (other.id != variable.id && oneName(other.name, trimmed)) return;
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
     self().setVariableName(variable.id, trimmed);

@@ -1,6 +1,7 @@
 #include "import/TableImport.h"
 
 #include "core/values/CellText.h"
+#include "import/DelimitedRecords.h"
 #include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,9 @@ TEST(TableImport, FindsHeadersAndNames)
         // A numbered name that is already taken is not given twice.
         {{"a", "a", "a 2"}, {"a", "a 2", "a 2 2"}},
         {{"a 2", "a", "a"}, {"a 2", "a", "a 3"}},
+        // One name whatever the form of its accent or its letter case.
+        {{u"Caf\u00e9"_qs, u"Cafe\u0301"_qs, u"CAF\u00c9"_qs, u"CAFE\u0301"_qs},
+         {u"Caf\u00e9"_qs, u"Cafe\u0301 2"_qs, u"CAF\u00c9 3"_qs, u"CAFE\u0301 4"_qs}},
     };
     for (const auto& [cells, expected] : names)
         EXPECT_EQ(TableImport::cleanNames(cells), expected) << cells.join(u'|').toStdString();
@@ -232,12 +236,12 @@ TEST(TableImport, PreviewsABigTextFileFromItsHead)
     EXPECT_EQ(candidate.preview.size(), 300);
     EXPECT_EQ(candidate.columnNames(), QStringList({"Id", "Name"}));
 
-    // One line longer than the head stays the only line, cut where the read stopped.
+    // One line longer than the head is read whole: a first line is never cut where the head stopped.
     const auto single =
         TableImport::read(writeFile("long.csv", QByteArray(TableImport::headSize + 100, '1')));
     const auto& longLine = only(single);
     ASSERT_EQ(longLine.preview.size(), 1);
-    EXPECT_EQ(longLine.preview.first().first().size(), TableImport::headSize);
+    EXPECT_EQ(longLine.preview.first().first().size(), TableImport::headSize + 100);
 }
 
 TEST(TableImport, ReadsJSON)

@@ -3,6 +3,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
+#include "storage/SaveSwap.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <cerrno>
 
 using namespace kv;
 using kv::test::filesUnder;
@@ -161,7 +164,7 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
     struct Case
     {
         std::function<void(KelvasterProject&)> change;
-        const char* sentence;
+        QByteArray sentence;
     };
     const Case cases[] = {
         {[](KelvasterProject& p) { p.screens[1]->name = u"Home"_qs; },
@@ -187,13 +190,20 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
         {[](KelvasterProject& p) { p.papers[0]->name = u".."_qs; },
          "The paper “..” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or "
          "NUL."},
+        // Longer than a file system keeps, counted with what the save adds to the name.
+        {[](KelvasterProject& p) { p.modules[0]->name = QString(244, u'm'); },
+         "The module “" + QByteArray(244, 'm') +
+             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
+        {[](KelvasterProject& p) { p.screens[1]->name = QString(128, QChar(0xE9)); },
+         "The screen “" + QString(128, QChar(0xE9)).toUtf8() +
+             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         auto project = sampleProject();
         c.change(*project);
         auto saved = ProjectIO::save(*project, dir.filePath(u"P"_qs));
-        ASSERT_FALSE(saved.has_value()) << c.sentence;
+        ASSERT_FALSE(saved.has_value()) << c.sentence.constData();
         EXPECT_EQ(saved.error().sentence(), QString::fromUtf8(c.sentence));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Escape"_qs)));
     }
@@ -208,12 +218,19 @@ TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
     const QStringList before = filesUnder(folder);
     const QByteArray manifest = readFile(folder + "/project.json");
 
-    // A file name longer than any file system takes fails the write halfway through the save.
+    // A file name the file system refuses fails the write halfway through the save; the sentence
+    // names the item whose name it was.
     project->screens[1]->name = u"Renamed"_qs;
-    project->papers.append(
-        std::make_shared<KelvasterPaper>(QString(300, u'x'), QString(), PaperLook::modern));
+    int writes = 0;
+    SaveSwap::setStepSeam([&](int) {
+        return ++writes == 6 ? SaveSwap::StepAnswer{SaveSwap::StepAnswer::Action::fail, ENAMETOOLONG}
+                             : SaveSwap::StepAnswer{};
+    });
     auto saved = ProjectIO::save(*project, folder);
+    SaveSwap::setStepSeam(nullptr);
     ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().sentence().startsWith(u"Could not save Shop: the file system refused the name of "_qs))
+        << saved.error().sentence().toStdString();
 
     EXPECT_EQ(filesUnder(folder), before);
     EXPECT_EQ(readFile(folder + "/project.json"), manifest);
@@ -245,7 +262,7 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     writeFile(folder + "/modules/Archive.module.json", "{ not json");
     writeFile(folder + "/screens/Home/saveButton.action.json",
               R"({"handlers":[{"trigger":"Tapt","steps":[]}]})");
-    writeFile(folder + "/data/schema.json", R"({"tables":[{"name":7}]})");
+    writeFile(folder + "/data/schema.json", R"({"tables":7})");
     writeFile(folder + "/papers/Invoice.paper.json", R"({"look":"Modern"})");
 
     auto loaded = ProjectIO::load(folder);
@@ -314,8 +331,13 @@ TEST(ProjectIO, OpeningRules)
     EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, u"Hi"_qs);
     EXPECT_TRUE(go->handlers[1]->steps[0]->boolValue);
 
+    // A screen.json that does not read is set aside with a note; the rest of the project opens.
     writeFile(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
-    EXPECT_FALSE(ProjectIO::load(folder).has_value());
+    const auto withoutHome = ProjectIO::load(folder);
+    ASSERT_TRUE(withoutHome.has_value());
+    EXPECT_TRUE(withoutHome->project->screens.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/screens/Home/screen.json.damaged"));
+    EXPECT_EQ(withoutHome->project->modules.size(), 3);
 }
 
 TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)

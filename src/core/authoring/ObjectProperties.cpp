@@ -1,6 +1,11 @@
 #include "core/authoring/ObjectProperties.h"
 #include "core/authoring/ObjectPropertyRows.h"
 
+#include "core/values/TextRules.h"
+#include "platform/PathSafety.h"
+
+#include <QLocale>
+
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
@@ -572,10 +577,17 @@ std::optional<QString> nameRefusal(const KelvasterProject& project, const Kelvas
                                    const QString& name)
 {
     if (name.isEmpty()) return u"A name cannot be empty."_qs;
-    const auto taken = [&](const KelvasterObject& other) { return &other != &object && other.name == name; };
+    // A screen's name is its folder's; another object's names the file of its steps.
+    if (auto refusal = PathSafety::storedNameRefusal(
+            name, object.kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json")))
+        return refusal;
+    // Letter case and the form of an accent do not tell two names apart.
+    const auto taken = [&](const KelvasterObject& other) {
+        return &other != &object && oneName(other.name, name);
+    };
     if (object.kind() == ObjectKind::screen) {
         for (const auto& screen : project.screens)
-            if (taken(*screen)) return u"Another screen is already called “"_qs + name + u"”."_qs;
+            if (taken(*screen)) return u"Another screen is already called “"_qs + screen->name + u"”."_qs;
         return std::nullopt;
     }
     for (const auto& screen : project.screens) {
@@ -585,7 +597,7 @@ std::optional<QString> nameRefusal(const KelvasterProject& project, const Kelvas
         if (!holds) continue;
         for (const auto& other : objects)
             if (other->kind() != ObjectKind::screen && taken(*other))
-                return u"Another object on this screen is already called “"_qs + name + u"”."_qs;
+                return u"Another object on this screen is already called “"_qs + other->name + u"”."_qs;
     }
     return std::nullopt;
 }

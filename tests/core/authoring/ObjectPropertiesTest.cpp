@@ -231,6 +231,17 @@ TEST(ObjectProperties, NamesMustBeFilledAndFreeOnTheirScreen)
     EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"Count"_qs), std::nullopt);
     EXPECT_EQ(ObjectProperties::nameRefusal(*project, *customers, u"Orders"_qs),
               u"Another screen is already called “Orders”.");
+    // Letter case and the form of an accent do not tell names apart; an object may recase its own.
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"TOTAL"_qs),
+              u"Another object on this screen is already called “Total”.");
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *customers, u"orders"_qs),
+              u"Another screen is already called “Orders”.");
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"COUNT"_qs), std::nullopt);
+    other->name = u"Caf\u00e9"_qs;
+    auto decomposed = KelvasterObjectFactory::makeNew(ObjectKind::label, u"Menu"_qs);
+    customers->scrollForm->append(decomposed);
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *decomposed, u"cafe\u0301"_qs),
+              u"Another object on this screen is already called “Caf\u00e9”.");
 }
 
 } // namespace
