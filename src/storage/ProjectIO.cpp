@@ -633,9 +633,20 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     DatabaseSchema schema;
     const QString schemaShown = u"The tables (data/schema.json)"_qs;
     if (auto bytes = FolderEntries::read(folder, u"data/schema.json"_qs)) {
-        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode))
+        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode)) {
             schema = *decoded;
-        else
+            // The others are opened; these stay in the file as they were written.
+            for (const auto& unread : schema.unreadTables) {
+                const QJsonValue name = unread.written.toObject().value(u"name");
+                const QString shown = name.isString() && !name.toString().isEmpty()
+                                          ? u"The table “%1”"_qs.arg(name.toString())
+                                          : u"A table without a readable name"_qs;
+                result.notes.append(
+                    u"%1 in data/schema.json could not be read (%2); it is left out of the designer "
+                    "and kept in the file as it was written, and every other table was opened."_qs.arg(
+                        shown, unread.why.sentence()));
+            }
+        } else
             result.notes.append(
                 setAside(folder, u"data/schema.json"_qs, schemaShown, decoded.error().sentence()));
     } else if (bytes.error().isLink()) {

@@ -285,6 +285,64 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     EXPECT_EQ(readFile(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
 }
 
+TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    QJsonObject schema = QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object();
+    QJsonArray tables = schema.value(u"tables").toArray();
+    ASSERT_EQ(tables.size(), 2);
+    // One wrong-typed column type in the middle table, and a list entry that is no table at all.
+    const QJsonObject orders = QJsonDocument::fromJson(R"({"name":"Orders","columns":[
+        {"name":"Number","type":"Integer"},{"name":"Total","type":5}],"sampleRows":[["1","9.50"]]})")
+                                   .object();
+    tables.insert(1, orders);
+    tables.append(QJsonValue(u"stray"_qs));
+    schema.insert(u"tables"_qs, tables);
+    writeFile(folder + "/data/schema.json", QJsonDocument(schema).toJson());
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    EXPECT_EQ(loaded->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Notes"_qs}));
+    EXPECT_EQ(loaded->notes,
+              (QStringList{u"The table “Orders” in data/schema.json could not be read (The value "
+                           "“tables[1].columns[1].type” should be a text.); it is left out of the designer "
+                           "and kept in the file as it was written, and every other table was opened."_qs,
+                           u"A table without a readable name in data/schema.json could not be read (The "
+                           "value “tables[3]” should be an object.); it is left out of the designer and kept "
+                           "in the file as it was written, and every other table was opened."_qs}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/data/schema.json.damaged"));
+
+    // A save after a change writes every table it was given: the two it read and the two it could not.
+    loaded->project->schema.tables[1].name = u"Remarks"_qs;
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    const QJsonArray saved =
+        QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object().value(u"tables").toArray();
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved.at(0).toObject().value(u"name").toString(), u"Customers"_qs);
+    EXPECT_EQ(saved.at(1).toObject().value(u"name").toString(), u"Remarks"_qs);
+    EXPECT_EQ(saved.at(2).toObject(), orders);
+    EXPECT_EQ(saved.at(3), QJsonValue(u"stray"_qs));
+
+    // The same through the undo history's copy of the project, and once more from the folder.
+    const auto archived = ProjectArchive::make(*loaded->project).encode();
+    auto back = JsonReader::decode(archived, ProjectArchive::decode);
+    ASSERT_TRUE(back.has_value());
+    const auto written = [](const QList<JsonReader::Unread>& unread) {
+        QJsonArray out;
+        for (const auto& table : unread)
+            out.append(table.written);
+        return out;
+    };
+    EXPECT_EQ(written(back->schema.unreadTables), written(loaded->project->schema.unreadTables));
+    EXPECT_EQ(written(back->schema.unreadTables).size(), 2);
+    auto again = ProjectIO::load(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Remarks"_qs}));
+    EXPECT_EQ(again->notes.size(), 2);
+}
+
 TEST(ProjectIO, OpeningRules)
 {
     QTemporaryDir dir;
