@@ -163,6 +163,21 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
 {
     if (!paper) return std::nullopt;
     const auto schema = self().d->project->schema;
+    // A paper whose table was deleted or renamed away would print its empty frame as though it
+    // were the paper.
+    QStringList missing;
+    const auto need = [&](const QString& table) {
+        if (!table.isEmpty() && !schema.table(table) && !missing.contains(table)) missing.append(table);
+    };
+    need(paper->tableName);
+    for (const auto& block : flattenBlocks(paper->blocks))
+        need(block->table);
+    if (!missing.isEmpty()) {
+        self().setStatusMessage(paper->name + u" reads the table "_qs + missing.join(u", "_qs) +
+                                (missing.size() == 1 ? u", which no longer exists"_qs : u", which no longer exist"_qs) +
+                                u": nothing was printed. Choose another table for it in Papers."_qs);
+        return std::nullopt;
+    }
     auto sampleRows = std::make_shared<PaperSampleRows>(schema, self().dataFolder());
     PaperSource source;
     source.rows = [sampleRows](const QString& table, const QString& key, const QString& value) {
