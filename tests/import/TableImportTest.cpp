@@ -244,6 +244,35 @@ TEST(TableImport, PreviewsABigTextFileFromItsHead)
     EXPECT_EQ(longLine.preview.first().first().size(), TableImport::headSize + 100);
 }
 
+TEST(TableImport, AHeaderLongerThanTheHeadIsReadWholeOrRefused)
+{
+    // 100,000 column names take about 690 KB, past the 512 KB head the preview reads.
+    QByteArray header;
+    QByteArray row;
+    for (int i = 0; i < 100000; ++i) {
+        header += (i ? "," : "") + QByteArray("c") + QByteArray::number(i);
+        row += (i ? "," : "") + QByteArray::number(i % 10);
+    }
+    ASSERT_GT(header.size(), TableImport::headSize);
+    const auto reading = TableImport::read(writeFile("wide.csv", header + "\n" + row + "\n" + row + "\n"));
+    const auto& candidate = only(reading);
+    ASSERT_EQ(candidate.columns.size(), 100000);
+    EXPECT_EQ(candidate.columns.last().name, u"c99999"_qs);
+    EXPECT_EQ(candidate.total, 2);
+    ASSERT_EQ(candidate.preview.size(), 2);
+    EXPECT_EQ(candidate.preview.first().size(), 100000);
+
+    // A first line longer than any line a table is read with is refused, not cut.
+    QByteArray endless(DelimitedRecords::maxLineBytes + 10, 'x');
+    for (qsizetype at = 7; at < endless.size(); at += 8)
+        endless[at] = ',';
+    const auto refused = TableImport::read(writeFile("endless.csv", endless + "\n1\n"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().sentence(),
+              u"The first line of endless.csv is longer than 16 MB, so not all of its column names could be "
+              "read. Nothing was imported."_qs);
+}
+
 TEST(TableImport, ReadsJSON)
 {
     struct Case
