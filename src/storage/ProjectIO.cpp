@@ -621,10 +621,14 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
             continue;
         }
         auto screen = JsonReader::decodeBytes(*bytes, KScreen::decode);
-        if (!screen)
-            return std::unexpected(ProjectIOError{
-                ProjectIOError::Kind::damaged,
-                u"The screen “%1” is damaged: %2"_qs.arg(screenName, screen.error().sentence())});
+        if (!screen) {
+            // The rest of the project opens; this screen's file is kept aside as it was, and later
+            // saves carry its folder over (it has no readable screen.json).
+            result.notes.append(setAside(folder, relative + u"/screen.json"_qs,
+                                         u"The screen “%1” (%2/screen.json)"_qs.arg(screenName, relative),
+                                         screen.error().sentence()));
+            continue;
+        }
         screens.append(*screen);
         screenFolders.append(folder + u'/' + relative);
     }

@@ -343,6 +343,35 @@ TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)
     EXPECT_EQ(again->notes.size(), 2);
 }
 
+TEST(ProjectIO, AScreenWithAWrongTypedValueIsSetAsideAndTheRestOpens)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    QJsonObject details = QJsonDocument::fromJson(readFile(folder + "/screens/Details/screen.json")).object();
+    details.insert(u"title"_qs, 42);
+    const QByteArray written = QJsonDocument(details).toJson();
+    writeFile(folder + "/screens/Details/screen.json", written);
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    ASSERT_EQ(loaded->project->screens.size(), 1);
+    EXPECT_EQ(loaded->project->screens[0]->name, u"Home"_qs);
+    EXPECT_EQ(loaded->project->modules.size(), 2);
+    EXPECT_EQ(loaded->notes, (QStringList{u"The screen “Details” (screens/Details/screen.json) could not be read "
+                                          "(The value “title” should be a text.); it was kept as "
+                                          "screen.json.damaged."_qs}));
+
+    // Saved and opened again: the screen's file is there as it was written, beside the others.
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    EXPECT_EQ(readFile(folder + "/screens/Details/screen.json.damaged"), written);
+    auto again = ProjectIO::load(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->project->screens.size(), 1);
+    ASSERT_TRUE(ProjectIO::save(*again->project, folder));
+    EXPECT_EQ(readFile(folder + "/screens/Details/screen.json.damaged"), written);
+}
+
 TEST(ProjectIO, OpeningRules)
 {
     QTemporaryDir dir;
