@@ -77,8 +77,9 @@ std::expected<void, ProjectIOError> checkComponent(const QString& name, const QS
 
 bool hasStoredHandlers(const KelvasterObject& object)
 {
-    return std::any_of(object.handlers.begin(), object.handlers.end(),
-                       [](const EventHandlerPtr& h) { return !h->steps.isEmpty() || !h->notes.isEmpty(); });
+    return std::any_of(object.handlers.begin(), object.handlers.end(), [](const EventHandlerPtr& h) {
+        return !h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty();
+    });
 }
 
 // The handler files of a screen: file name and contents.
@@ -91,7 +92,7 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
         ProjectIO::sortHandlers(sorted);
         QJsonArray records;
         for (const auto& h : sorted)
-            if (!h->steps.isEmpty() || !h->notes.isEmpty())
+            if (!h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty())
                 records.append(ProjectIO::HandlerRecord::from(*h).encode());
         if (records.isEmpty()) continue;
         files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs,
@@ -106,12 +107,14 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
 
 ProjectIO::HandlerRecord ProjectIO::HandlerRecord::from(const EventHandler& handler)
 {
-    return {handler.trigger, handler.steps, handler.notes};
+    return {handler.trigger, handler.steps, handler.notes, handler.unreadSteps};
 }
 
 EventHandlerPtr ProjectIO::HandlerRecord::toHandler() const
 {
-    return std::make_shared<EventHandler>(trigger, steps, notes);
+    auto handler = std::make_shared<EventHandler>(trigger, steps, notes);
+    handler->unreadSteps = unreadSteps;
+    return handler;
 }
 
 ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
@@ -119,7 +122,8 @@ ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
     HandlerRecord record;
     record.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
     if (!r.has(u"steps") && r.ok()) r.fail(JsonError::Kind::missingKey, u"steps");
-    record.steps = ActionRule::decodeList(r, u"steps");
+    // A step that cannot be read (a verb from a newer designer, a slip of the hand) costs only itself.
+    record.steps = r.objectListKeeping(u"steps", ActionRule::decode, record.unreadSteps);
     record.notes = r.objectList(u"notes", HandlerNote::decode);
     return record;
 }
@@ -128,7 +132,10 @@ QJsonObject ProjectIO::HandlerRecord::encode() const
 {
     JsonWriter w;
     w.set(u"trigger", trigger);
-    w.set(u"steps", ActionRule::encodeList(steps));
+    QJsonArray written = ActionRule::encodeList(steps);
+    for (const auto& unread : unreadSteps)
+        written.append(unread.written);
+    w.set(u"steps", written);
     if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }
@@ -552,8 +559,13 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                 return r.objectList(u"handlers", HandlerRecord::decode);
             });
             if (present) {
-                for (const auto& record : *present)
+                for (const auto& record : *present) {
                     handlers.append(record.toHandler());
+                    for (const auto& unread : record.unreadSteps)
+                        note(u"%1: a step of %2 could not be read (%3); it is kept in %4 as it was written, "
+                             "and the other steps were opened."_qs.arg(shown, rawText(record.trigger),
+                                                                        unread.why.sentence(), fileName));
+                }
             } else {
                 auto legacy = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
                     if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");

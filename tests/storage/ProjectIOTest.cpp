@@ -372,6 +372,64 @@ TEST(ProjectIO, AScreenWithAWrongTypedValueIsSetAsideAndTheRestOpens)
     EXPECT_EQ(readFile(folder + "/screens/Details/screen.json.damaged"), written);
 }
 
+TEST(ProjectIO, AStepOfAnUnknownVerbCostsOnlyItselfAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    const QString file = folder + "/screens/Home/saveButton.action.json";
+    QJsonObject handlers = QJsonDocument::fromJson(readFile(file)).object();
+    QJsonArray records = handlers.value(u"handlers").toArray();
+    ASSERT_EQ(records.size(), 1);
+    QJsonObject tapped = records.at(0).toObject();
+    QJsonArray steps = tapped.value(u"steps").toArray();
+    ASSERT_EQ(steps.size(), 2);
+    const QJsonObject unknown{{u"verb"_qs, u"Teleport"_qs}, {u"stringValue"_qs, u"to the moon"_qs}};
+    steps.insert(1, unknown);
+    tapped.insert(u"steps"_qs, steps);
+    handlers.insert(u"handlers"_qs, QJsonArray{tapped});
+    writeFile(file, QJsonDocument(handlers).toJson());
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    const auto button = loaded->project->screens[0]->scrollForm->fields[1];
+    ASSERT_EQ(button->name, u"SaveButton"_qs);
+    const auto handler = button->handler(ActionTrigger::tapped);
+    ASSERT_TRUE(handler);
+    ASSERT_EQ(handler->steps.size(), 2);
+    EXPECT_EQ(handler->steps[0]->verb, ActionVerb::openScreen);
+    EXPECT_EQ(handler->steps[1]->verb, ActionVerb::showAlert);
+    EXPECT_EQ(loaded->notes,
+              (QStringList{u"The steps of “SaveButton” on the screen “Home”: a step of Tapped could not be read "
+                           "(The value “handlers[0].steps[1].verb” cannot be read: “Teleport” is not one of its known "
+                           "values.); it is kept in saveButton.action.json as it was written, and the other steps "
+                           "were opened."_qs}));
+    EXPECT_FALSE(QFileInfo::exists(file + ".damaged"));
+
+    // An undo snapshot and a save both keep the step as it was written.
+    const auto archived = ProjectArchive::make(*loaded->project).encode();
+    auto back = JsonReader::decode(archived, ProjectArchive::decode);
+    ASSERT_TRUE(back.has_value());
+    const auto restored = back->restore();
+    ASSERT_TRUE(restored);
+    const auto restoredButton = restored->screens[0]->scrollForm->fields[1];
+    const auto& kept = restoredButton->handler(ActionTrigger::tapped)->unreadSteps;
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].written, QJsonValue(unknown));
+
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    const QJsonArray saved = QJsonDocument::fromJson(readFile(file))
+                                 .object()
+                                 .value(u"handlers")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(u"steps")
+                                 .toArray();
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved.at(2).toObject(), unknown);
+}
+
 TEST(ProjectIO, OpeningRules)
 {
     QTemporaryDir dir;
