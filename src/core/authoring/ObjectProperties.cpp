@@ -545,9 +545,18 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key)
     return nullptr;
 }
 
+std::optional<QString> textRefusal(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text || text->size() <= longestPropertyText) return std::nullopt;
+    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
+           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
+}
+
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
                                                KelvasterObject& object, const PropertyValue& value)
 {
+    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
     if (property.writeIn) return property.writeIn(project, object, value);
     return property.write(object, value);
 }
@@ -555,6 +564,7 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, c
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value)
 {
+    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
     return property.write(object, value);
 }
 
