@@ -313,6 +313,34 @@ TEST(RemoteCommandsTest, ARefusedSaveOrReloadAnswersWithTheStoresSentence)
     EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": true})"));
 }
 
+TEST(RemoteCommandsTest, AScriptGivesTheEventLoopATurnPerStepAndHasALength)
+{
+    RemoteFixture f;
+    const auto script = [](int steps) {
+        QJsonArray commands;
+        for (int i = 0; i < steps; ++i)
+            commands.append(QJsonObject{{u"cmd"_qs, u"dirty"_qs}});
+        return QJsonDocument(QJsonObject{{u"cmd"_qs, u"script"_qs}, {u"commands"_qs, commands}}).toJson();
+    };
+    // A timer that fires on every turn of the event loop counts the turns the script gave it.
+    int turns = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
+    everyTurn.start();
+    // (Waited for by its answer: a timer of every turn never lets the event loop settle.)
+    const QJsonObject answered = f.sendAndWait(script(200));
+    everyTurn.stop();
+    EXPECT_EQ(answered.value(u"ok"_qs), true);
+    EXPECT_EQ(answered.value(u"result"_qs).toArray().size(), 200);
+    EXPECT_GE(turns, 199);
+
+    EXPECT_EQ(f.send(script(1001)),
+              RemoteControl::errorAnswer(u"A script may hold at most %1 commands, and this one holds %2. Split it "
+                                         "into several command files."_qs.arg(QLocale().toString(1000),
+                                                                              QLocale().toString(1001))));
+}
+
 TEST(RemoteCommandsTest, SavingNeverWritesOverAFolderThatIsNotAProject)
 {
     RemoteFixture f;
