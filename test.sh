@@ -27,6 +27,12 @@ cmake -S . -B "$build" -G Ninja \
 TIMEFORMAT="Build on $jobs cores: %R s wall, %U s user + %S s system CPU"
 time cmake --build "$build" -j "$jobs"
 
+# The fuzz targets are built (with clang, which brings libFuzzer) but not run here, so that a change
+# to the readers they compile cannot leave them unbuildable unseen.
+TIMEFORMAT="Fuzz targets built: %R s wall"
+time (CC=clang-16 CXX=clang++-16 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+  cmake --build build/fuzz -j "$jobs")
+
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 # Every test is a process of its own, and registering the globals of a whole program (every string

@@ -109,6 +109,69 @@ void scheduledModuleChecks(const KelvasterProject& project, QList<ExportProblem>
                         module->name + u" an input and pass it in."_qs);
 }
 
+// Modules that call each other in a circle: the preview stops such calls, the phone would not, so
+// the exported functions would call each other until the app is out of stack. Each circle is named
+// once, in the order the calls go, starting at its first module in the project's order. The walk
+// keeps its own stack, so a long chain of modules cannot overflow the checker's.
+void moduleCycleChecks(const KelvasterProject& project, QList<ExportProblem>& problems)
+{
+    const qsizetype count = project.modules.size();
+    QHash<QUuid, qsizetype> indexByID;
+    for (qsizetype i = 0; i < count; ++i)
+        indexByID.insert(project.modules[i]->id, i);
+    QList<QList<qsizetype>> callees(count);
+    for (qsizetype i = 0; i < count; ++i)
+        for (const auto& step : flattenSteps(project.modules[i]->steps)) {
+            if (step->verb != V::callModule || !step->moduleID) continue;
+            const auto callee = indexByID.constFind(*step->moduleID);
+            if (callee != indexByID.cend() && !callees[i].contains(*callee)) callees[i].append(*callee);
+        }
+
+    enum class Mark : char { unseen, onPath, done };
+    QList<Mark> marks(count, Mark::unseen);
+    QList<bool> named(count, false);
+    for (qsizetype start = 0; start < count; ++start) {
+        if (marks[start] != Mark::unseen) continue;
+        // The path from `start`, each module with the index of the next callee to follow.
+        QList<std::pair<qsizetype, qsizetype>> path = {{start, 0}};
+        marks[start] = Mark::onPath;
+        while (!path.isEmpty()) {
+            auto& [at, next] = path.last();
+            if (next == callees[at].size()) {
+                marks[at] = Mark::done;
+                path.removeLast();
+                continue;
+            }
+            const qsizetype callee = callees[at][next++];
+            if (marks[callee] == Mark::unseen) {
+                marks[callee] = Mark::onPath;
+                path.append({callee, 0});
+                continue;
+            }
+            if (marks[callee] != Mark::onPath) continue;
+            const auto from = std::ranges::find(path, callee, &std::pair<qsizetype, qsizetype>::first);
+            QList<qsizetype> circle;
+            for (auto it = from; it != path.end(); ++it)
+                circle.append(it->first);
+            if (std::ranges::all_of(circle, [&](qsizetype i) { return named[i]; })) continue;
+            const auto first = std::ranges::min_element(circle);
+            std::ranges::rotate(circle, first);
+            QStringList names;
+            for (const qsizetype i : circle) {
+                named[i] = true;
+                names.append(project.modules[i]->name);
+            }
+            names.append(project.modules[circle.first()]->name);
+            const KelvaModule& lead = *project.modules[circle.first()];
+            ExportProblem::add(problems, modulePlace(lead),
+                (circle.size() == 1
+                     ? lead.name + u" calls itself"_qs
+                     : names.join(u" → "_qs) + u": these modules call each other in a circle"_qs) +
+                    u", and on the phone the calls would never stop. Take one of the calls out."_qs);
+        }
+    }
+}
+
 // Header names under which a web service expects a key, a token or a password.
 bool looksLikeCredential(const QString& headerName)
 {
@@ -320,6 +383,7 @@ QList<ExportProblem> exportProblems(const KelvasterProject& project, const Swift
                 "App Settings."_qs);
 
     scheduledModuleChecks(project, problems);
+    moduleCycleChecks(project, problems);
     tableChecks(project, problems);
 
     if (const auto problem = project.appSettings.cloud.containerProblem(project.bundleIdentifier))

@@ -1,6 +1,7 @@
 #include "analysis/SwiftGenerator.h"
 
 #include "core/models/objects/KPicker.h"
+#include "core/values/TextRules.h"
 
 #include <QTextBoundaryFinder>
 
@@ -188,7 +189,9 @@ QString SwiftGenerator::identifier(const QString& name)
 {
     QString result;
     bool capitaliseNext = false;
-    for (const QString& character : characters(name)) {
+    // Swift reads identifiers in NFC: a name with a combining accent and one with the composed
+    // letter are one identifier, so they are made one here and told apart by number where needed.
+    for (const QString& character : characters(nfc(name))) {
         if (isLetterOrNumber(character)) {
             result += capitaliseNext ? character.toUpper() : character;
             capitaliseNext = false;

@@ -101,7 +101,7 @@ HeaderNames headerNames(const QStringList& firstRow)
 
 QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QString>& taken)
 {
-    const QString key = name.toLower();
+    const QString key = nameKey(name);
     if (!taken.contains(key)) {
         counts.insert(key, 1);
         taken.insert(key);
@@ -113,9 +113,9 @@ QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QStrin
     do {
         ++count;
         candidate = name + u' ' + QString::number(count);
-    } while (taken.contains(candidate.toLower()));
+    } while (taken.contains(nameKey(candidate)));
     counts.insert(key, count);
-    taken.insert(candidate.toLower());
+    taken.insert(nameKey(candidate));
     return candidate;
 }
 

@@ -42,12 +42,32 @@ Result<QByteArray> readWhole(const QString& path)
 
 } // namespace
 
-Result<Reading> readDelimited(const QString& path, const QByteArray& head)
+Result<Reading> readDelimited(const QString& path, const QByteArray& firstBytes)
 {
     const QString fileName = QFileInfo(path).fileName();
+    QByteArray head = firstBytes;
+    bool cut = head.size() >= headSize;
+    if (cut && !head.contains('\n') && !head.contains('\r')) {
+        // The first line goes on past the head. Its column names are read whole, up to the
+        // longest line a table is read with, or the file is refused: a header cut short would
+        // import a table with some of its columns silently left out.
+        QFile file(path);
+        if (const auto opened = RegularFile::open(file); !opened)
+            return std::unexpected(Failure{Failure::FileError{fileName, opened.error()}});
+        const qint64 size = file.size();
+        head = file.read(std::min<qint64>(size, DelimitedRecords::maxLineBytes + 1));
+        if (file.error() != QFileDevice::NoError)
+            return std::unexpected(Failure{Failure::FileError{fileName, file.errorString()}});
+        cut = head.size() < size;
+        if (cut && !head.contains('\n') && !head.contains('\r'))
+            return std::unexpected(Failure{Failure::TooLong{
+                u"The first line of %1 is longer than %2 MB, so not all of its column names could be read. "
+                "Nothing was imported."_qs.arg(fileName)
+                    .arg(DelimitedRecords::maxLineBytes / (1024 * 1024))}});
+    }
     bool windows1252 = false;
-    QString text = DelimitedRecords::decodeHead(head, head.size() >= headSize, windows1252);
-    if (head.size() >= headSize) {
+    QString text = DelimitedRecords::decodeHead(head, cut, windows1252);
+    if (cut) {
         // The read stopped somewhere in the last line: drop it, unless it is the only one.
         qsizetype lastBreak = text.size();
         while (lastBreak > 0 && !isLineBreak(text[lastBreak - 1]))

@@ -13,6 +13,11 @@ QString Failure::description() const
     case Kind::notAComponent:
         return u"%1 cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or NUL."_qs
             .arg(what);
+    case Kind::tooLong:
+        return u"%1 cannot be stored as a file: its name is %2 bytes long, and a file name may be at most %3."_qs
+            .arg(what)
+            .arg(bytes)
+            .arg(longestComponentBytes);
     case Kind::noFileName:
         return u"%1 has no file name."_qs.arg(what);
     case Kind::outside:
@@ -31,9 +36,28 @@ bool isSingleComponent(QStringView name)
 
 std::expected<QString, Failure> component(const QString& name, const QString& what)
 {
-    if (isSingleComponent(name)) return name;
+    if (isSingleComponent(name)) {
+        const qsizetype bytes = name.toUtf8().size();
+        if (bytes > longestComponentBytes) return std::unexpected(Failure{Failure::Kind::tooLong, what, bytes});
+        return name;
+    }
     if (name.isEmpty()) return std::unexpected(Failure{Failure::Kind::noName, what});
     return std::unexpected(Failure{Failure::Kind::notAComponent, what});
+}
+
+std::optional<QString> storedNameRefusal(const QString& name, QStringView suffix)
+{
+    if (name.isEmpty()) return std::nullopt; // empty names have their own refusal where they are typed
+    if (!isSingleComponent(name))
+        return u"A name may not be “.” or “..” or hold “/”, “\\” or NUL: the project keeps it as a file "
+               "name."_qs;
+    const qsizetype most = longestComponentBytes - suffix.toUtf8().size();
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes > most)
+        return u"A name may be at most %1 bytes long (this one has %2): the project keeps it as a file name."_qs
+            .arg(most)
+            .arg(bytes);
+    return std::nullopt;
 }
 
 // The canonical form of the longest existing leading part of the path, with the rest appended.

@@ -2,6 +2,7 @@
 
 #include "platform/AppDataFolders.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace kv {
@@ -61,6 +62,9 @@ std::optional<QString> SettingsPreviewDefaults::text(const QString& key) const
 
 void SettingsPreviewDefaults::setText(const QString& key, const QString& value)
 {
+    // QSettings would make a missing folder readable by everyone; the designer's folders are
+    // made first, for this user alone.
+    AppDataFolders::makePrivate(QFileInfo(m_settings->fileName()).absolutePath());
     m_settings->setValue(escapedKey(key), value);
     m_settings->sync();
 }

@@ -129,7 +129,8 @@ void RemoteControl::start()
     const QString out = QDir(m_folder).filePath(u"out"_qs);
     for (const QString& path : {m_folder, in, out}) {
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) continue;
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The folders above it are the designer's own too ("Kelvaster Zoruri"): this user's alone.
+        AppDataFolders::makePrivate(QFileInfo(path).absolutePath());
         ::mkdir(QFile::encodeName(path).constData(), 0700);
     }
     for (const QString& path : {m_folder, in, out}) {

@@ -157,7 +157,11 @@ QJsonObject RemoteControl::Commands::rename(RemoteControl&, const QJsonObject& c
     const auto object = objectNamed(command.value(u"name"_qs), store);
     const auto to = text(command, u"to"_qs);
     if (!object || !to) return unknownObject();
+    // A name the store refuses is answered with its sentence, never as done.
+    const QString before = object->name;
+    store.setStatusMessage(std::nullopt);
     store.renameObject(object, *to);
+    if (object->name == before && store.statusMessage()) return errorAnswer(*store.statusMessage());
     return okAnswer(object->name);
 }
 
@@ -217,7 +221,12 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
 {
     const auto to = text(command, u"to"_qs);
     if (!to) {
-        store.save();
+        // The store says why a save failed in its status line; that sentence is the answer, so a
+        // refused save never reads as done.
+        store.setStatusMessage(std::nullopt);
+        if (!store.save())
+            return errorAnswer(store.statusMessage().value_or(
+                u"Could not save: the project has no folder yet. Name one under “to”."_qs));
         return okAnswer(store.documentURL().value_or(QString()));
     }
     const QString folder = QFileInfo(*to).absoluteFilePath();
@@ -232,7 +241,8 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
 QJsonObject RemoteControl::reloadCommand(ProjectStore& store)
 {
     if (!store.documentURL()) return errorAnswer(u"Project was never saved"_qs);
-    if (!store.reloadDocument()) return errorAnswer(u"Could not read"_qs);
+    QString why;
+    if (!store.reloadDocument(&why)) return errorAnswer(u"Could not open: "_qs + why);
     return okAnswer(true);
 }
 

@@ -13,7 +13,8 @@ void gatherArchiveHandlers(const KelvasterObject& o, QList<ProjectArchive::Handl
 {
     for (const auto& h : o.handlers)
         into.append({o.id, h->trigger, h->steps,
-                     h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes)});
+                     h->notes.isEmpty() ? std::nullopt : std::optional<QList<HandlerNote>>(h->notes),
+                     h->unreadSteps});
 }
 
 } // namespace
@@ -24,7 +25,7 @@ ProjectArchive::HandlerRecord ProjectArchive::HandlerRecord::decode(JsonReader& 
     record.objectID = r.requiredUuid(u"objectID");
     record.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
     if (!r.has(u"steps") && r.ok()) r.fail(JsonError::Kind::missingKey, u"steps");
-    record.steps = ActionRule::decodeList(r, u"steps");
+    record.steps = r.objectListKeeping(u"steps", ActionRule::decode, record.unreadSteps);
     if (r.has(u"notes")) record.notes = r.objectList(u"notes", HandlerNote::decode);
     return record;
 }
@@ -34,7 +35,10 @@ QJsonObject ProjectArchive::HandlerRecord::encode() const
     JsonWriter w;
     w.set(u"objectID", objectID);
     w.set(u"trigger", trigger);
-    w.set(u"steps", ActionRule::encodeList(steps));
+    QJsonArray written = ActionRule::encodeList(steps);
+    for (const auto& unread : unreadSteps)
+        written.append(unread.written);
+    w.set(u"steps", written);
     if (notes && !notes->isEmpty())
         w.setList(u"notes", *notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
@@ -182,9 +186,12 @@ KelvasterProjectPtr ProjectArchive::restore() const
             byID.insert(o->id, o);
     byID.insert(project->app->id, project->app);
     for (const auto& record : handlers)
-        if (auto object = byID.value(record.objectID))
-            object->setHandler(std::make_shared<EventHandler>(record.trigger, record.steps,
-                                                              record.notes.value_or(QList<HandlerNote>())));
+        if (auto object = byID.value(record.objectID)) {
+            auto handler = std::make_shared<EventHandler>(record.trigger, record.steps,
+                                                          record.notes.value_or(QList<HandlerNote>()));
+            handler->unreadSteps = record.unreadSteps;
+            object->setHandler(handler);
+        }
     return project;
 }
 

@@ -17,6 +17,7 @@ struct ProjectArchive
         ActionTrigger trigger = ActionTrigger::tapped;
         QList<ActionRulePtr> steps;
         std::optional<QList<HandlerNote>> notes;
+        QList<JsonReader::Unread> unreadSteps; // kept as written; see EventHandler
 
         static HandlerRecord decode(JsonReader& reader);
         QJsonObject encode() const;

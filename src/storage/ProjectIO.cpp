@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <cerrno>
+
 namespace kv {
 
 namespace {
@@ -75,8 +77,9 @@ std::expected<void, ProjectIOError> checkComponent(const QString& name, const QS
 
 bool hasStoredHandlers(const KelvasterObject& object)
 {
-    return std::any_of(object.handlers.begin(), object.handlers.end(),
-                       [](const EventHandlerPtr& h) { return !h->steps.isEmpty() || !h->notes.isEmpty(); });
+    return std::any_of(object.handlers.begin(), object.handlers.end(), [](const EventHandlerPtr& h) {
+        return !h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty();
+    });
 }
 
 // The handler files of a screen: file name and contents.
@@ -89,7 +92,7 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
         ProjectIO::sortHandlers(sorted);
         QJsonArray records;
         for (const auto& h : sorted)
-            if (!h->steps.isEmpty() || !h->notes.isEmpty())
+            if (!h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty())
                 records.append(ProjectIO::HandlerRecord::from(*h).encode());
         if (records.isEmpty()) continue;
         files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs,
@@ -104,12 +107,14 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
 
 ProjectIO::HandlerRecord ProjectIO::HandlerRecord::from(const EventHandler& handler)
 {
-    return {handler.trigger, handler.steps, handler.notes};
+    return {handler.trigger, handler.steps, handler.notes, handler.unreadSteps};
 }
 
 EventHandlerPtr ProjectIO::HandlerRecord::toHandler() const
 {
-    return std::make_shared<EventHandler>(trigger, steps, notes);
+    auto handler = std::make_shared<EventHandler>(trigger, steps, notes);
+    handler->unreadSteps = unreadSteps;
+    return handler;
 }
 
 ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
@@ -117,7 +122,8 @@ ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
     HandlerRecord record;
     record.trigger = r.requiredEnum(u"trigger", ActionTrigger::tapped);
     if (!r.has(u"steps") && r.ok()) r.fail(JsonError::Kind::missingKey, u"steps");
-    record.steps = ActionRule::decodeList(r, u"steps");
+    // A step that cannot be read (a verb from a newer designer, a slip of the hand) costs only itself.
+    record.steps = r.objectListKeeping(u"steps", ActionRule::decode, record.unreadSteps);
     record.notes = r.objectList(u"notes", HandlerNote::decode);
     return record;
 }
@@ -126,7 +132,10 @@ QJsonObject ProjectIO::HandlerRecord::encode() const
 {
     JsonWriter w;
     w.set(u"trigger", trigger);
-    w.set(u"steps", ActionRule::encodeList(steps));
+    QJsonArray written = ActionRule::encodeList(steps);
+    for (const auto& unread : unreadSteps)
+        written.append(unread.written);
+    w.set(u"steps", written);
     if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }
@@ -267,6 +276,9 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
     QSet<QString> modules;
     for (const auto& m : project.modules) {
         if (auto ok = checkComponent(m->name, u"The module “%1”"_qs.arg(m->name)); !ok) return ok;
+        // Its file's name, with the ending, must not be longer than a file system keeps either.
+        if (auto ok = checkComponent(m->name + u".module.json"_qs, u"The module “%1”"_qs.arg(m->name)); !ok)
+            return ok;
         if (modules.contains(nfc(m->name)))
             return refuseClash(
                 u"Two modules are called “%1”. Give each module its own name before saving."_qs.arg(m->name));
@@ -275,6 +287,8 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
     QSet<QString> papers;
     for (const auto& p : project.papers) {
         if (auto ok = checkComponent(p->name, u"The paper “%1”"_qs.arg(p->name)); !ok) return ok;
+        if (auto ok = checkComponent(p->name + u".paper.json"_qs, u"The paper “%1”"_qs.arg(p->name)); !ok)
+            return ok;
         if (papers.contains(nfc(p->name)))
             return refuseClash(
                 u"Two papers are called “%1”. Give each paper its own name before saving."_qs.arg(p->name));
@@ -310,6 +324,18 @@ std::expected<void, ProjectIOError> ProjectIO::writeHandlers(const KScreen& scre
 
 namespace {
 
+// A failure that lies in one item's name (too long, or refused by the file system) says which
+// item; others (a full disk) concern the whole save.
+FolderEntries::Result<> naming(FolderEntries::Result<> done, const QString& what)
+{
+    if (done) return done;
+    FolderEntries::Failure failure = done.error();
+    if (failure.detail.isEmpty() &&
+        (failure.error == ENAMETOOLONG || failure.error == EINVAL || failure.error == EILSEQ))
+        failure.detail = u"the file system refused the name of %1 (%2)"_qs.arg(what, failure.reason());
+    return std::unexpected(failure);
+}
+
 FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& swap)
 {
     if (auto ok = swap.write(u"project.json"_qs, jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
@@ -326,20 +352,27 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& s
             return ok;
     }
     for (const auto& m : project.modules)
-        if (auto ok = swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode()));
+        if (auto ok = naming(swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode())),
+                             u"the module “%1”"_qs.arg(m->name));
             !ok)
             return ok;
     for (const auto& p : project.papers)
-        if (auto ok = swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode()));
+        if (auto ok = naming(swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode())),
+                             u"the paper “%1”"_qs.arg(p->name));
             !ok)
             return ok;
     if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
     for (const auto& s : project.screens) {
         const QString screenFolder = u"screens/"_qs + s->name;
-        if (auto ok = swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())); !ok)
+        if (auto ok = naming(swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())),
+                             u"the screen “%1”"_qs.arg(s->name));
+            !ok)
             return ok;
         for (const auto& [file, bytes] : handlerFiles(*s))
-            if (auto ok = swap.write(screenFolder + u'/' + file, bytes); !ok) return ok;
+            if (auto ok = naming(swap.write(screenFolder + u'/' + file, bytes),
+                                 u"the steps file %1 of the screen “%2”"_qs.arg(file, s->name));
+                !ok)
+                return ok;
     }
     return {};
 }
@@ -526,8 +559,13 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                 return r.objectList(u"handlers", HandlerRecord::decode);
             });
             if (present) {
-                for (const auto& record : *present)
+                for (const auto& record : *present) {
                     handlers.append(record.toHandler());
+                    for (const auto& unread : record.unreadSteps)
+                        note(u"%1: a step of %2 could not be read (%3); it is kept in %4 as it was written, "
+                             "and the other steps were opened."_qs.arg(shown, rawText(record.trigger),
+                                                                        unread.why.sentence(), fileName));
+                }
             } else {
                 auto legacy = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
                     if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
@@ -595,10 +633,14 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
             continue;
         }
         auto screen = JsonReader::decodeBytes(*bytes, KScreen::decode);
-        if (!screen)
-            return std::unexpected(ProjectIOError{
-                ProjectIOError::Kind::damaged,
-                u"The screen “%1” is damaged: %2"_qs.arg(screenName, screen.error().sentence())});
+        if (!screen) {
+            // The rest of the project opens; this screen's file is kept aside as it was, and later
+            // saves carry its folder over (it has no readable screen.json).
+            result.notes.append(setAside(folder, relative + u"/screen.json"_qs,
+                                         u"The screen “%1” (%2/screen.json)"_qs.arg(screenName, relative),
+                                         screen.error().sentence()));
+            continue;
+        }
         screens.append(*screen);
         screenFolders.append(folder + u'/' + relative);
     }
@@ -607,9 +649,20 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     DatabaseSchema schema;
     const QString schemaShown = u"The tables (data/schema.json)"_qs;
     if (auto bytes = FolderEntries::read(folder, u"data/schema.json"_qs)) {
-        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode))
+        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode)) {
             schema = *decoded;
-        else
+            // The others are opened; these stay in the file as they were written.
+            for (const auto& unread : schema.unreadTables) {
+                const QJsonValue name = unread.written.toObject().value(u"name");
+                const QString shown = name.isString() && !name.toString().isEmpty()
+                                          ? u"The table “%1”"_qs.arg(name.toString())
+                                          : u"A table without a readable name"_qs;
+                result.notes.append(
+                    u"%1 in data/schema.json could not be read (%2); it is left out of the designer "
+                    "and kept in the file as it was written, and every other table was opened."_qs.arg(
+                        shown, unread.why.sentence()));
+            }
+        } else
             result.notes.append(
                 setAside(folder, u"data/schema.json"_qs, schemaShown, decoded.error().sentence()));
     } else if (bytes.error().isLink()) {

@@ -27,6 +27,7 @@ public:
         ActionTrigger trigger = ActionTrigger::tapped;
         QList<ActionRulePtr> steps;
         QList<HandlerNote> notes;
+        QList<JsonReader::Unread> unreadSteps; // kept as written; see EventHandler
 
         static HandlerRecord from(const EventHandler& handler);
         EventHandlerPtr toHandler() const; // a fresh handler id every time

@@ -141,16 +141,40 @@ void renameTable(KelvasterProject& project, const QString& oldName, const QStrin
     });
 }
 
-void forgetTable(KelvasterProject& project, const QString& name)
+void renameVariable(KelvasterProject& project, const QString& oldName, const QString& newName)
 {
-    for (const auto& object : allObjects(project)) {
-        auto* bound = boundTableField(*object);
-        if (!bound || *bound != name) continue;
+    const auto follow = [&](std::optional<QString>& name) {
+        if (name && sameText(*name, oldName)) name = newName;
+    };
+    forEachStep(project, [&](ActionRule& step, const StepContext&) {
+        if (step.valueRef) follow(step.valueRef->variableName);
+        if (step.verb == ActionVerb::setVariable) follow(step.columnName);
+        if (step.condition) follow(step.condition->variableName);
+        for (auto& argument : step.arguments)
+            if (argument.valueRef) follow(argument.valueRef->variableName);
+    });
+}
+
+QStringList forgetTable(KelvasterProject& project, const QString& name)
+{
+    QStringList unbound;
+    const auto forget = [&](KelvasterObject& object, const QString& place) {
+        auto* bound = boundTableField(object);
+        if (!bound || *bound != name) return;
         bound->reset();
-        if (object->kind() == ObjectKind::picker) static_cast<KPicker&>(*object).optionsColumn.reset();
-    }
+        if (object.kind() == ObjectKind::picker) static_cast<KPicker&>(object).optionsColumn.reset();
+        unbound.append(place.isEmpty() ? object.name : object.name + u" on "_qs + place);
+    };
+    forget(*project.app, QString());
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            forget(*object, screen->name);
     for (const auto& area : project.areas)
-        if (area->badgeTable == name) area->badgeTable.clear();
+        if (area->badgeTable == name) {
+            area->badgeTable.clear();
+            unbound.append(u"the badge of the area "_qs + area->name);
+        }
+    return unbound;
 }
 
 void renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,

@@ -31,8 +31,13 @@ QList<KelvasterObjectPtr> allObjects(const KelvasterProject& project);
 // columns that point at the table follow it.
 void renameTable(KelvasterProject& project, const QString& oldName, const QString& newName);
 
-// A table is gone: controls, pickers and areas bound to it lose their binding.
-void forgetTable(KelvasterProject& project, const QString& name);
+// A variable got a new name: value references (of steps and of module call arguments), Set
+// Variable steps and conditions that name it follow it, in every step list at every depth.
+void renameVariable(KelvasterProject& project, const QString& oldName, const QString& newName);
+
+// A table is gone: controls, pickers and areas bound to it lose their binding. Gives what lost
+// it, in the person's words ("OrderList on Home", "the badge of the area Sales").
+QStringList forgetTable(KelvasterProject& project, const QString& name);
 
 // A column of a table got a new name: steps working on that table and the column fields of the
 // controls bound to it follow it.

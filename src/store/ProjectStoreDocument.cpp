@@ -331,12 +331,15 @@ void StoreDocumentCommands::markSaved()
     self().setHasUnsavedChanges(false);
 }
 
-bool StoreDocumentCommands::reloadDocument()
+bool StoreDocumentCommands::reloadDocument(QString* why)
 {
     const auto folder = self().d->documentURL;
     if (!folder) return false;
     auto loaded = ProjectIO::load(*folder);
-    if (!loaded) return false;
+    if (!loaded) {
+        if (why) *why = loaded.error().sentence();
+        return false;
+    }
     self().setProject(loaded->project);
     const QUuid screen = self().openingScreenID(*self().d->project);
     self().setCurrentScreenID(screen);

@@ -377,8 +377,11 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                        (it.value() == 1 ? QString() : u"s"_qs) +
                        u" had a line break in it, and it is a space now — a row here ends at the next "
                        "newline, which is what lets a file this size be read on a phone."_qs);
-    self().setStatusMessage(names.isEmpty() ? u"Nothing was imported."_qs
-                                     : u"Imported "_qs + names.join(u", "_qs) + u'.');
+    // The reason a table was refused stands in the sentence the person reads, not only in the log.
+    QString told = names.isEmpty() ? u"Nothing was imported."_qs : u"Imported "_qs + names.join(u", "_qs) + u'.';
+    for (const QString& failure : failures)
+        told += u" Refused "_qs + failure + (failure.endsWith(u'.') ? QString() : u"."_qs);
+    self().setStatusMessage(told);
     if (completion) completion(names);
 }
 

@@ -4,6 +4,9 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/WireLayout.h"
+#include "core/values/TextRules.h"
+#include "platform/PathSafety.h"
+
 #include "store/StepCopies.h"
 
 namespace kv {
@@ -25,9 +28,13 @@ void StoreModuleCommands::renameModule(const KelvaModulePtr& module, const QStri
     if (!module) return;
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, module->name)) return;
+    if (auto refusal = PathSafety::storedNameRefusal(trimmed, u".module.json")) {
+        self().setStatusMessage(*refusal);
+        return;
+    }
     for (const auto& other : self().d->project->modules) {
-        if (other->id != module->id && sameText(other->name, trimmed)) {
-            self().setStatusMessage(u"A module called "_qs + trimmed + u" already exists."_qs);
+        if (other->id != module->id && oneName(other->name, trimmed)) {
+            self().setStatusMessage(u"A module called "_qs + other->name + u" already exists."_qs);
             return;
         }
     }

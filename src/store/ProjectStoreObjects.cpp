@@ -4,6 +4,8 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/MapPinEdits.h"
+#include "platform/PathSafety.h"
+
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
@@ -95,13 +97,16 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     if (name.isEmpty() || name == oldName) return false;
     DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
     if (!table) return false;
-    if (table->columnNames().contains(name)) {
-        self().setStatusMessage(tableName + u" already has a column called "_qs + name + u'.');
-        return false;
-    }
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
+    // Letter case and the form of an accent do not tell two columns apart; a column may still
+    // change the case of its own name.
+    for (const auto& other : table->columns)
+        if (&other != &*column && oneName(other.name, name)) {
+            self().setStatusMessage(tableName + u" already has a column called "_qs + other.name + u'.');
+            return false;
+        }
     column->name = name;
     ProjectReferences::renameColumn(*self().d->project, tableName, oldName, name);
     self().markChanged();
@@ -112,6 +117,11 @@ void StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
 {
     const QString name = trimSpacesAndTabs(text);
     if (!object || name.isEmpty()) return;
+    if (auto refusal = PathSafety::storedNameRefusal(
+            name, object->kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json"))) {
+        self().setStatusMessage(*refusal);
+        return;
+    }
     object->name = name;
     self().markChanged(*object);
 }

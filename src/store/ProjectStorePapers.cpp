@@ -3,6 +3,9 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/values/TextRules.h"
+#include "platform/PathSafety.h"
+
 #include "ai/PaperFactory.h"
 #include "preview/PreviewStepPerformer.h"
 #include "preview/papers/PaperPainter.h"
@@ -155,9 +158,13 @@ bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QStri
     if (!paper) return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == paper->name) return false;
+    if (auto refusal = PathSafety::storedNameRefusal(trimmed, u".paper.json")) {
+        self().setStatusMessage(*refusal);
+        return false;
+    }
     for (const auto& other : self().d->project->papers) {
-        if (other->id != paper->id && other->name == trimmed) {
-            self().setStatusMessage(u"There is already a sheet called "_qs + trimmed + u"."_qs);
+        if (other->id != paper->id && oneName(other->name, trimmed)) {
+            self().setStatusMessage(u"There is already a sheet called "_qs + other->name + u"."_qs);
             return false;
         }
     }
@@ -179,6 +186,21 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
 {
     if (!paper) return std::nullopt;
     const auto schema = self().d->project->schema;
+    // A paper whose table was deleted or renamed away would print its empty frame as though it
+    // were the paper.
+    QStringList missing;
+    const auto need = [&](const QString& table) {
+        if (!table.isEmpty() && !schema.table(table) && !missing.contains(table)) missing.append(table);
+    };
+    need(paper->tableName);
+    for (const auto& block : flattenBlocks(paper->blocks))
+        need(block->table);
+    if (!missing.isEmpty()) {
+        self().setStatusMessage(paper->name + u" reads the table "_qs + missing.join(u", "_qs) +
+                                (missing.size() == 1 ? u", which no longer exists"_qs : u", which no longer exist"_qs) +
+                                u": nothing was printed. Choose another table for it in Papers."_qs);
+        return std::nullopt;
+    }
     auto sampleRows = std::make_shared<PaperSampleRows>(schema, self().dataFolder());
     PaperSource source;
     source.rows = [sampleRows](const QString& table, const QString& key, const QString& value) {

@@ -53,10 +53,38 @@ DatabaseTable StoreTableCommands::addTable()
     return table;
 }
 
+namespace {
+
+// "A", "A and B", "A, B and C".
+QString listedInWords(const QStringList& items)
+{
+    if (items.size() < 2) return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(u", "_qs) + u" and "_qs + items.last();
+}
+
+} // namespace
+
 void StoreTableCommands::deleteTable(const DatabaseTable& table)
 {
     self().d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
-    ProjectReferences::forgetTable(*self().d->project, table.name);
+    // What loses its table is told, so nothing is unbound unseen; the undo step holds it all.
+    const QStringList unbound = ProjectReferences::forgetTable(*self().d->project, table.name);
+    QStringList papers;
+    for (const auto& paper : self().d->project->papers)
+        if (paper->tableName == table.name) papers.append(paper->name);
+    QString told = u"Deleted the table "_qs + table.name;
+    if (!unbound.isEmpty()) told += u" and unbound "_qs + listedInWords(unbound);
+    qsizetype steps = 0;
+    ProjectReferences::forEachStep(*self().d->project, [&](ActionRule& step, const auto&) {
+        if (step.targetTable == table.name) ++steps;
+    });
+    if (steps > 0)
+        told += u"; "_qs + (steps == 1 ? u"1 step still names it"_qs : QString::number(steps) + u" steps still name it"_qs);
+    if (!papers.isEmpty())
+        told += u"; "_qs + listedInWords(papers) + (papers.size() == 1 ? u" prints"_qs : u" print"_qs) +
+                u" nothing until given another table"_qs;
+    if (!unbound.isEmpty() || !papers.isEmpty() || steps > 0) told += u". Undo brings "_qs + table.name + u" back with them"_qs;
+    self().setStatusMessage(told + u'.');
     self().markChanged();
 }
 
@@ -64,12 +92,13 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
 {
     const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
-    if (self().d->project->schema.tableNamed(name)) {
-        self().setStatusMessage(u"There is already a table called "_qs + name + u'.');
-        return false;
-    }
     DatabaseTable* table = self().d->project->schema.tableNamed(oldName);
     if (!table) return false;
+    for (const auto& other : self().d->project->schema.tables)
+        if (&other != table && oneName(other.name, name)) {
+            self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
+            return false;
+        }
     table->name = name;
     ProjectReferences::renameTable(*self().d->project, oldName, name);
     self().markChanged();

@@ -2,6 +2,7 @@
 // steps that name them, removing, and the fields of one variable.
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
+#include "store/ProjectReferences.h"
 
 #include "core/models/objects/KSettingsList.h"
 
@@ -51,16 +52,13 @@ void StoreVariableCommands::renameVariable(const ProjectVariable& variable, cons
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
     for (const auto& other : self().d->project->variables)
-        if (other.id != variable.id && sameText(other.name, trimmed)) return;
+        if (other.id != variable.id && oneName(other.name, trimmed)) return;
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
     self().setVariableName(variable.id, trimmed);
-    const auto named = [&](const std::optional<QString>& text) { return text && sameText(*text, old); };
-    for (const auto& step : self().topLevelSteps()) {
-        if (step->valueRef && named(step->valueRef->variableName)) step->valueRef->variableName = trimmed;
-        if (step->verb == ActionVerb::setVariable && named(step->columnName)) step->columnName = trimmed;
-        if (step->condition && named(step->condition->variableName)) step->condition->variableName = trimmed;
-    }
+    // Through the one walk of every step list, so steps nested in a branch or a loop, the app
+    // object's handlers and a module call's arguments follow the name too.
+    ProjectReferences::renameVariable(*self().d->project, old, trimmed);
     self().markChanged();
 }
 

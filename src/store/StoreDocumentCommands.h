@@ -46,8 +46,8 @@ public:
     void markSaved();
     // Reads the project afresh from its folder, keeping the undo history: the reload is one undo
     // step, and the opening screen is current and selected. False, changing nothing, when the
-    // project was never saved or could not be read.
-    bool reloadDocument();
+    // project was never saved or could not be read; `why` then gets the reader's sentence.
+    bool reloadDocument(QString* why = nullptr);
 };
 
 } // namespace kv

@@ -14,7 +14,7 @@ class StoreVariableCommands : public StoreCommandFamily<StoreVariableCommands>
 public:
     void addVariable(const ProjectVariable::Scope& scope);
     void removeVariable(const QUuid& id);
-    // Renames the variable and the top-level steps that name it; refuses empty, unchanged and taken names.
+    // Renames the variable and the steps that name it, at any depth; refuses empty, unchanged and taken names.
     void renameVariable(const ProjectVariable& variable, const QString& name);
     void setVariableName(const QUuid& id, const QString& name);
     void setVariableType(const QUuid& id, ColumnType type);

@@ -431,3 +431,67 @@ TEST(ExportProblems, DeleteRecordOnAFilledForm)
             << c.what;
     }
 }
+
+TEST(ExportProblems, ModulesCallingEachOtherInACircleAreNamed)
+{
+    const auto call = [](const KelvaModulePtr& callee) {
+        return step(V::callModule, [&](ActionRule& r) { r.moduleID = callee->id; });
+    };
+    const Case cases[] = {
+        {"a chain that ends", [&](KelvasterProject& p) {
+             auto a = module(p, u"Fetch"_qs);
+             auto b = module(p, u"Parse"_qs);
+             a->steps = {call(b), call(b)};
+         },
+         {}},
+        {"a module calling itself from inside a branch", [&](KelvasterProject& p) {
+             auto a = module(p, u"Retry"_qs);
+             a->steps = {step(V::branch, [&](ActionRule& r) { r.elseSteps = {call(a)}; })};
+         },
+         {"Modules ▸ Retry: Retry calls itself, and on the phone the calls would never stop. Take one of "
+          "the calls out."}},
+        {"three modules in a circle, a fourth only calling into it, a second circle sharing one", [&](KelvasterProject& p) {
+             auto outside = module(p, u"Start"_qs);
+             auto a = module(p, u"Load"_qs);
+             auto b = module(p, u"Check"_qs);
+             auto c = module(p, u"Store"_qs);
+             auto d = module(p, u"Log"_qs);
+             outside->steps = {call(b)};
+             a->steps = {call(b)};
+             b->steps = {call(c), call(d)};
+             c->steps = {step(V::forEachRow, [&](ActionRule& r) { r.thenSteps = {call(a)}; })};
+             d->steps = {call(b)};
+         },
+         {"Modules ▸ Load: Load → Check → Store → Load: these modules call each other in a circle, and on the "
+          "phone the calls would never stop. Take one of the calls out.",
+          "Modules ▸ Check: Check → Log → Check: these modules call each other in a circle, and on the phone "
+          "the calls would never stop. Take one of the calls out."}},
+    };
+    for (const auto& c : cases) {
+        const auto project = fitProject();
+        c.change(*project);
+        const QStringList found = exportTexts(*project);
+        QStringList circles;
+        for (const auto& text : found)
+            if (text.contains(u"would never stop"_qs)) circles.append(text);
+        EXPECT_EQ(circles, c.expected) << c.what;
+    }
+
+    // A long chain of modules ending in a call back to its first is one circle, named once.
+    const auto project = fitProject();
+    QList<KelvaModulePtr> chain;
+    for (int i = 0; i < 2000; ++i)
+        chain.append(module(*project, u"M"_qs + QString::number(i)));
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->steps = {call(chain[i + 1])};
+    chain.last()->steps = {call(chain.first())};
+    const SwiftGenerator analysis(*project);
+    qsizetype circles = 0;
+    for (const auto& problem : exportProblems(*project, analysis))
+        if (problem.reason.contains(u"would never stop"_qs)) {
+            ++circles;
+            EXPECT_TRUE(problem.reason.startsWith(u"M0 → M1 → M2 → "_qs));
+            EXPECT_TRUE(problem.reason.contains(u"M1999 → M0: "_qs));
+        }
+    EXPECT_EQ(circles, 1);
+}

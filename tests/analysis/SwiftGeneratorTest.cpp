@@ -38,8 +38,9 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::identifier, "?!-", "item"},
         {SwiftGenerator::identifier, "Price (€)", "Price"},
         {SwiftGenerator::identifier, "größe ½ liter", "größe½Liter"},
-        // An accented letter written as a letter and a combining mark stays one letter.
-        {SwiftGenerator::identifier, u"cafe\u0301 menu"_qs, u"cafe\u0301Menu"_qs},
+        // An accented letter written as a letter and a combining mark stays one letter, composed:
+        // Swift reads identifiers in NFC.
+        {SwiftGenerator::identifier, u"cafe\u0301 menu"_qs, u"caf\u00e9Menu"_qs},
         {SwiftGenerator::lowerCamel, "Count", "countField"},
         {SwiftGenerator::lowerCamel, "ID", "iD"},
         {SwiftGenerator::lowerCamel, "Type", "typeField"},
@@ -94,8 +95,8 @@ TEST(SwiftNames, AnalysisMapsAndLookUps)
     city->optionsColumn = u"Name"_qs;
     auto size = place<KPicker>(home, u"Size"_qs);
     parts.screens = {home};
-    parts.schema.tables = {table(u"Stock"_qs, {u"Count"_qs, u"count"_qs}), table(u"Twice"_qs, {u"A"_qs}),
-                           table(u"Twice"_qs, {u"B"_qs})};
+    parts.schema.tables = {table(u"Stock"_qs, {u"Count"_qs, u"count"_qs, u"Caf\u00e9"_qs, u"cafe\u0301"_qs}),
+                           table(u"Twice"_qs, {u"A"_qs}), table(u"Twice"_qs, {u"B"_qs})};
     auto sync = KelvaModule::make(u"Sync All"_qs);
     parts.modules = {sync};
     const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
@@ -107,6 +108,9 @@ TEST(SwiftNames, AnalysisMapsAndLookUps)
     EXPECT_EQ(analysis.screenBaseByID.value(home->id), "Home");
     EXPECT_EQ(analysis.columnProperty("Stock", "Count"), "countField");
     EXPECT_EQ(analysis.columnProperty("Stock", "count"), "countField2");
+    // Swift reads both forms of an accent as one identifier: they are told apart by number.
+    EXPECT_EQ(analysis.columnProperty(u"Stock"_qs, u"Caf\u00e9"_qs), u"caf\u00e9"_qs);
+    EXPECT_EQ(analysis.columnProperty(u"Stock"_qs, u"cafe\u0301"_qs), u"caf\u00e92"_qs);
     // A column the analysis never saw takes the plain rule.
     EXPECT_EQ(analysis.columnProperty("Stock", "Added Later"), "addedLater");
     EXPECT_EQ(analysis.columnProperty("Twice", "B"), "b");

@@ -1,6 +1,7 @@
 #include "import/TableImport.h"
 
 #include "core/values/CellText.h"
+#include "import/DelimitedRecords.h"
 #include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,9 @@ TEST(TableImport, FindsHeadersAndNames)
         // A numbered name that is already taken is not given twice.
         {{"a", "a", "a 2"}, {"a", "a 2", "a 2 2"}},
         {{"a 2", "a", "a"}, {"a 2", "a", "a 3"}},
+        // One name whatever the form of its accent or its letter case.
+        {{u"Caf\u00e9"_qs, u"Cafe\u0301"_qs, u"CAF\u00c9"_qs, u"CAFE\u0301"_qs},
+         {u"Caf\u00e9"_qs, u"Cafe\u0301 2"_qs, u"CAF\u00c9 3"_qs, u"CAFE\u0301 4"_qs}},
     };
     for (const auto& [cells, expected] : names)
         EXPECT_EQ(TableImport::cleanNames(cells), expected) << cells.join(u'|').toStdString();
@@ -232,12 +236,41 @@ TEST(TableImport, PreviewsABigTextFileFromItsHead)
     EXPECT_EQ(candidate.preview.size(), 300);
     EXPECT_EQ(candidate.columnNames(), QStringList({"Id", "Name"}));
 
-    // One line longer than the head stays the only line, cut where the read stopped.
+    // One line longer than the head is read whole: a first line is never cut where the head stopped.
     const auto single =
         TableImport::read(writeFile("long.csv", QByteArray(TableImport::headSize + 100, '1')));
     const auto& longLine = only(single);
     ASSERT_EQ(longLine.preview.size(), 1);
-    EXPECT_EQ(longLine.preview.first().first().size(), TableImport::headSize);
+    EXPECT_EQ(longLine.preview.first().first().size(), TableImport::headSize + 100);
+}
+
+TEST(TableImport, AHeaderLongerThanTheHeadIsReadWholeOrRefused)
+{
+    // 100,000 column names take about 690 KB, past the 512 KB head the preview reads.
+    QByteArray header;
+    QByteArray row;
+    for (int i = 0; i < 100000; ++i) {
+        header += (i ? "," : "") + QByteArray("c") + QByteArray::number(i);
+        row += (i ? "," : "") + QByteArray::number(i % 10);
+    }
+    ASSERT_GT(header.size(), TableImport::headSize);
+    const auto reading = TableImport::read(writeFile("wide.csv", header + "\n" + row + "\n" + row + "\n"));
+    const auto& candidate = only(reading);
+    ASSERT_EQ(candidate.columns.size(), 100000);
+    EXPECT_EQ(candidate.columns.last().name, u"c99999"_qs);
+    EXPECT_EQ(candidate.total, 2);
+    ASSERT_EQ(candidate.preview.size(), 2);
+    EXPECT_EQ(candidate.preview.first().size(), 100000);
+
+    // A first line longer than any line a table is read with is refused, not cut.
+    QByteArray endless(DelimitedRecords::maxLineBytes + 10, 'x');
+    for (qsizetype at = 7; at < endless.size(); at += 8)
+        endless[at] = ',';
+    const auto refused = TableImport::read(writeFile("endless.csv", endless + "\n1\n"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().sentence(),
+              u"The first line of endless.csv is longer than 16 MB, so not all of its column names could be "
+              "read. Nothing was imported."_qs);
 }
 
 TEST(TableImport, ReadsJSON)

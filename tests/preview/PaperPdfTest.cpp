@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace kv;
 using namespace kv::test;
 
@@ -293,6 +295,41 @@ TEST(PaperPdf, PicturesComeFromTheAssetsFolderOrShowAGreyBoxWithTheirCaption)
         EXPECT_NEAR(words[0].xMin, 60, 0.5);
         // Baseline 4 - small above the box's middle: 842 - (786 - 149.73 / 2 + 4 - 6.84).
         EXPECT_NEAR(words[0].yMax, 842 - (786 - 0.62 * 241.5 / 2 + 4 - 6.84), 2.5);
+    }
+}
+
+TEST(PaperPdf, APhotographAboveTheDecodersLimitIsReadScaledDownAndPrinted)
+{
+    QTemporaryDir project;
+    QDir(project.path()).mkpath(u"assets"_qs);
+    PaperSource source = MemoryTables{}.source();
+    source.assets = project.filePath(u"assets"_qs);
+    struct Case
+    {
+        const char* name;
+        QSize size;
+    };
+    // Decoded whole, each is above the 128 MB Qt allocates for a picture by default.
+    const Case cases[] = {{"poster.png", {6000, 6000}}, {"camera.jpg", {8000, 6000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QImage photo(c.size, QImage::Format_RGB32);
+            photo.fill(QColor(0, 0, 200));
+            ASSERT_TRUE(photo.save(project.filePath(u"assets/"_qs + QString::fromUtf8(c.name))));
+        }
+        const auto read = PaperPainter::assetImage(QString::fromUtf8(c.name), source, 241.5);
+        ASSERT_TRUE(read);
+        // No more pixels than the box needs at 300 dots an inch, the aspect kept.
+        EXPECT_EQ(read->width(), int(std::ceil(241.5 * 300 / 72)));
+        EXPECT_EQ(read->height(), int(std::round(read->width() * double(c.size.height()) / c.size.width())));
+
+        const QByteArray pdf =
+            printed(*barePaper({picture(PaperImageSource::file, {}, QString::fromUtf8(c.name))}), source, {{}});
+        const QImage page = renderPage(pdf, 1, 72);
+        const QColor inside = pixelAt(page, 72, 56 + 200, 786 - 100);
+        EXPECT_NEAR(inside.blue(), 200, 8);
+        EXPECT_LT(inside.red(), 10);
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "core/models/project/AppPreference.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace kv;
 using namespace kv::test;
@@ -184,6 +187,23 @@ TEST(Variables, TheDesignedAppsDefaultsHaveAFileOfTheirOwn)
     ASSERT_TRUE(shared);
     EXPECT_TRUE(shared->fileName().endsWith(u"/Kelvaster Zoruri/Preview Defaults.ini"));
     EXPECT_NE(shared->fileName(), QSettings().fileName());
+}
+
+TEST(Variables, TheDefaultsFileMakesTheDesignersFolderForThisUserAlone)
+{
+    QTemporaryDir data;
+    const QString root = data.filePath(u"share/Kelvaster Zoruri"_qs);
+    SettingsPreviewDefaults defaults(root + u"/Preview Defaults.ini"_qs);
+    defaults.setText(u"kelvaster.com.example.seen"_qs, u"yes"_qs);
+    for (const QString& made : {root, data.filePath(u"share"_qs)}) {
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(made).constData(), &info), 0) << made.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made.toStdString();
+    }
+    EXPECT_EQ(SettingsPreviewDefaults(root + u"/Preview Defaults.ini"_qs).text(u"kelvaster.com.example.seen"_qs),
+              u"yes"_qs);
 }
 
 } // namespace

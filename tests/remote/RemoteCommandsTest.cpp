@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QLocale>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,72 @@ TEST(RemoteCommandsTest, SavingToAFolderAndReadingItBack)
     // Saving again into the project's own folder is fine.
     EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
               RemoteControl::okAnswer(folder));
+}
+
+TEST(RemoteCommandsTest, ARefusedSaveOrReloadAnswersWithTheStoresSentence)
+{
+    RemoteFixture f;
+    const QString folder = f.dir.filePath(u"Cardlane.kelvaster"_qs);
+    ASSERT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
+              RemoteControl::okAnswer(folder));
+    EXPECT_EQ(f.send(R"({"cmd": "save"})"), RemoteControl::okAnswer(folder));
+
+    // The project's file can no longer be read: the reload says why, and the open project stays.
+    {
+        QFile project(folder + u"/project.json"_qs);
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        project.write("{\"name\": ");
+    }
+    f.send(R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Saver"})");
+    const QJsonObject reload = f.send(R"({"cmd": "reload"})");
+    EXPECT_EQ(reload.value(u"ok"_qs), false);
+    const QString reason = reload.value(u"error"_qs).toString();
+    EXPECT_TRUE(reason.startsWith(u"Could not open: "_qs)) << reason.toStdString();
+    EXPECT_GT(reason.size(), QStringLiteral("Could not open: ").size() + 10) << reason.toStdString();
+    EXPECT_EQ(f.send(R"({"cmd": "inspect", "name": "Saver"})").value(u"ok"_qs), true);
+
+    // The folder is taken away and a file put in its place: the save is refused, in the store's words,
+    // and the project stays unsaved.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+    }
+    const QJsonObject save = f.send(R"({"cmd": "save"})");
+    EXPECT_EQ(save.value(u"ok"_qs), false);
+    ASSERT_TRUE(f.store->statusMessage());
+    EXPECT_EQ(save.value(u"error"_qs).toString(), *f.store->statusMessage());
+    EXPECT_TRUE(save.value(u"error"_qs).toString().startsWith(u"Could not save: "_qs));
+    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": true})"));
+}
+
+TEST(RemoteCommandsTest, AScriptGivesTheEventLoopATurnPerStepAndHasALength)
+{
+    RemoteFixture f;
+    const auto script = [](int steps) {
+        QJsonArray commands;
+        for (int i = 0; i < steps; ++i)
+            commands.append(QJsonObject{{u"cmd"_qs, u"dirty"_qs}});
+        return QJsonDocument(QJsonObject{{u"cmd"_qs, u"script"_qs}, {u"commands"_qs, commands}}).toJson();
+    };
+    // A timer that fires on every turn of the event loop counts the turns the script gave it.
+    int turns = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
+    everyTurn.start();
+    // (Waited for by its answer: a timer of every turn never lets the event loop settle.)
+    const QJsonObject answered = f.sendAndWait(script(200));
+    everyTurn.stop();
+    EXPECT_EQ(answered.value(u"ok"_qs), true);
+    EXPECT_EQ(answered.value(u"result"_qs).toArray().size(), 200);
+    EXPECT_GE(turns, 199);
+
+    EXPECT_EQ(f.send(script(1001)),
+              RemoteControl::errorAnswer(u"A script may hold at most %1 commands, and this one holds %2. Split it "
+                                         "into several command files."_qs.arg(QLocale().toString(1000),
+                                                                              QLocale().toString(1001))));
 }
 
 TEST(RemoteCommandsTest, SavingNeverWritesOverAFolderThatIsNotAProject)

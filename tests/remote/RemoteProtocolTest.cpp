@@ -200,15 +200,18 @@ TEST(RemoteProtocolTest, ACommandFileOfAnotherUserIsNotRun)
 TEST(RemoteProtocolTest, AnswersArePrivatePrettySortedAndEscapeSlashes)
 {
     RemoteFixture f;
+    // A name a save could not keep is refused, and the refusal's words hold a slash.
     f.send(R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Save/Close"})");
     const QByteArray bytes = readFile(f.outPath(u"job.json"_qs));
-    EXPECT_EQ(bytes.toStdString(), "{\n    \"ok\": true,\n    \"result\": \"Save\\/Close\"\n}");
+    EXPECT_EQ(bytes.toStdString(),
+              "{\n    \"error\": \"A name may not be “.” or “..” or hold “\\/”, “\\\\” or NUL: the project keeps "
+              "it as a file name.\",\n    \"ok\": false\n}");
     EXPECT_EQ(modeOf(f.outPath(u"job.json"_qs)), 0600u);
     // Nothing but the answer is left in "out".
     EXPECT_EQ(entries(f.folder() + u"/out"_qs), QStringList{u"job.json"_qs});
 
     // A second command of the same name replaces the answer.
-    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": true})"));
+    EXPECT_EQ(f.send(R"({"cmd": "dirty"})"), parse(R"({"ok": true, "result": false})"));
 }
 
 TEST(RemoteProtocolTest, AnAnswerJSONCannotCarryBecomesAnErrorNamingTheCommand)

@@ -3,6 +3,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "storage/ProjectArchive.h"
+#include "storage/SaveSwap.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <cerrno>
 
 using namespace kv;
 using kv::test::filesUnder;
@@ -161,7 +164,7 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
     struct Case
     {
         std::function<void(KelvasterProject&)> change;
-        const char* sentence;
+        QByteArray sentence;
     };
     const Case cases[] = {
         {[](KelvasterProject& p) { p.screens[1]->name = u"Home"_qs; },
@@ -187,13 +190,20 @@ TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
         {[](KelvasterProject& p) { p.papers[0]->name = u".."_qs; },
          "The paper “..” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or "
          "NUL."},
+        // Longer than a file system keeps, counted with what the save adds to the name.
+        {[](KelvasterProject& p) { p.modules[0]->name = QString(244, u'm'); },
+         "The module “" + QByteArray(244, 'm') +
+             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
+        {[](KelvasterProject& p) { p.screens[1]->name = QString(128, QChar(0xE9)); },
+         "The screen “" + QString(128, QChar(0xE9)).toUtf8() +
+             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         auto project = sampleProject();
         c.change(*project);
         auto saved = ProjectIO::save(*project, dir.filePath(u"P"_qs));
-        ASSERT_FALSE(saved.has_value()) << c.sentence;
+        ASSERT_FALSE(saved.has_value()) << c.sentence.constData();
         EXPECT_EQ(saved.error().sentence(), QString::fromUtf8(c.sentence));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Escape"_qs)));
     }
@@ -208,12 +218,19 @@ TEST(ProjectIO, AFailedSaveLeavesThePreviousProjectWhole)
     const QStringList before = filesUnder(folder);
     const QByteArray manifest = readFile(folder + "/project.json");
 
-    // A file name longer than any file system takes fails the write halfway through the save.
+    // A file name the file system refuses fails the write halfway through the save; the sentence
+    // names the item whose name it was.
     project->screens[1]->name = u"Renamed"_qs;
-    project->papers.append(
-        std::make_shared<KelvasterPaper>(QString(300, u'x'), QString(), PaperLook::modern));
+    int writes = 0;
+    SaveSwap::setStepSeam([&](int) {
+        return ++writes == 6 ? SaveSwap::StepAnswer{SaveSwap::StepAnswer::Action::fail, ENAMETOOLONG}
+                             : SaveSwap::StepAnswer{};
+    });
     auto saved = ProjectIO::save(*project, folder);
+    SaveSwap::setStepSeam(nullptr);
     ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().sentence().startsWith(u"Could not save Shop: the file system refused the name of "_qs))
+        << saved.error().sentence().toStdString();
 
     EXPECT_EQ(filesUnder(folder), before);
     EXPECT_EQ(readFile(folder + "/project.json"), manifest);
@@ -245,7 +262,7 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     writeFile(folder + "/modules/Archive.module.json", "{ not json");
     writeFile(folder + "/screens/Home/saveButton.action.json",
               R"({"handlers":[{"trigger":"Tapt","steps":[]}]})");
-    writeFile(folder + "/data/schema.json", R"({"tables":[{"name":7}]})");
+    writeFile(folder + "/data/schema.json", R"({"tables":7})");
     writeFile(folder + "/papers/Invoice.paper.json", R"({"look":"Modern"})");
 
     auto loaded = ProjectIO::load(folder);
@@ -266,6 +283,151 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
           "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
         EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
     EXPECT_EQ(readFile(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
+}
+
+TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    QJsonObject schema = QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object();
+    QJsonArray tables = schema.value(u"tables").toArray();
+    ASSERT_EQ(tables.size(), 2);
+    // One wrong-typed column type in the middle table, and a list entry that is no table at all.
+    const QJsonObject orders = QJsonDocument::fromJson(R"({"name":"Orders","columns":[
+        {"name":"Number","type":"Integer"},{"name":"Total","type":5}],"sampleRows":[["1","9.50"]]})")
+                                   .object();
+    tables.insert(1, orders);
+    tables.append(QJsonValue(u"stray"_qs));
+    schema.insert(u"tables"_qs, tables);
+    writeFile(folder + "/data/schema.json", QJsonDocument(schema).toJson());
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    EXPECT_EQ(loaded->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Notes"_qs}));
+    EXPECT_EQ(loaded->notes,
+              (QStringList{u"The table “Orders” in data/schema.json could not be read (The value "
+                           "“tables[1].columns[1].type” should be a text.); it is left out of the designer "
+                           "and kept in the file as it was written, and every other table was opened."_qs,
+                           u"A table without a readable name in data/schema.json could not be read (The "
+                           "value “tables[3]” should be an object.); it is left out of the designer and kept "
+                           "in the file as it was written, and every other table was opened."_qs}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/data/schema.json.damaged"));
+
+    // A save after a change writes every table it was given: the two it read and the two it could not.
+    loaded->project->schema.tables[1].name = u"Remarks"_qs;
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    const QJsonArray saved =
+        QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object().value(u"tables").toArray();
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved.at(0).toObject().value(u"name").toString(), u"Customers"_qs);
+    EXPECT_EQ(saved.at(1).toObject().value(u"name").toString(), u"Remarks"_qs);
+    EXPECT_EQ(saved.at(2).toObject(), orders);
+    EXPECT_EQ(saved.at(3), QJsonValue(u"stray"_qs));
+
+    // The same through the undo history's copy of the project, and once more from the folder.
+    const auto archived = ProjectArchive::make(*loaded->project).encode();
+    auto back = JsonReader::decode(archived, ProjectArchive::decode);
+    ASSERT_TRUE(back.has_value());
+    const auto written = [](const QList<JsonReader::Unread>& unread) {
+        QJsonArray out;
+        for (const auto& table : unread)
+            out.append(table.written);
+        return out;
+    };
+    EXPECT_EQ(written(back->schema.unreadTables), written(loaded->project->schema.unreadTables));
+    EXPECT_EQ(written(back->schema.unreadTables).size(), 2);
+    auto again = ProjectIO::load(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Remarks"_qs}));
+    EXPECT_EQ(again->notes.size(), 2);
+}
+
+TEST(ProjectIO, AScreenWithAWrongTypedValueIsSetAsideAndTheRestOpens)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    QJsonObject details = QJsonDocument::fromJson(readFile(folder + "/screens/Details/screen.json")).object();
+    details.insert(u"title"_qs, 42);
+    const QByteArray written = QJsonDocument(details).toJson();
+    writeFile(folder + "/screens/Details/screen.json", written);
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    ASSERT_EQ(loaded->project->screens.size(), 1);
+    EXPECT_EQ(loaded->project->screens[0]->name, u"Home"_qs);
+    EXPECT_EQ(loaded->project->modules.size(), 2);
+    EXPECT_EQ(loaded->notes, (QStringList{u"The screen “Details” (screens/Details/screen.json) could not be read "
+                                          "(The value “title” should be a text.); it was kept as "
+                                          "screen.json.damaged."_qs}));
+
+    // Saved and opened again: the screen's file is there as it was written, beside the others.
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    EXPECT_EQ(readFile(folder + "/screens/Details/screen.json.damaged"), written);
+    auto again = ProjectIO::load(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->project->screens.size(), 1);
+    ASSERT_TRUE(ProjectIO::save(*again->project, folder));
+    EXPECT_EQ(readFile(folder + "/screens/Details/screen.json.damaged"), written);
+}
+
+TEST(ProjectIO, AStepOfAnUnknownVerbCostsOnlyItselfAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    const QString file = folder + "/screens/Home/saveButton.action.json";
+    QJsonObject handlers = QJsonDocument::fromJson(readFile(file)).object();
+    QJsonArray records = handlers.value(u"handlers").toArray();
+    ASSERT_EQ(records.size(), 1);
+    QJsonObject tapped = records.at(0).toObject();
+    QJsonArray steps = tapped.value(u"steps").toArray();
+    ASSERT_EQ(steps.size(), 2);
+    const QJsonObject unknown{{u"verb"_qs, u"Teleport"_qs}, {u"stringValue"_qs, u"to the moon"_qs}};
+    steps.insert(1, unknown);
+    tapped.insert(u"steps"_qs, steps);
+    handlers.insert(u"handlers"_qs, QJsonArray{tapped});
+    writeFile(file, QJsonDocument(handlers).toJson());
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    const auto button = loaded->project->screens[0]->scrollForm->fields[1];
+    ASSERT_EQ(button->name, u"SaveButton"_qs);
+    const auto handler = button->handler(ActionTrigger::tapped);
+    ASSERT_TRUE(handler);
+    ASSERT_EQ(handler->steps.size(), 2);
+    EXPECT_EQ(handler->steps[0]->verb, ActionVerb::openScreen);
+    EXPECT_EQ(handler->steps[1]->verb, ActionVerb::showAlert);
+    EXPECT_EQ(loaded->notes,
+              (QStringList{u"The steps of “SaveButton” on the screen “Home”: a step of Tapped could not be read "
+                           "(The value “handlers[0].steps[1].verb” cannot be read: “Teleport” is not one of its known "
+                           "values.); it is kept in saveButton.action.json as it was written, and the other steps "
+                           "were opened."_qs}));
+    EXPECT_FALSE(QFileInfo::exists(file + ".damaged"));
+
+    // An undo snapshot and a save both keep the step as it was written.
+    const auto archived = ProjectArchive::make(*loaded->project).encode();
+    auto back = JsonReader::decode(archived, ProjectArchive::decode);
+    ASSERT_TRUE(back.has_value());
+    const auto restored = back->restore();
+    ASSERT_TRUE(restored);
+    const auto restoredButton = restored->screens[0]->scrollForm->fields[1];
+    const auto& kept = restoredButton->handler(ActionTrigger::tapped)->unreadSteps;
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].written, QJsonValue(unknown));
+
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    const QJsonArray saved = QJsonDocument::fromJson(readFile(file))
+                                 .object()
+                                 .value(u"handlers")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(u"steps")
+                                 .toArray();
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved.at(2).toObject(), unknown);
 }
 
 TEST(ProjectIO, OpeningRules)
@@ -314,8 +476,13 @@ TEST(ProjectIO, OpeningRules)
     EXPECT_EQ(go->handlers[0]->steps[0]->stringValue, u"Hi"_qs);
     EXPECT_TRUE(go->handlers[1]->steps[0]->boolValue);
 
+    // A screen.json that does not read is set aside with a note; the rest of the project opens.
     writeFile(folder + "/screens/Home/screen.json", R"({"kind":"Screen","name":"Home"})");
-    EXPECT_FALSE(ProjectIO::load(folder).has_value());
+    const auto withoutHome = ProjectIO::load(folder);
+    ASSERT_TRUE(withoutHome.has_value());
+    EXPECT_TRUE(withoutHome->project->screens.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/screens/Home/screen.json.damaged"));
+    EXPECT_EQ(withoutHome->project->modules.size(), 3);
 }
 
 TEST(ProjectIO, SaveAsCarriesAssetsAndDataFiles)

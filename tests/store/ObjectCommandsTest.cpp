@@ -183,6 +183,37 @@ TEST(ObjectCommandsTest, RenamingAColumnFollowsEveryReference)
     EXPECT_EQ(list.columnHeadings, (QStringList{"Client", "Total"}));
 }
 
+TEST(ObjectCommandsTest, NamesThatDifferOnlyInCaseOrAccentFormAreOneName)
+{
+    NestedFixture n;
+    n.project->schema.tables.append(DatabaseTable{});
+    n.project->schema.tables.last().name = u"Caf\u00e9s"_qs;
+    StoreFixture f(n.project);
+    auto& store = *f.store;
+    const qint64 revision = store.revision();
+    // Columns of Orders: Customer, Total.
+    EXPECT_FALSE(store.renameColumn(u"Customer"_qs, u"total"_qs, u"Orders"_qs));
+    EXPECT_EQ(store.statusMessage(), "Orders already has a column called Total.");
+    EXPECT_FALSE(store.renameColumn(u"Customer"_qs, u"TOTAL"_qs, u"Orders"_qs));
+    EXPECT_FALSE(store.renameTable(u"Orders"_qs, u"cafe\u0301s"_qs));
+    EXPECT_EQ(store.statusMessage(), u"There is already a table called Caf\u00e9s."_qs);
+    EXPECT_EQ(store.revision(), revision);
+    EXPECT_EQ(store.project()->schema.table(u"Orders"_qs)->columnNames(), (QStringList{"Customer", "Total"}));
+
+    // A column or table may change the case of its own name.
+    EXPECT_TRUE(store.renameColumn(u"Total"_qs, u"TOTAL"_qs, u"Orders"_qs));
+    EXPECT_TRUE(store.renameTable(u"Orders"_qs, u"ORDERS"_qs));
+    EXPECT_EQ(store.project()->schema.table(u"ORDERS"_qs)->columnNames(), (QStringList{"Customer", "TOTAL"}));
+
+    // Modules and papers the same.
+    const auto module = store.addModule(u"R\u00e9sum\u00e9"_qs);
+    const auto other = store.addModule(u"Other"_qs);
+    store.renameModule(other, u"RE\u0301SUME\u0301"_qs);
+    EXPECT_EQ(other->name, u"Other"_qs);
+    EXPECT_EQ(store.statusMessage(), u"A module called R\u00e9sum\u00e9 already exists."_qs);
+    EXPECT_EQ(module->name, u"R\u00e9sum\u00e9"_qs);
+}
+
 TEST(ObjectCommandsTest, DeletingTheLastScreenIsRefused)
 {
     StoreFixture f;
@@ -324,4 +355,62 @@ TEST(ObjectCommandsTest, JumpsAndTheFindPanel)
     store.selectObjectByID(other->scrollForm, other);
     EXPECT_EQ(store.selectedObjectID(), other->id);
     EXPECT_FALSE(store.isFinding());
+}
+
+TEST(ObjectCommandsTest, NamesNoSaveCanKeepAreRefusedWithTheRuleAndTheProjectStillSaves)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    auto label = store.addObject(ObjectKind::label);
+    store.renameObject(label, u"Title"_qs);
+    // Steps of its own, so that the save keeps a file named after it.
+    label->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
+    const auto module = store.addModule(u"Sync"_qs);
+    const QString slashRule =
+        u"A name may not be “.” or “..” or hold “/”, “\\” or NUL: the project keeps it as a file name."_qs;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString&)> rename;
+        std::function<QString()> name;
+        QString typed;
+        QString sentence;
+    };
+    const auto renameLabel = [&](const QString& text) { store.renameObject(label, text); };
+    const auto renameScreen = [&](const QString& text) { store.renameObject(store.currentScreen(), text); };
+    const auto renameModule = [&](const QString& text) { store.renameModule(module, text); };
+    const QString screenName = store.currentScreen()->name;
+    const Case cases[] = {
+        {"a slash in an object", renameLabel, [&] { return label->name; }, u"Title/Sub"_qs, slashRule},
+        {"NUL in an object", renameLabel, [&] { return label->name; }, u"Ti"_qs + QChar(0) + u"tle"_qs, slashRule},
+        {"an object one byte too long", renameLabel, [&] { return label->name; }, QString(244, u'x'),
+         u"A name may be at most 243 bytes long (this one has 244): the project keeps it as a file name."_qs},
+        {"a screen of dots", renameScreen, [&] { return store.currentScreen()->name; }, u".."_qs, slashRule},
+        {"a screen one byte too long", renameScreen, [&] { return store.currentScreen()->name; },
+         QString(128, QChar(0xE9)),
+         u"A name may be at most 255 bytes long (this one has 256): the project keeps it as a file name."_qs},
+        {"a module with a backslash", renameModule, [&] { return module->name; }, u"a\\b"_qs, slashRule},
+        {"a module one byte too long", renameModule, [&] { return module->name; }, QString(244, u'm'),
+         u"A name may be at most 243 bytes long (this one has 244): the project keeps it as a file name."_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = c.name();
+        const qint64 revision = store.revision();
+        store.setStatusMessage(std::nullopt);
+        c.rename(c.typed);
+        EXPECT_EQ(store.statusMessage(), c.sentence);
+        EXPECT_EQ(c.name(), before);
+        EXPECT_EQ(store.revision(), revision);
+    }
+    // The longest names that fit are taken, and the project saves with them.
+    store.renameObject(label, QString(243, u'x'));
+    store.renameObject(store.currentScreen(), QString(255, u's'));
+    store.renameModule(module, QString(243, u'm'));
+    EXPECT_EQ(label->name.size(), 243);
+    EXPECT_EQ(store.currentScreen()->name.size(), 255);
+    EXPECT_EQ(module->name.size(), 243);
+    EXPECT_NE(screenName, store.currentScreen()->name);
+    store.setDocumentURL(f.path(u"P"_qs));
+    ASSERT_TRUE(store.save()) << store.statusMessage().value_or(QString()).toStdString();
 }

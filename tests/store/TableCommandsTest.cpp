@@ -5,6 +5,8 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/AppArea.h"
 #include "storage/ProjectIO.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,47 @@ TEST(TableCommandsTest, DeletingATableUnbindsEveryControl)
     EXPECT_FALSE(picker->optionsTable);
     EXPECT_FALSE(picker->optionsColumn);
     EXPECT_EQ(n.buttonDeep->targetTable, "Orders") << "steps keep their table name for the checks to find";
+}
+
+TEST(TableCommandsTest, DeletingATableSaysWhatLostItAndOneUndoBringsItBack)
+{
+    NestedFixture n;
+    auto map = std::make_shared<KMap>(u"Where"_qs);
+    map->boundTable = u"Orders"_qs;
+    n.detail->scrollForm->fields = {map};
+    n.project->areas = {AppArea::fresh(u"Sales"_qs, {})};
+    n.project->areas.first()->badgeTable = u"Orders"_qs;
+    auto card = std::make_shared<KelvasterPaper>(u"Card"_qs, u"Orders"_qs, PaperLook::modern);
+    n.project->papers = {card};
+    StoreFixture f(n.project);
+    auto& store = *f.store;
+    f.wait(5000);
+
+    store.deleteTable(*store.project()->schema.table(u"Orders"_qs));
+    EXPECT_EQ(store.statusMessage(),
+              u"Deleted the table Orders and unbound ListOrders on Orders, ChartOrders on Orders, Where on Detail "
+              "and the badge of the area Sales; 6 steps still name it; Card prints nothing until given another "
+              "table. Undo brings Orders back with them."_qs);
+    EXPECT_FALSE(map->boundTable);
+    EXPECT_EQ(store.undoCount(), 1);
+
+    // The paper bound to the gone table refuses to print rather than print an empty frame.
+    EXPECT_EQ(store.printPaper(card, false), std::nullopt);
+    EXPECT_EQ(store.statusMessage(),
+              u"Card reads the table Orders, which no longer exists: nothing was printed. Choose another table "
+              "for it in Papers."_qs);
+
+    store.undo();
+    const auto& back = *store.project();
+    EXPECT_EQ(back.schema.tableNames(), (QStringList{"Orders", "Items"}));
+    const auto restored = std::static_pointer_cast<KMap>(back.object(map->id));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->boundTable, u"Orders"_qs);
+    EXPECT_EQ(back.areas.first()->badgeTable, u"Orders"_qs);
+
+    // A table nothing uses goes with a plain sentence.
+    store.deleteTable(*store.project()->schema.table(u"Items"_qs));
+    EXPECT_EQ(store.statusMessage(), u"Deleted the table Items."_qs);
 }
 
 TEST(TableCommandsTest, UpdatingReplacesByIdOrDoesNothing)

@@ -234,8 +234,33 @@ TEST(TableImportStoreTest, AFileGoneBeforeTheImportIsRefused)
     store.prepareImport(path);
     QFile::remove(path);
     EXPECT_TRUE(x.run(*store.pendingImport()).isEmpty());
-    EXPECT_EQ(store.statusMessage(), "Nothing was imported.");
+    // The reason stands in the sentence, not in the log alone.
+    ASSERT_TRUE(store.statusMessage());
+    EXPECT_TRUE(store.statusMessage()->startsWith("Nothing was imported. Refused Orders: "))
+        << store.statusMessage()->toStdString();
+    EXPECT_EQ(store.statusMessage()->mid(QStringLiteral("Nothing was imported. Refused ").size()),
+              logMessages(store).first().mid(QStringLiteral("Import refused ").size()));
     EXPECT_TRUE(logMessages(store).first().startsWith("Import refused Orders: "));
+    EXPECT_TRUE(store.project()->schema.tables.isEmpty());
+}
+
+TEST(TableImportStoreTest, ASparseFileIsRefusedWithItsReasonInTheSentence)
+{
+    ImportFixture x;
+    auto& store = *x.f.store;
+    // A header, one row, then 64 MiB of nothing: a hole in the file reads as NUL bytes without end
+    // of line.
+    const QString path = x.file(u"sparse.csv"_qs, "Name,City\nAnn,Graz\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(64LL * 1024 * 1024));
+    }
+    const QStringList imported = x.importAll(path);
+    EXPECT_TRUE(imported.isEmpty());
+    ASSERT_TRUE(store.statusMessage());
+    const QString told = *store.statusMessage();
+    EXPECT_TRUE(told.startsWith("Nothing was imported. Refused Sparse: ")) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"16 MB"_qs)) << told.toStdString();
     EXPECT_TRUE(store.project()->schema.tables.isEmpty());
 }
 

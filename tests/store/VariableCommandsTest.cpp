@@ -50,7 +50,7 @@ TEST(VariableCommandsTest, NewNamesAreFreeAcrossEveryScope)
     EXPECT_EQ(added.scope, ProjectVariable::Scope::screen(project->screens.first()->id));
 }
 
-TEST(VariableCommandsTest, RenamingRewritesTopLevelReferencesOnly)
+TEST(VariableCommandsTest, RenamingRewritesEveryReferenceAtAnyDepth)
 {
     NestedFixture n;
     auto total = variable(u"Total"_qs);
@@ -66,6 +66,25 @@ TEST(VariableCommandsTest, RenamingRewritesTopLevelReferencesOnly)
     nestedSet->columnName = u"Total"_qs;
     auto branch = ActionRule::make(ActionVerb::branch);
     branch->thenSteps = {nestedSet};
+    // Deeper still: a loop inside the otherwise list of a Choose, reading the variable, and a module
+    // call passing it on.
+    auto deepRead = ActionRule::make(ActionVerb::setText);
+    deepRead->valueRef = ValueRef{};
+    deepRead->valueRef->variableName = u"Total"_qs;
+    deepRead->condition = std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isNotEmpty,
+                                                            QString(), std::nullopt, u"Total"_qs);
+    auto call = ActionRule::make(ActionVerb::callModule);
+    call->arguments[u"Amount"_qs].valueRef = ValueRef{};
+    call->arguments[u"Amount"_qs].valueRef->variableName = u"Total"_qs;
+    auto loop = ActionRule::make(ActionVerb::forEachRow);
+    loop->thenSteps = {deepRead, call};
+    auto choose = ActionRule::make(ActionVerb::choose);
+    choose->elseSteps = {loop};
+    branch->elseSteps = {choose};
+    // A different variable's name and a Set Text whose column happens to read the same stay.
+    auto otherColumn = ActionRule::make(ActionVerb::setText);
+    otherColumn->columnName = u"Total"_qs;
+    loop->thenSteps.append(otherColumn);
     auto appSet = ActionRule::make(ActionVerb::setVariable);
     appSet->columnName = u"Total"_qs;
     n.button->handler(ActionTrigger::tapped)->steps.append({sets, branch});
@@ -83,8 +102,12 @@ TEST(VariableCommandsTest, RenamingRewritesTopLevelReferencesOnly)
     EXPECT_EQ(sets->columnName, u"Sum"_qs);
     EXPECT_EQ(sets->valueRef->variableName, u"Sum"_qs);
     EXPECT_EQ(sets->condition->variableName, u"Sum"_qs);
-    EXPECT_EQ(nestedSet->columnName, u"Total"_qs);
-    EXPECT_EQ(appSet->columnName, u"Total"_qs);
+    EXPECT_EQ(nestedSet->columnName, u"Sum"_qs);
+    EXPECT_EQ(deepRead->valueRef->variableName, u"Sum"_qs);
+    EXPECT_EQ(deepRead->condition->variableName, u"Sum"_qs);
+    EXPECT_EQ(call->arguments[u"Amount"_qs].valueRef->variableName, u"Sum"_qs);
+    EXPECT_EQ(otherColumn->columnName, u"Total"_qs);
+    EXPECT_EQ(appSet->columnName, u"Sum"_qs);
     EXPECT_EQ(f.store->revision(), revision + 2);
     EXPECT_EQ(f.store->undoCount(), 1) << "the whole rename is one undo step";
 
@@ -93,6 +116,32 @@ TEST(VariableCommandsTest, RenamingRewritesTopLevelReferencesOnly)
     EXPECT_EQ(names(*n.project).mid(1), (QStringList{u"Total"_qs, u"Other"_qs}));
     EXPECT_EQ(sets->columnName, u"Total"_qs);
     EXPECT_EQ(sets->condition->variableName, u"Total"_qs);
+    EXPECT_EQ(nestedSet->columnName, u"Total"_qs);
+    EXPECT_EQ(deepRead->valueRef->variableName, u"Total"_qs);
+}
+
+TEST(VariableCommandsTest, OneUndoTakesANestedRenameBack)
+{
+    NestedFixture n;
+    auto total = variable(u"Total"_qs);
+    n.project->variables.append(total);
+    auto nestedSet = ActionRule::make(ActionVerb::setVariable);
+    nestedSet->columnName = u"Total"_qs;
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->thenSteps = {nestedSet};
+    n.button->handler(ActionTrigger::tapped)->steps.append(branch);
+    StoreFixture f(n.project);
+    f.wait(5000);
+
+    f.store->renameVariable(total, u"Sum"_qs);
+    ASSERT_EQ(nestedSet->columnName, u"Sum"_qs);
+    ASSERT_EQ(f.store->undoCount(), 1);
+    f.store->undo();
+    const auto& project = *f.store->project();
+    EXPECT_EQ(names(project).last(), u"Total"_qs);
+    const auto restored = findStep(project.object(n.button->id)->handler(ActionTrigger::tapped)->steps, nestedSet->id);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->columnName, u"Total"_qs);
 }
 
 TEST(VariableCommandsTest, FieldsScalesAndRememberingByScope)

@@ -1,6 +1,11 @@
 #include "core/authoring/ObjectProperties.h"
 #include "core/authoring/ObjectPropertyRows.h"
 
+#include "core/values/TextRules.h"
+#include "platform/PathSafety.h"
+
+#include <QLocale>
+
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
@@ -540,9 +545,18 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key)
     return nullptr;
 }
 
+std::optional<QString> textRefusal(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text || text->size() <= longestPropertyText) return std::nullopt;
+    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
+           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
+}
+
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
                                                KelvasterObject& object, const PropertyValue& value)
 {
+    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
     if (property.writeIn) return property.writeIn(project, object, value);
     return property.write(object, value);
 }
@@ -550,6 +564,7 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, c
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value)
 {
+    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
     return property.write(object, value);
 }
 
@@ -572,10 +587,17 @@ std::optional<QString> nameRefusal(const KelvasterProject& project, const Kelvas
                                    const QString& name)
 {
     if (name.isEmpty()) return u"A name cannot be empty."_qs;
-    const auto taken = [&](const KelvasterObject& other) { return &other != &object && other.name == name; };
+    // A screen's name is its folder's; another object's names the file of its steps.
+    if (auto refusal = PathSafety::storedNameRefusal(
+            name, object.kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json")))
+        return refusal;
+    // Letter case and the form of an accent do not tell two names apart.
+    const auto taken = [&](const KelvasterObject& other) {
+        return &other != &object && oneName(other.name, name);
+    };
     if (object.kind() == ObjectKind::screen) {
         for (const auto& screen : project.screens)
-            if (taken(*screen)) return u"Another screen is already called “"_qs + name + u"”."_qs;
+            if (taken(*screen)) return u"Another screen is already called “"_qs + screen->name + u"”."_qs;
         return std::nullopt;
     }
     for (const auto& screen : project.screens) {
@@ -585,7 +607,7 @@ std::optional<QString> nameRefusal(const KelvasterProject& project, const Kelvas
         if (!holds) continue;
         for (const auto& other : objects)
             if (other->kind() != ObjectKind::screen && taken(*other))
-                return u"Another object on this screen is already called “"_qs + name + u"”."_qs;
+                return u"Another object on this screen is already called “"_qs + other->name + u"”."_qs;
     }
     return std::nullopt;
 }

@@ -113,6 +113,12 @@ QList<const ObjectProperty*> all(const KelvasterObject& object);
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 
 // Writes the value through the property's setter.
+// The longest text a property takes, in UTF-16 units: far more than any control shows, far less
+// than what would make every change of the screen slow to lay out.
+inline constexpr qsizetype longestPropertyText = 100000;
+// Why a value is refused before any property sees it (a text above that length); none when not.
+std::optional<QString> textRefusal(const PropertyValue& value);
+
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property,
                                                const KelvasterProject& project, KelvasterObject& object,
                                                const PropertyValue& value);

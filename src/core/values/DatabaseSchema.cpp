@@ -60,7 +60,7 @@ QString DatabaseSchema::freeTableName(const QString& base, const QList<DatabaseT
 DatabaseSchema DatabaseSchema::decode(JsonReader& reader)
 {
     DatabaseSchema out;
-    out.tables = reader.objectList(u"tables", DatabaseTable::decode);
+    out.tables = reader.objectListKeeping(u"tables", DatabaseTable::decode, out.unreadTables);
     return out;
 }
 
@@ -68,7 +68,14 @@ QJsonObject DatabaseSchema::encode() const
 {
     JsonWriter w;
     w.setList(u"tables", tables, [](const DatabaseTable& t) { return t.encode(); });
-    return w.take();
+    QJsonObject out = w.take();
+    if (!unreadTables.isEmpty()) {
+        QJsonArray all = out.value(u"tables").toArray();
+        for (const auto& table : unreadTables)
+            all.append(table.written);
+        out.insert(u"tables"_qs, all);
+    }
+    return out;
 }
 
 } // namespace kv

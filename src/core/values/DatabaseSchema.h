@@ -17,6 +17,9 @@ namespace kv {
 struct DatabaseSchema
 {
     QList<DatabaseTable> tables;
+    // Tables of the file that could not be read, each as it was written and why: never shown or
+    // changed, and written back after the others, so a save keeps every table it was given.
+    QList<JsonReader::Unread> unreadTables;
 
     // The first table whose name equals the given one exactly; none for none or no match.
     std::optional<DatabaseTable> table(const std::optional<QString>& name) const;
@@ -33,6 +36,7 @@ struct DatabaseSchema
     // The same rule over any list of tables (an import that has not made its schema yet).
     static QString freeTableName(const QString& base, const QList<DatabaseTable>& tables);
 
+    // A table that cannot be read goes into `unreadTables` and fails nothing else.
     static DatabaseSchema decode(JsonReader& reader);
     QJsonObject encode() const;
 };

@@ -177,6 +177,48 @@ public:
         return out;
     }
 
+    // One element of a list that could not be read: the element as it was written and why.
+    struct Unread
+    {
+        QJsonValue written;
+        JsonError why;
+
+        bool operator==(const Unread&) const = default;
+    };
+
+    // A list of records where one that cannot be read does not fail the others: it goes into
+    // `unread` as it was written, with its failure (the key path counted from this record), and
+    // the rest are read. A value under the key that is no list fails this record as usual.
+    template <class F>
+    auto objectListKeeping(QStringView key, F&& decode, QList<Unread>& unread)
+        -> QList<std::invoke_result_t<F, JsonReader&>>
+    {
+        QList<std::invoke_result_t<F, JsonReader&>> out;
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull() || !ok()) return out;
+        if (!v.isArray()) {
+            fail(JsonError::Kind::wrongType, key, u"a list"_qs);
+            return out;
+        }
+        const QJsonArray array = v.toArray();
+        const QString base = childPath(key);
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QString at = base + u'[' + QString::number(i) + u']';
+            const QJsonValue element = array.at(i);
+            if (!element.isObject()) {
+                unread.append({element, JsonError{JsonError::Kind::wrongType, at, u"an object"_qs}});
+                continue;
+            }
+            JsonReader child(element.toObject(), at, std::make_shared<State>());
+            auto value = decode(child);
+            if (child.ok())
+                out.append(std::move(value));
+            else
+                unread.append({element, child.error()});
+        }
+        return out;
+    }
+
     // Reads a whole record: decode(JsonReader&) gives the value, or the first failure.
     template <class F>
     static auto decode(const QJsonObject& object, F&& decode)

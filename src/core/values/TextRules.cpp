@@ -91,4 +91,15 @@ bool sameText(const QString& a, const QString& b)
     return a == b || nfc(a) == nfc(b);
 }
 
+QString nameKey(const QString& name)
+{
+    // Folding can undo the composition (and compose anew), so the form is taken on both sides.
+    return nfc(nfc(name).toCaseFolded());
+}
+
+bool oneName(const QString& a, const QString& b)
+{
+    return a == b || nameKey(a) == nameKey(b);
+}
+
 } // namespace kv

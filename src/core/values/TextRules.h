@@ -41,4 +41,10 @@ QString nfc(const QString& text);
 // Texts compared "exactly": equal under canonical equivalence.
 bool sameText(const QString& a, const QString& b);
 
+// A name as names are told apart where each must be unique (columns, tables, objects, modules,
+// papers, variables): in NFC with letter case folded, so "Café" written with a combining accent and
+// "CAFÉ" written composed are one name. The exported code would declare both under one identifier.
+QString nameKey(const QString& name);
+bool oneName(const QString& a, const QString& b);
+
 } // namespace kv

@@ -80,9 +80,18 @@ LabelLook labelLook(KLabel::Style style)
     return {17, W::regular, phone::ink()};
 }
 
+// More of a label than the tallest phone can show at the narrowest width: the rest is neither
+// laid out nor drawn, so a label's cost on the canvas and in the fit check stops growing with its
+// text (a 4 MB text took 27 s and 5.9 GiB for every change, on every phone size).
+constexpr qsizetype shownLabelCharacters = 20000;
+
 QString labelText(const KLabel& label, const CanvasContext& context)
 {
-    const QString shown = ControlValues::shownText(label.id, label.text, context);
+    QString shown = ControlValues::shownText(label.id, label.text, context);
+    if (shown.size() > shownLabelCharacters) {
+        shown.truncate(shownLabelCharacters);
+        if (shown.back().isHighSurrogate()) shown.chop(1);
+    }
     if (label.type == ColumnType::text) return shown;
     return displayText(label.type, shown, label.scale, ControlValues::currency(context));
 }

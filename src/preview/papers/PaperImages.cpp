@@ -6,6 +6,8 @@
 #include "platform/PathSafety.h"
 #include "preview/papers/Code128.h"
 
+#include <QImageReader>
+
 #include <qrencode.h>
 
 #include <cmath>
@@ -77,14 +79,24 @@ std::optional<QImage> codeImage(const QString& filter, const QString& text, doub
     return output->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-std::optional<QImage> assetImage(const QString& fileName, const PaperSource& source)
+std::optional<QImage> assetImage(const QString& fileName, const PaperSource& source, double width)
 {
     if (fileName.isEmpty() || !source.assets) return std::nullopt;
     const auto path =
         PathSafety::resolveInside(*source.assets, fileName, u"The picture “%1”"_qs.arg(fileName));
     if (!path) return std::nullopt;
     const char* format = fileName.toLower().endsWith(u".png") ? "PNG" : "JPEG";
-    QImage image(*path, format);
+    QImageReader reader(*path, format);
+    // A photograph is read at no more than the page can show at print resolution: a 48-megapixel
+    // picture decoded whole is above what Qt agrees to allocate, and would vanish from the print.
+    // The JPEG reader scales while decoding; the PNG reader decodes whole and then scales, so it is
+    // allowed what the largest picture a phone takes needs.
+    const QSize full = reader.size();
+    const int most = std::max(1, int(std::ceil(width * kPrintDotsPerPoint)));
+    if (full.isValid() && (full.width() > most || full.height() > most))
+        reader.setScaledSize(full.scaled(most, most, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    reader.setAllocationLimit(kPictureAllocationMegabytes);
+    QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     return image;
 }

@@ -62,13 +62,13 @@ std::optional<QImage> blockPicture(const PaperBlock& block, const Scope& scope, 
 {
     switch (block.source) {
     case PaperImageSource::file:
-        return assetImage(block.imageName, source);
+        return assetImage(block.imageName, source, width);
     case PaperImageSource::symbol:
         return std::nullopt;
     case PaperImageSource::cell: {
         const ChipValue chip = chipValue(block.imageName, scope, source);
         if (!chip.value) return std::nullopt;
-        return assetImage(*chip.value, source);
+        return assetImage(*chip.value, source, width);
     }
     case PaperImageSource::qr:
         return codeImage(u"CIQRCodeGenerator"_qs, plainText(block.text, scope, source), width);

@@ -150,8 +150,14 @@ void place(Cursor& cursor, Piece piece);
 // text, scaled up to about `width` pixels; none for an empty text, an unknown filter or a text the
 // code cannot hold.
 std::optional<QImage> codeImage(const QString& filter, const QString& text, double width);
-// A PNG or JPEG picture from the source's assets folder; none when it is not there or does not decode.
-std::optional<QImage> assetImage(const QString& fileName, const PaperSource& source);
+// Pixels a picture is read with per point of the box it fills: 300 dots an inch.
+inline constexpr double kPrintDotsPerPoint = 300.0 / 72.0;
+// What a picture may take while it is read, in megabytes: a 100-megapixel PNG, decoded whole.
+inline constexpr int kPictureAllocationMegabytes = 512;
+
+// A PNG or JPEG picture from the source's assets folder, read no larger than a box `width` points
+// wide needs in print (aspect kept); none when it is not there or does not decode.
+std::optional<QImage> assetImage(const QString& fileName, const PaperSource& source, double width);
 
 // --- Tables with carry-over
 void layoutTable(const PaperBlock& block, const PaperBlock& tableRow, const QList<PaperSource::Row>& rows,

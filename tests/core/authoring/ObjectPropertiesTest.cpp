@@ -39,6 +39,21 @@ std::expected<PropertyFollowUp, QString> setProperty(KelvasterObject& object, co
     return ObjectProperties::write(*property, object, value);
 }
 
+TEST(ObjectProperties, ATextPropertyTakesAtMostItsLongestText)
+{
+    KLabel label(u"Total"_qs, u"0"_qs);
+    const QString longest(ObjectProperties::longestPropertyText, u'x');
+    ASSERT_TRUE(setProperty(label, u"text"_qs, longest));
+    EXPECT_EQ(label.text.size(), ObjectProperties::longestPropertyText);
+    const QString over = QString(4 * 1024 * 1024, u'y');
+    const auto refused = setProperty(label, u"text"_qs, over);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), u"A text here may hold at most %1 characters, and this one has %2. Keep a longer "
+                               "text in a table or a document."_qs.arg(QLocale().toString(qsizetype(100000)),
+                                                                      QLocale().toString(qsizetype(4194304))));
+    EXPECT_EQ(label.text, longest);
+}
+
 TEST(ObjectProperties, RowsAppearAsTheTypeStyleOrFaceAsksAndHiddenRowsKeepTheirValue)
 {
     KLabel label(u"Total"_qs, u"0"_qs);
@@ -231,6 +246,17 @@ TEST(ObjectProperties, NamesMustBeFilledAndFreeOnTheirScreen)
     EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"Count"_qs), std::nullopt);
     EXPECT_EQ(ObjectProperties::nameRefusal(*project, *customers, u"Orders"_qs),
               u"Another screen is already called “Orders”.");
+    // Letter case and the form of an accent do not tell names apart; an object may recase its own.
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"TOTAL"_qs),
+              u"Another object on this screen is already called “Total”.");
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *customers, u"orders"_qs),
+              u"Another screen is already called “Orders”.");
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *count, u"COUNT"_qs), std::nullopt);
+    other->name = u"Caf\u00e9"_qs;
+    auto decomposed = KelvasterObjectFactory::makeNew(ObjectKind::label, u"Menu"_qs);
+    customers->scrollForm->append(decomposed);
+    EXPECT_EQ(ObjectProperties::nameRefusal(*project, *decomposed, u"cafe\u0301"_qs),
+              u"Another object on this screen is already called “Caf\u00e9”.");
 }
 
 } // namespace

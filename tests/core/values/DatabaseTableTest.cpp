@@ -108,15 +108,25 @@ TEST(DatabaseTable, DecodingRulesAndFailures)
         {R"({"tables":[{"name":"T","sampleRows":[["a"],["b",2]]}]})", u"tables[0].sampleRows[1][1]"_qs},
         {R"({"tables":[{"name":"T","sampleRows":["a"]}]})", u"tables[0].sampleRows[0]"_qs},
     };
+    // A table that fails costs only itself: it is kept as written, with the path that failed.
     for (const Case& c : cases) {
         const auto schema = JsonReader::decode(parse(c.json), DatabaseSchema::decode);
+        ASSERT_TRUE(schema.has_value()) << c.json;
         if (c.failurePath.isEmpty()) {
-            EXPECT_TRUE(schema.has_value()) << c.json;
+            EXPECT_EQ(schema->tables.size(), 1) << c.json;
+            EXPECT_TRUE(schema->unreadTables.isEmpty()) << c.json;
         } else {
-            ASSERT_FALSE(schema.has_value()) << c.json;
-            EXPECT_EQ(schema.error().path, c.failurePath) << c.json;
+            EXPECT_TRUE(schema->tables.isEmpty()) << c.json;
+            ASSERT_EQ(schema->unreadTables.size(), 1) << c.json;
+            EXPECT_EQ(schema->unreadTables[0].why.path, c.failurePath) << c.json;
+            EXPECT_EQ(schema->unreadTables[0].written, parse(c.json).value(u"tables").toArray().at(0)) << c.json;
+            EXPECT_EQ(schema->encode(), parse(c.json)) << c.json;
         }
     }
+    // A list that is no list still fails the schema.
+    const auto notAList = JsonReader::decode(parse(R"({"tables":7})"), DatabaseSchema::decode);
+    ASSERT_FALSE(notAList.has_value());
+    EXPECT_EQ(notAList.error().path, u"tables"_qs);
     const auto lenient = JsonReader::decode(
         parse(R"({"name":"T","columns":[{"name":"a","type":"BETRAG"},{"name":"b","type":"colour"}]})"),
         DatabaseTable::decode);

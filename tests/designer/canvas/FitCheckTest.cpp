@@ -1,5 +1,6 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSpacer.h"
 #include "designer/canvas/DevicePicker.h"
@@ -92,6 +93,25 @@ TEST(FitCheck, EdgesOfTheFoldAndOfEmptyForms)
     std::static_pointer_cast<KSpacer>(f.screen->scrollForm->fields.first())->height = 531;
     EXPECT_EQ(FitResult::measure(f.screen, *f.store, DeviceSize::iPhoneSE1).belowTheFold,
               QStringList{u"Edge"_qs});
+}
+
+TEST(FitCheck, ALabelsTextBeyondWhatAPhoneShowsCostsNothingMore)
+{
+    // The same label with 100,000, 200,000 and 400,000 characters: the check measures what a phone
+    // can show of it, so the answer (and the layout work behind it) stays the same.
+    QList<FitResult> measured;
+    for (const int times : {1, 2, 4}) {
+        CanvasFixture f;
+        auto label = std::make_shared<KLabel>(u"Story"_qs, QString(u"word "_qs).repeated(20000 * times));
+        f.screen->scrollForm->append(label);
+        addSpacer(f, u"After"_qs, 40);
+        measured.append(FitResult::measure(f.screen, *f.store, DeviceSize::iPhoneSE1));
+    }
+    EXPECT_EQ(measured[0], measured[1]);
+    EXPECT_EQ(measured[1], measured[2]);
+    // What is shown of it is still far taller than the glass, so the verdict is the true one.
+    EXPECT_GT(measured[0].contentHeight, 10 * measured[0].usableHeight);
+    EXPECT_EQ(measured[0].belowTheFold, QStringList{u"After"_qs});
 }
 
 TEST(FitCheck, TheDevicePickerMarksOverflowingPhones)

@@ -313,6 +313,8 @@ TEST(InspectorView, RowsAppearAsTheTypeOrStyleAsksAndWholeNumbersAreCut)
 
 TEST(InspectorView, BadInputIsRefusedWithASentenceAndTheLastGoodValueStays)
 {
+    const QString storedNameRule =
+        u"A name may not be “.” or “..” or hold “/”, “\\” or NUL: the project keeps it as a file name."_qs;
     InspectorFixture f({{ObjectKind::textArea, u"Notes"_qs}, {ObjectKind::label, u"Total"_qs}});
     const auto area = std::static_pointer_cast<KTextArea>(f.named(u"Notes"_qs));
     f.select(area);
@@ -328,6 +330,12 @@ TEST(InspectorView, BadInputIsRefusedWithASentenceAndTheLastGoodValueStays)
         {u"height"_qs, u"-20"_qs, u"A size cannot be negative."_qs},
         {u"name"_qs, u"   "_qs, u"A name cannot be empty."_qs},
         {u"name"_qs, u"Total"_qs, u"Another object on this screen is already called “Total”."_qs},
+        // Names a save could not keep as the name of the file that holds the object's steps.
+        {u"name"_qs, u"Notes/Old"_qs, storedNameRule},
+        {u"name"_qs, u".."_qs, storedNameRule},
+        {u"name"_qs, u"C:\\Notes"_qs, storedNameRule},
+        {u"name"_qs, QString(250, u'x'),
+         u"A name may be at most 243 bytes long (this one has 250): the project keeps it as a file name."_qs},
     };
     const qint64 revision = f.store->revision();
     for (const Case& c : cases) {

@@ -14,6 +14,9 @@ public:
     ActionTrigger trigger = ActionTrigger::tapped;
     QList<ActionRulePtr> steps;
     QList<HandlerNote> notes;
+    // Steps of its file that could not be read (a verb this designer does not know), as they were
+    // written: never run or shown, and written back after the others, so a save keeps them.
+    QList<JsonReader::Unread> unreadSteps;
 
     explicit EventHandler(ActionTrigger trigger, QList<ActionRulePtr> steps = {},
                           QList<HandlerNote> notes = {});
