@@ -130,15 +130,21 @@ TEST(ColumnEditorTest, TheFirstRowSitsRightUnderTheColumnHeadsAsTheirPlacesComeA
     }
 }
 
-TEST(ColumnEditorTest, RenamingAColumnRefusesAnotherColumnsNameButNotOtherLetterCase)
+TEST(ColumnEditorTest, RenamingAColumnRefusesAnotherColumnsNameInAnyLetterCase)
 {
     DataFixture x({dataTable(u"Contacts"_qs, {dataColumn(u"name"_qs), dataColumn(u"email"_qs)})});
     EXPECT_EQ(columnCell(x, 1)->usageLine()->text(), u"used nowhere"_qs);
     DataFixture::type(columnCell(x, 1)->nameField()->edit(), u"name"_qs, true);
     EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"email"_qs}));
     EXPECT_EQ(x.store->statusMessage(), u"Contacts already has a column called name."_qs);
+    // Names differing only in letter case become one name in the exported code.
     DataFixture::type(columnCell(x, 1)->nameField()->edit(), u"Name"_qs, true);
-    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"Name"_qs}));
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"email"_qs}));
+    EXPECT_TRUE(x.store->statusMessage().value_or(QString()).startsWith(u"Contacts already has a column called"_qs))
+        << x.store->statusMessage().value_or(QString()).toStdString();
+    // A column may still change its own letter case.
+    DataFixture::type(columnCell(x, 0)->nameField()->edit(), u"Name"_qs, true);
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"Name"_qs, u"email"_qs}));
 }
 
 TEST(ColumnEditorTest, MinusRemovesTheLastColumnAndFitsTheRows)
