@@ -132,10 +132,7 @@ QJsonObject ProjectIO::HandlerRecord::encode() const
 {
     JsonWriter w;
     w.set(u"trigger", trigger);
-    QJsonArray written = ActionRule::encodeList(steps);
-    for (const auto& unread : unreadSteps)
-        written.append(unread.written);
-    w.set(u"steps", written);
+    w.set(u"steps", JsonReader::Unread::appendedTo(ActionRule::encodeList(steps), unreadSteps));
     if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }

@@ -67,15 +67,11 @@ DatabaseSchema DatabaseSchema::decode(JsonReader& reader)
 QJsonObject DatabaseSchema::encode() const
 {
     JsonWriter w;
-    w.setList(u"tables", tables, [](const DatabaseTable& t) { return t.encode(); });
-    QJsonObject out = w.take();
-    if (!unreadTables.isEmpty()) {
-        QJsonArray all = out.value(u"tables").toArray();
-        for (const auto& table : unreadTables)
-            all.append(table.written);
-        out.insert(u"tables"_qs, all);
-    }
-    return out;
+    QJsonArray read;
+    for (const auto& table : tables)
+        read.append(table.encode());
+    w.set(u"tables", JsonReader::Unread::appendedTo(read, unreadTables));
+    return w.take();
 }
 
 } // namespace kv

@@ -184,6 +184,14 @@ public:
         JsonError why;
 
         bool operator==(const Unread&) const = default;
+
+        // The list as written: the elements that were read, then the unread ones as they were.
+        static QJsonArray appendedTo(QJsonArray read, const QList<Unread>& unread)
+        {
+            for (const auto& element : unread)
+                read.append(element.written);
+            return read;
+        }
     };
 
     // A list of records where one that cannot be read does not fail the others: it goes into
