@@ -213,6 +213,7 @@ public:
         set,             // the class has the property and it was handled
         unknownProperty, // the class has no such property, or the value cannot serve
         notFinite,       // a number that is not finite, which the project could not store
+        refused,         // the store refused the value; its status line says why
     };
     static Setting setProperty(const QString& property, const std::optional<QJsonValue>& value,
                                KelvasterObject& object, ProjectStore& store);

@@ -1,3 +1,4 @@
+#include "core/authoring/ObjectProperties.h"
 #include "core/values/TextRules.h"
 #include "remote/RemoteCommands.h"
 #include "storage/ProjectIO.h"
@@ -158,10 +159,7 @@ QJsonObject RemoteControl::Commands::rename(RemoteControl&, const QJsonObject& c
     const auto to = text(command, u"to"_qs);
     if (!object || !to) return unknownObject();
     // A name the store refuses is answered with its sentence, never as done.
-    const QString before = object->name;
-    store.setStatusMessage(std::nullopt);
-    store.renameObject(object, *to);
-    if (object->name == before && store.statusMessage()) return errorAnswer(*store.statusMessage());
+    if (!store.renameObject(object, *to)) return errorAnswer(store.statusMessage().value_or(QString()));
     return okAnswer(object->name);
 }
 
@@ -289,6 +287,10 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
     if (!object || !property) return unknownObject();
     const std::optional<QJsonValue> value =
         command.contains(u"value"_qs) ? std::optional<QJsonValue>(command.value(u"value"_qs)) : std::nullopt;
+    // A text is held to the length the inspector allows.
+    if (value && value->isString())
+        if (const auto refused = ObjectProperties::textRefusal(PropertyValue(value->toString())))
+            return errorAnswer(*refused);
     Setting setting = Setting::set;
     store.editObjectIf(object, [&](KelvasterObject& held) {
         setting = setProperty(*property, value, held, store);
@@ -299,6 +301,8 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
         return okAnswer(objectView(*object, store));
     case Setting::notFinite:
         return errorAnswer(u"'"_qs + *property + u"' takes a finite number"_qs);
+    case Setting::refused:
+        return errorAnswer(store.statusMessage().value_or(QString()));
     case Setting::unknownProperty:
         break;
     }

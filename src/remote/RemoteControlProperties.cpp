@@ -181,8 +181,7 @@ RemoteControl::Setting RemoteControl::setProperty(const QString& property,
     }
     if (property == u"name"_qs) {
         if (!text) return Setting::unknownProperty;
-        store.renameObject(object.shared_from_this(), *text);
-        return Setting::set;
+        return store.renameObject(object.shared_from_this(), *text) ? Setting::set : Setting::refused;
     }
 
     switch (object.kind()) {

@@ -4,7 +4,6 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/MapPinEdits.h"
-#include "platform/PathSafety.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KMap.h"
@@ -113,17 +112,20 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     return true;
 }
 
-void StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const QString& text)
+bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const QString& text)
 {
+    if (!object) return false;
     const QString name = trimSpacesAndTabs(text);
-    if (!object || name.isEmpty()) return;
-    if (auto refusal = PathSafety::storedNameRefusal(
-            name, object->kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json"))) {
+    if (name == object->name) return true;
+    // The inspector and the remote control rename by the same rule: a name no save can keep, or
+    // one another object here already has, is refused with its sentence.
+    if (auto refusal = ObjectProperties::nameRefusal(*self().d->project, *object, name)) {
         self().setStatusMessage(*refusal);
-        return;
+        return false;
     }
     object->name = name;
     self().markChanged(*object);
+    return true;
 }
 
 void StoreObjectCommands::moveSelectedBarButton(qint64 offset)

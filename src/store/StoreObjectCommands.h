@@ -17,7 +17,9 @@ public:
     void bindNewCalendar(KCalendar& calendar);
     void addDeviceSize(DeviceSize size);
     bool renameColumn(const QString& oldName, const QString& newName, const QString& tableName);
-    void renameObject(const KelvasterObjectPtr& object, const QString& name);
+    // False, with the refusal in the status line, when the name cannot be given (empty, not
+    // storable as a file name, or another object's here); spaces and tabs around it are dropped.
+    bool renameObject(const KelvasterObjectPtr& object, const QString& name);
     void moveSelectedBarButton(qint64 offset);
     void deleteScreen(const KScreenPtr& screen);
     void addTabBar();

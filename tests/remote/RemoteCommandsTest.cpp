@@ -1,5 +1,7 @@
 #include "remote/RemoteSupport.h"
 
+#include "core/authoring/ObjectProperties.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,18 @@ TEST(RemoteCommandsTest, AddingAndChangingObjects)
          {},
          R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "  Saver  "})",
          R"({"ok": true, "result": "Saver"})"},
+        {"rename onto another object's name, in any letter case",
+         {},
+         R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "textfieldcity"})",
+         R"({"ok": false, "error": "Another object on this screen is already called “TextFieldCity”."})"},
+        {"set a name another object has",
+         {},
+         R"({"cmd": "set", "name": "ButtonSaveContact", "property": "name", "value": "TextFieldCity"})",
+         R"({"ok": false, "error": "Another object on this screen is already called “TextFieldCity”."})"},
+        {"rename to a name no save can keep",
+         {},
+         R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "Save/Close"})",
+         R"({"ok": false})"},
         {"rename without a new name",
          {},
          R"({"cmd": "rename", "name": "ButtonSaveContact"})",
@@ -285,6 +299,26 @@ TEST(RemoteCommandsTest, SavingToAFolderAndReadingItBack)
     // Saving again into the project's own folder is fine.
     EXPECT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
               RemoteControl::okAnswer(folder));
+}
+
+TEST(RemoteCommandsTest, ATextLongerThanTheInspectorTakesIsRefusedAndNothingChanges)
+{
+    RemoteFixture f;
+    const QString longest(ObjectProperties::longestPropertyText, u'a');
+    const auto setText = [&](const QString& text) {
+        return f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"set"_qs},
+                                                {u"name"_qs, u"ButtonSaveContact"_qs},
+                                                {u"property"_qs, u"caption"_qs},
+                                                {u"value"_qs, text}})
+                          .toJson());
+    };
+    EXPECT_EQ(setText(longest).value(u"ok"_qs), true);
+    const QJsonObject refused = setText(longest + u'a');
+    EXPECT_EQ(refused.value(u"ok"_qs), false);
+    EXPECT_TRUE(refused.value(u"error"_qs).toString().startsWith(u"A text here may hold at most"_qs))
+        << refused.value(u"error"_qs).toString().toStdString();
+    const QJsonObject shown = f.send(R"({"cmd": "inspect", "name": "ButtonSaveContact"})");
+    EXPECT_EQ(shown.value(u"result"_qs)[u"properties"_qs][u"caption"_qs].toString(), longest);
 }
 
 TEST(RemoteCommandsTest, ARefusedSaveOrReloadAnswersWithTheStoresSentence)
