@@ -4,6 +4,7 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/MapPinEdits.h"
+#include "platform/PathSafety.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KMap.h"
@@ -116,10 +117,9 @@ bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
 {
     if (!object) return false;
     const QString name = trimSpacesAndTabs(text);
-    if (name == object->name) return true;
-    // The inspector and the remote control rename by the same rule: a name no save can keep, or
-    // one another object here already has, is refused with its sentence.
-    if (auto refusal = ObjectProperties::nameRefusal(*self().d->project, *object, name)) {
+    if (name.isEmpty()) return true;
+    if (auto refusal = PathSafety::storedNameRefusal(
+            name, object->kind() == ObjectKind::screen ? QStringView() : QStringView(u".action.json"))) {
         self().setStatusMessage(*refusal);
         return false;
     }

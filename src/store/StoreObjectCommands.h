@@ -17,8 +17,8 @@ public:
     void bindNewCalendar(KCalendar& calendar);
     void addDeviceSize(DeviceSize size);
     bool renameColumn(const QString& oldName, const QString& newName, const QString& tableName);
-    // False, with the refusal in the status line, when the name cannot be given (empty, not
-    // storable as a file name, or another object's here); spaces and tabs around it are dropped.
+    // Spaces and tabs around the name are dropped, and an empty result changes nothing. False, with
+    // the refusal in the status line, only for a name no save could keep as a file name.
     bool renameObject(const KelvasterObjectPtr& object, const QString& name);
     void moveSelectedBarButton(qint64 offset);
     void deleteScreen(const KScreenPtr& screen);

@@ -69,7 +69,19 @@ InspectorCommitField* nameField(ProjectStore& store, const KelvasterObjectPtr& o
     return new InspectorCommitField(
         object->name,
         [&store, held](const QString& text) {
-            if (const auto object = held.lock()) store.renameObject(object, text);
+            const auto object = held.lock();
+            if (!object) return;
+            QString name = text;
+            while (!name.isEmpty() && (name.front() == u' ' || name.front() == u'\t'))
+                name.remove(0, 1);
+            while (!name.isEmpty() && (name.back() == u' ' || name.back() == u'\t'))
+                name.chop(1);
+            if (name == object->name) return;
+            if (const auto refusal = ObjectProperties::nameRefusal(*store.project(), *object, name)) {
+                store.setStatusMessage(*refusal);
+                return;
+            }
+            store.renameObject(object, name);
         },
         parent);
 }
