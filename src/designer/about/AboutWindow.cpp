@@ -1,10 +1,12 @@
 #include "designer/about/AboutWindow.h"
 
+#include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -217,6 +219,14 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
         bandColumn->addLayout(entry);
     }
     column->addWidget(band);
+
+    auto* footer = new QWidget(this);
+    footer->setFixedWidth(contentWidth);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(12, 8, 12, 10);
+    footerRow->addStretch(1);
+    footerRow->addWidget(ChromeButton::windowClose(footer));
+    column->addWidget(footer);
 
     m_spin = new QVariantAnimation(this);
     m_spin->setStartValue(0.0);

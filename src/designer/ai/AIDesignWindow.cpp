@@ -258,6 +258,7 @@ QWidget* AIDesignWindow::makeHeader()
                                    DesignLook::muted(this), header);
     m_modelName->setObjectName(u"model"_qs);
     row->addWidget(m_modelName);
+    row->addWidget(ChromeButton::windowClose(header));
     return header;
 }
 

@@ -4,6 +4,7 @@
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/values/HexColor.h"
 #include "core/values/TextRules.h"
+#include "designer/kit/ChromeButton.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -132,6 +133,7 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
                                    Theme::colour(Theme::Colour::inkTertiary, this), header));
     headerRow->addLayout(titles);
     headerRow->addStretch(1);
+    headerRow->addWidget(ChromeButton::windowClose(header));
     column->addWidget(header);
     column->addWidget(new Hairline(this));
 

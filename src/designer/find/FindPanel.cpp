@@ -9,12 +9,14 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,6 +87,10 @@ FindPanel::FindPanel(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
     shadow->setOffset(0, 6);
     setGraphicsEffect(shadow);
 
+    // Escape puts the panel away wherever in it the keyboard is, as with every popup.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FindPanel::close);
     connect(m_field, &QLineEdit::textChanged, this, &FindPanel::refresh);
     connect(m_field, &QLineEdit::returnPressed, this, &FindPanel::goToFirst);
     connect(&m_store, &ProjectStore::revisionChanged, this, &FindPanel::refresh);

@@ -5,8 +5,10 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace kv {
 
@@ -22,6 +24,19 @@ ChromeButton::ChromeButton(QString title, std::optional<QString> systemImage, bo
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
+}
+
+ChromeButton* ChromeButton::windowClose(QWidget* parent)
+{
+    auto* button = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, {}, parent);
+    button->setObjectName(u"close"_qs);
+    button->setToolTip(u"Close this window (Ctrl+W)"_qs);
+    button->setAction([button] { button->window()->close(); });
+    // At once, not after a button's click animation: the window is gone when the key is let go.
+    auto* key = new QShortcut(QKeySequence(u"Ctrl+W"_qs), button);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, button, [button] { button->window()->close(); });
+    return button;
 }
 
 void ChromeButton::setTitle(const QString& title)
@@ -68,6 +83,12 @@ void ChromeButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, Theme::accent());
     else if (m_isHovering && isEnabled())
         painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
+
+    // The keyboard's place, for a person moving through the window with Tab.
+    if (hasFocus()) {
+        painter.setPen(QPen(m_isProminent ? QColor(Qt::white) : Theme::accent(), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 
     QColor ink = m_isProminent ? QColor(Qt::white) : Theme::colour(Theme::Colour::inkSecondary, this);
     if (!isEnabled()) ink.setAlphaF(0.4f);

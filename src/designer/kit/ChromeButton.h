@@ -17,6 +17,10 @@ public:
     ChromeButton(QString title, std::optional<QString> systemImage, bool isProminent = false,
                  std::function<void()> action = {}, QWidget* parent = nullptr);
 
+    // The "Close" of a window of its own: it closes the window it stands in, and Ctrl+W does the
+    // same while that window is in front.
+    static ChromeButton* windowClose(QWidget* parent);
+
     QString title() const { return text(); }
     void setTitle(const QString& title);
     const std::optional<QString>& systemImage() const { return m_systemImage; }

@@ -3,10 +3,13 @@
 
 #include "core/models/project/KelvasterProject.h"
 
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/Hairline.h"
 #include "designer/kit/Theme.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -79,7 +82,8 @@ void ProjectSideWindow::follow()
     if (wanted) {
         m_content = makeContent(*wanted);
         m_content->setParent(this);
-        m_column->addWidget(m_content, 1);
+        // Below "No project is open." and above the close row, when the window has one.
+        m_column->insertWidget(m_column->indexOf(m_noProject) + 1, m_content, 1);
         m_content->show();
         for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
             connect(wanted, signal, this, &ProjectSideWindow::refreshTitle);
@@ -96,6 +100,17 @@ void ProjectSideWindow::follow()
     }
     m_noProject->setVisible(!wanted);
     refreshTitle();
+}
+
+void ProjectSideWindow::addCloseRow()
+{
+    m_column->addWidget(new Hairline(this));
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 6, 14, 6);
+    line->addStretch(1);
+    line->addWidget(ChromeButton::windowClose(row));
+    m_column->addWidget(row);
 }
 
 void ProjectSideWindow::refreshTitle()

@@ -51,6 +51,8 @@ protected:
     virtual QWidget* makeContent(ProjectStore& store) = 0;
     // Builds the content for the store now in sight; call once from the subclass's constructor.
     void follow();
+    // Ends the window with a row holding its "Close", for windows whose content has none.
+    void addCloseRow();
 
 private:
     void refreshTitle();

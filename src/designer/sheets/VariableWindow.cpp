@@ -12,6 +12,7 @@ VariableWindow::VariableWindow(std::optional<SideWindowTarget> target, ProjectSe
 {
     setObjectName(u"variableWindow"_qs);
     resize(defaultSize);
+    addCloseRow();
     follow();
 }
 

@@ -3,11 +3,14 @@
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Pane.h"
 #include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/Theme.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,32 @@ TEST(UiKitTest, ChromeButtonFollowsThePointer)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
     EXPECT_FALSE(button.isHovering());
+}
+
+TEST(UiKitTest, ChromeButtonShowsWhenTabHasBroughtTheKeyboardToIt)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* button = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, {}, &window);
+    column->addWidget(field);
+    column->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    const auto edgeIsAccent = [&] {
+        const QImage picture = button->grab().toImage();
+        const QColor edge = picture.pixelColor(picture.width() / 2, int(picture.devicePixelRatio()));
+        const QColor accent = Theme::accent();
+        return std::abs(edge.red() - accent.red()) + std::abs(edge.green() - accent.green()) +
+                   std::abs(edge.blue() - accent.blue()) <
+               60;
+    };
+    EXPECT_FALSE(edgeIsAccent());
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_TRUE(edgeIsAccent());
 }
 
 TEST(UiKitTest, HeadersAndPanesShowTheirTitlesInCapitals)

@@ -13,8 +13,11 @@
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/SidebarView.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,22 @@ TEST(DesignerWindowTest, TheFindCommandTogglesAFreshPanel)
     find->click();
     EXPECT_EQ(f.window->findPanel(), nullptr);
     EXPECT_FALSE(f.store->isFinding());
+}
+
+TEST(DesignerWindowTest, EscapeInGoToObjectPutsThePanelAway)
+{
+    Fixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(f.window->findPanel(), nullptr);
+    auto* field = f.window->findPanel()->field();
+    field->setFocus();
+    QTest::keyClicks(field, u"Ho"_qs);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(f.store->isFinding());
+    EXPECT_EQ(f.window->findPanel(), nullptr);
 }
 
 TEST(DesignerWindowTest, TheSettingsSheetActsOnThisWindowsLayout)
