@@ -15,10 +15,12 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -41,6 +43,7 @@ PaletteRow::PaletteRow(Item item, QWidget* parent) : QWidget(parent), m_item(std
 {
     setAttribute(Qt::WA_Hover);
     setObjectName(m_item.title);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PaletteRow::click()
@@ -59,8 +62,8 @@ void PaletteRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(6, 0, -6, 0);
     const QColor selectionFill = Theme::colour(Theme::Colour::field, this);
-    if (m_hovering) {
-        painter.setPen(Qt::NoPen);
+    if (m_hovering || hasFocus()) {
+        painter.setPen(hasFocus() ? QPen(Theme::accent(), 1.5) : QPen(Qt::NoPen));
         painter.setBrush(selectionFill);
         painter.drawRoundedRect(frame, 5, 5);
     }
@@ -142,6 +145,43 @@ void PaletteRow::mouseReleaseEvent(QMouseEvent* event)
     const bool clicked = m_pressed && !m_dragged && rect().contains(event->position().toPoint());
     m_pressed.reset();
     if (clicked) click();
+}
+
+void PaletteRow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        event->accept();
+        // The add rebuilds the palette, this row with it: it runs once the key has been handled.
+        if (m_item.action) QTimer::singleShot(0, parentWidget(), m_item.action);
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PaletteRow::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PaletteRow::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void PaletteRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the pair has added already: a double-click is one gesture and adds once.
+    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    m_pressed.reset();
+    event->accept();
 }
 
 const QList<ActionVerb>& PaletteView::stepVerbs()

@@ -847,9 +847,27 @@ std::optional<qint64> PhoneStage::dropSpotAt(const QPointF& point) const
     return std::nullopt;
 }
 
+std::optional<qint64> PhoneStage::dropSpotNear(const QPointF& point) const
+{
+    if (const auto exact = dropSpotAt(point)) return exact;
+    if (m_store.mode() != DesignerMode::design || !m_shown || !frameRect().contains(point))
+        return std::nullopt;
+    const double y = toGlass(point).y();
+    std::optional<qint64> nearest;
+    double distance = 0;
+    for (const DropSpot& spot : m_form.dropSpots) {
+        const double away = y < spot.rect.top() ? spot.rect.top() - y : std::max(0.0, y - spot.rect.bottom());
+        if (!nearest || away < distance) {
+            nearest = spot.index;
+            distance = away;
+        }
+    }
+    return nearest;
+}
+
 bool PhoneStage::dropText(const QString& text, const QPointF& point)
 {
-    const auto index = dropSpotAt(point);
+    const auto index = dropSpotNear(point);
     // The markers end the moment something is dropped, whatever it turns out to be.
     setDropIndex(std::nullopt);
     if (!index) return false;
@@ -1076,7 +1094,7 @@ void PhoneStage::dragEnterEvent(QDragEnterEvent* event)
 
 void PhoneStage::dragMoveEvent(QDragMoveEvent* event)
 {
-    const auto index = dropSpotAt(event->position());
+    const auto index = dropSpotNear(event->position());
     // Leaving a spot for a gap keeps the last spot's index only while the pointer is still over
     // the form; off the form the marker goes.
     if (index)

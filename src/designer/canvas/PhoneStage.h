@@ -57,9 +57,12 @@ public:
     void clickAt(const QPointF& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The drop spot under a point, as its insertion position; none outside every spot.
     std::optional<qint64> dropSpotAt(const QPointF& point) const;
+    // Where a drop at the point lands: its drop spot, else anywhere over the phone the spot nearest
+    // to it, so a control let go over a bar or the empty end of the form is still added.
+    std::optional<qint64> dropSpotNear(const QPointF& point) const;
     std::optional<qint64> dropIndex() const { return m_dropIndex; }
     void setDropIndex(std::optional<qint64> index);
-    // A dropped text at a point: accepted when it is over the form in design mode; the payload
+    // A dropped text at a point: accepted when it is over the phone in design mode; the payload
     // then reaches the store after the caller has returned.
     bool dropText(const QString& text, const QPointF& point);
     // A drag of the slider to a point of its track.

@@ -9,6 +9,9 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -74,6 +77,50 @@ TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemoves
     const auto screen = c.f.store->currentScreen();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->scrollForm->fields.size(), 3);
+}
+
+TEST(CanvasDesign, AKindLetGoAnywhereOverThePhoneIsAddedAtTheNearestPlace)
+{
+    Canvas c;
+    c.f.add(ObjectKind::button);
+    c.show();
+    const QRectF frame = c.stage().frameRect();
+    // The phone's top edge and its bottom edge lie over no drop spot.
+    const QPointF top(frame.center().x(), frame.top() + 2);
+    const QPointF bottom(frame.center().x(), frame.bottom() - 2);
+    ASSERT_EQ(c.stage().dropSpotAt(top), std::nullopt);
+    ASSERT_EQ(c.stage().dropSpotAt(bottom), std::nullopt);
+
+    EXPECT_TRUE(c.stage().dropText(u"kelvaster.kind:Label"_qs, bottom));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 2; }));
+    EXPECT_TRUE(c.stage().dropText(u"kelvaster.kind:Switch"_qs, top));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 3; }));
+    EXPECT_EQ(c.fieldNames(), (QStringList{u"Switch1"_qs, u"Button1"_qs, u"Label1"_qs}));
+}
+
+TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
+{
+    Canvas c;
+    c.f.add(ObjectKind::label);
+    c.f.store->resetHistory();
+    PaletteView palette(*c.f.store);
+    palette.resize(260, 900);
+    // What the platform delivers for a double-click, each to the row under the pointer (the
+    // palette shows fresh rows after the first click has added).
+    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    for (const QEvent::Type type : sequence) {
+        PaletteRow* chart = palette.row(u"Chart"_qs);
+        ASSERT_TRUE(chart);
+        const QPointF at = QRectF(chart->rect()).center();
+        QMouseEvent event(type, at, chart->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &event);
+        settle();
+    }
+    EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Chart1"_qs}));
+    c.f.store->undo();
+    EXPECT_EQ(c.f.store->currentScreen()->scrollForm->fields.size(), 1);
 }
 
 TEST(CanvasDesign, DropsOfStepsScreensAndForeignTextChangeNoForm)
