@@ -26,6 +26,10 @@ public:
         QString message;        // a line above the file list; empty for none
         QStringList extensions; // allowed file name extensions, lower case, without dots; empty: any
         QString proposedName;   // save panels only
+        // What kind of file is picked ("project", "export", "import", "photo", ...): the panel starts
+        // in the folder last used for that kind.
+        QString kind;
+        QString startFolder; // where the panel opens; filled in by the store from that memory
     };
 
     virtual ~FilePicker() = default;

@@ -29,10 +29,11 @@ const QStringList documentTypes{u"pdf"_qs,  u"html"_qs, u"htm"_qs,   u"md"_qs,  
                                 u"pptx"_qs, u"ppt"_qs,  u"pages"_qs, u"numbers"_qs, u"key"_qs,      u"png"_qs,
                                 u"jpg"_qs,  u"jpeg"_qs, u"heic"_qs,  u"gif"_qs};
 
-FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList extensions)
+FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList extensions, QString kind)
 {
     FilePicker::Request request;
     request.mode = mode;
+    request.kind = std::move(kind);
     request.prompt = u"Import"_qs;
     request.extensions = std::move(extensions);
     return request;
@@ -67,7 +68,8 @@ std::optional<QString> StoreAssetCommands::importImage()
         self().setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
         return std::nullopt;
     }
-    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes));
+    const auto picked =
+        self().choose(importRequest(FilePicker::Request::Mode::openFile, pictureTypes, u"photo"_qs));
     if (!picked) return std::nullopt;
     auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
@@ -84,7 +86,8 @@ void StoreAssetCommands::importModelFile(KModel& model)
         self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
-    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}));
+    const auto picked = self().choose(
+        importRequest(FilePicker::Request::Mode::openFile, {u"stl"_qs, u"usdz"_qs}, u"model"_qs));
     if (!picked) return;
     auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
@@ -101,7 +104,8 @@ void StoreAssetCommands::importDocument(KDocument& document)
         self().setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
         return;
     }
-    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes));
+    const auto picked =
+        self().choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes, u"document"_qs));
     if (!picked) return;
     auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
@@ -120,8 +124,8 @@ void StoreAssetCommands::importMLModel(KCamera& camera)
         self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
-    const auto picked =
-        self().choose(importRequest(FilePicker::Request::Mode::openFileOrFolder, {u"mlmodel"_qs, u"mlpackage"_qs}));
+    const auto picked = self().choose(importRequest(FilePicker::Request::Mode::openFileOrFolder,
+                                                    {u"mlmodel"_qs, u"mlpackage"_qs}, u"mlmodel"_qs));
     if (!picked) return;
     auto stored = self().copyIntoAssets(*picked);
     if (!stored) {
@@ -142,6 +146,7 @@ void StoreAssetCommands::choosePartsFolder(const std::shared_ptr<KModel>& model)
         return;
     }
     FilePicker::Request request;
+    request.kind = u"model"_qs;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Import parts"_qs;
     request.message = u"Pick the folder your printed parts are in."_qs;

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace kv {
 
@@ -135,6 +137,7 @@ bool StoreDocumentCommands::saveAs()
     request.mode = FilePicker::Request::Mode::save;
     request.prompt = u"Save"_qs;
     request.proposedName = self().d->project->name + u".kelvaster"_qs;
+    request.kind = u"project"_qs;
     const auto folder = self().choose(request);
     if (!folder) return false;
     if (auto refused = refusedSaveTarget(*folder)) {
@@ -158,6 +161,7 @@ bool StoreDocumentCommands::showOpenPanel()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Open"_qs;
+    request.kind = u"project"_qs;
     const auto folder = self().choose(request);
     if (!folder) return false;
     if (!self().confirmDiscardingChanges(u"Opening another project"_qs)) return false;
@@ -253,10 +257,25 @@ void StoreDocumentCommands::chooseAppIcon()
     }
 }
 
+static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& services);
+
 std::optional<QString> StoreDocumentCommands::choose(const FilePicker::Request& request) const
 {
     if (!self().d->services.filePicker) return std::nullopt;
-    return self().d->services.filePicker->choose(request);
+    // Each kind of file keeps the folder it was last picked in; the first time the person's
+    // Documents, never the folder the program happens to run in.
+    const auto settings = settingsOf(self().d->services);
+    const QString key = u"lastFolders/"_qs + (request.kind.isEmpty() ? u"other"_qs : request.kind);
+    FilePicker::Request asked = request;
+    asked.startFolder = settings->value(key).toString();
+    if (asked.startFolder.isEmpty() || !QFileInfo(asked.startFolder).isDir())
+        asked.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    auto picked = self().d->services.filePicker->choose(asked);
+    // An export goes into the folder picked; everything else is a file or project in its folder.
+    if (picked)
+        settings->setValue(key, request.kind == u"export"_qs ? QFileInfo(*picked).absoluteFilePath()
+                                                             : QFileInfo(*picked).absolutePath());
+    return picked;
 }
 
 // --- Opening projects

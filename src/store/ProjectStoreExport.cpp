@@ -45,6 +45,7 @@ QCoro::Task<> StoreExportCommands::exportProject()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFolder;
     request.prompt = u"Export"_qs;
+    request.kind = u"export"_qs;
     request.message = u"Where should the Xcode project go?"_qs;
     const auto folder = self().choose(request);
     if (!folder) co_return;

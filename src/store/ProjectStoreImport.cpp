@@ -231,6 +231,7 @@ void StoreTableCommands::chooseImportFile()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
     request.prompt = u"Look Inside"_qs;
+    request.kind = u"import"_qs;
     request.message = u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook."_qs;
     request.extensions = importExtensions;
     if (auto picked = self().choose(request)) self().prepareImport(*picked);

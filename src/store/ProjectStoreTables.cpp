@@ -211,6 +211,7 @@ void StoreTableCommands::importDataFile(const DatabaseTable& table)
     request.mode = FilePicker::Request::Mode::openFile;
     request.prompt = u"Import"_qs;
     request.extensions = {u"csv"_qs, u"json"_qs, u"txt"_qs};
+    request.kind = u"import"_qs;
     const auto picked = self().choose(request);
     if (!picked) return;
     const QString dataFolder = QDir(*self().d->documentURL).filePath(u"data"_qs);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStandardPaths>
 
 using namespace kv;
 using namespace kv::test;
@@ -377,4 +378,28 @@ TEST(DocumentCommandsTest, AStoreOfItsOwnPlaysInThePreviewRuntime)
     EXPECT_EQ(runtime->runtime()->projectURL(), folder);
     EXPECT_TRUE(spinUntil([&] { return !runtime->runtime()->navigationStack().isEmpty(); }));
     EXPECT_EQ(runtime->runtime()->navigationStack(), QList<QUuid>{store.currentScreenID()});
+}
+
+TEST(DocumentCommandsTest, PanelsStartWhereTheirKindOfFileWasLastPickedElseInDocuments)
+{
+    StoreFixture f;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(f.path(u"Work/Shop.kelvaster"_qs));
+    QDir().mkpath(f.path(u"Data"_qs));
+    writeFile(f.path(u"Data/people.csv"_qs), "Name\nAda\n");
+
+    f.picker->answers = {f.path(u"Work/Shop.kelvaster"_qs)};
+    f.store->saveAs();
+    f.picker->answers = {std::nullopt};
+    f.store->showOpenPanel();
+    f.picker->answers = {f.path(u"Data/people.csv"_qs)};
+    f.store->chooseImportFile();
+    f.picker->answers = {std::nullopt};
+    f.store->chooseImportFile();
+
+    QStringList started;
+    for (const auto& request : f.picker->requests)
+        started << request.startFolder;
+    EXPECT_EQ(started, (QStringList{documents, f.path(u"Work"_qs), documents, f.path(u"Data"_qs)}));
+    EXPECT_FALSE(started.contains(QDir::currentPath()));
 }

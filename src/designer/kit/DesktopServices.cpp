@@ -33,6 +33,7 @@ std::optional<QString> DialogFilePicker::choose(const Request& request)
     QFileDialog dialog(m_window);
     dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (!request.message.isEmpty()) dialog.setWindowTitle(request.message);
+    if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);
     QStringList filters;
     for (const auto& extension : request.extensions)
         filters << u"*."_qs + extension;

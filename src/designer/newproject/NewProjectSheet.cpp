@@ -317,6 +317,7 @@ void NewProjectSheet::photographPaper()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
     request.prompt = u"Read"_qs;
+    request.kind = u"photo"_qs;
     request.message = u"A picture of the paper form"_qs;
     request.extensions = {u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"heic"_qs, u"tif"_qs, u"tiff"_qs, u"pdf"_qs};
     const auto path = m_store.choose(request);
