@@ -15,6 +15,8 @@
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
+#include <QFontMetricsF>
+
 namespace kv {
 
 namespace {
@@ -160,7 +162,6 @@ void ScreenRenderer::paintNavigationBar(PhonePainter& p, const std::shared_ptr<K
     // The bar's own frame lies under its buttons, so a click on a button reaches the button.
     p.selectHit(rect, bar);
     const QRectF inner = rect.adjusted(16, 0, -16, 0);
-    p.text(inner, bar->title, PhonePainter::font(17, W::medium), phone::ink(), Qt::AlignCenter);
     const QColor tint = colorFromHex(bar->tintColor);
     double x = inner.left();
     if (backButtonShown(*bar, context)) {
@@ -208,9 +209,30 @@ void ScreenRenderer::paintNavigationBar(PhonePainter& p, const std::shared_ptr<K
     }
     rightWidth += std::max<qsizetype>(bar->rightButtons.size() - 1, 0) * 12;
     double right = std::max(x + 8, inner.right() - rightWidth);
+    // The title stays centred while it fits between the buttons; otherwise it moves aside or is
+    // shortened, so that it never lies under a button.
+    const double titleLeft = x > inner.left() ? x - 12 + 8 : inner.left();
+    const double titleRight = bar->rightButtons.isEmpty() ? inner.right() : right - 8;
+    paintNavigationTitle(p, bar->title, QRectF(titleLeft, rect.top(), titleRight - titleLeft, rect.height()),
+                         inner.center().x());
     for (qsizetype i = 0; i < bar->rightButtons.size(); ++i)
         right += drawButton(bar->rightButtons[i], right) + 12;
     p.outlineIfSelected(rect, *bar, 6, -1);
+}
+
+void ScreenRenderer::paintNavigationTitle(PhonePainter& p, const QString& title, const QRectF& room,
+                                          double centre)
+{
+    if (title.isEmpty() || room.width() <= 0) return;
+    const QFont font = PhonePainter::font(17, W::medium);
+    const double width = PhonePainter::textWidth(title, font);
+    if (width <= room.width()) {
+        const double left = std::clamp(centre - width / 2, room.left(), room.right() - width);
+        p.text(QRectF(left, room.top(), width, room.height()), title, font, phone::ink(), Qt::AlignCenter);
+        return;
+    }
+    const QString shortened = QFontMetricsF(font).elidedText(title, Qt::ElideRight, room.width());
+    p.text(room, shortened, font, phone::ink(), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void ScreenRenderer::paintTabBar(PhonePainter& p, const std::shared_ptr<KTabBar>& bar, const QRectF& rect)

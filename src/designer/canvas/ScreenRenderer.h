@@ -72,6 +72,9 @@ public:
 
     static void paintStatusBar(PhonePainter& painter, DeviceSize size, const QRectF& rect);
     static void paintHomeIndicator(PhonePainter& painter, DeviceSize size, const QRectF& rect);
+    // The bar's title in the room the buttons leave it: centred on `centre` while it fits.
+    static void paintNavigationTitle(PhonePainter& painter, const QString& title, const QRectF& room,
+                                     double centre);
     static void paintNavigationBar(PhonePainter& painter, const std::shared_ptr<KNavigationBar>& bar,
                                    const QRectF& rect);
     static void paintTabBar(PhonePainter& painter, const std::shared_ptr<KTabBar>& bar, const QRectF& rect);

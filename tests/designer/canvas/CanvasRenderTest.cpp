@@ -1,5 +1,6 @@
 #include "designer/canvas/CanvasSupport.h"
 
+#include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KGantt.h"
@@ -119,6 +120,49 @@ TEST(CanvasRender, ASelectedControlIsOutlinedInAccentBlueOnlyWhileDesigning)
     f.store->setMode(DesignerMode::preview);
     image = view.stage()->grab().toImage();
     EXPECT_FALSE(isAccent(edgePixel(image, buttonRect)));
+}
+
+TEST(CanvasRender, TheNavigationTitleNeverLiesUnderItsBarButtons)
+{
+    CanvasFixture f;
+    auto& bar = *f.screen->navigationBar;
+    for (const QString& caption : {u"+"_qs, u"Edit"_qs, u"Share"_qs})
+        bar.rightButtons.append(std::make_shared<KBarButton>(u"Bar"_qs + caption, caption));
+    PhoneCanvasView view(*f.store);
+    view.resize(600, 1000);
+    view.show();
+    settle();
+    // The stage drawn in a mode with the title given, with the places of the right buttons in it.
+    const auto drawn = [&](DesignerMode mode, const QString& title, QList<QRect>* boxes) {
+        f.store->setMode(DesignerMode::design);
+        bar.title = title;
+        f.store->setMode(mode);
+        settle();
+        view.stage()->refresh();
+        const QRectF frame = view.stage()->frameRect();
+        const double scale = view.stage()->scale();
+        for (const CanvasHit& hit : view.stage()->hits())
+            if (boxes && hit.object && bar.rightButtons.contains(hit.object)) {
+                const QRectF onStage(frame.topLeft() + hit.rect.topLeft() * scale, hit.rect.size() * scale);
+                boxes->append(onStage.toAlignedRect().adjusted(2, 2, -2, -2));
+            }
+        return view.stage()->grab().toImage();
+    };
+    for (const DesignerMode mode : {DesignerMode::design, DesignerMode::preview}) {
+        SCOPED_TRACE(int(mode));
+        QList<QRect> boxes;
+        const QImage titled = drawn(mode, u"Appointments of the week"_qs, &boxes);
+        const QImage bare = drawn(mode, QString(), nullptr);
+        ASSERT_GE(boxes.size(), 3);
+        const double ratio = titled.devicePixelRatio();
+        for (const QRect& box : boxes) {
+            const QRect pixels((QPointF(box.topLeft()) * ratio).toPoint(),
+                               QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)));
+            EXPECT_EQ(titled.copy(pixels), bare.copy(pixels)) << box.x() << "," << box.y();
+        }
+        EXPECT_NE(titled, bare); // the title is drawn
+    }
+    f.store->setMode(DesignerMode::design);
 }
 
 // The clickable places as text, to compare two passes of the drawing.
