@@ -103,11 +103,11 @@ bool EditingCommands::projectWindowIsKey()
              titled(title, u"About Kelvaster"_qs));
 }
 
-void EditingCommands::perform(Item item)
+void EditingCommands::perform(Item item, ProjectStore* store)
 {
     auto* text = editedText();
     // The menu is rebuilt with the front store; it is looked up as the item runs.
-    ProjectStore* store = m_sessions.front();
+    if (!store) store = m_sessions.front();
     switch (item) {
     case Item::undo:
     case Item::redo:

@@ -21,7 +21,8 @@ public:
 
     explicit EditingCommands(ProjectSessions& sessions);
 
-    void perform(Item item);
+    // Acts on `store` when given (a side window's own project), else on the front project's.
+    void perform(Item item, ProjectStore* store = nullptr);
 
     // Whether a text field has the keyboard in the active window.
     static QWidget* editedText();

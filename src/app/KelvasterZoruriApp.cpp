@@ -15,7 +15,9 @@
 #include "storage/DesignerSettings.h"
 #include "store/RemoteCommand.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -146,6 +148,7 @@ void KelvasterZoruriApp::openWindow(const QString& identifier)
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
+    lendMenuKeys(*window, nullptr);
     m_single.insert(identifier, window);
     window->show();
     if (identifier == u"ai-design"_qs) startRemote();
@@ -193,6 +196,7 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    lendMenuKeys(*window, m_sessions.stores().value(sessionID));
     m_side.insert({int(kind), key}, window);
     window->show();
     if (kind != SideWindow::variables) startRemote();
@@ -225,41 +229,43 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
         QObject::connect(action, &QAction::triggered, slot);
         return action;
     };
-    auto* file = bar->addMenu(u"File"_qs);
-    add(file, u"New Project…"_qs, u"Ctrl+N"_qs, [this] { showSheet(ProjectStore::ActiveSheet::newProject); });
-    add(file, u"New Empty Window"_qs, u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); });
-    add(file, u"Design with AI…"_qs, u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); });
+    auto* file = bar->addMenu(u"&File"_qs);
+    add(file, u"&New Project…"_qs, u"Ctrl+N"_qs,
+        [this] { showSheet(ProjectStore::ActiveSheet::newProject); });
+    add(file, u"New &Empty Window"_qs, u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); });
+    add(file, u"&Design with AI…"_qs, u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); });
     file->addSeparator();
-    add(file, u"New Screen"_qs, u"Shift+Ctrl+N"_qs, [this] { newScreen(); });
-    add(file, u"Duplicate Screen"_qs, u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); });
-    add(file, u"New Module"_qs, u"Shift+Ctrl+M"_qs, [this] { newModule(); });
+    add(file, u"New Sc&reen"_qs, u"Shift+Ctrl+N"_qs, [this] { newScreen(); });
+    add(file, u"D&uplicate Screen"_qs, u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); });
+    add(file, u"New &Module"_qs, u"Shift+Ctrl+M"_qs, [this] { newModule(); });
     file->addSeparator();
-    add(file, u"Close"_qs, u"Ctrl+W"_qs, [this] { closeKeyWindow(); });
+    add(file, u"&Close"_qs, u"Ctrl+W"_qs,
+        [this, owner = QPointer<QWidget>(&window)] { closeKeyWindow(owner); });
     file->addSeparator();
-    add(file, u"Save"_qs, u"Ctrl+S"_qs, [this] { save(); });
-    add(file, u"Save As…"_qs, u"Shift+Ctrl+S"_qs, [this] { saveAs(); });
-    add(file, u"Open…"_qs, u"Ctrl+O"_qs, [this] { openProject(); });
+    add(file, u"&Save"_qs, u"Ctrl+S"_qs, [this] { save(); });
+    add(file, u"Save &As…"_qs, u"Shift+Ctrl+S"_qs, [this] { saveAs(); });
+    add(file, u"&Open…"_qs, u"Ctrl+O"_qs, [this] { openProject(); });
     file->addSeparator();
-    add(file, u"Show Project in File Manager"_qs, QString(), [this] { revealProject(); });
+    add(file, u"Show Project in &File Manager"_qs, QString(), [this] { revealProject(); });
     file->addSeparator();
-    add(file, u"Rebuild Sample Project"_qs, QString(), [this] { rebuildSample(); });
-    add(file, u"Reveal Remote Control Folder"_qs, QString(), [this] { revealRemoteFolder(); });
+    add(file, u"Re&build Sample Project"_qs, QString(), [this] { rebuildSample(); });
+    add(file, u"Reveal Remote Con&trol Folder"_qs, QString(), [this] { revealRemoteFolder(); });
     file->addSeparator();
-    add(file, u"Settings…"_qs, u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); });
-    add(file, u"Quit"_qs, u"Ctrl+Q"_qs, [this] { quit(); });
+    add(file, u"Sett&ings…"_qs, u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); });
+    add(file, u"&Quit"_qs, u"Ctrl+Q"_qs, [this] { quit(); });
 
-    auto* edit = bar->addMenu(u"Edit"_qs);
+    auto* edit = bar->addMenu(u"&Edit"_qs);
     auto editing = std::make_shared<EditingCommands>(m_sessions);
     using Item = EditingCommands::Item;
     const std::pair<QString, std::pair<Item, QString>> items[] = {
-        {u"Undo"_qs, {Item::undo, u"Ctrl+Z"_qs}},
-        {u"Redo"_qs, {Item::redo, u"Shift+Ctrl+Z"_qs}},
-        {u"Cut"_qs, {Item::cut, u"Ctrl+X"_qs}},
-        {u"Copy"_qs, {Item::copy, u"Ctrl+C"_qs}},
-        {u"Paste"_qs, {Item::paste, u"Ctrl+V"_qs}},
-        {u"Select All"_qs, {Item::selectAll, u"Ctrl+A"_qs}},
-        {u"Duplicate"_qs, {Item::duplicate, u"Ctrl+D"_qs}},
-        {u"Delete"_qs, {Item::deleteItem, u"Backspace"_qs}},
+        {u"&Undo"_qs, {Item::undo, u"Ctrl+Z"_qs}},
+        {u"&Redo"_qs, {Item::redo, u"Shift+Ctrl+Z"_qs}},
+        {u"Cu&t"_qs, {Item::cut, u"Ctrl+X"_qs}},
+        {u"&Copy"_qs, {Item::copy, u"Ctrl+C"_qs}},
+        {u"&Paste"_qs, {Item::paste, u"Ctrl+V"_qs}},
+        {u"Select &All"_qs, {Item::selectAll, u"Ctrl+A"_qs}},
+        {u"&Duplicate"_qs, {Item::duplicate, u"Ctrl+D"_qs}},
+        {u"De&lete"_qs, {Item::deleteItem, u"Backspace"_qs}},
     };
     for (const auto& [title, what] : items) {
         if (what.first == Item::duplicate) edit->addSeparator();
@@ -269,9 +275,18 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
         action->setShortcutContext(Qt::WindowShortcut);
     }
 
-    auto* help = bar->addMenu(u"Help"_qs);
-    add(help, u"What can what"_qs, u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); });
-    add(help, u"About Kelvaster Zoruri"_qs, QString(), [this] { openWindow(u"about"_qs); });
+    auto* help = bar->addMenu(u"&Help"_qs);
+    add(help, u"&What can what"_qs, u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); });
+    add(help, u"&About Kelvaster Zoruri"_qs, QString(), [this] { openWindow(u"about"_qs); });
+
+    // F10 opens the menu bar at its first menu, for a person working without the mouse; the
+    // underlined letters then lead on (Alt with a letter opens a menu directly).
+    auto* menuKey = new QAction(&window);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    QObject::connect(menuKey, &QAction::triggered, bar, [bar] {
+        if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
+    });
+    window.addAction(menuKey);
 }
 
 void KelvasterZoruriApp::showSheet(ProjectStore::ActiveSheet sheet)
@@ -345,9 +360,57 @@ void KelvasterZoruriApp::revealRemoteFolder()
         SystemDesktopOpener().reveal(m_remote->folder());
 }
 
-void KelvasterZoruriApp::closeKeyWindow()
+void KelvasterZoruriApp::closeKeyWindow(QWidget* menuWindow)
 {
-    if (auto* key = QApplication::activeWindow()) key->close();
+    if (auto* key = QApplication::activeWindow())
+        key->close();
+    else if (menuWindow)
+        menuWindow->close();
+}
+
+void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
+{
+    // A side window edits its own project; once that project window is gone, the front one.
+    const QPointer<ProjectStore> own(store);
+    const auto storeOf = [this, own]() -> ProjectStore* { return own ? own.data() : m_sessions.front(); };
+    const auto editing = std::make_shared<EditingCommands>(m_sessions);
+    using Item = EditingCommands::Item;
+    const std::pair<QString, std::function<void()>> keys[] = {
+        {u"Ctrl+N"_qs, [this] { showSheet(ProjectStore::ActiveSheet::newProject); }},
+        {u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); }},
+        {u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); }},
+        {u"Shift+Ctrl+N"_qs, [this] { newScreen(); }},
+        {u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); }},
+        {u"Shift+Ctrl+M"_qs, [this] { newModule(); }},
+        {u"Ctrl+S"_qs,
+         [storeOf] {
+             if (auto* project = storeOf()) project->save();
+         }},
+        {u"Shift+Ctrl+S"_qs,
+         [storeOf] {
+             if (auto* project = storeOf()) project->saveAs();
+         }},
+        {u"Ctrl+O"_qs, [this] { openProject(); }},
+        {u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); }},
+        {u"Ctrl+Q"_qs, [this] { quit(); }},
+        {u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); }},
+        {u"Ctrl+Z"_qs, [editing, storeOf] { editing->perform(Item::undo, storeOf()); }},
+        {u"Shift+Ctrl+Z"_qs, [editing, storeOf] { editing->perform(Item::redo, storeOf()); }},
+    };
+    auto lend = [&window](const QString& sequence, std::function<void()> command) {
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(sequence));
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &window, std::move(command));
+        window.addAction(action);
+    };
+    for (const auto& [sequence, command] : keys)
+        lend(sequence, command);
+    // Side and single windows close by their own "Close"; a sheet closes by the menu's.
+    if (qobject_cast<QDialog*>(&window))
+        lend(u"Ctrl+W"_qs, [target = QPointer<QWidget>(&window)] {
+            if (target) target->close();
+        });
 }
 
 QString KelvasterZoruriApp::refusedWhileRemoteRuns()

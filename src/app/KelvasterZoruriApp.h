@@ -60,6 +60,7 @@ public:
     bool openSideWindow(SideWindow kind, const QUuid& sessionID) override;
     void closeSideWindows(const QUuid& sessionID) override;
     void installMenus(QMainWindow& window) override;
+    void lendMenuKeys(QWidget& window, ProjectStore* store) override;
     bool remoteIsRunning() const override;
 
     // Menu commands.
@@ -74,7 +75,9 @@ public:
     void revealProject();
     void rebuildSample();
     void revealRemoteFolder();
-    void closeKeyWindow();
+    // Closes the window in front; with none in front (a menu used while no window has the
+    // keyboard), the window whose menu it was.
+    void closeKeyWindow(QWidget* menuWindow = nullptr);
 
     // Asks about every project with unsaved changes in window order; false cancels quitting.
     // While a remote-control command runs, quitting is refused and the person is told why.

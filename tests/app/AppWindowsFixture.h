@@ -32,7 +32,8 @@ struct AppWindowsFixture
         KeychainItem(keychain)};
     std::unique_ptr<KelvasterZoruriApp> app;
 
-    AppWindowsFixture()
+    // `adjust` changes the application's services before it is made (a window of a test's own).
+    explicit AppWindowsFixture(std::function<void(KelvasterZoruriApp::Services&)> adjust = {})
     {
         KelvasterZoruriApp::Services services;
         services.storeServices = [this](QWidget*) {
@@ -43,6 +44,7 @@ struct AppWindowsFixture
             std::make_shared<QSettings>(folder.filePath(u"panes.ini"_qs), QSettings::IniFormat);
         services.context.designerSettings = &settings;
         services.remote.folder = folder.filePath(u"Remote"_qs);
+        if (adjust) adjust(services);
         app = std::make_unique<KelvasterZoruriApp>(std::move(services), sessions);
     }
 

@@ -120,6 +120,7 @@ public:
     }
     void closeSideWindows(const QUuid& sessionID) override { closedSides << sessionID; }
     void installMenus(QMainWindow&) override {}
+    void lendMenuKeys(QWidget&, ProjectStore*) override {}
     bool remoteIsRunning() const override { return false; }
 };
 

@@ -294,10 +294,12 @@ QAction* journeyMenuItem(QWidget* window, const QString& menu, const QString& it
 {
     auto* main = qobject_cast<QMainWindow*>(window);
     if (!main) return nullptr;
+    // Titles are read as shown, without the marks of their underlined letters.
+    const auto shown = [](const QAction* action) { return QString(action->text()).remove(u'&'); };
     for (auto* top : main->menuBar()->actions())
-        if (top->text() == menu && top->menu())
+        if (shown(top) == menu && top->menu())
             for (auto* action : top->menu()->actions())
-                if (action->text() == item) return action;
+                if (shown(action) == item) return action;
     return nullptr;
 }
 

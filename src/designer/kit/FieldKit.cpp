@@ -117,10 +117,10 @@ InspectorCommitField::InspectorCommitField(const QString& value, std::function<v
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         commitDraft();
         // The draft follows the value as the caller now has it, so that giving up focus hands
-        // nothing over a second time.
+        // nothing over a second time. The keyboard stays here, the whole text chosen with the
+        // caret at its start: typing on replaces it, Tab goes on to the next field.
         m_edit->setText(m_value);
-        m_edit->clearFocus();
-        m_edit->setCursorPosition(0);
+        m_edit->setSelection(int(m_value.size()), -int(m_value.size()));
         updateMarker();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "designer/kit/Theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@ SegmentedPicker::SegmentedPicker(QStringList titles, std::function<std::optional
     : QWidget(parent), m_titles(std::move(titles)), m_read(std::move(read)), m_write(std::move(write))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 std::optional<qsizetype> SegmentedPicker::selected() const
@@ -59,6 +61,15 @@ void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event)
         if (segmentRect(i).contains(event->position().toPoint())) return choose(i);
 }
 
+void SegmentedPicker::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    const qsizetype from = selected().value_or(step > 0 ? -1 : m_titles.size());
+    choose(std::clamp<qsizetype>(from + step, 0, m_titles.size() - 1));
+    event->accept();
+}
+
 void SegmentedPicker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -66,7 +77,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     painter.fillPath(track, Theme::colour(Theme::Colour::field, this));
-    painter.setPen(QPen(Theme::colour(Theme::Colour::hairline, this), 1));
+    painter.setPen(QPen(hasFocus() ? Theme::accent() : Theme::colour(Theme::Colour::hairline, this),
+                        hasFocus() ? 2 : 1));
     painter.drawPath(track);
 
     const auto chosen = selected();

@@ -32,6 +32,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left and Right choose the segment before or after the chosen one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int segmentWidth(qsizetype index) const;

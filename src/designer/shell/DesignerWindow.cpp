@@ -233,6 +233,8 @@ void DesignerWindow::refreshSheet()
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_sheet == dialog && m_store.activeSheet()) m_store.setActiveSheet(std::nullopt);
     });
+    // The menu bar's keys work in the sheet too (Ctrl+S while the app settings are open).
+    if (m_context.lendMenuKeys) m_context.lendMenuKeys(*dialog);
     m_sheet = dialog;
     m_sheetShown = wanted;
     dialog->open();

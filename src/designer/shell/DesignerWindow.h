@@ -43,6 +43,7 @@ public:
         std::function<void(QString)> open;            // a file or link with its program
         std::function<std::unique_ptr<SingleShotTimer>()> makeTimer; // none: the system's
         DesignerSettings* designerSettings = nullptr;                // none: the designer's own
+        std::function<void(QWidget&)> lendMenuKeys;                  // for the window's sheets
     };
 
     DesignerWindow(ProjectStore& store, Context context, QWidget* parent = nullptr);

@@ -52,6 +52,8 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
         m_context.openProjectWindow = [this](QUuid id) { m_shell.openProjectWindow(id); };
     if (!m_context.openWindow) m_context.openWindow = [this](QString id) { m_shell.openWindow(id); };
     if (!m_context.remoteIsRunning) m_context.remoteIsRunning = [this] { return m_shell.remoteIsRunning(); };
+    if (!m_context.lendMenuKeys)
+        m_context.lendMenuKeys = [this](QWidget& window) { m_shell.lendMenuKeys(window, m_store); };
 
     connect(m_store, &ProjectStore::isPlaceholderChanged, this, &ProjectWindow::refreshContent);
     connect(m_store, &ProjectStore::activeSheetChanged, this, &ProjectWindow::activeSheetChanged);

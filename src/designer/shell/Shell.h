@@ -10,8 +10,11 @@
 #include <optional>
 
 class QMainWindow;
+class QWidget;
 
 namespace kv {
+
+class ProjectStore;
 
 class Shell
 {
@@ -30,6 +33,9 @@ public:
     virtual void closeSideWindows(const QUuid& sessionID) = 0;
     // Fills the window's own menu bar with the application's commands.
     virtual void installMenus(QMainWindow& window) = 0;
+    // Gives a window without a menu bar (a sheet, a side window) the menu's keys, so they reach
+    // it whatever in it has the keyboard; `store` is the project it belongs to (none: the front one).
+    virtual void lendMenuKeys(QWidget& window, ProjectStore* store) = 0;
     virtual bool remoteIsRunning() const = 0;
 };
 

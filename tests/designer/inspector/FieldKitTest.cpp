@@ -47,7 +47,10 @@ TEST(FieldKit, CommitFieldHandsOverOnReturnAndOnLeavingAndKeepsItsDraftMeanwhile
     field->edit()->setFocus();
     QTest::keyClick(field->edit(), Qt::Key_Return);
     EXPECT_EQ(commits, QStringList{u"Total"_qs}); // unchanged text, once
-    EXPECT_FALSE(field->edit()->hasFocus());
+    // The keyboard stays in the field, its text chosen from the start.
+    EXPECT_TRUE(field->edit()->hasFocus());
+    EXPECT_EQ(field->edit()->selectedText(), u"Total"_qs);
+    EXPECT_EQ(field->edit()->cursorPosition(), 0);
 
     field->edit()->setFocus();
     field->edit()->selectAll();

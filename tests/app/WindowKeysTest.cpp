@@ -1,0 +1,316 @@
+// Every window the application opens beside a project window closes by a visible "Close" and by
+// Ctrl+W, and the menu's keys reach whichever window is in front, whatever in it has the keyboard.
+
+#include "app/AppWindowsFixture.h"
+
+#include "ai/AIDesignSession.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KelvasterObject.h"
+#include "designer/about/AboutWindow.h"
+#include "designer/ai/AIDesignWindow.h"
+#include "designer/canvas/PaletteView.h"
+#include "designer/classes/ClassSheetView.h"
+#include "designer/flow/FlowWindow.h"
+#include "designer/inspector/InspectorView.h"
+#include "designer/inspector/PropertyRow.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/shell/DesignerWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Windows
+{
+    std::unique_ptr<AIDesignSession> ai;
+    test::AppWindowsFixture f{[this](KelvasterZoruriApp::Services& services) {
+        services.makeWindow = [this](const QString& identifier) -> QWidget* {
+            if (identifier == u"classes"_qs) return new ClassSheetView;
+            if (identifier == u"about"_qs) return new AboutWindow;
+            if (identifier == u"ai-design"_qs) {
+                if (!ai) ai = std::make_unique<AIDesignSession>(f.settings);
+                return new AIDesignWindow(*ai, f.settings, f.sessions,
+                                          {[](const QUuid&) {}, [](const QUrl&) {}});
+            }
+            return nullptr;
+        };
+    }};
+};
+
+bool bringToFront(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+ChromeButton* visibleClose(QWidget* window)
+{
+    for (auto* button : window->findChildren<ChromeButton*>())
+        if (button->title() == u"Close"_qs && button->isVisibleTo(window)) return button;
+    return nullptr;
+}
+
+// A key as the platform delivers it: to the widget with the keyboard, else to the window.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key, modifiers);
+    test::AppWindowsFixture::settle();
+}
+
+void type(QWidget* window, const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : window, text);
+    test::AppWindowsFixture::settle();
+}
+
+// Presses Tab until the keyboard is on a widget `wanted` accepts; fails, naming the stops it made,
+// when a walk round the window does not come to one.
+::testing::AssertionResult tabTo(QWidget* window, const std::function<bool(QWidget*)>& wanted)
+{
+    QStringList stops;
+    for (int i = 0; i < 400; ++i) {
+        auto* focus = QApplication::focusWidget();
+        if (focus && wanted(focus)) return ::testing::AssertionSuccess();
+        if (i < 80)
+            stops << (focus ? QString::fromUtf8(focus->metaObject()->className()) + u'/' + focus->objectName()
+                            : u"none"_qs);
+        press(window, Qt::Key_Tab);
+    }
+    return ::testing::AssertionFailure() << "Tab stops: " << stops.join(u", "_qs).toStdString();
+}
+
+} // namespace
+
+TEST(WindowKeysTest, EverySideAndSingleWindowShowsACloseAndClosesWithCtrlW)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    const QUuid session = project->sessionID();
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    auto side = [&](Shell::SideWindow kind) {
+        return [&, kind]() -> QWidget* {
+            w.f.app->openSideWindow(kind, session);
+            return w.f.app->sideWindow(kind, session);
+        };
+    };
+    auto single = [&](const QString& identifier) {
+        return [&, identifier]() -> QWidget* {
+            w.f.app->openWindow(identifier);
+            return w.f.app->singleWindow(identifier);
+        };
+    };
+    const Case cases[] = {
+        {"Sheets", side(Shell::SideWindow::sheets)}, {"Variables", side(Shell::SideWindow::variables)},
+        {"Data", side(Shell::SideWindow::data)},     {"Modules", side(Shell::SideWindow::modules)},
+        {"What can what", single(u"classes"_qs)},    {"About", single(u"about"_qs)},
+        {"Design with AI", single(u"ai-design"_qs)},
+    };
+    for (const auto& window : cases) {
+        SCOPED_TRACE(window.name);
+        QPointer<QWidget> shown = window.open();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(bringToFront(shown));
+        EXPECT_NE(visibleClose(shown), nullptr);
+        // The keyboard is wherever the window put it.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown.data(), Qt::Key_W,
+                        Qt::ControlModifier);
+        test::AppWindowsFixture::settle();
+        EXPECT_TRUE(!shown || !shown->isVisible());
+
+        shown = window.open();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(bringToFront(shown));
+        auto* close = visibleClose(shown);
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        test::AppWindowsFixture::settle();
+        EXPECT_TRUE(!shown || !shown->isVisible());
+    }
+}
+
+TEST(WindowKeysTest, TheWiringBoardUndoesWithCtrlZWithoutAClickOnTheBoard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    auto button = store.addObject(ObjectKind::button);
+    ASSERT_NE(button, nullptr);
+    store.showFlow(button, ActionTrigger::tapped);
+    test::AppWindowsFixture::settle();
+    const StoreFlowTarget tapped{project->sessionID(), button->id, ActionTrigger::tapped};
+    auto* wire = qobject_cast<WireWindow*>(
+        w.f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    ASSERT_NE(wire, nullptr);
+    store.addScreen();
+    ASSERT_EQ(store.project()->screens.size(), 2);
+
+    ASSERT_TRUE(bringToFront(wire));
+    if (auto* focus = QApplication::focusWidget()) focus->clearFocus();
+    QTest::keyClick(wire, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.project()->screens.size(), 1);
+    QTest::keyClick(wire, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(store.project()->screens.size(), 2);
+}
+
+TEST(WindowKeysTest, FileCloseClosesItsWindowAlsoWhenNoWindowHasTheKeyboard)
+{
+    Windows w;
+    QPointer<ProjectWindow> project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    project->store().setHasUnsavedChanges(false);
+    QAction* close = nullptr;
+    for (auto* menu : project->menuBar()->findChildren<QMenu*>())
+        for (auto* action : menu->actions())
+            if (action->text() == u"&Close"_qs) close = action;
+    ASSERT_NE(close, nullptr);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    close->trigger();
+    test::AppWindowsFixture::settle();
+    EXPECT_TRUE(!project || !project->isVisible());
+}
+
+TEST(WindowKeysTest, CtrlSSavesWhileTheAppSettingsHaveTheKeyboard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    store.setActiveSheet(ProjectStore::ActiveSheet::app);
+    test::AppWindowsFixture::settle();
+    auto* sheet = project->findChild<QDialog*>(u"sheet"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(bringToFront(sheet));
+    const QString folder = w.f.folder.filePath(u"Shop.kelvaster"_qs);
+    w.f.seams.first()->picker->answers = {folder};
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_S,
+                    Qt::ControlModifier);
+    EXPECT_EQ(w.f.seams.first()->picker->asked, 1);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.statusMessage(), u"Saved Shop"_qs);
+}
+
+TEST(WindowKeysTest, RevealingAFolderNoFileManagerShowsIsSaidInTheWindow)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    w.f.seams.first()->desktop->answers = false;
+    w.f.app->revealRemoteFolder();
+    const QString remote = w.f.folder.filePath(u"Remote"_qs);
+    EXPECT_EQ(project->store().statusMessage(),
+              u"No file manager answered. The folder is "_qs + remote + u"."_qs);
+
+    const QString folder = w.f.folder.filePath(u"Shop.kelvaster"_qs);
+    project->store().setDocumentURL(folder);
+    project->store().setStatusMessage(std::nullopt);
+    w.f.app->revealProject();
+    EXPECT_EQ(project->store().statusMessage(),
+              u"No file manager answered. The folder is "_qs + folder + u"."_qs);
+}
+
+TEST(WindowKeysTest, F10OpensTheMenuBarAndEveryMenuHasItsUnderlinedLetter)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(bringToFront(project));
+    QStringList titles;
+    for (auto* top : project->menuBar()->actions()) {
+        titles << top->text();
+        QString letters;
+        for (auto* action : top->menu()->actions()) {
+            if (action->isSeparator()) continue;
+            const qsizetype mark = action->text().indexOf(u'&');
+            ASSERT_GE(mark, 0) << action->text().toStdString();
+            const QChar letter = action->text().at(mark + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << action->text().toStdString();
+            letters += letter;
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{u"&File"_qs, u"&Edit"_qs, u"&Help"_qs}));
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : project, Qt::Key_F10);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->title(), u"&File"_qs);
+    QTest::keyClick(open, Qt::Key_Escape);
+    test::AppWindowsFixture::settle();
+}
+
+TEST(WindowKeysTest, AControlIsAddedNamedGivenItsTextAndSavedByKeysAlone)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    store.setHasUnsavedChanges(false);
+    ASSERT_TRUE(bringToFront(project));
+
+    // The sidebar's switch, then its palette and the Label row in it.
+    ASSERT_TRUE(tabTo(project, [](QWidget* focus) {
+        auto* picker = qobject_cast<SegmentedPicker*>(focus);
+        return picker && picker->titles().contains(u"Palette"_qs);
+    }));
+    press(project, Qt::Key_Right);
+    ASSERT_EQ(store.sidebarTab(), ProjectStore::SidebarTab::palette);
+    ASSERT_TRUE(tabTo(project, [](QWidget* focus) {
+        auto* row = qobject_cast<PaletteRow*>(focus);
+        return row && row->item().title == u"Label"_qs;
+    }));
+    press(project, Qt::Key_Return);
+    const auto& fields = store.currentScreen()->scrollForm->fields;
+    ASSERT_EQ(fields.size(), 1);
+    auto label = std::dynamic_pointer_cast<KLabel>(fields.first());
+    ASSERT_NE(label, nullptr);
+
+    // Back to the sidebar's switch, and over to the inspector of the new label.
+    ASSERT_TRUE(tabTo(project, [](QWidget* focus) {
+        auto* picker = qobject_cast<SegmentedPicker*>(focus);
+        return picker && picker->titles().contains(u"Palette"_qs);
+    }));
+    press(project, Qt::Key_Left);
+    ASSERT_EQ(store.sidebarTab(), ProjectStore::SidebarTab::inspector);
+    EXPECT_EQ(store.selectedObjectID(), label->id);
+    auto inspector = [project] { return project->findChild<InspectorView*>(); };
+    ASSERT_TRUE(tabTo(project, [&](QWidget* focus) {
+        return inspector() && inspector()->nameField() && focus == inspector()->nameField()->edit();
+    }));
+    press(project, Qt::Key_A, Qt::ControlModifier);
+    type(project, u"Greeting"_qs);
+    press(project, Qt::Key_Return);
+    EXPECT_EQ(label->name, u"Greeting"_qs);
+    ASSERT_TRUE(tabTo(project, [&](QWidget* focus) {
+        auto* row = inspector() ? inspector()->row(u"text"_qs) : nullptr;
+        return row && row->textField() && focus == row->textField()->edit();
+    }));
+    press(project, Qt::Key_A, Qt::ControlModifier);
+    type(project, u"Hello"_qs);
+    press(project, Qt::Key_Return);
+    EXPECT_EQ(label->text, u"Hello"_qs);
+
+    w.f.seams.first()->picker->answers = {w.f.folder.filePath(u"Shop.kelvaster"_qs)};
+    press(project, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(store.statusMessage(), u"Saved Shop"_qs);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+}
