@@ -86,7 +86,9 @@ const QList<ObjectProperty>& documentProperties()
             return project.schema.table(propertyObject<KDocument>(o).boundTable).has_value();
         };
         return QList<ObjectProperty>{
-            choiceRow<KDocument>(u"source"_qs, u"Source"_qs, &KDocument::source, enumChoices<KDocument::Source>()),
+            withExtra(choiceRow<KDocument>(u"source"_qs, u"Source"_qs, &KDocument::source,
+                                           enumChoices<KDocument::Source>()),
+                      PropertyExtra::documentFile),
             address,
             from,
             column,
