@@ -14,9 +14,6 @@ namespace {
 // kinds with a table, in form order.
 QList<KelvasterObjectPtr> documentSourceCandidates(const KelvasterProject& project, const KelvasterObject& document)
 {
-    static const QList<ObjectKind> kinds{ObjectKind::listBox, ObjectKind::calendar, ObjectKind::chart,
-                                         ObjectKind::photoGrid, ObjectKind::canvas,  ObjectKind::gantt,
-                                         ObjectKind::camera,    ObjectKind::map,     ObjectKind::model};
     for (const auto& screen : project.screens) {
         if (!screen->scrollForm) continue;
         const auto& fields = screen->scrollForm->fields;
@@ -25,7 +22,7 @@ QList<KelvasterObjectPtr> documentSourceCandidates(const KelvasterProject& proje
             continue;
         QList<KelvasterObjectPtr> candidates;
         for (const auto& field : fields)
-            if (kinds.contains(field->kind()) && boundTable(*field)) candidates.append(field);
+            if (bindsTable(field->kind()) && boundTable(*field)) candidates.append(field);
         return candidates;
     }
     return {};

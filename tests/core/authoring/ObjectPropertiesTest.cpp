@@ -314,5 +314,20 @@ TEST(ObjectProperties, EachCompanionOfTheInspectorRidesOnItsPropertysRow)
     EXPECT_EQ(found, qsizetype(std::size(companions))) << "a listed property is missing from its class";
 }
 
+TEST(ObjectProperties, AKindBindsATableExactlyWhenItsTraitSaysSo)
+{
+    for (const ObjectKind kind : allCases<ObjectKind>()) {
+        const auto object = KelvasterObjectFactory::makeNew(kind, u"Object"_qs);
+        if (object->kind() != kind) continue; // a screen's parts are made with their screen
+        // A list box chooses its table in a row of its own; every other class in its property table.
+        if (kind == ObjectKind::listBox) {
+            static_cast<KListBox&>(*object).boundTable = u"Orders"_qs;
+        } else if (const auto* property = ObjectProperties::find(*object, u"boundTable")) {
+            ASSERT_TRUE(ObjectProperties::write(*property, *object, u"Orders"_qs)) << rawText(kind).toStdString();
+        }
+        EXPECT_EQ(boundTable(*object).has_value(), bindsTable(kind)) << rawText(kind).toStdString();
+    }
+}
+
 } // namespace
 } // namespace kv
