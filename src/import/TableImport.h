@@ -213,13 +213,21 @@ QString csvText(const QStringList& header, const QList<QStringList>& rows, qint6
 
 namespace kv {
 
+struct TableImportKindRow
+{
+    TableImport::Kind value;
+    std::u16string_view raw;
+    std::u16string_view title; // what the import sheet calls a file of the kind
+    std::u16string_view symbol;
+};
+
 template <> struct EnumTable<TableImport::Kind>
 {
-    static constexpr std::array rows = std::to_array<EnumRow<TableImport::Kind>>({
-        {TableImport::Kind::delimited, u"delimited"},
-        {TableImport::Kind::json, u"json"},
-        {TableImport::Kind::sqlite, u"sqlite"},
-        {TableImport::Kind::excel, u"excel"},
+    static constexpr std::array rows = std::to_array<TableImportKindRow>({
+        {TableImport::Kind::delimited, u"delimited", u"Separated text", u"tablecells"},
+        {TableImport::Kind::json, u"json", u"JSON", u"curlybraces"},
+        {TableImport::Kind::sqlite, u"sqlite", u"SQLite database", u"cylinder.split.1x2"},
+        {TableImport::Kind::excel, u"excel", u"Excel workbook", u"tablecells.badge.ellipsis"},
     });
 };
 static_assert(tableIsInDeclarationOrder<TableImport::Kind>());

@@ -92,10 +92,32 @@ DeviceIntelligence::DeviceIntelligence(std::shared_ptr<OnDeviceModel> model, Tra
 
 DeviceIntelligence::~DeviceIntelligence() = default;
 
+namespace {
+
+// One queue of spoken texts for the whole process, whichever service speaks.
+const std::shared_ptr<SystemVoice>& systemVoice()
+{
+    static const auto voice = std::make_shared<SystemVoice>();
+    return voice;
+}
+
+} // namespace
+
 const std::shared_ptr<DeviceIntelligence>& DeviceIntelligence::shared()
 {
     static const auto service = std::make_shared<DeviceIntelligence>(
-        std::make_shared<NoOnDeviceModel>(), TranslationBroker::shared(), std::make_shared<SystemVoice>());
+        std::make_shared<NoOnDeviceModel>(), TranslationBroker::shared(), systemVoice());
+    return service;
+}
+
+const std::shared_ptr<DeviceIntelligence>& DeviceIntelligence::forDesigner()
+{
+    static const auto service = [] {
+        auto made = std::make_shared<DeviceIntelligence>(std::make_shared<NoOnDeviceModel>(),
+                                                         TranslationBroker::shared(), systemVoice());
+        made->allowsDictation = true;
+        return made;
+    }();
     return service;
 }
 

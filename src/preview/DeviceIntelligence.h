@@ -36,8 +36,12 @@ public:
                        std::shared_ptr<Voice> voice);
     ~DeviceIntelligence() override;
 
-    // The one service of the process: no model, the shared broker and the system's voices.
+    // The one service of the process: no model, the shared broker and the system's voices. It
+    // never listens: dictation is staged on the phone.
     static const std::shared_ptr<DeviceIntelligence>& shared();
+    // The same service for the designer's own windows and their plays, which may listen through
+    // the computer's dictation; it speaks with the same voices.
+    static const std::shared_ptr<DeviceIntelligence>& forDesigner();
 
     bool allowsDictation = false;
 

@@ -1,3 +1,4 @@
+#include "core/authoring/GapRules.h"
 #include "core/authoring/StepsByKind.h"
 #include "remote/RemoteControl.h"
 
@@ -57,6 +58,18 @@ std::optional<Into> intoWord(const QString& word)
     return std::nullopt;
 }
 
+// Why the command's arguments cannot stand in the step, as its gaps would refuse them; none when
+// they can. The step itself is left as it is.
+std::optional<QString> argumentRefusal(const ActionRulePtr& step, const QJsonObject& command,
+                                       const ProjectStore& store)
+{
+    const ActionRulePtr probe = step->copy();
+    RemoteControl::applyStepArguments(*probe, command, store);
+    for (const StepField field : {StepField::numberValue, StepField::place})
+        if (const auto refusal = GapRules::fieldRefusal(*probe, field, *store.project())) return refusal;
+    return std::nullopt;
+}
+
 QJsonObject readoutAnswer(const Flow& flow, const ProjectStore& store)
 {
     return RemoteControl::okAnswer(
@@ -91,6 +104,10 @@ QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectSto
         if (!holder) return errorAnswer(u"That flow has no step to go inside"_qs);
         isThen = word->isThen;
     }
+
+    // A value the step's gaps would refuse is refused here too.
+    if (const auto refusal = argumentRefusal(ActionRule::make(*verb), command, store))
+        return errorAnswer(*refusal);
 
     // The same store operations the designer's own editing uses, so the change is undone, pushed
     // to a live run and marked exactly as an edit by hand: the new step and its arguments are one

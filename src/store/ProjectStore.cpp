@@ -93,9 +93,8 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
         PreviewRuntime::Services play;
         play.performer = PreviewStepPerformer::make();
         auto runtime = PreviewRuntime::make(std::move(play));
-        const auto& intelligence = DeviceIntelligence::shared();
-        intelligence->allowsDictation = true;
-        runtime->setIntelligence(intelligence);
+        runtime->setIntelligence(d->services.intelligence ? d->services.intelligence
+                                                          : DeviceIntelligence::forDesigner());
         d->services.preview = std::make_shared<RuntimePreview>(std::move(runtime));
     }
     if (const auto runtime = d->services.preview->playing()) {

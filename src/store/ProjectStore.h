@@ -51,6 +51,8 @@ class QSettings;
 
 namespace kv {
 
+class Intelligence;
+
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
 // cancelled. Without a preview the store makes its own runtime.
@@ -61,6 +63,8 @@ struct ProjectStoreServices
     std::shared_ptr<FilePicker> filePicker;
     std::shared_ptr<DesktopOpener> desktop;
     std::shared_ptr<StorePreview> preview;
+    // The language service of the store's own play; none: the designer's, which may listen.
+    std::shared_ptr<Intelligence> intelligence;
     std::shared_ptr<StoreLiveRun> live;             // none: the store's own live run
     std::shared_ptr<DeviceTooling> deviceTooling;   // none: this system's device tooling
     std::shared_ptr<QSettings> settings;            // the designer's settings; none: the user's own

@@ -1009,3 +1009,50 @@ TEST(RemoteCommandsTest, TestsAnswerTheirVerdictsAndAreRemovedByIndexOrSentence)
     EXPECT_EQ(f.send(R"({"cmd": "removetest", "index": 0})"), parse(R"({"ok": true, "result": true})"));
     EXPECT_TRUE(f.store->project()->tests.isEmpty());
 }
+
+TEST(RemoteCommandsTest, AStepValueTheGapsRefuseIsRefusedAndNothingChanges)
+{
+    struct Refusal
+    {
+        const char* what;
+        QByteArray command;
+        QString error; // empty: taken
+    };
+    const Refusal cases[] = {
+        {"a radius below nothing",
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "WatchRadius", "number": -5})",
+         u"A radius is a distance: type 0 or more metres."_qs},
+        {"a radius of nothing", R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "WatchRadius", "number": 0})",
+         QString()},
+        {"a search radius below nothing, replacing the flow",
+         R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "SearchPlaces", "number": -0.5})",
+         u"A radius is a distance: type 0 or more metres."_qs},
+        {"a coordinate that reads as none",
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "AddPin", "option": "A coordinate",
+             "place": "48.13, x"})",
+         u"\u201C48.13, x\u201D is no coordinate: write the latitude and the longitude, as 48.13, 11.57."_qs},
+        {"a coordinate", R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "AddPin", "option": "A coordinate",
+             "place": "48.13, 11.57"})",
+         QString()},
+        {"an address where the pin takes one",
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "AddPin", "option": "An address",
+             "place": "Ottobrunn"})",
+         QString()},
+        {"a number of a step without a radius",
+         R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "ExplodeModel", "number": -1})", QString()},
+    };
+    for (const Refusal& c : cases) {
+        RemoteFixture f;
+        const qint64 revision = f.store->revision();
+        const qint64 undo = f.store->undoCount();
+        const QJsonObject answer = f.send(c.command);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(answer.value(u"ok"_qs).toBool())
+                << c.what << ": " << QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+            continue;
+        }
+        EXPECT_EQ(answer, RemoteControl::errorAnswer(c.error)) << c.what;
+        EXPECT_EQ(f.store->revision(), revision) << c.what;
+        EXPECT_EQ(f.store->undoCount(), undo) << c.what;
+    }
+}

@@ -1,5 +1,8 @@
 #include "store/StoreSupport.h"
 
+#include "preview/DeviceIntelligence.h"
+#include "preview/PreviewRuntime.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -177,4 +180,26 @@ TEST(ProjectStoreStateTest, RawTextsOfModeSidebarAndSheet)
     EXPECT_EQ(rawText(ProjectStore::SidebarTab::palette), "Palette");
     EXPECT_EQ(enumFromRaw<ProjectStore::ActiveSheet>(u"newProject"), ProjectStore::ActiveSheet::newProject);
     EXPECT_FALSE(enumFromRaw<ProjectStore::ActiveSheet>(u"NewProject"));
+}
+
+TEST(ProjectStoreStateTest, AWindowsOwnPlayListensWithoutTeachingTheProcessServiceTo)
+{
+    const auto dictated = [](Intelligence& intelligence) {
+        QString heard;
+        intelligence.dictate(u"en"_qs, [&](IntelligenceResult result) { heard = result.text; });
+        return heard;
+    };
+    const QString onThePhone = u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs;
+    ProjectStore store;
+    const auto runtime = store.runtime()->playing();
+    ASSERT_TRUE(runtime);
+    EXPECT_EQ(runtime->intelligence(), DeviceIntelligence::forDesigner());
+    EXPECT_EQ(dictated(*runtime->intelligence()), u"Speech recognition is not available right now."_qs);
+    EXPECT_EQ(dictated(*DeviceIntelligence::shared()), onThePhone);
+
+    // A store given a service of its own plays with it.
+    ProjectStore::Services services;
+    services.intelligence = DeviceIntelligence::shared();
+    ProjectStore given(std::move(services));
+    EXPECT_EQ(given.runtime()->playing()->intelligence(), DeviceIntelligence::shared());
 }

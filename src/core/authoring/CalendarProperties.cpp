@@ -12,7 +12,7 @@ const QList<ObjectProperty>& calendarProperties()
                                             std::move(emptyTitle));
         };
         return QList<ObjectProperty>{
-            boundTableRow<KCalendar>(&KCalendar::boundTable, u"None"_qs),
+            boundTableRow<KCalendar>(&KCalendar::boundTable, u"None"_qs, PropertyExtra::calendarTable),
             column(u"dateColumn"_qs, u"Date"_qs, &KCalendar::dateColumn, u"—"_qs),
             column(u"timeColumn"_qs, u"Time"_qs, &KCalendar::timeColumn, u"All day"_qs),
             column(u"titleColumn"_qs, u"Title"_qs, &KCalendar::titleColumn, u"—"_qs),

@@ -45,7 +45,7 @@ const QList<ObjectProperty>& cameraProperties()
         };
         using D = KCamera::Detector;
         return QList<ObjectProperty>{
-            boundTableRow<KCamera>(&KCamera::boundTable, QString()),
+            boundTableRow<KCamera>(&KCamera::boundTable, QString(), PropertyExtra::cameraTable),
             textRow<KCamera>(u"caption"_qs, u"Header"_qs, &KCamera::caption),
             cameraDetectorRow(D::barcodes, u"Looks for"_qs,
                               u"EAN, Code 128, QR — the value, and a Link when a QR code holds a web address."_qs),
@@ -55,7 +55,9 @@ const QList<ObjectProperty>& cameraProperties()
                               u"What a thing is — Apple's classifier, or your own model when one is imported."_qs),
             cameraDetectorRow(D::documents, QString(),
                               u"A sheet of paper, as its four corners; the photo is straightened."_qs),
-            cameraDetectorRow(D::faces, QString(), u"Where a face is — only the frame and the count, never who."_qs),
+            withExtra(cameraDetectorRow(D::faces, QString(),
+                                        u"Where a face is — only the frame and the count, never who."_qs),
+                      PropertyExtra::cameraFaces),
             certainty,
             flagRow<KCamera>(u"oncePerValue"_qs, u"Rows"_qs, u"Once per value — seeing it again counts up"_qs,
                              &KCamera::oncePerValue),

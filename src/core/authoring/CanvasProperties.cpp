@@ -14,7 +14,7 @@ const QList<ObjectProperty>& canvasProperties()
             numberRow<KCanvas>(u"penWidth"_qs, QString(), &KCanvas::penWidth, NumberRule::atLeastOne);
         width.offered = whileDrawable;
         return QList<ObjectProperty>{
-            boundTableRow<KCanvas>(&KCanvas::boundTable, QString()),
+            boundTableRow<KCanvas>(&KCanvas::boundTable, QString(), PropertyExtra::canvasTable),
             textRow<KCanvas>(u"caption"_qs, u"Header"_qs, &KCanvas::caption),
             flagRow<KCanvas>(u"keepsAspect"_qs, u"Board"_qs, u"Keep it square"_qs, &KCanvas::keepsAspect),
             textRow<KCanvas>(u"background"_qs, u"Background"_qs, &KCanvas::background),

@@ -14,9 +14,6 @@ namespace {
 // kinds with a table, in form order.
 QList<KelvasterObjectPtr> documentSourceCandidates(const KelvasterProject& project, const KelvasterObject& document)
 {
-    static const QList<ObjectKind> kinds{ObjectKind::listBox, ObjectKind::calendar, ObjectKind::chart,
-                                         ObjectKind::photoGrid, ObjectKind::canvas,  ObjectKind::gantt,
-                                         ObjectKind::camera,    ObjectKind::map,     ObjectKind::model};
     for (const auto& screen : project.screens) {
         if (!screen->scrollForm) continue;
         const auto& fields = screen->scrollForm->fields;
@@ -25,7 +22,7 @@ QList<KelvasterObjectPtr> documentSourceCandidates(const KelvasterProject& proje
             continue;
         QList<KelvasterObjectPtr> candidates;
         for (const auto& field : fields)
-            if (kinds.contains(field->kind()) && boundTable(*field)) candidates.append(field);
+            if (bindsTable(field->kind()) && boundTable(*field)) candidates.append(field);
         return candidates;
     }
     return {};
@@ -86,7 +83,9 @@ const QList<ObjectProperty>& documentProperties()
             return project.schema.table(propertyObject<KDocument>(o).boundTable).has_value();
         };
         return QList<ObjectProperty>{
-            choiceRow<KDocument>(u"source"_qs, u"Source"_qs, &KDocument::source, enumChoices<KDocument::Source>()),
+            withExtra(choiceRow<KDocument>(u"source"_qs, u"Source"_qs, &KDocument::source,
+                                           enumChoices<KDocument::Source>()),
+                      PropertyExtra::documentFile),
             address,
             from,
             column,

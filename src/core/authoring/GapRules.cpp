@@ -13,6 +13,7 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/ModuleParameter.h"
+#include "core/models/rich/MapPin.h"
 
 namespace kv {
 
@@ -170,6 +171,36 @@ QString GapRules::paperTableNote(const KelvasterProject& project, const ActionRu
             return u"This screen shows no "_qs + paper->tableName +
                    u", so the other two are not offered. Put a list on it, fill a form from a row, or print every row."_qs;
     return {};
+}
+
+std::optional<QString> GapRules::radiusRefusal(double metres)
+{
+    if (metres < 0) return u"A radius is a distance: type 0 or more metres."_qs;
+    return std::nullopt;
+}
+
+std::optional<QString> GapRules::coordinateRefusal(const QString& typed)
+{
+    if (typed.trimmed().isEmpty() || MapPin::coordinateFromText(typed)) return std::nullopt;
+    return u"\u201C"_qs + typed +
+           u"\u201D is no coordinate: write the latitude and the longitude, as 48.13, 11.57."_qs;
+}
+
+bool GapRules::readsCoordinate(const VerbSlot& slot)
+{
+    return slot.gap == GapField::placeField && slot.showOption == u"A coordinate";
+}
+
+std::optional<QString> GapRules::fieldRefusal(const ActionRule& step, StepField field,
+                                              const KelvasterProject& project)
+{
+    for (const VerbSlot& slot : VerbSlots::shown(step, project)) {
+        if (field == StepField::numberValue && slot.gap == GapField::radiusRow)
+            return radiusRefusal(step.numberValue);
+        if (field == StepField::place && readsCoordinate(slot))
+            return coordinateRefusal(step.place.value_or(QString()));
+    }
+    return std::nullopt;
 }
 
 QString GapRules::casesText(const ActionRule& step)

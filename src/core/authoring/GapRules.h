@@ -90,6 +90,20 @@ public:
     static QString paperTableNote(const KelvasterProject& project, const ActionRule& step,
                                   const KScreenPtr& screen);
 
+    // Why a value cannot stand in a gap; none when it can. The step editor warns with the sentence
+    // and keeps the last good value; the remote control answers with it and changes nothing.
+    // A distance below nothing cannot be watched or searched.
+    static std::optional<QString> radiusRefusal(double metres);
+    // A typed coordinate must read as a latitude and a longitude; an empty text is no coordinate yet.
+    static std::optional<QString> coordinateRefusal(const QString& typed);
+    // The refusal of the step's value of `field` by the gap shown for the step that checks it (a
+    // radius row for the number, a coordinate field for the place); none when no shown gap checks
+    // the field or the value stands.
+    static std::optional<QString> fieldRefusal(const ActionRule& step, StepField field,
+                                               const KelvasterProject& project);
+    // Whether the slot is the place field that takes a coordinate.
+    static bool readsCoordinate(const VerbSlot& slot);
+
     // "none yet", "1 arm", "<n> arms": the arms of a Depending On step.
     static QString casesText(const ActionRule& step);
 

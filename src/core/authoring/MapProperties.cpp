@@ -19,8 +19,10 @@ const QList<ObjectProperty>& mapProperties()
         };
         ObjectProperty start = textRow<KMap>(u"startPlace"_qs, u"Start"_qs, &KMap::startPlace);
         start.hint = u"Where the pins are · München · 48.13, 11.57 · My location"_qs;
+        start.extra = PropertyExtra::mapPins;
         ObjectProperty location = flagRow<KMap>(u"showsUserLocation"_qs, u"Shows"_qs, u"Where the phone is"_qs,
                                                 &KMap::showsUserLocation);
+        location.extra = PropertyExtra::locationCaption;
         // Showing where the phone is needs the location: the caller asks unless it is declared.
         location.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto flag = propertyFlag(value);
@@ -29,7 +31,7 @@ const QList<ObjectProperty>& mapProperties()
             return *flag ? PropertyFollowUp::askLocation : PropertyFollowUp::none;
         };
         return QList<ObjectProperty>{
-            boundTableRow<KMap>(&KMap::boundTable, QString()),
+            boundTableRow<KMap>(&KMap::boundTable, QString(), PropertyExtra::none),
             column(u"latitudeColumn"_qs, u"Latitude"_qs, &KMap::latitudeColumn, u"Latitude"_qs),
             column(u"longitudeColumn"_qs, u"Longitude"_qs, &KMap::longitudeColumn, u"Longitude"_qs),
             column(u"addressColumn"_qs, u"Address"_qs, &KMap::addressColumn, u"Address"_qs),
@@ -42,8 +44,9 @@ const QList<ObjectProperty>& mapProperties()
             flagRow<KMap>(u"showsRoute"_qs, QString(), u"A line through the pins, in row order"_qs,
                           &KMap::showsRoute),
             flagRow<KMap>(u"fitsPins"_qs, QString(), u"Take in every pin when rows change"_qs, &KMap::fitsPins),
-            flagRow<KMap>(u"pinsDraggable"_qs, QString(), u"Pins can be dragged — Row Moved writes the place"_qs,
-                          &KMap::pinsDraggable),
+            withExtra(flagRow<KMap>(u"pinsDraggable"_qs, QString(),
+                                    u"Pins can be dragged — Row Moved writes the place"_qs, &KMap::pinsDraggable),
+                      PropertyExtra::mapBanner),
             textRow<KMap>(u"caption"_qs, u"Header"_qs, &KMap::caption),
             fillRow<KMap>(u"Take the rest of the screen"_qs),
             heightRow<KMap>(&KMap::height),

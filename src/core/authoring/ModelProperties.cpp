@@ -23,8 +23,8 @@ const QList<ObjectProperty>& modelProperties()
             return PropertyFollowUp::none;
         };
         return QList<ObjectProperty>{
-            boundTableRow<KModel>(&KModel::boundTable, u"One file"_qs),
-            textRow<KModel>(u"file"_qs, u"File"_qs, &KModel::file),
+            boundTableRow<KModel>(&KModel::boundTable, u"One file"_qs, PropertyExtra::modelTable),
+            withExtra(textRow<KModel>(u"file"_qs, u"File"_qs, &KModel::file), PropertyExtra::modelFile),
             textRow<KModel>(u"caption"_qs, u"Header"_qs, &KModel::caption),
             opensAt,
             flagRow<KModel>(u"isTurnable"_qs, u"Turning"_qs, u"A finger turns and zooms it"_qs, &KModel::isTurnable),

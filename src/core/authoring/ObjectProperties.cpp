@@ -92,8 +92,9 @@ const QList<ObjectProperty>& navigationBarProperties()
 {
     static const QList<ObjectProperty> rows{
         prow::textRow<KNavigationBar>(u"title"_qs, u"Title"_qs, &KNavigationBar::title),
-        prow::flagRow<KNavigationBar>(u"showsBackButton"_qs, u"Back button"_qs, QString(),
-                                &KNavigationBar::showsBackButton),
+        prow::withExtra(prow::flagRow<KNavigationBar>(u"showsBackButton"_qs, u"Back button"_qs, QString(),
+                                                      &KNavigationBar::showsBackButton),
+                        PropertyExtra::backButtonCaption),
         prow::colourRow<KNavigationBar>(u"tintColor"_qs, u"Tint"_qs, &KNavigationBar::tintColor),
     };
     return rows;
@@ -178,7 +179,9 @@ const QList<ObjectProperty>& timerProperties()
         ObjectProperty size = prow::numberRow<KTimer>(u"size"_qs, u"Size"_qs, &KTimer::size, prow::NumberRule::size);
         size.offered = caption.offered;
         return QList<ObjectProperty>{
-            prow::numberRow<KTimer>(u"interval"_qs, u"Fires every"_qs, &KTimer::interval, prow::NumberRule::atLeastOne),
+            prow::withExtra(prow::numberRow<KTimer>(u"interval"_qs, u"Fires every"_qs, &KTimer::interval,
+                                                    prow::NumberRule::atLeastOne),
+                            PropertyExtra::seconds),
             prow::flagRow<KTimer>(u"startsOnItsOwn"_qs, u"Starts on its own"_qs, QString(),
                             &KTimer::startsOnItsOwn),
             prow::choiceRow<KTimer>(u"face"_qs, u"Shows"_qs, &KTimer::face,
@@ -312,6 +315,7 @@ const QList<ObjectProperty>& pickerProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty table{u"optionsTable"_qs, u"From table"_qs, PropertyField::choice};
+        table.extra = PropertyExtra::dataLine;
         table.choicesIn = pickerTableChoices;
         table.read = [](const KelvasterObject& o) -> PropertyValue {
             return prow::propertyObject<KPicker>(o).optionsTable.value_or(QString());
@@ -333,6 +337,7 @@ const QList<ObjectProperty>& pickerProperties()
             prow::optionalTextRow<KPicker>(u"optionsColumn"_qs, u"Column"_qs, &KPicker::optionsColumn);
         column.field = PropertyField::choice;
         column.choicesIn = pickerColumnChoices;
+        column.extra = PropertyExtra::optionsColumnHelp;
         column.offered = [](const KelvasterObject& o) {
             return prow::propertyObject<KPicker>(o).optionsTable.has_value();
         };
@@ -366,8 +371,10 @@ const QList<ObjectProperty>& imageViewProperties()
             const QString& stored = prow::propertyObject<KImageView>(o).backgroundColor;
             return stored.isEmpty() ? u"E9E9EB"_qs : stored;
         };
+        behind.extra = PropertyExtra::noColourBehind;
         return QList<ObjectProperty>{
-            prow::symbolRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName),
+            prow::withExtra(prow::symbolRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName),
+                            PropertyExtra::imageFile),
             prow::choiceRow<KImageView>(u"shape"_qs, u"Shape"_qs, &KImageView::shape, prow::enumChoices<ImageShape>()),
             prow::colourRow<KImageView>(u"symbolColor"_qs, u"Symbol colour"_qs, &KImageView::symbolColor),
             behind,
@@ -392,6 +399,7 @@ const QList<ObjectProperty>& listBoxProperties()
         ObjectProperty headings =
             prow::textListRow<KListBox>(u"columnHeadings"_qs, u"Columns"_qs, &KListBox::columnHeadings);
         headings.caption = u"Column"_qs;
+        headings.extra = PropertyExtra::listBoxColumns;
         headings.addLabel = u"Add Column"_qs;
         // Design rows grow with the headings so that every column has a cell; they never shrink.
         headings.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {

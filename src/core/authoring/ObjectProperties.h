@@ -36,6 +36,29 @@ enum class PropertyField {
 
 using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
+// What the inspector shows with a property's row beyond its field. The row carries it, so that a
+// renamed or moved property takes its companions along.
+enum class PropertyExtra {
+    none,
+    backButtonCaption, // the check box says where the back button leads
+    locationCaption,   // the check box says whether the phone's location is declared
+    mapPins,           // the pins editor after it, while the map has no table
+    mapBanner,         // the banner on what the map's rows do, after it
+    dataLine,          // the line to the data window that edits the table, after it
+    calendarTable,     // the data line and the hint on the calendar's columns
+    canvasTable,       // the canvas's column and template rows, then the data line
+    modelTable,        // the model's column row, then the data line
+    cameraTable,       // the camera's column row, then the data line
+    modelFile,         // an import button in it and the parts row after it
+    listBoxColumns,    // the column widths and the list's table row after it
+    documentFile,      // the document's file row after it
+    cameraFaces,       // the face model row after it
+    seconds,           // the unit after its number
+    imageFile,         // the import of a picture file after it
+    noColourBehind,    // a "None" button beside the colour
+    optionsColumnHelp, // how a column's values become options, after it
+};
+
 // What a write leaves for the caller to do with the window's commands.
 enum class PropertyFollowUp {
     none,
@@ -78,6 +101,7 @@ struct ObjectProperty
 
     // Whether the offered row can be edited now; none: always.
     std::function<bool(const KelvasterObject&)> editable;
+    PropertyExtra extra = PropertyExtra::none;
 
     bool isOffered(const KelvasterProject& project, const KelvasterObject& object) const
     {

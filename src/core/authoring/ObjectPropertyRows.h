@@ -263,10 +263,20 @@ QList<PropertyChoice> tableChoices(const KelvasterProject& project, const QStrin
 QList<PropertyChoice> columnChoices(const KelvasterProject& project, const std::optional<QString>& table,
                                     const std::optional<QString>& emptyTitle);
 
+// The row with what the inspector shows beside it.
+inline ObjectProperty withExtra(ObjectProperty row, PropertyExtra extra)
+{
+    row.extra = extra;
+    return row;
+}
+
 // "Table": the bound table; the empty choice stores none.
-template <class C> ObjectProperty boundTableRow(std::optional<QString> C::*member, QString emptyTitle)
+template <class C>
+ObjectProperty boundTableRow(std::optional<QString> C::*member, QString emptyTitle,
+                             PropertyExtra extra = PropertyExtra::dataLine)
 {
     ObjectProperty row{u"boundTable"_qs, u"Table"_qs, PropertyField::choice};
+    row.extra = extra;
     row.choicesIn = [member, emptyTitle](const KelvasterProject& project, const KelvasterObject&) {
         return tableChoices(project, emptyTitle);
     };

@@ -45,15 +45,28 @@ size_t qHash(const TableSource& source, size_t seed = 0);
 // For diagnostics: header names only, their values masked.
 QDebug operator<<(QDebug debug, const TableSource& source);
 
+struct TableSourceKindRow
+{
+    TableSource::Kind value;
+    std::u16string_view raw;
+    std::u16string_view caption; // where the rows come from, in one sentence
+};
+
 template <> struct EnumTable<TableSource::Kind>
 {
-    static constexpr std::array rows = std::to_array<EnumRow<TableSource::Kind>>({
-        {TableSource::Kind::local, u"Local"},
-        {TableSource::Kind::file, u"File"},
-        {TableSource::Kind::web, u"Web"},
-        {TableSource::Kind::cloud, u"Cloud"},
+    static constexpr std::array rows = std::to_array<TableSourceKindRow>({
+        {TableSource::Kind::local, u"Local", u"Rows typed here."},
+        {TableSource::Kind::file, u"File", u"A CSV or JSON file in the project's data folder."},
+        {TableSource::Kind::web, u"Web", u"JSON fetched from a URL."},
+        {TableSource::Kind::cloud, u"Cloud",
+         u"Rows in iCloud \u2014 every device signed in to the same account sees them."},
     });
 };
 static_assert(tableIsInDeclarationOrder<TableSource::Kind>());
+
+inline QString sourceCaption(TableSource::Kind kind)
+{
+    return staticText(enumRow(kind).caption);
+}
 
 } // namespace kv

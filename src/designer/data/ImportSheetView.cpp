@@ -241,11 +241,11 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     headerRow->setSpacing(9);
     QFont symbolFont = Theme::font(Theme::Font::body);
     symbolFont.setPointSizeF(15);
-    headerRow->addWidget(Theme::label(Symbol::glyph(kindSymbol(m_pending.reading.kind)), symbolFont, Theme::accent(), header));
+    headerRow->addWidget(Theme::label(Symbol::glyph(staticText(enumRow(m_pending.reading.kind).symbol)), symbolFont, Theme::accent(), header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
     m_fileTitle = Theme::label(m_pending.reading.fileName, Theme::Font::title, Theme::Colour::ink, header);
-    m_kindNote = Theme::label(kindLabel(m_pending.reading.kind) + u" · "_qs + m_pending.reading.note, Theme::Font::note,
+    m_kindNote = Theme::label(staticText(enumRow(m_pending.reading.kind).title) + u" · "_qs + m_pending.reading.note, Theme::Font::note,
                               Theme::Colour::inkSecondary, header);
     titles->addWidget(m_fileTitle);
     titles->addWidget(m_kindNote);
@@ -366,36 +366,6 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
 QString ImportSheetView::overrideKey(const QString& candidate, qint64 column)
 {
     return candidate + u'#' + QString::number(column);
-}
-
-QString ImportSheetView::kindLabel(TableImport::Kind kind)
-{
-    switch (kind) {
-    case TableImport::Kind::delimited:
-        return u"Separated text"_qs;
-    case TableImport::Kind::json:
-        return u"JSON"_qs;
-    case TableImport::Kind::sqlite:
-        return u"SQLite database"_qs;
-    case TableImport::Kind::excel:
-        return u"Excel workbook"_qs;
-    }
-    return {};
-}
-
-QString ImportSheetView::kindSymbol(TableImport::Kind kind)
-{
-    switch (kind) {
-    case TableImport::Kind::delimited:
-        return u"tablecells"_qs;
-    case TableImport::Kind::json:
-        return u"curlybraces"_qs;
-    case TableImport::Kind::sqlite:
-        return u"cylinder.split.1x2"_qs;
-    case TableImport::Kind::excel:
-        return u"tablecells.badge.ellipsis"_qs;
-    }
-    return {};
 }
 
 const TableImport::Candidate* ImportSheetView::shownCandidate() const

@@ -85,8 +85,6 @@ public:
     QString sizeLine(const TableImport::Candidate& candidate) const;
     // The footer's words while no work runs.
     QString footerText() const;
-    static QString kindLabel(TableImport::Kind kind);
-    static QString kindSymbol(TableImport::Kind kind);
 
     // What the person does, as the sheet's controls do it.
     void showCandidate(const QString& candidate);

@@ -40,21 +40,6 @@ QList<InspectorMenu::Item> rowSourceKeyItems(const QStringList& names, const QSt
 
 } // namespace
 
-QString RowSourcePanel::caption(TableSource::Kind kind)
-{
-    switch (kind) {
-    case TableSource::Kind::local:
-        return u"Rows typed here."_qs;
-    case TableSource::Kind::file:
-        return u"A CSV or JSON file in the project's data folder."_qs;
-    case TableSource::Kind::web:
-        return u"JSON fetched from a URL."_qs;
-    case TableSource::Kind::cloud:
-        return u"Rows in iCloud — every device signed in to the same account sees them."_qs;
-    }
-    return {};
-}
-
 QString RowSourcePanel::headerLine(const QMap<QString, QString>& headers)
 {
     QStringList lines;
@@ -221,7 +206,7 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
     const auto& source = table.source;
     const auto kind = source.kind;
     m_kind->update();
-    m_caption->setText(caption(kind));
+    m_caption->setText(sourceCaption(kind));
     const bool loading = m_sheet.store().loadingTableIDs().contains(table.id);
     m_spinner->setVisible(loading);
     m_load->setVisible(!loading && kind != TableSource::Kind::local);

@@ -34,7 +34,6 @@ public:
     void writeTable(const std::function<void(DatabaseTable&)>& change);
 
     // The caption of a kind ("Rows typed here.", …).
-    static QString caption(TableSource::Kind kind);
     // The header line the field shows: the first "name: value" in text order; empty for none.
     static QString headerLine(const QMap<QString, QString>& headers);
     // The headers a typed line stands for: one pair, or none.

@@ -95,7 +95,7 @@ SentenceArea::SentenceArea(WireSheetView& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_reader(rulesReader())
 {
     m_dictation = [](const QString& language, std::function<void(bool, QString)> answer) {
-        DeviceIntelligence::shared()->dictate(language, [answer](IntelligenceResult result) {
+        DeviceIntelligence::forDesigner()->dictate(language, [answer](IntelligenceResult result) {
             answer(result.kind == IntelligenceResult::Kind::answer, result.text);
         });
     };

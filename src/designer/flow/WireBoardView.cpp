@@ -37,22 +37,6 @@ bool treeContainsStep(const QList<ActionRulePtr>& steps, const QUuid& id)
     return false;
 }
 
-bool isStopVerb(ActionVerb verb)
-{
-    switch (verb) {
-    case ActionVerb::openScreen:
-    case ActionVerb::goBack:
-    case ActionVerb::presentModal:
-    case ActionVerb::dismissModal:
-    case ActionVerb::openArea:
-    case ActionVerb::leaveArea:
-    case ActionVerb::branch:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 WireBoardView::WireBoardView(ProjectStore& store, WireBoardScope scope, QWidget* parent)
@@ -571,7 +555,7 @@ std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
     const auto steps = m_store.ownerSteps(m_scope.owner);
     if (steps.isEmpty()) return std::nullopt;
     const ActionRulePtr last = steps.last();
-    if (isStopVerb(last->verb)) return std::nullopt;
+    if (endsFlow(last->verb)) return std::nullopt;
     const auto anchor = layout().ports.anchor(WirePort::of(WireNode::stepID(last->id), Slot::flowOut));
     if (!anchor) return std::nullopt;
     return NextSpot{QPointF(anchor->x() + 60 + 104, anchor->y()), last, m_scope.owner};
@@ -580,18 +564,8 @@ std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
 std::optional<StepOffer> WireBoardView::nextOffer() const
 {
     if (!nextSpot()) return std::nullopt;
-    QSet<ActionVerb> used;
-    for (const auto& step : ProjectStore::flattenSteps(m_store.ownerSteps(m_scope.owner)))
-        used.insert(step->verb);
-    const auto offers = StepSuggestions::offers(m_scope.owner, m_scope.screen, *m_store.project());
-    for (qsizetype i = 0; i < std::min<qsizetype>(offers.size(), 3); ++i) {
-        if (!offers[i].make) continue;
-        const auto made = offers[i].make();
-        if (made.isEmpty()) continue;
-        if (std::any_of(made.begin(), made.end(), [&](const ActionRulePtr& s) { return !used.contains(s->verb); }))
-            return offers[i];
-    }
-    return std::nullopt;
+    return StepSuggestions::nextOffer(m_store.ownerSteps(m_scope.owner), m_scope.owner, m_scope.screen,
+                                      *m_store.project());
 }
 
 void WireBoardView::openFromStart()

@@ -68,12 +68,12 @@ bool classSectionIsPicture(const QString& path)
 }
 
 // The image view's file import after its symbol row, and the "None" button beside the colour behind it.
-void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, const QString& key,
+void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, PropertyExtra extra,
                                  PropertyRow* row, QVBoxLayout* column)
 {
     const std::weak_ptr<KelvasterObject> held = object;
     auto& view = static_cast<KImageView&>(*object);
-    if (key == u"imageName") {
+    if (extra == PropertyExtra::imageFile) {
         auto* import = new ChromeButton(u"Import Image…"_qs, u"photo.badge.plus"_qs, false, [&store, held] {
             // What the assets folder held before, so that only a copy this import made is taken back.
             const auto folder = store.assetsFolder();
@@ -97,7 +97,7 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
                 ->insertWidget(1, Theme::label(u"assets/"_qs + view.imageName, Theme::Font::smallCode,
                                                Theme::Colour::inkTertiary, box));
         column->addWidget(new InspectorRow(u"File"_qs, box, row->parentWidget()));
-    } else if (key == u"backgroundColor") {
+    } else if (extra == PropertyExtra::noColourBehind) {
         auto* none = new ChromeButton(view.backgroundColor.isEmpty() ? u"None ✓"_qs : u"None"_qs,
                                       u"circle.slash"_qs, false, [&store, held] {
                                           store.editObject(held.lock(), [](KelvasterObject& object) {
@@ -126,70 +126,20 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
         if (auto* access = CameraRows::access(store, this)) column->addWidget(access);
     for (const auto* property : section.rows) {
         auto* row = new PropertyRow(store, object, *property, this);
-        if (object->kind() == ObjectKind::navigationBar && property->key == u"showsBackButton")
+        switch (property->extra) {
+        case PropertyExtra::backButtonCaption:
             row->toggle()->setText(
                 backButtonCaption(*store.project(), static_cast<const KNavigationBar&>(*object)));
-        if (object->kind() == ObjectKind::map && property->key == u"showsUserLocation")
+            break;
+        case PropertyExtra::locationCaption:
             row->toggle()->setText(MapRows::locationCaption(*store.project(), static_cast<const KMap&>(*object)));
+            break;
+        default:
+            break;
+        }
         column->addWidget(row);
         m_rows.append(row);
-        if (object->kind() == ObjectKind::map) {
-            if (property->key == u"startPlace" && !store.project()->schema.table(static_cast<const KMap&>(*object).boundTable)) {
-                auto* pins = new MapPinsEditor(store, object, this);
-                column->addWidget(new InspectorRow(u"Pins"_qs, pins, this));
-                m_syncs.append([pins] { pins->sync(); });
-            } else if (property->key == u"pinsDraggable") {
-                if (auto* banner = MapRows::banner(store, object, this)) column->addWidget(banner);
-            }
-        } else if (object->kind() == ObjectKind::canvas) {
-            if (property->key == u"boundTable") {
-                if (auto* columns = CanvasRows::columnsRow(store, object, this)) column->addWidget(columns);
-                if (auto* choose = CanvasRows::templateRow(store, object, this)) column->addWidget(choose);
-            }
-        } else if (object->kind() == ObjectKind::model) {
-            if (property->key == u"boundTable") {
-                if (auto* columns = ModelRows::columnsRow(store, object, this)) column->addWidget(columns);
-            } else if (property->key == u"file") {
-                ModelRows::addImportButton(store, object, row);
-                column->addWidget(ModelRows::partsRow(store, object, this));
-            }
-        } else if (object->kind() == ObjectKind::listBox) {
-            if (property->key == u"columnHeadings") {
-                auto* widths = new ListBoxWidths(store, object, this);
-                column->addWidget(new InspectorRow(u"Widths"_qs, widths, this));
-                m_syncs.append([widths] { widths->sync(); });
-                column->addWidget(ListBoxRows::tableRow(store, object, this));
-            }
-        } else if (object->kind() == ObjectKind::document) {
-            if (property->key == u"source")
-                if (auto* file = DocumentRows::fileRow(store, object, this)) column->addWidget(file);
-        } else if (object->kind() == ObjectKind::camera) {
-            if (property->key == u"boundTable") {
-                if (auto* columns = CameraRows::columnsRow(store, object, this)) column->addWidget(columns);
-            } else if (property->key == u"looksFor.Faces") {
-                if (auto* model = CameraRows::modelRow(store, object, this)) column->addWidget(model);
-            }
-        }
-        if (object->kind() == ObjectKind::timer && property->key == u"interval") {
-            auto* unit = Theme::label(u"seconds"_qs, Theme::Font::note, Theme::Colour::inkSecondary, row);
-            static_cast<QHBoxLayout*>(row->numberField()->layout())->insertWidget(1, unit);
-        } else if (object->kind() == ObjectKind::imageView) {
-            classSectionImageViewExtras(store, object, property->key, row, column);
-        } else if ((object->kind() == ObjectKind::picker && property->key == u"optionsTable") ||
-                   (property->key == u"boundTable" && object->kind() != ObjectKind::map)) {
-            // The data window edits the table the rows come from.
-            column->addWidget(TableBoundRows::editDataLine(store, this));
-            if (object->kind() == ObjectKind::calendar)
-                if (auto* hint = CalendarRows::hint(store, object, this)) column->addWidget(hint);
-        } else if (object->kind() == ObjectKind::picker && property->key == u"optionsColumn") {
-            auto* help =
-                Theme::label(u"One option per value in that column, in the order they first appear. A row "
-                             u"added while the app runs is a choice a moment later."_qs,
-                             Theme::Font::note, Theme::Colour::inkTertiary, this);
-            help->setWordWrap(true);
-            help->setContentsMargins(12, 4, 12, 0);
-            column->addWidget(help);
-        }
+        addExtraRows(store, object, *property, row);
     }
     if (object->kind() == ObjectKind::areaGrid || object->kind() == ObjectKind::settingsList) {
         column->addWidget(ShownItemsRows::showsRow(store, object, this));
@@ -257,6 +207,84 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
     }
     default:
         break;
+    }
+}
+
+void KindRows::addExtraRows(ProjectStore& store, const KelvasterObjectPtr& object, const ObjectProperty& property,
+                            PropertyRow* row)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    switch (property.extra) {
+    case PropertyExtra::none:
+    case PropertyExtra::backButtonCaption:
+    case PropertyExtra::locationCaption:
+        break;
+    case PropertyExtra::mapPins:
+        if (!store.project()->schema.table(static_cast<const KMap&>(*object).boundTable)) {
+            auto* pins = new MapPinsEditor(store, object, this);
+            column->addWidget(new InspectorRow(u"Pins"_qs, pins, this));
+            m_syncs.append([pins] { pins->sync(); });
+        }
+        break;
+    case PropertyExtra::mapBanner:
+        if (auto* banner = MapRows::banner(store, object, this)) column->addWidget(banner);
+        break;
+    case PropertyExtra::canvasTable:
+        if (auto* columns = CanvasRows::columnsRow(store, object, this)) column->addWidget(columns);
+        if (auto* choose = CanvasRows::templateRow(store, object, this)) column->addWidget(choose);
+        column->addWidget(TableBoundRows::editDataLine(store, this));
+        break;
+    case PropertyExtra::modelTable:
+        if (auto* columns = ModelRows::columnsRow(store, object, this)) column->addWidget(columns);
+        column->addWidget(TableBoundRows::editDataLine(store, this));
+        break;
+    case PropertyExtra::cameraTable:
+        if (auto* columns = CameraRows::columnsRow(store, object, this)) column->addWidget(columns);
+        column->addWidget(TableBoundRows::editDataLine(store, this));
+        break;
+    case PropertyExtra::dataLine:
+        // The data window edits the table the rows come from.
+        column->addWidget(TableBoundRows::editDataLine(store, this));
+        break;
+    case PropertyExtra::calendarTable:
+        column->addWidget(TableBoundRows::editDataLine(store, this));
+        if (auto* hint = CalendarRows::hint(store, object, this)) column->addWidget(hint);
+        break;
+    case PropertyExtra::modelFile:
+        ModelRows::addImportButton(store, object, row);
+        column->addWidget(ModelRows::partsRow(store, object, this));
+        break;
+    case PropertyExtra::listBoxColumns: {
+        auto* widths = new ListBoxWidths(store, object, this);
+        column->addWidget(new InspectorRow(u"Widths"_qs, widths, this));
+        m_syncs.append([widths] { widths->sync(); });
+        column->addWidget(ListBoxRows::tableRow(store, object, this));
+        break;
+    }
+    case PropertyExtra::documentFile:
+        if (auto* file = DocumentRows::fileRow(store, object, this)) column->addWidget(file);
+        break;
+    case PropertyExtra::cameraFaces:
+        if (auto* model = CameraRows::modelRow(store, object, this)) column->addWidget(model);
+        break;
+    case PropertyExtra::seconds: {
+        auto* unit = Theme::label(u"seconds"_qs, Theme::Font::note, Theme::Colour::inkSecondary, row);
+        static_cast<QHBoxLayout*>(row->numberField()->layout())->insertWidget(1, unit);
+        break;
+    }
+    case PropertyExtra::imageFile:
+    case PropertyExtra::noColourBehind:
+        classSectionImageViewExtras(store, object, property.extra, row, column);
+        break;
+    case PropertyExtra::optionsColumnHelp: {
+        auto* help = Theme::label(u"One option per value in that column, in the order they first appear. A row "
+                                  u"added while the app runs is a choice a moment later."_qs,
+                                  Theme::Font::note, Theme::Colour::inkTertiary, this);
+        help->setWordWrap(true);
+        help->setContentsMargins(12, 4, 12, 0);
+        column->addWidget(help);
+        break;
+    }
     }
 }
 

@@ -15,6 +15,7 @@ namespace kv {
 class KNavigationBar;
 class KelvasterProject;
 class PropertyRow;
+struct ObjectProperty;
 class ProjectStore;
 
 class KindRows final : public QWidget
@@ -33,6 +34,10 @@ public:
     static QString extrasSignature(const KelvasterProject& project, const KelvasterObject& object);
 
 private:
+    // What the property's table row asks to show after the row's field.
+    void addExtraRows(ProjectStore& store, const KelvasterObjectPtr& object, const ObjectProperty& property,
+                      PropertyRow* row);
+
     QString m_title;
     QList<PropertyRow*> m_rows;
     QList<std::function<void()>> m_syncs;

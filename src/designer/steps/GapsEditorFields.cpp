@@ -7,7 +7,6 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/models/rich/MapPin.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/SegmentedPicker.h"
@@ -220,9 +219,9 @@ GapsEditorField gapsRadiusRow(StepGapsView& view, const VerbSlot& slot,
     QWidget* box = gapsHStack(nullptr, 4, &row);
     const double metres = slot.metres;
     auto* field = new InspectorNumberField([&view, warn](double value) {
-        // A distance below nothing cannot be watched or searched: keep the last good one.
-        if (value < 0) {
-            warn(u"A radius is a distance: type 0 or more metres."_qs);
+        // A refused distance leaves the last good one.
+        if (const auto refusal = GapRules::radiusRefusal(value)) {
+            warn(*refusal);
             return;
         }
         view.edit([&](ActionRule& step) { step.numberValue = value; });
@@ -297,9 +296,8 @@ GapsEditorField gapsCoordinate(StepGapsView& view, const VerbSlot& slot,
 {
     auto* text = new InspectorTextField(staticText(slot.placeholder), false);
     QObject::connect(text, &InspectorTextField::textEdited, text, [&view, warn](const QString& typed) {
-        if (!typed.trimmed().isEmpty() && !MapPin::coordinateFromText(typed)) {
-            warn(u"\u201C"_qs + typed +
-                 u"\u201D is no coordinate: write the latitude and the longitude, as 48.13, 11.57."_qs);
+        if (const auto refusal = GapRules::coordinateRefusal(typed)) {
+            warn(*refusal);
             return;
         }
         view.edit([&](ActionRule& step) { step.place = typed; });
@@ -552,7 +550,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
     case GapField::addressField:
         return gapsTextOn(view, u"An address or a coordinate"_qs, StepField::place);
     case GapField::placeField:
-        if (slot.showOption == u"A coordinate") return gapsCoordinate(view, slot, warn);
+        if (GapRules::readsCoordinate(slot)) return gapsCoordinate(view, slot, warn);
         return gapsTextOn(view, staticText(slot.placeholder), StepField::place);
     case GapField::radiusRow:
         return gapsRadiusRow(view, slot, warn);

@@ -18,27 +18,9 @@
 
 namespace kv {
 
-QString PermissionAskView::article(AppCapability::Kind kind)
-{
-    switch (kind) {
-    case AppCapability::Kind::photos:
-    case AppCapability::Kind::contacts:
-    case AppCapability::Kind::notifications:
-        return u"your"_qs;
-    case AppCapability::Kind::calendar:
-    case AppCapability::Kind::camera:
-    case AppCapability::Kind::microphone:
-    case AppCapability::Kind::location:
-        return u"the"_qs;
-    case AppCapability::Kind::nfc:
-        break;
-    }
-    return QString();
-}
-
 QString PermissionAskView::headline(AppCapability::Kind kind)
 {
-    return u"The app needs "_qs + article(kind) + u' ' + staticText(enumRow(kind).raw).toLower();
+    return u"The app needs "_qs + kv::article(kind) + u' ' + staticText(enumRow(kind).raw).toLower();
 }
 
 QList<ActionRulePtr> PermissionAskView::reachingSteps(const ProjectStore::PermissionAsk& ask)

@@ -20,8 +20,6 @@ class PermissionAskView final : public QWidget
 public:
     PermissionAskView(ProjectStore& store, ProjectStore::PermissionAsk ask, QWidget* parent = nullptr);
 
-    // "your", "the" or nothing, by kind.
-    static QString article(AppCapability::Kind kind);
     // "The app needs your photos".
     static QString headline(AppCapability::Kind kind);
     // The waiting steps that need the asked kind.

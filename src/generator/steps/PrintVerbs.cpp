@@ -36,11 +36,8 @@ void dictionaryLines(Code& code, const QString& head, const QStringList& entries
 // The first control of the screen that shows rows of the table, letter case ignored.
 KelvasterObjectPtr rowsControl(const KScreen& screen, const QString& tableName)
 {
-    static const QSet<ObjectKind> kinds{ObjectKind::listBox,   ObjectKind::calendar, ObjectKind::chart,
-                                        ObjectKind::photoGrid, ObjectKind::canvas,   ObjectKind::gantt,
-                                        ObjectKind::camera,    ObjectKind::map,      ObjectKind::model};
     for (const auto& object : screen.allObjects()) {
-        if (!kinds.contains(object->kind())) continue;
+        if (!bindsTable(object->kind())) continue;
         const auto bound = boundTable(*object);
         if (bound && bound->compare(tableName, Qt::CaseInsensitive) == 0) return object;
     }

@@ -253,3 +253,43 @@ TEST(GapRulesTest, StepVerbTitlesAreOnePerStepInOrder)
     EXPECT_EQ(stepVerbTitles(steps), (QStringList{title(ActionVerb::showAlert), title(ActionVerb::goBack),
                                                   title(ActionVerb::showAlert)}));
 }
+
+TEST(GapRulesTest, ARadiusOrCoordinateGapRefusesWhatCannotStand)
+{
+    GapProject p({});
+    struct Case
+    {
+        const char* what;
+        ActionVerb verb;
+        std::optional<QString> option;
+        double number;
+        std::optional<QString> place;
+        StepField field;
+        std::optional<QString> refusal;
+    };
+    const QString noCoordinate =
+        u"\u201C48.13\u201D is no coordinate: write the latitude and the longitude, as 48.13, 11.57."_qs;
+    const QString noRadius = u"A radius is a distance: type 0 or more metres."_qs;
+    const Case cases[] = {
+        {"a negative radius", ActionVerb::watchRadius, {}, -1, {}, StepField::numberValue, noRadius},
+        {"a radius of nothing", ActionVerb::watchRadius, {}, 0, {}, StepField::numberValue, std::nullopt},
+        {"a negative search radius", ActionVerb::searchPlaces, {}, -20, {}, StepField::numberValue, noRadius},
+        {"a negative number without a radius row", ActionVerb::explodeModel, {}, -1, {}, StepField::numberValue,
+         std::nullopt},
+        {"half a coordinate", ActionVerb::addPin, u"A coordinate"_qs, 0, u"48.13"_qs, StepField::place, noCoordinate},
+        {"a coordinate", ActionVerb::addPin, u"A coordinate"_qs, 0, u"48.13, 11.57"_qs, StepField::place,
+         std::nullopt},
+        {"no coordinate yet", ActionVerb::addPin, u"A coordinate"_qs, 0, u"  "_qs, StepField::place, std::nullopt},
+        {"an address field shown", ActionVerb::addPin, u"An address"_qs, 0, u"48.13"_qs, StepField::place,
+         std::nullopt},
+        {"the place of a radius step", ActionVerb::watchRadius, u"Around a place"_qs, -1, u"48.13"_qs,
+         StepField::place, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ActionRule step(c.verb);
+        step.option = c.option;
+        step.numberValue = c.number;
+        step.place = c.place;
+        EXPECT_EQ(GapRules::fieldRefusal(step, c.field, *p.project), c.refusal) << c.what;
+    }
+}

@@ -259,5 +259,75 @@ TEST(ObjectProperties, NamesMustBeFilledAndFreeOnTheirScreen)
               u"Another object on this screen is already called “Caf\u00e9”.");
 }
 
+TEST(ObjectProperties, EachCompanionOfTheInspectorRidesOnItsPropertysRow)
+{
+    using E = PropertyExtra;
+    using K = ObjectKind;
+    struct Companion
+    {
+        K kind;
+        QString key;
+        E extra;
+    };
+    const Companion companions[] = {
+        {K::navigationBar, u"showsBackButton"_qs, E::backButtonCaption},
+        {K::map, u"showsUserLocation"_qs, E::locationCaption},
+        {K::map, u"startPlace"_qs, E::mapPins},
+        {K::map, u"pinsDraggable"_qs, E::mapBanner},
+        {K::chart, u"boundTable"_qs, E::dataLine},
+        {K::gantt, u"boundTable"_qs, E::dataLine},
+        {K::photoGrid, u"boundTable"_qs, E::dataLine},
+        {K::picker, u"optionsTable"_qs, E::dataLine},
+        {K::calendar, u"boundTable"_qs, E::calendarTable},
+        {K::canvas, u"boundTable"_qs, E::canvasTable},
+        {K::model, u"boundTable"_qs, E::modelTable},
+        {K::camera, u"boundTable"_qs, E::cameraTable},
+        {K::model, u"file"_qs, E::modelFile},
+        {K::listBox, u"columnHeadings"_qs, E::listBoxColumns},
+        {K::document, u"source"_qs, E::documentFile},
+        {K::camera, u"looksFor.Faces"_qs, E::cameraFaces},
+        {K::timer, u"interval"_qs, E::seconds},
+        {K::imageView, u"imageName"_qs, E::imageFile},
+        {K::imageView, u"backgroundColor"_qs, E::noColourBehind},
+        {K::picker, u"optionsColumn"_qs, E::optionsColumnHelp},
+    };
+    // Every property of every class: the listed ones carry their companion, all others none.
+    // One object of every kind a control can be, and a screen with its bars and form.
+    const auto screen = KScreen::make(u"Orders"_qs, u"Orders"_qs);
+    QList<KelvasterObjectPtr> objects{screen, screen->navigationBar, screen->scrollForm};
+    for (const K kind : allCases<K>())
+        if (const auto object = KelvasterObjectFactory::makeNew(kind, u"Object"_qs); object->kind() == kind)
+            objects.append(object);
+    qsizetype found = 0;
+    for (const auto& object : objects) {
+        const K kind = object->kind();
+        for (const ObjectProperty* property : ObjectProperties::all(*object)) {
+            E expected = E::none;
+            for (const Companion& c : companions)
+                if (c.kind == kind && c.key == property->key) {
+                    expected = c.extra;
+                    ++found;
+                }
+            EXPECT_EQ(property->extra, expected) << rawText(kind).toStdString() << " " << property->key.toStdString();
+        }
+    }
+    EXPECT_EQ(found, qsizetype(std::size(companions))) << "a listed property is missing from its class";
+}
+
+TEST(ObjectProperties, AKindBindsATableExactlyWhenItsTraitSaysSo)
+{
+    for (const ObjectKind kind : allCases<ObjectKind>()) {
+        const auto object = KelvasterObjectFactory::makeNew(kind, u"Object"_qs);
+        if (object->kind() != kind) continue; // a screen's parts are made with their screen
+        // A list box chooses its table in a row of its own; every other class in its property table.
+        if (kind == ObjectKind::listBox) {
+            static_cast<KListBox&>(*object).boundTable = u"Orders"_qs;
+        } else if (const auto* property = ObjectProperties::find(*object, u"boundTable")) {
+            ASSERT_TRUE(ObjectProperties::write(*property, *object, u"Orders"_qs)) << rawText(kind).toStdString();
+        }
+        EXPECT_EQ(boundTable(*object).has_value(), bindsTable(kind)) << rawText(kind).toStdString();
+    }
+}
+
 } // namespace
 } // namespace kv

@@ -136,9 +136,9 @@ TEST(SentenceArea, DictationOnThisComputerSaysWhyAndTheNextHandOverClearsIt)
     EXPECT_TRUE(f.area->isListening());
     EXPECT_EQ(f.area->micButton()->property("systemImage").toString(), u"waveform"_qs);
     ASSERT_TRUE(flowSpinUntil([&] { return !f.area->isListening(); }));
-    // This computer never listens: the line is the shared language service's reason.
+    // This computer never listens: the line is the designer's language service's reason.
     QString reason;
-    DeviceIntelligence::shared()->dictate(u"en"_qs, [&](IntelligenceResult result) { reason = result.text; });
+    DeviceIntelligence::forDesigner()->dictate(u"en"_qs, [&](IntelligenceResult result) { reason = result.text; });
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_EQ(f.area->problemLabel()->text(), reason);
     EXPECT_EQ(f.area->micButton()->property("systemImage").toString(), u"mic.fill"_qs);

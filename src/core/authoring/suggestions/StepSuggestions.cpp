@@ -306,6 +306,22 @@ StepOffer SuggestionContext::saveFormOffer(const DatabaseTable& table) const
                             });
 }
 
+std::optional<StepOffer> StepSuggestions::nextOffer(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+                                                    const ScreenPtr& screen, const KelvasterProject& project)
+{
+    if (steps.isEmpty() || endsFlow(steps.last()->verb)) return std::nullopt;
+    QSet<ActionVerb> used;
+    for (const auto& step : flattenSteps(steps)) used.insert(step->verb);
+    const auto offered = offers(owner, screen, project);
+    for (qsizetype i = 0; i < std::min<qsizetype>(offered.size(), 3); ++i) {
+        if (!offered[i].make) continue;
+        const auto made = offered[i].make();
+        if (std::any_of(made.begin(), made.end(), [&](const ActionRulePtr& step) { return !used.contains(step->verb); }))
+            return offered[i];
+    }
+    return std::nullopt;
+}
+
 QList<StepOffer> StepSuggestions::offers(const StepOwner& owner, const ScreenPtr& screen, const KelvasterProject& project)
 {
     if (owner.isModule()) return {};

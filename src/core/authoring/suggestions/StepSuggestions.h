@@ -36,6 +36,11 @@ struct StepSuggestions
     // At most six offers for the step list, in the order they were made; none for a module or for a
     // handler whose object is gone.
     static QList<StepOffer> offers(const StepOwner& owner, const ScreenPtr& screen, const KelvasterProject& project);
+    // The one offer to take after the last of the owner's steps (`steps`, its top-level list): the
+    // first of the first three offers that brings a verb the steps do not use yet. None while the
+    // owner has no step, after a step that ends the flow, or when every such offer repeats.
+    static std::optional<StepOffer> nextOffer(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+                                              const ScreenPtr& screen, const KelvasterProject& project);
 
     // Values the families share.
     static QList<ObjectPtr> boundObjects(const QList<ObjectPtr>& objects);

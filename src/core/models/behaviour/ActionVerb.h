@@ -15,6 +15,9 @@ inline constexpr unsigned deletesRows = 1u << 1;
 // The step holds steps of its own (the flow verbs and the arms of Depending On) and does nothing
 // itself besides running them.
 inline constexpr unsigned holdsSteps = 1u << 2;
+// The step ends its line of the flow: it leaves the screen or the area, or splits the flow into
+// its branches, so no step is offered after it.
+inline constexpr unsigned endsFlow = 1u << 3;
 } // namespace VerbTrait
 
 // What a step does. The declaration order is the order of every list that offers all verbs.
@@ -139,21 +142,23 @@ template <> struct EnumTable<ActionVerb>
     static constexpr auto rows = std::to_array<ActionVerbRow>({
         {ActionVerb::openScreen, u"OpenScreen", ActionVerbGroup::navigation, u"Open Screen", u"",
          u"rectangle.portrait.and.arrow.right", u"", 1, std::nullopt,
-         u"Pushes a screen onto the navigation stack.", VerbTrait::opensScreen},
+         u"Pushes a screen onto the navigation stack.", VerbTrait::opensScreen | VerbTrait::endsFlow},
         {ActionVerb::goBack, u"GoBack", ActionVerbGroup::navigation, u"Go Back", u"", u"arrow.uturn.backward",
-         u"", 0, std::nullopt, u"Goes back to the previous screen."},
+         u"", 0, std::nullopt, u"Goes back to the previous screen.", VerbTrait::endsFlow},
         {ActionVerb::presentModal, u"PresentModal", ActionVerbGroup::navigation, u"Present Modal", u"",
          u"rectangle.portrait.and.arrow.right", u"", 1, std::nullopt, u"Slides a screen up over this one.",
-         VerbTrait::opensScreen},
+         VerbTrait::opensScreen | VerbTrait::endsFlow},
         {ActionVerb::dismissModal, u"DismissModal", ActionVerbGroup::navigation, u"Dismiss Modal", u"",
-         u"arrow.uturn.backward", u"", 0, std::nullopt, u"Closes the screen presented over this one."},
+         u"arrow.uturn.backward", u"", 0, std::nullopt, u"Closes the screen presented over this one.",
+         VerbTrait::endsFlow},
         {ActionVerb::goToTab, u"GoToTab", ActionVerbGroup::navigation, u"Go to Tab", u"", u"square.grid.2x2",
          u"", 1, std::nullopt, u"Switches the tab bar to another tab."},
         {ActionVerb::openArea, u"OpenArea", ActionVerbGroup::navigation, u"Open Area", u"",
          u"square.grid.2x2.fill", u"", 50, std::nullopt,
-         u"Dives into one of the app's areas, with its own tabs."},
+         u"Dives into one of the app's areas, with its own tabs.", VerbTrait::endsFlow},
         {ActionVerb::leaveArea, u"LeaveArea", ActionVerbGroup::navigation, u"Leave Area", u"",
-         u"rectangle.grid.2x2", u"", 0, std::nullopt, u"Comes back out of an area, to the hub."},
+         u"rectangle.grid.2x2", u"", 0, std::nullopt, u"Comes back out of an area, to the hub.",
+         VerbTrait::endsFlow},
         {ActionVerb::addRow, u"AddRow", ActionVerbGroup::data, u"Add Row to", u"Add a row",
          u"plus.rectangle.on.rectangle", u"Row Text", 2, std::nullopt, u"Appends a row to a list box."},
         {ActionVerb::deleteSelectedRow, u"DeleteSelectedRow", ActionVerbGroup::data, u"Delete Selected Row",
@@ -392,7 +397,8 @@ template <> struct EnumTable<ActionVerb>
          10, std::nullopt, u"Runs a module you built once and reuse everywhere."},
         {ActionVerb::branch, u"Branch", ActionVerbGroup::flow, u"If … Otherwise", u"",
          u"arrow.triangle.branch", u"", 0, std::nullopt,
-         u"Asks one question and runs the steps under yes, or the ones under no.", VerbTrait::holdsSteps},
+         u"Asks one question and runs the steps under yes, or the ones under no.",
+         VerbTrait::holdsSteps | VerbTrait::endsFlow},
     });
 };
 static_assert(tableIsInDeclarationOrder<ActionVerb>());
@@ -456,6 +462,11 @@ constexpr bool deletesRows(ActionVerb verb)
 constexpr bool holdsSteps(ActionVerb verb)
 {
     return (enumRow(verb).traits & VerbTrait::holdsSteps) != 0;
+}
+
+constexpr bool endsFlow(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::endsFlow) != 0;
 }
 
 // The six language verbs that work on the step's text and put their answer into the target

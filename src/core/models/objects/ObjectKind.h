@@ -47,6 +47,9 @@ inline constexpr unsigned textEntry = 1u << 0;
 // Once bound to a table it shows a list of the table's rows: list box, calendar, chart, photo grid
 // and 3D model.
 inline constexpr unsigned rowList = 1u << 1;
+// It is bound to a table of the project by name and shows or keeps that table's rows: list box,
+// calendar, chart, photo grid, canvas, Gantt, camera, map and 3D model.
+inline constexpr unsigned tableBound = 1u << 2;
 } // namespace KindTrait
 
 struct ObjectKindRow
@@ -77,16 +80,17 @@ template <> struct EnumTable<ObjectKind>
         {ObjectKind::imageView, u"ImageView", u"photo"},
         {ObjectKind::divider, u"Divider", u"minus"},
         {ObjectKind::spacer, u"Spacer", u"arrow.up.and.down"},
-        {ObjectKind::listBox, u"ListBox", u"tablecells", KindTrait::rowList},
-        {ObjectKind::calendar, u"Calendar", u"calendar", KindTrait::rowList},
-        {ObjectKind::chart, u"Chart", u"chart.bar", KindTrait::rowList},
-        {ObjectKind::photoGrid, u"PhotoGrid", u"square.grid.3x3.fill", KindTrait::rowList},
-        {ObjectKind::canvas, u"Canvas", u"pencil.and.outline"},
-        {ObjectKind::gantt, u"Gantt", u"chart.bar.xaxis"},
-        {ObjectKind::camera, u"Camera", u"camera.viewfinder"},
+        {ObjectKind::listBox, u"ListBox", u"tablecells", KindTrait::rowList | KindTrait::tableBound},
+        {ObjectKind::calendar, u"Calendar", u"calendar", KindTrait::rowList | KindTrait::tableBound},
+        {ObjectKind::chart, u"Chart", u"chart.bar", KindTrait::rowList | KindTrait::tableBound},
+        {ObjectKind::photoGrid, u"PhotoGrid", u"square.grid.3x3.fill",
+         KindTrait::rowList | KindTrait::tableBound},
+        {ObjectKind::canvas, u"Canvas", u"pencil.and.outline", KindTrait::tableBound},
+        {ObjectKind::gantt, u"Gantt", u"chart.bar.xaxis", KindTrait::tableBound},
+        {ObjectKind::camera, u"Camera", u"camera.viewfinder", KindTrait::tableBound},
         {ObjectKind::document, u"Document", u"doc.richtext"},
-        {ObjectKind::map, u"Map", u"map"},
-        {ObjectKind::model, u"Model", u"cube.transparent", KindTrait::rowList},
+        {ObjectKind::map, u"Map", u"map", KindTrait::tableBound},
+        {ObjectKind::model, u"Model", u"cube.transparent", KindTrait::rowList | KindTrait::tableBound},
         {ObjectKind::timer, u"Timer", u"timer"},
         {ObjectKind::settingsList, u"Settings", u"slider.horizontal.3"},
         {ObjectKind::areaGrid, u"Areas", u"square.grid.2x2.fill"},
@@ -103,6 +107,11 @@ inline QString symbolOf(ObjectKind kind)
 constexpr bool isTextEntry(ObjectKind kind)
 {
     return (enumRow(kind).traits & KindTrait::textEntry) != 0;
+}
+
+constexpr bool bindsTable(ObjectKind kind)
+{
+    return (enumRow(kind).traits & KindTrait::tableBound) != 0;
 }
 
 constexpr bool listsTableRows(ObjectKind kind)

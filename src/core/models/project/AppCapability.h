@@ -60,6 +60,8 @@ struct AppCapabilityKindRow
     std::u16string_view symbol;
     std::u16string_view defaultUsage;
     std::u16string_view explanation;
+    // The word before the kind's name in "The app needs … camera"; empty for none.
+    std::u16string_view article;
 };
 
 template <> struct EnumTable<AppCapability::Kind>
@@ -71,50 +73,58 @@ template <> struct EnumTable<AppCapability::Kind>
          {},
          u"photo.on.rectangle",
          u"This app lets you choose a photo from your library.",
-         u"Lets a step put a picture from the library into an image."},
+         u"Lets a step put a picture from the library into an image.",
+         u"your"},
         {K::contacts,
          u"Contacts",
          {u"NSContactsUsageDescription"},
          u"person.crop.circle",
          u"This app fills forms from people in your contacts.",
-         u"Lets a step fill a form from someone in the address book."},
+         u"Lets a step fill a form from someone in the address book.",
+         u"your"},
         {K::calendar,
          u"Calendar",
          {u"NSCalendarsFullAccessUsageDescription"},
          u"calendar",
          u"This app shows your calendar and can add events to it.",
-         u"Lets a step read the calendar into a table and add events to it."},
+         u"Lets a step read the calendar into a table and add events to it.",
+         u"the"},
         {K::camera,
          u"Camera",
          {u"NSCameraUsageDescription"},
          u"camera.viewfinder",
          u"This app uses the camera to scan codes, read text and take pictures.",
-         u"Lets a camera control see, recognise codes and text, and take pictures."},
+         u"Lets a camera control see, recognise codes and text, and take pictures.",
+         u"the"},
         {K::microphone,
          u"Microphone",
          {u"NSSpeechRecognitionUsageDescription", u"NSMicrophoneUsageDescription"},
          u"mic",
          u"This app listens when you dictate into a field.",
-         u"Lets a Dictate step listen and write what was said into a field."},
+         u"Lets a Dictate step listen and write what was said into a field.",
+         u"the"},
         {K::location,
          u"Location",
          {u"NSLocationWhenInUseUsageDescription"},
          u"location",
          u"This app shows where you are on the map and works out distances and directions.",
          u"Lets a map show where the phone is, and a step use it — into a field, as a distance, as "
-         u"directions."},
+         u"directions.",
+         u"the"},
         {K::notifications,
          u"Notifications",
          {},
          u"bell.badge",
          u"This app reminds you of appointments and due dates.",
-         u"Lets a step schedule a reminder that arrives even when the app is closed."},
+         u"Lets a step schedule a reminder that arrives even when the app is closed.",
+         u"your"},
         {K::nfc,
          u"NFC",
          {u"NFCReaderUsageDescription"},
          u"wave.3.right.circle",
          u"This app reads NFC tags to identify equipment and places.",
-         u"Lets a step read an NFC tag — its text, its link or its serial number — into a field."},
+         u"Lets a step read an NFC tag — its text, its link or its serial number — into a field.",
+         {}},
     });
 };
 static_assert(tableIsInDeclarationOrder<AppCapability::Kind>());
@@ -130,6 +140,11 @@ std::optional<QString> usageKey(AppCapability::Kind kind);
 
 // Every Info.plist key that carries the kind's usage sentence.
 QStringList usageKeys(AppCapability::Kind kind);
+
+inline QString article(AppCapability::Kind kind)
+{
+    return staticText(enumRow(kind).article);
+}
 
 inline QString defaultUsage(AppCapability::Kind kind)
 {

@@ -206,3 +206,41 @@ TEST(ContextOffers, FormTablePrefersTheMostMatchingColumnsIgnoringCase)
 }
 
 } // namespace
+
+TEST(StepSuggestionsTest, TheNextOfferBringsAVerbTheFlowLacksUnlessItsLastStepEndsIt)
+{
+    const CustomerApp app;
+    const auto owner = StepOwner::handler(app.save->id, T::tapped);
+    const auto offers = StepSuggestions::offers(owner, app.details, *app.project);
+    ASSERT_GE(offers.size(), 4);
+    const auto next = [&](const QList<ActionRulePtr>& steps) {
+        const auto offer = StepSuggestions::nextOffer(steps, owner, app.details, *app.project);
+        return offer ? offer->title : QString();
+    };
+    // The steps of an offer, each verb once, in a branch's yes-list so that only the flattened flow holds them.
+    const auto usingVerbsOf = [](std::initializer_list<StepOffer> taken, V last) {
+        auto holder = ActionRule::make(V::forEachRow);
+        for (const StepOffer& offer : taken)
+            for (const auto& step : offer.make()) holder->thenSteps.append(step);
+        return QList<ActionRulePtr>{holder, ActionRule::make(last)};
+    };
+
+    EXPECT_EQ(next({}), QString()) << "no step yet";
+    EXPECT_EQ(next({ActionRule::make(V::showAlert)}), offers[0].title);
+    EXPECT_EQ(next(usingVerbsOf({offers[0]}, V::showAlert)), offers[1].title);
+    EXPECT_EQ(next(usingVerbsOf({offers[0], offers[1]}, V::showAlert)), offers[2].title);
+    EXPECT_EQ(next(usingVerbsOf({offers[0], offers[1], offers[2]}, V::showAlert)), QString())
+        << "only the first three offers are looked at";
+
+    // A step that leaves the screen or splits the flow ends it; any other is followed.
+    for (const V verb : allCases<V>()) {
+        const bool ends = next({ActionRule::make(verb)}).isEmpty();
+        const bool expected = verb == V::openScreen || verb == V::goBack || verb == V::presentModal ||
+                              verb == V::dismissModal || verb == V::openArea || verb == V::leaveArea ||
+                              verb == V::branch;
+        EXPECT_EQ(endsFlow(verb), expected) << rawText(verb).toStdString();
+        if (expected) {
+            EXPECT_TRUE(ends) << rawText(verb).toStdString();
+        }
+    }
+}
