@@ -1,5 +1,5 @@
-// Kelvaster Zoruri: the designer's program entry. It reads no arguments; the first project window
-// opens on the new-project sheet.
+// Kelvaster Zoruri: the designer's program entry. It reads no arguments; the project windows open at
+// the last quit come back, or else the first project window opens on the new-project sheet.
 
 #include "app/KelvasterZoruriApp.h"
 
@@ -36,7 +36,10 @@ int main(int argc, char** argv)
     // closed, so it ends then (each window has asked about its unsaved changes before closing).
     QApplication::setQuitOnLastWindowClosed(true);
 
-    kv::KelvasterZoruriApp app;
+    kv::KelvasterZoruriApp::Services services;
+    // The project and Variables windows open at the last quit come back where they were.
+    services.windowState = std::make_shared<QSettings>();
+    kv::KelvasterZoruriApp app(std::move(services));
 
     // A termination request (from a terminal or a session ending) quits like the Quit command.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {
@@ -51,7 +54,7 @@ int main(int argc, char** argv)
         std::signal(SIGINT, askToQuit);
     }
 
-    app.openProjectWindow(std::nullopt);
+    if (!app.restoreWindows()) app.openProjectWindow(std::nullopt);
     QTimer::singleShot(0, &app, [&app] {
         if (auto* window = app.lastOpened()) {
             std::printf("Kelvaster Zoruri is open: %s\n", qPrintable(window->windowTitle()));

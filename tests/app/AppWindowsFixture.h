@@ -32,9 +32,11 @@ struct AppWindowsFixture
         KeychainItem(keychain)};
     std::unique_ptr<KelvasterZoruriApp> app;
 
-    AppWindowsFixture()
+    // `windowState`: where the application remembers its open windows; none: nowhere.
+    explicit AppWindowsFixture(std::shared_ptr<QSettings> windowState = nullptr)
     {
         KelvasterZoruriApp::Services services;
+        services.windowState = std::move(windowState);
         services.storeServices = [this](QWidget*) {
             seams << std::make_shared<StoreSeams>(folder.path());
             return seams.last()->services();
