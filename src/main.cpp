@@ -2,6 +2,7 @@
 // the last quit come back, or else the first project window opens on the new-project sheet.
 
 #include "app/KelvasterZoruriApp.h"
+#include "web/WebEnginePageView.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -24,8 +25,20 @@ void askToQuit(int)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium, inside Qt WebEngine, frees some of its own objects through a base of another size; a
+// sanitized build of the program would stop at that, in code that is not ours.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
+    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kv::WebEnginePageView::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);
