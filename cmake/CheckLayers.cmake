@@ -8,7 +8,7 @@
 # Prints one line per upward include and fails when there is any.
 cmake_minimum_required(VERSION 3.25)
 set(layers platform core/values core/models core/authoring storage import preview analysis generator ai
-           samples devices store designer remote app)
+           samples devices store designer web remote app)
 
 # The designer is one library, layered inside as well: its widget kit, the registry of project
 # windows, the boards, the phone canvas, the editing windows, and the window shell on top. A source

@@ -1,7 +1,8 @@
-// Kelvaster Zoruri: the designer's program entry. It reads no arguments; the first project window
-// opens on the new-project sheet.
+// Kelvaster Zoruri: the designer's program entry. It reads no arguments; the project windows open at
+// the last quit come back, or else the first project window opens on the new-project sheet.
 
 #include "app/KelvasterZoruriApp.h"
+#include "web/WebEnginePageView.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -24,8 +25,20 @@ void askToQuit(int)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium, inside Qt WebEngine, frees some of its own objects through a base of another size; a
+// sanitized build of the program would stop at that, in code that is not ours.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
+    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kv::WebEnginePageView::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);
@@ -36,7 +49,10 @@ int main(int argc, char** argv)
     // closed, so it ends then (each window has asked about its unsaved changes before closing).
     QApplication::setQuitOnLastWindowClosed(true);
 
-    kv::KelvasterZoruriApp app;
+    kv::KelvasterZoruriApp::Services services;
+    // The project and Variables windows open at the last quit come back where they were.
+    services.windowState = std::make_shared<QSettings>();
+    kv::KelvasterZoruriApp app(std::move(services));
 
     // A termination request (from a terminal or a session ending) quits like the Quit command.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {
@@ -51,7 +67,7 @@ int main(int argc, char** argv)
         std::signal(SIGINT, askToQuit);
     }
 
-    app.openProjectWindow(std::nullopt);
+    if (!app.restoreWindows()) app.openProjectWindow(std::nullopt);
     QTimer::singleShot(0, &app, [&app] {
         if (auto* window = app.lastOpened()) {
             std::printf("Kelvaster Zoruri is open: %s\n", qPrintable(window->windowTitle()));

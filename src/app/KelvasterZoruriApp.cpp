@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -58,6 +59,11 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
     host.modalTitle = [] { return modalTitle(); };
     host.openDesignWindow = [this] { openWindow(u"ai-design"_qs); };
     m_remote = std::make_unique<RemoteControl>(std::move(host), m_services.remote);
+    // The program also ends when its last window closes; what is open then (nothing) is remembered.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!m_remembered) rememberOpenWindows();
+        });
 }
 
 KelvasterZoruriApp::~KelvasterZoruriApp()
@@ -142,11 +148,7 @@ void KelvasterZoruriApp::openWindow(const QString& identifier)
         return;
     }
     QWidget* window = m_services.makeWindow ? m_services.makeWindow(identifier) : nullptr;
-    if (!window) {
-        if (auto* store = m_sessions.front())
-            store->setStatusMessage(u"That window is not part of this build yet"_qs);
-        return;
-    }
+    if (!window) return; // only the three identifiers above are ever asked for
     window->setAttribute(Qt::WA_DeleteOnClose);
     lendMenuKeys(*window, nullptr);
     m_single.insert(identifier, window);
@@ -434,9 +436,81 @@ bool KelvasterZoruriApp::confirmQuit()
     return true;
 }
 
+void KelvasterZoruriApp::rememberOpenWindows()
+{
+    if (!m_services.windowState) return;
+    QSettings& state = *m_services.windowState;
+    state.remove(windowStateGroup.toString());
+    state.beginGroup(windowStateGroup.toString());
+    QList<QUuid> remembered;
+    state.beginWriteArray(u"projects"_qs);
+    for (auto* window : projectWindows()) {
+        const auto& folder = window->store().documentURL();
+        if (!folder || window->showsStartSheet()) continue;
+        state.setArrayIndex(int(remembered.size()));
+        state.setValue(u"folder"_qs, *folder);
+        state.setValue(u"geometry"_qs, window->geometry());
+        remembered << window->sessionID();
+    }
+    state.endArray();
+    int variables = 0;
+    state.beginWriteArray(u"variables"_qs);
+    for (const auto& [key, window] : m_side.asKeyValueRange()) {
+        if (key.first != int(SideWindow::variables) || !window || !window->isVisible()) continue;
+        const qsizetype project = remembered.indexOf(key.second);
+        if (project < 0) continue;
+        state.setArrayIndex(variables++);
+        state.setValue(u"project"_qs, int(project));
+        state.setValue(u"geometry"_qs, window->geometry());
+    }
+    state.endArray();
+    state.endGroup();
+    state.sync();
+}
+
+bool KelvasterZoruriApp::restoreWindows()
+{
+    if (!m_services.windowState) return false;
+    QSettings& state = *m_services.windowState;
+    state.beginGroup(windowStateGroup.toString());
+    QList<QUuid> sessions; // the restored project windows' sessions, by remembered position
+    const int projects = state.beginReadArray(u"projects"_qs);
+    for (int i = 0; i < projects; ++i) {
+        state.setArrayIndex(i);
+        const QString folder = state.value(u"folder"_qs).toString();
+        const QRect geometry = state.value(u"geometry"_qs).toRect();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            sessions << QUuid();
+            continue;
+        }
+        openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::Folder{folder}}));
+        ProjectWindow* window = m_lastOpened;
+        if (geometry.isValid()) window->restorePlacement(geometry);
+        sessions << window->sessionID();
+    }
+    state.endArray();
+    const int variables = state.beginReadArray(u"variables"_qs);
+    for (int i = 0; i < variables; ++i) {
+        state.setArrayIndex(i);
+        const int project = state.value(u"project"_qs, -1).toInt();
+        if (project < 0 || project >= sessions.size() || sessions[project].isNull()) continue;
+        ProjectWindow* owner = projectWindow(sessions[project]);
+        if (!owner || owner->showsStartSheet()) continue; // its folder could not be read
+        if (!openSideWindow(SideWindow::variables, sessions[project])) continue;
+        const QRect geometry = state.value(u"geometry"_qs).toRect();
+        if (auto* window = sideWindow(SideWindow::variables, sessions[project]); window && geometry.isValid())
+            window->setGeometry(geometry);
+    }
+    state.endArray();
+    state.endGroup();
+    return !projectWindows().isEmpty();
+}
+
 bool KelvasterZoruriApp::quit()
 {
     if (!confirmQuit()) return false;
+    rememberOpenWindows();
+    m_remembered = true;
     for (auto* window : projectWindows())
         window->closeWithoutAsking();
     for (const auto& window : m_single)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSettings>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ public:
         std::function<QWidget*(Shell::SideWindow, const QUuid& sessionID)> makeSideWindow;
         std::shared_ptr<Prompter> prompter; // quitting refused; none: a message box
         RemoteControl::Options remote;      // tests point the remote control at a folder of their own
+        // Where the open project and Variables windows are remembered for the next launch; none:
+        // nothing is remembered or restored.
+        std::shared_ptr<QSettings> windowState;
     };
 
     explicit KelvasterZoruriApp(Services services = {}, ProjectSessions& sessions = ProjectSessions::shared(),
@@ -79,6 +83,15 @@ public:
     // keyboard), the window whose menu it was.
     void closeKeyWindow(QWidget* menuWindow = nullptr);
 
+    // Remembers the project windows (the folder of the project each shows, its size and place) and
+    // their Variables windows, in window order; a window whose project was never saved is left out,
+    // with its Variables window. The other windows are not remembered: they stay closed at relaunch.
+    void rememberOpenWindows();
+    // Opens the windows remembered at the last quit, each with its project, size and place. False when no
+    // project window came back (the caller opens the start window).
+    bool restoreWindows();
+    static constexpr QStringView windowStateGroup = u"OpenWindows";
+
     // Asks about every project with unsaved changes in window order; false cancels quitting.
     // While a remote-control command runs, quitting is refused and the person is told why.
     bool confirmQuit();
@@ -101,6 +114,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_single;
     QHash<QPair<int, QUuid>, QPointer<QWidget>> m_side;
     std::unique_ptr<RemoteControl> m_remote;
+    bool m_remembered = false; // the open windows were remembered by quitting
 };
 
 } // namespace kv

@@ -1,8 +1,10 @@
 #pragma once
 
-// Whether a pasted block of delimited text can become a table's rows. Pasting is forgiving (short
-// rows are padded, long ones cut, cells that do not read as their column stay as typed), so only
-// text that cannot become a table at all is refused, with a sentence that says what to mend.
+// Whether a pasted block of delimited text may become a table's rows. Pasting takes every text as
+// it comes (short rows are padded, long ones cut, a quote never closed runs to the end of its line,
+// cells that do not read as their column stay as typed); the one text refused is a first line that
+// would give a table without columns two columns of one name, because rows are kept by column name
+// wherever the app reads them and one of the two columns' cells would be lost there.
 
 #include "core/values/DatabaseTable.h"
 
@@ -12,9 +14,6 @@
 #include <optional>
 
 namespace kv::PastedText {
-
-// More than this many characters is no set of typed rows: such a text is imported as a file.
-inline constexpr qsizetype maxCharacters = 10 * 1024 * 1024;
 
 // The sentence that refuses the text for the table, or none when pasting it may go ahead.
 std::optional<QString> refusal(const DatabaseTable& table, QStringView text);

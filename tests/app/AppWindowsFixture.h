@@ -32,10 +32,18 @@ struct AppWindowsFixture
         KeychainItem(keychain)};
     std::unique_ptr<KelvasterZoruriApp> app;
 
+    // `windowState`: where the application remembers its open windows; none: nowhere.
+    explicit AppWindowsFixture(std::shared_ptr<QSettings> windowState)
+        : AppWindowsFixture({}, std::move(windowState))
+    {
+    }
+
     // `adjust` changes the application's services before it is made (a window of a test's own).
-    explicit AppWindowsFixture(std::function<void(KelvasterZoruriApp::Services&)> adjust = {})
+    explicit AppWindowsFixture(std::function<void(KelvasterZoruriApp::Services&)> adjust = {},
+                               std::shared_ptr<QSettings> windowState = nullptr)
     {
         KelvasterZoruriApp::Services services;
+        services.windowState = std::move(windowState);
         services.storeServices = [this](QWidget*) {
             seams << std::make_shared<StoreSeams>(folder.path());
             return seams.last()->services();

@@ -20,7 +20,7 @@ DatabaseTable pastedTable(const QStringList& columnNames)
 
 } // namespace
 
-TEST(PastedTextTest, OnlyTextThatCannotBecomeRowsIsRefused)
+TEST(PastedTextTest, OnlyAFirstLineNamingAColumnTwiceIsRefused)
 {
     const auto pair = pastedTable({u"name"_qs, u"value"_qs});
     const auto bare = pastedTable({});
@@ -31,6 +31,7 @@ TEST(PastedTextTest, OnlyTextThatCannotBecomeRowsIsRefused)
         QString text;
         std::optional<QString> sentence;
     };
+    const QString twice = u"The first line names “Name” twice: every column needs a name of its own."_qs;
     const Case cases[] = {
         // What pasting takes as it comes.
         {"header and rows", pair, u"Name;Value\nAda;1\nBo;2\n"_qs, std::nullopt},
@@ -41,24 +42,19 @@ TEST(PastedTextTest, OnlyTextThatCannotBecomeRowsIsRefused)
         {"one column with commas in it", pastedTable({u"note"_qs}), u"plain\nSmith, John\n"_qs, std::nullopt},
         {"an empty first-line cell names its column by letter", bare, u"a,,c\n1,2,3"_qs, std::nullopt},
         {"the same name in another letter case", bare, u"Name,name\n1,2"_qs, std::nullopt},
-        // What cannot become rows.
-        {"nothing", pair, QString(), u"There is nothing to paste: put one row per line in the box."_qs},
-        {"blank lines", pair, u"\n  \n\t\n"_qs, u"There is nothing to paste: put one row per line in the box."_qs},
-        {"an open quote", pair, u"Ada,1\nBo,\"2\nCem,3\n"_qs,
-         u"A quote opened in line 2 is never closed: close it, or take it out."_qs},
-        {"mixed separators", pair, u"Ada,1\nBo;2\n"_qs,
-         u"“Bo;2” is split by semicolons, the rest of the text by commas: use one separator throughout."_qs},
-        {"a name twice", bare, u"Name,Age,Name\nAda,3,x"_qs,
-         u"The first line names “Name” twice: every column needs a name of its own."_qs},
+        {"nothing", pair, QString(), std::nullopt},
+        {"nothing into a table without columns", bare, u"\n\n"_qs, std::nullopt},
+        {"blank lines", pair, u"\n  \n\t\n"_qs, std::nullopt},
+        {"an open quote", pair, u"Ada,1\nBo,\"2\nCem,3\n"_qs, std::nullopt},
+        {"mixed separators", pair, u"Ada,1\nBo;2\n"_qs, std::nullopt},
+        {"a name twice in a table that has columns", pair, u"Name,Age,Name\nAda,3,x"_qs, std::nullopt},
+        {"ten megabytes and more", pair, QString(u"a,b\n"_qs).repeated(3 * 1024 * 1024), std::nullopt},
+        // Two columns of one name.
+        {"a name twice", bare, u"Name,Age,Name\nAda,3,x"_qs, twice},
+        {"a name twice after blank lines", bare, u"\n\nName;Name\n1;2"_qs, twice},
         {"a letter name twice", bare, u"B,,c\n1,2,3"_qs,
          u"The first line names “B” twice: every column needs a name of its own."_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PastedText::refusal(c.table, c.text), c.sentence) << c.what;
-
-    // Far more than typed rows: refused before it is read.
-    const QString huge = QString(u"a,b\n"_qs).repeated(PastedText::maxCharacters / 4 + 1);
-    EXPECT_EQ(PastedText::refusal(pair, huge),
-              u"This text is over 10 MB, more than typed rows should hold: drop the file on the data sheet to "
-              "import it instead."_qs);
 }

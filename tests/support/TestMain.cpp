@@ -19,10 +19,12 @@ using TestApplication = QCoreApplication;
 #ifdef KV_TEST_GUI
 // Qt's fallback font engines keep fontconfig patterns that are not all given back when an engine
 // leaves the font cache; those blocks belong to the font library, not to the code under test.
-// Qt's PDF viewer leaves its page renderer and its scroller behind when it is destroyed.
+// Qt's PDF viewer leaves its page renderer and its scroller behind when it is destroyed. Chromium,
+// inside Qt WebEngine, keeps its process-wide parts until the process ends.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\nleak:libQt6Pdf.so\nleak:QScroller::grabGesture\n";
+    return "leak:libfontconfig.so\nleak:libQt6Pdf.so\nleak:QScroller::grabGesture\nleak:libQt6WebEngineCore."
+           "so\n";
 }
 #endif
 

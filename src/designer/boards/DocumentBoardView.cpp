@@ -1,15 +1,20 @@
 #include "designer/boards/DocumentBoardView.h"
 
 #include "designer/boards/DocumentPage.h"
+#include "designer/boards/WebPageView.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -19,8 +24,11 @@
 #include <QPdfSearchModel>
 #include <QPdfView>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -82,16 +90,139 @@ private:
     double m_pinch = 1;
 };
 
+// Qt 6.4's PDF view paints no search highlights: the places the search model found are filled over
+// the pages the view painted, with the pages laid out as the view lays them out (the current page
+// alone, or all pages one under the other while reading, inside the document margins, centred,
+// fitted to the width or at the zoom factor).
+class DocumentPdfView final : public QPdfView
+{
+public:
+    DocumentPdfView(QPdfSearchModel* search, QWidget* parent) : QPdfView(parent), m_search(search) {}
+
+    QRectF pageRect(int page) const
+    {
+        const QPdfDocument* pdf = document();
+        if (!pdf || pdf->status() != QPdfDocument::Status::Ready || page < 0 || page >= pdf->pageCount())
+            return {};
+        const bool single = pageMode() == PageMode::SinglePage;
+        const int first = single ? pageNavigator()->currentPage() : 0;
+        const int last = single ? first + 1 : pdf->pageCount();
+        if (page < first || page >= last) return {};
+        const QMargins margins = documentMargins();
+        const int width = viewport()->width();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+        const auto sizeOf = [&](int index) {
+            if (zoomMode() != ZoomMode::FitToWidth)
+                return QSizeF(pdf->pagePointSize(index) * resolution * zoomFactor()).toSize();
+            const QSize size = QSizeF(pdf->pagePointSize(index) * resolution).toSize();
+            if (size.width() <= 0) return size;
+            return size * (double(width - margins.left() - margins.right()) / size.width());
+        };
+        int widest = 0;
+        for (int index = first; index < last; ++index)
+            widest = std::max(widest, sizeOf(index).width());
+        widest += margins.left() + margins.right();
+        int y = margins.top();
+        for (int index = first; index < page; ++index)
+            y += sizeOf(index).height() + pageSpacing();
+        const QSize size = sizeOf(page);
+        const int x = (std::max(widest, width) - size.width()) / 2;
+        return QRectF(QPointF(x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()), size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPdfView::paintEvent(event);
+        if (!document()) return;
+        QPainter painter(viewport());
+        for (int row = 0, rows = m_search->rowCount({}); row < rows; ++row) {
+            const QPdfLink found = m_search->resultAtIndex(row);
+            const QRectF page = pageRect(found.page());
+            const QSizeF points = document()->pagePointSize(found.page());
+            if (page.isEmpty() || points.width() <= 0) continue;
+            const double scale = page.width() / points.width();
+            for (const QRectF& place : found.rectangles())
+                painter.fillRect(QRectF(page.topLeft() + place.topLeft() * scale, place.size() * scale),
+                                 DocumentBoardView::highlight());
+        }
+    }
+
+private:
+    QPdfSearchModel* m_search;
+};
+
 namespace {
 
-QString documentBoardReadText(const QUrl& url)
+// Text files are shown up to this many bytes.
+constexpr qint64 documentBoardTextLimit = 1024 * 1024;
+
+QString documentBoardReadText(const QUrl& url, qint64 limit = -1)
 {
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(limit < 0 ? file.readAll() : file.read(limit));
 }
 
 } // namespace
+
+// A file the board has no view for: its type's icon from the desktop's icon theme, its name, its
+// kind and its size.
+class DocumentFileCard final : public QWidget
+{
+public:
+    explicit DocumentFileCard(QWidget* parent) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF7));
+        palette.setColor(QPalette::WindowText, QColor(0x8A, 0x8A, 0x8E));
+        setPalette(palette);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(4);
+        column->addStretch(1);
+        const auto label = [&](const QString& name, int pixels, bool strong) {
+            auto* made = new QLabel(this);
+            made->setObjectName(name);
+            made->setAlignment(Qt::AlignCenter);
+            made->setWordWrap(true);
+            QFont font = made->font();
+            font.setPixelSize(pixels);
+            font.setBold(strong);
+            made->setFont(font);
+            column->addWidget(made);
+            return made;
+        };
+        icon = label(u"fileIcon"_qs, 13, false);
+        column->addSpacing(4);
+        name = label(u"fileName"_qs, 14, true);
+        QPalette ink = name->palette();
+        ink.setColor(QPalette::WindowText, QColor(0x1C, 0x1C, 0x1E));
+        name->setPalette(ink);
+        kind = label(u"fileKind"_qs, 12, false);
+        size = label(u"fileSize"_qs, 12, false);
+        column->addStretch(1);
+    }
+
+    void show(const QFileInfo& file, const QMimeType& type)
+    {
+        QIcon themed = QIcon::fromTheme(type.iconName());
+        if (themed.isNull()) themed = QIcon::fromTheme(type.genericIconName());
+        if (themed.isNull()) themed = style()->standardIcon(QStyle::SP_FileIcon);
+        icon->setPixmap(themed.pixmap(iconSize));
+        name->setText(file.fileName());
+        kind->setText(type.comment().isEmpty() ? type.name() : type.comment());
+        size->setText(QLocale::system().formattedDataSize(file.size(), 1, QLocale::DataSizeSIFormat));
+    }
+
+    static constexpr int iconSize = 64;
+    QLabel* icon;
+    QLabel* name;
+    QLabel* kind;
+    QLabel* size;
+};
 
 DocumentBoardView::DocumentBoardView(QWidget* parent)
     : QWidget(parent)
@@ -106,11 +237,15 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_notice->setMargin(12);
     m_notice->setStyleSheet(u"QLabel { background: rgba(142,142,147,31); color: #8A8A8E; font-size: 13px; }"_qs);
     m_pdf = new QPdfDocument(this);
-    m_pdfView = new QPdfView(m_stack);
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_search = new QPdfSearchModel(this);
     m_search->setDocument(m_pdf);
+    m_pdfView = new DocumentPdfView(m_search, m_stack);
+    m_pdfView->setDocument(m_pdf);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // The places found are drawn over the pages as they come and go.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_search, signal, m_pdfView->viewport(), qOverload<>(&QWidget::update));
+    connect(m_search, &QAbstractItemModel::modelReset, m_pdfView->viewport(), qOverload<>(&QWidget::update));
     connect(m_search, &QAbstractItemModel::rowsInserted, this, [this] {
         // The view goes to the first place found.
         emit changed();
@@ -135,10 +270,12 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_browser->setOpenExternalLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &DocumentBoardView::followLink);
     m_picture = new DocumentPictureView(m_stack);
+    m_fileCard = new DocumentFileCard(m_stack);
     m_stack->addWidget(m_notice);
     m_stack->addWidget(m_pdfView);
     m_stack->addWidget(m_browser);
     m_stack->addWidget(m_picture);
+    m_stack->addWidget(m_fileCard);
     column->addWidget(m_stack, 1);
 
     m_footer = new QWidget(this);
@@ -300,13 +437,47 @@ void DocumentBoardView::loadPage()
     } else if (url.isLocalFile()) {
         if (!QFileInfo::exists(url.toLocalFile())) return showNotice(u"The page was not found."_qs);
         m_browser->setSource(url, QTextDocument::HtmlResource);
+    } else if (WebPageView* web = webView()) {
+        // Reported as open when the page has loaded; a page that fails reports nothing.
+        m_stack->setCurrentWidget(web);
+        web->load(url);
+        return;
     } else {
-        // Pages on the web are not fetched by this board; it says where they are.
+        // Without a web engine in this program the board says where the page is.
         return showNotice(u"This web page opens in the app on the phone: "_qs + url.toString());
     }
     m_pageCount = 1;
     m_currentPage = 1;
     reportOpened(1);
+}
+
+WebPageView* DocumentBoardView::webView()
+{
+    if (m_web) return m_web;
+    m_web = WebPageView::make(m_stack);
+    if (!m_web) return nullptr;
+    m_stack->addWidget(m_web);
+    m_web->decideLink = [this](const QUrl& link) {
+        switch (m_inputs.links) {
+        case KDocument::LinkBehaviour::viewer:
+            return true;
+        case KDocument::LinkBehaviour::safari:
+            m_openInBrowser(link);
+            return false;
+        case KDocument::LinkBehaviour::app:
+            if (m_inputs.onLink) m_inputs.onLink(link.toString());
+            return false;
+        }
+        return true;
+    };
+    connect(m_web, &WebPageView::finished, this, [this] {
+        if (m_stack->currentWidget() != m_web) return;
+        m_pageCount = 1;
+        m_currentPage = 1;
+        reportOpened(1);
+    });
+    connect(m_web, &WebPageView::changed, this, &DocumentBoardView::changed);
+    return m_web;
 }
 
 void DocumentBoardView::loadPicture()
@@ -325,10 +496,7 @@ void DocumentBoardView::loadOffice()
 {
     const QString path = m_inputs.url->toLocalFile();
     const QString name = QFileInfo(path).fileName();
-    if (m_inputs.kind == KDocument::Kind::unknown) {
-        showNotice(name + u"\nThis kind of file cannot be shown on the board."_qs);
-        return reportOpened(1);
-    }
+    if (m_inputs.kind == KDocument::Kind::unknown) return loadAnyFile(path);
     if (!canConvertOffice()) {
         showNotice(name + u"\nOffice documents are shown by converting them with LibreOffice, which is not "
                           u"installed on this computer."_qs);
@@ -356,6 +524,39 @@ void DocumentBoardView::loadOffice()
     });
     process->start(QStandardPaths::findExecutable(u"soffice"_qs),
                    {u"--headless"_qs, u"--convert-to"_qs, u"pdf"_qs, u"--outdir"_qs, m_convertFolder, path});
+}
+
+void DocumentBoardView::loadAnyFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        showNotice(file.fileName() + u"\nThe file was not found."_qs);
+        return reportOpened(1);
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    if (type.inherits(u"text/plain"_qs)) {
+        // A text file of any kind (a log, a CSV, source code) is shown as written.
+        m_stack->setCurrentWidget(m_browser);
+        m_browser->document()->setBaseUrl(QUrl());
+        m_browser->setHtml(
+            DocumentPage::fromPlainText(documentBoardReadText(*m_inputs.url, documentBoardTextLimit)));
+    } else {
+        m_fileCard->show(file, type);
+        m_stack->setCurrentWidget(m_fileCard);
+    }
+    m_pageCount = 1;
+    m_currentPage = 1;
+    reportOpened(1);
+}
+
+QWidget* DocumentBoardView::fileCard() const
+{
+    return m_stack->currentWidget() == m_fileCard ? m_fileCard : nullptr;
+}
+
+QColor DocumentBoardView::highlight()
+{
+    return QColor(0xFF, 0xCC, 0x00, 153); // the system yellow at alpha 0.6
 }
 
 void DocumentBoardView::goToPage()
@@ -395,12 +596,16 @@ void DocumentBoardView::followLink(const QUrl& link)
         if (absolute.isLocalFile()) {
             m_browser->setSource(absolute);
             reportOpened(1);
+        } else if (WebPageView* web = webView()) {
+            // A page on the web opens on the board, and reports itself open once it has loaded.
+            m_stack->setCurrentWidget(web);
+            web->load(absolute);
         } else {
-            QDesktopServices::openUrl(absolute);
+            m_openInBrowser(absolute);
         }
         break;
     case KDocument::LinkBehaviour::safari:
-        QDesktopServices::openUrl(absolute);
+        m_openInBrowser(absolute);
         break;
     case KDocument::LinkBehaviour::app:
         if (m_inputs.onLink) m_inputs.onLink(absolute.toString());

@@ -1,12 +1,16 @@
 #pragma once
 
-// The document board: a PDF (Qt's PDF module, pages rendered as they come into sight), a web
-// page, a Markdown or plain-text file turned into a page, a picture, or an office file converted
-// to PDF by LibreOffice where it is installed. It keeps only what is on screen: the page count,
-// the current page, the find field's text and a picture's zoom.
+// The document board: a PDF (Qt's PDF module, pages rendered as they come into sight, the places
+// its search finds filled in yellow), a web page (through the program's web engine, WebPageView), a Markdown
+// or plain-text file turned into a page, a picture, an office file converted to PDF by LibreOffice where it
+// is installed, and any other file as a preview: text files as text, the rest as their type's icon with name,
+// kind and size. It keeps only what is on screen: the page count, the current page, the find field's text and
+// a picture's zoom.
 
 #include "core/models/objects/KDocument.h"
 
+#include <QColor>
+#include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
 
@@ -24,6 +28,8 @@ class QTextBrowser;
 namespace kv {
 
 class DocumentPictureView;
+class DocumentFileCard;
+class WebPageView;
 
 class DocumentBoardView final : public QWidget
 {
@@ -65,8 +71,17 @@ public:
     QLineEdit* findField() const { return m_find; }
     QPdfView* pdfView() const { return m_pdfView; }
     QTextBrowser* browser() const { return m_browser; }
+    // Opens a link in the desktop's browser (links set to `safari`); tests catch it here.
+    void setBrowserOpener(std::function<void(const QUrl&)> open) { m_openInBrowser = std::move(open); }
+    // The view of a web address (made by the program's web engine); null while none was shown.
+    WebPageView* webPage() const { return m_web; }
     // A PDF page the reader moved to (as the view reports it), counted from 0.
     void readerMovedTo(int pageIndex);
+    // The preview of a file of an unknown kind that is no text file (its labels are named fileIcon,
+    // fileName, fileKind and fileSize); null while the board shows anything else.
+    QWidget* fileCard() const;
+    // The fill of a place the PDF search found.
+    static QColor highlight();
     // Whether LibreOffice can convert office documents here.
     static bool canConvertOffice();
     // How many PDF pages have been rendered since the board was made: pages are rendered only as
@@ -84,6 +99,9 @@ private:
     void loadPage();
     void loadPicture();
     void loadOffice();
+    void loadAnyFile(const QString& path);
+    // The board's web page view, made on first use; null when the program has no web engine.
+    WebPageView* webView();
     void showNotice(const QString& text);
     void goToPage();
     void search();
@@ -107,6 +125,11 @@ private:
     QPdfSearchModel* m_search = nullptr;
     QTextBrowser* m_browser = nullptr;
     DocumentPictureView* m_picture = nullptr;
+    DocumentFileCard* m_fileCard = nullptr;
+    WebPageView* m_web = nullptr;
+    std::function<void(const QUrl&)> m_openInBrowser = [](const QUrl& link) {
+        QDesktopServices::openUrl(link);
+    };
     QWidget* m_footer = nullptr;
     QWidget* m_findBox = nullptr;
     QLineEdit* m_find = nullptr;

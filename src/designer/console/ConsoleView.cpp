@@ -107,7 +107,8 @@ QString ConsoleView::prompt(DesignerMode mode)
 }
 
 ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, QWidget* parent)
-    : QWidget(parent), m_store(store), m_answerer(std::move(answerer)), m_opener(std::move(opener))
+    : QWidget(parent), m_store(store), m_answerer(answerer ? std::move(answerer) : runningAppAnswerer(store)),
+      m_opener(std::move(opener))
 {
     setObjectName(u"console"_qs);
     auto* column = new QVBoxLayout(this);
@@ -294,10 +295,7 @@ void ConsoleView::ask()
             console->refreshBox();
         }
     };
-    if (m_answerer)
-        m_answerer(question, answered);
-    else
-        answered(u"Answering questions about the running app is not part of this build yet."_qs);
+    m_answerer(question, answered);
 }
 
 void ConsoleView::dictate()

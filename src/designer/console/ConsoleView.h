@@ -26,6 +26,7 @@ public:
     // Opens an attached file with the program the desktop assigns to it.
     using Opener = std::function<void(const QString& path)>;
 
+    // No answerer: the store's play answers (runningAppAnswerer).
     ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, QWidget* parent = nullptr);
 
     // Answers from the store's play: its rules first, then the on-device model with the facts.

@@ -44,7 +44,7 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
         m_refusal->hide();
     });
     column->addWidget(m_editor);
-    // Why a text cannot become rows; the text stays in the box for the person to mend.
+    // Why the text was refused; it stays in the box for the person to mend.
     m_refusal = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(0xE5, 0x48, 0x4D), this);
     m_refusal->setWordWrap(true);
     m_refusal->hide();

@@ -110,6 +110,10 @@ PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, Pap
         m_childLayout = new QVBoxLayout(m_childBox);
         m_childLayout->setContentsMargins(22, 5, 0, 0);
         m_childLayout->setSpacing(5);
+        // Stands in for the child cards while the repetition holds nothing.
+        m_nothingInside = Theme::label(u"Nothing inside yet — add a table row."_qs, Theme::Font::note,
+                                       Theme::Colour::inkTertiary, m_childBox);
+        m_childLayout->addWidget(m_nothingInside);
         stack->addWidget(m_childBox);
     }
 }
@@ -578,8 +582,8 @@ void PaperBlockCard::buildEditor()
         m_editorLayout->addWidget(columnsEditor());
         break;
     case PaperBlockKind::pageBreak:
-        m_editorLayout->addWidget(Theme::label(u"The next block starts on a new page."_qs, Theme::Font::note,
-                                               Theme::Colour::inkTertiary, m_editor));
+        m_editorLayout->addWidget(Theme::label(u"Everything after this starts on a new sheet."_qs,
+                                               Theme::Font::note, Theme::Colour::inkTertiary, m_editor));
         break;
     }
 }
@@ -621,6 +625,7 @@ void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
             cards[i]->refresh(chips);
         }
         m_children = cards;
+        m_nothingInside->setVisible(cards.isEmpty());
     }
     update();
 }

@@ -125,6 +125,7 @@ private:
     QLabel* m_heightReadout = nullptr;
     QWidget* m_childBox = nullptr;
     QVBoxLayout* m_childLayout = nullptr;
+    QLabel* m_nothingInside = nullptr;
     QList<PaperBlockCard*> m_children;
 };
 

@@ -61,8 +61,14 @@ public:
         {
             bool operator==(const OpenFile&) const = default;
         };
+        // The project saved in this folder, as a window restored at relaunch shows it again.
+        struct Folder
+        {
+            QString path;
+            bool operator==(const Folder&) const = default;
+        };
 
-        std::variant<Starter, Project, Showing, Example, Vidozo, Recent, AddressBook, OpenFile> value;
+        std::variant<Starter, Project, Showing, Example, Vidozo, Recent, AddressBook, OpenFile, Folder> value;
         bool operator==(const Launch&) const = default;
     };
 

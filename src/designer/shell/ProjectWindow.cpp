@@ -60,19 +60,19 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
     connect(m_store, &ProjectStore::flowTargetChanged, this, &ProjectWindow::flowTargetChanged);
     connect(m_store, &ProjectStore::wantsDataWindowChanged, this, [this] {
         sideWindowRequest(m_store->wantsDataWindow(), Shell::SideWindow::data,
-                          &ProjectStore::setWantsDataWindow, u"data"_qs);
+                          &ProjectStore::setWantsDataWindow);
     });
     connect(m_store, &ProjectStore::wantsVariableWindowChanged, this, [this] {
         sideWindowRequest(m_store->wantsVariableWindow(), Shell::SideWindow::variables,
-                          &ProjectStore::setWantsVariableWindow, u"variables"_qs);
+                          &ProjectStore::setWantsVariableWindow);
     });
     connect(m_store, &ProjectStore::wantsModuleWindowChanged, this, [this] {
         sideWindowRequest(m_store->wantsModuleWindow(), Shell::SideWindow::modules,
-                          &ProjectStore::setWantsModuleWindow, u"modules"_qs);
+                          &ProjectStore::setWantsModuleWindow);
     });
     connect(m_store, &ProjectStore::wantsPaperWindowChanged, this, [this] {
         sideWindowRequest(m_store->wantsPaperWindow(), Shell::SideWindow::sheets,
-                          &ProjectStore::setWantsPaperWindow, u"sheets"_qs);
+                          &ProjectStore::setWantsPaperWindow);
     });
     refreshContent();
 }
@@ -173,6 +173,13 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
         m_store->openRecentProject();
     } else if (std::holds_alternative<L::AddressBook>(value)) {
         m_store->openAddressBook(true);
+    } else if (const auto* folder = std::get_if<L::Folder>(&value)) {
+        // A folder that can no longer be read leaves the window on the new-project sheet, with the
+        // reader's sentence in its status line.
+        if (!m_store->openProject(folder->path, false)) {
+            m_store->setIsPlaceholder(true);
+            m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
+        }
     }
 }
 
@@ -229,10 +236,28 @@ void ProjectWindow::shape()
             return;
         }
         const QRect available = screen->availableGeometry();
+        if (m_placement && !compact) {
+            // A window restored at relaunch takes the size and place it had.
+            setGeometry(*m_placement);
+            m_placement.reset();
+            return;
+        }
         resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
         QRect frame = frameGeometry();
         frame.moveCenter(available.center());
         move(WindowPlacement::keptInside(frame, available).topLeft());
+    });
+}
+
+void ProjectWindow::restorePlacement(const QRect& geometry)
+{
+    m_placement = geometry;
+    if (m_shaped != false) return; // taken up when the window is sized for its project
+    // Already sized for it (or about to be): placed after that sizing.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_placement) return;
+        setGeometry(*m_placement);
+        m_placement.reset();
     });
 }
 
@@ -274,17 +299,14 @@ void ProjectWindow::flowTargetChanged()
 {
     const auto target = m_store->flowTarget();
     if (!target) return;
-    if (!m_shell.openSideWindow(Shell::SideWindow::wire, m_sessionID))
-        m_store->setStatusMessage(u"The wiring board is not part of this build yet"_qs);
+    m_shell.openSideWindow(Shell::SideWindow::wire, m_sessionID);
     m_store->setFlowTarget(std::nullopt);
 }
 
-void ProjectWindow::sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool),
-                                      const QString& title)
+void ProjectWindow::sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool))
 {
     if (!wants) return;
-    if (!m_shell.openSideWindow(kind, m_sessionID))
-        m_store->setStatusMessage(u"The "_qs + title + u" window is not part of this build yet"_qs);
+    m_shell.openSideWindow(kind, m_sessionID);
     (m_store->*clear)(false);
 }
 

@@ -41,6 +41,9 @@ public:
 
     // The first appearance: the launch is applied and the store registered (once).
     void start();
+    // The size and place (the geometry without the frame) the window takes once it shows its project,
+    // in place of the centred full size: a window restored at relaunch is where it was.
+    void restorePlacement(const QRect& geometry);
     // Closing without asking, as quitting does once every project was asked about.
     void closeWithoutAsking();
 
@@ -63,8 +66,7 @@ private:
     QMargins frameMargins() const;
     void activeSheetChanged();
     void flowTargetChanged();
-    void sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool),
-                           const QString& title);
+    void sideWindowRequest(bool wants, Shell::SideWindow kind, void (ProjectStore::*clear)(bool));
 
     std::optional<QUuid> m_launchID;
     Shell& m_shell;
@@ -76,6 +78,7 @@ private:
     bool m_wantsToClose = false;
     bool m_askBeforeClosing = true;
     std::optional<bool> m_shaped; // the compact state the window was last sized for
+    std::optional<QRect> m_placement;
     std::optional<bool> m_contentCompact;
     std::optional<bool> m_dark; // the appearance the played app was last told of
 };

@@ -1,8 +1,12 @@
 #include "designer/boards/DocumentBoardView.h"
 #include "designer/boards/DocumentPage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfPageNavigator>
@@ -338,6 +342,137 @@ TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
     emit board.browser()->anchorClicked(QUrl(u"plan.md"_qs));
     EXPECT_EQ(calls.links, QStringList{QUrl::fromLocalFile(folder.path() + u"/plan.md"_qs).toString()});
     EXPECT_EQ(board.pageText(), QString()) << "no footer outside PDFs";
+}
+
+// The board's own view of the PDF: how many pixels look like the search's yellow, where they lie,
+// and how many dark pixels of the text lie among them.
+struct Highlighted
+{
+    int yellow = 0;
+    QRect box;
+    int darkInside = 0;
+};
+
+Highlighted highlighted(const DocumentBoardView& board)
+{
+    const QImage picture = board.pdfView()->viewport()->grab().toImage();
+    Highlighted found;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() > 150 && colour.blue() < 130) {
+                ++found.yellow;
+                found.box |= QRect(x, y, 1, 1);
+            }
+        }
+    for (int y = found.box.top(); found.yellow > 0 && y <= found.box.bottom(); ++y)
+        for (int x = found.box.left(); x <= found.box.right(); ++x)
+            if (picture.pixelColor(x, y).lightness() < 110) ++found.darkInside;
+    return found;
+}
+
+// Qt's PDF view marks nothing itself: the board fills the places found over the word on the page.
+TEST(DocumentBoardView, PlacesFoundAreFilledInYellowOverTheWord)
+{
+    QTemporaryDir folder;
+    const QString path = writeDocumentFixture(folder.path(), 3);
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, path, KDocument::Kind::pdf);
+    board.setInputs(inputs);
+    board.resize(300, 420);
+    board.show();
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
+    EXPECT_EQ(highlighted(board).yellow, 0);
+
+    inputs.query = u"NEEDLE"_qs;
+    board.setInputs(inputs);
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.foundCount(); }, 1));
+    ASSERT_TRUE(test::eventuallyEq([&] { return board.pdfView()->pageNavigator()->currentPage(); }, 1));
+    ASSERT_TRUE(test::eventually([&] {
+        const Highlighted now = highlighted(board);
+        return now.yellow > 60 && now.darkInside > 10;
+    })) << "the yellow lies over the word's letters";
+    const QRect box = highlighted(board).box;
+    EXPECT_GT(box.width(), 2 * box.height()) << "one word across, one line high";
+    EXPECT_LT(box.width(), board.pdfView()->viewport()->width() / 2);
+    // The word "Page 2" above it is not marked.
+    EXPECT_GT(box.top(), 40);
+
+    inputs.query = u"haystack"_qs;
+    board.setInputs(inputs);
+    EXPECT_TRUE(test::eventuallyEq([&] { return highlighted(board).yellow; }, 0));
+}
+
+// A file of any other kind is previewed: a text file as text, anything else as its type's icon from
+// the desktop's icon theme (a plain file icon where the theme has none) with its name, kind and size.
+TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.resize(300, 420);
+    board.show();
+    board.setInputs(
+        documentInputs(calls, write(u"server.log"_qs, "started <ok> & ready\n"), KDocument::Kind::unknown));
+    EXPECT_EQ(board.fileCard(), nullptr);
+    EXPECT_TRUE(board.notice().isEmpty());
+    EXPECT_EQ(board.browser()->toPlainText().trimmed(), u"started <ok> & ready"_qs);
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
+
+    // An icon theme of our own whose zip icon is plain red.
+    const QString themeName = QIcon::themeName();
+    const QStringList themePaths = QIcon::themeSearchPaths();
+    QDir(folder.path()).mkpath(u"icons/kvtest/64x64/mimetypes"_qs);
+    write(
+        u"icons/kvtest/index.theme"_qs,
+        "[Icon Theme]\nName=kvtest\nDirectories=64x64/mimetypes\n\n[64x64/mimetypes]\nSize=64\nType=Fixed\n");
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString zipIcon = QMimeDatabase().mimeTypeForName(u"application/zip"_qs).iconName();
+    ASSERT_TRUE(red.save(folder.filePath(u"icons/kvtest/64x64/mimetypes/"_qs + zipIcon + u".png"_qs)));
+    QIcon::setThemeSearchPaths({folder.filePath(u"icons"_qs)});
+    QIcon::setThemeName(u"kvtest"_qs);
+
+    const auto label = [&](const char* name) {
+        auto* found =
+            board.fileCard() ? board.fileCard()->findChild<QLabel*>(QString::fromUtf8(name)) : nullptr;
+        return found ? found->text() : u"(none)"_qs;
+    };
+    const auto iconCentre = [&] {
+        auto* icon = board.fileCard()->findChild<QLabel*>(u"fileIcon"_qs);
+        const QImage picture = icon->pixmap().toImage();
+        return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    QByteArray zip("PK\x03\x04", 4);
+    zip.append(QByteArray(2496, '\0'));
+    board.setInputs(documentInputs(calls, write(u"archive.zip"_qs, zip), KDocument::Kind::unknown));
+    ASSERT_NE(board.fileCard(), nullptr);
+    EXPECT_EQ(label("fileName"), u"archive.zip"_qs);
+    EXPECT_EQ(label("fileKind"), QMimeDatabase().mimeTypeForName(u"application/zip"_qs).comment());
+    EXPECT_FALSE(label("fileKind").isEmpty());
+    EXPECT_EQ(label("fileSize"), u"2.5 kB"_qs);
+    EXPECT_EQ(iconCentre(), QColor(Qt::red)) << "the theme's icon for the type";
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1, 1}));
+
+    QByteArray blob(700, '\x01');
+    blob[0] = '\x7f';
+    board.setInputs(documentInputs(calls, write(u"blob.bin"_qs, blob), KDocument::Kind::unknown));
+    ASSERT_NE(board.fileCard(), nullptr);
+    EXPECT_EQ(label("fileName"), u"blob.bin"_qs);
+    EXPECT_EQ(label("fileSize"), u"700 bytes"_qs);
+    const QColor fallback = iconCentre();
+    EXPECT_TRUE(fallback.isValid()) << "a plain file icon where the theme has none";
+    EXPECT_NE(fallback, QColor(Qt::red));
+
+    QIcon::setThemeSearchPaths(themePaths);
+    QIcon::setThemeName(themeName);
 }
 
 } // namespace

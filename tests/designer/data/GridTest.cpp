@@ -393,33 +393,72 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
     EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
 }
 
-// Text that cannot become rows is refused with its sentence; the sheet stays open with the text and
-// the table is as it was. Mending the text lets it in.
-TEST(PasteCsvTest, TextThatCannotBecomeRowsIsRefusedAndKept)
+// The sheet takes every text as it comes and says nothing: a text without a line changes no row,
+// a quote never closed runs to the end of its line, a line split by another separator is one cell,
+// and a cell that does not read as its column's type is kept as typed.
+TEST(PasteCsvTest, EveryTextIsTakenAsItComesWithoutAWord)
 {
-    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});
+    const QList<QStringList> old{{u"old"_qs, u"0"_qs}};
+    struct Case
+    {
+        const char* what;
+        QString text;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"nothing", QString(), old},
+        {"blank lines", u"\n\n\n"_qs, old},
+        {"a quote never closed",
+         u"Ada,1\nBo,\"2\nCem,3"_qs,
+         {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"2"_qs}, {u"Cem"_qs, u"3"_qs}}},
+        {"a line split by semicolons among commas",
+         u"Ada,1\nBo;2"_qs,
+         {{u"Ada"_qs, u"1"_qs}, {u"Bo;2"_qs, QString()}}},
+        {"a cell that is no number", u"Ada;1\nBo;many"_qs, {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"many"_qs}}},
+    };
+    for (const auto& c : cases) {
+        DataFixture x({dataTable(
+            u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs, ColumnType::integer, 0)}, old)});
+        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+        auto* paste = x.sheet->pasteSheet();
+        ASSERT_NE(paste, nullptr) << c.what;
+        paste->editor()->setPlainText(c.text);
+        paste->importButton()->click();
+        EXPECT_FALSE(x.sheet->isPastingCSV()) << c.what;
+        EXPECT_FALSE(paste->refusalLabel()->isVisible()) << c.what;
+        EXPECT_EQ(x.table(0).sampleRows, c.rows) << c.what;
+        EXPECT_FALSE(x.store->statusMessage().has_value()) << c.what;
+    }
+}
+
+// A first line that would give a table without columns two columns of one name is refused: rows
+// are kept by column name wherever the app reads them, so one of the two would lose its cells.
+// The sheet stays open with the text and the table is as it was; mending the line lets it in.
+TEST(PasteCsvTest, AFirstLineNamingAColumnTwiceIsRefusedAndKept)
+{
+    DataFixture x({dataTable(u"Bare"_qs, {})});
     chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
     auto* paste = x.sheet->pasteSheet();
     ASSERT_NE(paste, nullptr);
     EXPECT_FALSE(paste->refusalLabel()->isVisible());
-    paste->editor()->insertPlainText(u"Ada,1\nBo;2"_qs);
+    paste->editor()->insertPlainText(u"Name,Age,Name\nAda,3,Lee"_qs);
     paste->importButton()->click();
     EXPECT_TRUE(x.sheet->isPastingCSV());
     EXPECT_TRUE(paste->refusalLabel()->isVisible());
     EXPECT_EQ(paste->refusalLabel()->text(),
-              u"“Bo;2” is split by semicolons, the rest of the text by commas: use one separator throughout."_qs);
-    EXPECT_EQ(paste->editor()->toPlainText(), u"Ada,1\nBo;2"_qs);
-    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"old"_qs, u"0"_qs}}));
+              u"The first line names “Name” twice: every column needs a name of its own."_qs);
+    EXPECT_EQ(paste->editor()->toPlainText(), u"Name,Age,Name\nAda,3,Lee"_qs);
+    EXPECT_TRUE(x.table(0).columns.isEmpty());
     EXPECT_EQ(x.store->undoCount(), 0);
-    // Mending the line takes the sentence away; the import goes through.
-    paste->editor()->moveCursor(QTextCursor::End);
-    QTest::keyClick(paste->editor(), Qt::Key_Backspace);
-    QTest::keyClick(paste->editor(), Qt::Key_Backspace);
-    QTest::keyClicks(paste->editor(), u",2"_qs);
+    // Mending the name takes the sentence away; the import goes through.
+    paste->editor()->moveCursor(QTextCursor::Start);
+    paste->editor()->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClicks(paste->editor(), u"2"_qs);
     EXPECT_FALSE(paste->refusalLabel()->isVisible());
     paste->importButton()->click();
     EXPECT_FALSE(x.sheet->isPastingCSV());
-    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"1.00"_qs}, {u"Bo"_qs, u"2.00"_qs}}));
+    EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"Name"_qs, u"Age"_qs, u"Name2"_qs}));
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"3"_qs, u"Lee"_qs}}));
 }
 
 // The trading-business example keeps its tables in data files: the sheet shows each one's rows as

@@ -249,3 +249,52 @@ TEST(PaperCards, TextEditorsPromptAsTheyShouldAndEveryAddressLineCanGo)
     QTest::mouseClick(another, Qt::LeftButton);
     EXPECT_EQ(address->lines, (QList<QList<PaperRun>>{{}}));
 }
+
+TEST(PaperCards, AnEmptyRepetitionSaysSoSelectedOrNotAndAPageBreakShowsItsNote)
+{
+    CardsFixture f;
+    const auto breaks = paperBlock(PaperBlockKind::pageBreak);
+    const auto empty = paperBlock(PaperBlockKind::repeatRows);
+    f.sheet->blocks.append({breaks, empty});
+    f.store->markChanged();
+    f.store->resetHistory();
+    ASSERT_TRUE(test::eventually([&] { return f.card(empty) != nullptr; }));
+
+    // The visible label of the card with exactly these words; null when there is none.
+    const auto shown = [&](const PaperBlockPtr& block, const QString& words) -> QLabel* {
+        PaperBlockCard* card = f.card(block);
+        for (auto* label : card->findChildren<QLabel*>())
+            if (label->text() == words && label->isVisibleTo(card)) return label;
+        return nullptr;
+    };
+    const QString nothing = u"Nothing inside yet — add a table row."_qs;
+    const auto looksMuted = [&](QLabel* label) {
+        EXPECT_EQ(label->font().pointSizeF(), 11);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  Theme::colour(Theme::Colour::inkTertiary, label));
+    };
+
+    QLabel* unselected = shown(empty, nothing);
+    ASSERT_NE(unselected, nullptr) << "shown while the card is closed";
+    looksMuted(unselected);
+    EXPECT_EQ(shown(f.repeat, nothing), nullptr) << "a repetition with children shows their cards instead";
+    PaperFixture::click(f.card(empty)->titleLabel());
+    ASSERT_TRUE(f.card(empty)->editor()->isVisibleTo(f.card(empty)));
+    EXPECT_NE(shown(empty, nothing), nullptr) << "and while it is open";
+
+    // The sentence comes back when the last child card is deleted.
+    for (const auto& child : {f.first, f.second}) {
+        f.later();
+        PaperFixture::click(f.card(child)->titleLabel());
+        QTest::mouseClick(f.card(child)->deleteButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(f.repeat->children.isEmpty());
+    EXPECT_TRUE(test::eventually([&] { return shown(f.repeat, nothing) != nullptr; }));
+
+    EXPECT_EQ(shown(breaks, u"Everything after this starts on a new sheet."_qs), nullptr)
+        << "only while open";
+    PaperFixture::click(f.card(breaks)->titleLabel());
+    QLabel* note = shown(breaks, u"Everything after this starts on a new sheet."_qs);
+    ASSERT_NE(note, nullptr);
+    looksMuted(note);
+}

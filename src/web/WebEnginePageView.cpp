@@ -1,0 +1,171 @@
+#include "web/WebEnginePageView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+// Lets the board decide about every link the person follows; other navigations go ahead.
+class BoardWebPage final : public QWebEnginePage
+{
+public:
+    BoardWebPage(WebEnginePageView& owner, QObject* parent) : QWebEnginePage(parent), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type != NavigationTypeLinkClicked || !url.isValid() || !m_owner.decideLink)
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        return m_owner.decideLink(url);
+    }
+
+private:
+    WebEnginePageView& m_owner;
+};
+
+void setUnlessSet(const char* name, const QByteArray& value)
+{
+    if (qEnvironmentVariableIsEmpty(name)) qputenv(name, value);
+}
+
+} // namespace
+
+void WebEnginePageView::install()
+{
+    // Read by the engine when the first page is made.
+    setUnlessSet("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (::geteuid() == 0) setUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebPageView::setMaker([](QWidget* parent) { return new WebEnginePageView(parent); });
+}
+
+WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    m_view = new QWebEngineView;
+    m_view->setPage(new BoardWebPage(*this, m_view));
+    m_view->setAttribute(Qt::WA_DontShowOnScreen);
+    m_view->resize(size().expandedTo(QSize(1, 1)));
+    m_view->show();
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        watchSurface();
+        if (ok) emit finished();
+        emit changed();
+    });
+    watchSurface();
+}
+
+void WebEnginePageView::watchSurface()
+{
+    // The engine makes the widget it draws into with its first page.
+    QWidget* drawn = surface();
+    if (drawn == m_watched) return;
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = drawn;
+    drawn->installEventFilter(this);
+}
+
+WebEnginePageView::~WebEnginePageView()
+{
+    delete m_view;
+}
+
+void WebEnginePageView::load(const QUrl& url)
+{
+    m_view->load(url);
+}
+
+QUrl WebEnginePageView::url() const
+{
+    return m_view->url();
+}
+
+QWidget* WebEnginePageView::surface() const
+{
+    // The engine draws into the view's focus proxy and takes the pointer there.
+    return m_view->focusProxy() ? m_view->focusProxy() : m_view;
+}
+
+bool WebEnginePageView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new frame of the page (not the one this widget's own painting asked for) is news for the
+    // host that paints the board; the news is given once per turn of the event loop.
+    if (watched == m_watched && event->type() == QEvent::Paint && !m_painting && !m_changePending) {
+        m_changePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_changePending = false;
+            update();
+            emit changed();
+        });
+    }
+    return WebPageView::eventFilter(watched, event);
+}
+
+void WebEnginePageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    m_painting = true;
+    m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_painting = false;
+}
+
+void WebEnginePageView::resizeEvent(QResizeEvent* event)
+{
+    WebPageView::resizeEvent(event);
+    m_view->resize(size().expandedTo(QSize(1, 1)));
+}
+
+void WebEnginePageView::forward(QEvent* event)
+{
+    watchSurface();
+    QWidget* target = surface();
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QWheelEvent copy(wheel->position(), target->mapToGlobal(wheel->position()), wheel->pixelDelta(),
+                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                         wheel->inverted());
+        QApplication::sendEvent(target, &copy);
+        return;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QMouseEvent copy(mouse->type(), mouse->position(), target->mapToGlobal(mouse->position()),
+                     mouse->button(), mouse->buttons(), mouse->modifiers());
+    QApplication::sendEvent(target, &copy);
+}
+
+void WebEnginePageView::mousePressEvent(QMouseEvent* event)
+{
+    forward(event);
+}
+
+void WebEnginePageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    forward(event);
+}
+
+void WebEnginePageView::mouseMoveEvent(QMouseEvent* event)
+{
+    forward(event);
+}
+
+void WebEnginePageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    forward(event);
+}
+
+void WebEnginePageView::wheelEvent(QWheelEvent* event)
+{
+    forward(event);
+}
+
+} // namespace kv

@@ -1,0 +1,57 @@
+#pragma once
+
+// The document board's web pages through Qt WebEngine. Only the program links this library: it
+// installs the maker once its application object exists, and the board then loads web addresses
+// in a real web view.
+//
+// The view the engine draws into is a window of its own that is never put on the screen (the engine
+// draws nothing for a hidden view); the board's widget paints that view's picture and hands it the
+// pointer, so the page is painted into the phone like every other board. Chromium draws in software
+// (no GPU is asked for), so pages show offscreen and under Xvfb as on a desktop; its sandbox is
+// switched off when the program runs as root, where Chromium refuses to start with it.
+
+#include "designer/boards/WebPageView.h"
+
+#include <QPointer>
+
+class QWebEngineView;
+
+namespace kv {
+
+class WebEnginePageView final : public WebPageView
+{
+    Q_OBJECT
+public:
+    // Sets what the engine reads at its start (software drawing, the sandbox under root) unless the
+    // person set it, and installs the maker of these views for the document board.
+    static void install();
+
+    explicit WebEnginePageView(QWidget* parent = nullptr);
+    ~WebEnginePageView() override;
+
+    void load(const QUrl& url) override;
+    QUrl url() const override;
+    QWebEngineView* engineView() const { return m_view; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void forward(QEvent* event);
+    void watchSurface();
+    QWidget* surface() const;
+
+    QWebEngineView* m_view = nullptr;
+    QPointer<QWidget> m_watched;
+    bool m_painting = false;
+    bool m_changePending = false;
+};
+
+} // namespace kv

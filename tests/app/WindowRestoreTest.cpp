@@ -1,0 +1,104 @@
+// Windows restored at relaunch: the project windows and their Variables windows come back, each with
+// its project, size and place; other windows stay closed.
+
+#include "app/AppWindowsFixture.h"
+#include "designer/sheets/VariableWindow.h"
+#include "storage/ProjectIO.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QString savedProject(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name + u".kelvaster"_qs);
+    const auto project = KelvasterProject::make(name, u"com.example."_qs + name.toLower());
+    EXPECT_TRUE(ProjectIO::save(*project, path).has_value()) << name.toStdString();
+    return path;
+}
+
+ProjectWindow* openFolder(AppWindowsFixture& f, const QString& path)
+{
+    f.app->openProjectWindow(f.sessions.enqueue({ProjectSessions::Launch::Folder{path}}));
+    f.settle();
+    return f.app->lastOpened();
+}
+
+} // namespace
+
+TEST(WindowRestoreTest, ARelaunchBringsBackTwoProjectWindowsAndAVariablesWindowWhereTheyWere)
+{
+    QTemporaryDir projects;
+    const QString shop = savedProject(projects, u"Shop"_qs);
+    const QString club = savedProject(projects, u"Club"_qs);
+    const auto state = [&] {
+        return std::make_shared<QSettings>(projects.filePath(u"state.ini"_qs), QSettings::IniFormat);
+    };
+
+    QRect shopPlace, clubPlace, variablesPlace;
+    {
+        AppWindowsFixture first(state());
+        ProjectWindow* shopWindow = openFolder(first, shop);
+        ProjectWindow* clubWindow = openFolder(first, club);
+        ASSERT_EQ(shopWindow->store().documentURL(), shop);
+        ASSERT_EQ(clubWindow->store().project()->name, u"Club"_qs);
+        // Windows that are not brought back: a start window, the About window.
+        first.app->openProjectWindow(std::nullopt);
+        first.app->openWindow(u"about"_qs);
+        first.settle();
+        ASSERT_EQ(first.app->projectWindows().size(), 3);
+        ASSERT_NE(first.app->singleWindow(u"about"_qs), nullptr);
+
+        clubWindow->store().setWantsVariableWindow(true);
+        first.settle();
+        QWidget* variables = first.app->sideWindow(Shell::SideWindow::variables, clubWindow->sessionID());
+        ASSERT_NE(variables, nullptr);
+        shopWindow->setGeometry(60, 40, 1250, 780);
+        clubWindow->setGeometry(140, 90, 1300, 820);
+        variables->setGeometry(500, 300, 700, 480);
+        first.settle();
+        shopPlace = shopWindow->geometry();
+        clubPlace = clubWindow->geometry();
+        variablesPlace = variables->geometry();
+        ASSERT_NE(shopPlace, clubPlace);
+        ASSERT_TRUE(first.app->quit());
+    }
+
+    // The relaunch: another application and registry over the same settings.
+    AppWindowsFixture second(state());
+    ASSERT_TRUE(second.app->restoreWindows());
+    second.settle();
+    const auto windows = second.app->projectWindows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->store().documentURL(), shop);
+    EXPECT_EQ(windows[0]->store().project()->name, u"Shop"_qs);
+    EXPECT_EQ(windows[1]->store().documentURL(), club);
+    EXPECT_EQ(windows[1]->store().project()->name, u"Club"_qs);
+    EXPECT_FALSE(windows[0]->showsStartSheet());
+    EXPECT_TRUE(eventuallyEq([&] { return windows[0]->geometry(); }, shopPlace));
+    EXPECT_TRUE(eventuallyEq([&] { return windows[1]->geometry(); }, clubPlace));
+    EXPECT_EQ(second.sessions.stores().size(), 2);
+
+    auto* variables = qobject_cast<VariableWindow*>(
+        second.app->sideWindow(Shell::SideWindow::variables, windows[1]->sessionID()));
+    ASSERT_NE(variables, nullptr) << "the Variables window comes back with the project it edits";
+    EXPECT_TRUE(variables->isVisible());
+    EXPECT_EQ(variables->geometry(), variablesPlace);
+    EXPECT_EQ(second.app->sideWindow(Shell::SideWindow::variables, windows[0]->sessionID()), nullptr);
+    EXPECT_EQ(second.app->singleWindow(u"about"_qs), nullptr) << "other windows stay closed";
+
+    // Quitting again remembers what is open now; a project whose folder has gone is not brought back,
+    // and with none left the caller opens the start window.
+    windows[0]->close();
+    second.settle();
+    ASSERT_TRUE(second.app->quit());
+    ASSERT_TRUE(QDir(club).removeRecursively());
+    AppWindowsFixture third(state());
+    EXPECT_FALSE(third.app->restoreWindows());
+    EXPECT_TRUE(third.app->projectWindows().isEmpty());
+}
