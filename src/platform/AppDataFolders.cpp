@@ -88,4 +88,13 @@ std::expected<QString, AppDataFolders::Failure> AppDataFolders::privateTemporary
     return folder;
 }
 
+std::expected<QString, AppDataFolders::Failure> AppDataFolders::triedPapersFolder()
+{
+    const auto temporary = privateTemporaryFolder();
+    if (!temporary) return temporary;
+    const QString folder = *temporary + u"/papers"_qs;
+    if (!makePrivate(folder)) return std::unexpected(Failure{Failure::Kind::cannotMake, folder, {}});
+    return folder;
+}
+
 } // namespace kv

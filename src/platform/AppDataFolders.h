@@ -47,6 +47,9 @@ public:
     // could have prepared: a folder that is not ours, is a symbolic link or is open to others
     // is refused.
     static std::expected<QString, Failure> privateTemporaryFolder();
+    // Where a tried paper and a PDF the played app makes are written: "papers" in the private
+    // temporary folder, made when missing. A try leaves nothing in the project's folder.
+    static std::expected<QString, Failure> triedPapersFolder();
 };
 
 } // namespace kv

@@ -16,6 +16,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/records/FormColumns.h"
 #include "core/models/rich/CalendarModel.h"
+#include "platform/AppDataFolders.h"
 #include "platform/Clock.h"
 #include "preview/Intelligence.h"
 #include "preview/LanguageRules.h"
@@ -172,13 +173,13 @@ QList<Record> rowsToPrint(const PreviewRuntime& rt, const KelvasterPaper& paper,
     return {shown.at(*selected)};
 }
 
-std::optional<QString> writeAsset(const QByteArray& data, const QString& name,
-                                  const std::optional<QString>& folder)
+// A PDF the played app makes is a try: it goes with the tried papers, never into the project's
+// assets, which the app is exported with. The name, or none when it could not be written.
+std::optional<QString> writeMadePdf(const QByteArray& data, const QString& name)
 {
+    const auto folder = AppDataFolders::triedPapersFolder();
     if (!folder) return std::nullopt;
-    QDir project(*folder);
-    if (!project.mkpath(u"assets"_qs)) return std::nullopt;
-    QSaveFile file(project.filePath(u"assets/"_qs + name));
+    QSaveFile file(QDir(*folder).filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         return std::nullopt;
     return name;
@@ -410,7 +411,7 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
         rt.setStepResult(step.id, file);
         notice(rt, sentence);
     };
-    const QString unsaved = u"Save the project first, then a paper has somewhere to live."_qs;
+    const QString unwritten = u"That paper could not be written."_qs;
 
     KelvasterPaperPtr paper;
     if (step.paperName && !step.paperName->isEmpty())
@@ -480,9 +481,9 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
             notice(rt, u"That paper could not be made."_qs);
             co_return true;
         }
-        const auto file = writeAsset(*pdf, paperFileName(paper->name), rt.projectURL());
+        const auto file = writeMadePdf(*pdf, paperFileName(paper->name));
         if (!file) {
-            notice(rt, unsaved);
+            notice(rt, unwritten);
             co_return true;
         }
         handOver(*file, rows.size() == 1
@@ -502,9 +503,9 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
         notice(rt, u"That paper could not be made."_qs);
         co_return true;
     }
-    const auto file = writeAsset(*pdf, paperFileName(title), rt.projectURL());
+    const auto file = writeMadePdf(*pdf, paperFileName(title));
     if (!file) {
-        notice(rt, unsaved);
+        notice(rt, unwritten);
         co_return true;
     }
     handOver(*file, u"Made "_qs + *file + u"."_qs);

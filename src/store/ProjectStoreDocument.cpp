@@ -4,6 +4,7 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/values/JsonWriter.h"
+#include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 #include "samples/SamplesOnDisk.h"
 #include "storage/ProjectIO.h"
@@ -242,11 +243,18 @@ QStringList StoreDocumentCommands::countPhrases(const QList<std::pair<qint64, QS
 
 std::optional<QString> StoreDocumentCommands::assetURL(const QString& fileName) const
 {
-    const auto assets = self().assetsFolder();
-    if (fileName.isEmpty() || !assets) return std::nullopt;
-    auto path = PathSafety::resolveInside(*assets, fileName, u"The asset"_qs);
-    if (!path || !QFileInfo::exists(*path)) return std::nullopt;
-    return *path;
+    if (fileName.isEmpty()) return std::nullopt;
+    const auto inside = [&](const QString& folder) -> std::optional<QString> {
+        auto path = PathSafety::resolveInside(folder, fileName, u"The asset"_qs);
+        if (!path || !QFileInfo::exists(*path)) return std::nullopt;
+        return *path;
+    };
+    if (const auto assets = self().assetsFolder())
+        if (auto found = inside(*assets)) return found;
+    // A PDF the played app made lies with the tried papers, not among the project's assets.
+    if (fileName.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
+        if (const auto tried = AppDataFolders::triedPapersFolder()) return inside(*tried);
+    return std::nullopt;
 }
 
 void StoreDocumentCommands::chooseAppIcon()

@@ -4,6 +4,7 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/values/TextRules.h"
+#include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 
 #include "ai/PaperFactory.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace kv {
 
@@ -215,23 +215,19 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
 
     QList<PaperSource::Row> rows = PaperSampleRows(schema, self().dataFolder()).rows(paper->tableName, {}, {});
     if (rows.isEmpty()) rows = {PaperSource::Row()};
-    if (!overEveryRow) rows = rows.mid(0, 1);
+    // A paper that lists its rows shows them all at once; a copy per row is the serial letter.
+    const bool list = PaperPainter::listsItsRows(*paper);
+    if (!overEveryRow && !list) rows = rows.mid(0, 1);
     const auto pdf = PaperPainter::pdf(*paper, rows, source);
     if (!pdf) {
         self().setStatusMessage(u"That sheet could not be made."_qs);
         return std::nullopt;
     }
 
-    // Without a project folder the paper goes into a private folder made new for it, so nothing
-    // already lying in the shared temporary folder can be written through.
-    std::optional<QString> folder = self().assetsFolder();
-    if (folder) {
-        if (!QDir().mkpath(*folder)) folder.reset();
-    } else {
-        QTemporaryDir made(QDir::temp().filePath(u"kelvaster-paper-XXXXXX"_qs));
-        made.setAutoRemove(false);
-        if (made.isValid()) folder = made.path();
-    }
+    // A try is not part of the project: it goes into the designer's private temporary folder,
+    // never into the project's assets, which are what the app is exported with.
+    const auto tried = AppDataFolders::triedPapersFolder();
+    const std::optional<QString> folder = tried ? std::optional<QString>(*tried) : std::nullopt;
     std::optional<QString> written;
     if (folder) {
         const QString path = QDir(*folder).filePath(PreviewStepPerformer::paperFileName(paper->name));
@@ -244,10 +240,9 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
         return std::nullopt;
     }
     const bool opened = !self().d->services.desktop || self().d->services.desktop->open(*written);
-    QString status = overEveryRow && rows.size() > 1
+    QString status = overEveryRow && !list && rows.size() > 1
                          ? paper->name + u" — "_qs + QString::number(rows.size()) + u" of them in one document."_qs
-                         : paper->name + u" — "_qs +
-                               QString::number(PaperPainter::pageCount(*paper, rows.first(), source)) +
+                         : paper->name + u" — "_qs + QString::number(PaperPainter::pageCount(*paper, rows, source)) +
                                u" page(s)."_qs;
     // Without a PDF program that answers, the person would see nothing happen.
     if (!opened) status += u" No PDF viewer opened it; it is at "_qs + *written + u"."_qs;

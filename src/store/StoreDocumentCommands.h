@@ -30,6 +30,8 @@ public:
     void showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger = std::nullopt);
     std::optional<ActionTrigger> shownTrigger(const KelvasterObject& object) const;
     static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
+    // The path of a file of the project's assets; a PDF the played app made is found among the
+    // tried papers too. None when it is in neither.
     std::optional<QString> assetURL(const QString& fileName) const;
     void chooseAppIcon();
     // Applies the edit to the project's own settings (its name and identifier, the app settings,

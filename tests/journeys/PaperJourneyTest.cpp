@@ -29,6 +29,7 @@
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
 #include "designer/steps/StepGapsView.h"
+#include "platform/AppDataFolders.h"
 
 #include "support/QStringPrinting.h"
 
@@ -197,7 +198,8 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     QTest::mouseClick(wire->sheet()->closeButton(), Qt::LeftButton);
     JourneyApp::settle();
 
-    // Played: the button's step makes the PDF of every order in the project's assets.
+    // Played: the button's step makes the PDF of every order among the tried papers; the
+    // project's assets get none.
     ASSERT_TRUE(JourneyApp::play(*window));
     PhoneStage* stage = window->designer()->canvas()->view()->stage();
     stage->refresh();
@@ -207,9 +209,13 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     ASSERT_TRUE(hit) << "the played screen shows no button to tap";
     journeyShot(window, u"paper-5-played"_qs);
     const QDir assets(projectFolder + u"/assets"_qs);
-    const QStringList before = assets.entryList({u"*.pdf"_qs}, QDir::Files);
+    const QStringList assetsBefore = assets.entryList({u"*.pdf"_qs}, QDir::Files);
+    const auto triedFolder = AppDataFolders::triedPapersFolder();
+    ASSERT_TRUE(triedFolder);
+    const QDir tried(*triedFolder);
+    const QStringList before = tried.entryList({u"*.pdf"_qs}, QDir::Files);
     const auto newPdfs = [&] {
-        QStringList made = assets.entryList({u"*.pdf"_qs}, QDir::Files);
+        QStringList made = tried.entryList({u"*.pdf"_qs}, QDir::Files);
         for (const auto& old : before) made.removeAll(old);
         return made;
     };
@@ -221,7 +227,8 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     const auto made = newPdfs();
     ASSERT_EQ(made.size(), 1) << made.join(u", "_qs).toStdString() << " beside " << before.join(u", "_qs).toStdString();
     EXPECT_TRUE(made.first().startsWith(u"invoice-"_qs)) << made.first().toStdString();
-    const QString printed = paperJourneyPdfText(assets.filePath(made.first()));
+    EXPECT_EQ(assets.entryList({u"*.pdf"_qs}, QDir::Files), assetsBefore);
+    const QString printed = paperJourneyPdfText(tried.filePath(made.first()));
     for (const auto& expected : {u"Quillon Bakery"_qs, u"Marrowby Mill"_qs})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << " missing from:\n" << printed.toStdString();
 

@@ -149,6 +149,52 @@ TEST(PaperPdf, EveryRowGetsItsOwnNumberedRunOfPages)
     EXPECT_FALSE(PaperPainter::pdf(*paper, {}, source));
 }
 
+// A report lists the rows of its own table: printed over several of them it is one document whose
+// list holds the printed rows once, numbered across its pages, not one copy of the whole list per row.
+TEST(PaperPdf, AReportOverSeveralRowsIsOneListNumberedAcrossItsPages)
+{
+    auto paper = std::make_shared<KelvasterPaper>(u"Orders"_qs, u"Orders"_qs, PaperLook::modern);
+    auto list = block(PaperBlockKind::repeatRows);
+    list->table = u"Orders"_qs;
+    auto row = block(PaperBlockKind::tableRow);
+    row->columns = {{u"Number"_qs, u"number"_qs, 1, false}, {u"Customer"_qs, u"customer"_qs, 2, false}};
+    list->children = {row};
+    auto count = block(PaperBlockKind::sum);
+    count->label = u"Orders"_qs;
+    count->column = u"number"_qs;
+    count->tally = PaperTally::count;
+    paper->blocks = {heading(u"All orders"_qs), list, count};
+    ASSERT_TRUE(PaperPainter::listsItsRows(*paper));
+
+    const struct
+    {
+        int printed;
+        int pages;
+    } cases[] = {{2, 1}, {60, 2}};
+    for (const auto& c : cases) {
+        const MemoryTables tables = orderTables(100, 0);
+        // The printed rows are those asked for, not the whole table the source holds.
+        const auto rows = tables.rows.value(u"Orders"_qs).mid(0, c.printed);
+        const QByteArray pdf = printed(*paper, tables.source(), rows);
+        ASSERT_EQ(qpdfCheck(pdf).exitCode, 0) << c.printed;
+        EXPECT_EQ(pdfPageCount(pdf), c.pages) << c.printed;
+        EXPECT_EQ(PaperPainter::pageCount(*paper, rows, tables.source()), c.pages) << c.printed;
+        const QStringList pages = pdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), c.pages) << c.printed;
+        const QString text = pages.join(u'\n');
+        for (int p = 0; p < c.pages; ++p)
+            EXPECT_TRUE(pages[p].contains(u"Page %1 of %2"_qs.arg(p + 1).arg(c.pages))) << c.printed << " " << p;
+        for (int o = 1; o <= 100; ++o) {
+            const QStringList shown = lines(text).filter(QRegularExpression(u"^A-%1 "_qs.arg(o)));
+            EXPECT_EQ(shown.size(), o <= c.printed ? 1 : 0) << "A-" << o << " of " << c.printed;
+        }
+        EXPECT_TRUE(lines(text).contains(u"Orders %1"_qs.arg(c.printed))) << text.toStdString();
+    }
+
+    // A paper over another table's rows keyed by the printed row stays a copy per row.
+    EXPECT_FALSE(PaperPainter::listsItsRows(*invoicePaper()));
+}
+
 TEST(PaperPdf, ALongTableCarriesItsTotalFromPageToPage)
 {
     const auto paper = invoicePaper();

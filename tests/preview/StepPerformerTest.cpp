@@ -10,6 +10,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 #include "core/models/papers/PaperScope.h"
+#include "platform/AppDataFolders.h"
 #include "preview/PdfTools.h"
 #include "preview/PreviewStepPerformer.h"
 
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QTemporaryDir>
 
@@ -314,8 +316,9 @@ TEST(StepPerformer, TimeNowIsWrittenTheWayTheTargetShowsTime)
 }
 
 // "Make a PDF of" paints a paper over the rows of its scope, or the screen itself, with the painters
-// the preview ships with, into the project's assets; without a project folder it says so.
-TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenIntoTheAssets)
+// the preview ships with, into the tried papers: a played app's PDF is a try, never one of the
+// project's assets, saved project or not.
+TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenAmongTheTriedPapers)
 {
     Performing p;
     p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs)},
@@ -334,23 +337,27 @@ TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenIntoTheAssets)
         return made;
     };
 
-    auto print = makeDocument();
-    print->paperName = paper->name;
-    print->option = rawText(PaperScope::wholeTable);
-    EXPECT_TRUE(p.perform(print));
-    EXPECT_EQ(p.runtime->notice(), u"Save the project first, then a paper has somewhere to live."_qs);
-
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    p.runtime->setProjectURL(folder.path());
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    const auto tried = AppDataFolders::triedPapersFolder();
+    ASSERT_TRUE(tried);
     const auto made = [&](const ActionRulePtr& step) -> std::optional<QByteArray> {
         if (!p.perform(step)) return std::nullopt;
         const auto file = p.runtime->stepResults().value(step->id);
-        QFile pdf(QDir(folder.path()).filePath(u"assets/"_qs + file));
+        QFile pdf(QDir(*tried).filePath(file));
         if (file.isEmpty() || !pdf.open(QIODevice::ReadOnly)) return std::nullopt;
         return pdf.readAll();
     };
 
+    auto print = makeDocument();
+    print->paperName = paper->name;
+    print->option = rawText(PaperScope::wholeTable);
+    EXPECT_TRUE(made(print)) << "a project never saved makes its PDF too: " << p.runtime->notice().value_or(QString()).toStdString();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    p.runtime->setProjectURL(folder.path());
     const auto invoice = made(print);
     ASSERT_TRUE(invoice);
     const QString file = p.runtime->stepResults().value(print->id);
@@ -366,4 +373,47 @@ TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenIntoTheAssets)
     ASSERT_TRUE(page);
     EXPECT_TRUE(pdfText(*page).contains(u"Overview"_qs));
     EXPECT_EQ(p.runtime->notice(), u"Made "_qs + p.runtime->stepResults().value(screenPdf->id) + u"."_qs);
+    qunsetenv("TMPDIR");
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(u"assets"_qs)));
+}
+
+// A button's "Make a PDF" of a report over every row: one list of the rows, each once, its pages
+// numbered as one document, not a copy of the whole list per row each saying "Page 1 of 1".
+TEST(StepPerformer, MakeDocumentOfAReportListsTheRowsOnceInOneNumberedDocument)
+{
+    Performing p;
+    QList<QStringList> rows;
+    for (int i = 1; i <= 3; ++i)
+        rows.append({u"Client %1"_qs.arg(i)});
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs)}, rows));
+    auto paper = std::make_shared<KelvasterPaper>(u"Clients"_qs, u"Clients"_qs, PaperLook::modern);
+    auto list = block(PaperBlockKind::repeatRows);
+    list->table = u"Clients"_qs;
+    list->children = {paragraph({chip(u"Name"_qs)})};
+    paper->blocks = {heading(u"Every client"_qs), list};
+    p.project->papers.append(paper);
+    auto label = std::make_shared<KDocument>(u"Viewer"_qs);
+    p.screen->scrollForm->append(label);
+    p.start(p.screen);
+
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    auto print = ActionRule::make(ActionVerb::makeDocument);
+    print->targetObjectID = label->id;
+    print->paperName = paper->name;
+    print->option = rawText(PaperScope::wholeTable);
+    EXPECT_TRUE(p.perform(print));
+    const auto tried = AppDataFolders::triedPapersFolder();
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(tried);
+    QFile file(QDir(*tried).filePath(p.runtime->stepResults().value(print->id)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << p.runtime->notice().value_or(QString()).toStdString();
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(u"Every client"_qs), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u"Page 1 of 1"_qs), 1) << text.toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(text.count(u"Client %1"_qs.arg(i)), 1) << i << "\n" << text.toStdString();
 }

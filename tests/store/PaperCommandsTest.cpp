@@ -1,5 +1,7 @@
 #include "store/StoreSupport.h"
 
+#include "platform/AppDataFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -175,7 +177,7 @@ TEST(PaperCommandsTest, AddingPlacingMovingAndRemovingBlocks)
     EXPECT_EQ(repeat->children, QList<PaperBlockPtr>{heading});
 }
 
-TEST(PaperPrintTest, WithoutAProjectFolderEachPrintGoesToANewPrivateFolder)
+TEST(PaperPrintTest, EveryPrintGoesIntoThePrivateFolderOfTriedPapers)
 {
     Papers p;
     p.invoice->blocks = {block(PaperBlockKind::heading)};
@@ -187,17 +189,20 @@ TEST(PaperPrintTest, WithoutAProjectFolderEachPrintGoesToANewPrivateFolder)
     qputenv("TMPDIR", temporary.path().toUtf8());
     const auto first = store.printPaper(p.invoice, false);
     const auto second = store.printPaper(p.invoice, false);
+    const auto tried = AppDataFolders::triedPapersFolder();
     qunsetenv("TMPDIR");
-    ASSERT_TRUE(first && second);
-    EXPECT_TRUE(first->startsWith(temporary.path()));
+    ASSERT_TRUE(first && second && tried);
+    EXPECT_TRUE(tried->startsWith(temporary.path()));
+    EXPECT_EQ(QFileInfo(*first).path(), *tried);
+    EXPECT_EQ(QFileInfo(*second).path(), *tried);
+    EXPECT_NE(*first, *second) << "a new file name on every print";
     EXPECT_TRUE(QFileInfo(*first).fileName().startsWith(u"invoice-"_qs));
     EXPECT_TRUE(QFileInfo(*first).fileName().endsWith(u".pdf"_qs));
-    const QFileInfo folder(QFileInfo(*first).path());
-    EXPECT_NE(folder.filePath(), temporary.path());
-    EXPECT_NE(QFileInfo(*second).path(), folder.filePath()) << "every print makes its own folder";
-    EXPECT_EQ(folder.permissions() &
-                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
-              0);
+    for (const QString& folder : {*tried, QFileInfo(*tried).path()})
+        EXPECT_EQ(QFileInfo(folder).permissions() &
+                      (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                  0)
+            << folder.toStdString();
     EXPECT_TRUE(readFile(*first).startsWith("%PDF"));
     EXPECT_EQ(desktop->opened, (QStringList{*first, *second}));
     EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s)."_qs);
@@ -212,7 +217,9 @@ TEST(PaperPrintTest, WithoutAProjectFolderEachPrintGoesToANewPrivateFolder)
     EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s). No PDF viewer opened it; it is at "_qs + *third + u"."_qs);
 }
 
-TEST(PaperPrintTest, ASavedProjectPrintsIntoItsAssetsEveryRowInOneDocument)
+// A try is no part of the project: a saved project's assets, which the app is exported with, stay
+// as they were.
+TEST(PaperPrintTest, ASavedProjectsTriesLeaveItsAssetsAloneEveryRowInOneDocument)
 {
     auto project = ProjectStore::untitledProject();
     project->schema.tables = {
@@ -221,15 +228,40 @@ TEST(PaperPrintTest, ASavedProjectPrintsIntoItsAssetsEveryRowInOneDocument)
     invoice->tableName = u"Orders"_qs;
     project->papers = {invoice};
     QTemporaryDir folder;
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", temporary.path().toUtf8());
     StoreFixture f(project, folder.path());
     const auto all = f.store->printPaper(invoice, true);
     ASSERT_TRUE(all);
-    EXPECT_EQ(QFileInfo(*all).path(), QDir(folder.path()).filePath(u"assets"_qs));
+    EXPECT_TRUE(all->startsWith(temporary.path())) << all->toStdString();
     EXPECT_EQ(f.store->statusMessage(), u"Invoice — 3 of them in one document."_qs);
     const auto one = f.store->printPaper(invoice, false);
     ASSERT_TRUE(one);
     EXPECT_NE(*one, *all) << "a new file name on every print";
     EXPECT_EQ(f.store->statusMessage(), u"Invoice — 1 page(s)."_qs);
+
+    // A report lists its table's sample rows (the first 40) in one run, tried as printed over
+    // every row: below a tall spacer they take a second page, as one row alone would not.
+    QList<QStringList> customers;
+    for (int i = 1; i <= 40; ++i)
+        customers.append({u"Customer %1"_qs.arg(i)});
+    f.store->project()->schema.tables.append(makeTable(u"Customers"_qs, {u"Name"_qs}, customers));
+    auto list = block(PaperBlockKind::repeatRows);
+    list->table = u"Customers"_qs;
+    auto row = block(PaperBlockKind::tableRow);
+    row->columns = {{u"Name"_qs, u"Name"_qs, 1, false}};
+    list->children = {row};
+    auto spacer = block(PaperBlockKind::spacer);
+    spacer->height = 500;
+    auto report = paper(u"Report"_qs, {spacer, list});
+    report->tableName = u"Customers"_qs;
+    f.store->project()->papers.append(report);
+    for (const bool serial : {false, true}) {
+        ASSERT_TRUE(f.store->printPaper(report, serial)) << serial;
+        EXPECT_EQ(f.store->statusMessage(), u"Report — 2 page(s)."_qs) << serial;
+    }
+    qunsetenv("TMPDIR");
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(u"assets"_qs)));
 }
 
 TEST(PaperCommandsTest, AddingAPaperFillsItForItsTable)

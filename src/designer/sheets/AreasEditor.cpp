@@ -364,6 +364,9 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     const QUuid areaID = area->id;
     for (qsizetype i = 0; i < area->tabs.size(); ++i) {
         TabRow tab;
+        // At the sheet's width the caption and the symbol fill a line, so the screen menu and the
+        // remove button take the line under them: squeezed in beside them the menu was cut to
+        // nothing and the tab silently kept the screen it was given.
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         tab.caption = new InspectorTextField(QString(), false, tabs);
@@ -398,11 +401,16 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
                     }
             });
         }, tabs);
-        line->addWidget(tab.screen, 1);
         tab.remove = new ChromeButton(QString(), u"minus"_qs, false,
                                       [this, areaID, i] { m_store.removeAreaTab(areaID, i); }, tabs);
-        line->addWidget(tab.remove);
+        line->addStretch(1);
         tabColumn->addLayout(line);
+        auto* screenLine = new QHBoxLayout;
+        screenLine->setSpacing(6);
+        screenLine->addWidget(tab.screen, 1);
+        screenLine->addWidget(tab.remove);
+        tabColumn->addLayout(screenLine);
+        if (i + 1 < area->tabs.size()) tabColumn->addSpacing(6);
         m_tabs << tab;
     }
     m_addTab = new ChromeButton(u"Add Tab"_qs, u"plus"_qs, false, [this, areaID] { m_store.addAreaTab(areaID); }, tabs);

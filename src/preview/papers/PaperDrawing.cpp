@@ -6,6 +6,8 @@
 #include "preview/papers/PdfCanvas.h"
 #include "preview/papers/PdfText.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace PaperPainter {
@@ -141,21 +143,56 @@ Run layoutRun(const KelvasterPaper& paper, const Style& style, const PaperSource
     return cursor.pages;
 }
 
+bool listsItsRows(const KelvasterPaper& paper)
+{
+    if (paper.tableName.isEmpty()) return false;
+    const auto blocks = flattenBlocks(paper.blocks);
+    return std::ranges::any_of(blocks, [&](const PaperBlockPtr& block) {
+        return block->kind == PaperBlockKind::repeatRows && block->table == paper.tableName &&
+               block->keyColumn.isEmpty();
+    });
+}
+
+QList<Run> layoutRuns(const KelvasterPaper& paper, const Style& style, const QList<PaperSource::Row>& rows,
+                      const PaperSource& source)
+{
+    QList<Run> runs;
+    if (rows.isEmpty()) return runs;
+    if (listsItsRows(paper)) {
+        // The list is the printed rows: a copy per row would repeat the whole list on each, every
+        // copy numbered "Page 1 of 1".
+        PaperSource printed = source;
+        printed.rows = [rows, table = paper.tableName, inner = source.rows](
+                           const QString& asked, const QString& keyColumn, const QString& keyValue) {
+            if (asked == table && keyColumn.isEmpty()) return rows;
+            return inner ? inner(asked, keyColumn, keyValue) : QList<PaperSource::Row>();
+        };
+        runs.append(layoutRun(paper, style, rows.first(), printed));
+        return runs;
+    }
+    runs.reserve(rows.size());
+    for (const PaperSource::Row& row : rows)
+        runs.append(layoutRun(paper, style, row, source));
+    return runs;
+}
+
 std::optional<QByteArray> pdf(const KelvasterPaper& paper, const QList<PaperSource::Row>& rows,
                               const PaperSource& source)
 {
     if (rows.isEmpty()) return std::nullopt;
     const Style s = style(paper);
-    QList<Run> runs;
-    runs.reserve(rows.size());
-    for (const PaperSource::Row& row : rows)
-        runs.append(layoutRun(paper, s, row, source));
-    return pdfData(runs, paper, s);
+    return pdfData(layoutRuns(paper, s, rows, source), paper, s);
 }
 
 qsizetype pageCount(const KelvasterPaper& paper, const PaperSource::Row& row, const PaperSource& source)
 {
     return layoutRun(paper, style(paper), row, source).size();
+}
+
+qsizetype pageCount(const KelvasterPaper& paper, const QList<PaperSource::Row>& rows, const PaperSource& source)
+{
+    const QList<Run> runs = layoutRuns(paper, style(paper), rows.mid(0, listsItsRows(paper) ? rows.size() : 1), source);
+    return runs.isEmpty() ? 0 : runs.first().size();
 }
 
 std::optional<QByteArray> pdfData(const QList<Run>& runs, const KelvasterPaper& paper, const Style& style)

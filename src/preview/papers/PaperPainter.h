@@ -1,7 +1,8 @@
 #pragma once
 
 // Lays a paper out on A4 pages over a list of rows and draws the pages as one PDF document.
-// Every row gets its own run of pages, numbered from 1; all runs go into one document.
+// Every row gets its own run of pages, numbered from 1; all runs go into one document. A paper
+// that lists the rows of its own table is instead one run with the printed rows as its list.
 //
 // Layout works in PDF points on a 595 × 842 page with the origin at the bottom-left corner and y
 // growing upwards, and produces pages of pieces whose sizes and colours are decided; drawing
@@ -182,6 +183,13 @@ QList<std::pair<QString, QString>> taxLines(const PaperBlock& block, const Scope
                                             const PaperSource& source, const KelvasterPaper& paper);
 
 // --- Drawing and PDF output
+// Whether the paper lists the rows of its own table: a repetition over that table without a key
+// (a report or a list). Such a paper is one run over the printed rows, not a copy per row.
+bool listsItsRows(const KelvasterPaper& paper);
+// The runs of pages the rows give: one per row, or the single run of a paper that lists its rows,
+// whose lists and tallies over its own table then read the printed rows.
+QList<Run> layoutRuns(const KelvasterPaper& paper, const Style& style, const QList<PaperSource::Row>& rows,
+                      const PaperSource& source);
 // The PDF of the paper over the rows; none for no rows or when no PDF can be made.
 std::optional<QByteArray> pdf(const KelvasterPaper& paper, const QList<PaperSource::Row>& rows,
                               const PaperSource& source);
@@ -189,6 +197,8 @@ std::optional<QByteArray> pdf(const KelvasterPaper& paper, const QList<PaperSour
 Run layoutRun(const KelvasterPaper& paper, const Style& style, const PaperSource::Row& row,
               const PaperSource& source);
 qsizetype pageCount(const KelvasterPaper& paper, const PaperSource::Row& row, const PaperSource& source);
+// The pages of the first run: the first row's copy, or the whole list of a paper that lists its rows.
+qsizetype pageCount(const KelvasterPaper& paper, const QList<PaperSource::Row>& rows, const PaperSource& source);
 std::optional<QByteArray> pdfData(const QList<Run>& runs, const KelvasterPaper& paper, const Style& style);
 // "Page n of N".
 QString pageNumberText(qsizetype page, qsizetype pages);

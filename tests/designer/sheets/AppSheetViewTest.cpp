@@ -6,11 +6,17 @@
 #include "designer/sheets/AccessTab.h"
 #include "designer/sheets/AppSheetView.h"
 #include "designer/sheets/AppTab.h"
+#include "designer/sheets/AreasEditor.h"
 #include "designer/sheets/CloudTab.h"
+#include "../DesignerFixtures.h"
+#include "preview/PreviewRuntime.h"
+#include "store/StorePreview.h"
+#include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +63,61 @@ TEST(AppSheetViewTest, PickingATabKeepsItInTheStoreWithoutMarkingTheProject)
     EXPECT_FALSE(f.store->activeSheet().has_value());
     auto* again = f.show(new AppSheetView(*f.store));
     EXPECT_EQ(again->shownTab(), AppSheetView::Tab::access);
+}
+
+// App Settings › Areas at the sheet's own size: a tab row shows its screen menu whole beside the
+// caption, the symbol and the remove button; the screen picked there, not the next one in the list,
+// is the screen the tab opens, in the preview too, and picking it is one undo step.
+TEST(AppSheetViewTest, AnAreasTabRowOffersItsScreenMenuWholeAndTheTabOpensThePickedScreen)
+{
+    SheetsFixture f(test::projectWith({{u"Tasks"_qs, {}}, {u"Notes"_qs, {}}, {u"Appointments"_qs, {}}}));
+    f.project().areas.clear();
+    auto* sheet = f.show(new AppSheetView(*f.store));
+    QTest::mouseClick(sheet->tabStrip(), Qt::LeftButton, {}, sheet->tabStrip()->segmentRect(2).center());
+    auto* areas = qobject_cast<AreasEditor*>(sheet->body());
+    ASSERT_NE(areas, nullptr);
+    test::click(areas->addButton());
+    test::click(areas->addTabButton());
+    ASSERT_TRUE(test::settled());
+    const auto area = f.project().areas.first();
+    ASSERT_EQ(area->tabs.size(), 1);
+    EXPECT_EQ(area->tabs[0].screenID, f.project().screens[0]->id) << "the first screen no tab has yet";
+    ASSERT_EQ(areas->tabRows().size(), 1);
+
+    const auto& row = areas->tabRows()[0];
+    InspectorMenu* menu = row.screen;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->shownText(), u"Tasks"_qs);
+    EXPECT_GE(menu->width(), menu->sizeHint().width()) << "the screen's name is cut";
+    const QRect inSheet = sheet->rect().adjusted(0, 0, -16, 0); // left of the scroll bar
+    for (QWidget* part : std::initializer_list<QWidget*>{row.caption, row.icon, menu, row.remove}) {
+        const QRect shown(part->mapTo(sheet, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(inSheet.contains(shown)) << part->metaObject()->className() << " at " << shown.x() << "+"
+                                             << shown.width() << " in " << inSheet.width();
+    }
+
+    QTest::mouseClick(menu, Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return menu->menu()->isVisible(); }));
+    QAction* appointments = nullptr;
+    for (QAction* action : menu->menu()->actions())
+        if (action->text() == u"Appointments"_qs) appointments = action;
+    ASSERT_NE(appointments, nullptr);
+    f.settle();
+    const auto undoSteps = f.store->undoStack().size();
+    appointments->trigger();
+    menu->menu()->hide();
+    const auto target = f.project().screens[2];
+    EXPECT_EQ(area->tabs[0].screenID, target->id);
+    EXPECT_EQ(f.store->undoStack().size(), undoSteps + 1);
+    EXPECT_EQ(areas->tabRows()[0].screen->shownText(), u"Appointments"_qs);
+
+    const auto runtime = f.store->runtime()->playing();
+    ASSERT_NE(runtime, nullptr);
+    auto opening = runtime->selectAreaTab(0, area, f.store->project());
+    EXPECT_TRUE(test::eventuallyEq([&] { return runtime->navigationStack(); }, QList<QUuid>{target->id}));
+
+    f.store->undo();
+    EXPECT_EQ(f.project().areas.first()->tabs[0].screenID, f.project().screens[0]->id);
 }
 
 TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
