@@ -3,6 +3,7 @@
 // the whole table is scrolled through, beside the sqlite3 command line asked for the same pages of
 // the same rows in a database. Run offscreen.
 
+#include "support/TaskResult.h"
 #include "OrdersFile.h"
 #include "ToolRace.h"
 
@@ -43,7 +44,7 @@ struct DataFileGridProject
         const QString project = folder.filePath(u"Shop.kelvaster"_qs);
         QDir().mkpath(project);
         store.setDocumentURL(project);
-        if (!store.prepareImport(source)) return;
+        if (!kv::test::finish(store.prepareImport(source))) return;
         std::optional<QStringList> arrived;
         store.importChosenTables(*store.pendingImport(), [&](QStringList names) { arrived = names; });
         while (!arrived) {

@@ -3,6 +3,7 @@
 // how long the window's event loop was ever kept from answering), and opening the data sheet on the
 // project that holds the imported table. Run offscreen.
 
+#include "support/TaskResult.h"
 #include "OrdersFile.h"
 #include "preview/WorkProgress.h"
 
@@ -63,7 +64,7 @@ void ImportThroughTheStoreAlone(benchmark::State& state)
         QTemporaryDir project;
         ProjectStore store;
         store.setDocumentURL(project.path());
-        store.prepareImport(files.source);
+        kv::test::finish(store.prepareImport(files.source));
         if (!store.pendingImport()) return state.SkipWithError("the file could not be read");
         std::optional<QStringList> arrived;
         store.importChosenTables(*store.pendingImport(), [&](QStringList names) { arrived = names; });
@@ -87,6 +88,8 @@ void ImportThroughTheImportSheet(benchmark::State& state)
         sheet.resize(1100, 720);
         sheet.show();
         sheet.dropFiles({files.source});
+        // The file is read on a worker; the import sheet opens when it is back.
+        dataWindowSpin([&] { return !store.isReadingImport(); });
         auto* importSheet = sheet.importSheet();
         if (!importSheet) return state.SkipWithError("no import sheet");
         QElapsedTimer sinceReport;
@@ -115,7 +118,7 @@ void OpenTheDataSheetOnAMillionRowTable(benchmark::State& state)
     QTemporaryDir project;
     ProjectStore store;
     store.setDocumentURL(project.path());
-    store.prepareImport(files.source);
+    kv::test::finish(store.prepareImport(files.source));
     if (!store.pendingImport()) return state.SkipWithError("the file could not be read");
     std::optional<QStringList> arrived;
     store.importChosenTables(*store.pendingImport(), [&](QStringList names) { arrived = names; });

@@ -3,6 +3,7 @@
 // of the project at the end. Prints the time, the growth of peak memory, and how often and how
 // evenly the progress arrived.
 
+#include "support/TaskResult.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/WorkProgress.h"
 #include "store/PendingImport.h"
@@ -76,8 +77,10 @@ void ImportMillionRowsThroughTheStore(benchmark::State& state)
             ++reports;
             sinceReport.restart();
         });
-        store.prepareImport(source);
-        if (!store.pendingImport()) {
+        // Only the copy's reports are counted: the reading's own work comes and goes before it.
+        const bool read = kv::test::finish(store.prepareImport(source));
+        reports = 0;
+        if (!read || !store.pendingImport()) {
             state.SkipWithError("the file could not be read");
             return;
         }

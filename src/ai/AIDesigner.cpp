@@ -92,6 +92,12 @@ ReplyHandle post(QNetworkAccessManager* network, const QNetworkRequest& request,
                  const std::shared_ptr<CancelFlag>& cancel)
 {
     ReplyHandle reply((network ? *network : sharedNetwork()).post(request, body));
+    // The network thread hears of the limit only once the request has started, which Qt does on a
+    // later turn of the event loop: said now for the reply, and again once that turn has come.
+    const qint64 readBuffer = transferLimits().readBuffer;
+    reply->setReadBufferSize(readBuffer);
+    QMetaObject::invokeMethod(
+        reply.get(), [raw = reply.get(), readBuffer] { raw->setReadBufferSize(readBuffer); }, Qt::QueuedConnection);
     // Queued, so that the waiting coroutine never resumes inside the owner's call to cancel.
     QObject::connect(cancel.get(), &CancelFlag::cancelled, reply.get(), &QNetworkReply::abort,
                      Qt::QueuedConnection);

@@ -35,6 +35,10 @@ struct TransferLimits
     qsizetype errorBody = 64 * 1024;    // what is read of a refusal's body; the rest is not waited for
     int idleMilliseconds = requestTimeoutMilliseconds;
     int totalMilliseconds = 60 * 60 * 1000; // from sending to the last byte
+    // What the network may hold for the client between two of its reads: the transfer waits
+    // while this much is unread, so a server that sends faster than the client reads costs no
+    // more than this, and every limit above is met within this much of being passed.
+    qint64 readBuffer = 256 * 1024;
 
     bool operator==(const TransferLimits&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 
 namespace kv::TableImport {
@@ -57,7 +58,7 @@ std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> hea
     return std::nullopt;
 }
 
-Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
+Result<Reading> read(const QString& path, const SqliteReader::Budget& budget, const ReadProgress& progress)
 {
     QFile file(path);
     if (const auto opened = RegularFile::open(file); !opened)
@@ -79,7 +80,7 @@ Result<Reading> read(const QString& path, const SqliteReader::Budget& budget)
     case Kind::json:
         return readJSON(path);
     case Kind::sqlite:
-        return readSQLite(path, budget);
+        return readSQLite(path, budget, progress);
     case Kind::excel:
         return readExcel(path);
     }
@@ -132,8 +133,18 @@ QStringList cleanNames(const QStringList& cells)
     return names;
 }
 
+std::optional<Failure> tooWide(qsizetype columns, const QString& where)
+{
+    if (columns <= maxColumns) return std::nullopt;
+    return Failure{Failure::TooLong{
+        u"%1 has %2 columns, and a table here has at most %3 — as many as an SQLite table holds, far more than "
+        "a phone app shows, and each one a field in the app's code. Nothing was imported."_qs
+            .arg(where, QLocale(QLocale::English).toString(columns), QLocale(QLocale::English).toString(maxColumns))}};
+}
+
 std::optional<Failure> tooLongName(const QStringList& names, const QString& where)
 {
+    if (auto wide = tooWide(names.size(), where)) return wide;
     for (const QString& name : names)
         if (name.size() > maxNameLength)
             return Failure{Failure::TooLong{

@@ -123,13 +123,21 @@ inline constexpr qint64 headSize = 524288;
 // Far beyond any real column name or cell: longer ones are refused with a sentence, not held.
 inline constexpr qsizetype maxNameLength = 1000;
 inline constexpr qsizetype maxCellLength = 1 << 20;
+// The most columns a table may have: as many as an SQLite table holds by default
+// (SQLITE_MAX_COLUMN), where the phone app's tables are far narrower, and each column becomes a
+// field of the app's code. A wider file is refused with a sentence, not shown or held.
+inline constexpr qsizetype maxColumns = 2000;
 inline constexpr qint64 previewLimit = 300;
 inline constexpr qint64 chunkSize = 262144;
 
 // --- Reading a file into candidates
 
-// A database's statements run under `budget` (see SqliteReader::Budget); other kinds ignore it.
-Result<Reading> read(const QString& path, const SqliteReader::Budget& budget = {});
+// How far a reading has come: the tables of a database read so far, of how many.
+using ReadProgress = std::function<void(qint64 done, qint64 total)>;
+
+// A database's statements run under `budget` (see SqliteReader::Budget) and are counted to
+// `progress`; other kinds ignore both.
+Result<Reading> read(const QString& path, const SqliteReader::Budget& budget = {}, const ReadProgress& progress = {});
 
 // The kind by the extension first, then by the first bytes when they are given.
 std::optional<Kind> sniff(const QString& path, std::optional<QByteArrayView> head = std::nullopt);
@@ -147,8 +155,10 @@ QStringList cleanNames(const QStringList& cells);
 // The name, or the name followed by a number, not yet among `taken` (lower-cased); records it.
 QString uniqueName(const QString& name, QHash<QString, int>& counts, QSet<QString>& taken);
 
-// A failure naming where the too long column name stands, when one of the names is too long.
+// A failure naming where the too long column name stands, when one of the names is too long, or
+// saying how many columns there are when they are more than maxColumns.
 std::optional<Failure> tooLongName(const QStringList& names, const QString& where);
+std::optional<Failure> tooWide(qsizetype columns, const QString& where);
 
 // "customer list" → "CustomerList", "2024-sales" → "Table2024Sales", "-" → "Imported".
 QString tableName(QStringView text);
@@ -164,7 +174,8 @@ Result<Reading> readDelimited(const QString& path, const QByteArray& head);
 Result<Reading> readJSON(const QString& path);
 // The same for a file's bytes already in memory.
 Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes);
-Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget = {});
+Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget = {},
+                           const ReadProgress& progress = {});
 Result<Reading> readExcel(const QString& path);
 
 // The records of a parsed JSON document: a list, or the first list of objects inside an object.

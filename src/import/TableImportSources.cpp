@@ -46,7 +46,7 @@ Column adjustColumn(Column column, const QString& declared, const SqliteReader::
     return column;
 }
 
-Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget)
+Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget, const ReadProgress& progress)
 {
     const QString fileName = QFileInfo(path).fileName();
     const auto tables = SqliteReader::tables(path, budget);
@@ -57,6 +57,8 @@ Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budg
     reading.kind = Kind::sqlite;
     reading.fileName = fileName;
     for (const auto& table : *tables) {
+        if (progress) progress(reading.candidates.size(), tables->size());
+        if (auto wide = tooWide(table.columnNames.size(), table.name)) return std::unexpected(*wide);
         auto db = SqliteReader::open(path);
         if (!db) return std::unexpected(Failure{db.error()});
         const auto rows = SqliteReader::query(

@@ -176,10 +176,14 @@ Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
     for (qsizetype i = 0; i < sampleSize; ++i) {
         const QJsonValue record = records->at(i);
         if (!record.isObject()) continue;
-        for (const auto& key : record.toObject().keys())
-            if (!known.contains(key)) {
-                known.insert(key);
-                names.append(key);
+        const QJsonObject object = record.toObject();
+        // A record wider than any table is refused before its keys are held.
+        if (auto wide = tooWide(object.size(), fileName)) return std::unexpected(*wide);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!known.contains(it.key())) {
+                known.insert(it.key());
+                names.append(it.key());
+                if (auto wide = tooWide(names.size(), fileName)) return std::unexpected(*wide);
             }
     }
     QList<QStringList> rows;
@@ -192,6 +196,7 @@ Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
                 row.append(jsonText(object.value(name)));
         } else if (record.isArray()) {
             const QJsonArray list = record.toArray();
+            if (auto wide = tooWide(list.size(), fileName)) return std::unexpected(*wide);
             if (names.isEmpty())
                 for (qsizetype j = 0; j < list.size(); ++j)
                     names.append(columnLetters(j));

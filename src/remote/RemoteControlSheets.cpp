@@ -87,7 +87,9 @@ QCoro::Task<QJsonObject> RemoteControl::importCommand(QJsonObject command, Proje
     if (file->startsWith(u'~')) file = QDir::homePath() + file->mid(1);
     // A file that cannot be read leaves an earlier import waiting in the store; that one is not
     // this file's and must not be imported in its name.
-    const bool read = store->prepareImport(*file);
+    QPointer<ProjectStore> reading(store);
+    const bool read = co_await store->prepareImport(*file);
+    if (!reading) co_return errorAnswer(u"No project open"_qs);
     auto pending = store->pendingImport();
     if (!read || !pending) {
         const auto said = store->statusMessage();

@@ -93,7 +93,10 @@ class ProgressPost
 public:
     explicit ProgressPost(QPointer<ProjectStore> store) : m_store(std::move(store)) { m_since.start(); }
 
-    void operator()(qint64 done, bool always)
+    void operator()(qint64 done, bool always) { (*this)(done, -1, always); }
+
+    // With a total of 0 or more, the total shown changes with the count.
+    void operator()(qint64 done, qint64 total, bool always)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -103,8 +106,13 @@ public:
         QPointer<ProjectStore> store = m_store;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [store, done] {
-                if (store && store->work()) store->setWorkDone(done);
+            [store, done, total] {
+                if (!store || !store->work()) return;
+                if (total < 0) return store->setWorkDone(done);
+                WorkProgress work = *store->work();
+                work.done = done;
+                work.total = total;
+                store->setWork(work);
             },
             Qt::QueuedConnection);
     }
@@ -217,6 +225,27 @@ QCoro::Task<> importTask(QPointer<ProjectStore> store, ImportJob job,
     store->applyImport(outcome.tables, job.url, outcome.failures, outcome.lineBreaks, completion);
 }
 
+QCoro::Task<bool> answered(bool value)
+{
+    co_return value;
+}
+
+// Reads the file on a worker and hands the reading to the store on the main thread. The worker
+// looks at the stop flag between a database's statements; a reading of another kind runs to its
+// end and is dropped when it was stopped meanwhile.
+QCoro::Task<bool> readingTask(QPointer<ProjectStore> store, QString url, std::shared_ptr<std::atomic<bool>> stop)
+{
+    auto progress = std::make_shared<ProgressPost>(store);
+    QFuture<TableImport::Result<TableImport::Reading>> running = QtConcurrent::run([url, stop, progress] {
+        SqliteReader::Budget budget;
+        budget.cancelled = stop.get();
+        return TableImport::read(url, budget, [&](qint64 done, qint64 total) { (*progress)(done, total, false); });
+    });
+    const auto reading = co_await running;
+    if (!store) co_return false;
+    co_return store->finishReading(url, stop, reading);
+}
+
 QString rowText(const DatabaseTable& table)
 {
     const qint64 kept = table.sampleRows.size();
@@ -234,12 +263,37 @@ void StoreTableCommands::chooseImportFile()
     request.kind = u"import"_qs;
     request.message = u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook."_qs;
     request.extensions = importExtensions;
-    if (auto picked = self().choose(request)) self().prepareImport(*picked);
+    if (auto picked = self().choose(request)) {
+        QCoro::Task<bool> reading = self().prepareImport(*picked);
+        Q_UNUSED(reading);
+    }
 }
 
-bool StoreTableCommands::prepareImport(const QString& url)
+QCoro::Task<bool> StoreTableCommands::prepareImport(QString url)
 {
-    auto reading = TableImport::read(url);
+    const QString fileName = QFileInfo(url).fileName();
+    if (self().d->importStop) {
+        const QString sentence = u"Rows are still being copied — wait for them, or stop them, before reading "_qs +
+                                 fileName + u'.';
+        self().setStatusMessage(sentence);
+        self().d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
+        return answered(false);
+    }
+    // A newer file takes the place of one still being read.
+    if (self().d->readStop) self().d->readStop->store(true);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    self().d->readStop = stop;
+    self().d->readingFile = fileName;
+    self().setWork(WorkProgress{u"Reading "_qs + fileName, 0, 0});
+    return readingTask(QPointer<ProjectStore>(&self()), std::move(url), std::move(stop));
+}
+
+bool StoreTableCommands::finishReading(const QString& url, const std::shared_ptr<std::atomic<bool>>& stop,
+                                       const TableImport::Result<TableImport::Reading>& reading)
+{
+    if (self().d->readStop != stop || stop->load()) return false;
+    self().d->readStop.reset();
+    self().setWork(std::nullopt);
     if (!reading) {
         const QString sentence = reading.error().sentence();
         self().setStatusMessage(sentence);
@@ -259,6 +313,11 @@ bool StoreTableCommands::prepareImport(const QString& url)
     if (reading->candidates.size() == 1) pending.chosen.insert(reading->candidates.first().name);
     self().setPendingImport(pending);
     return true;
+}
+
+bool StoreTableCommands::isReadingImport() const
+{
+    return self().d->readStop != nullptr;
 }
 
 void StoreTableCommands::importChosenTables(const PendingImport& pending,
@@ -389,6 +448,14 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
 void StoreTableCommands::cancelImport()
 {
     if (self().d->importStop) self().d->importStop->store(true);
+    if (const auto reading = self().d->readStop) {
+        reading->store(true);
+        self().d->readStop.reset();
+        self().setWork(std::nullopt);
+        const QString sentence = u"Import stopped — nothing of "_qs + self().d->readingFile + u" was read."_qs;
+        self().d->log->add(ActivityLog::Kind::info, sentence);
+        self().setStatusMessage(sentence);
+    }
 }
 
 bool StoreTableCommands::isImporting() const

@@ -140,6 +140,8 @@ struct ProjectStore::Private
     std::optional<PendingImport> pendingImport;
     std::optional<WorkProgress> work;
     std::shared_ptr<std::atomic<bool>> importStop; // the stop flag of the import under way
+    std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
+    QString readingFile;                           // the name of that file
 
     StoreSelection selection;
     WindowRequests requests;

@@ -5,7 +5,12 @@
 
 #include "store/StoreCommandFamily.h"
 
+#include "import/TableImport.h"
 #include "storage/BulkRows.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
 
 namespace kv {
 
@@ -26,9 +31,17 @@ public:
     // Table import
 
     void chooseImportFile();
-    // Reads the file into a pending import; false when it could not be read, with the reason on
-    // the status line and an earlier pending import left as it was.
-    bool prepareImport(const QString& url);
+    // Reads the file into a pending import on a worker, so that the window answers meanwhile: the
+    // store's work says "Reading <file>" until the reading is back, and cancelImport stops it. False
+    // when it could not be read, was stopped or was replaced by a newer file, with the reason on the
+    // status line and an earlier pending import left as it was. A file dropped while another is read
+    // takes its place; one dropped while rows are copied is refused.
+    QCoro::Task<bool> prepareImport(QString url);
+    // The reading of prepareImport arriving on the main thread; nothing when its flag is no longer
+    // the one under way (stopped or replaced).
+    bool finishReading(const QString& url, const std::shared_ptr<std::atomic<bool>>& stop,
+                       const TableImport::Result<TableImport::Reading>& reading);
+    bool isReadingImport() const;
     // The completion hears the names of the tables that arrived, empty when none did; it is called
     // in every case, also when the import does not start or the window closed meanwhile.
     void importChosenTables(const PendingImport& pending, std::function<void(QStringList)> completion = {});
@@ -37,8 +50,9 @@ public:
                      const QMap<QString, qint64>& lineBreaks,
                      const std::function<void(QStringList)>& completion);
     // Stops the copy importChosenTables started: it ends at its next batch of rows, every data file
-    // it was writing is removed, the project stays as it was and the status line says so. Nothing
-    // while no import runs.
+    // it was writing is removed, the project stays as it was and the status line says so. Stops a
+    // reading of prepareImport at once: the window forgets it, and the worker ends at its next look
+    // at the flag. Nothing while no import runs.
     void cancelImport();
     bool isImporting() const;
     // The delimited data file a table's rows are read from, inside the project's data folder; none

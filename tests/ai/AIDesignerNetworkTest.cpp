@@ -10,6 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QNetworkReply>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace kv;
 using namespace kv::AIDesigner;
@@ -401,4 +410,148 @@ TEST(AIDesignerNetwork, RepliesAreBoundedInSizeAndTime)
     ASSERT_TRUE(kv::test::eventually([&] { return held.answering(); }));
     plain.cancel->cancel();
     EXPECT_EQ(failureOf(kv::test::finish(std::move(task))).message(), u"The request was stopped."_qs);
+}
+
+namespace {
+
+// A Messages API on a thread of its own that answers one request with a chunked body that never
+// ends, sent as fast as the client takes it, until the client goes away. It runs apart from the
+// event loop, so what it sends is not held back while the client's thread is busy.
+class FloodServer
+{
+public:
+    FloodServer(QByteArray status, QByteArray start, QByteArray fill) : m_status(std::move(status))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 1) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no listening socket";
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, start = std::move(start), fill = std::move(fill)] { serve(start, fill); });
+    }
+    ~FloodServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+
+    QString endpoint() const { return u"http://127.0.0.1:%1"_qs.arg(m_port); }
+    bool clientLeft() const { return m_left.load(); }
+
+private:
+    void serve(const QByteArray& start, const QByteArray& fill)
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0) return;
+        QByteArray request;
+        char buffer[4096];
+        // The request's head and its body, as long as its length says.
+        for (;;) {
+            const qsizetype end = request.indexOf("\r\n\r\n");
+            if (end >= 0) {
+                const qsizetype at = request.toLower().indexOf("content-length:");
+                const qsizetype length =
+                    at < 0 ? 0 : request.mid(at + 15, request.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                if (request.size() >= end + 4 + length) break;
+            }
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) return (void)::close(client);
+            request.append(buffer, got);
+        }
+        const QByteArray head = "HTTP/1.1 " + m_status +
+                                "\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const auto chunk = [](const QByteArray& bytes) {
+            return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+        };
+        bool sending = sendAll(client, head + chunk(start));
+        const QByteArray piece = chunk(fill);
+        while (sending)
+            sending = sendAll(client, piece);
+        m_left = true;
+        ::close(client);
+    }
+
+    static bool sendAll(int socket, const QByteArray& bytes)
+    {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    QByteArray m_status;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_left{false};
+    std::thread m_thread;
+};
+
+// A network manager that watches each reply it makes: how much it held unread at the most, and
+// how much it was allowed to.
+class WatchedNetwork final : public QNetworkAccessManager
+{
+public:
+    qint64 mostUnread = 0;
+    qint64 allowed = -1;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override
+    {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, data);
+        connect(reply, &QIODevice::readyRead, this, [this, reply] {
+            mostUnread = std::max(mostUnread, reply->bytesAvailable());
+            allowed = reply->readBufferSize();
+        });
+        return reply;
+    }
+};
+
+} // namespace
+
+// A server that sends without end, faster than the client reads: a refusal's body, a line that
+// never ends, a reply past its size. The client holds no more than its read buffer at any time
+// and stops with its sentence as soon as a limit is passed, whatever is still arriving.
+TEST(AIDesignerNetwork, AFloodIsHeldToTheReadBufferAndStoppedAtItsLimit)
+{
+    TransferLimits narrowed;
+    narrowed.line = 1024 * 1024;
+    narrowed.reply = 4 * 1024 * 1024;
+    const NarrowLimits narrow(narrowed);
+    const QString tooMuch =
+        u"The Messages API sent far more than any design needs, so the request was stopped."_qs;
+    const QString refused = u"Anthropic answered 500: "_qs + QString(200, u'x');
+    struct Case
+    {
+        const char* name;
+        bool streamed;
+        QByteArray status;
+        QByteArray start;
+        QByteArray fill;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"a refusal's endless body, plain", false, "500 Internal Server Error", "x", QByteArray(65536, 'x'), refused},
+        {"a refusal's endless body, streamed", true, "500 Internal Server Error", "x", QByteArray(65536, 'x'), refused},
+        {"a line that never ends", true, "200 OK", "data: ", QByteArray(65536, 'a'), tooMuch},
+        {"a plain reply that never ends", false, "200 OK", "{", QByteArray(65536, ' '), tooMuch},
+    };
+    for (const auto& c : cases) {
+        FloodServer server(c.status, c.start, c.fill);
+        kv::test::ClientSettings client(server.endpoint(), goodKey);
+        WatchedNetwork network;
+        ProgressCallback progress;
+        if (c.streamed) progress = [](const Glimpse&) {};
+        const auto result = kv::test::finish(fetchReply({}, client.settings, progress, {}, &network));
+        EXPECT_EQ(failureOf(result).message(), c.sentence) << c.name;
+        EXPECT_EQ(network.allowed, narrowed.readBuffer) << c.name;
+        EXPECT_LE(network.mostUnread, narrowed.readBuffer) << c.name;
+        EXPECT_TRUE(kv::test::eventually([&] { return server.clientLeft(); })) << c.name;
+    }
 }

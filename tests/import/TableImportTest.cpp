@@ -246,21 +246,22 @@ TEST(TableImport, PreviewsABigTextFileFromItsHead)
 
 TEST(TableImport, AHeaderLongerThanTheHeadIsReadWholeOrRefused)
 {
-    // 100,000 column names take about 690 KB, past the 512 KB head the preview reads.
+    // 2,000 column names of 300 characters take about 600 KB, past the 512 KB head the preview reads.
     QByteArray header;
     QByteArray row;
-    for (int i = 0; i < 100000; ++i) {
-        header += (i ? "," : "") + QByteArray("c") + QByteArray::number(i);
+    const QByteArray padding(295, 'n');
+    for (int i = 0; i < 2000; ++i) {
+        header += (i ? "," : "") + padding + QByteArray::number(i);
         row += (i ? "," : "") + QByteArray::number(i % 10);
     }
     ASSERT_GT(header.size(), TableImport::headSize);
     const auto reading = TableImport::read(writeFile("wide.csv", header + "\n" + row + "\n" + row + "\n"));
     const auto& candidate = only(reading);
-    ASSERT_EQ(candidate.columns.size(), 100000);
-    EXPECT_EQ(candidate.columns.last().name, u"c99999"_qs);
+    ASSERT_EQ(candidate.columns.size(), 2000);
+    EXPECT_EQ(candidate.columns.last().name, QString::fromLatin1(padding) + u"1999"_qs);
     EXPECT_EQ(candidate.total, 2);
     ASSERT_EQ(candidate.preview.size(), 2);
-    EXPECT_EQ(candidate.preview.first().size(), 100000);
+    EXPECT_EQ(candidate.preview.first().size(), 2000);
 
     // A first line longer than any line a table is read with is refused, not cut.
     QByteArray endless(DelimitedRecords::maxLineBytes + 10, 'x');
@@ -653,4 +654,43 @@ TEST(TableImport, NamesDataFilesSafely)
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().sentence(),
               "The data file of the table “Sales” points outside its folder, so it is not used.");
+}
+
+// A table wider than any a phone app keeps is refused with a sentence, whatever kind of file it
+// comes in, and a JSON record's keys are not all held to find that out.
+TEST(TableImport, ATableWiderThanAnAppKeepsIsRefused)
+{
+    const auto line = [](int columns, const char* prefix) {
+        QByteArray bytes;
+        for (int i = 0; i < columns; ++i)
+            bytes += (i ? "," : "") + QByteArray(prefix) + QByteArray::number(i);
+        return bytes;
+    };
+    const auto record = [](int keys) {
+        QByteArray bytes = "[{";
+        for (int i = 0; i < keys; ++i)
+            bytes += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":1";
+        return bytes + "}]";
+    };
+    const auto refusal = [](const QString& where, const QString& count) {
+        return where + u" has "_qs + count +
+               u" columns, and a table here has at most 2,000 — as many as an SQLite table holds, far more than a "
+               "phone app shows, and each one a field in the app's code. Nothing was imported."_qs;
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString expected; // the sentence, or the note of a table that is read
+    };
+    const Case cases[] = {
+        {"edge.csv", line(2000, "c") + "\n" + line(2000, "") + "\n", u"Comma separated · first line is the header"_qs},
+        {"wider.csv", line(2001, "c") + "\n" + line(2001, "") + "\n", refusal(u"wider.csv"_qs, u"2,001"_qs)},
+        {"wide.csv", line(30000, "c") + "\n" + line(30000, "") + "\n", refusal(u"wide.csv"_qs, u"30,000"_qs)},
+        {"edge.json", record(2000), u"1 records"_qs},
+        {"keys.json", record(100000), refusal(u"keys.json"_qs, u"100,000"_qs)},
+        {"lists.json", "[[" + line(2001, "") + "]]", refusal(u"lists.json"_qs, u"2,001"_qs)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sentenceOrNote(TableImport::read(writeFile(c.name, c.bytes))), c.expected) << c.name;
 }

@@ -83,6 +83,11 @@ void dataJourneyDrop(QWidget* target, const QString& path)
     EXPECT_TRUE(enter.isAccepted()) << "the drag of " << path.toStdString() << " was refused";
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    // The file is read on a worker: the window answers meanwhile, and the sheet opens after.
+    auto* sheet = qobject_cast<DataSheetView*>(target);
+    if (sheet) {
+        EXPECT_TRUE(kv::test::eventually([&] { return !sheet->store().isReadingImport(); }));
+    }
     JourneyApp::settle();
 }
 

@@ -71,7 +71,9 @@ TEST(RemoteHostileFiles, AnImportFromAPipeIsRefusedAtOnce)
     RemoteFixture f;
     const QString pipe = f.dir.filePath(u"rows.csv"_qs);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QJsonObject answer = f.send(R"({"cmd": "import", "file": ")" + pipe.toUtf8() + "\"}");
+    // The file is read on a worker, so the answer comes on a later turn of the event loop; the pipe
+    // is refused without waiting for a writer.
+    const QJsonObject answer = f.sendAndWait(R"({"cmd": "import", "file": ")" + pipe.toUtf8() + "\"}");
     EXPECT_EQ(answer, parse(R"({"ok": false, "error": "rows.csv: it is not a regular file."})"))
         << compact(answer);
 }

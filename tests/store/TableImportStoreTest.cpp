@@ -12,6 +12,19 @@ using namespace kv::test;
 
 namespace {
 
+// Reads the file for import on the store's worker and waits for the reading, as a window does.
+bool prepared(ProjectStore& store, const QString& path)
+{
+    bool done = false;
+    bool read = false;
+    auto follow = store.prepareImport(path).then([&](bool answer) {
+        read = answer;
+        done = true;
+    });
+    EXPECT_TRUE(kv::test::spinUntil([&] { return done; }));
+    return read;
+}
+
 // "Customer,Amount" and `rows` rows; every `breakEvery`-th customer holds a line break.
 QByteArray ordersCSV(int rows, int breakEvery = 0)
 {
@@ -50,7 +63,7 @@ struct ImportFixture
     // Prepares the file, chooses every candidate and waits for the import to end.
     QStringList importAll(const QString& path)
     {
-        f.store->prepareImport(path);
+        prepared(*f.store, path);
         EXPECT_TRUE(f.store->pendingImport());
         auto pending = *f.store->pendingImport();
         for (const auto& c : pending.reading.candidates)
@@ -86,7 +99,7 @@ TEST(TableImportStoreTest, PreparingProposesFreeNamesAndChoosesALoneTable)
     ImportFixture x;
     auto& store = *x.f.store;
     store.project()->schema.tables = {makeTable(u"Customers"_qs, {}), makeTable(u"Customers2"_qs, {})};
-    store.prepareImport(x.file(u"customers.csv"_qs, ordersCSV(3)));
+    prepared(store, x.file(u"customers.csv"_qs, ordersCSV(3)));
     ASSERT_TRUE(store.pendingImport());
     const auto& pending = *store.pendingImport();
     ASSERT_EQ(pending.reading.candidates.size(), 1);
@@ -102,7 +115,7 @@ TEST(TableImportStoreTest, NamesProposedInOneImportNeverMeet)
     store.project()->schema.tables = {makeTable(u"Orders"_qs, {})};
     const QString path = x.f.path(u"shop.sqlite"_qs);
     makeDatabase(path, {u"Orders"_qs, u"Orders2"_qs, u"Items"_qs});
-    store.prepareImport(path);
+    prepared(store, path);
     ASSERT_TRUE(store.pendingImport());
     const auto& pending = *store.pendingImport();
     EXPECT_TRUE(pending.chosen.isEmpty()) << "three tables: the person chooses";
@@ -120,7 +133,7 @@ TEST(TableImportStoreTest, NamesProposedInOneImportNeverMeet)
 TEST(TableImportStoreTest, AFileTheReadersCannotReadIsReported)
 {
     ImportFixture x;
-    x.f.store->prepareImport(x.file(u"notes.docx"_qs, "not a table"));
+    prepared(*x.f.store, x.file(u"notes.docx"_qs, "not a table"));
     EXPECT_FALSE(x.f.store->pendingImport());
     ASSERT_TRUE(x.f.store->statusMessage());
     EXPECT_EQ(logMessages(*x.f.store).first(), u"Import: "_qs + *x.f.store->statusMessage());
@@ -164,8 +177,10 @@ TEST(TableImportStoreTest, ABigTableGoesToACommaSeparatedDataFile)
     EXPECT_EQ(logMessages(store).first(),
               "Imported Orders — 2 columns, 300 of 2,001 rows in data/Orders.csv");
 
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.first(), (WorkProgress{u"Reading orders.tsv"_qs, 0, 2001}));
+    // The reading of the file comes first, with nothing to count yet; then the copy of its rows.
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.first(), (WorkProgress{u"Reading orders.tsv"_qs, 0, 0}));
+    EXPECT_TRUE(progress.contains(WorkProgress{u"Reading orders.tsv"_qs, 0, 2001}));
     EXPECT_EQ(progress.last().done, 2001);
 }
 
@@ -195,7 +210,7 @@ TEST(TableImportStoreTest, ABigTableInAnUnsavedProjectWaitsForASave)
 TEST(TableImportStoreTest, ChoosingNothingStillAnswers)
 {
     ImportFixture x;
-    x.f.store->prepareImport(x.file(u"orders.csv"_qs, ordersCSV(3)));
+    prepared(*x.f.store, x.file(u"orders.csv"_qs, ordersCSV(3)));
     auto pending = *x.f.store->pendingImport();
     pending.chosen.clear();
     const qint64 revision = x.f.store->revision();
@@ -211,7 +226,7 @@ TEST(TableImportStoreTest, ATableOfTheSameNameIsRefreshedAndKeepsItsTypes)
     existing.columns[1].type = ColumnType::text;
     existing.columns[1].scale = 4;
     store.project()->schema.tables = {makeTable(u"First"_qs, {}), existing};
-    store.prepareImport(x.file(u"orders.csv"_qs, ordersCSV(3)));
+    prepared(store, x.file(u"orders.csv"_qs, ordersCSV(3)));
     auto pending = *store.pendingImport();
     pending.names[pending.reading.candidates.first().name] = u"Orders"_qs;
     x.run(pending);
@@ -231,7 +246,7 @@ TEST(TableImportStoreTest, AFileGoneBeforeTheImportIsRefused)
     ImportFixture x;
     auto& store = *x.f.store;
     const QString path = x.file(u"orders.csv"_qs, ordersCSV(3));
-    store.prepareImport(path);
+    prepared(store, path);
     QFile::remove(path);
     EXPECT_TRUE(x.run(*store.pendingImport()).isEmpty());
     // The reason stands in the sentence, not in the log alone.
@@ -285,7 +300,7 @@ TEST(TableImportStoreTest, ACutDataFileIsNeverReportedAsTheWhole)
 TEST(TableImportStoreTest, AWindowClosedDuringTheCopyStillAnswersAndKeepsTheFile)
 {
     ImportFixture x;
-    x.f.store->prepareImport(x.file(u"orders.csv"_qs, ordersCSV(3000)));
+    prepared(*x.f.store, x.file(u"orders.csv"_qs, ordersCSV(3000)));
     const auto pending = *x.f.store->pendingImport();
     std::optional<QStringList> arrived;
     x.f.store->importChosenTables(pending, [&](QStringList names) { arrived = names; });
@@ -312,7 +327,7 @@ TEST(TableImportStoreTest, ACancelDuringTheCopyLeavesTheProjectAndItsFilesAsThey
         }
         const auto tables = store.project()->schema.tables;
         const auto undo = store.undoCount();
-        ASSERT_TRUE(store.prepareImport(csv));
+        ASSERT_TRUE(prepared(store, csv));
         auto pending = *store.pendingImport();
 
         qint64 doneAtCancel = 0;

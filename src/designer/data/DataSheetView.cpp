@@ -13,6 +13,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "import/TableImport.h"
+#include "preview/WorkProgress.h"
 #include "storage/CredentialStore.h"
 #include "store/ProjectStore.h"
 
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -170,6 +172,7 @@ DataSheetView::DataSheetView(ProjectStore& store, std::function<void()> dismiss,
     m_stack->addWidget(m_noTables);
     body->addWidget(m_stack, 1);
     column->addLayout(body, 1);
+    column->addWidget(makeReadingBar());
 
     m_dropOutline = new DataDropOutline(this);
 
@@ -177,7 +180,9 @@ DataSheetView::DataSheetView(ProjectStore& store, std::function<void()> dismiss,
     connect(&m_store, &ProjectStore::projectChanged, this, [this] { refresh(); });
     connect(&m_store, &ProjectStore::loadingTableIDsChanged, this, [this] { refresh(); });
     connect(&m_store, &ProjectStore::pendingImportChanged, this, [this] { pendingImportChanged(); });
+    connect(&m_store, &ProjectStore::workChanged, this, [this] { refreshReading(); });
     refresh();
+    refreshReading();
 }
 
 DataSheetView::~DataSheetView()
@@ -213,6 +218,44 @@ QWidget* DataSheetView::makeHeaderBar()
         if (m_dismiss) m_dismiss();
     });
     return bar;
+}
+
+// While a dropped or chosen file is read for import: how far it has come, and Cancel.
+QWidget* DataSheetView::makeReadingBar()
+{
+    m_reading = new QWidget(this);
+    m_reading->setFixedHeight(44);
+    dataSheetFill(m_reading, Theme::Colour::panel);
+    auto* row = new QHBoxLayout(m_reading);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    m_readingProgress = new QProgressBar(m_reading);
+    m_readingProgress->setFixedWidth(180);
+    m_readingProgress->setTextVisible(false);
+    row->addWidget(m_readingProgress);
+    m_readingLabel = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, m_reading);
+    row->addWidget(m_readingLabel);
+    row->addStretch(1);
+    m_readingCancel = new ChromeButton(u"Cancel"_qs, std::nullopt, false, [this] { m_store.cancelImport(); });
+    row->addWidget(m_readingCancel);
+    return m_reading;
+}
+
+void DataSheetView::refreshReading()
+{
+    const auto& work = m_store.work();
+    const bool reading = work && m_store.isReadingImport();
+    m_reading->setVisible(reading);
+    if (!reading) return;
+    // Nothing counted yet: the bar moves without a measure.
+    if (work->total < 1)
+        m_readingProgress->setRange(0, 0);
+    else {
+        m_readingProgress->setRange(0, 1000);
+        m_readingProgress->setValue(int(std::clamp(double(work->done) / double(work->total), 0.0, 1.0) * 1000));
+    }
+    const QString count = WorkProgress::countText(work->done, work->total);
+    m_readingLabel->setText(count.isEmpty() ? work->caption : work->caption + u" — "_qs + count);
 }
 
 QWidget* DataSheetView::makeHeaderRow()
@@ -353,7 +396,8 @@ bool DataSheetView::dropFiles(const QStringList& addresses)
 {
     const auto picked = pickDroppedFile(addresses);
     if (!picked) return false;
-    m_store.prepareImport(*picked);
+    QCoro::Task<bool> reading = m_store.prepareImport(*picked);
+    Q_UNUSED(reading);
     return true;
 }
 

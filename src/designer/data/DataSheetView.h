@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
@@ -98,6 +99,10 @@ public:
     NoTablesView* noTablesView() const { return m_noTables; }
     PasteCsvSheet* pasteSheet() const;
     ImportSheetView* importSheet() const;
+    // Shown while a file is read for import, with its progress and Cancel.
+    QWidget* readingBar() const { return m_reading; }
+    QLabel* readingLabel() const { return m_readingLabel; }
+    ChromeButton* readingCancel() const { return m_readingCancel; }
     QWidget* page() const { return m_page; }
 
     QSize minimumSizeHint() const override { return {820, 520}; }
@@ -115,6 +120,8 @@ private:
     void pendingImportChanged();
     QWidget* makeHeaderBar();
     QWidget* makeHeaderRow();
+    QWidget* makeReadingBar();
+    void refreshReading();
 
     ProjectStore& m_store;
     std::function<void()> m_dismiss;
@@ -136,6 +143,10 @@ private:
     RowSourcePanel* m_source = nullptr;
     SampleGrid* m_grid = nullptr;
     QWidget* m_dropOutline = nullptr;
+    QWidget* m_reading = nullptr;
+    QProgressBar* m_readingProgress = nullptr;
+    QLabel* m_readingLabel = nullptr;
+    ChromeButton* m_readingCancel = nullptr;
     QPointer<PasteCsvSheet> m_pasteSheet;
     QPointer<ImportSheetView> m_importSheet;
     std::optional<QUuid> m_nameFieldTable;

@@ -1,4 +1,3 @@
-#include "preview/WorkProgress.h"
 #include "designer/data/ImportSheetView.h"
 
 #include "preview/WorkProgress.h"
@@ -23,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -213,6 +213,117 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
     return displayText(m_sheet.effectiveType(*candidate, position), text, scale, QString());
 }
 
+// --- Column heads
+
+ImportHeadBand::ImportHeadBand(ImportSheetView& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
+{
+    // One head made at once gives the band its height.
+    makeHead().cell->hide();
+}
+
+ImportHeadBand::Head& ImportHeadBand::makeHead()
+{
+    Head head;
+    head.cell = new QWidget(this);
+    head.cell->setFixedWidth(importSheetColumnWidth);
+    auto* stack = new QVBoxLayout(head.cell);
+    stack->setContentsMargins(6, 4, 6, 4);
+    stack->setSpacing(2);
+    head.name = Theme::label(QString(), Theme::Font::body, Theme::Colour::ink, head.cell);
+    stack->addWidget(head.name);
+    QList<InspectorMenu::Item> items;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
+    const qsizetype index = m_heads.size();
+    head.menu = new InspectorMenu(items, u"—"_qs, [this, index](const QString& raw) {
+        const qint64 column = m_heads[index].column;
+        if (const auto type = enumFromRaw<ColumnType>(raw); type && column >= 0) m_sheet.overrideType(column, *type);
+    });
+    stack->addWidget(head.menu);
+    m_height = std::max(m_height, head.cell->sizeHint().height());
+    head.cell->resize(importSheetColumnWidth, m_height);
+    m_heads.append(head);
+    return m_heads.last();
+}
+
+void ImportHeadBand::refresh()
+{
+    const auto* candidate = m_sheet.shownCandidate();
+    const qint64 columns = candidate ? candidate->columns.size() : 0;
+    if (columns != m_columns) {
+        m_columns = columns;
+        updateGeometry();
+    }
+    place();
+}
+
+QSize ImportHeadBand::sizeHint() const
+{
+    return {int(std::min<qint64>(m_columns * importSheetColumnWidth, QWIDGETSIZE_MAX)), m_height};
+}
+
+void ImportHeadBand::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    place();
+}
+
+void ImportHeadBand::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void ImportHeadBand::place()
+{
+    // The part of the band in sight: from the preview's sideways scroll, as wide as its viewport.
+    int left = 0;
+    int width = 760;
+    if (auto* table = qobject_cast<QAbstractScrollArea*>(parentWidget())) {
+        left = table->horizontalScrollBar()->value();
+        width = table->viewport()->width();
+    }
+    const auto* candidate = m_sheet.shownCandidate();
+    const qint64 first = std::min<qint64>(left / importSheetColumnWidth, m_columns);
+    const qint64 last = std::min<qint64>((left + width) / importSheetColumnWidth + 1, m_columns);
+    while (m_heads.size() < last - first)
+        makeHead();
+    for (qsizetype i = 0; i < m_heads.size(); ++i) {
+        Head& head = m_heads[i];
+        const qint64 column = first + i;
+        if (!candidate || column >= last) {
+            head.column = -1;
+            head.cell->hide();
+            continue;
+        }
+        head.column = column;
+        const auto& shown = candidate->columns[column];
+        if (head.name->text() != shown.name) head.name->setText(shown.name);
+        head.menu->setSelection(rawText(m_sheet.effectiveType(*candidate, column)));
+        head.cell->setGeometry(int(column * importSheetColumnWidth), 0, importSheetColumnWidth, m_height);
+        head.cell->show();
+    }
+}
+
+QList<InspectorMenu*> ImportHeadBand::menus() const
+{
+    QList<std::pair<qint64, InspectorMenu*>> inUse;
+    for (const auto& head : m_heads)
+        if (head.column >= 0) inUse.append({head.column, head.menu});
+    std::sort(inUse.begin(), inUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<InspectorMenu*> menus;
+    for (const auto& [column, menu] : inUse)
+        menus.append(menu);
+    return menus;
+}
+
+qint64 ImportHeadBand::columnOf(const InspectorMenu* menu) const
+{
+    for (const auto& head : m_heads)
+        if (head.menu == menu) return head.column;
+    return -1;
+}
+
 // --- The sheet
 
 ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImport pending,
@@ -324,10 +435,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_preview->setItemDelegate(new ImportPreviewDelegate(m_preview));
     m_preview->verticalHeader()->setDefaultSectionSize(22);
     m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth);
-    m_heads = new QWidget;
-    m_headRow = new QHBoxLayout(m_heads);
-    m_headRow->setContentsMargins(0, 0, 0, 0);
-    m_headRow->setSpacing(0);
+    m_heads = new ImportHeadBand(*this);
     m_preview->setBand(m_heads);
     detail->addWidget(m_preview, 1);
     bodyRow->addWidget(m_detail, 1);
@@ -501,38 +609,9 @@ void ImportSheetView::done(int result)
     QDialog::done(result);
 }
 
-void ImportSheetView::rebuildHeads()
+QList<InspectorMenu*> ImportSheetView::typeMenus() const
 {
-    const auto* candidate = shownCandidate();
-    const QString key = candidate ? candidate->name : QString();
-    if (key == m_headsFor && !m_typeMenus.isEmpty()) return;
-    m_headsFor = key;
-    while (auto* item = m_headRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_typeMenus.clear();
-    if (!candidate) return;
-    QList<InspectorMenu::Item> items;
-    for (const auto& row : EnumTable<ColumnType>::rows)
-        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
-    for (const auto& column : candidate->columns) {
-        auto* cell = new QWidget(m_heads);
-        cell->setFixedWidth(importSheetColumnWidth);
-        auto* stack = new QVBoxLayout(cell);
-        stack->setContentsMargins(6, 4, 6, 4);
-        stack->setSpacing(2);
-        stack->addWidget(Theme::label(column.name, Theme::Font::body, Theme::Colour::ink, cell));
-        const qint64 id = column.id;
-        auto* menu = new InspectorMenu(items, u"—"_qs, [this, id](const QString& raw) {
-            if (const auto type = enumFromRaw<ColumnType>(raw)) overrideType(id, *type);
-        });
-        stack->addWidget(menu);
-        m_typeMenus << menu;
-        m_headRow->addWidget(cell, 0, Qt::AlignTop);
-    }
-    m_headRow->addStretch(1);
-    m_heads->adjustSize();
+    return m_heads->menus();
 }
 
 void ImportSheetView::refresh()
@@ -544,11 +623,9 @@ void ImportSheetView::refresh()
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
         m_size->setText(sizeLine(*candidate));
-        rebuildHeads();
-        for (qsizetype i = 0; i < m_typeMenus.size(); ++i)
-            m_typeMenus[i]->setSelection(rawText(effectiveType(*candidate, i)));
     }
     m_previewModel->refresh();
+    m_heads->refresh();
     m_preview->placeBand();
     refreshFooter();
 }

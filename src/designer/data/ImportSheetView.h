@@ -27,6 +27,7 @@ namespace kv {
 
 class BandedTable;
 class ChromeButton;
+class ImportHeadBand;
 class ImportSheetView;
 class InspectorMenu;
 class InspectorTextField;
@@ -59,6 +60,42 @@ private:
     ImportSheetView& m_sheet;
     int m_rows = 0;
     int m_columns = 0;
+};
+
+// The band of column heads over the preview: a name over a type menu per column, 130 points wide.
+// Heads are made only for the columns in sight and handed on to others as the preview scrolls, so
+// a wide table costs what the band shows, not what it holds.
+class ImportHeadBand final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImportHeadBand(ImportSheetView& sheet, QWidget* parent = nullptr);
+    // Lays the heads out again for the shown candidate's columns.
+    void refresh();
+    QList<InspectorMenu*> menus() const;
+    // The column a head's menu stands for; -1 for a head out of use.
+    qint64 columnOf(const InspectorMenu* menu) const;
+    QSize sizeHint() const override;
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Head
+    {
+        QWidget* cell = nullptr;
+        QLabel* name = nullptr;
+        InspectorMenu* menu = nullptr;
+        qint64 column = -1;
+    };
+    Head& makeHead();
+    void place();
+
+    ImportSheetView& m_sheet;
+    QList<Head> m_heads;
+    qint64 m_columns = 0;
+    int m_height = 0;
 };
 
 class ImportSheetView final : public QDialog
@@ -103,7 +140,9 @@ public:
     QLabel* sizeLabel() const { return m_size; }
     BandedTable* preview() const { return m_preview; }
     ImportPreviewModel* previewModel() const { return m_previewModel; }
-    const QList<InspectorMenu*>& typeMenus() const { return m_typeMenus; }
+    // The type menus of the column heads in sight, left to right; heads are made only for those.
+    QList<InspectorMenu*> typeMenus() const;
+    ImportHeadBand* heads() const { return m_heads; }
     QLabel* emptyLabel() const { return m_empty; }
     QLabel* headerTitle() const { return m_fileTitle; }
     QLabel* headerNote() const { return m_kindNote; }
@@ -117,7 +156,6 @@ protected:
 
 private:
     void refresh();
-    void rebuildHeads();
     void refreshFooter();
 
     ProjectStore& m_store;
@@ -143,10 +181,7 @@ private:
     QLabel* m_size = nullptr;
     BandedTable* m_preview = nullptr;
     ImportPreviewModel* m_previewModel = nullptr;
-    QWidget* m_heads = nullptr;
-    QHBoxLayout* m_headRow = nullptr;
-    QList<InspectorMenu*> m_typeMenus;
-    QString m_headsFor;
+    ImportHeadBand* m_heads = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_footer = nullptr;
     ChromeButton* m_cancel = nullptr;

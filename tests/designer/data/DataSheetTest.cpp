@@ -5,6 +5,7 @@
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
 #include "designer/kit/Theme.h"
+#include "support/Eventually.h"
 
 #include <QLabel>
 #include <QListView>
@@ -235,6 +236,7 @@ TEST(DataSheetTest, ADropHandsTheFirstRecognisedFileToTheImport)
     file.write("\x89PNG\r\n\x1a\n0000");
     file.close();
     EXPECT_TRUE(x.sheet->dropFiles({png}));
+    ASSERT_TRUE(eventually([&] { return !x.store->isReadingImport(); }));
     EXPECT_EQ(x.store->pendingImport(), std::nullopt);
     ASSERT_TRUE(x.store->statusMessage());
     EXPECT_EQ(x.store->log().entries().first().message, u"Import: "_qs + *x.store->statusMessage());
@@ -279,7 +281,7 @@ TEST(DataSheetTest, FilesDraggedOverTheSheetAreOutlinedAndADropStartsTheImport)
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(x.sheet.get(), &drop);
     EXPECT_FALSE(x.sheet->isDropTarget());
-    ASSERT_TRUE(x.store->pendingImport());
+    ASSERT_TRUE(eventually([&] { return x.store->pendingImport().has_value(); }));
     EXPECT_EQ(x.store->pendingImport()->url, csv);
     ASSERT_NE(x.sheet->importSheet(), nullptr);
     EXPECT_TRUE(x.sheet->importSheet()->isVisible());

@@ -13,6 +13,9 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -57,6 +60,12 @@ struct ImportFixture : DataFixture
     ImportSheetView* drop(const QString& path)
     {
         EXPECT_TRUE(sheet->dropFiles({path}));
+        // The file is read on a worker; the sheet opens for it once the reading is back.
+        EXPECT_TRUE(test::eventually([&] {
+            const auto& pending = store->pendingImport();
+            return pending && pending->url == path && sheet->importSheet() &&
+                   sheet->importSheet()->pending().id == pending->id;
+        }));
         auto* shown = sheet->importSheet();
         EXPECT_NE(shown, nullptr);
         if (shown) {
@@ -282,4 +291,100 @@ TEST(ImportSheetTest, CancelDuringTheCopyStopsItAndNothingOfItStays)
     EXPECT_EQ(x.store->statusMessage(), u"Import stopped — nothing of orders.csv was kept."_qs);
     EXPECT_FALSE(QDir(folder + u"/data"_qs).exists());
     EXPECT_EQ(x.sheet->selectedTableID(), tables.first().id);
+}
+
+namespace {
+
+QByteArray wideCSV(int columns)
+{
+    QByteArray header;
+    QByteArray row;
+    for (int i = 0; i < columns; ++i) {
+        header += (i ? "," : "") + QByteArray("c") + QByteArray::number(i);
+        row += (i ? "," : "") + QByteArray::number(i);
+    }
+    return header + "\n" + row + "\n" + row + "\n";
+}
+
+} // namespace
+
+// The column heads are made for the columns in sight only: a sheet of 2,000 columns holds as many
+// widgets as one of 500, and scrolling hands the heads on to the columns that come into sight.
+TEST(ImportSheetTest, AWideTableCostsWhatTheSheetShows)
+{
+    ImportFixture x;
+    QList<qsizetype> widgets;
+    for (const int columns : {500, 1000, 2000}) {
+        auto* sheet = x.drop(x.file(u"wide%1.csv"_qs.arg(columns), wideCSV(columns)));
+        ASSERT_NE(sheet, nullptr);
+        widgets.append(sheet->findChildren<QWidget*>().size());
+        EXPECT_EQ(x.sheet->importSheet()->previewModel()->columnCount(), columns);
+        EXPECT_EQ(x.sheet->importSheet()->heads()->columnOf(sheet->typeMenus().first()), 0);
+        auto* sideways = sheet->preview()->horizontalScrollBar();
+        sideways->setValue(sideways->maximum());
+        const auto menus = sheet->typeMenus();
+        ASSERT_FALSE(menus.isEmpty());
+        EXPECT_EQ(sheet->heads()->columnOf(menus.last()), columns - 1);
+        menus.last()->choose(1); // integer
+        const QString candidate = sheet->pending().reading.candidates.first().name;
+        EXPECT_EQ(sheet->overrides().value(candidate + u"#"_qs + QString::number(columns - 1)), ColumnType::integer);
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::eventually([&] { return !x.store->pendingImport(); }));
+    }
+    EXPECT_EQ(widgets, QList<qsizetype>(3, widgets.first()));
+
+    // A table wider than any phone app keeps opens no sheet; the status line says why.
+    EXPECT_TRUE(x.sheet->dropFiles({x.file(u"wider.csv"_qs, wideCSV(30000))}));
+    ASSERT_TRUE(test::eventually([&] { return !x.store->isReadingImport(); }));
+    EXPECT_FALSE(x.store->pendingImport());
+    EXPECT_EQ(x.store->statusMessage(),
+              u"wider.csv has 30,000 columns, and a table here has at most 2,000 — as many as an SQLite table "
+              "holds, far more than a phone app shows, and each one a field in the app's code. Nothing was "
+              "imported."_qs);
+}
+
+// A database whose view never ends is read on a worker: the window goes on answering, its reading
+// bar shows the file with Cancel, and Cancel stops the reading with the project as it was.
+TEST(ImportSheetTest, ADatabaseThatNeverEndsIsReadAsideAndCancelStopsIt)
+{
+    ImportFixture x;
+    const QString path = x.dir.filePath(u"endless.sqlite"_qs);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Orders (Name TEXT); INSERT INTO Orders VALUES ('a');"
+                           "CREATE VIEW Endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                           "SELECT i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto tables = x.store->project()->schema.tables;
+    const auto revision = x.store->revision();
+
+    EXPECT_TRUE(x.sheet->dropFiles({path}));
+    EXPECT_TRUE(x.store->isReadingImport());
+    EXPECT_TRUE(x.sheet->readingBar()->isVisible());
+    EXPECT_EQ(x.sheet->readingLabel()->text(), u"Reading endless.sqlite"_qs);
+    // The event loop turns while the file is read.
+    int turns = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++turns; });
+    ticking.start(0);
+    ASSERT_TRUE(test::eventually([&] { return turns >= 50; }));
+    EXPECT_TRUE(x.store->isReadingImport());
+    ticking.stop();
+
+    QTest::mouseClick(x.sheet->readingCancel(), Qt::LeftButton);
+    EXPECT_FALSE(x.store->isReadingImport());
+    EXPECT_FALSE(x.store->work());
+    EXPECT_FALSE(x.sheet->readingBar()->isVisible());
+    EXPECT_EQ(x.store->statusMessage(), u"Import stopped — nothing of endless.sqlite was read."_qs);
+    // The worker ends at its next look at the flag, long before the database's own time limit.
+    EXPECT_TRUE(test::eventually([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                                 std::chrono::seconds(10)));
+    ASSERT_TRUE(test::settled());
+    EXPECT_FALSE(x.store->pendingImport());
+    EXPECT_EQ(x.sheet->importSheet(), nullptr);
+    EXPECT_EQ(x.store->project()->schema.tables, tables);
+    EXPECT_EQ(x.store->revision(), revision);
 }
