@@ -32,7 +32,7 @@ KScreenPtr StoreDocumentCommands::addScreen()
     self().d->project->screens.append(screen);
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(screen->id);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return screen;
 }
 
@@ -352,7 +352,7 @@ void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProje
 {
     const ProjectStore::ChangeBatch batch(self());
     edit(*self().d->project);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 } // namespace kv
