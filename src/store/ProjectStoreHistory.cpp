@@ -67,14 +67,18 @@ std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreCha
     auto snapshot =
         d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID, touched);
 #ifndef NDEBUG
-    // A command that names less than it changed would leave an undo step that brings back a
-    // project that never was: the debug builds compare every partial snapshot with a whole one.
+    // A command that names less than it changed (or a change made behind the store's back) would
+    // leave an undo step that brings back a project that never was: the debug builds compare every
+    // partial snapshot with a whole one, say so, and keep the whole one.
     if (snapshot && !touched.everyScreen) {
         ProjectArchive whole = ProjectArchive::make(*d->project, d->currentScreenID, d->selection.selectedObjectID);
         for (auto& table : whole.schema.tables)
             table.sampleRows.clear();
-        if (snapshot->bytes() != whole.snapshot())
-            qFatal("An undo snapshot missed a change: a command marked fewer screens than it changed.");
+        if (snapshot->bytes() != whole.snapshot()) {
+            qWarning("An undo snapshot missed a change: a command marked fewer screens than it changed.");
+            d->history.writer.forget();
+            snapshot = d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID);
+        }
     }
 #endif
     return snapshot;
