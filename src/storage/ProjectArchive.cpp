@@ -120,34 +120,37 @@ ProjectArchive::ScreenText ProjectArchive::screenText(const KScreen& screen)
     return {archiveElementsText(QJsonArray{screen.encode()}), archiveElementsText(encoded)};
 }
 
-QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const
+ProjectArchive::RestText ProjectArchive::restText() const
 {
     ProjectArchive rest = *this;
     rest.screens.clear();
     rest.handlers.clear();
-    if (app) gatherArchiveHandlers(*app, rest.handlers);
-    QJsonArray appHandlers;
-    for (const auto& h : rest.handlers)
-        appHandlers.append(h.encode());
-    rest.handlers.clear();
-    QByteArray text = rest.snapshot();
+    QList<HandlerRecord> appHandlers;
+    if (app) gatherArchiveHandlers(*app, appHandlers);
+    QJsonArray encoded;
+    for (const auto& h : appHandlers)
+        encoded.append(h.encode());
+    return {rest.snapshot(), archiveElementsText(encoded)};
+}
 
-    QList<QByteArray> screenTexts;
-    QList<QByteArray> handlerTexts;
-    qsizetype size = text.size() + 4;
-    for (const auto& screen : screens) {
-        ScreenText written = textOf(screen);
-        size += written.screen.size() + written.handlers.size() + 4;
-        screenTexts.append(std::move(written.screen));
-        handlerTexts.append(std::move(written.handlers));
-    }
-    handlerTexts.append(archiveElementsText(appHandlers));
-    size += handlerTexts.last().size() + 2;
-
+QByteArray ProjectArchive::joinedSnapshot(const RestText& rest, const QList<ScreenText>& screens)
+{
+    const QByteArray& text = rest.text;
     // The keys are sorted: "handlers" comes before "screens".
     const qsizetype handlersAt = archiveArrayPlace(text, "handlers");
     const qsizetype screensAt = archiveArrayPlace(text, "screens");
-    if (handlersAt < 0 || screensAt < handlersAt) return snapshot();
+    if (handlersAt < 0 || screensAt < handlersAt) return {};
+    QList<QByteArray> screenTexts;
+    QList<QByteArray> handlerTexts;
+    qsizetype size = text.size() + rest.appHandlers.size() + 8;
+    screenTexts.reserve(screens.size());
+    handlerTexts.reserve(screens.size() + 1);
+    for (const auto& written : screens) {
+        size += written.screen.size() + written.handlers.size() + 4;
+        screenTexts.append(written.screen);
+        handlerTexts.append(written.handlers);
+    }
+    handlerTexts.append(rest.appHandlers);
     QByteArray whole;
     whole.reserve(size);
     whole.append(text.constData(), handlersAt);
@@ -156,6 +159,16 @@ QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreen
     appendArchiveElements(whole, screenTexts);
     whole.append(text.constData() + screensAt, text.size() - screensAt);
     return whole;
+}
+
+QByteArray ProjectArchive::snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const
+{
+    QList<ScreenText> texts;
+    texts.reserve(screens.size());
+    for (const auto& screen : screens)
+        texts.append(textOf(screen));
+    const QByteArray whole = joinedSnapshot(restText(), texts);
+    return whole.isEmpty() ? snapshot() : whole;
 }
 
 KelvasterProjectPtr ProjectArchive::restore() const

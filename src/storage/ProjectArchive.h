@@ -67,6 +67,18 @@ struct ProjectArchive
     // from before); the handlers of the screens' objects are taken from those texts, not from the
     // archive.
     QByteArray snapshot(const std::function<ScreenText(const KScreenPtr&)>& textOf) const;
+
+    // The snapshot bytes without the screens: everything else the archive holds, with empty lists
+    // of screens and handlers, and the app object's handlers as they stand in the whole text.
+    struct RestText
+    {
+        QByteArray text;
+        QByteArray appHandlers; // empty when the app object has no handler
+    };
+    RestText restText() const;
+    // The whole snapshot's bytes joined from a rest text and the screens' texts in their order;
+    // empty when the rest does not have the shape restText() gives.
+    static QByteArray joinedSnapshot(const RestText& rest, const QList<ScreenText>& screens);
     static std::expected<ProjectArchive, JsonError> fromSnapshot(const QByteArray& bytes);
 };
 

@@ -2,12 +2,22 @@
 
 namespace kv {
 
-void ChangeMarks::note(const std::optional<QUuid>& screenID)
+StoreChange& StoreChange::operator+=(const StoreChange& other)
+{
+    everyScreen = everyScreen || other.everyScreen;
+    if (everyScreen)
+        screens.clear();
+    else
+        screens.unite(other.screens);
+    return *this;
+}
+
+void ChangeMarks::note(const Mark& mark)
 {
     if (!m_pending)
-        m_pending = Mark{screenID};
-    else if (m_pending->screenID != screenID)
-        m_pending->screenID = std::nullopt;
+        m_pending = mark;
+    else
+        *m_pending += mark;
 }
 
 std::optional<ChangeMarks::Mark> ChangeMarks::close()

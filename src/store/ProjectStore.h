@@ -12,8 +12,9 @@
 // listed below), which the store inherits: a command is called on the store, and its family's
 // header says what it does.
 //
-// A command changes the project and then marks the change once: markChanged(), or
-// markChanged(object) when the edit stayed on one object's screen (a far cheaper undo snapshot).
+// A command changes the project and then marks the change once: markChanged(), or, far cheaper
+// on a big project, markChanged(object) when the edit stayed on one object's screen and
+// markChangedBesideScreens(screens) when it changed the project's own parts and those screens.
 // A command made of several marking steps opens a ChangeBatch first, so that it stays one undo
 // step and one revision however long its snapshots take.
 
@@ -219,8 +220,15 @@ public:
     void markChanged();
     // The same for a change that touched only the object's screen (the object and its handlers):
     // the snapshot writes that screen afresh and keeps the bytes of the others from the last one.
-    // An object on no screen (the app) counts as a change of anything.
+    // The app object is on no screen: its change writes none.
     void markChanged(const KelvasterObject& touched);
+    // The same for a change of the project's own parts beside its screens (its name, settings,
+    // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
+    // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
+    void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
+    // The screens a rename of the text can change: those whose last snapshot mentions it (every
+    // screen when there is no such snapshot to go by).
+    StoreChange screensMentioning(const QString& text) const;
     std::optional<Snapshot> makeSnapshot() const;
     void recordSnapshot();
     void resetHistory();
@@ -266,8 +274,12 @@ private:
     void countRevision();
     // The revision count of a change whose snapshot was just recorded.
     void countSnapshotRevision();
-    // Records the snapshot of a change and counts it: the whole project, or only the screen given.
-    void recordChange(const KScreen* touched);
+    // The snapshot of the project now, writing afresh what the change touched.
+    std::optional<Snapshot> writeSnapshot(const StoreChange& touched);
+    // Records the snapshot of a change and counts it, writing afresh what the change touched.
+    void recordChange(const StoreChange& touched);
+    // The mark of a change: held back by an open batch, else recorded.
+    void markChange(const StoreChange& touched);
     // Marks a change of the owner's steps: of its object's screen, or of anything for a module.
     void markOwnerChanged(const StepOwner& owner);
     // Puts a whole project into the window: history afresh, the folder as its document and the

@@ -15,7 +15,7 @@ AppAreaPtr StoreAreaCommands::addArea()
         tints << area->tint;
     auto area = AppArea::fresh(project.uniqueAreaName(u"Area"_qs), tints);
     project.areas.append(area);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return area;
 }
 
@@ -45,7 +45,7 @@ void StoreAreaCommands::moveArea(qsizetype position, qint64 step)
     const qint64 target = qint64(position) + step;
     if (position < 0 || position >= areas.size() || target < 0 || target >= areas.size()) return;
     areas.swapItemsAt(position, qsizetype(target));
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void StoreAreaCommands::addAreaTab(const QUuid& areaID)
@@ -63,7 +63,7 @@ void StoreAreaCommands::addAreaTab(const QUuid& areaID)
             break;
         }
         area->tabs.append(tab);
-        self().markChanged();
+        self().markChangedBesideScreens();
         return;
     }
 }
@@ -74,7 +74,7 @@ void StoreAreaCommands::removeAreaTab(const QUuid& areaID, qsizetype position)
         if (area->id != areaID) continue;
         if (position < 0 || position >= area->tabs.size()) return;
         area->tabs.removeAt(position);
-        self().markChanged();
+        self().markChangedBesideScreens();
         return;
     }
 }

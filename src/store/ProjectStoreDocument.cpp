@@ -35,7 +35,7 @@ KScreenPtr StoreDocumentCommands::addScreen()
     self().d->project->screens.append(screen);
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(screen->id);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return screen;
 }
 
@@ -379,7 +379,7 @@ void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProje
 {
     const ProjectStore::ChangeBatch batch(self());
     edit(*self().d->project);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 } // namespace kv

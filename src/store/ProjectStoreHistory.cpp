@@ -17,30 +17,40 @@ ProjectStore::ChangeBatch::~ChangeBatch()
     if (!m_store) return;
     const auto mark = m_store->d->history.marks.close();
     if (!mark) return;
-    const KScreenPtr screen = mark->screenID ? m_store->d->project->screen(*mark->screenID) : nullptr;
-    m_store->recordChange(screen.get());
+    m_store->recordChange(*mark);
 }
 
 // --- The change mark
 
-void ProjectStore::markChanged()
+void ProjectStore::markChange(const StoreChange& touched)
 {
     if (d->history.marks.isOpen()) {
-        d->history.marks.note(std::nullopt);
+        d->history.marks.note(touched);
         return;
     }
-    recordChange(nullptr);
+    recordChange(touched);
+}
+
+void ProjectStore::markChanged()
+{
+    markChange(StoreChange::everything());
 }
 
 void ProjectStore::markChanged(const KelvasterObject& touched)
 {
-    const KScreenPtr screen =
-        touched.id == d->project->app->id ? nullptr : d->project->screenContaining(touched.id);
-    if (d->history.marks.isOpen()) {
-        d->history.marks.note(screen ? std::optional(screen->id) : std::nullopt);
-        return;
-    }
-    recordChange(d->history.isRestoring ? nullptr : screen.get());
+    if (touched.id == d->project->app->id) return markChange(StoreChange::of({}));
+    const KScreenPtr screen = d->project->screenContaining(touched.id);
+    markChange(screen ? StoreChange::of({screen->id}) : StoreChange::everything());
+}
+
+void ProjectStore::markChangedBesideScreens(const QSet<QUuid>& alsoScreens)
+{
+    markChange(StoreChange::of(alsoScreens));
+}
+
+StoreChange ProjectStore::screensMentioning(const QString& text) const
+{
+    return d->history.writer.screensMentioning(*d->project, text);
 }
 
 void ProjectStore::markOwnerChanged(const StepOwner& owner)
@@ -52,15 +62,36 @@ void ProjectStore::markOwnerChanged(const StepOwner& owner)
         markChanged();
 }
 
-void ProjectStore::recordChange(const KScreen* touched)
+std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreChange& touched)
 {
-    if (!touched) d->history.writer.forget();
+    auto snapshot =
+        d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID, touched);
+#ifndef NDEBUG
+    // A command that names less than it changed (or a change made behind the store's back) would
+    // leave an undo step that brings back a project that never was: the debug builds compare every
+    // partial snapshot with a whole one, say so, and keep the whole one.
+    if (snapshot && !touched.everyScreen) {
+        ProjectArchive whole = ProjectArchive::make(*d->project, d->currentScreenID, d->selection.selectedObjectID);
+        for (auto& table : whole.schema.tables)
+            table.sampleRows.clear();
+        if (snapshot->bytes() != whole.snapshot()) {
+            qWarning("An undo snapshot missed a change: a command marked fewer screens than it changed.");
+            d->history.writer.forget();
+            snapshot = d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID);
+        }
+    }
+#endif
+    return snapshot;
+}
+
+void ProjectStore::recordChange(const StoreChange& touched)
+{
+    if (touched.everyScreen || d->history.isRestoring) d->history.writer.forget();
     if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
     if (!d->history.isRestoring) {
         const QDateTime now = d->services.clock->now();
-        d->history.steps.record(d->history.writer.write(*d->project, d->currentScreenID,
-                                                        d->selection.selectedObjectID, touched),
-                                now);
+        auto snapshot = writeSnapshot(touched);
+        d->history.steps.record(std::move(snapshot), now);
         setUndoCount(d->history.steps.undoStack().size());
         setRedoCount(d->history.steps.redoStack().size());
     }
@@ -112,11 +143,28 @@ void ProjectStore::resetHistory()
 
 void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 {
+    // A screen whose bytes are those of a screen of the project now is that screen as it stands:
+    // it is taken over as it is; only the others are read back from their bytes.
+    QList<KScreenPtr> taken;
+    QList<ProjectArchive::ScreenText> toRead;
+    taken.reserve(snapshot.screens.size());
+    for (const auto& part : snapshot.screens) {
+        KScreenPtr screen = d->history.writer.keptScreen(part);
+        if (screen && taken.contains(screen)) screen = nullptr;
+        if (!screen) toRead.append({part.screen, part.handlers});
+        taken.append(screen);
+    }
     d->history.writer.forget();
-    auto archive = ProjectArchive::fromSnapshot(snapshot.archive);
-    if (!archive || archive->schema.tables.size() != snapshot.rows.size()) return;
+    auto archive =
+        ProjectArchive::fromSnapshot(ProjectArchive::joinedSnapshot({snapshot.archive, snapshot.appHandlers}, toRead));
+    if (!archive || archive->schema.tables.size() != snapshot.rows.size() || archive->screens.size() != toRead.size())
+        return;
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i)
         archive->schema.tables[i].sampleRows = snapshot.rows[i];
+    qsizetype read = 0;
+    for (auto& screen : taken)
+        if (!screen) screen = archive->screens[read++];
+    archive->screens = taken;
     d->history.isRestoring = true;
     setProject(archive->restore());
     if (archive->currentScreenID)
@@ -133,16 +181,19 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
     setUndoCount(d->history.steps.undoStack().size());
     setRedoCount(d->history.steps.redoStack().size());
     d->history.isRestoring = false;
+    // The project now is the snapshot's state: the next change writes only what it touches.
+    d->history.writer.adopt(*d->project, snapshot);
     ++d->revision;
     emit revisionChanged();
     setHasUnsavedChanges(true);
 }
 
+// The state now, for the other stack: the project's own parts afresh and its screens' kept bytes,
+// which hold while every change since the last snapshot was marked.
 void ProjectStore::undo()
 {
     if (d->history.steps.undoStack().isEmpty()) return;
-    d->history.writer.forget();
-    const auto taken = d->history.steps.takeUndo(makeSnapshot());
+    const auto taken = d->history.steps.takeUndo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
     setStatusMessage(u"Undo"_qs);
 }
@@ -150,8 +201,7 @@ void ProjectStore::undo()
 void ProjectStore::redo()
 {
     if (d->history.steps.redoStack().isEmpty()) return;
-    d->history.writer.forget();
-    const auto taken = d->history.steps.takeRedo(makeSnapshot());
+    const auto taken = d->history.steps.takeRedo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
     setStatusMessage(u"Redo"_qs);
 }

@@ -39,7 +39,7 @@ void StoreModuleCommands::renameModule(const KelvaModulePtr& module, const QStri
         }
     }
     module->name = trimmed;
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
@@ -66,7 +66,7 @@ void StoreModuleCommands::addModuleParameter(const KelvaModulePtr& module)
     while (taken(u"input"_qs + QString::number(number)))
         ++number;
     module->parameters.append(std::make_shared<ModuleParameter>(u"input"_qs + QString::number(number)));
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module)
@@ -77,7 +77,7 @@ void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parame
     module->parameters.removeIf([&](const ModuleParameterPtr& p) { return p->id == id; });
     for (const auto& step : module->steps)
         if (step->valueRef && step->valueRef->parameterName == name) step->valueRef.reset();
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
@@ -85,7 +85,7 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
     for (const auto& module : self().d->project->modules)
         if (module->id == id) {
             edit(*module);
-            self().markChanged();
+            self().markChangedBesideScreens();
             return true;
         }
     return false;
@@ -105,7 +105,7 @@ void StoreModuleCommands::tidyModuleSteps()
 {
     for (const auto& module : self().d->project->modules)
         WireLayout::forgetPositions(module->steps);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 ActionRulePtr StoreModuleCommands::addStep(ActionVerb verb, const StepOwner& owner)

@@ -107,9 +107,11 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
             self().setStatusMessage(tableName + u" already has a column called "_qs + other.name + u'.');
             return false;
         }
+    // Only what works on the table follows the column: it lies on the screens that mention the table.
+    const StoreChange renamed = self().screensMentioning(tableName);
     column->name = name;
     ProjectReferences::renameColumn(*self().d->project, tableName, oldName, name);
-    self().markChanged();
+    self().markChange(renamed);
     return true;
 }
 

@@ -49,7 +49,7 @@ DatabaseTable StoreTableCommands::addTable()
     table.name = self().d->project->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
     self().d->project->schema.tables.append(table);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return table;
 }
 
@@ -66,6 +66,8 @@ QString listedInWords(const QStringList& items)
 
 void StoreTableCommands::deleteTable(const DatabaseTable& table)
 {
+    // What loses the table lies on the screens that mention it.
+    const StoreChange unbinding = self().screensMentioning(table.name);
     self().d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
     // What loses its table is told, so nothing is unbound unseen; the undo step holds it all.
     const QStringList unbound = ProjectReferences::forgetTable(*self().d->project, table.name);
@@ -85,7 +87,7 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
                 u" nothing until given another table"_qs;
     if (!unbound.isEmpty() || !papers.isEmpty() || steps > 0) told += u". Undo brings "_qs + table.name + u" back with them"_qs;
     self().setStatusMessage(told + u'.');
-    self().markChanged();
+    self().markChange(unbinding);
 }
 
 bool StoreTableCommands::renameTable(const QString& oldName, const QString& newName)
@@ -99,9 +101,11 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
             self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
             return false;
         }
+    // What follows the name lies on the screens that mention it.
+    const StoreChange renamed = self().screensMentioning(oldName);
     table->name = name;
     ProjectReferences::renameTable(*self().d->project, oldName, name);
-    self().markChanged();
+    self().markChange(renamed);
     return true;
 }
 
@@ -110,7 +114,7 @@ void StoreTableCommands::updateTable(const DatabaseTable& table)
     for (auto& t : self().d->project->schema.tables)
         if (t.id == table.id) {
             t = table;
-            self().markChanged();
+            self().markChangedBesideScreens();
             return;
         }
 }
@@ -138,7 +142,7 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     if (self().d->selection.selectedObjectID && !made.list->object(*self().d->selection.selectedObjectID)) self().setSelectedObjectID(made.list->id);
     self().d->log->add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
-    self().markChanged();
+    self().markChangedBesideScreens();
     return made.list;
 }
 

@@ -58,7 +58,7 @@ void StoreTestCommands::removeTest(const QUuid& id)
     self().d->project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
     auto results = self().d->testResults;
     if (results.remove(id)) self().setTestResults(results);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)

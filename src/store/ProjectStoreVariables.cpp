@@ -26,13 +26,13 @@ void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
     variable.name = name;
     variable.scope = scope;
     self().d->project->variables.append(variable);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::removeVariable(const QUuid& id)
 {
     self().d->project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void ProjectStore::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
@@ -132,7 +132,7 @@ AppPreference StoreVariableCommands::addPreference(const QString& group)
             break;
         }
     list.insert(at, preference);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return preference;
 }
 
@@ -160,13 +160,13 @@ void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
     const qint64 to = from + offset;
     if (to < 0 || to >= list.size()) return;
     list.swapItemsAt(from, to);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::removePreference(const QUuid& id)
 {
     self().d->project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 bool StoreVariableCommands::renamePreference(const QString& oldName, const QString& newName)

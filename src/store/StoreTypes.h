@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -115,14 +116,45 @@ struct StoreDragPayload
     bool operator==(const StoreDragPayload&) const = default;
 };
 
+// What a change touched: the project's own parts beside its screens (its settings, tables,
+// modules, variables, areas, papers, tests and the list of its screens) always count as touched;
+// of the screens, the ones named, or every one. A screen new to the project is written whatever is
+// named.
+struct StoreChange
+{
+    bool everyScreen = true;
+    QSet<QUuid> screens; // when not every screen
+
+    static StoreChange everything() { return {}; }
+    static StoreChange of(QSet<QUuid> screens) { return {false, std::move(screens)}; }
+    // A change of both.
+    StoreChange& operator+=(const StoreChange& other);
+    bool operator==(const StoreChange&) const = default;
+};
+
 // One state of the project for undo: the archive of the project with the current screen and the
-// selected object as JSON, the tables' rows kept beside it. Rows are values that copy on write, so
-// the snapshots of a project whose big table did not change all share its rows.
+// selected object as JSON, in parts, the tables' rows kept beside it. Each screen's part is the
+// text it has in the whole archive; a screen that did not change shares its bytes with the states
+// before, and rows are values that copy on write, so the states of a big project cost little more
+// than what changed between them.
 struct StoreSnapshot
 {
-    QByteArray archive;             // the archive's JSON, its tables without their rows
+    // A screen's share of the archive's JSON: the screen and the handlers of its objects.
+    struct Screen
+    {
+        QUuid id;
+        QByteArray screen;
+        QByteArray handlers; // empty when none of its objects has a handler
+        bool operator==(const Screen&) const = default;
+    };
+    QByteArray archive;             // the archive's JSON without its screens, its tables without their rows
+    QList<Screen> screens;          // in the project's order
+    QByteArray appHandlers;         // the app object's handlers as they stand in the whole JSON
     QList<QList<QStringList>> rows; // each table's rows, in the schema's order
     bool operator==(const StoreSnapshot&) const = default;
+
+    // The whole archive's JSON, byte for byte what writing the project in one piece gives.
+    QByteArray bytes() const;
 };
 
 size_t qHash(const StoreFlowTarget& target, size_t seed = 0);

@@ -48,6 +48,7 @@ TEST(AreaCommandsTest, RemovingAnAreaStripsItFromTheHubsAndMovingStaysInsideTheL
     const QUuid b = f.store->addArea()->id;
     auto grid = std::make_shared<KAreaGrid>(u"Hub"_qs, QList<QUuid>{b, a, b});
     project.screens[1]->scrollForm->append(grid);
+    f.store->markChanged(*grid);
 
     const auto revision = f.store->revision();
     f.store->moveArea(0, -1);

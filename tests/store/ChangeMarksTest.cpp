@@ -8,20 +8,24 @@ TEST(ChangeMarksTest, TheOutermostBatchGivesOneMarkOfWhatItsMarksTouched)
 {
     const QUuid one = QUuid::createUuid();
     const QUuid two = QUuid::createUuid();
-    using Marks = QList<std::optional<QUuid>>;
+    using Mark = ChangeMarks::Mark;
+    const Mark all = Mark::everything();
+    const Mark beside = Mark::of({});
     struct Case
     {
         const char* what;
-        Marks marks;
-        std::optional<ChangeMarks::Mark> expected;
+        QList<Mark> marks;
+        std::optional<Mark> expected;
     };
     const Case cases[] = {
         {"nothing marked", {}, std::nullopt},
-        {"one screen", {one}, ChangeMarks::Mark{one}},
-        {"one screen twice", {one, one}, ChangeMarks::Mark{one}},
-        {"two screens", {one, two}, ChangeMarks::Mark{std::nullopt}},
-        {"a screen, then everything", {one, std::nullopt}, ChangeMarks::Mark{std::nullopt}},
-        {"everything, then a screen", {std::nullopt, one}, ChangeMarks::Mark{std::nullopt}},
+        {"one screen", {Mark::of({one})}, Mark::of({one})},
+        {"one screen twice", {Mark::of({one}), Mark::of({one})}, Mark::of({one})},
+        {"two screens", {Mark::of({one}), Mark::of({two})}, Mark::of({one, two})},
+        {"the project's own parts, then a screen", {beside, Mark::of({one})}, Mark::of({one})},
+        {"the project's own parts alone", {beside, beside}, beside},
+        {"a screen, then everything", {Mark::of({one}), all}, all},
+        {"everything, then a screen", {all, Mark::of({one})}, all},
     };
     for (const Case& c : cases) {
         ChangeMarks marks;
@@ -40,7 +44,7 @@ TEST(ChangeMarksTest, ABatchStartsEmptyAfterTheOneBefore)
 {
     ChangeMarks marks;
     marks.open();
-    marks.note(std::nullopt);
+    marks.note(ChangeMarks::Mark::everything());
     ASSERT_TRUE(marks.close());
     marks.open();
     EXPECT_EQ(marks.close(), std::nullopt);

@@ -27,14 +27,14 @@ TEST(SnapshotWriterTest, AChangeOfTheTouchedScreenGivesTheWholeProjectsBytes)
     SnapshotWriter writer;
     const auto first = writer.write(project, nested.orders->id, nested.orders->id);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->archive, snapshotWriterWhole(project, nested.orders->id));
+    EXPECT_EQ(first->bytes(), snapshotWriterWhole(project, nested.orders->id));
     EXPECT_EQ(first->rows, (QList<QList<QStringList>>{{{"Ada"}}}));
 
     for (const auto& screen : {nested.detail, nested.orders, nested.detail}) {
         screen->title = screen->title + u" again"_qs;
-        const auto next = writer.write(project, nested.orders->id, nested.orders->id, screen.get());
+        const auto next = writer.write(project, nested.orders->id, nested.orders->id, StoreChange::of({screen->id}));
         ASSERT_TRUE(next);
-        EXPECT_EQ(next->archive, snapshotWriterWhole(project, nested.orders->id)) << screen->name.toStdString();
+        EXPECT_EQ(next->bytes(), snapshotWriterWhole(project, nested.orders->id)) << screen->name.toStdString();
     }
 }
 
@@ -48,19 +48,19 @@ TEST(SnapshotWriterTest, KeptBytesAreReusedUntilForgotten)
     // bytes are the kept ones, which shows that they are not written again.
     const QByteArray before = snapshotWriterWhole(project, nested.orders->id);
     nested.detail->title = u"Changed behind its back"_qs;
-    const auto reused = writer.write(project, nested.orders->id, nested.orders->id, nested.orders.get());
+    const auto reused = writer.write(project, nested.orders->id, nested.orders->id, StoreChange::of({nested.orders->id}));
     ASSERT_TRUE(reused);
-    EXPECT_EQ(reused->archive, before);
+    EXPECT_EQ(reused->bytes(), before);
 
     writer.forget();
     EXPECT_FALSE(writer.holds());
-    const auto fresh = writer.write(project, nested.orders->id, nested.orders->id, nested.orders.get());
+    const auto fresh = writer.write(project, nested.orders->id, nested.orders->id, StoreChange::of({nested.orders->id}));
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(fresh->archive, snapshotWriterWhole(project, nested.orders->id));
+    EXPECT_EQ(fresh->bytes(), snapshotWriterWhole(project, nested.orders->id));
     EXPECT_TRUE(writer.holds());
 
     // Without a touched screen every screen is written afresh.
     nested.detail->title = u"Changed again"_qs;
     const auto whole = writer.write(project, nested.orders->id, nested.orders->id);
-    EXPECT_EQ(whole->archive, snapshotWriterWhole(project, nested.orders->id));
+    EXPECT_EQ(whole->bytes(), snapshotWriterWhole(project, nested.orders->id));
 }

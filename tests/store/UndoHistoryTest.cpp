@@ -2,9 +2,11 @@
 
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
+#include "store/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 
 using namespace kv;
@@ -255,7 +257,7 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
         else
             store.markChanged();
         ASSERT_TRUE(store.lastSnapshot());
-        EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes()) << edit.name.toStdString();
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes()) << edit.name.toStdString();
         states.append(projectBytes());
     }
     ASSERT_EQ(store.undoCount(), qsizetype(std::size(edits)));
@@ -273,7 +275,7 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
     const KelvasterObjectPtr restoredField = store.project()->screen(nested.detail->id)->navigationBar;
     restoredField->name = u"AfterUndo"_qs;
     store.markChanged(*restoredField);
-    EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes());
+    EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes());
 }
 
 // The commands that change one object's screen write only that screen into their snapshot; each
@@ -368,7 +370,7 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
         EXPECT_EQ(store.revision(), revision + 1) << command.name;
         EXPECT_EQ(store.undoCount(), steps + 1) << command.name;
         ASSERT_TRUE(store.lastSnapshot());
-        EXPECT_EQ(store.lastSnapshot()->archive, wholeBytes()) << command.name;
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes()) << command.name;
         states.append(projectBytes());
     }
     for (qsizetype i = states.size() - 1; i-- > 0;) {
@@ -378,5 +380,114 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
     for (qsizetype i = 1; i < states.size(); ++i) {
         store.redo();
         EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+    }
+}
+
+// Every kind of edit names what it changed, and the snapshots write only that; a seeded mix of
+// edits, undos and redos must still walk through exactly the projects there were, each written
+// whole afresh, and every snapshot must be the whole project's bytes.
+TEST(UndoHistoryTest, AMixOfEditsUndosAndRedosBringsBackExactlyTheProjectsThereWere)
+{
+    NestedFixture nested;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    const auto wholeBytes = [&] {
+        ProjectArchive archive =
+            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
+        for (auto& table : archive.schema.tables)
+            table.sampleRows.clear();
+        return archive.snapshot();
+    };
+    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+    const QUuid moduleID = store.project()->modules.first()->id;
+    const QUuid itemsTableID = store.project()->schema.tables[1].id;
+    const auto tableName = [&](const QUuid& id) {
+        for (const auto& table : store.project()->schema.tables)
+            if (table.id == id) return table.name;
+        return QString();
+    };
+    const auto anyScreen = [&](quint32 n) {
+        const auto& screens = store.project()->screens;
+        return screens[qsizetype(n % quint32(screens.size()))];
+    };
+    const QUuid ordersTableID = store.project()->schema.tables[0].id;
+
+    struct Edit
+    {
+        const char* name;
+        std::function<void(quint32)> run;
+    };
+    const Edit edits[] = {
+        {"one object",
+         [&](quint32 n) {
+             const auto objects = anyScreen(n)->allObjects();
+             store.editObject(objects[qsizetype(n % quint32(objects.size()))],
+                              [](KelvasterObject& o) { o.isVisible = !o.isVisible; });
+         }},
+        {"an inspector row",
+         [&](quint32 n) { store.setObjectProperty(anyScreen(n), u"title", u"Title %1"_qs.arg(n)); }},
+        {"an app setting",
+         [&](quint32 n) {
+             store.editSettings([n](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.%1"_qs.arg(n); });
+         }},
+        {"the app object",
+         [&](quint32 n) {
+             store.editObject(store.project()->app, [n](KelvasterObject& o) { o.name = u"App%1"_qs.arg(n); });
+         }},
+        {"a table renamed",
+         [&](quint32 n) { store.renameTable(tableName(ordersTableID), u"Orders%1"_qs.arg(n)); }},
+        {"a column renamed",
+         [&](quint32 n) {
+             const QString table = tableName(ordersTableID);
+             const QString column = store.project()->schema.tableNamed(table)->columns.first().name;
+             store.renameColumn(column, u"Customer%1"_qs.arg(n), table);
+         }},
+        {"a table without screens renamed",
+         [&](quint32 n) { store.renameTable(tableName(itemsTableID), u"Items%1"_qs.arg(n)); }},
+        {"a screen added", [&](quint32) { store.addScreen(); }},
+        {"a module edited",
+         [&](quint32) {
+             store.editModule(moduleID, [](KelvaModule& m) { m.steps.append(ActionRule::make(ActionVerb::showAlert)); });
+         }},
+        {"a variable added", [&](quint32) { store.addVariable(ProjectVariable::Scope::app()); }},
+    };
+
+    // The history as a person would expect it, kept by hand.
+    QList<QByteArray> undo;
+    QByteArray now = projectBytes();
+    QList<QByteArray> redo;
+    QRandomGenerator random(56);
+    for (int turn = 0; turn < 80; ++turn) {
+        f.wait(2000);
+        // Unique to the turn: every edit changes the project.
+        const quint32 n = quint32(turn) * 1000u + random.bounded(1000u);
+        const quint32 pick = random.bounded(quint32(std::size(edits)) + 4);
+        std::string what;
+        if (pick >= std::size(edits) + 2) {
+            what = "redo";
+            store.redo();
+            if (!redo.isEmpty()) {
+                undo.append(std::exchange(now, redo.takeLast()));
+            }
+        } else if (pick >= std::size(edits)) {
+            what = "undo";
+            store.undo();
+            if (!undo.isEmpty()) redo.append(std::exchange(now, undo.takeLast()));
+        } else {
+            const Edit& edit = edits[pick];
+            what = edit.name;
+            const QByteArray before = projectBytes();
+            edit.run(n);
+            const QByteArray after = projectBytes();
+            ASSERT_NE(after, before) << "turn " << turn << ": " << what << " changed nothing";
+            if (undo.size() == UndoHistory::keptSteps) undo.removeFirst();
+            undo.append(std::exchange(now, after));
+            redo.clear();
+        }
+        ASSERT_EQ(projectBytes(), now) << "turn " << turn << ": " << what;
+        ASSERT_EQ(store.undoCount(), undo.size()) << "turn " << turn << ": " << what;
+        ASSERT_EQ(store.redoCount(), redo.size()) << "turn " << turn << ": " << what;
+        ASSERT_TRUE(store.lastSnapshot());
+        ASSERT_EQ(store.lastSnapshot()->bytes(), wholeBytes()) << "turn " << turn << ": " << what;
     }
 }

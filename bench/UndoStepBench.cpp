@@ -1,0 +1,155 @@
+// Every kind of edit through the store with its undo step, and Undo and Redo, on projects of 20,
+// 200 and 1,000 screens. The project is the big one of the coding benchmark with a module, and a
+// table of customers that one screen lists beside the orders that every screen lists.
+#include "BigProject.h"
+#include "BenchSupport.h"
+#include "core/authoring/ObjectProperties.h"
+#include "core/models/project/KelvaModule.h"
+#include "platform/Clock.h"
+
+#include <QTimeZone>
+
+using namespace kv;
+
+namespace {
+
+struct UndoBench
+{
+    QTemporaryDir folder;
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 1, 1), QTime(9, 0), QTimeZone::utc()));
+    std::unique_ptr<ProjectStore> store;
+    QUuid moduleID;
+    KScreenPtr middle;
+
+    explicit UndoBench(int screens)
+    {
+        auto project = bench::bigProject(screens);
+        DatabaseTable customers;
+        customers.name = u"Customers"_qs;
+        customers.columns.append(DatabaseColumn{QUuid::createUuid(), u"Name"_qs});
+        project->schema.tables.append(customers);
+        middle = project->screens[screens / 2];
+        labelName = u"Label%1"_qs.arg(screens / 2);
+        middle->scrollForm->append(std::make_shared<KListBox>(u"CustomerList"_qs, u"Customers"_qs));
+        auto module = KelvaModule::make(u"Refresh"_qs);
+        for (int k = 0; k < 10; ++k) {
+            auto step = ActionRule::make(ActionVerb::showAlert);
+            step->stringValue = u"Module step %1"_qs.arg(k);
+            module->steps.append(step);
+        }
+        moduleID = module->id;
+        project->modules.append(module);
+        ProjectStore::Services services;
+        services.clock = clock;
+        services.settings = std::make_shared<QSettings>(folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+        services.samplesFolder = folder.filePath(u"Samples"_qs);
+        store = std::make_unique<ProjectStore>(std::move(project), std::nullopt, services);
+        store->markChanged();
+    }
+    QString labelName;
+
+    KelvasterObjectPtr label() const { return store->project()->screen(middle->id)->object(labelName); }
+    // Each edit its own undo step.
+    void later() { clock->advance(2000); }
+};
+
+enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, tableOfEveryScreenRenamed,
+                  columnRename, screenAdded, moduleEdited };
+
+void editOnce(UndoBench& b, Edit edit, int n)
+{
+    auto& store = *b.store;
+    switch (edit) {
+    case Edit::oneObject:
+        store.editObject(b.label(), [n](KelvasterObject& o) { static_cast<KLabel&>(o).text = u"Total %1"_qs.arg(n); });
+        break;
+    case Edit::inspectorRow: {
+        const auto screen = store.project()->screen(b.middle->id);
+        store.setObjectProperty(screen, u"title", PropertyValue(u"Title %1"_qs.arg(n)));
+        break;
+    }
+    case Edit::appObject:
+        store.editObject(store.project()->app, [n](KelvasterObject& o) { o.name = u"App%1"_qs.arg(n); });
+        break;
+    case Edit::appSetting:
+        store.editSettings([n](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.%1"_qs.arg(n); });
+        break;
+    case Edit::tableRename:
+        store.renameTable(n % 2 ? u"Customers"_qs : u"Clients"_qs, n % 2 ? u"Clients"_qs : u"Customers"_qs);
+        break;
+    case Edit::tableOfEveryScreenRenamed:
+        store.renameTable(n % 2 ? u"Orders"_qs : u"Sales"_qs, n % 2 ? u"Sales"_qs : u"Orders"_qs);
+        break;
+    case Edit::columnRename: {
+        const QString table = store.project()->schema.tables.last().name;
+        store.renameColumn(n % 2 ? u"Name"_qs : u"Full name"_qs, n % 2 ? u"Full name"_qs : u"Name"_qs, table);
+        break;
+    }
+    case Edit::screenAdded:
+        store.addScreen();
+        break;
+    case Edit::moduleEdited:
+        store.editModule(b.moduleID, [n](KelvaModule& m) { m.steps.first()->stringValue = u"Shown %1"_qs.arg(n); });
+        break;
+    }
+}
+
+void UndoStepOf(benchmark::State& state, Edit edit)
+{
+    UndoBench b(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        b.later();
+        editOnce(b, edit, ++n);
+        if (edit == Edit::screenAdded) {
+            // The project stays the size measured: the new screen goes again, unmeasured.
+            state.PauseTiming();
+            b.store->project()->screens.removeLast();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["undo_steps"] = double(b.store->undoCount());
+}
+
+// Undo (or Redo) of one object's edit; the step back the other way is not measured.
+void UndoOrRedo(benchmark::State& state, bool redo)
+{
+    UndoBench b(int(state.range(0)));
+    for (int n = 1; n <= 3; ++n) {
+        b.later();
+        editOnce(b, Edit::oneObject, n);
+    }
+    for (auto _ : state) {
+        if (redo) {
+            state.PauseTiming();
+            b.store->undo();
+            state.ResumeTiming();
+            b.store->redo();
+        } else {
+            b.store->undo();
+            state.PauseTiming();
+            b.store->redo();
+            state.ResumeTiming();
+        }
+    }
+}
+
+#define KV_UNDO_SIZES ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)
+
+BENCHMARK_CAPTURE(UndoStepOf, oneObject, Edit::oneObject) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, inspectorRow, Edit::inspectorRow) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, appObject, Edit::appObject) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, appSetting, Edit::appSetting) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, tableRename, Edit::tableRename) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, columnRename, Edit::columnRename) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, screenAdded, Edit::screenAdded) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, moduleEdited, Edit::moduleEdited) KV_UNDO_SIZES;
+// A table every screen lists and every screen's steps name: every screen changes with its name.
+BENCHMARK_CAPTURE(UndoStepOf, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, undo, false) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, redo, true) KV_UNDO_SIZES;
+
+} // namespace
+
+KV_BENCHMARK_MAIN()
