@@ -100,12 +100,13 @@ function(kv_library)
   kv_unity(${KV_NAME} ${KV_BATCH})
 endfunction()
 
-# kv_tests(FOLDER core/models LINKS kv_models [GUI] [ALSO sub ...] [ENVIRONMENT NAME=value ...])
+# kv_tests(FOLDER core/models LINKS kv_models [GUI] [ALSO sub ...] [ENVIRONMENT NAME=value ...]
+#          [FILTER gtest-filter])
 # A folder's tests are one program (t_core_models), compiled in batches like the libraries; CTest
 # still runs every test on its own. ALSO names subfolders whose tests join the folder's program
 # (small folders, whose own programs would cost more to link than their tests take to run).
 function(kv_tests)
-  cmake_parse_arguments(KV "GUI" "FOLDER" "LINKS;ENVIRONMENT;ALSO" ${ARGN})
+  cmake_parse_arguments(KV "GUI" "FOLDER;FILTER" "LINKS;ENVIRONMENT;ALSO" ${ARGN})
   set(globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
   foreach(sub ${KV_ALSO})
     list(APPEND globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/${sub}/*Test.cpp
@@ -133,6 +134,9 @@ function(kv_tests)
   target_precompile_headers(${name} REUSE_FROM kv_test_pch)
   kv_unity(${name} ${KV_UNITY_BATCH})
   # Labelled by folder: `ctest -L core_models` runs one folder's tests.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  if(NOT KV_FILTER)
+    set(KV_FILTER "*")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${KV_FILTER}"
                        PROPERTIES ENVIRONMENT "${environment}" LABELS "${prefix}")
 endfunction()

@@ -29,6 +29,8 @@ namespace kv {
 KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessions, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_sessions(sessions)
 {
+    // Every window of the program carries its icon, as the desktop's menu shows it.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(AboutWindow::programIcon());
     if (!m_services.makeWindow)
         m_services.makeWindow = [this](const QString& identifier) -> QWidget* {
             if (identifier == u"classes"_qs) {

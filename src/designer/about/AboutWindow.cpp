@@ -13,6 +13,12 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+// The resources of a static library are registered only when something refers to them.
+static void registerAboutResources()
+{
+    Q_INIT_RESOURCE(about);
+}
+
 namespace kv {
 
 namespace {
@@ -49,24 +55,9 @@ public:
         setFixedHeight(240);
         auto* icon = new QLabel(this);
         icon->setFixedSize(128, 128);
-        const QIcon appIcon = QApplication::windowIcon();
-        if (!appIcon.isNull()) {
-            icon->setPixmap(appIcon.pixmap(128, 128));
-            icon->setScaledContents(true);
-        } else {
-            QPixmap square(128 * 2, 128 * 2);
-            square.setDevicePixelRatio(2);
-            square.fill(Qt::transparent);
-            QPainter painter(&square);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor fill = Theme::accent();
-            fill.setAlphaF(0.2f);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(0, 0, 128, 128), 28, 28);
-            painter.fillPath(shape, fill);
-            painter.end();
-            icon->setPixmap(square);
-        }
+        icon->setObjectName(u"icon"_qs);
+        icon->setPixmap(AboutWindow::programIcon().pixmap(QSize(128, 128), icon->devicePixelRatioF()));
+        icon->setScaledContents(true);
         auto* shadow = new QGraphicsDropShadowEffect(icon);
         shadow->setColor(QColor(0, 0, 0, 46));
         shadow->setBlurRadius(14);
@@ -111,6 +102,14 @@ private:
     const AboutWindow& m_about;
     QWidget* m_icon = nullptr;
 };
+
+QIcon AboutWindow::programIcon()
+{
+    // The resource lives in a static library: it is registered before its first use.
+    static const bool registered = (registerAboutResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(u":/about/kelvaster.svg"_qs);
+}
 
 QString AboutWindow::versionText(const QString& shortVersion, const QString& build)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     // "© 2026 " followed by the holder's name; the year in plain digits.
     static QString copyrightLine(const QDate& today, const QString& holder);
     static QList<Credit> credits();
+    // The program's own icon (the one the desktop shows in its menu).
+    static QIcon programIcon();
 
     // The angle of the dot on the outer ring, in degrees clockwise from the top.
     double dotAngle() const { return m_angle; }

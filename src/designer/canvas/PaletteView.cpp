@@ -44,6 +44,9 @@ PaletteRow::PaletteRow(Item item, QWidget* parent) : QWidget(parent), m_item(std
     setAttribute(Qt::WA_Hover);
     setObjectName(m_item.title);
     setFocusPolicy(Qt::TabFocus);
+    // A row keeps the height its text needs: with every kind, step and module listed the palette
+    // scrolls rather than squeezing its rows.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void PaletteRow::click()
@@ -53,7 +56,14 @@ void PaletteRow::click()
 
 QSize PaletteRow::sizeHint() const
 {
-    return QSize(240, 4 + 18 + 4);
+    const double text = std::max(QFontMetricsF(paletteFont(12)).height(),
+                                 QFontMetricsF(Theme::font(Theme::Font::smallCode)).height());
+    return QSize(240, 4 + std::max(18, qCeil(text)) + 4);
+}
+
+QSize PaletteRow::minimumSizeHint() const
+{
+    return QSize(120, sizeHint().height());
 }
 
 void PaletteRow::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 
+#include "designer/kit/ElidedLabel.h"
+
 #include "core/models/project/KelvasterProject.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/DevicePicker.h"
@@ -52,11 +54,11 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(10);
-    m_screenName = new QLabel(bar);
-    m_screenName->setFont(Theme::font(Theme::Font::strong));
-    Theme::setInk(m_screenName, Theme::colour(Theme::Colour::inkSecondary, this));
-    row->addWidget(m_screenName);
-    row->addStretch(1);
+    // The screen's name gives way to the device picker and the zoom strip, which stay whole.
+    m_screenName = new ElidedLabel(QString(), Theme::font(Theme::Font::strong),
+                                   Theme::colour(Theme::Colour::inkSecondary, this), bar);
+    m_screenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_screenName, 1);
     m_devicePicker = new DevicePicker(store, true, bar);
     row->addWidget(m_devicePicker);
     m_situation = new BarMenuButton(u"tablecells"_qs, bar);
@@ -129,7 +131,7 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
 void PhoneCanvasView::syncBar()
 {
     const auto screen = m_store.currentScreen();
-    m_screenName->setText(screen ? screen->name : QString());
+    m_screenName->setFullText(screen ? screen->name : QString());
     const bool preview = m_store.mode() == DesignerMode::preview;
     m_situation->setVisible(preview);
     m_appEvents->setVisible(preview);

@@ -4,6 +4,7 @@
 // current screen is drawn inside a phone of the chosen size, at the chosen zoom. It works on a
 // store alone, so a window or a test can show it by itself.
 
+#include "designer/kit/ElidedLabel.h"
 #include <QWidget>
 
 #include <optional>
@@ -52,7 +53,7 @@ private:
     void rebuildMenus();
 
     ProjectStore& m_store;
-    QLabel* m_screenName = nullptr;
+    ElidedLabel* m_screenName = nullptr;
     DevicePicker* m_devicePicker = nullptr;
     BarMenuButton* m_situation = nullptr;
     BarMenuButton* m_appEvents = nullptr;

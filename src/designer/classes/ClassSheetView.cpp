@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -140,7 +141,9 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     auto* listColumn = new QWidget(this);
-    listColumn->setFixedWidth(236);
+    // 236 for the rows, and the scroll bar's own room beside them (it does not float over the rows
+    // here), so the count lines are not cut under it.
+    listColumn->setFixedWidth(236 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
     auto* listBox = new QVBoxLayout(listColumn);
     listBox->setContentsMargins(0, 0, 0, 0);
     listBox->setSpacing(0);

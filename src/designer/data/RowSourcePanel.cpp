@@ -77,15 +77,24 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* name = Theme::label(label, Theme::Font::note, Theme::Colour::inkSecondary, row);
-    name->setFixedWidth(84);
+    int column = 84;
+    for (const QString& longest : {u"Record type"_qs, u"Records at"_qs, u"Known by"_qs})
+        column = std::max(column, name->fontMetrics().horizontalAdvance(longest) + 4);
+    name->setFixedWidth(column);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(name);
     for (auto* control : controls) {
         control->setParent(row);
         layout->addWidget(control, 0, Qt::AlignVCenter);
     }
-    if (!hint.isEmpty()) layout->addWidget(rowSourceCaption(hint, row));
-    layout->addStretch(1);
+    if (hint.isEmpty()) {
+        layout->addStretch(1);
+    } else {
+        QLabel* caption = rowSourceCaption(hint, row);
+        caption->setWordWrap(true);
+        caption->setMinimumWidth(160);
+        layout->addWidget(caption, 1);
+    }
     return row;
 }
 

@@ -70,8 +70,10 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     heading->addWidget(m_destination);
     m_noneCaption = Theme::label(u"Saving, updating and deleting a row change this table and nothing else."_qs,
                                  Theme::Font::note, Theme::Colour::inkTertiary, this);
-    heading->addWidget(m_noneCaption);
-    heading->addStretch(1);
+    // The sentence wraps beside the menu rather than running past the panel's edge.
+    m_noneCaption->setWordWrap(true);
+    m_noneCaption->setMinimumWidth(160);
+    heading->addWidget(m_noneCaption, 1);
     column->addLayout(heading);
 
     m_keyColumn = new InspectorMenu(writeBackColumnItems({}, u"— pick a column —"_qs), u"—"_qs, {});

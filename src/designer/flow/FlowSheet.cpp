@@ -300,6 +300,14 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     m_walk = new ChromeButton(u"Walk"_qs, u"figure.walk"_qs, false, [this] { startWalk(); }, m_commands);
     m_walk->setToolTip(u"Run the flow one step at a time"_qs);
     m_try = new ChromeButton(u"Try"_qs, u"play.fill"_qs, true, [this] { tryFlow(); }, m_commands);
+    // Remove comes and goes with the selection, and its title with the count: it keeps the room of
+    // its widest title all the time, so no other button moves under the pointer when it shows.
+    m_remove->setTitle(u"Remove 888"_qs);
+    m_remove->setFixedWidth(m_remove->sizeHint().width());
+    m_remove->setTitle(u"Remove"_qs);
+    QSizePolicy keepsRoom = m_remove->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_remove->setSizePolicy(keepsRoom);
     for (QWidget* control : std::initializer_list<QWidget*>{m_zoomOut, m_zoomLabel, m_zoomIn, m_remove, m_tidy, m_walk, m_try})
         commands->addWidget(control);
     row->addWidget(m_commands);

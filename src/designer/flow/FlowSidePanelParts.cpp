@@ -109,9 +109,40 @@ QLabel* caption(const QString& words, QWidget* parent)
     return label;
 }
 
+namespace {
+
+// Sections have a fixed width inside a wider page, and a layout asks a wrapped text for its height
+// at the page's width: the text answers for the narrowest width a widget around it allows, so its
+// lines are never cut at the top and bottom.
+class SectionText final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        int room = width;
+        int inset = 0;
+        for (const QWidget* at = this; at && !at->isWindow(); at = at->parentWidget()) {
+            if (at->maximumWidth() < QWIDGETSIZE_MAX) {
+                room = std::min(room, at->maximumWidth() - inset);
+                break;
+            }
+            if (at != this && at->layout()) {
+                const QMargins margins = at->layout()->contentsMargins();
+                inset += margins.left() + margins.right();
+            }
+        }
+        return QLabel::heightForWidth(room);
+    }
+};
+
+} // namespace
+
 QLabel* wrapping(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* label = Theme::label(words, font, colour, parent);
+    QLabel* label = new SectionText(words, parent);
+    label->setFont(font);
+    Theme::setInk(label, colour);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

@@ -20,6 +20,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -406,6 +408,16 @@ void WireBoardView::openDrop(QPointF point, const std::optional<WirePort>& from)
         if (self && self->m_popup.isNull()) self->setDrop(std::nullopt, std::nullopt);
     });
     popup->show();
+    // It opens at the point, moved in where it would run past the screen's edge (measured once
+    // shown, at the size its picker asks for).
+    QPoint at = popup->pos();
+    if (const QScreen* shown = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : screen()) {
+        const QRect room = shown->availableGeometry();
+        const QSize size = popup->frameGeometry().size();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    }
+    popup->move(at);
 }
 
 StepPickerView* WireBoardView::dropCatalogue() const

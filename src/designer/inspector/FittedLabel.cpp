@@ -11,6 +11,8 @@ FittedLabel::FittedLabel(const QString& text, Qt::TextElideMode mode, bool wants
 {
     setToolTip(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // It draws itself shortened where it is narrow, the whole text in its tooltip.
+    setProperty("shortensItself", true);
 }
 
 FittedLabel* FittedLabel::fileName(const QString& file, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "designer/inspector/InspectorView.h"
 
+#include "designer/kit/ElidedLabel.h"
+
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KApp.h"
 #include "core/models/objects/KScreen.h"
@@ -129,7 +131,7 @@ void InspectorView::refresh()
                 row->sync();
             if (m_section) m_section->sync();
             if (m_nameField && object) m_nameField->setValue(object->name);
-            if (m_headerName && object) m_headerName->setText(object->name);
+            if (auto* name = qobject_cast<ElidedLabel*>(m_headerName); name && object) name->setFullText(object->name);
             continue;
         }
         commitPendingEdits();

@@ -1,5 +1,7 @@
 #include "designer/inspector/ObjectRows.h"
 
+#include "designer/kit/ElidedLabel.h"
+
 #include "core/authoring/ObjectProperties.h"
 #include "core/authoring/StepSentence.h"
 #include "core/authoring/StepsByKind.h"
@@ -52,14 +54,13 @@ QWidget* header(const KelvasterObject& object, QWidget* parent)
     row->addWidget(objectRowsSymbolTile(symbolOf(object.kind()), box));
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    auto* name = Theme::label(object.name, Theme::font(Theme::Font::title), Theme::accent(), box);
+    auto* name = new ElidedLabel(object.name, Theme::font(Theme::Font::title), Theme::accent(), box);
     name->setObjectName(u"headerName"_qs);
     auto* kind = Theme::label(object.kindName(), Theme::Font::smallCode, Theme::Colour::inkTertiary, box);
     kind->setObjectName(u"headerKind"_qs);
     words->addWidget(name);
     words->addWidget(kind);
-    row->addLayout(words);
-    row->addStretch(1);
+    row->addLayout(words, 1);
     return box;
 }
 

@@ -96,6 +96,10 @@ PropertyRow::PropertyRow(ProjectStore& store, KelvasterObjectPtr object, const O
         m_colour = new InspectorCommitField(
             QString(), [this](const QString& text) { write(text); }, box);
         m_colour->edit()->setToolTip(u"Six hex digits; press Return to keep them"_qs);
+        // Room for all six digits beside a button that shares the row ("Behind it" has "None").
+        const QMargins margins = m_colour->edit()->textMargins() + m_colour->edit()->contentsMargins();
+        m_colour->setMinimumWidth(m_colour->edit()->fontMetrics().horizontalAdvance(u"WWWWWW"_qs) + margins.left() +
+                                  margins.right() + 12);
         connect(swatch, &QToolButton::clicked, this, [this, swatch] {
             auto* picker = new QColorDialog(swatch->colour, this);
             picker->setAttribute(Qt::WA_DeleteOnClose);

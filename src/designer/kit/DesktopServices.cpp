@@ -28,11 +28,9 @@ std::optional<qsizetype> DialogPrompter::ask(const Question& question)
     return index;
 }
 
-std::optional<QString> DialogFilePicker::choose(const Request& request)
+void DialogFilePicker::prepare(QFileDialog& dialog, const Request& request)
 {
-    QFileDialog dialog(m_window);
-    dialog.setLabelText(QFileDialog::Accept, request.prompt);
-    if (!request.message.isEmpty()) dialog.setWindowTitle(request.message);
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);
     QStringList filters;
     for (const auto& extension : request.extensions)
@@ -51,6 +49,16 @@ std::optional<QString> DialogFilePicker::choose(const Request& request)
         dialog.selectFile(request.proposedName);
         break;
     }
+    // Set last: the dialog names itself after its mode when the mode is set.
+    QString title = request.message.isEmpty() ? request.prompt : request.message;
+    if (title.isEmpty()) title = request.mode == Request::Mode::save ? u"Save"_qs : u"Open"_qs;
+    dialog.setWindowTitle(title);
+}
+
+std::optional<QString> DialogFilePicker::choose(const Request& request)
+{
+    QFileDialog dialog(m_window);
+    prepare(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
 }

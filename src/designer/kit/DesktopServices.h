@@ -9,6 +9,8 @@
 
 class QWidget;
 
+class QFileDialog;
+
 namespace kv {
 
 // Asks with a modal message box over the window.
@@ -28,6 +30,9 @@ class DialogFilePicker final : public FilePicker
 public:
     explicit DialogFilePicker(QWidget* window) : m_window(window) {}
     std::optional<QString> choose(const Request& request) override;
+    // Sets the dialog up for the request: its title (the message, else the confirming button's
+    // text, never the toolkit's own "Find Directory"), mode, filters and proposed name.
+    static void prepare(QFileDialog& dialog, const Request& request);
 
 private:
     QWidget* m_window;

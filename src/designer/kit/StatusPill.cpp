@@ -32,15 +32,54 @@ StatusPill::StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTi
     hide();
 }
 
-bool StatusPill::isSuccess(const QString& message)
+namespace {
+
+struct KindRow
 {
-    return message.startsWith(u"Saved"_qs) || message.startsWith(u"Opened"_qs);
+    StatusPill::Kind kind;
+    const char16_t* symbol;
+};
+
+constexpr KindRow kindRows[] = {
+    {StatusPill::Kind::success, u"checkmark.circle.fill"},
+    {StatusPill::Kind::undo, u"arrow.uturn.backward"},
+    {StatusPill::Kind::redo, u"arrow.uturn.forward"},
+    {StatusPill::Kind::progress, u"info.circle"},
+    {StatusPill::Kind::warning, u"exclamationmark.triangle.fill"},
+};
+
+QString symbolOf(StatusPill::Kind kind)
+{
+    for (const auto& row : kindRows)
+        if (row.kind == kind) return QString::fromUtf16(row.symbol);
+    return {};
+}
+
+// The first words of the messages that report a thing done.
+const QStringList& doneWords()
+{
+    static const QStringList words = {u"Saved"_qs,    u"Opened"_qs,  u"Imported"_qs, u"Added"_qs,
+                                      u"Exported"_qs, u"Pasted"_qs,  u"Loaded"_qs,   u"Removed"_qs,
+                                      u"Copied"_qs,   u"Created"_qs, u"Renamed"_qs,  u"Duplicated"_qs};
+    return words;
+}
+
+} // namespace
+
+StatusPill::Kind StatusPill::kindOf(const QString& message)
+{
+    const QString first = message.section(u' ', 0, 0);
+    if (first == u"Undo"_qs) return Kind::undo;
+    if (first == u"Redo"_qs) return Kind::redo;
+    if (doneWords().contains(first)) return Kind::success;
+    if (message.endsWith(u"…"_qs) && first.endsWith(u"ing"_qs)) return Kind::progress;
+    return Kind::warning;
 }
 
 QString StatusPill::systemImage() const
 {
     if (!m_message) return {};
-    return isSuccess(*m_message) ? u"checkmark.circle.fill"_qs : u"exclamationmark.triangle.fill"_qs;
+    return symbolOf(kindOf(*m_message));
 }
 
 void StatusPill::setMessage(const std::optional<QString>& message)
@@ -53,7 +92,10 @@ void StatusPill::setMessage(const std::optional<QString>& message)
         return;
     }
     m_symbol->setText(Symbol::glyph(systemImage()));
-    Theme::setInk(m_symbol, isSuccess(*message) ? Theme::success() : Theme::accent());
+    const Kind kind = kindOf(*message);
+    Theme::setInk(m_symbol, kind == Kind::success ? Theme::success()
+                            : kind == Kind::warning ? Theme::accent()
+                                                    : Theme::colour(Theme::Colour::inkSecondary, this));
     m_text->setText(*message);
     Theme::setInk(m_text, Theme::colour(Theme::Colour::ink, this));
     adjustSize();

@@ -29,8 +29,12 @@ public:
     // The message to show; none hides the pill.
     void setMessage(const std::optional<QString>& message);
     const std::optional<QString>& message() const { return m_message; }
-    // Messages of success ("Saved …", "Opened …") carry a check mark, all others a warning.
-    static bool isSuccess(const QString& message);
+    // What a message tells, each kind with its own symbol and colour: a thing done ("Saved …",
+    // "Imported …", "Added …"), a step undone or redone, work under way ("Reading …"), and
+    // everything else, which asks the person to look (a warning).
+    enum class Kind { success, undo, redo, progress, warning };
+    static Kind kindOf(const QString& message);
+    static bool isSuccess(const QString& message) { return kindOf(message) == Kind::success; }
     // The symbol the pill shows now.
     QString systemImage() const;
 

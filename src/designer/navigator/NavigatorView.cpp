@@ -1,5 +1,7 @@
 #include "designer/navigator/NavigatorView.h"
 
+#include "designer/kit/ElidedLabel.h"
+
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
@@ -35,40 +37,9 @@ QFont sized(double points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-// A name or detail that gives way when the column is narrow: drawn shortened with an ellipsis, never
-// widening the column past its edge, where the counts of the rows would be cut off. A count at its
-// end (" · 2 events") stays whole; only the name before it is shortened.
-class NavigatorShortenedText final : public QLabel
-{
-public:
-    NavigatorShortenedText(const QString& text, const QFont& font, const QColor& ink, QWidget* parent,
-                           qsizetype keptTail = 0)
-        : QLabel(text, parent), m_keptTail(keptTail)
-    {
-        setFont(font);
-        Theme::setInk(this, ink);
-    }
-    QString tail() const { return text().right(m_keptTail); }
-    QSize minimumSizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(tail()), QLabel::minimumSizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QRect area = contentsRect();
-        const QString kept = tail();
-        const QString head = fontMetrics().elidedText(text().chopped(m_keptTail), Qt::ElideRight,
-                                                      area.width() - fontMetrics().horizontalAdvance(kept));
-        painter.drawText(area, int(alignment()), head + kept);
-    }
-
-private:
-    qsizetype m_keptTail = 0;
-};
+// A name or detail that gives way when the column is narrow, never widening the column past its
+// edge, where the counts of the rows would be cut off.
+using NavigatorShortenedText = ElidedLabel;
 
 // A row that answers clicks, double clicks, a context menu and drops with functions, and can
 // start a drag.

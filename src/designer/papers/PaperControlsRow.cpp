@@ -21,6 +21,13 @@ namespace kv {
 
 PaperAccentSwatches::PaperAccentSwatches(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
+    // Every swatch stays whole: the row around it gives way elsewhere.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize PaperAccentSwatches::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 const QStringList& PaperAccentSwatches::presets()

@@ -27,6 +27,7 @@ public:
     void setPaper(KelvasterPaperPtr paper);
     QRect swatchRect(qsizetype index) const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -25,7 +25,8 @@ QList<RunFlow::Row> RunFlow::rows(const QList<QSize>& sizes, int width, int spac
     Row current;
     int x = 0;
     for (qsizetype i = 0; i < sizes.size(); ++i) {
-        const QSize size = sizes[i];
+        // A run wider than the line (a long paragraph) takes the line and scrolls inside itself.
+        const QSize size(std::min(sizes[i].width(), std::max(width, 0)), sizes[i].height());
         if (!current.indices.isEmpty() && x + size.width() > width) {
             rows.append(current);
             current = Row();
@@ -78,9 +79,10 @@ QSize RunFlow::sizeHint() const
 
 QSize RunFlow::minimumSize() const
 {
+    // A long run does not widen the card: it is given the line's width and scrolls within it.
     int widest = 0;
     for (const QSize& size : itemSizes())
-        widest = std::max(widest, size.width());
+        widest = std::max(widest, std::min(size.width(), narrowestLine));
     return {widest, 20};
 }
 
@@ -97,7 +99,7 @@ void RunFlow::setGeometry(const QRect& rect)
     for (const Row& row : rows(sizes, rect.width(), m_spacing)) {
         int x = rect.left();
         for (const qsizetype i : row.indices) {
-            const QSize size = sizes[i];
+            const QSize size(std::min(sizes[i].width(), rect.width()), sizes[i].height());
             m_items[i]->setGeometry(QRect(QPoint(x, top + (row.height - size.height()) / 2), size));
             x += size.width() + m_spacing;
         }

@@ -30,6 +30,8 @@ public:
 
     // The width measured when none is given.
     static constexpr int openWidth = 400;
+    // The narrowest line a card asks for: runs wider than this are shown scrolled inside themselves.
+    static constexpr int narrowestLine = 160;
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

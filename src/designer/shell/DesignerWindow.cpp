@@ -154,8 +154,9 @@ void DesignerWindow::placeOverlays()
     }
     if (m_status->isVisible()) {
         m_status->adjustSize();
-        m_status->move(content.left() + (content.width() - m_status->width()) / 2,
-                       content.bottom() - 20 - m_status->height());
+        int bottom = content.bottom();
+        if (m_bottom && m_bottom->isVisible()) bottom = std::min(bottom, m_bottom->mapTo(this, QPoint(0, 0)).y());
+        m_status->move(content.left() + (content.width() - m_status->width()) / 2, bottom - 12 - m_status->height());
         m_status->raise();
     }
 }

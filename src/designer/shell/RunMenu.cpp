@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QPixmap>
 
 namespace kv {
@@ -46,7 +47,8 @@ RunMenu::RunMenu(ProjectStore& store, QWidget* parent) : QToolButton(parent), m_
     setMenu(m_menu);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 0, 6, 0);
+    // The menu's chevron is drawn at the right edge: the label keeps clear of it.
+    row->setContentsMargins(6, 0, 6 + style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this) + 4, 0);
     row->setSpacing(4);
     row->setAlignment(Qt::AlignVCenter);
     QFont symbolFont = font();
@@ -144,7 +146,12 @@ void RunMenu::rebuild()
                 [this, device] { m_store.fetchPhoneReports(device); });
 
     m_menu->addSeparator();
-    m_menu->addSection(u"Live — every change goes to the phone"_qs);
+    const QString liveTitle = u"Live — every change goes to the phone"_qs;
+    m_menu->addSection(liveTitle);
+    // A section's title is drawn in bold, which the menu does not measure: it is made wide enough.
+    QFont bold = m_menu->font();
+    bold.setBold(true);
+    m_menu->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(liveTitle) + 48);
     if (live.isActive()) {
         connect(m_menu->addAction(u"Stop Live"_qs), &QAction::triggered, this,
                 [this] { m_store.live().stop(); });

@@ -158,10 +158,16 @@ TEST(CalendarModel, TitlesInTheCurrentLocale)
     EXPECT_EQ(weekdayInitials(),
               (QStringList{u"M"_qs, u"T"_qs, u"W"_qs, u"T"_qs, u"F"_qs, u"S"_qs, u"S"_qs}));
 
+    // The C locale names its days by number only; the header still shows their initials.
+    QLocale::setDefault(QLocale::c());
+    const QStringList plain = weekdayInitials();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList germanInitials = weekdayInitials();
     const QString german = calendarTitle(CalendarMode::month, day(2024, 3, 9));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(german, u"März 2024"_qs);
+    EXPECT_EQ(plain, (QStringList{u"M"_qs, u"T"_qs, u"W"_qs, u"T"_qs, u"F"_qs, u"S"_qs, u"S"_qs}));
+    EXPECT_EQ(germanInitials, (QStringList{u"M"_qs, u"D"_qs, u"M"_qs, u"D"_qs, u"F"_qs, u"S"_qs, u"S"_qs}));
 }
 
 TEST(CalendarModel, IsoWeeksAndModes)

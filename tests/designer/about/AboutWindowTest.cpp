@@ -44,3 +44,18 @@ TEST(AboutWindowTest, ShowsNameTaglineYearAndCreditsAndSpinsOnceShown)
     EXPECT_TRUE(about.isSpinning());
     QLocale::setDefault(QLocale::c());
 }
+
+TEST(AboutWindowTest, ShowsTheProgramsIcon)
+{
+    ASSERT_FALSE(AboutWindow::programIcon().isNull());
+    AboutWindow about;
+    about.show();
+    auto* icon = about.findChild<QLabel*>(u"icon"_qs);
+    ASSERT_NE(icon, nullptr);
+    const QImage shown = icon->grab().toImage();
+    // The icon's dark tile, its blue phone outline and its light bars, not a pale empty square.
+    const QColor tile = shown.pixelColor(shown.width() * 14 / 128, shown.height() / 2);
+    EXPECT_LT(tile.lightness(), 40) << tile.name().toStdString();
+    const QColor outline = shown.pixelColor(shown.width() * 40 / 128, shown.height() / 2);
+    EXPECT_GT(outline.blue(), outline.red() + 80) << outline.name().toStdString();
+}

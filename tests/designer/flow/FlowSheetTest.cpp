@@ -128,6 +128,33 @@ TEST(FlowSheet, RemoveIsOfferedForASelectionAndACableWins)
     EXPECT_EQ(f.store->ownerSteps(f.saveOwner()).first(), f.first);
 }
 
+TEST(FlowSheet, TheHeaderButtonsKeepTheirPlacesWhileRemoveComesAndGoes)
+{
+    SheetFixture f;
+    const auto places = [&] {
+        QStringList shown;
+        QWidget* header = f.sheet->findChild<QWidget*>(u"sheetHeader"_qs);
+        for (auto* button : header ? header->findChildren<ChromeButton*>() : QList<ChromeButton*>())
+            if (button != f.sheet->removeButton() && button->isVisible())
+                shown << button->property("systemImage").toString() + u" at "_qs +
+                             QString::number(button->mapTo(f.sheet.get(), QPoint(0, 0)).x());
+        return shown;
+    };
+    const QStringList before = places();
+    ASSERT_GE(before.size(), 6) << before.join(u", "_qs).toStdString();
+    f.store->selectStep(f.haptic->id, false);
+    f.settle();
+    ASSERT_TRUE(f.sheet->removeButton()->isVisible());
+    EXPECT_EQ(places(), before);
+    f.store->selectStep(f.alert->id, true);
+    f.store->selectStep(f.last->id, true);
+    f.settle();
+    ASSERT_EQ(f.sheet->removeButton()->title(), u"Remove 3"_qs);
+    EXPECT_EQ(places(), before);
+    // The whole title still fits the room kept for it.
+    EXPECT_GE(f.sheet->removeButton()->width(), f.sheet->removeButton()->sizeHint().width());
+}
+
 TEST(FlowSheet, TidyForgetsHandPlacedNodesOfEveryFlowOfTheObject)
 {
     SheetFixture f;

@@ -240,6 +240,20 @@ TEST(WireBoardView, StepsPickedAtAFlowOutFollowThatStepAtTheDropPoint)
     EXPECT_FALSE(f.board->dropFrom().has_value());
 }
 
+TEST(WireBoardView, TheCatalogueOpensOnTheScreenNearItsEdge)
+{
+    WireFixture f;
+    const QRect room = f.board->screen()->availableGeometry();
+    // A point of the board far past the bottom right of the screen.
+    f.board->openDrop({4000, 4000}, std::nullopt);
+    auto* popup = f.board->findChild<QFrame*>(u"wireDropCatalogue"_qs);
+    ASSERT_NE(popup, nullptr);
+    const QRect shown = popup->frameGeometry();
+    EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+                                      << " on a screen of " << room.width() << "x" << room.height();
+    popup->close();
+}
+
 TEST(WireBoardView, PlacingPickedStepsByThePortTheyCameFrom)
 {
     WireFixture f;

@@ -1,6 +1,9 @@
 #include "designer/kit/StatusPill.h"
 
 #include "designer/ManualTimer.h"
+#include "designer/kit/Symbol.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -60,23 +63,31 @@ TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
     EXPECT_EQ(same.message, std::nullopt);
 }
 
-TEST(StatusPillTest, SavedAndOpenedShowAsSuccess)
+TEST(StatusPillTest, EachKindOfMessageShowsItsOwnSymbol)
 {
     struct Case
     {
         QString message;
-        bool success;
+        QString symbol;
     };
-    const Case cases[] = {{u"Saved My App"_qs, true},
-                          {u"Opened Orders"_qs, true},
-                          {u"Undo"_qs, false},
-                          {u"Redo"_qs, false},
-                          {u"Could not save: the disk is full"_qs, false}};
+    const Case cases[] = {{u"Saved My App"_qs, u"checkmark.circle.fill"_qs},
+                          {u"Opened Orders"_qs, u"checkmark.circle.fill"_qs},
+                          {u"Imported Sales."_qs, u"checkmark.circle.fill"_qs},
+                          {u"Added Report"_qs, u"checkmark.circle.fill"_qs},
+                          {u"Undo"_qs, u"arrow.uturn.backward"_qs},
+                          {u"Redo"_qs, u"arrow.uturn.forward"_qs},
+                          {u"Reading 4 parts\u2026"_qs, u"info.circle"_qs},
+                          {u"Could not save: the disk is full"_qs, u"exclamationmark.triangle.fill"_qs},
+                          {u"Undoing is not possible"_qs, u"exclamationmark.triangle.fill"_qs},
+                          {u"Save the project first, then images have somewhere to live."_qs,
+                           u"exclamationmark.triangle.fill"_qs}};
     for (const auto& c : cases) {
         PillFixture f;
         f.set(c.message);
-        EXPECT_EQ(f.pill->systemImage(),
-                  c.success ? u"checkmark.circle.fill"_qs : u"exclamationmark.triangle.fill"_qs)
-            << c.message.toStdString();
+        EXPECT_EQ(f.pill->systemImage(), c.symbol) << c.message.toStdString();
+        // The glyph shown is the symbol's own, not the warning's.
+        const auto labels = f.pill->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first()->text(), Symbol::glyph(c.symbol)) << c.message.toStdString();
     }
 }

@@ -105,6 +105,27 @@ TEST(PaperCards, AClickSelectsACardAndOpensItsEditor)
     EXPECT_EQ(f.editor->selectedBlock(), std::nullopt) << "a second click deselects";
 }
 
+TEST(PaperCards, ALongParagraphStaysInsideTheCardColumn)
+{
+    CardsFixture f;
+    f.paragraph->text = {{false, QString(u"We thank you for your order and deliver the goods listed below. "_qs).repeated(6)}};
+    f.store->markChanged();
+    PaperBlockCard* card = f.card(f.paragraph);
+    ASSERT_NE(card, nullptr);
+    PaperFixture::click(card->titleLabel());
+    ASSERT_TRUE(card->editor()->isVisible());
+    ASSERT_TRUE(card->deleteButton()->isVisible());
+    // The card, its delete button and the paragraph's field lie inside the editor's width, so
+    // nothing is pushed out of sight.
+    const int right = f.editor->width();
+    EXPECT_LE(card->mapTo(f.editor.get(), QPoint(card->width(), 0)).x(), right);
+    EXPECT_LE(card->deleteButton()->mapTo(f.editor.get(), QPoint(card->deleteButton()->width(), 0)).x(), right);
+    ASSERT_FALSE(card->runsFields().isEmpty());
+    QWidget* words = card->runsFields().first()->runView(0);
+    ASSERT_NE(words, nullptr);
+    EXPECT_LE(words->mapTo(f.editor.get(), QPoint(words->width(), 0)).x(), right);
+}
+
 TEST(PaperCards, MovingStaysAmongSiblingsAndDeletingTakesTheChildren)
 {
     CardsFixture f;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QApplication>
 #include <QPdfView>
 #include <QTest>
 #include <QToolButton>
@@ -97,6 +98,20 @@ TEST(PaperControls, EveryControlWritesOneFieldAsOneUndoStep)
     EXPECT_EQ(f.store->undoStack().size(), 5);
     EXPECT_EQ(row->tryButton()->toolTip(), u"Make the PDF from the first sample row and open it"_qs);
     EXPECT_EQ(row->serialButton()->toolTip(), u"Over every sample row — the serial letter"_qs);
+}
+
+TEST(PaperControls, TheSwatchesStayWholeInANarrowWindow)
+{
+    SheetFixture f;
+    f.editor->resize(f.editor->minimumSizeHint().expandedTo(f.editor->minimumSize()).width(), 600);
+    QApplication::processEvents();
+    PaperAccentSwatches* swatches = f.editor->controls()->swatches();
+    ASSERT_TRUE(swatches->isVisible());
+    EXPECT_GE(swatches->width(), swatches->sizeHint().width());
+    EXPECT_GE(swatches->height(), swatches->sizeHint().height());
+    // The last swatch lies inside the row that shows it.
+    const QRect last = swatches->swatchRect(PaperAccentSwatches::presets().size() - 1);
+    EXPECT_LE(swatches->mapTo(f.editor.get(), last.bottomRight()).x(), f.editor->width());
 }
 
 TEST(PaperControls, TryShowsThePdfInTheWindowAndTheSerialLetterHasOneCopyPerRow)

@@ -90,6 +90,19 @@ TEST(DesignerWindowTest, ShowsTheCurrentScreenAndTheConsole)
     EXPECT_EQ(f.window->bottomPanel()->shownTitle(), u"CONSOLE"_qs);
 }
 
+TEST(DesignerWindowTest, AStatusMessageStandsAboveTheConsole)
+{
+    Fixture f;
+    f.window->show();
+    f.store->setStatusMessage(u"Imported Sales."_qs);
+    QWidget* pill = f.window->statusPill();
+    ASSERT_TRUE(pill->isVisible());
+    const QRect console(f.window->bottomPanel()->mapTo(f.window.get(), QPoint(0, 0)), f.window->bottomPanel()->size());
+    ASSERT_TRUE(f.window->bottomPanel()->isVisible());
+    EXPECT_FALSE(pill->geometry().intersects(console))
+        << pill->geometry().y() << "+" << pill->height() << " over the console at " << console.y();
+}
+
 TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
 {
     Fixture f;

@@ -7,7 +7,9 @@
 #include "support/FakeDeviceTooling.h"
 #include "support/QStringPrinting.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,4 +190,30 @@ TEST(RunMenuTest, FetchingLogsThatReportsAreComingAndThenWhatCame)
         [&] { return f.store->log().entries().first().message; },
         u"Nothing reported from iPhone 15. Hold two fingers on the player to write one."_qs));
     EXPECT_EQ(f.store->log().entries().size(), 2);
+}
+
+TEST(RunMenuTest, TheLabelKeepsClearOfTheChevronAndTheMenuShowsItsSectionTitlesWhole)
+{
+    ProjectStore store;
+    DesignerToolbar toolbar(store, {});
+    toolbar.show();
+    RunMenu& menu = *toolbar.runMenu();
+    // The label's last letter ends before the chevron the button draws at its right edge.
+    QLabel* label = nullptr;
+    for (auto* shown : menu.findChildren<QLabel*>())
+        if (shown->text() == u"Run"_qs) label = shown;
+    ASSERT_NE(label, nullptr);
+    const int chevron = menu.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &menu);
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_LE(textEnd + 4, menu.width() - chevron) << textEnd << " of " << menu.width();
+
+    menu.rebuild();
+    QFont bold = menu.menu()->font();
+    bold.setBold(true);
+    menu.menu()->adjustSize();
+    for (QAction* action : menu.menu()->actions()) {
+        if (!action->isSeparator() || action->text().isEmpty()) continue;
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(action->text()) + 16, menu.menu()->width())
+                << action->text().toStdString();
+    }
 }

@@ -186,8 +186,15 @@ QStringList weekdayInitials()
 {
     const QLocale locale;
     QStringList out;
-    for (const QDateTime& day : weekDays(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc())))
-        out.append(locale.dayName(day.date().dayOfWeek(), QLocale::NarrowFormat));
+    for (const QDateTime& day : weekDays(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()))) {
+        const int weekday = day.date().dayOfWeek();
+        QString initial = locale.dayName(weekday, QLocale::NarrowFormat);
+        // The C locale (LANG=C) has no narrow names, only the numbers 1 to 7: the initial of its
+        // short name ("Mon") reads as a day.
+        if (initial.isEmpty() || !initial.front().isLetter())
+            initial = locale.dayName(weekday, QLocale::ShortFormat).left(1);
+        out.append(initial);
+    }
     return out;
 }
 

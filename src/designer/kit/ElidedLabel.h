@@ -1,0 +1,39 @@
+#pragma once
+
+// A one-line text that gives way when its room is narrow: drawn shortened with an ellipsis, never
+// widening its column past the edge, with the whole text in its tooltip while it is shortened. A
+// tail of a given length (" · 2 events") stays whole; only the text before it is shortened.
+
+#include <QLabel>
+
+namespace kv {
+
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ElidedLabel(const QString& text, const QFont& font, const QColor& ink, QWidget* parent = nullptr,
+                qsizetype keptTail = 0);
+
+    // Sets the whole text (QLabel::setText would leave the tooltip behind).
+    void setFullText(const QString& text, qsizetype keptTail = 0);
+    void setKeptTail(qsizetype keptTail);
+    QString tail() const { return text().right(m_keptTail); }
+    // The text as drawn now, shortened or whole.
+    QString shownText() const;
+    bool isShortened() const { return shownText() != text(); }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void refreshToolTip();
+
+    qsizetype m_keptTail = 0;
+};
+
+} // namespace kv
