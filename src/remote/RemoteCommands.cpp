@@ -1,4 +1,5 @@
 #include "remote/RemoteCommands.h"
+#include "remote/RemoteAnswers.h"
 
 #include "ai/AIDesignSession.h"
 #include "remote/RemoteDesign.h"
@@ -209,69 +210,6 @@ QJsonObject RemoteControl::Commands::window(RemoteControl& remote, const QJsonOb
     return errorAnswer(u"No New Project menu item"_qs);
 }
 
-QJsonObject RemoteControl::Commands::action(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return addStepCommand(command, store, true);
-}
-
-QJsonObject RemoteControl::Commands::step(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return addStepCommand(command, store, false);
-}
-
-QJsonObject RemoteControl::Commands::condition(RemoteControl&, const QJsonObject& command,
-                                               ProjectStore& store)
-{
-    return conditionCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::wire(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return wireCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return tableCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::module(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return moduleCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::variable(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return variableCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::sizes(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return sizesCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::readout(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return readoutCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::flow(RemoteControl&, const QJsonObject& command, ProjectStore& store)
-{
-    return flowCommand(command, store);
-}
-
-QJsonObject RemoteControl::Commands::screenshot(RemoteControl& remote, const QJsonObject& command,
-                                                ProjectStore& store)
-{
-    return remote.screenshot(command, store);
-}
-
-QJsonObject RemoteControl::Commands::exportProject(RemoteControl&, const QJsonObject& command,
-                                                   ProjectStore& store)
-{
-    return exportCommand(command, store);
-}
-
 namespace {
 
 AIDesignSession& remoteDesignSession(const RemoteControl::Host& host)
@@ -298,24 +236,6 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::say(RemoteControl&, QJsonObjec
     co_return sayArguments(command, *store);
 }
 
-QCoro::Task<QJsonObject> RemoteControl::Commands::importTables(RemoteControl&, QJsonObject command,
-                                                               ProjectStore* store)
-{
-    co_return co_await importCommand(std::move(command), store);
-}
-
-QCoro::Task<QJsonObject> RemoteControl::Commands::ask(RemoteControl&, QJsonObject command,
-                                                      ProjectStore* store)
-{
-    co_return co_await askCommand(std::move(command), store);
-}
-
-QCoro::Task<QJsonObject> RemoteControl::Commands::paper(RemoteControl&, QJsonObject command,
-                                                        ProjectStore* store)
-{
-    co_return co_await paperCommand(std::move(command), store);
-}
-
 QCoro::Task<QJsonObject> RemoteControl::Commands::trySheet(RemoteControl&, QJsonObject command,
                                                            ProjectStore* store)
 {
@@ -330,36 +250,13 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::papers(RemoteControl&, QJsonOb
     co_return okAnswer(papers);
 }
 
-QCoro::Task<QJsonObject> RemoteControl::Commands::addTest(RemoteControl&, QJsonObject command,
-                                                          ProjectStore* store)
-{
-    co_return co_await addTestCommand(std::move(command), store);
-}
-
-QCoro::Task<QJsonObject> RemoteControl::Commands::buildCheck(RemoteControl&, QJsonObject command,
-                                                             ProjectStore* store)
-{
-    co_return co_await buildCheckCommand(std::move(command), store);
-}
-
-QCoro::Task<QJsonObject> RemoteControl::Commands::run(RemoteControl&, QJsonObject command,
-                                                      ProjectStore* store)
-{
-    co_return co_await runCommand(std::move(command), store);
-}
-
 QCoro::Task<QJsonObject> RemoteControl::Commands::design(RemoteControl& remote, QJsonObject command,
                                                          ProjectStore* store)
 {
     co_return co_await RemoteDesign::design(std::move(command), store,
-                                            {remoteDesignSession(remote.m_host), remoteDesignSettings(remote.m_host),
+                                            {remoteDesignSession(remote.m_host),
+                                             remoteDesignSettings(remote.m_host),
                                              remote.m_host.openDesignWindow, nullptr});
-}
-
-QCoro::Task<QJsonObject> RemoteControl::Commands::script(RemoteControl& remote, QJsonObject command,
-                                                         ProjectStore*)
-{
-    co_return co_await remote.scriptCommand(std::move(command));
 }
 
 } // namespace kv

@@ -1,9 +1,10 @@
 #pragma once
 
 // The remote control's command words: one table (RemoteCommands.cpp) names every word the folder
-// understands, the function that carries it out and whether it runs long. The functions live in
-// the files of their families; as members of a class nested in RemoteControl they read its
-// argument readers, lookups and views unqualified. Only the remote folder includes this header.
+// understands, the function that carries it out and whether it runs long: each row points at the
+// command's body. The bodies live in the files of their families; as members of a class nested in
+// RemoteControl they read its argument readers, lookups and views unqualified. Only the remote folder
+// includes this header.
 
 #include "remote/RemoteControl.h"
 
@@ -97,6 +98,8 @@ struct RemoteControl::Commands
     static QJsonObject alert(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
 
     // --- Steps, flows and the project's parts
+    // A step at the end of the flow, into a holder's list, or (replacing) as the flow's only step.
+    static QJsonObject addStep(const QJsonObject& command, ProjectStore& store, bool replaces);
     static QJsonObject action(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject step(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject condition(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
@@ -104,10 +107,13 @@ struct RemoteControl::Commands
     static QJsonObject table(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject module(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject variable(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
+    // How a screen fits every phone size.
     static QJsonObject sizes(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject readout(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
     static QJsonObject flow(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
+    // Photographs one of the designer's windows, or the booted simulator's screen.
     static QJsonObject screenshot(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
+    // Writes the Xcode project folder into "to", else into the Downloads folder.
     static QJsonObject exportProject(RemoteControl& remote, const QJsonObject& command, ProjectStore& store);
 
     // --- The wiring board
@@ -145,15 +151,21 @@ struct RemoteControl::Commands
     static QCoro::Task<QJsonObject> say(RemoteControl& remote, QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> importTables(RemoteControl& remote, QJsonObject command,
                                                  ProjectStore* store);
+    // Answers a question about the running app from its trace and state, and logs both.
     static QCoro::Task<QJsonObject> ask(RemoteControl& remote, QJsonObject command, ProjectStore* store);
+    // A photographed paper form read into a built app, adopted as the open project on request.
     static QCoro::Task<QJsonObject> paper(RemoteControl& remote, QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> trySheet(RemoteControl& remote, QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> papers(RemoteControl& remote, QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> addTest(RemoteControl& remote, QJsonObject command, ProjectStore* store);
+    // Exports as "export" does, then builds the exported project for the simulator and answers
+    // how that went.
     static QCoro::Task<QJsonObject> buildCheck(RemoteControl& remote, QJsonObject command,
                                                ProjectStore* store);
+    // Puts the project on the simulator or phone the command names and answers once it runs.
     static QCoro::Task<QJsonObject> run(RemoteControl& remote, QJsonObject command, ProjectStore* store);
     static QCoro::Task<QJsonObject> design(RemoteControl& remote, QJsonObject command, ProjectStore* store);
+    // Runs the commands in order, each awaited; stops at the first failure unless told not to.
     static QCoro::Task<QJsonObject> script(RemoteControl& remote, QJsonObject command, ProjectStore* store);
 };
 

@@ -1,3 +1,4 @@
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
 #include "platform/AppDataFolders.h"
@@ -383,21 +384,21 @@ void RemoteControl::count(const QString& word)
     }
 }
 
-QString RemoteControl::commandWord(const QJsonObject& command)
+QString remote::commandWord(const QJsonObject& command)
 {
     return text(command, u"cmd"_qs).value_or(QString()).toLower();
 }
 
 // --- Argument readers
 
-std::optional<QString> RemoteControl::text(const QJsonObject& command, const QString& key)
+std::optional<QString> remote::text(const QJsonObject& command, const QString& key)
 {
     const QJsonValue value = command.value(key);
     if (!value.isString()) return std::nullopt;
     return value.toString();
 }
 
-std::optional<qint64> RemoteControl::integer(const QJsonObject& command, const QString& key)
+std::optional<qint64> remote::integer(const QJsonObject& command, const QString& key)
 {
     const QJsonValue value = command.value(key);
     if (!value.isDouble()) return std::nullopt;
@@ -408,14 +409,14 @@ std::optional<qint64> RemoteControl::integer(const QJsonObject& command, const Q
     return qint64(std::clamp(number, -limit, limit));
 }
 
-std::optional<double> RemoteControl::decimal(const QJsonObject& command, const QString& key)
+std::optional<double> remote::decimal(const QJsonObject& command, const QString& key)
 {
     const QJsonValue value = command.value(key);
     if (!value.isDouble() || !std::isfinite(value.toDouble())) return std::nullopt;
     return value.toDouble();
 }
 
-std::optional<bool> RemoteControl::flag(const QJsonObject& command, const QString& key)
+std::optional<bool> remote::flag(const QJsonObject& command, const QString& key)
 {
     const QJsonValue value = command.value(key);
     if (value.isBool()) return value.toBool();
@@ -426,7 +427,7 @@ std::optional<bool> RemoteControl::flag(const QJsonObject& command, const QStrin
     return std::nullopt;
 }
 
-std::optional<QStringList> RemoteControl::textList(const QJsonObject& command, const QString& key)
+std::optional<QStringList> remote::textList(const QJsonObject& command, const QString& key)
 {
     const QJsonValue value = command.value(key);
     if (!value.isArray()) return std::nullopt;

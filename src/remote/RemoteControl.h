@@ -122,92 +122,6 @@ public:
     // RemoteCommands.h.
     struct Commands;
 
-    // --- Argument readers: a value of another JSON type counts as absent
-
-    static std::optional<QString> text(const QJsonObject& command, const QString& key);
-    static std::optional<qint64> integer(const QJsonObject& command, const QString& key);
-    static std::optional<double> decimal(const QJsonObject& command, const QString& key);
-    static std::optional<bool> flag(const QJsonObject& command, const QString& key);
-    static std::optional<QStringList> textList(const QJsonObject& command, const QString& key);
-    static QString commandWord(const QJsonObject& command);
-
-    // --- Lookups
-
-    static KelvasterObjectPtr objectNamed(const QJsonValue& value, const ProjectStore& store);
-    static std::optional<ActionTrigger> resolveTrigger(const QJsonValue& value,
-                                                       const KelvasterObject& object);
-    static KScreenPtr screenNamed(const std::optional<QString>& name, const ProjectStore& store);
-    static KScreenPtr screenExactlyNamed(const QList<KScreenPtr>& screens, const QString& name);
-    static std::optional<ActionVerb> verbNamed(const QString& text);
-    static std::optional<ActionCondition::Test> testNamed(const QString& text);
-    static std::optional<ProjectVariable> variableNamed(const std::optional<QString>& name,
-                                                        const ProjectStore& store);
-    static bool situationMatches(DataSituation situation, const QString& text);
-    static ActionRulePtr pickHolder(std::optional<qint64> index, const QList<ActionRulePtr>& candidates);
-    static void setValueSource(ActionRule& step, const KelvasterObject& source, ValueRef::Property property,
-                               const QJsonObject& arguments);
-    static void setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
-                             const KelvasterObjectPtr& subject, ActionCondition::Test test,
-                             const QJsonObject& arguments);
-    static ModuleParameterPtr moduleInput(const QJsonValue& value);
-
-    // --- Lists for answers
-
-    static QStringList tableSummaries(const QList<DatabaseTable>& tables);
-    static QStringList problemLines(const QList<ExportProblem>& problems);
-    static QStringList situationNames();
-    static QStringList triggerNames(const QList<ActionTrigger>& triggers);
-    // The names of the project's screens, in project order.
-    static QJsonArray nameList(const KelvasterProject& project);
-    static QJsonArray folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups);
-    static QJsonArray numberedSteps(const QList<NarratedStep>& steps);
-    // The titles of a dialog's buttons, as the person reads them.
-    static QStringList buttonTitles(const QList<QAbstractButton*>& buttons);
-    // The names of tables, or the captions of an area's tabs.
-    static QJsonArray titleList(const QList<DatabaseTable>& tables);
-    static QJsonArray titleList(const QList<AreaTab>& tabs);
-    static QJsonArray paperFields(const QList<PaperToApp::Field>& fields);
-    static QStringList areaNames(const QList<AppAreaPtr>& areas);
-    static std::optional<AppTest> testWithSentence(const QList<AppTest>& tests, const QString& text);
-    // Splits "402x874" or "402 × 874" at every x and ×, dropping empty pieces.
-    static QStringList splitSize(const QString& text);
-
-    // --- Name lookups: the first match in list order
-
-    static KScreenPtr screenLooselyNamed(const QList<KScreenPtr>& screens, const QString& name);
-    // `lowered` is lower-cased by the caller; an empty text takes the first paper.
-    static KelvasterPaperPtr paperNamed(const QList<KelvasterPaperPtr>& papers, const QString& lowered);
-    static QList<ActionTrigger> appEvents();
-    static std::optional<ActionTrigger> appEventNamed(const QString& text);
-    static std::optional<ProjectStore::SidebarTab> sidebarTabNamed(const QString& lowered);
-    static std::optional<DataSituation> situationNamed(const QString& text);
-    static QStringList candidatesNamed(const QStringList& candidates, const QStringList& requested);
-    static QStringList errorLines(const QStringList& lines);
-
-    // --- Views for answers
-
-    static QJsonObject stateView(const ProjectStore& store);
-    static QJsonObject screenView(const KScreen& screen, const ProjectStore& store);
-    static QJsonObject objectView(const KelvasterObject& object, const ProjectStore& store);
-    static QJsonObject propertiesView(const KelvasterObject& object);
-    static QJsonArray readout(const KelvasterObject& object, ActionTrigger trigger,
-                              const ProjectStore& store);
-    static QJsonObject previewView(const ProjectStore& store);
-    static QJsonObject listsView(const ProjectStore& store);
-
-    // --- List entries
-
-    static QJsonArray variableList(const ProjectStore& store);
-    static QJsonObject variableEntry(const ProjectVariable& variable, const ProjectStore& store);
-    static QJsonObject moduleEntry(const KelvaModule& module, const ProjectStore& store);
-    static QJsonObject areaEntry(const AppArea& area, const ProjectStore& store);
-    static QJsonObject paperEntry(const KelvasterPaper& paper, const ProjectStore& store);
-    static QJsonObject fitEntry(const FitResult& fit);
-    static QJsonObject reportEntry(const PhoneReport& report);
-    static QJsonArray reportList(const QList<PhoneReport>& reports);
-
-    // --- Setting a property
-
     // How a property setting went.
     enum class Setting {
         set,             // the class has the property and it was handled
@@ -215,92 +129,6 @@ public:
         notFinite,       // a number that is not finite, which the project could not store
         refused,         // the store refused the value; its status line says why
     };
-    static Setting setProperty(const QString& property, const std::optional<QJsonValue>& value,
-                               KelvasterObject& object, ProjectStore& store);
-    static std::optional<QString> textValue(const std::optional<QJsonValue>& value);
-    static std::optional<bool> boolValue(const std::optional<QJsonValue>& value);
-    static std::optional<double> numberValue(const std::optional<QJsonValue>& value);
-    static std::optional<QStringList> textListValue(const std::optional<QJsonValue>& value);
-    static QStringList padRow(const QStringList& row, const KListBox& list);
-
-    // --- Command bodies
-
-    static QJsonObject addStepCommand(const QJsonObject& command, ProjectStore& store, bool replaces);
-    static QJsonObject conditionCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject wireCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject tableCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject moduleCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject variableCommand(const QJsonObject& command, ProjectStore& store);
-    // How a screen fits every phone size.
-    static QJsonObject sizesCommand(const QJsonObject& command, ProjectStore& store);
-    static void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
-
-    // --- Playing the preview: the answers after an awaited play
-
-    static QJsonObject modeAnswer(const ProjectStore& store);
-    static QJsonObject areaAnswer(const AppArea& area, const ProjectStore& store);
-    static QJsonObject walkAnswer(qint64 length, const KScreen& screen, const ProjectStore& store);
-    static QJsonObject appEventAnswer(ActionTrigger trigger, const ProjectStore& store);
-    static QJsonObject tryAnswer(const KelvasterObject& object, ActionTrigger trigger,
-                                 const ProjectStore& store);
-    // The name of the screen the preview shows; empty when none.
-    static QString screenOnShow(const ProjectStore& store);
-
-    // --- App tests as answers
-
-    static QJsonObject testVerdict(const AppTest& test, const ProjectStore& store);
-    static QJsonArray testVerdicts(const QList<AppTest>& tests, const ProjectStore& store);
-    static QJsonArray deviceList(const QList<RunDevice>& devices);
-    // Puts the project on the simulator or phone the command names and answers once it runs.
-    static QCoro::Task<QJsonObject> runCommand(QJsonObject command, ProjectStore* store);
-    // A table an import made, as the project now holds it; a name the project lacks gives an
-    // empty summary of that name.
-    static QJsonObject importedTableSummary(const QString& name, const ProjectStore& store);
-
-    // --- Export and the build check
-
-    // Writes the Xcode project folder into "to", else into the Downloads folder.
-    static QJsonObject exportCommand(const QJsonObject& command, ProjectStore& store);
-    // Exports as "export" does, then builds the exported project for the simulator and answers
-    // how that went.
-    static QCoro::Task<QJsonObject> buildCheckCommand(QJsonObject command, ProjectStore* store);
-    // Builds the exported project with xcodebuild for any simulator, unsigned; blocks its thread.
-    static ProcessRunner::Result buildCheck(DeviceTooling& tooling, const QString& projectURL,
-                                            const QString& scheme);
-    // The first error lines of a build's output, file names relative to the exported folder.
-    static QStringList buildErrors(const ProcessRunner::Result& built, const QString& folder);
-
-    // --- Sentences and scripts
-
-    // Answers a question about the running app from its trace and state, and logs both.
-    static QCoro::Task<QJsonObject> askCommand(QJsonObject command, ProjectStore* store);
-    // Finds the object, its event and the sentence of a "say", then hands them to sayCommand.
-    static QJsonObject sayArguments(const QJsonObject& command, ProjectStore& store);
-    // Turns the sentence into steps at the end of the object's flow for the trigger, declares a
-    // capability they need, and keeps the sentence as a note on the flow.
-    static QJsonObject sayCommand(const QString& sentence, const KelvasterObjectPtr& object,
-                                  ActionTrigger trigger, const KScreenPtr& screen, ProjectStore& store);
-    // Runs the commands in order, each awaited; stops at the first failure unless told not to.
-    QCoro::Task<QJsonObject> scriptCommand(QJsonObject command);
-
-    // --- Dialogs
-
-    // Every button with a title in the view's tree: the view first, then its children in order,
-    // depth first.
-    static void collectButtons(QWidget* view, QList<QAbstractButton*>& buttons);
-    // A PNG picture of the window as it is shown, at its full pixel size; none when the window is
-    // not on screen or the picture is degenerate.
-    static std::optional<QByteArray> snapshotWindow(QWidget* window);
-    // Photographs one of the designer's windows, or the booted simulator's screen.
-    QJsonObject screenshot(const QJsonObject& command, ProjectStore& store) const;
-    // The simulator's tool gets a time limit: the designer waits for it.
-    QJsonObject photographPhone(const QJsonObject& command, DeviceTooling& tooling) const;
-    // The path of a file below "out"; refused, with the reason, when the name leads elsewhere.
-    std::expected<QString, QString> outFile(const QString& name) const;
-    // Presses a button of the dialog a person left open.
-    static QJsonObject alertCommand(const QJsonObject& command);
-    static void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
-                                         const ProjectStore& store);
 
 signals:
     void isRunningChanged();
@@ -321,6 +149,11 @@ private:
         }
     };
 
+    // The simulator's tool gets a time limit: the designer waits for it.
+    QJsonObject photographPhone(const QJsonObject& command, DeviceTooling& tooling) const;
+    // The path of a file below "out"; refused, with the reason, when the name leads elsewhere.
+    std::expected<QString, QString> outFile(const QString& name) const;
+
     QCoro::Task<> perform(QJsonObject command, QString name);
     void count(const QString& word);
     void setIsRunning(bool running);
@@ -340,10 +173,6 @@ private:
     QCoro::Task<> take(QList<QByteArray> fileNames, Unreadable unreadable);
     std::optional<Taken> takenSignature(const QByteArray& path, const QString& name) const;
 
-    static QCoro::Task<QJsonObject> addTestCommand(QJsonObject command, ProjectStore* store);
-    static QCoro::Task<QJsonObject> importCommand(QJsonObject command, ProjectStore* store);
-    // A photographed paper form read into a built app, adopted as the open project on request.
-    static QCoro::Task<QJsonObject> paperCommand(QJsonObject command, ProjectStore* store);
     static QJsonObject trySheetCommand(const QJsonObject& command, ProjectStore& store);
     static QCoro::Task<QJsonObject> fetchCommand(QJsonObject command, ProjectStore* store);
     static QJsonObject saveCommand(const QJsonObject& command, ProjectStore& store);
@@ -351,8 +180,6 @@ private:
     static QJsonObject addCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject setCommand(const QJsonObject& command, ProjectStore& store);
     static QJsonObject folderCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject flowCommand(const QJsonObject& command, ProjectStore& store);
-    static QJsonObject readoutCommand(const QJsonObject& command, const ProjectStore& store);
 
     Host m_host;
     QString m_folder;

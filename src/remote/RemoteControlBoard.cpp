@@ -1,13 +1,14 @@
 #include "core/authoring/FlowGapFinder.h"
 #include "core/authoring/Narration.h"
 #include "core/authoring/WireLayout.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
 #include <cmath>
 
 namespace kv {
 
-QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::flow(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     if (flag(command, u"close"_qs) == true) {
         store.setFlowTarget(std::nullopt);
@@ -58,7 +59,7 @@ QJsonObject RemoteControl::flowCommand(const QJsonObject& command, ProjectStore&
                                 {u"gaps"_qs, gaps}});
 }
 
-QJsonObject RemoteControl::readoutCommand(const QJsonObject& command, const ProjectStore& store)
+QJsonObject RemoteControl::Commands::readout(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const auto object = objectNamed(command.value(u"name"_qs), store);
     if (!object) return errorAnswer(u"Unknown object"_qs);

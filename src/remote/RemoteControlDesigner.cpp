@@ -1,4 +1,5 @@
 #include "core/models/objects/KModel.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ QString buttonTitle(const QAbstractButton& button)
 
 } // namespace
 
-void RemoteControl::collectButtons(QWidget* view, QList<QAbstractButton*>& buttons)
+void remote::collectButtons(QWidget* view, QList<QAbstractButton*>& buttons)
 {
     if (!view) return;
     if (auto* button = qobject_cast<QAbstractButton*>(view); button && !buttonTitle(*button).isEmpty())
@@ -33,7 +34,7 @@ void RemoteControl::collectButtons(QWidget* view, QList<QAbstractButton*>& butto
         if (auto* widget = qobject_cast<QWidget*>(child)) collectButtons(widget, buttons);
 }
 
-QStringList RemoteControl::buttonTitles(const QList<QAbstractButton*>& buttons)
+QStringList remote::buttonTitles(const QList<QAbstractButton*>& buttons)
 {
     QStringList titles;
     for (const QAbstractButton* button : buttons)
@@ -41,7 +42,7 @@ QStringList RemoteControl::buttonTitles(const QList<QAbstractButton*>& buttons)
     return titles;
 }
 
-QJsonObject RemoteControl::alertCommand(const QJsonObject& command)
+QJsonObject remote::alertCommand(const QJsonObject& command)
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return okAnswer(u"no alert is up"_qs);

@@ -1,5 +1,6 @@
 #include "core/authoring/ObjectProperties.h"
 #include "core/values/TextRules.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 #include "storage/ProjectIO.h"
 
@@ -38,7 +39,7 @@ bool takesAProject(const QString& folder)
 // Selects the object a "duplicate" or "copy" names, keeping the selection otherwise.
 void selectNamed(const QJsonObject& command, ProjectStore& store)
 {
-    if (auto object = RemoteControl::objectNamed(command.value(u"name"_qs), store)) store.select(object);
+    if (auto object = objectNamed(command.value(u"name"_qs), store)) store.select(object);
 }
 
 } // namespace
@@ -272,7 +273,8 @@ QJsonObject RemoteControl::addCommand(const QJsonObject& command, ProjectStore& 
         if (!object) return errorAnswer(u"No screen"_qs);
         if (const auto index = integer(command, u"index"_qs))
             if (const auto screen = store.currentScreen())
-                store.editObject(screen, [&](KelvasterObject&) { screen->scrollForm->move(object->id, *index); });
+                store.editObject(screen,
+                                 [&](KelvasterObject&) { screen->scrollForm->move(object->id, *index); });
     }
     }
     const auto selected = store.selectedObject();
@@ -293,7 +295,7 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
             return errorAnswer(*refused);
     Setting setting = Setting::set;
     store.editObjectIf(object, [&](KelvasterObject& held) {
-        setting = setProperty(*property, value, held, store);
+        setting = remote::setProperty(*property, value, held, store);
         return setting == Setting::set;
     });
     switch (setting) {

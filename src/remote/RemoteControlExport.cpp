@@ -1,10 +1,11 @@
 // Export by command: the Xcode project folder written where the command says, and on request
 // the exported project built for the simulator, to show that the code the designer wrote compiles.
 
-#include "generator/export/ProjectExporter.h"
-#include "remote/RemoteControl.h"
 #include "devices/DeviceRunner.h"
 #include "devices/DeviceTooling.h"
+#include "generator/export/ProjectExporter.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ constexpr qsizetype mostErrorLines = 8;
 std::expected<ProjectExporter::Result, QString> exportInto(const QJsonObject& command, ProjectStore& store)
 {
     const QString destination =
-        RemoteControl::text(command, u"to"_qs)
+        text(command, u"to"_qs)
             .value_or(QStandardPaths::standardLocations(QStandardPaths::DownloadLocation).value(0));
     if (destination.isEmpty()) return std::unexpected(u"Nowhere to write to"_qs);
     const auto exported = store.exportInto(destination);
@@ -40,15 +41,16 @@ QJsonObject exportedView(const ProjectExporter::Result& exported)
 
 } // namespace
 
-QJsonObject RemoteControl::exportCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::exportProject(RemoteControl&, const QJsonObject& command,
+                                                   ProjectStore& store)
 {
     const auto exported = exportInto(command, store);
     if (!exported) return errorAnswer(exported.error());
     return okAnswer(exportedView(*exported));
 }
 
-ProcessRunner::Result RemoteControl::buildCheck(DeviceTooling& tooling, const QString& projectURL,
-                                                const QString& scheme)
+ProcessRunner::Result remote::buildCheck(DeviceTooling& tooling, const QString& projectURL,
+                                         const QString& scheme)
 {
     // Built for any simulator and unsigned: the check is whether the code compiles, not a run.
     return tooling.runTool(u"/usr/bin/xcrun"_qs,
@@ -58,7 +60,7 @@ ProcessRunner::Result RemoteControl::buildCheck(DeviceTooling& tooling, const QS
                            std::nullopt);
 }
 
-QStringList RemoteControl::buildErrors(const ProcessRunner::Result& built, const QString& folder)
+QStringList remote::buildErrors(const ProcessRunner::Result& built, const QString& folder)
 {
     const QString output = built.outputText() + u'\n' + built.errorText;
     QStringList errors = errorLines(output.split(u'\n', Qt::SkipEmptyParts)).mid(0, mostErrorLines);
@@ -68,7 +70,8 @@ QStringList RemoteControl::buildErrors(const ProcessRunner::Result& built, const
     return errors;
 }
 
-QCoro::Task<QJsonObject> RemoteControl::buildCheckCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::buildCheck(RemoteControl&, QJsonObject command,
+                                                             ProjectStore* store)
 {
     const auto exported = exportInto(command, *store);
     if (!exported) co_return errorAnswer(exported.error());
@@ -77,8 +80,10 @@ QCoro::Task<QJsonObject> RemoteControl::buildCheckCommand(QJsonObject command, P
     const std::shared_ptr<DeviceTooling> tooling = store->devices().tooling();
     const QDateTime start = clock->now();
     // A build takes minutes: it blocks a worker thread, never the designer.
-    QFuture<ProcessRunner::Result> building = QtConcurrent::run(
-        [tooling, project = exported->projectURL, scheme] { return buildCheck(*tooling, project, scheme); });
+    QFuture<ProcessRunner::Result> building =
+        QtConcurrent::run([tooling, project = exported->projectURL, scheme] {
+            return remote::buildCheck(*tooling, project, scheme);
+        });
     const ProcessRunner::Result built = co_await building;
     QJsonObject result = exportedView(*exported);
     result.insert(u"built"_qs, built.status == 0);

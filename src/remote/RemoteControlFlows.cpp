@@ -1,6 +1,7 @@
 #include "core/authoring/GapRules.h"
 #include "core/authoring/StepsByKind.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
@@ -17,11 +18,11 @@ struct Flow
 std::expected<Flow, QJsonObject> findFlow(const QJsonObject& command, const ProjectStore& store,
                                           bool forHandler)
 {
-    const auto object = RemoteControl::objectNamed(command.value(u"name"_qs), store);
+    const auto object = objectNamed(command.value(u"name"_qs), store);
     if (!object || !store.project()->screenContaining(object->id))
         return std::unexpected(
             RemoteControl::errorAnswer(forHandler ? u"Unknown handler"_qs : u"Unknown object"_qs));
-    const auto trigger = RemoteControl::resolveTrigger(command.value(u"trigger"_qs), *object);
+    const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *object);
     if (!trigger)
         return std::unexpected(
             RemoteControl::errorAnswer(forHandler ? u"Unknown handler"_qs : u"Unknown trigger"_qs));
@@ -34,7 +35,7 @@ std::expected<ActionRulePtr, QJsonObject> findStep(const QJsonObject& command, c
     const auto handler = flow.object->handler(flow.trigger);
     if (!handler) return std::unexpected(RemoteControl::errorAnswer(u"Unknown handler"_qs));
     const QList<ActionRulePtr> steps = ProjectStore::flattenSteps(handler->steps);
-    const qint64 index = RemoteControl::integer(command, u"step"_qs).value_or(0);
+    const qint64 index = integer(command, u"step"_qs).value_or(0);
     if (index < 0 || index >= steps.size())
         return std::unexpected(
             RemoteControl::errorAnswer(u"No such step — this flow has "_qs + QString::number(steps.size())));
@@ -64,7 +65,7 @@ std::optional<QString> argumentRefusal(const ActionRulePtr& step, const QJsonObj
                                        const ProjectStore& store)
 {
     const ActionRulePtr probe = step->copy();
-    RemoteControl::applyStepArguments(*probe, command, store);
+    applyStepArguments(*probe, command, store);
     for (const StepField field : {StepField::numberValue, StepField::place})
         if (const auto refusal = GapRules::fieldRefusal(*probe, field, *store.project())) return refusal;
     return std::nullopt;
@@ -73,12 +74,22 @@ std::optional<QString> argumentRefusal(const ActionRulePtr& step, const QJsonObj
 QJsonObject readoutAnswer(const Flow& flow, const ProjectStore& store)
 {
     return RemoteControl::okAnswer(
-        QJsonObject{{u"readout"_qs, RemoteControl::readout(*flow.object, flow.trigger, store)}});
+        QJsonObject{{u"readout"_qs, remote::readout(*flow.object, flow.trigger, store)}});
 }
 
 } // namespace
 
-QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectStore& store, bool replaces)
+QJsonObject RemoteControl::Commands::action(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return addStep(command, store, true);
+}
+
+QJsonObject RemoteControl::Commands::step(RemoteControl&, const QJsonObject& command, ProjectStore& store)
+{
+    return addStep(command, store, false);
+}
+
+QJsonObject RemoteControl::Commands::addStep(const QJsonObject& command, ProjectStore& store, bool replaces)
 {
     const auto flow = findFlow(command, store, false);
     if (!flow) return flow.error();
@@ -133,11 +144,10 @@ QJsonObject RemoteControl::addStepCommand(const QJsonObject& command, ProjectSto
 
     const auto handler = object.handler(flow->trigger);
     return okAnswer(QJsonObject{{u"steps"_qs, handler ? qint64(handler->steps.size()) : qint64(0)},
-                                {u"readout"_qs, readout(object, flow->trigger, store)}});
+                                {u"readout"_qs, remote::readout(object, flow->trigger, store)}});
 }
 
-void RemoteControl::applyStepArguments(ActionRule& step, const QJsonObject& command,
-                                       const ProjectStore& store)
+void remote::applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store)
 {
     if (const auto target = text(command, u"target"_qs)) {
         if (const auto object = objectNamed(*target, store))
@@ -155,7 +165,8 @@ void RemoteControl::applyStepArguments(ActionRule& step, const QJsonObject& comm
     if (const auto place = text(command, u"place"_qs)) step.place = *place;
 }
 
-QJsonObject RemoteControl::conditionCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::condition(RemoteControl&, const QJsonObject& command,
+                                               ProjectStore& store)
 {
     const auto flow = findFlow(command, store, true);
     if (!flow) return flow.error();
@@ -180,7 +191,7 @@ QJsonObject RemoteControl::conditionCommand(const QJsonObject& command, ProjectS
     return readoutAnswer(*flow, store);
 }
 
-QJsonObject RemoteControl::wireCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::wire(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const auto flow = findFlow(command, store, true);
     if (!flow) return flow.error();
@@ -211,7 +222,7 @@ QJsonObject RemoteControl::wireCommand(const QJsonObject& command, ProjectStore&
     store.editStep(owner, (*step)->id,
                    [&](ActionRule& held) { setValueSource(held, *source, *property, command); });
     return okAnswer(QJsonObject{{u"wire"_qs, source->name + u"."_qs + rawText(*property)},
-                                {u"readout"_qs, readout(*flow->object, flow->trigger, store)}});
+                                {u"readout"_qs, remote::readout(*flow->object, flow->trigger, store)}});
 }
 
 } // namespace kv

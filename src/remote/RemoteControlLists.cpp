@@ -2,6 +2,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/papers/PaperBlock.h"
 #include "preview/PreviewRuntime.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 #include "store/RuntimePreview.h"
 
@@ -9,7 +10,7 @@ namespace kv {
 
 // --- Lists for answers
 
-QStringList RemoteControl::tableSummaries(const QList<DatabaseTable>& tables)
+QStringList remote::tableSummaries(const QList<DatabaseTable>& tables)
 {
     QStringList lines;
     for (const auto& table : tables)
@@ -18,7 +19,7 @@ QStringList RemoteControl::tableSummaries(const QList<DatabaseTable>& tables)
     return lines;
 }
 
-QStringList RemoteControl::problemLines(const QList<ExportProblem>& problems)
+QStringList remote::problemLines(const QList<ExportProblem>& problems)
 {
     QStringList lines;
     for (const auto& problem : problems)
@@ -26,7 +27,7 @@ QStringList RemoteControl::problemLines(const QList<ExportProblem>& problems)
     return lines;
 }
 
-QStringList RemoteControl::situationNames()
+QStringList remote::situationNames()
 {
     QStringList names;
     for (const auto situation : allCases<DataSituation>())
@@ -34,7 +35,7 @@ QStringList RemoteControl::situationNames()
     return names;
 }
 
-QStringList RemoteControl::triggerNames(const QList<ActionTrigger>& triggers)
+QStringList remote::triggerNames(const QList<ActionTrigger>& triggers)
 {
     QStringList names;
     for (const auto trigger : triggers)
@@ -42,7 +43,7 @@ QStringList RemoteControl::triggerNames(const QList<ActionTrigger>& triggers)
     return names;
 }
 
-QJsonArray RemoteControl::nameList(const KelvasterProject& project)
+QJsonArray remote::nameList(const KelvasterProject& project)
 {
     QJsonArray names;
     for (const auto& screen : project.screens)
@@ -50,7 +51,7 @@ QJsonArray RemoteControl::nameList(const KelvasterProject& project)
     return names;
 }
 
-QJsonArray RemoteControl::folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups)
+QJsonArray remote::folderList(const QList<std::pair<QString, QList<KScreenPtr>>>& groups)
 {
     QJsonArray list;
     for (const auto& [folder, screens] : groups) {
@@ -62,7 +63,7 @@ QJsonArray RemoteControl::folderList(const QList<std::pair<QString, QList<KScree
     return list;
 }
 
-QJsonArray RemoteControl::numberedSteps(const QList<NarratedStep>& steps)
+QJsonArray remote::numberedSteps(const QList<NarratedStep>& steps)
 {
     QJsonArray list;
     for (const auto& step : steps)
@@ -72,7 +73,7 @@ QJsonArray RemoteControl::numberedSteps(const QList<NarratedStep>& steps)
     return list;
 }
 
-QJsonArray RemoteControl::titleList(const QList<DatabaseTable>& tables)
+QJsonArray remote::titleList(const QList<DatabaseTable>& tables)
 {
     QJsonArray titles;
     for (const auto& table : tables)
@@ -80,7 +81,7 @@ QJsonArray RemoteControl::titleList(const QList<DatabaseTable>& tables)
     return titles;
 }
 
-QJsonArray RemoteControl::titleList(const QList<AreaTab>& tabs)
+QJsonArray remote::titleList(const QList<AreaTab>& tabs)
 {
     QJsonArray titles;
     for (const auto& tab : tabs)
@@ -88,7 +89,7 @@ QJsonArray RemoteControl::titleList(const QList<AreaTab>& tabs)
     return titles;
 }
 
-QJsonArray RemoteControl::paperFields(const QList<PaperToApp::Field>& fields)
+QJsonArray remote::paperFields(const QList<PaperToApp::Field>& fields)
 {
     QJsonArray list;
     for (const auto& field : fields)
@@ -96,7 +97,7 @@ QJsonArray RemoteControl::paperFields(const QList<PaperToApp::Field>& fields)
     return list;
 }
 
-QStringList RemoteControl::areaNames(const QList<AppAreaPtr>& areas)
+QStringList remote::areaNames(const QList<AppAreaPtr>& areas)
 {
     QStringList names;
     for (const auto& area : areas)
@@ -104,14 +105,14 @@ QStringList RemoteControl::areaNames(const QList<AppAreaPtr>& areas)
     return names;
 }
 
-std::optional<AppTest> RemoteControl::testWithSentence(const QList<AppTest>& tests, const QString& text)
+std::optional<AppTest> remote::testWithSentence(const QList<AppTest>& tests, const QString& text)
 {
     for (const auto& test : tests)
         if (test.sentence == text) return test;
     return std::nullopt;
 }
 
-QStringList RemoteControl::splitSize(const QString& text)
+QStringList remote::splitSize(const QString& text)
 {
     QStringList pieces;
     QString piece;
@@ -129,14 +130,14 @@ QStringList RemoteControl::splitSize(const QString& text)
 
 // --- Name lookups
 
-KScreenPtr RemoteControl::screenLooselyNamed(const QList<KScreenPtr>& screens, const QString& name)
+KScreenPtr remote::screenLooselyNamed(const QList<KScreenPtr>& screens, const QString& name)
 {
     for (const auto& screen : screens)
         if (screen->name.compare(name, Qt::CaseInsensitive) == 0) return screen;
     return nullptr;
 }
 
-KelvasterPaperPtr RemoteControl::paperNamed(const QList<KelvasterPaperPtr>& papers, const QString& lowered)
+KelvasterPaperPtr remote::paperNamed(const QList<KelvasterPaperPtr>& papers, const QString& lowered)
 {
     if (papers.isEmpty()) return nullptr;
     if (lowered.isEmpty()) return papers.first();
@@ -145,7 +146,7 @@ KelvasterPaperPtr RemoteControl::paperNamed(const QList<KelvasterPaperPtr>& pape
     return nullptr;
 }
 
-QList<ActionTrigger> RemoteControl::appEvents()
+QList<ActionTrigger> remote::appEvents()
 {
     QList<ActionTrigger> events;
     for (auto trigger = int(ActionTrigger::launched); trigger <= int(ActionTrigger::memoryLow); ++trigger)
@@ -153,7 +154,7 @@ QList<ActionTrigger> RemoteControl::appEvents()
     return events;
 }
 
-std::optional<ActionTrigger> RemoteControl::appEventNamed(const QString& text)
+std::optional<ActionTrigger> remote::appEventNamed(const QString& text)
 {
     for (const auto event : appEvents())
         if (rawText(event).compare(text, Qt::CaseInsensitive) == 0 ||
@@ -162,21 +163,21 @@ std::optional<ActionTrigger> RemoteControl::appEventNamed(const QString& text)
     return std::nullopt;
 }
 
-std::optional<ProjectStore::SidebarTab> RemoteControl::sidebarTabNamed(const QString& lowered)
+std::optional<ProjectStore::SidebarTab> remote::sidebarTabNamed(const QString& lowered)
 {
     for (const auto tab : allCases<ProjectStore::SidebarTab>())
         if (rawText(tab).toLower() == lowered) return tab;
     return std::nullopt;
 }
 
-std::optional<DataSituation> RemoteControl::situationNamed(const QString& text)
+std::optional<DataSituation> remote::situationNamed(const QString& text)
 {
     for (const auto situation : allCases<DataSituation>())
         if (situationMatches(situation, text)) return situation;
     return std::nullopt;
 }
 
-QStringList RemoteControl::candidatesNamed(const QStringList& candidates, const QStringList& requested)
+QStringList remote::candidatesNamed(const QStringList& candidates, const QStringList& requested)
 {
     QStringList kept;
     for (const auto& candidate : candidates)
@@ -187,7 +188,7 @@ QStringList RemoteControl::candidatesNamed(const QStringList& candidates, const 
     return kept;
 }
 
-QStringList RemoteControl::errorLines(const QStringList& lines)
+QStringList remote::errorLines(const QStringList& lines)
 {
     QStringList kept;
     for (const auto& line : lines)
@@ -197,7 +198,7 @@ QStringList RemoteControl::errorLines(const QStringList& lines)
 
 // --- Entries and the preview
 
-QJsonObject RemoteControl::paperEntry(const KelvasterPaper& paper, const ProjectStore& store)
+QJsonObject remote::paperEntry(const KelvasterPaper& paper, const ProjectStore& store)
 {
     qint64 printedBy = 0;
     const auto& project = *store.project();
@@ -220,7 +221,7 @@ QJsonObject RemoteControl::paperEntry(const KelvasterPaper& paper, const Project
     };
 }
 
-QJsonObject RemoteControl::previewView(const ProjectStore& store)
+QJsonObject remote::previewView(const ProjectStore& store)
 {
     const auto& project = *store.project();
     const auto preview = std::dynamic_pointer_cast<RuntimePreview>(store.runtime());
@@ -239,7 +240,7 @@ QJsonObject RemoteControl::previewView(const ProjectStore& store)
     };
 }
 
-QJsonObject RemoteControl::listsView(const ProjectStore& store)
+QJsonObject remote::listsView(const ProjectStore& store)
 {
     const auto preview = std::dynamic_pointer_cast<RuntimePreview>(store.runtime());
     const PreviewRuntime* runtime = preview ? preview->runtime().get() : nullptr;

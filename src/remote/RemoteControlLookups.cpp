@@ -1,4 +1,5 @@
 #include "core/models/project/DataSituation.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {
@@ -20,7 +21,7 @@ QString lettersOf(const QString& text)
 
 } // namespace
 
-KelvasterObjectPtr RemoteControl::objectNamed(const QJsonValue& value, const ProjectStore& store)
+KelvasterObjectPtr remote::objectNamed(const QJsonValue& value, const ProjectStore& store)
 {
     if (!value.isString()) return nullptr;
     const QString name = value.toString();
@@ -32,8 +33,7 @@ KelvasterObjectPtr RemoteControl::objectNamed(const QJsonValue& value, const Pro
     return nullptr;
 }
 
-std::optional<ActionTrigger> RemoteControl::resolveTrigger(const QJsonValue& value,
-                                                           const KelvasterObject& object)
+std::optional<ActionTrigger> remote::resolveTrigger(const QJsonValue& value, const KelvasterObject& object)
 {
     const QList<ActionTrigger> offered = object.offeredTriggers();
     if (offered.isEmpty()) return std::nullopt;
@@ -46,21 +46,21 @@ std::optional<ActionTrigger> RemoteControl::resolveTrigger(const QJsonValue& val
     return offered.first();
 }
 
-KScreenPtr RemoteControl::screenNamed(const std::optional<QString>& name, const ProjectStore& store)
+KScreenPtr remote::screenNamed(const std::optional<QString>& name, const ProjectStore& store)
 {
     if (name)
         if (auto screen = screenExactlyNamed(store.project()->screens, *name)) return screen;
     return store.currentScreen();
 }
 
-KScreenPtr RemoteControl::screenExactlyNamed(const QList<KScreenPtr>& screens, const QString& name)
+KScreenPtr remote::screenExactlyNamed(const QList<KScreenPtr>& screens, const QString& name)
 {
     for (const auto& screen : screens)
         if (screen->name == name) return screen;
     return nullptr;
 }
 
-std::optional<ActionVerb> RemoteControl::verbNamed(const QString& text)
+std::optional<ActionVerb> remote::verbNamed(const QString& text)
 {
     const QString wanted = text.toLower();
     for (const ActionVerb verb : allCases<ActionVerb>())
@@ -68,7 +68,7 @@ std::optional<ActionVerb> RemoteControl::verbNamed(const QString& text)
     return std::nullopt;
 }
 
-std::optional<ActionCondition::Test> RemoteControl::testNamed(const QString& text)
+std::optional<ActionCondition::Test> remote::testNamed(const QString& text)
 {
     // The phrases a person says for each test, beside the stored words.
     static const std::array<QString, enumCount<ActionCondition::Test>()> phrases{u"is empty"_qs,
@@ -88,8 +88,8 @@ std::optional<ActionCondition::Test> RemoteControl::testNamed(const QString& tex
     return std::nullopt;
 }
 
-std::optional<ProjectVariable> RemoteControl::variableNamed(const std::optional<QString>& name,
-                                                            const ProjectStore& store)
+std::optional<ProjectVariable> remote::variableNamed(const std::optional<QString>& name,
+                                                     const ProjectStore& store)
 {
     if (!name) return std::nullopt;
     for (const auto& variable : store.project()->variables)
@@ -97,7 +97,7 @@ std::optional<ProjectVariable> RemoteControl::variableNamed(const std::optional<
     return std::nullopt;
 }
 
-bool RemoteControl::situationMatches(DataSituation situation, const QString& text)
+bool remote::situationMatches(DataSituation situation, const QString& text)
 {
     const QString situationTitle = rawText(situation);
     if (situationTitle.compare(text, Qt::CaseInsensitive) == 0) return true;
@@ -105,15 +105,15 @@ bool RemoteControl::situationMatches(DataSituation situation, const QString& tex
     return !letters.isEmpty() && lettersOf(situationTitle).compare(letters, Qt::CaseInsensitive) == 0;
 }
 
-ActionRulePtr RemoteControl::pickHolder(std::optional<qint64> index, const QList<ActionRulePtr>& candidates)
+ActionRulePtr remote::pickHolder(std::optional<qint64> index, const QList<ActionRulePtr>& candidates)
 {
     if (candidates.isEmpty()) return nullptr;
     if (index && *index >= 0 && *index < candidates.size()) return candidates[*index];
     return candidates.last();
 }
 
-void RemoteControl::setValueSource(ActionRule& step, const KelvasterObject& source,
-                                   ValueRef::Property property, const QJsonObject& arguments)
+void remote::setValueSource(ActionRule& step, const KelvasterObject& source, ValueRef::Property property,
+                            const QJsonObject& arguments)
 {
     ValueRef ref;
     ref.objectID = source.id;
@@ -122,9 +122,9 @@ void RemoteControl::setValueSource(ActionRule& step, const KelvasterObject& sour
     step.valueRef = ref;
 }
 
-void RemoteControl::setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
-                                 const KelvasterObjectPtr& subject, ActionCondition::Test test,
-                                 const QJsonObject& arguments)
+void remote::setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
+                          const KelvasterObjectPtr& subject, ActionCondition::Test test,
+                          const QJsonObject& arguments)
 {
     std::optional<QUuid> subjectID;
     if (!variable && subject) subjectID = subject->id;
@@ -133,7 +133,7 @@ void RemoteControl::setCondition(ActionRule& step, const std::optional<ProjectVa
         variable ? std::optional<QString>(variable->name) : std::nullopt);
 }
 
-ModuleParameterPtr RemoteControl::moduleInput(const QJsonValue& value)
+ModuleParameterPtr remote::moduleInput(const QJsonValue& value)
 {
     if (value.isString()) return std::make_shared<ModuleParameter>(value.toString());
     if (!value.isObject()) return nullptr;

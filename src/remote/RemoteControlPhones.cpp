@@ -1,10 +1,11 @@
 // The phones and the app tests: simulators and paired phones, the player's reports, live run,
 // reloading a table from its source, and running and removing the project's tests.
 
-#include "preview/PostTask.h"
 #include "core/models/project/TestResult.h"
 #include "devices/DeviceRunner.h"
 #include "devices/LiveRun.h"
+#include "preview/PostTask.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
 #include <QCoro/QCoroTimer>
@@ -40,7 +41,8 @@ std::optional<RunDevice> deviceMatching(const QList<RunDevice>& devices, const s
 
 } // namespace
 
-QCoro::Task<QJsonObject> RemoteControl::runCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::run(RemoteControl&, QJsonObject command,
+                                                      ProjectStore* store)
 {
     DeviceRunner& runner = store->devices();
     const QList<RunDevice> devices = runner.devices().isEmpty() ? runner.refreshDevices() : runner.devices();
@@ -54,7 +56,7 @@ QCoro::Task<QJsonObject> RemoteControl::runCommand(QJsonObject command, ProjectS
     co_return errorAnswer(runner.lastMessage().value_or(u"Could not run"_qs));
 }
 
-QJsonArray RemoteControl::deviceList(const QList<RunDevice>& devices)
+QJsonArray remote::deviceList(const QList<RunDevice>& devices)
 {
     QJsonArray list;
     for (const auto& device : devices)
@@ -66,7 +68,7 @@ QJsonArray RemoteControl::deviceList(const QList<RunDevice>& devices)
     return list;
 }
 
-QJsonObject RemoteControl::testVerdict(const AppTest& test, const ProjectStore& store)
+QJsonObject remote::testVerdict(const AppTest& test, const ProjectStore& store)
 {
     QStringList steps;
     for (const auto& step : test.steps)
@@ -81,7 +83,7 @@ QJsonObject RemoteControl::testVerdict(const AppTest& test, const ProjectStore& 
                        {u"trail"_qs, QJsonArray::fromStringList(ran ? result->trail : QStringList())}};
 }
 
-QJsonArray RemoteControl::testVerdicts(const QList<AppTest>& tests, const ProjectStore& store)
+QJsonArray remote::testVerdicts(const QList<AppTest>& tests, const ProjectStore& store)
 {
     QJsonArray list;
     for (const auto& test : tests)

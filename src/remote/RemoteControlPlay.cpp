@@ -10,6 +10,7 @@
 #include "core/models/objects/KTextField.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewRuntime.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
 namespace kv {
@@ -41,7 +42,7 @@ QString outcomeText(const ProjectStore& store, const QUuid& step, const QString&
 std::optional<std::pair<KelvasterObjectPtr, KScreenPtr>> objectOnScreen(const QJsonObject& command,
                                                                         const ProjectStore& store)
 {
-    const auto object = RemoteControl::objectNamed(command.value(u"name"_qs), store);
+    const auto object = objectNamed(command.value(u"name"_qs), store);
     if (!object) return std::nullopt;
     const auto screen = store.project()->screenContaining(object->id);
     if (!screen) return std::nullopt;
@@ -50,7 +51,7 @@ std::optional<std::pair<KelvasterObjectPtr, KScreenPtr>> objectOnScreen(const QJ
 
 } // namespace
 
-QString RemoteControl::screenOnShow(const ProjectStore& store)
+QString remote::screenOnShow(const ProjectStore& store)
 {
     const auto runtime = store.playRuntime();
     if (!runtime) return {};
@@ -60,18 +61,18 @@ QString RemoteControl::screenOnShow(const ProjectStore& store)
 
 // --- Answers after the awaited play
 
-QJsonObject RemoteControl::modeAnswer(const ProjectStore& store)
+QJsonObject remote::modeAnswer(const ProjectStore& store)
 {
     return okAnswer(rawText(store.mode()));
 }
 
-QJsonObject RemoteControl::areaAnswer(const AppArea& area, const ProjectStore& store)
+QJsonObject remote::areaAnswer(const AppArea& area, const ProjectStore& store)
 {
     return okAnswer(QJsonObject{
         {u"area"_qs, area.name}, {u"screen"_qs, screenOnShow(store)}, {u"tabs"_qs, titleList(area.tabs)}});
 }
 
-QJsonObject RemoteControl::walkAnswer(qint64 length, const KScreen& screen, const ProjectStore& store)
+QJsonObject remote::walkAnswer(qint64 length, const KScreen& screen, const ProjectStore& store)
 {
     QJsonObject walk{{u"position"_qs, store.walkPosition().value_or(0)}, {u"of"_qs, length}};
     const auto runtime = store.playRuntime();
@@ -91,7 +92,7 @@ QJsonObject RemoteControl::walkAnswer(qint64 length, const KScreen& screen, cons
     return okAnswer(walk);
 }
 
-QJsonObject RemoteControl::appEventAnswer(ActionTrigger trigger, const ProjectStore& store)
+QJsonObject remote::appEventAnswer(ActionTrigger trigger, const ProjectStore& store)
 {
     QJsonObject answer{{u"event"_qs, rawText(trigger)}, {u"screen"_qs, screenOnShow(store)}};
     const auto runtime = store.playRuntime();
@@ -102,8 +103,7 @@ QJsonObject RemoteControl::appEventAnswer(ActionTrigger trigger, const ProjectSt
     return okAnswer(answer);
 }
 
-QJsonObject RemoteControl::tryAnswer(const KelvasterObject& object, ActionTrigger trigger,
-                                     const ProjectStore& store)
+QJsonObject remote::tryAnswer(const KelvasterObject& object, ActionTrigger trigger, const ProjectStore& store)
 {
     QJsonArray steps;
     if (const auto handler = object.handler(trigger))
@@ -178,7 +178,7 @@ std::expected<PlayedFlow, QJsonObject> playedFlow(const QJsonObject& command, co
 {
     const auto found = objectOnScreen(command, store);
     if (!found) return std::unexpected(RemoteControl::errorAnswer(u"Unknown object"_qs));
-    const auto trigger = RemoteControl::resolveTrigger(command.value(u"trigger"_qs), *found->first);
+    const auto trigger = resolveTrigger(command.value(u"trigger"_qs), *found->first);
     if (!trigger)
         return std::unexpected(RemoteControl::errorAnswer(found->first->kindName() + u" has no events"_qs));
     return PlayedFlow{found->first, found->second, *trigger};

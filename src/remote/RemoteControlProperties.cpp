@@ -11,6 +11,7 @@
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/values/TextRules.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
 #include <QRegularExpression>
@@ -100,7 +101,7 @@ Setting fromBool(bool handled)
 
 } // namespace
 
-std::optional<QString> RemoteControl::textValue(const std::optional<QJsonValue>& value)
+std::optional<QString> remote::textValue(const std::optional<QJsonValue>& value)
 {
     if (!value) return std::nullopt;
     if (value->isString()) return value->toString();
@@ -109,7 +110,7 @@ std::optional<QString> RemoteControl::textValue(const std::optional<QJsonValue>&
     return std::nullopt;
 }
 
-std::optional<bool> RemoteControl::boolValue(const std::optional<QJsonValue>& value)
+std::optional<bool> remote::boolValue(const std::optional<QJsonValue>& value)
 {
     if (!value) return std::nullopt;
     if (value->isBool()) return value->toBool();
@@ -121,7 +122,7 @@ std::optional<bool> RemoteControl::boolValue(const std::optional<QJsonValue>& va
     return std::nullopt;
 }
 
-std::optional<double> RemoteControl::numberValue(const std::optional<QJsonValue>& value)
+std::optional<double> remote::numberValue(const std::optional<QJsonValue>& value)
 {
     if (!value) return std::nullopt;
     if (value->isDouble()) return value->toDouble();
@@ -130,7 +131,7 @@ std::optional<double> RemoteControl::numberValue(const std::optional<QJsonValue>
     return std::nullopt;
 }
 
-std::optional<QStringList> RemoteControl::textListValue(const std::optional<QJsonValue>& value)
+std::optional<QStringList> remote::textListValue(const std::optional<QJsonValue>& value)
 {
     if (!value) return std::nullopt;
     if (value->isArray()) {
@@ -148,7 +149,7 @@ std::optional<QStringList> RemoteControl::textListValue(const std::optional<QJso
     return texts;
 }
 
-QStringList RemoteControl::padRow(const QStringList& row, const KListBox& list)
+QStringList remote::padRow(const QStringList& row, const KListBox& list)
 {
     QStringList padded = row;
     if (list.columnHeadings.isEmpty()) {
@@ -160,9 +161,8 @@ QStringList RemoteControl::padRow(const QStringList& row, const KListBox& list)
     return padded;
 }
 
-RemoteControl::Setting RemoteControl::setProperty(const QString& property,
-                                                  const std::optional<QJsonValue>& value,
-                                                  KelvasterObject& object, ProjectStore& store)
+RemoteControl::Setting remote::setProperty(const QString& property, const std::optional<QJsonValue>& value,
+                                           KelvasterObject& object, ProjectStore& store)
 {
     const auto text = textValue(value);
     const auto flag = boolValue(value);

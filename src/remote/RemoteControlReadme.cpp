@@ -1,3 +1,4 @@
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {

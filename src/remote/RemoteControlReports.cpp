@@ -1,11 +1,12 @@
 // The reports written on the phone, as the remote control's answers list them.
 
-#include "remote/RemoteControl.h"
 #include "devices/PhoneReport.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteControl.h"
 
 namespace kv {
 
-QJsonObject RemoteControl::reportEntry(const PhoneReport& report)
+QJsonObject remote::reportEntry(const PhoneReport& report)
 {
     // The alert and the notice stay in the console; a script reads the note, screen and trace.
     return QJsonObject{
@@ -17,7 +18,7 @@ QJsonObject RemoteControl::reportEntry(const PhoneReport& report)
     };
 }
 
-QJsonArray RemoteControl::reportList(const QList<PhoneReport>& reports)
+QJsonArray remote::reportList(const QList<PhoneReport>& reports)
 {
     QJsonArray list;
     for (const PhoneReport& report : reports)

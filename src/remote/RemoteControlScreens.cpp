@@ -1,10 +1,11 @@
 // Pictures of what the designer shows: one of its own windows, or the booted simulator's screen,
 // written as PNG files into the folder's "out" beside the answers.
 
-#include "platform/PathSafety.h"
-#include "remote/RemoteControl.h"
 #include "devices/DeviceRunner.h"
 #include "devices/DeviceTooling.h"
+#include "platform/PathSafety.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -97,7 +98,7 @@ QWidget* chosenWindow(const QString& which)
 
 } // namespace
 
-std::optional<QByteArray> RemoteControl::snapshotWindow(QWidget* window)
+std::optional<QByteArray> remote::snapshotWindow(QWidget* window)
 {
     // A window that was never put on screen has nothing to photograph.
     if (!window || !window->isVisible() || window->isMinimized()) return std::nullopt;
@@ -109,18 +110,19 @@ std::optional<QByteArray> RemoteControl::snapshotWindow(QWidget* window)
     return bytes;
 }
 
-QJsonObject RemoteControl::screenshot(const QJsonObject& command, ProjectStore& store) const
+QJsonObject RemoteControl::Commands::screenshot(RemoteControl& remote, const QJsonObject& command,
+                                                ProjectStore& store)
 {
     const double settle = decimal(command, u"settle"_qs).value_or(defaultSettle);
     QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::clamp(settle, 0.0, 60.0) * 1000));
     if (text(command, u"target"_qs).value_or(QString()).toLower() == u"phone"_qs)
-        return photographPhone(command, *store.devices().tooling());
+        return remote.photographPhone(command, *store.devices().tooling());
 
     QWidget* window = chosenWindow(text(command, u"window"_qs).value_or(u"auto"_qs).toLower());
     if (!window) return errorAnswer(u"No window on screen"_qs);
     const auto picture = snapshotWindow(window);
     if (!picture) return errorAnswer(u"Could not snapshot the window"_qs);
-    const auto path = outFile(text(command, u"name"_qs).value_or(u"screenshot.png"_qs));
+    const auto path = remote.outFile(text(command, u"name"_qs).value_or(u"screenshot.png"_qs));
     if (!path) return errorAnswer(path.error());
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*picture) != picture->size())

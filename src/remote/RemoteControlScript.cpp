@@ -1,7 +1,8 @@
 // A list of commands run one after another from one command file, each awaited before the next
 // starts, answered once with every step's answer.
 
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLocale>
@@ -16,7 +17,8 @@ constexpr qsizetype longestScript = 1000;
 
 } // namespace
 
-QCoro::Task<QJsonObject> RemoteControl::scriptCommand(QJsonObject command)
+QCoro::Task<QJsonObject> RemoteControl::Commands::script(RemoteControl& remote, QJsonObject command,
+                                                         ProjectStore*)
 {
     const QJsonValue commands = command.value(u"commands"_qs);
     const QJsonArray steps = commands.toArray();
@@ -29,14 +31,14 @@ QCoro::Task<QJsonObject> RemoteControl::scriptCommand(QJsonObject command)
                                                               QLocale().toString(steps.size())));
     const bool stopsOnError = flag(command, u"stopOnError"_qs).value_or(true);
 
-    QPointer<RemoteControl> self(this);
+    QPointer<RemoteControl> self(&remote);
     QJsonArray answers;
     for (const QJsonValue& step : steps) {
         // Each step is a turn of the event loop of its own, as separate command files are: what a
         // step leaves to be deleted later is deleted before the next, and the window stays live.
         if (!answers.isEmpty()) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self) co_return errorAnswer(u"The remote control has stopped"_qs);
-        const QJsonObject answer = co_await runAsync(step.toObject());
+        const QJsonObject answer = co_await remote.runAsync(step.toObject());
         if (!self) co_return errorAnswer(u"The remote control has stopped"_qs);
         answers.append(answer);
         if (answer.value(u"ok"_qs) == QJsonValue(true) || !stopsOnError) continue;

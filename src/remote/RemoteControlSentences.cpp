@@ -4,12 +4,14 @@
 #include "ai/SentenceParser.h"
 #include "core/authoring/Narration.h"
 #include "preview/DeviceIntelligence.h"
-#include "remote/RemoteControl.h"
 #include "preview/RunningAppAnswers.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
-QCoro::Task<QJsonObject> RemoteControl::askCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::ask(RemoteControl&, QJsonObject command,
+                                                      ProjectStore* store)
 {
     const auto question = text(command, u"text"_qs);
     if (!question || question->isEmpty()) co_return errorAnswer(u"ask needs a text"_qs);
@@ -26,7 +28,7 @@ QCoro::Task<QJsonObject> RemoteControl::askCommand(QJsonObject command, ProjectS
     });
 }
 
-QJsonObject RemoteControl::sayArguments(const QJsonObject& command, ProjectStore& store)
+QJsonObject remote::sayArguments(const QJsonObject& command, ProjectStore& store)
 {
     const KelvasterObjectPtr object = objectNamed(command.value(u"name"_qs), store);
     const KScreenPtr screen = object ? store.project()->screenContaining(object->id) : nullptr;
@@ -38,8 +40,8 @@ QJsonObject RemoteControl::sayArguments(const QJsonObject& command, ProjectStore
     return sayCommand(*sentence, object, *trigger, screen, store);
 }
 
-QJsonObject RemoteControl::sayCommand(const QString& sentence, const KelvasterObjectPtr& object,
-                                      ActionTrigger trigger, const KScreenPtr& screen, ProjectStore& store)
+QJsonObject remote::sayCommand(const QString& sentence, const KelvasterObjectPtr& object,
+                               ActionTrigger trigger, const KScreenPtr& screen, ProjectStore& store)
 {
     // The rules read the sentence; the parts they leave stay unclear, as there is no on-device
     // model here to ask about them.

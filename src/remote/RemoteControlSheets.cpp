@@ -1,7 +1,8 @@
 // The long commands that bring files into the project or make files from it: importing a data
 // file into tables, printing a paper to a PDF, and adding an app test from a sentence.
 
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 #include "ai/PaperToApp.h"
 #include "analysis/ExportProblem.h"
@@ -29,7 +30,8 @@ QCoro::Task<bool> waitFor(std::shared_ptr<bool> done, QPointer<ProjectStore> sto
 
 } // namespace
 
-QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::paper(RemoteControl&, QJsonObject command,
+                                                        ProjectStore* store)
 {
     // The path is taken as given: a photographed form is never looked for in the home folder.
     const auto file = text(command, u"file"_qs);
@@ -37,9 +39,8 @@ QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, Projec
     const bool useModel = flag(command, u"model"_qs).value_or(true);
     const QPointer<ProjectStore> front(store);
     // Reading a picture takes seconds: it blocks a worker thread, never the designer.
-    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> reading = QtConcurrent::run([path = *file] {
-        return PaperToApp::readPicture(path, *TextRecognizer::system());
-    });
+    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> reading = QtConcurrent::run(
+        [path = *file] { return PaperToApp::readPicture(path, *TextRecognizer::system()); });
     const auto lines = co_await reading;
     if (!lines) co_return errorAnswer(PaperToApp::description(lines.error()));
     if (lines->isEmpty()) co_return errorAnswer(PaperToApp::Failure::nothingFound().description());
@@ -65,7 +66,7 @@ QCoro::Task<QJsonObject> RemoteControl::paperCommand(QJsonObject command, Projec
     });
 }
 
-QJsonObject RemoteControl::importedTableSummary(const QString& name, const ProjectStore& store)
+QJsonObject remote::importedTableSummary(const QString& name, const ProjectStore& store)
 {
     const auto table = store.project()->schema.table(name);
     QJsonArray columns;
@@ -80,7 +81,8 @@ QJsonObject RemoteControl::importedTableSummary(const QString& name, const Proje
                        {u"source"_qs, table ? table->source.summary() : QString()}};
 }
 
-QCoro::Task<QJsonObject> RemoteControl::importCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::importTables(RemoteControl&, QJsonObject command,
+                                                               ProjectStore* store)
 {
     auto file = text(command, u"file"_qs);
     if (!file) co_return errorAnswer(u"import needs a file"_qs);
@@ -144,7 +146,8 @@ QJsonObject RemoteControl::trySheetCommand(const QJsonObject& command, ProjectSt
                                 {u"said"_qs, store.statusMessage().value_or(QString())}});
 }
 
-QCoro::Task<QJsonObject> RemoteControl::addTestCommand(QJsonObject command, ProjectStore* store)
+QCoro::Task<QJsonObject> RemoteControl::Commands::addTest(RemoteControl&, QJsonObject command,
+                                                          ProjectStore* store)
 {
     const auto sentence = text(command, u"text"_qs);
     if (!sentence || sentence->isEmpty()) co_return errorAnswer(u"addtest needs a text"_qs);

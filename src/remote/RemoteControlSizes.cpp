@@ -1,9 +1,10 @@
 #include "designer/canvas/FitResult.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
-QJsonObject RemoteControl::fitEntry(const FitResult& fit)
+QJsonObject remote::fitEntry(const FitResult& fit)
 {
     const double over = fit.contentHeight - fit.usableHeight;
     return QJsonObject{
@@ -18,7 +19,7 @@ QJsonObject RemoteControl::fitEntry(const FitResult& fit)
     };
 }
 
-QJsonObject RemoteControl::sizesCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::sizes(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const auto screen = screenNamed(text(command, u"screen"_qs), store);
     if (!screen) return errorAnswer(u"Unknown screen"_qs);

@@ -1,5 +1,6 @@
 #include "core/models/objects/KListBox.h"
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
@@ -35,12 +36,12 @@ std::optional<QMap<QString, QString>> textMap(const QJsonValue& value)
 
 void applySource(TableSource& source, const QJsonObject& keys)
 {
-    if (const auto kind = RemoteControl::text(keys, u"kind"_qs))
+    if (const auto kind = text(keys, u"kind"_qs))
         if (const auto known = enumFromRaw<TableSource::Kind>(capitalised(*kind))) source.kind = *known;
-    if (const auto file = RemoteControl::text(keys, u"file"_qs)) source.fileName = *file;
-    if (const auto url = RemoteControl::text(keys, u"url"_qs)) source.url = *url;
-    if (const auto method = RemoteControl::text(keys, u"method"_qs)) source.method = *method;
-    if (const auto path = RemoteControl::text(keys, u"recordsPath"_qs)) source.recordsPath = *path;
+    if (const auto file = text(keys, u"file"_qs)) source.fileName = *file;
+    if (const auto url = text(keys, u"url"_qs)) source.url = *url;
+    if (const auto method = text(keys, u"method"_qs)) source.method = *method;
+    if (const auto path = text(keys, u"recordsPath"_qs)) source.recordsPath = *path;
     if (const auto headers = textMap(keys.value(u"headers"_qs))) source.headers = *headers;
     if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs))) source.fieldMap = *fieldMap;
 }
@@ -63,7 +64,7 @@ std::optional<QList<QStringList>> rowList(const QJsonValue& value)
 
 } // namespace
 
-QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const auto name = text(command, u"name"_qs);
     if (!name) return errorAnswer(u"Missing table name"_qs);
@@ -110,7 +111,7 @@ QJsonObject RemoteControl::tableCommand(const QJsonObject& command, ProjectStore
                                 {u"source"_qs, table.source.summary()}});
 }
 
-QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::module(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const auto name = text(command, u"name"_qs);
     if (!name) return errorAnswer(u"Missing module name"_qs);
@@ -152,8 +153,9 @@ QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStor
             const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
             if (!verb) continue;
             if (const auto step = store.addStep(*verb, owner))
-                store.editStep(owner, step->id,
-                               [&](ActionRule& added) { applyModuleStepArguments(added, entry.toObject(), store); });
+                store.editStep(owner, step->id, [&](ActionRule& added) {
+                    applyModuleStepArguments(added, entry.toObject(), store);
+                });
         }
     }
     QStringList inputNames;
@@ -164,8 +166,7 @@ QJsonObject RemoteControl::moduleCommand(const QJsonObject& command, ProjectStor
                                 {u"steps"_qs, qint64(module->steps.size())}});
 }
 
-void RemoteControl::applyModuleStepArguments(ActionRule& step, const QJsonObject& entry,
-                                             const ProjectStore& store)
+void remote::applyModuleStepArguments(ActionRule& step, const QJsonObject& entry, const ProjectStore& store)
 {
     if (const auto target = text(entry, u"target"_qs))
         if (const auto object = objectNamed(*target, store)) step.targetObjectID = object->id;

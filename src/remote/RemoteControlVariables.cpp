@@ -1,4 +1,5 @@
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
+#include "remote/RemoteCommands.h"
 
 namespace kv {
 
@@ -8,15 +9,12 @@ namespace {
 // they are applied. A key of another JSON type is left out.
 void applyVariableKeys(const QJsonObject& command, const QUuid& id, ProjectStore& store, bool withPlaces)
 {
-    if (const auto word = RemoteControl::text(command, u"type"_qs))
+    if (const auto word = text(command, u"type"_qs))
         if (const auto type = columnTypeFromWord(*word)) store.setVariableType(id, *type);
-    if (const auto starts = RemoteControl::text(command, u"starts"_qs))
-        store.setVariableStartValue(id, *starts);
+    if (const auto starts = text(command, u"starts"_qs)) store.setVariableStartValue(id, *starts);
     if (withPlaces)
-        if (const auto places = RemoteControl::integer(command, u"places"_qs))
-            store.setVariableScale(id, *places);
-    if (const auto remember = RemoteControl::flag(command, u"remember"_qs))
-        store.setVariableRemembered(id, *remember);
+        if (const auto places = integer(command, u"places"_qs)) store.setVariableScale(id, *places);
+    if (const auto remember = flag(command, u"remember"_qs)) store.setVariableRemembered(id, *remember);
 }
 
 // The variable as it stands now: renaming compares against the old name, so it must not see the
@@ -28,7 +26,7 @@ std::optional<ProjectVariable> variableWithID(const QUuid& id, const ProjectStor
     return std::nullopt;
 }
 
-void rename(const QUuid& id, const std::optional<QString>& name, ProjectStore& store)
+void renameVariable(const QUuid& id, const std::optional<QString>& name, ProjectStore& store)
 {
     if (!name) return;
     if (const auto variable = variableWithID(id, store)) store.renameVariable(*variable, *name);
@@ -36,7 +34,7 @@ void rename(const QUuid& id, const std::optional<QString>& name, ProjectStore& s
 
 } // namespace
 
-QJsonObject RemoteControl::variableCommand(const QJsonObject& command, ProjectStore& store)
+QJsonObject RemoteControl::Commands::variable(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
     const QString action = text(command, u"action"_qs).value_or(u"list"_qs).toLower();
     if (action == u"list"_qs) return okAnswer(variableList(store));
@@ -52,7 +50,7 @@ QJsonObject RemoteControl::variableCommand(const QJsonObject& command, ProjectSt
         if (variables.isEmpty()) return errorAnswer(u"Nothing was added"_qs);
         const QUuid id = variables.last().id;
         // A later key that is refused (a name in use, say) keeps the variable and what came before.
-        rename(id, text(command, u"name"_qs), store);
+        renameVariable(id, text(command, u"name"_qs), store);
         applyVariableKeys(command, id, store, false);
         return okAnswer(variableList(store));
     }
@@ -60,7 +58,7 @@ QJsonObject RemoteControl::variableCommand(const QJsonObject& command, ProjectSt
         const auto variable = variableNamed(text(command, u"name"_qs), store);
         if (!variable) return errorAnswer(u"Unknown variable"_qs);
         applyVariableKeys(command, variable->id, store, true);
-        rename(variable->id, text(command, u"to"_qs), store);
+        renameVariable(variable->id, text(command, u"to"_qs), store);
         return okAnswer(variableList(store));
     }
     if (action == u"remove"_qs) {

@@ -14,6 +14,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
+#include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {
@@ -55,7 +56,7 @@ QString selectionName(const ProjectStore& store)
 
 } // namespace
 
-QJsonObject RemoteControl::stateView(const ProjectStore& store)
+QJsonObject remote::stateView(const ProjectStore& store)
 {
     const auto& project = *store.project();
     QJsonArray screens;
@@ -78,7 +79,7 @@ QJsonObject RemoteControl::stateView(const ProjectStore& store)
     };
 }
 
-QJsonObject RemoteControl::screenView(const KScreen& screen, const ProjectStore& store)
+QJsonObject remote::screenView(const KScreen& screen, const ProjectStore& store)
 {
     const auto& project = *store.project();
     QStringList barButtons;
@@ -101,7 +102,7 @@ QJsonObject RemoteControl::screenView(const KScreen& screen, const ProjectStore&
     };
 }
 
-QJsonObject RemoteControl::objectView(const KelvasterObject& object, const ProjectStore& store)
+QJsonObject remote::objectView(const KelvasterObject& object, const ProjectStore& store)
 {
     QJsonArray triggers;
     for (const auto trigger : object.offeredTriggers())
@@ -134,7 +135,7 @@ QJsonObject RemoteControl::objectView(const KelvasterObject& object, const Proje
     return view;
 }
 
-QJsonObject RemoteControl::propertiesView(const KelvasterObject& object)
+QJsonObject remote::propertiesView(const KelvasterObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::screen: {
@@ -245,8 +246,7 @@ QJsonObject RemoteControl::propertiesView(const KelvasterObject& object)
     }
 }
 
-QJsonArray RemoteControl::readout(const KelvasterObject& object, ActionTrigger trigger,
-                                  const ProjectStore& store)
+QJsonArray remote::readout(const KelvasterObject& object, ActionTrigger trigger, const ProjectStore& store)
 {
     const auto& project = *store.project();
     const KScreenPtr screen = project.screenContaining(object.id);
@@ -260,7 +260,7 @@ QJsonArray RemoteControl::readout(const KelvasterObject& object, ActionTrigger t
 
 // --- List entries
 
-QJsonArray RemoteControl::variableList(const ProjectStore& store)
+QJsonArray remote::variableList(const ProjectStore& store)
 {
     QJsonArray list;
     for (const auto& variable : store.project()->variables)
@@ -268,7 +268,7 @@ QJsonArray RemoteControl::variableList(const ProjectStore& store)
     return list;
 }
 
-QJsonObject RemoteControl::variableEntry(const ProjectVariable& variable, const ProjectStore& store)
+QJsonObject remote::variableEntry(const ProjectVariable& variable, const ProjectStore& store)
 {
     QString scope = u"app"_qs;
     if (variable.scope.kind == ProjectVariable::Scope::Kind::screen)
@@ -280,7 +280,7 @@ QJsonObject RemoteControl::variableEntry(const ProjectVariable& variable, const 
     };
 }
 
-QJsonObject RemoteControl::moduleEntry(const KelvaModule& module, const ProjectStore& store)
+QJsonObject remote::moduleEntry(const KelvaModule& module, const ProjectStore& store)
 {
     QJsonArray inputs;
     for (const auto& parameter : module.parameters)
@@ -312,7 +312,7 @@ QJsonObject RemoteControl::moduleEntry(const KelvaModule& module, const ProjectS
     };
 }
 
-QJsonObject RemoteControl::areaEntry(const AppArea& area, const ProjectStore& store)
+QJsonObject remote::areaEntry(const AppArea& area, const ProjectStore& store)
 {
     QJsonArray tabs;
     for (const auto& tab : area.tabs) {

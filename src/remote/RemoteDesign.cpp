@@ -1,13 +1,14 @@
 #include "remote/RemoteDesign.h"
+#include "remote/RemoteAnswers.h"
 
+#include "ai/AIDesigner.h"
+#include "ai/AIDesignerRequest.h"
+#include "ai/AIPlanBuilder.h"
 #include "analysis/ExportProblem.h"
 #include "analysis/SwiftGenerator.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
-#include "ai/AIDesigner.h"
-#include "ai/AIDesignerRequest.h"
-#include "ai/AIPlanBuilder.h"
 #include "platform/RegularFile.h"
 #include "remote/RemoteControl.h"
 #include "store/ProjectStore.h"
@@ -37,9 +38,12 @@ QString firstCharacters(const QString& text, int count)
 QString roundKindName(AIDesignSession::Round::Kind kind)
 {
     switch (kind) {
-    case AIDesignSession::Round::Kind::describe: return u"describe"_qs;
-    case AIDesignSession::Round::Kind::change: return u"change"_qs;
-    case AIDesignSession::Round::Kind::answers: return u"answers"_qs;
+    case AIDesignSession::Round::Kind::describe:
+        return u"describe"_qs;
+    case AIDesignSession::Round::Kind::change:
+        return u"change"_qs;
+    case AIDesignSession::Round::Kind::answers:
+        return u"answers"_qs;
     }
     return {};
 }
@@ -79,13 +83,15 @@ QJsonObject designState(const AIDesignSession& session, bool hasKey)
     if (session.failure()) state.insert(u"failure"_qs, *session.failure());
     if (const auto& plan = session.plan()) {
         QStringList areas;
-        for (const auto& area : plan->areas) areas << area.name;
-        state.insert(u"plan"_qs, QJsonObject{{u"name"_qs, plan->name},
-                                             {u"summary"_qs, plan->summary},
-                                             {u"screens"_qs, plan->screens.size()},
-                                             {u"tables"_qs, plan->tables.size()},
-                                             {u"areas"_qs, QJsonArray::fromStringList(areas)},
-                                             {u"capabilities"_qs, QJsonArray::fromStringList(plan->capabilities)}});
+        for (const auto& area : plan->areas)
+            areas << area.name;
+        state.insert(u"plan"_qs,
+                     QJsonObject{{u"name"_qs, plan->name},
+                                 {u"summary"_qs, plan->summary},
+                                 {u"screens"_qs, plan->screens.size()},
+                                 {u"tables"_qs, plan->tables.size()},
+                                 {u"areas"_qs, QJsonArray::fromStringList(areas)},
+                                 {u"capabilities"_qs, QJsonArray::fromStringList(plan->capabilities)}});
     }
     return state;
 }
@@ -94,13 +100,16 @@ QJsonObject screenSummary(const KelvasterProject& project, const KScreen& screen
 {
     QJsonArray fields;
     if (screen.scrollForm)
-        for (const auto& field : screen.scrollForm->fields) fields.append(field->kindName() + u' ' + field->name);
+        for (const auto& field : screen.scrollForm->fields)
+            fields.append(field->kindName() + u' ' + field->name);
     QJsonArray handlers;
     for (const auto& object : screen.allObjects())
         for (const auto& handler : object->handlers) {
             QStringList verbs;
-            for (const auto& step : handler->steps) verbs << rawText(step->verb);
-            handlers.append(object->name + u'.' + rawText(handler->trigger) + u": "_qs + verbs.join(u" \u2192 "_qs));
+            for (const auto& step : handler->steps)
+                verbs << rawText(step->verb);
+            handlers.append(object->name + u'.' + rawText(handler->trigger) + u": "_qs +
+                            verbs.join(u" \u2192 "_qs));
         }
     return {{u"name"_qs, screen.name},
             {u"title"_qs, screen.title},
@@ -109,18 +118,19 @@ QJsonObject screenSummary(const KelvasterProject& project, const KScreen& screen
             {u"handlers"_qs, handlers}};
 }
 
-QJsonObject designSummary(const AIDesigner::Plan& plan, const KelvasterProject& project, const QStringList& notes,
-                          const AIDesigner::Usage& usage)
+QJsonObject designSummary(const AIDesigner::Plan& plan, const KelvasterProject& project,
+                          const QStringList& notes, const AIDesigner::Usage& usage)
 {
     QJsonArray screens;
-    for (const auto& screen : project.screens) screens.append(screenSummary(project, *screen));
+    for (const auto& screen : project.screens)
+        screens.append(screenSummary(project, *screen));
     const auto problems = exportProblems(project, SwiftGenerator(project));
     return {{u"name"_qs, plan.name},
             {u"summary"_qs, plan.summary},
             {u"screens"_qs, screens},
-            {u"tables"_qs, QJsonArray::fromStringList(RemoteControl::tableSummaries(project.schema.tables))},
+            {u"tables"_qs, QJsonArray::fromStringList(tableSummaries(project.schema.tables))},
             {u"notes"_qs, QJsonArray::fromStringList(notes)},
-            {u"problems"_qs, QJsonArray::fromStringList(RemoteControl::problemLines(problems))},
+            {u"problems"_qs, QJsonArray::fromStringList(problemLines(problems))},
             {u"usage"_qs, QJsonObject{{u"input"_qs, usage.input},
                                       {u"output"_qs, usage.output},
                                       {u"cached"_qs, usage.cacheRead}}}};
@@ -149,31 +159,30 @@ QJsonObject builtDesignAnswer(const AIDesigner::Plan& plan, const AIDesigner::Us
 
 QCoro::Task<QJsonObject> design(QJsonObject command, ProjectStore* store, DesignTools tools)
 {
-    const auto file = RemoteControl::text(command, u"file"_qs);
-    const QString prompt = RemoteControl::text(command, u"prompt"_qs).value_or(QString());
-    const QString refine = RemoteControl::text(command, u"refine"_qs).value_or(QString());
+    const auto file = text(command, u"file"_qs);
+    const QString prompt = text(command, u"prompt"_qs).value_or(QString());
+    const QString refine = text(command, u"refine"_qs).value_or(QString());
     if (!file && prompt.isEmpty() && refine.isEmpty())
         co_return RemoteControl::errorAnswer(u"design needs a prompt, a refine, or a file to replay"_qs);
-    const bool adopt = RemoteControl::flag(command, u"adopt"_qs).value_or(false);
+    const bool adopt = flag(command, u"adopt"_qs).value_or(false);
     auto showWindow = [&] {
         tools.session.requestWindow();
         if (tools.openWindow) tools.openWindow();
     };
 
     // A stored reply replayed through the window.
-    if (file && RemoteControl::flag(command, u"show"_qs).value_or(false)) {
+    if (file && flag(command, u"show"_qs).value_or(false)) {
         const auto text = readDesignFile(*file);
         if (!text) co_return RemoteControl::errorAnswer(u"Could not read "_qs + *file);
         showWindow();
-        tools.session.replay(*text, u"Replayed from disk"_qs, RemoteControl::flag(command, u"paced"_qs).value_or(true));
+        tools.session.replay(*text, u"Replayed from disk"_qs, flag(command, u"paced"_qs).value_or(true));
         co_return RemoteControl::okAnswer(QJsonObject{{u"replaying"_qs, *file}});
     }
 
     // A round of the shared session, streamed in its window; the caller polls "designstate".
-    if (RemoteControl::flag(command, u"session"_qs).value_or(false)) {
+    if (flag(command, u"session"_qs).value_or(false)) {
         showWindow();
-        if (const auto limit = RemoteControl::integer(command, u"maxTokens"_qs))
-            AIDesigner::maxTokensOverride() = *limit;
+        if (const auto limit = integer(command, u"maxTokens"_qs)) AIDesigner::maxTokensOverride() = *limit;
         if (!refine.isEmpty()) {
             if (!tools.session.plan()) co_return RemoteControl::errorAnswer(u"No plan to refine yet"_qs);
             tools.session.setRequest(refine);
@@ -197,8 +206,8 @@ QCoro::Task<QJsonObject> design(QJsonObject command, ProjectStore* store, Design
     // Straight from the description: one request.
     const QJsonArray messages{
         QJsonObject{{u"role"_qs, u"user"_qs}, {u"content"_qs, u"Design this app:\n\n"_qs + prompt}}};
-    const auto answer = co_await AIDesigner::send(messages, tools.settings, {}, std::make_shared<CancelFlag>(),
-                                                  tools.network);
+    const auto answer = co_await AIDesigner::send(messages, tools.settings, {},
+                                                  std::make_shared<CancelFlag>(), tools.network);
     if (!answer) {
         const auto* failure = std::get_if<AIDesigner::Failure>(&answer.error());
         co_return RemoteControl::errorAnswer(failure ? failure->message() : u"The request was stopped."_qs);

@@ -687,7 +687,7 @@ TEST(RemoteCommandsTest, RenamingAVariableRenamesTheStepsThatNameIt)
     f.send(R"({"cmd": "variable", "action": "add", "name": "Seen"})");
     f.send(R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "IsOn", "variable": "Seen"})");
     f.send(R"({"cmd": "variable", "action": "set", "name": "Seen", "to": "Opened"})");
-    const auto button = RemoteControl::objectNamed(u"ButtonSaveContact"_qs, *f.store);
+    const auto button = remote::objectNamed(u"ButtonSaveContact"_qs, *f.store);
     ASSERT_TRUE(button);
     const auto step = button->handler(ActionTrigger::tapped)->steps.first();
     ASSERT_TRUE(step->condition);
@@ -806,7 +806,7 @@ TEST(RemoteCommandsTest, TableRowsAndModuleStepsAsStored)
     EXPECT_EQ(alert.stringValue, u"Hi"_qs);
     EXPECT_FALSE(alert.boolValue);
     EXPECT_EQ(alert.numberValue, 2.5);
-    EXPECT_EQ(alert.targetObjectID, RemoteControl::objectNamed(u"TextFieldName"_qs, store)->id);
+    EXPECT_EQ(alert.targetObjectID, remote::objectNamed(u"TextFieldName"_qs, store)->id);
     EXPECT_EQ(alert.targetTable, u"Visits"_qs);
     EXPECT_EQ(tally->steps[1]->moduleID, store.project()->moduleNamed(u"SaveContact"_qs)->id);
 }

@@ -168,7 +168,7 @@ TEST(RemoteExportTest, BuildErrorsAreTheFirstEightErrorLinesRelativeToTheFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RemoteControl::buildErrors(c.built, folder), c.errors);
+        EXPECT_EQ(remote::buildErrors(c.built, folder), c.errors);
     }
 }
 

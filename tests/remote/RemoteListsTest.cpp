@@ -25,40 +25,38 @@ TEST(RemoteListsTest, ListsAndLookupsOfNames)
     contacts.name = u"Contacts"_qs;
     contacts.columns = {DatabaseColumn{.name = u"Name"_qs}, DatabaseColumn{.name = u"Phone"_qs}};
     contacts.sampleRows = QList<QStringList>(12, QStringList{u"a"_qs, u"b"_qs});
-    EXPECT_EQ(RemoteControl::tableSummaries({contacts, bare}),
+    EXPECT_EQ(remote::tableSummaries({contacts, bare}),
               (QStringList{u"Contacts (Name, Phone) · 12 rows"_qs, u"Bare () · 2 rows"_qs}));
-    EXPECT_EQ(RemoteControl::problemLines({ExportProblem::make(u"ScreenA"_qs, u"has no title"_qs)}),
+    EXPECT_EQ(remote::problemLines({ExportProblem::make(u"ScreenA"_qs, u"has no title"_qs)}),
               QStringList{u"ScreenA: has no title"_qs});
-    EXPECT_EQ(RemoteControl::situationNames(),
-              (QStringList{u"As Designed"_qs, u"Empty"_qs, u"One Row"_qs, u"500 Rows"_qs, u"Slow Network"_qs,
-                           u"No Network"_qs}));
-    EXPECT_EQ(RemoteControl::triggerNames({ActionTrigger::appears, ActionTrigger::tabSelected}),
+    EXPECT_EQ(remote::situationNames(), (QStringList{u"As Designed"_qs, u"Empty"_qs, u"One Row"_qs,
+                                                     u"500 Rows"_qs, u"Slow Network"_qs, u"No Network"_qs}));
+    EXPECT_EQ(remote::triggerNames({ActionTrigger::appears, ActionTrigger::tabSelected}),
               (QStringList{u"Shown"_qs, u"Selected"_qs}));
 
-    EXPECT_EQ(RemoteControl::splitSize(u"402x874"_qs), (QStringList{u"402"_qs, u"874"_qs}));
-    EXPECT_EQ(RemoteControl::splitSize(u"402 × 874"_qs), (QStringList{u"402 "_qs, u" 874"_qs}));
-    EXPECT_EQ(RemoteControl::splitSize(u"x×x"_qs), QStringList{});
+    EXPECT_EQ(remote::splitSize(u"402x874"_qs), (QStringList{u"402"_qs, u"874"_qs}));
+    EXPECT_EQ(remote::splitSize(u"402 × 874"_qs), (QStringList{u"402 "_qs, u" 874"_qs}));
+    EXPECT_EQ(remote::splitSize(u"x×x"_qs), QStringList{});
 
-    EXPECT_EQ(RemoteControl::appEventNamed(u"put away"_qs), ActionTrigger::putAway);
-    EXPECT_EQ(RemoteControl::appEventNamed(u"PUTAWAY"_qs), ActionTrigger::putAway);
-    EXPECT_EQ(RemoteControl::appEventNamed(u"Tapped"_qs), std::nullopt);
-    EXPECT_EQ(RemoteControl::appEvents().size(), 9);
+    EXPECT_EQ(remote::appEventNamed(u"put away"_qs), ActionTrigger::putAway);
+    EXPECT_EQ(remote::appEventNamed(u"PUTAWAY"_qs), ActionTrigger::putAway);
+    EXPECT_EQ(remote::appEventNamed(u"Tapped"_qs), std::nullopt);
+    EXPECT_EQ(remote::appEvents().size(), 9);
 
-    EXPECT_EQ(RemoteControl::sidebarTabNamed(u"palette"_qs), ProjectStore::SidebarTab::palette);
-    EXPECT_EQ(RemoteControl::sidebarTabNamed(u"palettes"_qs), std::nullopt);
-    EXPECT_EQ(RemoteControl::situationNamed(u"no network"_qs), DataSituation::failingNetwork);
-    EXPECT_EQ(RemoteControl::candidatesNamed({u"Sheet1"_qs, u"Orders"_qs, u"Items"_qs},
-                                             {u"items"_qs, u"sheet1"_qs}),
+    EXPECT_EQ(remote::sidebarTabNamed(u"palette"_qs), ProjectStore::SidebarTab::palette);
+    EXPECT_EQ(remote::sidebarTabNamed(u"palettes"_qs), std::nullopt);
+    EXPECT_EQ(remote::situationNamed(u"no network"_qs), DataSituation::failingNetwork);
+    EXPECT_EQ(remote::candidatesNamed({u"Sheet1"_qs, u"Orders"_qs, u"Items"_qs}, {u"items"_qs, u"sheet1"_qs}),
               (QStringList{u"Sheet1"_qs, u"Items"_qs}));
-    EXPECT_EQ(RemoteControl::errorLines({u"a.swift:3:4: error: no such thing"_qs,
-                                         u"a.swift:5:1: warning: unused"_qs, u"ERROR: loud"_qs}),
+    EXPECT_EQ(remote::errorLines({u"a.swift:3:4: error: no such thing"_qs, u"a.swift:5:1: warning: unused"_qs,
+                                  u"ERROR: loud"_qs}),
               QStringList{u"a.swift:3:4: error: no such thing"_qs});
 
     const auto first = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Orders"_qs, PaperLook::ledger);
     const auto second = std::make_shared<KelvasterPaper>(u"Letter"_qs, u"Contacts"_qs, PaperLook::classic);
-    EXPECT_EQ(RemoteControl::paperNamed({first, second}, u"letter"_qs), second);
-    EXPECT_EQ(RemoteControl::paperNamed({first, second}, QString()), first);
-    EXPECT_EQ(RemoteControl::paperNamed({}, QString()), nullptr);
+    EXPECT_EQ(remote::paperNamed({first, second}, u"letter"_qs), second);
+    EXPECT_EQ(remote::paperNamed({first, second}, QString()), first);
+    EXPECT_EQ(remote::paperNamed({}, QString()), nullptr);
 }
 
 // The lists the paper, area and alert answers are made of, each in the order it was given.
@@ -68,17 +66,17 @@ TEST(RemoteListsTest, TitlesFieldsAreaNamesAndButtonTitles)
     orders.name = u"Orders"_qs;
     DatabaseTable lines;
     lines.name = u"OrderLines"_qs;
-    EXPECT_EQ(RemoteControl::titleList(QList<DatabaseTable>{orders, lines}),
+    EXPECT_EQ(remote::titleList(QList<DatabaseTable>{orders, lines}),
               (QJsonArray{u"Orders"_qs, u"OrderLines"_qs}));
-    EXPECT_EQ(RemoteControl::titleList(QList<DatabaseTable>{}), QJsonArray{});
+    EXPECT_EQ(remote::titleList(QList<DatabaseTable>{}), QJsonArray{});
     AreaTab quotes = AreaTab::fresh();
     quotes.caption = u"Quotes"_qs;
     AreaTab invoices = AreaTab::fresh();
     invoices.caption = u"Invoices"_qs;
-    EXPECT_EQ(RemoteControl::titleList(QList<AreaTab>{quotes, invoices}),
+    EXPECT_EQ(remote::titleList(QList<AreaTab>{quotes, invoices}),
               (QJsonArray{u"Quotes"_qs, u"Invoices"_qs}));
 
-    EXPECT_EQ(RemoteControl::paperFields({{u"Customer"_qs, u"Miller"_qs}, {u"Date"_qs, QString()}}),
+    EXPECT_EQ(remote::paperFields({{u"Customer"_qs, u"Miller"_qs}, {u"Date"_qs, QString()}}),
               (QJsonArray{QJsonObject{{u"caption"_qs, u"Customer"_qs}, {u"example"_qs, u"Miller"_qs}},
                           QJsonObject{{u"caption"_qs, u"Date"_qs}, {u"example"_qs, u""_qs}}}));
 
@@ -86,13 +84,13 @@ TEST(RemoteListsTest, TitlesFieldsAreaNamesAndButtonTitles)
         return std::make_shared<AppArea>(QUuid::createUuid(), name, QString(), u"square"_qs, u"3D8BFF"_qs,
                                          QList<AreaTab>{}, QString());
     };
-    EXPECT_EQ(RemoteControl::areaNames({area(u"Sales"_qs), area(u"Service"_qs)}),
+    EXPECT_EQ(remote::areaNames({area(u"Sales"_qs), area(u"Service"_qs)}),
               (QStringList{u"Sales"_qs, u"Service"_qs}));
-    EXPECT_EQ(RemoteControl::areaNames({}), QStringList{});
+    EXPECT_EQ(remote::areaNames({}), QStringList{});
 
     QPushButton save(u"&Save"_qs);
     QPushButton keep(u"Don&&t Save"_qs);
-    EXPECT_EQ(RemoteControl::buttonTitles({&save, &keep}), (QStringList{u"Save"_qs, u"Don&t Save"_qs}));
+    EXPECT_EQ(remote::buttonTitles({&save, &keep}), (QStringList{u"Save"_qs, u"Don&t Save"_qs}));
 }
 
 TEST(RemoteListsTest, PreviewViewReadsThePlayAndItsLists)
@@ -104,11 +102,11 @@ TEST(RemoteListsTest, PreviewViewReadsThePlayAndItsLists)
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(9, 0), QTimeZone::utc()));
     RemoteFixture f;
     ProjectStore store(f.store->project(), std::nullopt, services);
-    const auto contacts = RemoteControl::screenNamed(u"ScreenContacts"_qs, store);
-    const auto detail = RemoteControl::screenNamed(u"ScreenContactDetail"_qs, store);
-    const auto newContact = RemoteControl::screenNamed(u"ScreenNewContact"_qs, store);
+    const auto contacts = remote::screenNamed(u"ScreenContacts"_qs, store);
+    const auto detail = remote::screenNamed(u"ScreenContactDetail"_qs, store);
+    const auto newContact = remote::screenNamed(u"ScreenNewContact"_qs, store);
 
-    QJsonObject view = RemoteControl::previewView(store);
+    QJsonObject view = remote::previewView(store);
     EXPECT_EQ(view.value(u"screen"_qs), QString());
     EXPECT_EQ(view.value(u"modal"_qs), QString());
     EXPECT_EQ(view.value(u"canGoBack"_qs), false);
@@ -116,15 +114,14 @@ TEST(RemoteListsTest, PreviewViewReadsThePlayAndItsLists)
     runtime->setNavigationStack({contacts->id, detail->id});
     runtime->setModalScreenID(newContact->id);
     runtime->setAlertMessage(u"Saved"_qs);
-    const auto list = RemoteControl::objectNamed(u"ListBoxContacts"_qs, store);
+    const auto list = remote::objectNamed(u"ListBoxContacts"_qs, store);
     runtime->setListRows({{list->id, {{u"Only"_qs, u"Row"_qs}}}});
     // A list box of the same name on a later screen stands for both.
-    const auto later =
-        std::static_pointer_cast<KListBox>(RemoteControl::objectNamed(u"ListBoxTasks"_qs, store));
+    const auto later = std::static_pointer_cast<KListBox>(remote::objectNamed(u"ListBoxTasks"_qs, store));
     later->name = u"ListBoxNotes"_qs;
     later->rows = {{u"Later"_qs}};
 
-    view = RemoteControl::previewView(store);
+    view = remote::previewView(store);
     EXPECT_EQ(view.value(u"screen"_qs), u"ScreenNewContact"_qs);
     EXPECT_EQ(view.value(u"modal"_qs), u"ScreenNewContact"_qs);
     EXPECT_EQ(view.value(u"alert"_qs), u"Saved"_qs);
@@ -154,10 +151,10 @@ TEST(RemoteListsTest, PaperEntriesCountNestedBlocksAndTheStepsThatPrint)
     store.project()->modules.first()->steps.append(branch);
 
     EXPECT_EQ(
-        RemoteControl::paperEntry(*invoice, store),
+        remote::paperEntry(*invoice, store),
         parse(R"({"name": "Invoice", "table": "Contacts", "look": "ledger", "blocks": 3, "printedBy": 1})"));
     EXPECT_EQ(
-        RemoteControl::paperEntry(*letter, store),
+        remote::paperEntry(*letter, store),
         parse(R"({"name": "Letter", "table": "Contacts", "look": "classic", "blocks": 0, "printedBy": 0})"));
     EXPECT_EQ(f.send(R"({"cmd": "sheets"})").value(u"result"_qs).toArray().size(), 2);
 }
@@ -189,7 +186,7 @@ TEST(RemoteListsTest, FitEntriesReportOneSize)
              "belowTheFold": [], "tooWide": ["Chart"], "line": "iPhone 16: Chart is wider than the screen"})j"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RemoteControl::fitEntry(c.fit), parse(c.expected)) << c.what;
+        EXPECT_EQ(remote::fitEntry(c.fit), parse(c.expected)) << c.what;
 }
 
 TEST(RemoteListsTest, SizesChecksAScreenOnEveryPhone)
@@ -258,26 +255,26 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
         return step;
     };
     // Called twice by one handler, once by another module, and only from inside a branch elsewhere.
-    const auto save = RemoteControl::objectNamed(u"ButtonSaveContact"_qs, store);
+    const auto save = remote::objectNamed(u"ButtonSaveContact"_qs, store);
     save->handler(ActionTrigger::tapped)->steps.append({call(), call()});
     store.project()->modules.first()->steps.append(call());
     auto branch = ActionRule::make(ActionVerb::branch);
     branch->thenSteps = {call()};
-    RemoteControl::objectNamed(u"ButtonFromContacts"_qs, store)
+    remote::objectNamed(u"ButtonFromContacts"_qs, store)
         ->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
 
-    EXPECT_EQ(RemoteControl::moduleEntry(*tally, store), parse(R"j({"name": "Tally", "summary": "Counts",
+    EXPECT_EQ(remote::moduleEntry(*tally, store), parse(R"j({"name": "Tally", "summary": "Counts",
                   "inputs": [{"name": "Amount", "kind": "Text"}, {"name": "Done", "kind": "Boolean"}],
                   "steps": 1, "usedBy": ["OpenContact", "ButtonSaveContact_Tapped"],
                   "readout": ["Play a short haptic"]})j"));
 
-    const auto gallery = RemoteControl::screenNamed(u"ScreenGallery"_qs, store);
+    const auto gallery = remote::screenNamed(u"ScreenGallery"_qs, store);
     AreaTab shown{QUuid::createUuid(), u"Photos"_qs, u"photo"_qs, gallery->id};
     AreaTab gone{QUuid::createUuid(), u"Old"_qs, u"trash"_qs, QUuid::createUuid()};
     AreaTab none{QUuid::createUuid(), u"Tab"_qs, u"square"_qs, std::nullopt};
     const AppArea area(QUuid::createUuid(), u"Studio"_qs, u"Pictures"_qs, u"camera"_qs, u"3366FF"_qs,
                        {shown, gone, none}, QString());
-    EXPECT_EQ(RemoteControl::areaEntry(area, store),
+    EXPECT_EQ(remote::areaEntry(area, store),
               parse(R"j({"name": "Studio", "subtitle": "Pictures", "symbol": "camera", "tint": "3366FF",
                   "badgeTable": "", "tabs": [{"caption": "Photos", "icon": "photo", "screen": "ScreenGallery"},
                   {"caption": "Old", "icon": "trash", "screen": ""}, {"caption": "Tab", "icon": "square", "screen": ""}]})j"));
@@ -292,11 +289,11 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
           std::pair{ProjectVariable::Scope::screen(QUuid::createUuid()), u"app"_qs},
           std::pair{ProjectVariable::Scope::module(tally->id), u"app"_qs}}) {
         variable.scope = scope;
-        EXPECT_EQ(RemoteControl::variableEntry(variable, store), (QJsonObject{{u"name"_qs, u"Count"_qs},
-                                                                              {u"type"_qs, u"integer"_qs},
-                                                                              {u"scope"_qs, named},
-                                                                              {u"starts"_qs, QString()},
-                                                                              {u"places"_qs, 0},
-                                                                              {u"remembered"_qs, false}}));
+        EXPECT_EQ(remote::variableEntry(variable, store), (QJsonObject{{u"name"_qs, u"Count"_qs},
+                                                                       {u"type"_qs, u"integer"_qs},
+                                                                       {u"scope"_qs, named},
+                                                                       {u"starts"_qs, QString()},
+                                                                       {u"places"_qs, 0},
+                                                                       {u"remembered"_qs, false}}));
     }
 }

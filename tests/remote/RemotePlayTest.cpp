@@ -18,7 +18,7 @@ namespace {
 
 QString shownScreen(const RemoteFixture& f)
 {
-    return RemoteControl::screenOnShow(*f.store);
+    return remote::screenOnShow(*f.store);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ TEST(RemotePlayTest, TypingAndTogglingStoreTheValueBeforeThePlay)
     const auto runtime = f.store->playRuntime();
     ASSERT_TRUE(runtime);
     const auto toggle =
-        std::dynamic_pointer_cast<KSwitch>(RemoteControl::objectNamed(u"SwitchFavourites"_qs, *f.store));
+        std::dynamic_pointer_cast<KSwitch>(remote::objectNamed(u"SwitchFavourites"_qs, *f.store));
     ASSERT_TRUE(toggle);
     const bool before = runtime->boolValue(*toggle);
     EXPECT_TRUE(f.send(R"({"cmd": "toggle", "name": "SwitchFavourites"})").value(u"ok"_qs).toBool());
@@ -65,7 +65,7 @@ TEST(RemotePlayTest, TypingAndTogglingStoreTheValueBeforeThePlay)
     f.send(R"({"cmd": "toggle", "name": "SwitchFavourites", "value": true})");
     EXPECT_TRUE(runtime->boolValue(*toggle));
 
-    const auto search = RemoteControl::objectNamed(u"TextFieldSearch"_qs, *f.store);
+    const auto search = remote::objectNamed(u"TextFieldSearch"_qs, *f.store);
     EXPECT_TRUE(
         f.send(R"({"cmd": "type", "name": "TextFieldSearch", "text": "Ada"})").value(u"ok"_qs).toBool());
     EXPECT_EQ(runtime->textValue(static_cast<const KTextField&>(*search)), u"Ada"_qs);

@@ -34,29 +34,29 @@ template <class T> std::shared_ptr<T> added(ProjectStore& store, ObjectKind kind
 
 TEST(RemotePropertiesTest, ReadsValuesTheFourWays)
 {
-    EXPECT_EQ(RemoteControl::textValue(value("true")), u"1"_qs);
-    EXPECT_EQ(RemoteControl::textValue(value("2.5")), u"2.5"_qs);
-    EXPECT_EQ(RemoteControl::textValue(value("40")), u"40"_qs);
-    EXPECT_EQ(RemoteControl::textValue(value("null")), std::nullopt);
-    EXPECT_EQ(RemoteControl::boolValue(value("\"On\"")), true);
-    EXPECT_EQ(RemoteControl::boolValue(value("\"nope\"")), false);
-    EXPECT_EQ(RemoteControl::boolValue(value("0")), false);
-    EXPECT_EQ(RemoteControl::boolValue(value("[]")), std::nullopt);
-    EXPECT_EQ(RemoteControl::numberValue(value("\"0x10\"")), 16.0);
-    EXPECT_EQ(RemoteControl::numberValue(value("\"1.5e2\"")), 150.0);
-    EXPECT_EQ(RemoteControl::numberValue(value("\" 3\"")), std::nullopt);
-    EXPECT_EQ(RemoteControl::numberValue(value("\"3 apples\"")), std::nullopt);
-    EXPECT_EQ(RemoteControl::numberValue(value("true")), 1.0);
-    EXPECT_EQ(RemoteControl::textListValue(value("\"a,,b , \t,  \"")),
+    EXPECT_EQ(remote::textValue(value("true")), u"1"_qs);
+    EXPECT_EQ(remote::textValue(value("2.5")), u"2.5"_qs);
+    EXPECT_EQ(remote::textValue(value("40")), u"40"_qs);
+    EXPECT_EQ(remote::textValue(value("null")), std::nullopt);
+    EXPECT_EQ(remote::boolValue(value("\"On\"")), true);
+    EXPECT_EQ(remote::boolValue(value("\"nope\"")), false);
+    EXPECT_EQ(remote::boolValue(value("0")), false);
+    EXPECT_EQ(remote::boolValue(value("[]")), std::nullopt);
+    EXPECT_EQ(remote::numberValue(value("\"0x10\"")), 16.0);
+    EXPECT_EQ(remote::numberValue(value("\"1.5e2\"")), 150.0);
+    EXPECT_EQ(remote::numberValue(value("\" 3\"")), std::nullopt);
+    EXPECT_EQ(remote::numberValue(value("\"3 apples\"")), std::nullopt);
+    EXPECT_EQ(remote::numberValue(value("true")), 1.0);
+    EXPECT_EQ(remote::textListValue(value("\"a,,b , \t,  \"")),
               (QStringList{u"a"_qs, u"b"_qs, QString(), QString()}));
-    EXPECT_EQ(RemoteControl::textListValue(value("[\"a\", 1]")), std::nullopt);
+    EXPECT_EQ(remote::textListValue(value("[\"a\", 1]")), std::nullopt);
 }
 
 TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
 {
     RemoteFixture f;
     ProjectStore& store = *f.store;
-    store.showScreen(RemoteControl::screenNamed(u"ScreenNewContact"_qs, store));
+    store.showScreen(remote::screenNamed(u"ScreenNewContact"_qs, store));
     auto button = added<KButton>(store, ObjectKind::button);
     auto field = added<KTextField>(store, ObjectKind::textField);
     auto spacer = added<KSpacer>(store, ObjectKind::spacer);
@@ -140,7 +140,7 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
-            RemoteControl::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store),
+            remote::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store),
             c.expected)
             << c.what;
         EXPECT_TRUE(c.holds()) << c.what;
@@ -153,7 +153,7 @@ TEST(RemotePropertiesTest, ListRowsArePaddedNeverCut)
     ProjectStore& store = *f.store;
     auto list = added<KListBox>(store, ObjectKind::listBox);
     const auto set = [&](const char* property, const char* json) {
-        return RemoteControl::setProperty(QString::fromLatin1(property), value(json), *list, store);
+        return remote::setProperty(QString::fromLatin1(property), value(json), *list, store);
     };
     list->rows = {{u"a"_qs}, {u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}};
     EXPECT_EQ(set("columnHeadings", "[\"One\", \"Two\", \"Three\"]"), Setting::set);
@@ -173,7 +173,7 @@ TEST(RemotePropertiesTest, ListRowsArePaddedNeverCut)
               (QList<QStringList>{{u"p"_qs, QString(), QString()}, {QString(), QString(), QString()}}));
 
     list->columnHeadings.clear();
-    EXPECT_EQ(RemoteControl::padRow({}, *list), QStringList{QString()});
+    EXPECT_EQ(remote::padRow({}, *list), QStringList{QString()});
 }
 
 TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
@@ -183,20 +183,20 @@ TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
 
     // The app object answers to its name in any case; every other object only to its exact name.
     const auto app = store.project()->app;
-    EXPECT_EQ(RemoteControl::objectNamed(app->name.toUpper(), store), app);
-    EXPECT_EQ(RemoteControl::objectNamed(u"textfieldname"_qs, store), nullptr);
-    EXPECT_EQ(RemoteControl::objectNamed(QJsonValue(3), store), nullptr);
+    EXPECT_EQ(remote::objectNamed(app->name.toUpper(), store), app);
+    EXPECT_EQ(remote::objectNamed(u"textfieldname"_qs, store), nullptr);
+    EXPECT_EQ(remote::objectNamed(QJsonValue(3), store), nullptr);
 
-    const auto list = RemoteControl::objectNamed(u"ListBoxContacts"_qs, store);
+    const auto list = remote::objectNamed(u"ListBoxContacts"_qs, store);
     ASSERT_TRUE(list);
-    EXPECT_EQ(RemoteControl::resolveTrigger(u"row selected"_qs, *list), ActionTrigger::rowSelected);
-    EXPECT_EQ(RemoteControl::resolveTrigger(u"ROWSELECTED"_qs, *list), ActionTrigger::rowSelected);
-    EXPECT_EQ(RemoteControl::resolveTrigger(u"Flown"_qs, *list), list->offeredTriggers().first());
+    EXPECT_EQ(remote::resolveTrigger(u"row selected"_qs, *list), ActionTrigger::rowSelected);
+    EXPECT_EQ(remote::resolveTrigger(u"ROWSELECTED"_qs, *list), ActionTrigger::rowSelected);
+    EXPECT_EQ(remote::resolveTrigger(u"Flown"_qs, *list), list->offeredTriggers().first());
 
-    EXPECT_EQ(RemoteControl::verbNamed(u"saverecord"_qs), ActionVerb::saveRecord);
-    EXPECT_EQ(RemoteControl::verbNamed(u"SAVE RECORD TO"_qs), ActionVerb::saveRecord);
-    EXPECT_EQ(RemoteControl::testNamed(u"is greater than"_qs), ActionCondition::Test::isGreater);
-    EXPECT_EQ(RemoteControl::testNamed(u"Is"_qs), ActionCondition::Test::equals);
+    EXPECT_EQ(remote::verbNamed(u"saverecord"_qs), ActionVerb::saveRecord);
+    EXPECT_EQ(remote::verbNamed(u"SAVE RECORD TO"_qs), ActionVerb::saveRecord);
+    EXPECT_EQ(remote::testNamed(u"is greater than"_qs), ActionCondition::Test::isGreater);
+    EXPECT_EQ(remote::testNamed(u"Is"_qs), ActionCondition::Test::equals);
 
     struct Situation
     {
@@ -211,7 +211,7 @@ TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
                                                       {"", std::nullopt}}) {
         std::optional<DataSituation> found;
         for (const auto situation : allCases<DataSituation>())
-            if (RemoteControl::situationMatches(situation, QString::fromLatin1(text))) {
+            if (remote::situationMatches(situation, QString::fromLatin1(text))) {
                 found = situation;
                 break;
             }
@@ -220,28 +220,28 @@ TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
 
     const QList<ActionRulePtr> holders{ActionRule::make(ActionVerb::branch),
                                        ActionRule::make(ActionVerb::branch)};
-    EXPECT_EQ(RemoteControl::pickHolder(5, holders), holders[1]);
-    EXPECT_EQ(RemoteControl::pickHolder(-1, holders), holders[1]);
-    EXPECT_EQ(RemoteControl::pickHolder(0, holders), holders[0]);
-    EXPECT_EQ(RemoteControl::pickHolder(std::nullopt, {}), nullptr);
+    EXPECT_EQ(remote::pickHolder(5, holders), holders[1]);
+    EXPECT_EQ(remote::pickHolder(-1, holders), holders[1]);
+    EXPECT_EQ(remote::pickHolder(0, holders), holders[0]);
+    EXPECT_EQ(remote::pickHolder(std::nullopt, {}), nullptr);
 
     const auto count =
-        RemoteControl::moduleInput(parse(R"({"x": {"name": "Count", "kind": "number"}})").value(u"x"_qs));
+        remote::moduleInput(parse(R"({"x": {"name": "Count", "kind": "number"}})").value(u"x"_qs));
     ASSERT_TRUE(count);
     EXPECT_EQ(count->kind, ModuleParameter::Kind::number);
     EXPECT_EQ(count->defaultValue, QString());
     const auto yesNo =
-        RemoteControl::moduleInput(parse(R"({"x": {"name": "Done", "kind": "yes/no"}})").value(u"x"_qs));
+        remote::moduleInput(parse(R"({"x": {"name": "Done", "kind": "yes/no"}})").value(u"x"_qs));
     ASSERT_TRUE(yesNo);
     EXPECT_EQ(yesNo->kind, ModuleParameter::Kind::text);
-    EXPECT_EQ(RemoteControl::moduleInput(parse(R"({"x": {"kind": "Text"}})").value(u"x"_qs)), nullptr);
+    EXPECT_EQ(remote::moduleInput(parse(R"({"x": {"kind": "Text"}})").value(u"x"_qs)), nullptr);
 
     // A guard on a variable keeps no subject.
     store.project()->variables.append(ProjectVariable{.name = u"Seen"_qs});
-    const auto seen = RemoteControl::variableNamed(u"SEEN"_qs, store);
+    const auto seen = remote::variableNamed(u"SEEN"_qs, store);
     ASSERT_TRUE(seen);
     ActionRule step(ActionVerb::goBack);
-    RemoteControl::setCondition(step, seen, list, ActionCondition::Test::equals, QJsonObject{});
+    remote::setCondition(step, seen, list, ActionCondition::Test::equals, QJsonObject{});
     ASSERT_TRUE(step.condition);
     EXPECT_EQ(step.condition->subjectObjectID, std::nullopt);
     EXPECT_EQ(step.condition->variableName, u"Seen"_qs);

@@ -1,4 +1,4 @@
-#include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
 #include "support/QStringPrinting.h"
 
 #include <QJsonDocument>
@@ -25,6 +25,6 @@ TEST(RemoteReportsTest, ReportsAreListedWithTheirNoteScreenTraceAndPicture)
         {"name": "report-2", "note": "", "screen": "Home", "trace": [], "picture": ""}
     ])")
                                     .array();
-    EXPECT_EQ(RemoteControl::reportList(reports), expected);
-    EXPECT_EQ(RemoteControl::reportList({}), QJsonArray());
+    EXPECT_EQ(remote::reportList(reports), expected);
+    EXPECT_EQ(remote::reportList({}), QJsonArray());
 }

@@ -12,7 +12,7 @@ namespace {
 
 QJsonObject handlerNote(const RemoteFixture& f, const QString& object, ActionTrigger trigger)
 {
-    const auto found = RemoteControl::objectNamed(object, *f.store);
+    const auto found = remote::objectNamed(object, *f.store);
     const auto handler = found ? found->handler(trigger) : nullptr;
     if (!handler || handler->notes.isEmpty()) return {};
     const HandlerNote& note = handler->notes.last();
@@ -65,7 +65,7 @@ TEST(RemoteSentencesTest, AScriptAndEachOfItsStepsAreCounted)
     // The steps before a failure keep what they did.
     f.sendAndWait(R"({"cmd": "script", "commands": [
         {"cmd": "rename", "name": "ButtonSaveContact", "to": "ButtonKeep"}, {"cmd": "nonsense"}]})");
-    EXPECT_TRUE(RemoteControl::objectNamed(u"ButtonKeep"_qs, *f.store));
+    EXPECT_TRUE(remote::objectNamed(u"ButtonKeep"_qs, *f.store));
 }
 
 TEST(RemoteSentencesTest, AskAnswersByRuleFromTheDesignAndLogsTheExchange)
@@ -177,7 +177,7 @@ TEST(RemoteSentencesTest, SayTurnsASentenceIntoStepsAtTheEndOfTheFlowAndKeepsANo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         RemoteFixture f;
-        const auto object = RemoteControl::objectNamed(QString::fromUtf8(c.object), *f.store);
+        const auto object = remote::objectNamed(QString::fromUtf8(c.object), *f.store);
         ASSERT_TRUE(object);
         const ActionTrigger trigger = c.trigger.value_or(object->offeredTriggers().first());
         const auto before = object->handler(trigger);
@@ -192,10 +192,9 @@ TEST(RemoteSentencesTest, SayTurnsASentenceIntoStepsAtTheEndOfTheFlowAndKeepsANo
         const qsizetype cards = answer.value(u"result"_qs).toObject().value(u"cards"_qs).toArray().size();
         EXPECT_EQ(handler->steps.mid(0, stepsBefore.size()), stepsBefore) << "the new steps come last";
         EXPECT_EQ(handler->steps.size(), stepsBefore.size() + cards);
-        EXPECT_EQ(
-            handlerNote(f, QString::fromUtf8(c.object), trigger),
-            QJsonObject({{u"text"_qs, RemoteControl::text(parse(c.command), u"text"_qs).value_or(QString())},
-                         {u"result"_qs, QString::fromUtf8(c.note)}}));
+        EXPECT_EQ(handlerNote(f, QString::fromUtf8(c.object), trigger),
+                  QJsonObject({{u"text"_qs, remote::text(parse(c.command), u"text"_qs).value_or(QString())},
+                               {u"result"_qs, QString::fromUtf8(c.note)}}));
         if (answer.value(u"result"_qs).toObject().value(u"asked"_qs) == u"Location"_qs) {
             EXPECT_FALSE(hadLocation);
             const auto declared =

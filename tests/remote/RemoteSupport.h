@@ -10,6 +10,7 @@
 #include "devices/DeviceRunner.h"
 #include "devices/PhoneReport.h"
 #include "remote/RemoteControl.h"
+#include "remote/RemoteAnswers.h"
 #include "store/StorePreview.h"
 
 #include "ai/MessagesServer.h"
