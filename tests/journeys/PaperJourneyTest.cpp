@@ -158,8 +158,8 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     EXPECT_EQ(store.statusMessage(), u"Invoice — 1 page(s)."_qs);
     ASSERT_NE(editor->pdfDocument(), nullptr);
     ASSERT_EQ(editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
-    const QString tried = editor->pdfDocument()->getAllText(0).text();
-    EXPECT_TRUE(tried.contains(u"Quillon Bakery"_qs)) << tried.toStdString();
+    const QString triedText = editor->pdfDocument()->getAllText(0).text();
+    EXPECT_TRUE(triedText.contains(u"Quillon Bakery"_qs)) << triedText.toStdString();
     journeyShot(sheets, u"paper-3-tried-as-pdf"_qs);
 
     // The button's flow, wired on the board: "Make a PDF" picked from the start card's catalogue,

@@ -73,8 +73,10 @@ TEST(DataChromeTest, EverySymbolOfTheDataWindowHasItsOwnGlyph)
 
     // The import sheet's file kinds.
     for (const auto kind : {TableImport::Kind::delimited, TableImport::Kind::json, TableImport::Kind::sqlite,
-                            TableImport::Kind::excel})
-        EXPECT_TRUE(Symbol::has(ImportSheetView::kindSymbol(kind))) << ImportSheetView::kindSymbol(kind).toStdString();
+                            TableImport::Kind::excel}) {
+        const QString symbol = staticText(enumRow(kind).symbol);
+        EXPECT_TRUE(Symbol::has(symbol)) << symbol.toStdString();
+    }
 }
 
 TEST(DataChromeTest, AnImageCellNamingNoSymbolShowsThePhotoSymbol)
