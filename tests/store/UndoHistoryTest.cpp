@@ -4,6 +4,7 @@
 #include "storage/ProjectArchive.h"
 #include "store/UndoHistory.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -386,6 +387,24 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
 // Every kind of edit names what it changed, and the snapshots write only that; a seeded mix of
 // edits, undos and redos must still walk through exactly the projects there were, each written
 // whole afresh, and every snapshot must be the whole project's bytes.
+#ifndef NDEBUG
+// A screen changed behind the store's back, then a command that marks only the settings: the undo
+// step written for it would bring back a project that never was. The check every test runs under
+// (the test program's message handler) fails the test that made the edit.
+TEST(UndoHistoryTest, AChangeTheCommandDidNotMarkFailsTheTestThatMadeIt)
+{
+    NestedFixture nested;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            nested.orders->title = u"Changed unseen"_qs;
+            store.editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.unseen"_qs; });
+        },
+        "An undo snapshot missed a change");
+}
+#endif
+
 TEST(UndoHistoryTest, AMixOfEditsUndosAndRedosBringsBackExactlyTheProjectsThereWere)
 {
     NestedFixture nested;

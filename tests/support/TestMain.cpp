@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QString>
 #include <QTimeZone>
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef KV_TEST_GUI
@@ -28,8 +30,26 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The store says when an undo step it wrote missed a change (a command that marked less than it
+// changed): the test that made the edit fails, wherever it is.
+void failOnMissedUndoChange(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(u"An undo snapshot missed a change")) ADD_FAILURE() << message.toStdString();
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qtHandler = qInstallMessageHandler(failOnMissedUndoChange);
     // Tests run side by side, one process each, and the designer's private temporary folder is one
     // per user: each test process gets a temporary folder of its own, removed when it ends.
     QByteArray own = QFile::encodeName(QDir::tempPath()) + "/kv-test-XXXXXX";

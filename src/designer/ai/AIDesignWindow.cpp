@@ -244,21 +244,24 @@ QWidget* AIDesignWindow::makeHeader()
 {
     auto* header = new QWidget(this);
     header->setObjectName(u"header"_qs);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(14, 10, 14, 10);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(1);
+    // The title line carries the model and Close; the sentence under it has the column's whole
+    // width, so it keeps to two lines in the narrow conversation column.
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(DesignLook::symbol(u"sparkles"_qs, 12, Theme::accent(), header));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(1);
-    titles->addWidget(DesignLook::line(u"Design with AI"_qs, DesignLook::font(14, QFont::Medium), DesignLook::ink(this), header));
-    titles->addWidget(DesignLook::wrapping(u"Say what the app is for. What comes back is an ordinary project."_qs,
-                                           DesignLook::font(11), DesignLook::muted(this), header));
-    row->addLayout(titles, 1);
+    row->addWidget(DesignLook::line(u"Design with AI"_qs, DesignLook::font(14, QFont::Medium), DesignLook::ink(this), header),
+                   1);
     m_modelName = DesignLook::line(DesignWindowTexts::modelName(m_settings.model()), DesignLook::font(11),
                                    DesignLook::muted(this), header);
     m_modelName->setObjectName(u"model"_qs);
     row->addWidget(m_modelName);
     row->addWidget(ChromeButton::windowClose(header));
+    column->addLayout(row);
+    column->addWidget(DesignLook::wrapping(u"Say what the app is for. What comes back is an ordinary project."_qs,
+                                           DesignLook::font(11), DesignLook::muted(this), header));
     return header;
 }
 

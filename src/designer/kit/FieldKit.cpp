@@ -127,8 +127,11 @@ InspectorCommitField::InspectorCommitField(const QString& value, std::function<v
 
 void InspectorCommitField::setValue(const QString& value)
 {
+    // A draft being typed stays; a field that only holds the keyboard (after Return) shows the
+    // value as it is now, an undo's among them.
+    const bool drafting = m_edit->hasFocus() && m_edit->text() != m_value;
     m_value = value;
-    if (!m_edit->hasFocus()) fieldKitShowText(m_edit, value);
+    if (!drafting) fieldKitShowText(m_edit, value);
     updateMarker();
 }
 
