@@ -217,8 +217,7 @@ TEST_F(WindowFit, PaperEditorWithTheInvoice)
     EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-invoice"_qs)), "");
 }
 
-// Still finds the sentence under "No sheets yet." one line high where it needs three.
-TEST_F(WindowFit, DISABLED_PaperEditorWithoutSheets)
+TEST_F(WindowFit, PaperEditorWithoutSheets)
 {
     Samples f;
     ProjectWindow* window = f.open(sample(u"AddressBook"_qs));

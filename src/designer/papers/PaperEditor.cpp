@@ -64,7 +64,9 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
         Theme::Font::body, Theme::Colour::inkTertiary, m_empty);
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignCenter);
-    explanation->setMaximumWidth(320);
+    // A fixed width lets the wrapped lines ask for their whole height.
+    explanation->setFixedWidth(320);
+    explanation->setMinimumHeight(explanation->heightForWidth(320));
     empty->addWidget(explanation, 0, Qt::AlignHCenter);
     empty->addStretch(1);
     m_right->addWidget(m_empty);
