@@ -12,6 +12,7 @@
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
+#include "platform/WindowPlacement.h"
 #include "storage/DesignerSettings.h"
 #include "store/RemoteCommand.h"
 
@@ -500,8 +501,12 @@ bool KelvasterZoruriApp::restoreWindows()
         if (!owner || owner->showsStartSheet()) continue; // its folder could not be read
         if (!openSideWindow(SideWindow::variables, sessions[project])) continue;
         const QRect geometry = state.value(u"geometry"_qs).toRect();
-        if (auto* window = sideWindow(SideWindow::variables, sessions[project]); window && geometry.isValid())
-            window->setGeometry(geometry);
+        auto* window = sideWindow(SideWindow::variables, sessions[project]);
+        if (!window || !geometry.isValid()) continue;
+        // As far as this screen holds the remembered place (the screens may have changed since).
+        const QScreen* screen = window->screen();
+        const QRect wanted(geometry.topLeft(), geometry.size().expandedTo(window->minimumSize()));
+        window->setGeometry(screen ? WindowPlacement::keptInside(wanted, screen->availableGeometry()) : wanted);
     }
     state.endArray();
     state.endGroup();

@@ -58,9 +58,14 @@ TEST(WindowRestoreTest, ARelaunchBringsBackTwoProjectWindowsAndAVariablesWindowW
         first.settle();
         QWidget* variables = first.app->sideWindow(Shell::SideWindow::variables, clubWindow->sessionID());
         ASSERT_NE(variables, nullptr);
-        shopWindow->setGeometry(60, 40, 1250, 780);
-        clubWindow->setGeometry(140, 90, 1300, 820);
-        variables->setGeometry(500, 300, 700, 480);
+        // Two places a window can have on this screen (a window is never placed beyond it).
+        const QRect available = shopWindow->screen()->availableGeometry();
+        const QSize smallest = shopWindow->minimumSize();
+        ASSERT_LE(smallest.width(), available.width());
+        ASSERT_LE(smallest.height() + 60, available.height());
+        shopWindow->setGeometry(QRect(available.topLeft() + QPoint(2, 10), smallest + QSize(0, 20)));
+        clubWindow->setGeometry(QRect(available.topLeft() + QPoint(0, 40), smallest + QSize(0, 10)));
+        variables->setGeometry(QRect(available.topLeft() + QPoint(50, 60), QSize(700, 480)));
         first.settle();
         shopPlace = shopWindow->geometry();
         clubPlace = clubWindow->geometry();
@@ -101,4 +106,51 @@ TEST(WindowRestoreTest, ARelaunchBringsBackTwoProjectWindowsAndAVariablesWindowW
     AppWindowsFixture third(state());
     EXPECT_FALSE(third.app->restoreWindows());
     EXPECT_TRUE(third.app->projectWindows().isEmpty());
+}
+
+// A place remembered on a larger screen (or on one that is gone) is taken as far as this screen
+// holds it: the window comes back inside the available area, as any window is placed.
+TEST(WindowRestoreTest, APlaceRememberedOnALargerScreenComesBackInsideThisOne)
+{
+    QTemporaryDir projects;
+    const QString shop = savedProject(projects, u"Shop"_qs);
+    const QString stateFile = projects.filePath(u"state.ini"_qs);
+    {
+        QRect remembered;
+        AppWindowsFixture first(std::make_shared<QSettings>(stateFile, QSettings::IniFormat));
+        ProjectWindow* window = openFolder(first, shop);
+        ASSERT_NE(window, nullptr);
+        remembered = window->geometry();
+        window->store().setWantsVariableWindow(true);
+        first.settle();
+        ASSERT_NE(first.app->sideWindow(Shell::SideWindow::variables, window->sessionID()), nullptr);
+        ASSERT_TRUE(first.app->quit());
+        // Written as a window on a 3840x2160 screen to the right of this one would have left it.
+        QSettings state(stateFile, QSettings::IniFormat);
+        const QStringList keys = state.allKeys();
+        const auto key = std::find_if(keys.begin(), keys.end(),
+                                      [](const QString& k) { return k.endsWith(u"projects/1/geometry"_qs); });
+        ASSERT_NE(key, keys.end()) << keys.join(u", "_qs).toStdString();
+        state.setValue(*key, QRect(2600, 900, 2400, 1300));
+        ASSERT_TRUE(keys.contains(u"OpenWindows/variables/1/geometry"_qs)) << keys.join(u", "_qs).toStdString();
+        state.setValue(u"OpenWindows/variables/1/geometry"_qs, QRect(3000, 1500, 600, 400));
+        state.sync();
+        ASSERT_NE(remembered, QRect(2600, 900, 2400, 1300));
+    }
+
+    AppWindowsFixture second(std::make_shared<QSettings>(stateFile, QSettings::IniFormat));
+    ASSERT_TRUE(second.app->restoreWindows());
+    second.settle();
+    ASSERT_EQ(second.app->projectWindows().size(), 1);
+    ProjectWindow* window = second.app->projectWindows().first();
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 2400) << "the test screen is smaller than the remembered place";
+    EXPECT_TRUE(eventually([&] { return available.contains(window->frameGeometry()); }))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+    QWidget* variables = second.app->sideWindow(Shell::SideWindow::variables, window->sessionID());
+    ASSERT_NE(variables, nullptr);
+    EXPECT_TRUE(available.contains(variables->geometry()))
+        << variables->geometry().x() << "," << variables->geometry().y();
 }

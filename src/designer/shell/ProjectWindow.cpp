@@ -236,12 +236,7 @@ void ProjectWindow::shape()
             return;
         }
         const QRect available = screen->availableGeometry();
-        if (m_placement && !compact) {
-            // A window restored at relaunch takes the size and place it had.
-            setGeometry(*m_placement);
-            m_placement.reset();
-            return;
-        }
+        if (m_placement && !compact) return takeRememberedPlacement();
         resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
         QRect frame = frameGeometry();
         frame.moveCenter(available.center());
@@ -255,10 +250,24 @@ void ProjectWindow::restorePlacement(const QRect& geometry)
     if (m_shaped != false) return; // taken up when the window is sized for its project
     // Already sized for it (or about to be): placed after that sizing.
     QTimer::singleShot(0, this, [this] {
-        if (!m_placement) return;
-        setGeometry(*m_placement);
-        m_placement.reset();
+        if (m_placement) takeRememberedPlacement();
     });
+}
+
+void ProjectWindow::takeRememberedPlacement()
+{
+    // A window restored at relaunch takes the size and place it had, as far as this screen holds
+    // them (the screens may have changed since).
+    QRect geometry = *m_placement;
+    m_placement.reset();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QMargins frame = frameMargins();
+        geometry.setSize(WindowPlacement::fittingSize(geometry.size(), frame, available));
+        const QRect placed = WindowPlacement::keptInside(geometry.marginsAdded(frame), available);
+        geometry.moveTopLeft(placed.topLeft() + QPoint(frame.left(), frame.top()));
+    }
+    setGeometry(geometry);
 }
 
 QSize ProjectWindow::designerMinimum() const

@@ -78,6 +78,7 @@ private:
     bool m_wantsToClose = false;
     bool m_askBeforeClosing = true;
     std::optional<bool> m_shaped; // the compact state the window was last sized for
+    void takeRememberedPlacement();
     std::optional<QRect> m_placement;
     std::optional<bool> m_contentCompact;
     std::optional<bool> m_dark; // the appearance the played app was last told of
