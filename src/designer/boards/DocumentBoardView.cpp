@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -137,9 +138,13 @@ protected:
         QPdfView::paintEvent(event);
         if (!document()) return;
         QPainter painter(viewport());
+        // Each page's place is worked out once per picture, however many places it holds.
+        QHash<int, QRectF> pages;
         for (int row = 0, rows = m_search->rowCount({}); row < rows; ++row) {
             const QPdfLink found = m_search->resultAtIndex(row);
-            const QRectF page = pageRect(found.page());
+            auto known = pages.constFind(found.page());
+            if (known == pages.constEnd()) known = pages.insert(found.page(), pageRect(found.page()));
+            const QRectF page = *known;
             const QSizeF points = document()->pagePointSize(found.page());
             if (page.isEmpty() || points.width() <= 0) continue;
             const double scale = page.width() / points.width();
@@ -206,7 +211,7 @@ public:
         column->addStretch(1);
     }
 
-    void show(const QFileInfo& file, const QMimeType& type)
+    void describe(const QFileInfo& file, const QMimeType& type)
     {
         QIcon themed = QIcon::fromTheme(type.iconName());
         if (themed.isNull()) themed = QIcon::fromTheme(type.genericIconName());
@@ -541,7 +546,7 @@ void DocumentBoardView::loadAnyFile(const QString& path)
         m_browser->setHtml(
             DocumentPage::fromPlainText(documentBoardReadText(*m_inputs.url, documentBoardTextLimit)));
     } else {
-        m_fileCard->show(file, type);
+        m_fileCard->describe(file, type);
         m_stack->setCurrentWidget(m_fileCard);
     }
     m_pageCount = 1;

@@ -1,8 +1,9 @@
 #pragma once
 
 // A web page on the document board, drawn by a web engine that the program plugs in. The designer
-// links no web engine itself, so programs that show no web page never load one; while no maker is
-// installed, the board says where a web page is instead of fetching it.
+// library links no web engine itself, so the test programs and tools built on it never load one
+// (the designer program does: it installs the maker at start); while no maker is installed, the
+// board says where a web page is instead of fetching it.
 
 #include <QUrl>
 #include <QWidget>
