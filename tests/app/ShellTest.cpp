@@ -318,3 +318,19 @@ TEST(ShellTest, TheVariablesWindowAloneLeavesTheRemoteControlStopped)
     f.app->openSideWindow(Shell::SideWindow::data, session);
     EXPECT_TRUE(f.app->remote().isRunning());
 }
+
+// "Design with AI" on the start window closes that window as the design window opens.
+TEST(ShellTest, DesignWithAIFromTheStartWindowClosesItAndOpensTheDesignWindow)
+{
+    kv::test::AppWindowsFixture f;
+    f.app->openProjectWindow(std::nullopt);
+    f.settle();
+    QPointer<ProjectWindow> start = f.app->lastOpened();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->showsStartSheet());
+    NewProjectSheet* sheet = start->startSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->designWithAI();
+    EXPECT_TRUE(kv::test::eventually([&] { return start.isNull(); })) << "the start window closes";
+    EXPECT_NE(f.app->singleWindow(u"ai-design"_qs), nullptr);
+}

@@ -80,8 +80,11 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
 ProjectWindow::~ProjectWindow()
 {
     m_sessions.close(m_sessionID);
-    // The views read the store to the end, so they go before it.
+    // The views read the store to the end, so they go before it: the central one and every other
+    // child widget (the designer stays a child beside the start sheet), which Qt would otherwise
+    // take down after the store, its first child.
     delete takeCentralWidget();
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 bool ProjectWindow::showsStartSheet() const
