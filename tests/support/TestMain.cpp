@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QString>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <cstdio>
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // The shared pool's threads are joined before the process ends, so that the leak checker, which
+    // stops every thread to look, never meets one halfway out.
+    QThreadPool::globalInstance()->waitForDone();
     if (separate) QDir(QFile::decodeName(own)).removeRecursively();
     return result;
 }
