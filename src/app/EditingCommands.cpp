@@ -1,5 +1,6 @@
 #include "app/EditingCommands.h"
 
+#include "core/models/objects/KelvasterObject.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
@@ -84,6 +85,21 @@ bool sendToText(QWidget* widget, EditingCommands::Item item)
 
 EditingCommands::EditingCommands(ProjectSessions& sessions) : m_sessions(sessions) {}
 
+std::optional<Prompter::Question> EditingCommands::removalQuestion(const ProjectStore& store)
+{
+    const auto selected = store.selectedObjects();
+    if (selected.size() >= 2) {
+        return Prompter::Question{u"Remove %1 controls?"_qs.arg(selected.size()),
+                                  u"Their steps go with them. Undo brings them back."_qs,
+                                  {u"Cancel"_qs, u"Remove"_qs}};
+    }
+    const auto object = store.selectedObject();
+    if (!object || object->kind() != ObjectKind::screen) return std::nullopt;
+    return Prompter::Question{u"Remove the screen "_qs + object->name + u'?',
+                              u"Its controls, bars and steps go with it. Undo brings it back."_qs,
+                              {u"Cancel"_qs, u"Remove"_qs}};
+}
+
 QWidget* EditingCommands::editedText()
 {
     auto* focus = QApplication::focusWidget();
@@ -103,7 +119,7 @@ bool EditingCommands::projectWindowIsKey()
              titled(title, u"About Kelvaster"_qs));
 }
 
-void EditingCommands::perform(Item item, ProjectStore* store)
+void EditingCommands::perform(Item item, ProjectStore* store, Via via)
 {
     auto* text = editedText();
     // The menu is rebuilt with the front store; it is looked up as the item runs.
@@ -138,7 +154,12 @@ void EditingCommands::perform(Item item, ProjectStore* store)
             return;
         }
         if (projectWindowIsKey()) {
-            if (store) store->deleteSelection();
+            if (!store) return;
+            // Cancel comes first, so Return answers it; a window that cannot ask removes nothing.
+            if (via == Via::key)
+                if (const auto question = removalQuestion(*store))
+                    if (store->ask(*question) != 1) return;
+            store->deleteSelection();
             return;
         }
         // A wiring-board window deletes its own cables and steps; the AI window and the about box

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -26,6 +27,32 @@
 #include <QScreen>
 
 namespace kv {
+
+namespace {
+
+// Runs `byKey` in place of the action's own trigger when its shortcut fires, so a command can tell
+// a key pressed from an item chosen in the menu.
+class ShortcutTap final : public QObject
+{
+public:
+    ShortcutTap(QAction* action, std::function<void()> byKey) : QObject(action), m_byKey(std::move(byKey))
+    {
+        action->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
+        m_byKey();
+        return true;
+    }
+
+private:
+    std::function<void()> m_byKey;
+};
+
+} // namespace
 
 KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessions, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_sessions(sessions)
@@ -278,6 +305,10 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
             add(edit, title, what.second, [editing, item = what.first] { editing->perform(item); });
         // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
+        if (what.first == Item::deleteItem)
+            new ShortcutTap(action, [editing] {
+                editing->perform(Item::deleteItem, nullptr, EditingCommands::Via::key);
+            });
     }
 
     auto* help = bar->addMenu(u"&Help"_qs);

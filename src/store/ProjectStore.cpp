@@ -174,6 +174,12 @@ bool ProjectStore::isPreviewing() const { return d->mode == DesignerMode::previe
 bool ProjectStore::showsAppSheet() const { return d->requests.activeSheet == ActiveSheet::app; }
 
 ActivityLog& ProjectStore::log() const { return *d->log; }
+
+std::optional<qsizetype> ProjectStore::ask(const Prompter::Question& question) const
+{
+    if (!d->services.prompter) return std::nullopt;
+    return d->services.prompter->ask(question);
+}
 const std::shared_ptr<StorePreview>& ProjectStore::runtime() const { return d->services.preview; }
 DeviceRunner& ProjectStore::devices() const { return *d->devices.runner; }
 LiveRun& ProjectStore::live() const { return *d->devices.live; }

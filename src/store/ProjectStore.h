@@ -21,6 +21,7 @@
 
 #include "core/models/project/DeviceSize.h"
 #include "platform/Clock.h"
+#include "platform/Prompter.h"
 #include "preview/StepTrace.h"
 #include "store/ActivityLog.h"
 #include "store/DesignerMode.h"
@@ -202,6 +203,9 @@ public:
     // --- Constants and plain state
 
     ActivityLog& log() const;
+    // Puts a question to the person through the window's prompter: the position of the chosen
+    // button; none when it was dismissed or the window has no way to ask.
+    std::optional<qsizetype> ask(const Prompter::Question& question) const;
     const std::shared_ptr<StorePreview>& runtime() const;
     DeviceRunner& devices() const;
     LiveRun& live() const;

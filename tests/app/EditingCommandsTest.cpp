@@ -1,6 +1,7 @@
 #include "app/EditingCommands.h"
 
 #include "designer/DesignerFixtures.h"
+#include "designer/ShellDoubles.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
@@ -137,4 +138,68 @@ TEST(EditingCommandsTest, WithoutAProjectWindowOnlyTextIsServed)
          {Item::undo, Item::redo, Item::cut, Item::copy, Item::paste, Item::duplicate, Item::deleteItem})
         commands.perform(item); // nothing to act on, and nothing breaks
     EXPECT_EQ(field->text(), u"abc"_qs);
+}
+
+TEST(EditingCommandsTest, DeleteByKeyAsksBeforeAScreenOrSeveralControlsGo)
+{
+    enum class Chosen { screen, oneControl, twoControls };
+    const struct
+    {
+        Chosen chosen;
+        EditingCommands::Via via;
+        std::optional<qsizetype> answer;
+        QString asked; // empty: no question
+        qsizetype screensAfter;
+        qsizetype controlsAfter;
+    } cases[] = {
+        {Chosen::screen, EditingCommands::Via::key, 0, u"Remove the screen Other?"_qs, 2, 2},
+        {Chosen::screen, EditingCommands::Via::key, std::nullopt, u"Remove the screen Other?"_qs, 2, 2},
+        {Chosen::screen, EditingCommands::Via::key, 1, u"Remove the screen Other?"_qs, 1, 2},
+        {Chosen::screen, EditingCommands::Via::menu, std::nullopt, QString(), 1, 2},
+        {Chosen::twoControls, EditingCommands::Via::key, 0, u"Remove 2 controls?"_qs, 2, 2},
+        {Chosen::twoControls, EditingCommands::Via::key, 1, u"Remove 2 controls?"_qs, 2, 0},
+        {Chosen::oneControl, EditingCommands::Via::key, std::nullopt, QString(), 2, 1},
+    };
+    for (const auto& c : cases) {
+        const auto prompter = std::make_shared<test::ScriptedPrompter>();
+        prompter->answers = {c.answer};
+        ProjectStore::Services services;
+        services.prompter = prompter;
+        ProjectStore store(test::projectWith({{u"Home"_qs, {{ObjectKind::button, u"Save"_qs},
+                                                            {ObjectKind::button, u"Cancel"_qs}}},
+                                              {u"Other"_qs, {}}}),
+                           std::nullopt, services);
+        ProjectSessions sessions;
+        sessions.registerStore(&store, QUuid::createUuid());
+        EditingCommands commands(sessions);
+        const auto home = store.project()->screens.first();
+        const auto& fields = home->scrollForm->fields;
+        switch (c.chosen) {
+        case Chosen::screen:
+            store.setSelectedObjectID(store.project()->screens.last()->id);
+            break;
+        case Chosen::oneControl:
+            store.setSelectedObjectID(fields.first()->id);
+            break;
+        case Chosen::twoControls:
+            store.setSelectedObjectID(fields.first()->id);
+            store.setSelectionIDs({fields.first()->id, fields.last()->id});
+            break;
+        }
+        const qint64 undos = store.undoCount();
+        commands.perform(Item::deleteItem, nullptr, c.via);
+
+        const auto label = QString::number(int(c.chosen)) + u" via "_qs + QString::number(int(c.via));
+        if (c.asked.isEmpty()) {
+            EXPECT_TRUE(prompter->asked.isEmpty()) << label.toStdString();
+        } else {
+            ASSERT_EQ(prompter->asked.size(), 1) << label.toStdString();
+            EXPECT_EQ(prompter->asked[0].message, c.asked);
+            EXPECT_EQ(prompter->asked[0].buttons, (QStringList{u"Cancel"_qs, u"Remove"_qs}));
+        }
+        EXPECT_EQ(store.project()->screens.size(), c.screensAfter) << label.toStdString();
+        EXPECT_EQ(home->scrollForm->fields.size(), c.controlsAfter) << label.toStdString();
+        const bool removed = c.screensAfter < 2 || c.controlsAfter < 2;
+        EXPECT_EQ(store.undoCount(), undos + (removed ? 1 : 0)) << label.toStdString();
+    }
 }

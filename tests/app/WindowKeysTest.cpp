@@ -17,6 +17,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/SegmentedPicker.h"
+#include "designer/navigator/NavigatorView.h"
 #include "designer/shell/DesignerWindow.h"
 
 #include <QApplication>
@@ -313,4 +314,47 @@ TEST(WindowKeysTest, AControlIsAddedNamedGivenItsTextAndSavedByKeysAlone)
     press(project, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(store.statusMessage(), u"Saved Shop"_qs);
     EXPECT_FALSE(store.hasUnsavedChanges());
+}
+
+TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    store.addScreen();
+    test::AppWindowsFixture::settle();
+    ASSERT_EQ(store.project()->screens.size(), 2);
+    const auto added = store.project()->screens.last();
+    store.setSelectedObjectID(added->id);
+    ASSERT_TRUE(bringToFront(project));
+    auto* navigator = project->findChild<NavigatorView*>();
+    ASSERT_NE(navigator, nullptr);
+    navigator->setFocus();
+    test::AppWindowsFixture::settle();
+    ASSERT_EQ(QApplication::focusWidget(), navigator);
+
+    auto& prompter = *w.f.seams.first()->prompter;
+    prompter.answers = {0}; // Cancel
+    press(project, Qt::Key_Backspace);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].message, u"Remove the screen "_qs + added->name + u'?');
+    EXPECT_EQ(store.project()->screens.size(), 2);
+
+    prompter.answers = {1}; // Remove
+    press(project, Qt::Key_Backspace);
+    EXPECT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(store.project()->screens.size(), 1);
+
+    store.addScreen();
+    ASSERT_EQ(store.project()->screens.size(), 2);
+    store.setSelectedObjectID(store.project()->screens.last()->id);
+    QAction* remove = nullptr;
+    for (auto* menu : project->menuBar()->findChildren<QMenu*>())
+        for (auto* action : menu->actions())
+            if (action->text() == u"De&lete"_qs) remove = action;
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";
+    EXPECT_EQ(store.project()->screens.size(), 1);
 }
