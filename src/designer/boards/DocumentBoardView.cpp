@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -167,7 +168,9 @@ QString documentBoardReadText(const QUrl& url, qint64 limit = -1)
 {
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(limit < 0 ? file.readAll() : file.read(limit));
+    // The decoder keeps a letter cut at the limit to itself instead of showing a replacement mark.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return utf8(limit < 0 ? file.readAll() : file.read(limit));
 }
 
 } // namespace

@@ -406,6 +406,25 @@ TEST(DocumentBoardView, PlacesFoundAreFilledInYellowOverTheWord)
 
 // A file of any other kind is previewed: a text file as text, anything else as its type's icon from
 // the desktop's icon theme (a plain file icon where the theme has none) with its name, kind and size.
+TEST(DocumentBoardView, ALongTextIsShownUpToItsFirstMebibyteWithoutHalfALetter)
+{
+    QTemporaryDir folder;
+    QByteArray longLog(1024 * 1024 - 1, 'a');
+    longLog.append("\xC3\xA9 and more"); // an é cut in two by the limit
+    QFile file(folder.filePath(u"long.log"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(longLog);
+    file.close();
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.resize(300, 420);
+    board.show();
+    board.setInputs(documentInputs(calls, file.fileName(), KDocument::Kind::unknown));
+    const QString shown = board.browser()->toPlainText();
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(shown.trimmed(), QString(1024 * 1024 - 1, u'a'));
+}
+
 TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
 {
     QTemporaryDir folder;
