@@ -174,9 +174,9 @@ TEST_F(WindowFit, DataWindow)
     EXPECT_EQ(lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
 }
 
-// Still finds, at the flow window's minimum (760 x 520), the header's Tidy and Walk squeezed to
-// 17 px: the header asks for more than the minimum width.
-TEST_F(WindowFit, DISABLED_WiringBoardWithAFlow)
+// At the flow window's minimum (760 x 520) the header's name and summary give way, and its buttons
+// keep their whole titles.
+TEST_F(WindowFit, WiringBoardWithAFlow)
 {
     Samples f;
     ProjectWindow* window = f.open(sample(u"Example"_qs));
@@ -230,9 +230,9 @@ TEST_F(WindowFit, PaperEditorWithoutSheets)
     EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-empty"_qs)), "");
 }
 
-// Still finds the module window's schedule sentence running past its row, the module list's
-// subtitles under its scroll bar and a wrapped finding cut at the bottom.
-TEST_F(WindowFit, DISABLED_VariablesAndModules)
+// The module window's schedule sentence wraps inside its row, the module list's subtitles stay
+// inside the list, and a finding beside its symbol is as tall as its wrapped lines.
+TEST_F(WindowFit, VariablesAndModules)
 {
     Samples f;
     ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
