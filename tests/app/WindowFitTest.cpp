@@ -21,6 +21,7 @@
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"
+#include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
 #include <QMenu>
@@ -326,16 +327,60 @@ TEST_F(WindowFit, StepPickerAndSymbolBrowser)
     EXPECT_EQ(lines(faults), "");
 }
 
+// A plan as the designer service answers it: two screens, a table and two questions.
+const QString aiPlan =
+    uR"({"name":"Visit Log","summary":"Visits for a care service, with the clients visited and who signed each visit.",
+        "tables":[{"name":"Clients","columns":[{"name":"Name"},{"name":"Phone"}],"rows":[["Ann","1"]]}],
+        "screens":[{"name":"ScreenClients","title":"Clients","start":true,"tab":"Visits",
+                    "fields":[{"kind":"Label"},{"kind":"ListBox"}],"barButtons":[{"name":"Add"}]},
+                   {"name":"ScreenVisit","title":"A visit"}],
+        "capabilities":["Photos"],
+        "questions":[{"question":"Do carers work nights?","options":["Yes","No"]},
+                     {"question":"Who signs a visit, the carer or the client being visited?","options":["The carer","The client"]}]})"_qs;
+
+// The window as it first opens, while an answer is awaited, with a proposal shown, and with the
+// sentence of a failed answer. The answers are replayed through the session, never sent.
 TEST_F(WindowFit, DesignWithAI)
 {
     Samples f;
     f.open(sample(u"Example"_qs));
-    AIDesignSession session(f.settings);
+    AIDesignSession session(f.settings, nullptr, {},
+                            AIDesignSession::Timing{std::chrono::milliseconds(1000), std::chrono::hours(1),
+                                                    std::chrono::milliseconds(1)});
     AIDesignWindow ai(session, f.settings, f.sessions, {});
     ai.resize(ai.sizeHint());
     ai.show();
     test::settleApp();
-    EXPECT_EQ(lines(faultsAtThreeSizes(ai, u"design-with-ai"_qs)), "");
+    QStringList faults = faultsAtThreeSizes(ai, u"design-with-ai"_qs);
+
+    session.setDescription(u"A visit log for a care service"_qs);
+    session.replay(aiPlan, session.description(), true);
+    test::settleApp();
+    ASSERT_TRUE(session.isWorking());
+    // The banner that tells of the wait slides in over a moment: it is read once it is in.
+    auto* banner = ai.findChild<QWidget*>(u"writingBanner"_qs);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(test::eventually([&] { return banner->isVisibleTo(&ai) && banner->y() >= 0; }));
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-waiting"_qs);
+    session.stop();
+
+    session.replay(aiPlan, session.description(), false);
+    ASSERT_TRUE(test::eventually([&] { return !session.isWorking(); }));
+    test::settleApp();
+    ASSERT_TRUE(session.plan().has_value());
+    ASSERT_TRUE(test::eventually([&] { return !banner->isVisibleTo(&ai); }));
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-proposal"_qs);
+
+    session.reset();
+    session.replay(u"{\"name\": \"Visit Log\", \"screens\": ["_qs, session.description(), false);
+    ASSERT_TRUE(test::eventually([&] { return !session.isWorking(); }));
+    test::settleApp();
+    ASSERT_TRUE(session.failure().has_value());
+    ASSERT_TRUE(test::eventually([&] { return !banner->isVisibleTo(&ai); }));
+    const QString failure = ai.columnTexts().join(u'\n');
+    EXPECT_TRUE(failure.contains(*session.failure())) << failure.toStdString();
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-failure"_qs);
+    EXPECT_EQ(lines(faults), "");
 }
 
 } // namespace
