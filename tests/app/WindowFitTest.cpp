@@ -12,7 +12,9 @@
 #include "designer/about/AboutWindow.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/classes/ClassSheetView.h"
+#include "designer/data/DataSheetView.h"
 #include "designer/data/DataWindow.h"
+#include "designer/data/ImportSheetView.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/shell/RunMenu.h"
@@ -24,6 +26,7 @@
 #include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QScreen>
 
@@ -173,6 +176,35 @@ TEST_F(WindowFit, DataWindow)
     auto* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
+}
+
+// The import sheet with a real file read: its candidates, their counts and the preview of rows.
+TEST_F(WindowFit, ImportSheetWithAFile)
+{
+    Samples f;
+    ProjectWindow* window = f.open(sample(u"Example"_qs));
+    ASSERT_NE(window, nullptr);
+    window->store().setWantsDataWindow(true);
+    test::settleApp();
+    auto* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    ASSERT_NE(data, nullptr);
+    auto* sheet = data->findChild<DataSheetView*>();
+    ASSERT_NE(sheet, nullptr);
+    const QString path = f.folder.filePath(u"Customer orders of the spring season.csv"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray csv = "Customer name,Amount paid,Delivered on,Notes for the driver\n";
+        for (int i = 0; i < 40; ++i)
+            csv += "Customer number " + QByteArray::number(i) + "," + QByteArray::number(i * 7 % 97) +
+                   ".50,2026-03-" + QByteArray::number(10 + i % 18) + ",Leave it at the back door by the garden\n";
+        file.write(csv);
+    }
+    ASSERT_TRUE(sheet->dropFiles({path}));
+    ASSERT_TRUE(test::eventually([&] { return sheet->importSheet() && sheet->importSheet()->isVisible(); }));
+    ImportSheetView* import = sheet->importSheet();
+    test::settleApp();
+    EXPECT_EQ(lines(faultsAtThreeSizes(*import, u"import-sheet"_qs)), "");
 }
 
 // At the flow window's minimum (760 x 520) the header's name and summary give way, and its buttons
