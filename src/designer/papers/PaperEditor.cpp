@@ -201,10 +201,17 @@ void PaperEditor::refreshCards(const KelvasterPaperPtr& paper)
     const QList<PaperChipGroup> chips =
         paper ? PaperEditorTexts::chipGroups(*m_store.project(), *paper) : QList<PaperChipGroup>();
     // The head band stands first; the cards follow it in the order of the blocks.
+    // Cards already in their places stay in the column as they are (a keystroke in a card moves
+    // nothing): only a column whose order changed is laid out again.
+    bool inPlace = true;
+    for (qsizetype i = 0; i < cards.size() && inPlace; ++i)
+        inPlace = m_column->indexOf(cards[i]) == int(i) + 1;
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        m_column->removeWidget(cards[i]);
-        m_column->insertWidget(int(i) + 1, cards[i]);
-        cards[i]->show();
+        if (!inPlace) {
+            m_column->removeWidget(cards[i]);
+            m_column->insertWidget(int(i) + 1, cards[i]);
+        }
+        if (!cards[i]->isVisibleTo(column)) cards[i]->show();
         cards[i]->refresh(chips);
     }
     m_cards = cards;
