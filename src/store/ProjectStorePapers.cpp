@@ -135,7 +135,9 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     if (!paper) return false;
     const ProjectStore::ChangeBatch batch(self());
     edit(*paper);
-    self().markChanged();
+    // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
+    // written text, so a keystroke in a sheet does not write the whole project again.
+    self().markChangedBesideScreens();
     return true;
 }
 

@@ -12,7 +12,9 @@
 #include "designer/about/AboutWindow.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/classes/ClassSheetView.h"
+#include "designer/data/DataSheetView.h"
 #include "designer/data/DataWindow.h"
+#include "designer/data/ImportSheetView.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/shell/RunMenu.h"
@@ -21,8 +23,10 @@
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"
+#include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QScreen>
 
@@ -174,9 +178,38 @@ TEST_F(WindowFit, DataWindow)
     EXPECT_EQ(lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
 }
 
-// Still finds, at the flow window's minimum (760 x 520), the header's Tidy and Walk squeezed to
-// 17 px: the header asks for more than the minimum width.
-TEST_F(WindowFit, DISABLED_WiringBoardWithAFlow)
+// The import sheet with a real file read: its candidates, their counts and the preview of rows.
+TEST_F(WindowFit, ImportSheetWithAFile)
+{
+    Samples f;
+    ProjectWindow* window = f.open(sample(u"Example"_qs));
+    ASSERT_NE(window, nullptr);
+    window->store().setWantsDataWindow(true);
+    test::settleApp();
+    auto* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    ASSERT_NE(data, nullptr);
+    auto* sheet = data->findChild<DataSheetView*>();
+    ASSERT_NE(sheet, nullptr);
+    const QString path = f.folder.filePath(u"Customer orders of the spring season.csv"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray csv = "Customer name,Amount paid,Delivered on,Notes for the driver\n";
+        for (int i = 0; i < 40; ++i)
+            csv += "Customer number " + QByteArray::number(i) + "," + QByteArray::number(i * 7 % 97) +
+                   ".50,2026-03-" + QByteArray::number(10 + i % 18) + ",Leave it at the back door by the garden\n";
+        file.write(csv);
+    }
+    ASSERT_TRUE(sheet->dropFiles({path}));
+    ASSERT_TRUE(test::eventually([&] { return sheet->importSheet() && sheet->importSheet()->isVisible(); }));
+    ImportSheetView* import = sheet->importSheet();
+    test::settleApp();
+    EXPECT_EQ(lines(faultsAtThreeSizes(*import, u"import-sheet"_qs)), "");
+}
+
+// At the flow window's minimum (760 x 520) the header's name and summary give way, and its buttons
+// keep their whole titles.
+TEST_F(WindowFit, WiringBoardWithAFlow)
 {
     Samples f;
     ProjectWindow* window = f.open(sample(u"Example"_qs));
@@ -230,9 +263,9 @@ TEST_F(WindowFit, PaperEditorWithoutSheets)
     EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-empty"_qs)), "");
 }
 
-// Still finds the module window's schedule sentence running past its row, the module list's
-// subtitles under its scroll bar and a wrapped finding cut at the bottom.
-TEST_F(WindowFit, DISABLED_VariablesAndModules)
+// The module window's schedule sentence wraps inside its row, the module list's subtitles stay
+// inside the list, and a finding beside its symbol is as tall as its wrapped lines.
+TEST_F(WindowFit, VariablesAndModules)
 {
     Samples f;
     ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
@@ -326,16 +359,60 @@ TEST_F(WindowFit, StepPickerAndSymbolBrowser)
     EXPECT_EQ(lines(faults), "");
 }
 
+// A plan as the designer service answers it: two screens, a table and two questions.
+const QString aiPlan =
+    uR"({"name":"Visit Log","summary":"Visits for a care service, with the clients visited and who signed each visit.",
+        "tables":[{"name":"Clients","columns":[{"name":"Name"},{"name":"Phone"}],"rows":[["Ann","1"]]}],
+        "screens":[{"name":"ScreenClients","title":"Clients","start":true,"tab":"Visits",
+                    "fields":[{"kind":"Label"},{"kind":"ListBox"}],"barButtons":[{"name":"Add"}]},
+                   {"name":"ScreenVisit","title":"A visit"}],
+        "capabilities":["Photos"],
+        "questions":[{"question":"Do carers work nights?","options":["Yes","No"]},
+                     {"question":"Who signs a visit, the carer or the client being visited?","options":["The carer","The client"]}]})"_qs;
+
+// The window as it first opens, while an answer is awaited, with a proposal shown, and with the
+// sentence of a failed answer. The answers are replayed through the session, never sent.
 TEST_F(WindowFit, DesignWithAI)
 {
     Samples f;
     f.open(sample(u"Example"_qs));
-    AIDesignSession session(f.settings);
+    AIDesignSession session(f.settings, nullptr, {},
+                            AIDesignSession::Timing{std::chrono::milliseconds(1000), std::chrono::hours(1),
+                                                    std::chrono::milliseconds(1)});
     AIDesignWindow ai(session, f.settings, f.sessions, {});
     ai.resize(ai.sizeHint());
     ai.show();
     test::settleApp();
-    EXPECT_EQ(lines(faultsAtThreeSizes(ai, u"design-with-ai"_qs)), "");
+    QStringList faults = faultsAtThreeSizes(ai, u"design-with-ai"_qs);
+
+    session.setDescription(u"A visit log for a care service"_qs);
+    session.replay(aiPlan, session.description(), true);
+    test::settleApp();
+    ASSERT_TRUE(session.isWorking());
+    // The banner that tells of the wait slides in over a moment: it is read once it is in.
+    auto* banner = ai.findChild<QWidget*>(u"writingBanner"_qs);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(test::eventually([&] { return banner->isVisibleTo(&ai) && banner->y() >= 0; }));
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-waiting"_qs);
+    session.stop();
+
+    session.replay(aiPlan, session.description(), false);
+    ASSERT_TRUE(test::eventually([&] { return !session.isWorking(); }));
+    test::settleApp();
+    ASSERT_TRUE(session.plan().has_value());
+    ASSERT_TRUE(test::eventually([&] { return !banner->isVisibleTo(&ai); }));
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-proposal"_qs);
+
+    session.reset();
+    session.replay(u"{\"name\": \"Visit Log\", \"screens\": ["_qs, session.description(), false);
+    ASSERT_TRUE(test::eventually([&] { return !session.isWorking(); }));
+    test::settleApp();
+    ASSERT_TRUE(session.failure().has_value());
+    ASSERT_TRUE(test::eventually([&] { return !banner->isVisibleTo(&ai); }));
+    const QString failure = ai.columnTexts().join(u'\n');
+    EXPECT_TRUE(failure.contains(*session.failure())) << failure.toStdString();
+    faults << faultsAtThreeSizes(ai, u"design-with-ai-failure"_qs);
+    EXPECT_EQ(lines(faults), "");
 }
 
 } // namespace

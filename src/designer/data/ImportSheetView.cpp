@@ -6,6 +6,7 @@
 #include "designer/data/BandedTable.h"
 #include "designer/data/RowSourcePanel.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
@@ -229,7 +230,9 @@ ImportHeadBand::Head& ImportHeadBand::makeHead()
     auto* stack = new QVBoxLayout(head.cell);
     stack->setContentsMargins(6, 4, 6, 4);
     stack->setSpacing(2);
-    head.name = Theme::label(QString(), Theme::Font::body, Theme::Colour::ink, head.cell);
+    // A long column name is shortened to its column's width, whole in its tooltip.
+    head.name = new ElidedLabel(QString(), Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::ink, head.cell),
+                                head.cell);
     stack->addWidget(head.name);
     QList<InspectorMenu::Item> items;
     for (const auto& row : EnumTable<ColumnType>::rows)
@@ -298,7 +301,7 @@ void ImportHeadBand::place()
         }
         head.column = column;
         const auto& shown = candidate->columns[column];
-        if (head.name->text() != shown.name) head.name->setText(shown.name);
+        if (head.name->text() != shown.name) head.name->setFullText(shown.name);
         head.menu->setSelection(rawText(m_sheet.effectiveType(*candidate, column)));
         head.cell->setGeometry(int(column * importSheetColumnWidth), 0, importSheetColumnWidth, m_height);
         head.cell->show();

@@ -27,6 +27,7 @@ namespace kv {
 
 class BandedTable;
 class ChromeButton;
+class ElidedLabel;
 class ImportHeadBand;
 class ImportSheetView;
 class InspectorMenu;
@@ -85,7 +86,7 @@ private:
     struct Head
     {
         QWidget* cell = nullptr;
-        QLabel* name = nullptr;
+        ElidedLabel* name = nullptr;
         InspectorMenu* menu = nullptr;
         qint64 column = -1;
     };

@@ -10,6 +10,7 @@
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Symbol.h"
@@ -259,8 +260,9 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     row->setSpacing(8);
     m_kindSymbol = FlowLook::symbol(QString(), 13, Theme::accent(), m_header);
     row->addWidget(m_kindSymbol);
-    m_name = Theme::label(QString(), FlowLook::monoFont(12), Theme::accent(), m_header);
-    m_name->setTextFormat(Qt::PlainText);
+    // The name and the summary give way to the buttons in a narrow window: they are shortened, with
+    // the whole text in their tooltips, and the buttons keep their whole titles and their places.
+    m_name = new ElidedLabel(QString(), FlowLook::monoFont(12), Theme::accent(), m_header);
     row->addWidget(m_name);
     auto* divider = new QWidget(m_header);
     divider->setFixedSize(1, 14);
@@ -278,9 +280,8 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     m_scope->setFixedWidth(std::max(190, m_scope->sizeHint().width()));
     m_scope->setToolTip(u"Every object of this screen that has a flow, on one board"_qs);
     row->addWidget(m_scope);
-    m_summary = Theme::label(QString(), FlowLook::systemFont(11), Theme::colour(Theme::Colour::inkSecondary, this),
-                             m_header);
-    m_summary->setTextFormat(Qt::PlainText);
+    m_summary = new ElidedLabel(QString(), FlowLook::systemFont(11), Theme::colour(Theme::Colour::inkSecondary, this),
+                                m_header);
     row->addWidget(m_summary);
     row->addSpacing(8);
     row->addStretch(1);
@@ -325,8 +326,8 @@ void WireSheetView::refreshHeader()
     const QString symbol = symbolOf(object->kind());
     m_kindSymbol->setText(Symbol::glyph(symbol));
     m_kindSymbol->setProperty("systemImage", symbol);
-    m_name->setText(object->name);
-    m_summary->setText(flowSummary());
+    m_name->setFullText(object->name);
+    m_summary->setFullText(flowSummary());
     m_scope->update();
     m_zoomLabel->setText(zoomText(m_zoom));
     const bool walking = m_store.walkPosition().has_value();

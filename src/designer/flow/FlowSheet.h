@@ -8,6 +8,7 @@
 
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/behaviour/StepOwner.h"
+#include "designer/kit/ElidedLabel.h"
 #include "store/StoreTypes.h"
 
 #include <QWidget>
@@ -138,9 +139,9 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_header = nullptr;
     QLabel* m_kindSymbol = nullptr;
-    QLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
     SegmentedPicker* m_scope = nullptr;
-    QLabel* m_summary = nullptr;
+    ElidedLabel* m_summary = nullptr;
     QWidget* m_commands = nullptr;
     ChromeButton* m_zoomOut = nullptr;
     QLabel* m_zoomLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -131,8 +132,27 @@ public:
                 const QMargins margins = at->layout()->contentsMargins();
                 inset += margins.left() + margins.right();
             }
+            // What stands beside it in a row (a finding's symbol) takes its share of the room too.
+            if (const QWidget* parent = at->parentWidget())
+                inset += besideInRow(parent->layout(), at);
         }
         return QLabel::heightForWidth(room);
+    }
+
+private:
+    static int besideInRow(const QLayout* layout, const QWidget* widget)
+    {
+        const auto* row = qobject_cast<const QBoxLayout*>(layout);
+        if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft) ||
+            row->indexOf(widget) < 0)
+            return 0;
+        int taken = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem* item = row->itemAt(i);
+            if (item->widget() == widget || item->isEmpty()) continue;
+            taken += item->minimumSize().width() + std::max(row->spacing(), 0);
+        }
+        return taken;
     }
 };
 
@@ -145,7 +165,11 @@ QLabel* wrapping(const QString& words, const QFont& font, const QColor& colour, 
     Theme::setInk(label, colour);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // A new size policy drops the height-for-width the wrapping asked for: without it a row that
+    // holds the text (a finding beside its symbol) is as tall as the text's unwrapped hint.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 

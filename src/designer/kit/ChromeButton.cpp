@@ -12,6 +12,39 @@
 
 namespace kv {
 
+namespace {
+
+// The fonts draw the find glyph ("⌕") a third the size of the arrows beside it: the lens is drawn
+// instead, as tall as the other glyphs of the row.
+bool drawsLens(const std::optional<QString>& systemImage)
+{
+    return systemImage && *systemImage == u"magnifyingglass"_qs;
+}
+
+int glyphWidth(const QFontMetrics& tag, const QString& systemImage)
+{
+    return drawsLens(systemImage) ? tag.ascent() : tag.horizontalAdvance(Symbol::glyph(systemImage));
+}
+
+void drawLens(QPainter& painter, const QRectF& room, const QColor& ink)
+{
+    const double size = std::min(room.width(), room.height());
+    const double stroke = std::max(1.5, size / 8);
+    const QRectF square(room.left(), room.center().y() - size / 2, size, size);
+    const double ring = size * 0.62;
+    const QRectF lens(square.left() + stroke / 2, square.top() + stroke / 2, ring, ring);
+    painter.save();
+    painter.setPen(QPen(ink, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(lens);
+    const double reach = ring / 2 * 0.7071;
+    painter.drawLine(QPointF(lens.center().x() + reach, lens.center().y() + reach),
+                     QPointF(square.right() - stroke / 2, square.bottom() - stroke / 2));
+    painter.restore();
+}
+
+} // namespace
+
 ChromeButton::ChromeButton(QString title, std::optional<QString> systemImage, bool isProminent,
                            std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), m_systemImage(std::move(systemImage)), m_isProminent(isProminent),
@@ -62,7 +95,7 @@ QSize ChromeButton::sizeHint() const
     int width = 0;
     int height = 0;
     if (m_systemImage) {
-        width += tag.horizontalAdvance(Symbol::glyph(*m_systemImage));
+        width += glyphWidth(tag, *m_systemImage);
         height = tag.height();
     }
     if (!text().isEmpty()) {
@@ -97,8 +130,11 @@ void ChromeButton::paintEvent(QPaintEvent*)
     if (m_systemImage) {
         painter.setFont(Theme::font(Theme::Font::tag));
         const QString glyph = Symbol::glyph(*m_systemImage);
-        const int w = painter.fontMetrics().horizontalAdvance(glyph);
-        painter.drawText(QRect(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft, glyph);
+        const int w = glyphWidth(painter.fontMetrics(), *m_systemImage);
+        if (drawsLens(m_systemImage))
+            drawLens(painter, QRectF(x, (height() - w) / 2.0, w, w), ink);
+        else
+            painter.drawText(QRect(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft, glyph);
         x += w + 4;
     }
     if (!text().isEmpty()) {

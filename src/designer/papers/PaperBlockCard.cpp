@@ -619,9 +619,15 @@ void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
                 card->hide();
                 card->deleteLater();
             }
+        // Children in their places are left where they are: a keystroke moves no card.
+        bool inPlace = true;
+        for (qsizetype i = 0; i < cards.size() && inPlace; ++i)
+            inPlace = m_childLayout->indexOf(cards[i]) == int(i);
         for (qsizetype i = 0; i < cards.size(); ++i) {
-            m_childLayout->removeWidget(cards[i]);
-            m_childLayout->insertWidget(int(i), cards[i]);
+            if (!inPlace) {
+                m_childLayout->removeWidget(cards[i]);
+                m_childLayout->insertWidget(int(i), cards[i]);
+            }
             cards[i]->refresh(chips);
         }
         m_children = cards;

@@ -110,8 +110,6 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     m_pdf = new QPdfDocument(this);
     m_splitter = splitter;
     splitter->addWidget(m_right);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
     row->addWidget(splitter, 1);
 
     connect(&store, &ProjectStore::revisionChanged, this, [this] { refresh(); });
@@ -129,7 +127,14 @@ void PaperEditor::showPdf(const QString& file)
         m_pdfView->setDocument(m_pdf);
         m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
         m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        // The page is read, not glanced at: the pane takes half the room beside the sheet list
+        // and never less than a width its lines can be read at.
+        m_pdfView->setMinimumWidth(pdfLeastWidth);
         m_splitter->addWidget(m_pdfView);
+        m_splitter->setStretchFactor(0, 1);
+        m_splitter->setStretchFactor(1, 1);
+        const int room = std::max(m_splitter->width() - m_splitter->handleWidth(), 2 * pdfLeastWidth);
+        m_splitter->setSizes({room - room / 2, room / 2});
     }
     m_pdf->load(file);
     m_pdfView->show();
@@ -201,10 +206,17 @@ void PaperEditor::refreshCards(const KelvasterPaperPtr& paper)
     const QList<PaperChipGroup> chips =
         paper ? PaperEditorTexts::chipGroups(*m_store.project(), *paper) : QList<PaperChipGroup>();
     // The head band stands first; the cards follow it in the order of the blocks.
+    // Cards already in their places stay in the column as they are (a keystroke in a card moves
+    // nothing): only a column whose order changed is laid out again.
+    bool inPlace = true;
+    for (qsizetype i = 0; i < cards.size() && inPlace; ++i)
+        inPlace = m_column->indexOf(cards[i]) == int(i) + 1;
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        m_column->removeWidget(cards[i]);
-        m_column->insertWidget(int(i) + 1, cards[i]);
-        cards[i]->show();
+        if (!inPlace) {
+            m_column->removeWidget(cards[i]);
+            m_column->insertWidget(int(i) + 1, cards[i]);
+        }
+        if (!cards[i]->isVisibleTo(column)) cards[i]->show();
         cards[i]->refresh(chips);
     }
     m_cards = cards;

@@ -69,7 +69,8 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     : QWidget(parent), m_store(store), m_module(std::move(module))
 {
     setObjectName(u"scheduleRow"_qs);
-    setFixedHeight(34);
+    // The row is one line high at least; its sentences wrap under a narrow window.
+    setMinimumHeight(34);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(10);
@@ -78,7 +79,8 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     m_inputsSentence = Theme::label(
         u"A module with inputs cannot run on a schedule — the clock has nothing to pass in."_qs, Theme::Font::note,
         Theme::Colour::inkTertiary, this);
-    row->addWidget(m_inputsSentence);
+    m_inputsSentence->setWordWrap(true);
+    row->addWidget(m_inputsSentence, 1);
     QList<InspectorMenu::Item> items;
     for (const auto& schedule : {ModuleSchedule::never(), ModuleSchedule::everyMinute(), ModuleSchedule::everyHour(),
                                  ModuleSchedule::daily(3, 0)})
@@ -112,8 +114,9 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     row->addWidget(m_minute);
     m_footnote = Theme::label(u"Runs while the app runs, and catches up once on the next start if it was overdue."_qs,
                               Theme::Font::note, Theme::Colour::inkTertiary, this);
-    row->addWidget(m_footnote);
-    row->addStretch(1);
+    m_footnote->setWordWrap(true);
+    row->addWidget(m_footnote, 1);
+    row->addStretch(0);
     refresh();
 }
 

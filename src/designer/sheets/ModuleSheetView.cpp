@@ -7,6 +7,7 @@
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/WireBoardView.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
@@ -100,7 +101,7 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     auto* columns = new QHBoxLayout;
     columns->setSpacing(0);
     auto* listColumn = new QWidget(this);
-    listColumn->setFixedWidth(210);
+    listColumn->setFixedWidth(240);
     listColumn->setAutoFillBackground(true);
     listColumn->setPalette(panel);
     auto* listStack = new QVBoxLayout(listColumn);
@@ -302,11 +303,14 @@ void ModuleSheetView::refreshList()
             line->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            auto* name = Theme::label(QString(), Theme::Font::body, Theme::Colour::ink, row);
+            // A long name or count line is shortened inside the column (whole in its tooltip): the
+            // rows never grow wider than the list, under its scroll bar.
+            auto* name = new ElidedLabel(QString(), Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::ink, row), row);
             name->setObjectName(u"moduleName"_qs);
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(name);
-            auto* sub = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, row);
+            auto* sub = new ElidedLabel(QString(), Theme::font(Theme::Font::smallCode),
+                                        Theme::colour(Theme::Colour::inkTertiary, row), row);
             sub->setObjectName(u"moduleSubtitle"_qs);
             sub->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(sub);
@@ -325,8 +329,8 @@ void ModuleSheetView::refreshList()
         icon->setText(Symbol::glyph(modules[i]->icon));
         icon->setProperty("systemImage", modules[i]->icon);
         Theme::setInk(icon, isShown ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this));
-        row->findChild<QLabel*>(u"moduleName"_qs)->setText(modules[i]->name);
-        row->findChild<QLabel*>(u"moduleSubtitle"_qs)->setText(subtitle(*modules[i], m_store));
+        row->findChild<ElidedLabel*>(u"moduleName"_qs)->setFullText(modules[i]->name);
+        row->findChild<ElidedLabel*>(u"moduleSubtitle"_qs)->setFullText(subtitle(*modules[i], m_store));
         row->setProperty("isShown", isShown);
         row->setStyleSheet(isShown ? u"#moduleRow { background: "_qs +
                                          Theme::colour(Theme::Colour::field, this).name() +

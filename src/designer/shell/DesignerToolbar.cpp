@@ -85,7 +85,10 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     m_problemsButton->setFlat(true);
     m_problemsButton->setToolTip(u"Things that would stop an export. Click to list them in the Console."_qs);
     connect(m_problemsButton, &QPushButton::clicked, this,
-            [this] { listProblems(m_store.log(), m_problems); });
+            [this] {
+                checkProblems();
+                listProblems(m_store.log(), m_problems);
+            });
     row->addWidget(m_problemsButton);
 
     auto* find = new ChromeButton(
@@ -121,6 +124,7 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
                         &ProjectStore::revisionChanged, &ProjectStore::projectChanged})
         connect(&m_store, signal, this, &DesignerToolbar::refresh);
     refresh();
+    checkProblems();
 }
 
 ChromeButton* DesignerToolbar::button(const QString& name) const
@@ -135,8 +139,23 @@ void DesignerToolbar::refresh()
     m_unsaved->setVisible(m_store.hasUnsavedChanges());
     m_remote->setVisible(m_hooks.remoteIsRunning && m_hooks.remoteIsRunning());
     button(u"save"_qs)->setTitle(m_store.documentURL() ? u"Save"_qs : u"Save…"_qs);
-    // The checks walk the whole project, so they run again only after it changed.
-    if (m_problemsRevision != m_store.revision() || m_problemsProject != m_store.project().get()) {
+    // The checks walk the whole project: they run once after the changes of one turn of the event
+    // loop (a burst of keystrokes costs one walk, not one per key), not as each change is made.
+    if (!problemsAreCurrent() && !m_problemsQueued) {
+        m_problemsQueued = true;
+        QMetaObject::invokeMethod(this, [this] { checkProblems(); }, Qt::QueuedConnection);
+    }
+}
+
+bool DesignerToolbar::problemsAreCurrent() const
+{
+    return m_problemsRevision == m_store.revision() && m_problemsProject == m_store.project().get();
+}
+
+void DesignerToolbar::checkProblems()
+{
+    m_problemsQueued = false;
+    if (!problemsAreCurrent()) {
         m_problemsRevision = m_store.revision();
         m_problemsProject = m_store.project().get();
         const auto& project = *m_store.project();

@@ -43,13 +43,18 @@ public:
     QWidget* problemsButton() const { return m_problemsButton; }
     RunMenu* runMenu() const { return m_runMenu; }
     void refresh();
+    // Runs the export checks now when the project changed since they last ran.
+    void checkProblems();
 
 private:
+    bool problemsAreCurrent() const;
+
     ProjectStore& m_store;
     Hooks m_hooks;
     QList<ExportProblem> m_problems;
     qint64 m_problemsRevision = -1;
     const KelvasterProject* m_problemsProject = nullptr;
+    bool m_problemsQueued = false;
     QWidget* m_unsaved = nullptr;
     QWidget* m_remote = nullptr;
     QPushButton* m_problemsButton = nullptr;

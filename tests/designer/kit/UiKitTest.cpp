@@ -27,6 +27,42 @@ TEST(UiKitTest, ChromeButtonPadsASymbolAloneLessThanATitle)
     EXPECT_GT(titled.sizeHint().width(), iconOnly.sizeHint().width());
 }
 
+// The box the ink of a button's picture covers: the pixels that differ from its corner.
+QRect inkOf(ChromeButton& button)
+{
+    const QImage picture = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ground = picture.pixelColor(0, 0);
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor at = picture.pixelColor(x, y);
+            const int distance = std::max({std::abs(at.red() - ground.red()), std::abs(at.green() - ground.green()),
+                                           std::abs(at.blue() - ground.blue()), std::abs(at.alpha() - ground.alpha())});
+            if (distance > 60) ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The find glyph beside Run is drawn as large as the toolbar's other glyphs (the font's "⌕" was a
+// third of their size).
+TEST(UiKitTest, TheFindGlyphIsAsLargeAsTheToolbarsOtherGlyphs)
+{
+    ChromeButton find(QString(), u"magnifyingglass"_qs, false, [] {});
+    find.resize(find.sizeHint());
+    const QRect lens = inkOf(find);
+    ASSERT_FALSE(lens.isEmpty());
+    for (const QString& other : {u"arrow.uturn.backward"_qs, u"arrow.uturn.forward"_qs}) {
+        ChromeButton beside(QString(), other, false, [] {});
+        beside.resize(beside.sizeHint());
+        const QRect arrow = inkOf(beside);
+        ASSERT_FALSE(arrow.isEmpty());
+        EXPECT_GE(lens.height(), arrow.height() * 4 / 5) << other.toStdString();
+        EXPECT_GE(lens.width(), arrow.width() * 3 / 5) << other.toStdString();
+        // And it stays inside its button.
+        EXPECT_TRUE(find.rect().contains(lens));
+    }
+}
+
 TEST(UiKitTest, ChromeButtonRunsItsActionOnAClickAndNotWhileDisabled)
 {
     int runs = 0;
