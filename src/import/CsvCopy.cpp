@@ -42,6 +42,15 @@ void csvCopyCodePoints(QByteArrayView bytes, std::u32string& points)
     }
 }
 
+// Four digits, a hyphen, two digits, a hyphen, two digits, and nothing else.
+bool isStoredDateShape(QByteArrayView cell)
+{
+    if (cell.size() != 10 || cell[4] != '-' || cell[7] != '-') return false;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (cell[i] < '0' || cell[i] > '9') return false;
+    return true;
+}
+
 } // namespace
 
 void appendCsvCell(std::string& out, QByteArrayView text, qint64& flattened)
@@ -115,13 +124,16 @@ void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess,
     if (isNumeric(guess.type) && CsvBytes::isAscii(trimmed.data(), trimmed.size())) {
         thread_local std::string plain;
         thread_local std::string exact;
-        plain.clear();
         exact.clear();
         const char grouping = guess.grouping ? char(guess.grouping->unicode()) : 0;
-        for (const char c : trimmed)
-            if (!grouping || c != grouping) plain.push_back(c);
-        if (exactDecimalText(QByteArrayView(plain.data(), qsizetype(plain.size())),
-                             guess.type == ColumnType::integer ? 0 : guess.scale, exact))
+        QByteArrayView digits = trimmed;
+        if (grouping && std::memchr(trimmed.data(), grouping, size_t(trimmed.size()))) {
+            plain.clear();
+            for (const char c : trimmed)
+                if (c != grouping) plain.push_back(c);
+            digits = QByteArrayView(plain.data(), qsizetype(plain.size()));
+        }
+        if (exactDecimalText(digits, guess.type == ColumnType::integer ? 0 : guess.scale, exact))
             appendCsvCell(out, QByteArrayView(exact.data(), qsizetype(exact.size())), flattened);
         else
             appendCsvCell(out, cell, flattened);
@@ -153,6 +165,12 @@ void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess,
             appendCsvCell(out, QByteArrayView(exact.data(), qsizetype(exact.size())), flattened);
         else
             appendCsvCell(out, cell, flattened);
+        return;
+    }
+    // A date written the way dates are stored stays as it is: read, it is written back the same,
+    // and a date that cannot be (the 30th of February) is kept as it came, which is the same text.
+    if (guess.type == ColumnType::date && !guess.grouping && isStoredDateShape(cell)) {
+        out.append(cell.data(), size_t(cell.size()));
         return;
     }
     // Dates, times, yes/no and the rest: the careful path, once per

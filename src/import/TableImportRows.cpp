@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+
 namespace kv::TableImport {
 
 namespace {
@@ -202,6 +207,164 @@ private:
     std::string m_buffer;
 };
 
+
+// Records of a delimited file, gathered into batches that helper threads turn into the data file's
+// lines while this thread reads on. The lines are written in the file's order; only a few batches
+// are held at a time.
+class RecordBatches
+{
+public:
+    RecordBatches(const Candidate& candidate, int delimiterByte)
+        : m_candidate(candidate), m_delimiterByte(delimiterByte),
+          m_slots(std::size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3)) + 1)
+    {
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            m_slots[i].seen.resize(std::size_t(candidate.columns.size()));
+    }
+    RecordBatches(const RecordBatches&) = delete;
+    RecordBatches& operator=(const RecordBatches&) = delete;
+    ~RecordBatches() { waitForAll(); }
+
+    static constexpr qsizetype batchBytes = 256 * 1024;
+
+    // Adds a record; true when the batch is full and should be handed on.
+    bool add(QByteArrayView record)
+    {
+        m_filling.records.append(record.data(), std::size_t(record.size()));
+        m_filling.ends.push_back(m_filling.records.size());
+        return qsizetype(m_filling.records.size()) >= batchBytes;
+    }
+
+    bool hasFilling() const { return !m_filling.ends.empty(); }
+
+    // Hands the batch being filled to a helper. When every slot is taken, the oldest batch is
+    // finished first and given to `written`.
+    template <class Written>
+    bool handOn(const Written& written)
+    {
+        if (m_running.size() == m_slots.size())
+            if (!finishOldest(written)) return false;
+        Slot& slot = m_slots[std::size_t(m_handed % qint64(m_slots.size()))];
+        std::swap(slot.records, m_filling.records);
+        std::swap(slot.ends, m_filling.ends);
+        m_filling.records.clear();
+        m_filling.ends.clear();
+        ++m_handed;
+        m_running.push_back(std::async(std::launch::async, [this, &slot] { convert(slot); }));
+        return true;
+    }
+
+    template <class Written>
+    bool finishAll(const Written& written)
+    {
+        while (!m_running.empty())
+            if (!finishOldest(written)) return false;
+        return true;
+    }
+
+    void waitForAll()
+    {
+        for (auto& running : m_running)
+            running.wait();
+        m_running.clear();
+    }
+
+private:
+    struct Filling
+    {
+        std::string records;
+        std::vector<std::size_t> ends;
+    };
+    struct Slot : Filling
+    {
+        std::string lines;
+        qint64 flattened = 0;
+        // What the careful reading made of each column's cells, kept from batch to batch.
+        std::vector<CsvCopy::CarefulCells> seen;
+    };
+
+    void convert(Slot& slot) const
+    {
+        CsvBytes::LineCells cells;
+        slot.lines.clear();
+        slot.flattened = 0;
+        const auto& columns = m_candidate.columns;
+        std::size_t start = 0;
+        for (const std::size_t end : slot.ends) {
+            cells.split(QByteArrayView(slot.records.data() + start, qsizetype(end - start)), m_delimiterByte);
+            start = end;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (i > 0) slot.lines += ',';
+                CsvCopy::appendCell(slot.lines, i < cells.size() ? cells.cell(i) : QByteArrayView(),
+                                    columns[i].guess, slot.flattened, &slot.seen[std::size_t(i)]);
+            }
+            slot.lines += '\n';
+        }
+    }
+
+    template <class Written>
+    bool finishOldest(const Written& written)
+    {
+        m_running.front().get();
+        m_running.pop_front();
+        Slot& slot = m_slots[std::size_t(m_finished % qint64(m_slots.size()))];
+        ++m_finished;
+        return written(slot.lines, qint64(slot.ends.size()), slot.flattened);
+    }
+
+    const Candidate& m_candidate;
+    const int m_delimiterByte;
+    std::vector<Slot> m_slots;
+    Filling m_filling;
+    std::deque<std::future<void>> m_running;
+    qint64 m_handed = 0;
+    qint64 m_finished = 0;
+};
+
+template <class Stopped>
+Result<void> copyRecords(const QString& path, const Reading& reading, const Candidate& candidate, CsvSink& sink,
+                         qint64& count, qint64& flattened, const Stopped& stopped,
+                         const std::function<void(qint64)>& progress)
+{
+    const QChar delimiter = delimiterOf(reading);
+    RecordBatches batches(candidate, CsvBytes::delimiterByte(delimiter));
+    std::optional<Failure> failure;
+    const auto written = [&](const std::string& lines, qint64 rows, qint64 flattenedCells) {
+        sink.bytes() += lines;
+        count += rows;
+        flattened += flattenedCells;
+        if (progress) progress(count);
+        if (auto flushed = sink.flushIfFull(); !flushed) {
+            failure = flushed.error();
+            return false;
+        }
+        return true;
+    };
+    bool skipHeader = reading.hasHeader;
+    bool halted = false;
+    qint64 sinceLook = 0;
+    auto done = DelimitedRecords::forEachRecord(path, delimiter, [&](QByteArrayView record) {
+        if (skipHeader) {
+            skipHeader = false;
+            return true;
+        }
+        if (++sinceLook >= 1000) {
+            sinceLook = 0;
+            if (stopped()) {
+                halted = true;
+                return false;
+            }
+        }
+        return !batches.add(record) || batches.handOn(written);
+    });
+    if (!done) return std::unexpected(done.error()); // the helpers are waited for as the batches go
+    if (!failure && !halted && batches.hasFilling()) (void)batches.handOn(written);
+    if (!failure && !halted) (void)batches.finishAll(written);
+    batches.waitForAll();
+    if (failure) return std::unexpected(*failure);
+    return {};
+}
+
 } // namespace
 
 Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const Reading& reading,
@@ -243,31 +406,21 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
     case Kind::delimited: {
         // Cells go from the source's bytes to the data file's bytes; only the cells of types that
         // need reading (dates, times, …) become texts on the way.
-        bool skipHeader = reading.hasHeader;
         const QChar delimiter = delimiterOf(reading);
-        const bool byteSplit = CsvBytes::canSplit(delimiter);
-        const int delimiterByte = CsvBytes::delimiterByte(delimiter);
-        CsvBytes::LineCells cells;
-        std::vector<CsvCopy::CarefulCells> seen(std::size_t(candidate.columns.size()));
+        if (CsvBytes::canSplit(delimiter)) {
+            auto done = copyRecords(path, reading, candidate, sink, count, flattenedCells, stopped, progress);
+            if (!done) failure = done.error();
+            break;
+        }
+        bool skipHeader = reading.hasHeader;
         qint64 inBatch = 0;
         auto done = DelimitedRecords::forEachRecord(path, delimiter, [&](QByteArrayView record) {
             if (skipHeader) {
                 skipHeader = false;
                 return true;
             }
-            if (byteSplit) {
-                cells.split(record, delimiterByte);
-                std::string& out = sink.bytes();
-                for (qsizetype i = 0; i < candidate.columns.size(); ++i) {
-                    if (i > 0) out += ',';
-                    CsvCopy::appendCell(out, i < cells.size() ? cells.cell(i) : QByteArrayView(),
-                                        candidate.columns[i].guess, flattenedCells, &seen[std::size_t(i)]);
-                }
-                out += '\n';
-            } else {
-                const QList<QStringList> one{splitCSVLine(QString::fromUtf8(record), delimiter)};
-                sink.append(csvLine(conformRows(one, candidate).first(), flattenedCells));
-            }
+            const QList<QStringList> one{splitCSVLine(QString::fromUtf8(record), delimiter)};
+            sink.append(csvLine(conformRows(one, candidate).first(), flattenedCells));
             ++count;
             if (++inBatch < 1000) return true;
             inBatch = 0;

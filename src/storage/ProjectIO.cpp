@@ -11,13 +11,36 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 namespace kv {
 
 namespace {
 
 constexpr int kStoredRowCap = 300;
+
+// Does the work for every item on a few of the machine's cores, each item once, and returns when
+// all are done. The work of one item must touch nothing another item's work touches.
+template <class T, class Work>
+void eachSideBySide(QList<T>& items, const Work& work)
+{
+    const qsizetype count = items.size();
+    const qsizetype helpers =
+        std::min<qsizetype>(count, std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4)) - 1;
+    std::atomic<qsizetype> next = 0;
+    const auto run = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            work(items[i]);
+    };
+    std::vector<std::jthread> threads;
+    for (qsizetype t = 0; t < helpers; ++t)
+        threads.emplace_back(run);
+    run();
+}
 const QString kDamagedSuffix = u".damaged"_qs;
 
 QString folderName(const QString& folder)
@@ -333,7 +356,33 @@ FolderEntries::Result<> naming(FolderEntries::Result<> done, const QString& what
     return std::unexpected(failure);
 }
 
-FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& swap)
+// One screen's files as a save writes them.
+struct ScreenFiles
+{
+    KScreenPtr screen;
+    QByteArray text; // screen.json
+    QList<std::pair<QString, QByteArray>> handlers;
+    bool unchanged = false; // its folder holds exactly these files already
+};
+
+// Whether the folder (no link, no name set aside) holds these files and nothing else.
+bool holdsExactly(const QString& folder, const QString& relative, const ScreenFiles& files)
+{
+    if (relative.endsWith(kDamagedSuffix) || !PathSafety::isSingleComponent(files.screen->name)) return false;
+    const QString path = folder + u'/' + relative;
+    if (FolderEntries::kindOf(path) != FolderEntries::Kind::folder) return false;
+    auto names = FolderEntries::list(path);
+    if (!names || names->size() != files.handlers.size() + 1) return false;
+    const auto same = [&](const QString& file, const QByteArray& bytes) {
+        if (!names->contains(file)) return false;
+        const auto held = FolderEntries::read(folder, relative + u'/' + file);
+        return held && *held == bytes;
+    };
+    if (!same(u"screen.json"_qs, files.text)) return false;
+    return std::ranges::all_of(files.handlers, [&](const auto& handler) { return same(handler.first, handler.second); });
+}
+
+FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap)
 {
     if (auto ok = swap.write(u"project.json"_qs, jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
         !ok)
@@ -359,13 +408,28 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, SaveSwap& s
             !ok)
             return ok;
     if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
-    for (const auto& s : project.screens) {
+    // Each screen's files are written out on the machine's cores (each screen reads only itself),
+    // and compared with what its folder holds now. A folder that already holds exactly these files,
+    // byte for byte, is carried over by the swap as it is: nothing written, nothing left to remove.
+    QList<ScreenFiles> screens;
+    screens.reserve(project.screens.size());
+    for (const auto& s : project.screens)
+        screens.append({s, {}, {}, false});
+    eachSideBySide(screens, [&](ScreenFiles& files) {
+        files.text = jsonFileBytes(files.screen->encode());
+        files.handlers = handlerFiles(*files.screen);
+        files.unchanged = holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
+    });
+    for (const auto& [s, text, handlers, unchanged] : std::as_const(screens)) {
         const QString screenFolder = u"screens/"_qs + s->name;
-        if (auto ok = naming(swap.write(screenFolder + u"/screen.json"_qs, jsonFileBytes(s->encode())),
-                             u"the screen “%1”"_qs.arg(s->name));
+        if (unchanged) {
+            if (auto ok = swap.carry(screenFolder, screenFolder); !ok) return ok;
+            continue;
+        }
+        if (auto ok = naming(swap.write(screenFolder + u"/screen.json"_qs, text), u"the screen “%1”"_qs.arg(s->name));
             !ok)
             return ok;
-        for (const auto& [file, bytes] : handlerFiles(*s))
+        for (const auto& [file, bytes] : handlers)
             if (auto ok = naming(swap.write(screenFolder + u'/' + file, bytes),
                                  u"the steps file %1 of the screen “%2”"_qs.arg(file, s->name));
                 !ok)
@@ -444,7 +508,7 @@ std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& proj
 
     SaveSwap swap(folder);
     FolderEntries::Result<> done = swap.begin();
-    if (done) done = writeStaged(project, swap);
+    if (done) done = writeStaged(project, folder, swap);
     if (done) done = carryKept(folder, swap);
     if (done) done = swap.commit();
     if (!done) return std::unexpected(saveFailure(name, done.error()));
@@ -612,34 +676,51 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     QStringList screenFolders; // the folder each screen was read from
     const bool screensLinked = FolderEntries::kindOf(folder + u"/screens"_qs) == Kind::link;
     if (screensLinked) result.notes.append(linkNote(u"The folder “screens”"_qs));
+    // Each screen's file is read in the manifest's order, the texts are read into screens side by
+    // side on the machine's cores, and what could not be read is told in the manifest's order.
+    struct ScreenRead
+    {
+        QString name;
+        QString relative;
+        std::optional<QString> note; // why it was left out before its text was read
+        QByteArray bytes;
+        std::optional<std::expected<KScreenPtr, JsonError>> screen;
+    };
+    QList<ScreenRead> reads;
     for (const QString& screenName : manifest->screenOrder) {
+        ScreenRead read{screenName, u"screens/"_qs + screenName, std::nullopt, {}, std::nullopt};
         if (!PathSafety::isSingleComponent(screenName)) {
-            result.notes.append(
-                u"The screen “%1” has a name that cannot be a folder and was left out."_qs.arg(screenName));
+            read.note = u"The screen “%1” has a name that cannot be a folder and was left out."_qs.arg(screenName);
+        } else if (screensLinked) {
             continue;
-        }
-        if (screensLinked) continue;
-        const QString relative = u"screens/"_qs + screenName;
-        auto bytes = FolderEntries::read(folder, relative + u"/screen.json"_qs);
-        if (!bytes) {
+        } else if (auto bytes = FolderEntries::read(folder, read.relative + u"/screen.json"_qs)) {
+            read.bytes = std::move(*bytes);
+        } else {
             // Left as it is on disk: later saves keep it.
-            result.notes.append(
-                bytes.error().isLink()
-                    ? linkNote(u"The screen “%1”"_qs.arg(screenName))
-                    : u"The screen “%1” has no readable screen.json and was left out."_qs.arg(screenName));
+            read.note = bytes.error().isLink()
+                            ? linkNote(u"The screen “%1”"_qs.arg(screenName))
+                            : u"The screen “%1” has no readable screen.json and was left out."_qs.arg(screenName);
+        }
+        reads.append(std::move(read));
+    }
+    eachSideBySide(reads, [](ScreenRead& read) {
+        if (!read.note) read.screen = JsonReader::decodeBytes(read.bytes, KScreen::decode);
+    });
+    for (const ScreenRead& read : reads) {
+        if (read.note) {
+            result.notes.append(*read.note);
             continue;
         }
-        auto screen = JsonReader::decodeBytes(*bytes, KScreen::decode);
-        if (!screen) {
+        if (!*read.screen) {
             // The rest of the project opens; this screen's file is kept aside as it was, and later
             // saves carry its folder over (it has no readable screen.json).
-            result.notes.append(setAside(folder, relative + u"/screen.json"_qs,
-                                         u"The screen “%1” (%2/screen.json)"_qs.arg(screenName, relative),
-                                         screen.error().sentence()));
+            result.notes.append(setAside(folder, read.relative + u"/screen.json"_qs,
+                                         u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative),
+                                         read.screen->error().sentence()));
             continue;
         }
-        screens.append(*screen);
-        screenFolders.append(folder + u'/' + relative);
+        screens.append(**read.screen);
+        screenFolders.append(folder + u'/' + read.relative);
     }
 
     // Tables.
@@ -765,8 +846,15 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
                 break;
             }
 
+    // Each screen's handler files side by side; their notes in the screens' order.
+    QList<std::pair<qsizetype, QStringList>> handlerNotes;
     for (qsizetype i = 0; i < screens.size(); ++i)
-        readHandlers(*screens[i], screenFolders[i], &result.notes);
+        handlerNotes.append({i, QStringList()});
+    eachSideBySide(handlerNotes, [&](std::pair<qsizetype, QStringList>& notes) {
+        readHandlers(*screens[notes.first], screenFolders[notes.first], &notes.second);
+    });
+    for (const auto& [i, notes] : handlerNotes)
+        result.notes.append(notes);
 
     result.project = project;
     return result;

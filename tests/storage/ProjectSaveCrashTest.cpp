@@ -4,6 +4,8 @@
 #include "storage/ProjectIO.h"
 #include "storage/SaveSwap.h"
 
+#include "core/models/objects/KButton.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,15 @@ struct Versions
 
     Versions()
     {
+        // A screen both versions hold unchanged: a save of B carries its folder over from A.
+        const auto kept = KScreen::make(u"Kept"_qs, u"Kept"_qs);
+        auto button = std::make_shared<KButton>(u"SaveButton"_qs, u"Save"_qs);
+        auto alert = ActionRule::make(ActionVerb::showAlert);
+        alert->stringValue = u"Kept"_qs;
+        button->setHandler(EventHandler::make(ActionTrigger::tapped, {alert}));
+        kept->scrollForm->append(button);
+        a->screens.append(kept);
+        b->screens.append(kept);
         // Version A as a person's folder holds it: saved again after files were set aside in it.
         const QString folder = saved.filePath(u"A.kelvaster"_qs);
         EXPECT_TRUE(ProjectIO::save(*a, folder));
@@ -60,8 +72,8 @@ struct Versions
         if (!loaded) return '?';
         EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
         const FolderState state = folderState(folder);
-        if (state == stateA && loaded->project->screens.size() == 2) return 'A';
-        if (state == stateB && loaded->project->screens.size() == 3) return 'B';
+        if (state == stateA && loaded->project->screens.size() == 3) return 'A';
+        if (state == stateB && loaded->project->screens.size() == 4) return 'B';
         return '?';
     }
 };
@@ -79,6 +91,13 @@ FolderState itemState(const FolderState& state, const QString& item)
     for (auto it = state.begin(); it != state.end(); ++it)
         if (it.key() == item || it.key().startsWith(item + u'/')) inside.insert(it.key(), it.value());
     return inside;
+}
+
+// The file's inode number, or 0 when it is missing.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 struct SeamReset
@@ -353,4 +372,36 @@ TEST(ProjectSaveCrash, ARecordThatLeadsElsewhereIsNotFollowed)
         EXPECT_EQ(now, before);
         EXPECT_EQ(folderState(outside), outsideBefore);
     }
+}
+
+// A screen whose folder already holds exactly what the save would write is carried over as it is;
+// a folder that holds anything else (a stray file, a file changed on the disk) is written anew.
+TEST(ProjectSaveCrash, AnUnchangedScreenIsCarriedOverAndAnyOtherWrittenAnew)
+{
+    const Versions& v = versions();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+    v.prepare(folder);
+    const QString kept = folder + u"/screens/Kept/screen.json"_qs;
+    const QString home = folder + u"/screens/Home/screen.json"_qs;
+    const ino_t keptInode = inodeOf(kept);
+    const ino_t homeInode = inodeOf(home);
+    ASSERT_NE(keptInode, 0u);
+    ASSERT_TRUE(ProjectIO::save(*v.b, folder));
+    EXPECT_EQ(v.opened(folder), 'B');
+    EXPECT_EQ(inodeOf(kept), keptInode);
+    EXPECT_NE(inodeOf(home), homeInode);
+
+    const QString stray = folder + u"/screens/Kept/stray.txt"_qs;
+    writeFile(stray, "stray");
+    ASSERT_TRUE(ProjectIO::save(*v.b, folder));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_NE(inodeOf(kept), keptInode);
+    EXPECT_EQ(v.opened(folder), 'B');
+
+    const QByteArray saved = readFile(kept);
+    writeFile(kept, QByteArray(saved).replace("Kept", "Kapt"));
+    ASSERT_TRUE(ProjectIO::save(*v.b, folder));
+    EXPECT_EQ(readFile(kept), saved);
+    EXPECT_EQ(v.opened(folder), 'B');
 }
