@@ -1,5 +1,6 @@
-// Reading a big data file: count, contains, equals, the rows a search returns (all at once, and a
-// search that keeps its hits as places and builds the first page), the first 20,000 in a column's
+// Reading a big data file: count, contains, equals, the rows a search returns (all at once, a
+// search that keeps its hits as places and builds the first page, and every hit of a broad search
+// written out or streamed row by row from its places), the first 20,000 in a column's
 // order and a page deep inside, on a generated file of one million rows (about 110 MB, quoted notes with
 // commas, non-ASCII cities), each timed in turns against the command-line tool a person would use.
 
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -226,6 +228,67 @@ int main(int argc, char** argv)
         rounds, [&] { (void)firstPage(false, u"Berlin"_qs); }, grepLines(u"Berlin"_qs));
     printRow("rows equal, paged vs grep -F -i", pagedEquals, "<= 3, < 64 MB",
              pagedEquals.ratio() <= 3 && pagedEqualsKiB < 64 * 1024);
+
+    // Every hit of a broad search kept as places, then written out as the file's lines (what an
+    // export of the hits does) or handed out row by row (what a list shown or an answer sent
+    // reads), against grep writing the same lines to a file.
+    const QString written = QDir(QFileInfo(g_path).path()).filePath(u"hits.csv"_qs);
+    const auto writeAll = [&](bool contains, const QString& value) {
+        const auto found = contains ? BulkRows::searchContaining(g_path, table, city, value)
+                                    : BulkRows::searchMatching(g_path, table, city, value);
+        QFile out(written);
+        if (!found || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return qint64(-1);
+        if (found->writeLines(out)) return qint64(-1);
+        return found->size();
+    };
+    const auto streamAll = [&](bool contains, const QString& value) {
+        const auto found = contains ? BulkRows::searchContaining(g_path, table, city, value)
+                                    : BulkRows::searchMatching(g_path, table, city, value);
+        qint64 cells = 0;
+        if (found) (void)found->forEachRow([&](const QStringList& row) {
+                cells += row.size();
+                return true;
+            });
+        return cells;
+    };
+    for (const auto& [contains, value] : {std::pair{true, u"berg"_qs}, std::pair{false, u"Berlin"_qs}}) {
+        const qint64 hits = writeAll(contains, value);
+        QFile ours(written);
+        ours.open(QIODevice::ReadOnly);
+        const QByteArray ourLines = ours.readAll();
+        QByteArray grepLines;
+        pipelineSeconds({{u"grep"_qs, {u"-F"_qs, u"-i"_qs, value, g_path}}}, &grepLines);
+        const auto found = contains ? BulkRows::searchContaining(g_path, table, city, value)
+                                    : BulkRows::searchMatching(g_path, table, city, value);
+        std::printf("%s \"%s\": %lld hits held in %lld KiB; written %lld bytes, grep %lld bytes, %s\n",
+                    contains ? "contains" : "equals", value.toUtf8().constData(), static_cast<long long>(hits),
+                    static_cast<long long>(found ? found->heldBytes() / 1024 : -1),
+                    static_cast<long long>(ourLines.size()), static_cast<long long>(grepLines.size()),
+                    ourLines == grepLines ? "the same lines" : "NOT the same lines");
+    }
+    const long writtenBroadKiB = memoryGrowthKiB([&] { (void)writeAll(true, u"berg"_qs); });
+    const long streamedBroadKiB = memoryGrowthKiB([&] { (void)streamAll(true, u"berg"_qs); });
+    const long writtenEqualsKiB = memoryGrowthKiB([&] { (void)writeAll(false, u"Berlin"_qs); });
+    const long streamedEqualsKiB = memoryGrowthKiB([&] { (void)streamAll(false, u"Berlin"_qs); });
+    std::printf("memory growth, every hit from its places: contains broad written %ld KiB, streamed %ld KiB; "
+                "equals written %ld KiB, streamed %ld KiB\n",
+                writtenBroadKiB, streamedBroadKiB, writtenEqualsKiB, streamedEqualsKiB);
+    const auto writtenBroad = race(
+        rounds, [&] { (void)writeAll(true, u"berg"_qs); }, grepLines(u"berg"_qs));
+    printRow("every hit containing broad, written", writtenBroad, "<= 1.5, < 64 MB",
+             writtenBroad.ratio() <= 1.5 && writtenBroadKiB < 64 * 1024);
+    const auto streamedBroad = race(
+        rounds, [&] { (void)streamAll(true, u"berg"_qs); }, grepLines(u"berg"_qs));
+    printRow("every row containing broad, streamed", streamedBroad, "<= 1.5, < 64 MB",
+             streamedBroad.ratio() <= 1.5 && streamedBroadKiB < 64 * 1024);
+    const auto writtenEquals = race(
+        rounds, [&] { (void)writeAll(false, u"Berlin"_qs); }, grepLines(u"Berlin"_qs));
+    printRow("every hit equal, written", writtenEquals, "<= 1.5, < 64 MB",
+             writtenEquals.ratio() <= 1.5 && writtenEqualsKiB < 64 * 1024);
+    const auto streamedEquals = race(
+        rounds, [&] { (void)streamAll(false, u"Berlin"_qs); }, grepLines(u"Berlin"_qs));
+    printRow("every row equal, streamed", streamedEquals, "<= 1.5, < 64 MB",
+             streamedEquals.ratio() <= 1.5 && streamedEqualsKiB < 64 * 1024);
 
     const auto top = race(
         rounds, [&] { (void)BulkRows::topRows(g_path, table, u"amount"_qs, true, 20'000); },

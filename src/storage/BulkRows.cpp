@@ -653,6 +653,85 @@ struct Entry
     QStringList row;
 };
 
+DataSourceError fileChanged()
+{
+    return DataSourceError::unreadable(u"the file changed while it was read."_qs);
+}
+
+// Reads the lines of hits back from their file in order, a window of bytes at a time: the places
+// that lie close together come in with one read, a place far from the last one costs a seek and a
+// read of its own. The window never reaches past the last place asked for.
+class PlaceReader
+{
+public:
+    using Place = BulkRows::Hits::Place;
+
+    PlaceReader(QFile& file, qint64 window) : m_file(file), m_window(std::max<qint64>(window, 1)) {}
+
+    // The bytes of places[i] (a place in the file), read with those up to places[end - 1] that fit
+    // in the window; nothing when the file no longer holds them.
+    std::optional<QByteArrayView> line(const std::vector<Place>& places, std::size_t i, std::size_t end)
+    {
+        const Place& place = places[i];
+        if (place.offset >= m_start && place.offset + place.length <= m_start + m_buffer.size())
+            return QByteArrayView(m_buffer.constData() + (place.offset - m_start), place.length);
+        qint64 stop = place.offset + place.length;
+        for (std::size_t j = i + 1; j < end; ++j) {
+            const Place& next = places[j];
+            if (next.offset < 0) continue; // a joined record, held as its text
+            if (next.offset < place.offset || next.offset + next.length - place.offset > m_window) break;
+            stop = std::max(stop, next.offset + next.length);
+        }
+        const qint64 size = stop - place.offset;
+        m_buffer.resize(qsizetype(size));
+        if (!m_file.seek(place.offset) || m_file.read(m_buffer.data(), size) != size) {
+            m_buffer.clear();
+            m_start = 0;
+            return std::nullopt;
+        }
+        m_start = place.offset;
+        return QByteArrayView(m_buffer.constData(), place.length);
+    }
+
+private:
+    QFile& m_file;
+    qint64 m_window;
+    QByteArray m_buffer;
+    qint64 m_start = 0;
+};
+
+// Calls `each(record)` for hits from, from + 1, … before end, read back from the file they were
+// found in, until it answers false. Answers the first failure.
+template <class Each>
+std::optional<DataSourceError> forEachHit(QFile& file, const BulkRows::Hits& hits, qint64 from, qint64 end,
+                                          qint64 window, Each&& each)
+{
+    PlaceReader reader(file, window);
+    Record record;
+    for (qint64 i = from; i < end; ++i) {
+        const BulkRows::Hits::Place& place = hits.places[std::size_t(i)];
+        if (place.offset < 0) {
+            const qsizetype joined = qsizetype(-1 - place.offset);
+            if (joined >= hits.joined.size()) return fileChanged();
+            record.raw = {};
+            record.isRaw = false;
+            record.wholeLine = false;
+            record.decoded = hits.joined[joined];
+        } else {
+            const auto line = reader.line(hits.places, std::size_t(i), std::size_t(end));
+            if (!line) return fileChanged();
+            record.raw = *line;
+            record.isRaw = true;
+            record.wholeLine = true;
+            record.utf8.reset();
+            record.decoded.clear();
+            if (!record.isValid()) return fileChanged();
+        }
+        if (!each(record)) break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::expected<BulkRows::Page, DataSourceError> BulkRows::readDevice(QIODevice& device,
@@ -759,35 +838,93 @@ std::expected<QList<QStringList>, DataSourceError> BulkRows::hitRows(const QStri
     if (offset == end) return rows;
     auto opened = openDataFile(path);
     if (opened.error) return std::unexpected(*opened.error);
-    const auto changed = [] {
-        return std::unexpected(DataSourceError::unreadable(u"the file changed while it was read."_qs));
-    };
     rows.reserve(end - offset);
-    QByteArray line;
-    Record record;
     CsvBytes::LineCells cells;
-    for (qint64 i = offset; i < end; ++i) {
-        const Hits::Place& place = hits.places[std::size_t(i)];
-        if (place.offset < 0) {
-            const qsizetype joined = qsizetype(-1 - place.offset);
-            if (joined >= hits.joined.size()) return changed();
-            record.raw = {};
-            record.isRaw = false;
-            record.decoded = hits.joined[joined];
-        } else {
-            line.resize(qsizetype(place.length));
-            if (!opened.file->seek(place.offset) ||
-                opened.file->read(line.data(), place.length) != place.length)
-                return changed();
-            record.raw = line;
-            record.isRaw = true;
-            record.utf8.reset();
-            record.decoded.clear();
-            if (!record.isValid()) return changed();
-        }
-        rows.append(table.fitRow(recordCells(record, hits.delimiter, cells)));
-    }
+    const auto error =
+        forEachHit(*opened.file, hits, offset, end, Limits().chunkSize, [&](Record& record) {
+            rows.append(table.fitRow(recordCells(record, hits.delimiter, cells)));
+            return true;
+        });
+    if (error) return std::unexpected(*error);
     return rows;
+}
+
+BulkRows::Found::Found(QString path, DatabaseTable table, Hits hits, const Limits& limits)
+    : m_path(std::move(path)), m_table(std::move(table)), m_hits(std::move(hits)), m_limits(limits)
+{
+}
+
+qint64 BulkRows::Found::heldBytes() const
+{
+    qint64 bytes = qint64(m_hits.places.capacity() * sizeof(Hits::Place)) +
+                   qint64(m_hits.joined.capacity()) * qint64(sizeof(QString));
+    for (const QString& text : m_hits.joined)
+        bytes += qint64(text.capacity()) * qint64(sizeof(QChar));
+    return bytes;
+}
+
+std::expected<QList<QStringList>, DataSourceError> BulkRows::Found::rows(qint64 offset, qint64 limit) const
+{
+    return hitRows(m_path, m_table, m_hits, offset, limit);
+}
+
+std::optional<DataSourceError>
+BulkRows::Found::forEachRow(const std::function<bool(const QStringList&)>& each) const
+{
+    if (m_hits.places.empty()) return std::nullopt;
+    auto opened = openDataFile(m_path);
+    if (opened.error) return opened.error;
+    CsvBytes::LineCells cells;
+    return forEachHit(*opened.file, m_hits, 0, m_hits.size(), m_limits.chunkSize, [&](Record& record) {
+        return each(m_table.fitRow(recordCells(record, m_hits.delimiter, cells)));
+    });
+}
+
+std::optional<DataSourceError> BulkRows::Found::writeLines(QIODevice& out) const
+{
+    if (m_hits.places.empty()) return std::nullopt;
+    auto opened = openDataFile(m_path);
+    if (opened.error) return opened.error;
+    // Written a window at a time, so that a device without a buffer of its own is not asked once a
+    // line.
+    const qint64 window = std::max<qint64>(m_limits.chunkSize, 1);
+    QByteArray pending;
+    pending.reserve(qsizetype(window + 1024));
+    std::optional<DataSourceError> failed;
+    const auto flush = [&] {
+        if (!pending.isEmpty() && out.write(pending) != pending.size())
+            failed = DataSourceError::system(out.errorString());
+        pending.clear();
+        return !failed;
+    };
+    auto error = forEachHit(*opened.file, m_hits, 0, m_hits.size(), window, [&](Record& record) {
+        if (record.isRaw)
+            pending.append(record.raw);
+        else
+            pending.append(record.decoded.toUtf8());
+        pending.append('\n');
+        return pending.size() < window || flush();
+    });
+    if (!error && !failed) flush();
+    return error ? error : failed;
+}
+
+std::expected<BulkRows::Found, DataSourceError>
+BulkRows::searchMatching(const QString& path, const DatabaseTable& table, const QString& column,
+                         const QString& value, const Limits& limits)
+{
+    auto hits = findMatching(path, table, column, value, limits);
+    if (!hits) return std::unexpected(hits.error());
+    return Found(path, table, std::move(*hits), limits);
+}
+
+std::expected<BulkRows::Found, DataSourceError>
+BulkRows::searchContaining(const QString& path, const DatabaseTable& table, const QString& column,
+                           const QString& text, const Limits& limits)
+{
+    auto hits = findContaining(path, table, column, text, limits);
+    if (!hits) return std::unexpected(hits.error());
+    return Found(path, table, std::move(*hits), limits);
 }
 
 std::expected<qint64, DataSourceError> BulkRows::countMatching(const QString& path,

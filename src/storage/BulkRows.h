@@ -24,6 +24,8 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <vector>
 
@@ -73,6 +75,46 @@ public:
         qint64 size() const { return qint64(places.size()); }
         bool operator==(const Hits&) const = default;
     };
+
+    // Every row a search found, held as its hits' places (see Hits) with the file and the table
+    // they were found in, so that it grows by a place a hit whatever the rows hold. The rows are
+    // read back from the file when they are shown or written: a page at a time, or streamed, a
+    // window of the file at a time. Every read fails when the file changed since the search.
+    class Found
+    {
+    public:
+        Found() = default;
+        Found(QString path, DatabaseTable table, Hits hits, const Limits& limits = {});
+
+        qint64 size() const { return m_hits.size(); }
+        const Hits& hits() const { return m_hits; }
+        // The memory the result holds besides itself: the places and the joined records' texts.
+        qint64 heldBytes() const;
+
+        // Rows offset, offset + 1, … (at most limit), fitted to the table's columns.
+        std::expected<QList<QStringList>, DataSourceError> rows(qint64 offset, qint64 limit) const;
+        // Hands every row to `each`, in order; `each` answers false to stop. No row outlives its
+        // call.
+        std::optional<DataSourceError> forEachRow(const std::function<bool(const QStringList&)>& each) const;
+        // Writes every hit as the file holds it, a line each ending in a line feed: the bytes of
+        // its line, or of a record joined from several lines its text.
+        std::optional<DataSourceError> writeLines(QIODevice& out) const;
+
+    private:
+        QString m_path;
+        DatabaseTable m_table;
+        Hits m_hits;
+        Limits m_limits;
+    };
+
+    // Every row matching or containing would answer without a limit, as a Found.
+    static std::expected<Found, DataSourceError> searchMatching(const QString& path, const DatabaseTable& table,
+                                                                const QString& column, const QString& value,
+                                                                const Limits& limits = {});
+    static std::expected<Found, DataSourceError> searchContaining(const QString& path,
+                                                                  const DatabaseTable& table,
+                                                                  const QString& column, const QString& text,
+                                                                  const Limits& limits = {});
 
     // Data rows offset, offset + 1, … (at most limit) and the total. Negative offsets and limits
     // count as 0.

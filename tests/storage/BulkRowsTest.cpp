@@ -520,3 +520,79 @@ TEST_F(BulkRowsTest, RowPlacesNumberTheRowsAsReadingDoes)
     EXPECT_EQ(BulkRows::rowPlaces(m_dir.filePath(u"gone.csv"_qs), twoColumns).error(),
               DataSourceError::missingFile(u"gone.csv"_qs));
 }
+
+TEST_F(BulkRowsTest, FoundRowsReadBackAsTheSearchFoundThem)
+{
+    // Plain lines, a CR LF line, a record over two lines, a line with too few cells and one that
+    // is not UTF-8: the rows read back, streamed and written agree with the rows search returns.
+    const QByteArray file = "name,city\r\nAnn,Bamberg\r\nBen,Bonn\n\"Cem\nCan\",Freiberg\nDora\n"
+                            "Eve,Heidelberg,extra\nZ\xFF,Berg\nFay,Bergen\n";
+    const QString path = write(file);
+    const QByteArray lines = "Ann,Bamberg\n\"Cem\nCan\",Freiberg\nEve,Heidelberg,extra\nFay,Bergen\n";
+    for (const qint64 chunk : {qint64(262144), qint64(1), qint64(5)}) {
+        const BulkRows::Limits limits{chunk};
+        const auto found = BulkRows::searchContaining(path, twoColumns, u"city"_qs, u"BERG"_qs, limits);
+        ASSERT_TRUE(found.has_value()) << chunk;
+        const auto expected = BulkRows::containing(path, twoColumns, u"city"_qs, u"berg"_qs, 100, limits);
+        ASSERT_EQ(found->size(), expected->size()) << chunk;
+        EXPECT_EQ(found->rows(0, 100).value(), *expected) << chunk;
+        EXPECT_EQ(found->rows(1, 2).value(), expected->mid(1, 2)) << chunk;
+        QList<QStringList> streamed;
+        EXPECT_EQ(found->forEachRow([&](const QStringList& row) {
+            streamed.append(row);
+            return true;
+        }),
+                  std::nullopt);
+        EXPECT_EQ(streamed, *expected) << chunk;
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        EXPECT_EQ(found->writeLines(written), std::nullopt);
+        EXPECT_EQ(written.data(), lines) << chunk;
+    }
+    // Streaming stops when asked to.
+    const auto found = BulkRows::searchMatching(path, twoColumns, u"city"_qs, u"bergen"_qs);
+    ASSERT_EQ(found->size(), 1);
+    qint64 seen = 0;
+    EXPECT_EQ(BulkRows::searchContaining(path, twoColumns, u"city"_qs, u"berg"_qs)->forEachRow([&](const auto&) {
+        return ++seen < 2;
+    }),
+              std::nullopt);
+    EXPECT_EQ(seen, 2);
+    // Nothing found, no such file, and a file cut short since the search.
+    EXPECT_EQ(BulkRows::searchMatching(path, twoColumns, u"city"_qs, u"Rome"_qs)->size(), 0);
+    EXPECT_EQ(BulkRows::searchMatching(m_dir.filePath(u"gone.csv"_qs), twoColumns, u"city"_qs, u"x"_qs).error(),
+              DataSourceError::missingFile(u"gone.csv"_qs));
+    write("name,city\nAnn,Hamburg\n");
+    const DataSourceError changed = DataSourceError::unreadable(u"the file changed while it was read."_qs);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    EXPECT_EQ(found->writeLines(sink), changed);
+    EXPECT_EQ(found->forEachRow([](const QStringList&) { return true; }), changed);
+    EXPECT_EQ(found->rows(0, 1).error(), changed);
+}
+
+TEST_F(BulkRowsTest, FoundRowsHoldPlacesNotRows)
+{
+    // Rows of about a kilobyte, a hit in every other one: at 1, 2 and 4 times the hits, what the
+    // result holds grows by a place a hit, never by a row.
+    const QByteArray note(1000, 'n');
+    qint64 heldPerHit[3] = {};
+    int step = 0;
+    for (const int hits : {200, 400, 800}) {
+        QByteArray file = "name,city\n";
+        for (int i = 0; i < 2 * hits; ++i)
+            file += note + QByteArray::number(i) + (i % 2 ? ",Bonn\n" : ",Heidelberg\n");
+        const QString path = write(file);
+        const auto found = BulkRows::searchContaining(path, twoColumns, u"city"_qs, u"berg"_qs);
+        ASSERT_TRUE(found.has_value());
+        ASSERT_EQ(found->size(), hits);
+        heldPerHit[step++] = found->heldBytes() / hits;
+        // The rows are still all there to read.
+        EXPECT_EQ(found->rows(hits - 1, 1).value(),
+                  rows({{(note + QByteArray::number(2 * hits - 2)).constData(), "Heidelberg"}}));
+    }
+    for (const qint64 perHit : heldPerHit) {
+        EXPECT_GT(perHit, 0);
+        EXPECT_LE(perHit, qint64(2 * sizeof(BulkRows::Hits::Place)));
+    }
+}
