@@ -2,12 +2,16 @@
 // board, and one step of a drag (the hit test under the pointer and the repaint of what moved).
 // The shape board keeps pictures of shapes painted alike twice; a board whose size changes at
 // every repaint (as under a pinch) draws every shape each time, and is timed as well.
+// The boards in motion without kept pictures: 1,000 shapes drawn at a new size, at a new zoom, and
+// with a new shape put under all the others (every shape at a new place in the list), each frame
+// timed against the 8 ms a frame may take.
 
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/ShapeBoardView.h"
 #include "designer/boards/ShapeGeometry.h"
 
 #include "BenchSupport.h"
+#include "FrameTimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +138,122 @@ void shapeBoardDragStep(benchmark::State& state)
     bench::sendMouse(view, QEvent::MouseButtonRelease, press);
 }
 BENCHMARK(shapeBoardDragStep)->Unit(benchmark::kMicrosecond);
+
+constexpr double boardsFrameGoalMs = 8;
+
+// The 1,000 shapes each frame draws without a kept picture, on a board of about phone size.
+void shapeBoardInMotion(benchmark::State& state, const std::function<void(CanvasBoardView&, int)>& move,
+                        QList<CanvasShape> shapes = benchShapes(1000))
+{
+    CanvasBoardView view;
+    CanvasBoardView::Inputs inputs;
+    inputs.shapes = std::move(shapes);
+    inputs.allowsMoving = true;
+    view.setInputs(inputs);
+    view.resize(390, 390);
+    QImage image(QSize(450, 450), QImage::Format_ARGB32_Premultiplied);
+    bench::FrameTimes frames;
+    int step = 0;
+    for (auto _ : state) {
+        frames.start();
+        move(view, step++);
+        view.render(&image);
+        frames.stop();
+        benchmark::ClobberMemory();
+    }
+    frames.report(state, boardsFrameGoalMs);
+}
+
+// A window being resized: a new size at every frame.
+void shapeBoardUncachedResize(benchmark::State& state)
+{
+    shapeBoardInMotion(state, [](CanvasBoardView& view, int step) { view.resize(360 + step % 60, 360 + step % 60); });
+}
+BENCHMARK(shapeBoardUncachedResize)->Name("shapeBoardUncached/resize")->Unit(benchmark::kMillisecond);
+
+// A pinch under way from the whole board to three times its size and back.
+void shapeBoardUncachedZoom(benchmark::State& state)
+{
+    shapeBoardInMotion(state, [](CanvasBoardView& view, int step) {
+        const int k = step % 80;
+        view.pinchChanged(1 + 0.05 * (k < 40 ? k : 80 - k));
+    });
+}
+BENCHMARK(shapeBoardUncachedZoom)->Name("shapeBoardUncached/zoom")->Unit(benchmark::kMillisecond);
+
+// A shape added under all others, and taken away again: every shape's place in the list moves.
+void shapeBoardUncachedNewShape(benchmark::State& state)
+{
+    const QList<CanvasShape> shapes = benchShapes(1000);
+    QList<CanvasShape> more = shapes;
+    CanvasShape added = shapes[3];
+    added.x = 480;
+    added.y = 480;
+    more.prepend(added);
+    CanvasBoardView::Inputs with, without;
+    with.shapes = more;
+    without.shapes = shapes;
+    with.allowsMoving = without.allowsMoving = true;
+    shapeBoardInMotion(state, [&](CanvasBoardView& view, int step) { view.setInputs(step % 2 ? without : with); });
+}
+BENCHMARK(shapeBoardUncachedNewShape)->Name("shapeBoardUncached/newShape")->Unit(benchmark::kMillisecond);
+
+// 1,000 shapes of a board unit or two, each smaller than a pixel on the board, while it is resized.
+void shapeBoardUncachedTinyShapes(benchmark::State& state)
+{
+    QList<CanvasShape> shapes = benchShapes(1000);
+    for (CanvasShape& shape : shapes) {
+        shape.w = 1 + shape.index % 2;
+        shape.h = 1 + shape.index % 2;
+        shape.x2 = shape.x + 1;
+        shape.y2 = shape.y + 1;
+        shape.width = 1;
+        shape.text.clear();
+        if (shape.kind == CanvasShape::Kind::path)
+            shape.points = {QPointF(shape.x, shape.y), QPointF(shape.x + 1, shape.y + 1)};
+    }
+    shapeBoardInMotion(
+        state, [](CanvasBoardView& view, int step) { view.resize(360 + step % 60, 360 + step % 60); }, shapes);
+}
+BENCHMARK(shapeBoardUncachedTinyShapes)->Name("shapeBoardUncached/tinyShapes")->Unit(benchmark::kMillisecond);
+
+// 1,000 tasks scrolled sideways and zoomed: a new part of the timeline at every frame.
+void ganttBoardInMotion(benchmark::State& state, bool zooms)
+{
+    GanttBoardView view;
+    GanttBoardView::Inputs inputs;
+    inputs.tasks = benchTasks(1000);
+    inputs.today = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    inputs.fillsHeight = true;
+    inputs.isDraggable = true;
+    view.setInputs(inputs);
+    view.resize(390, 600);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    bench::FrameTimes frames;
+    int step = 0;
+    for (auto _ : state) {
+        frames.start();
+        const int k = step++ % 40;
+        if (zooms)
+            view.pinchChanged(1 + 0.05 * (k < 20 ? k : 40 - k));
+        else
+            view.scrollTo(QPointF(k * 7, k * 40));
+        view.render(&image);
+        frames.stop();
+        benchmark::ClobberMemory();
+    }
+    frames.report(state, boardsFrameGoalMs);
+}
+void ganttBoardUncachedScroll(benchmark::State& state)
+{
+    ganttBoardInMotion(state, false);
+}
+BENCHMARK(ganttBoardUncachedScroll)->Name("ganttBoardUncached/scroll")->Unit(benchmark::kMillisecond);
+void ganttBoardUncachedZoom(benchmark::State& state)
+{
+    ganttBoardInMotion(state, true);
+}
+BENCHMARK(ganttBoardUncachedZoom)->Name("ganttBoardUncached/zoom")->Unit(benchmark::kMillisecond);
 
 void ganttBoardFullRepaint(benchmark::State& state)
 {

@@ -1,9 +1,14 @@
 // The live boards of the rich controls at size: a 3D model of 200 parts and 200,000 triangles
 // turning (one frame per iteration, drawn by Mesa's software rasteriser where there is no GPU),
-// and a map of 5,000 pins drawn again.
+// and a map of 5,000 pins drawn again. A map of 1,000 pins panned and zoomed shows another part of
+// the map at every frame, so its markers are drawn anew each time: each frame is timed against the
+// 8 ms a frame may take.
 
+#include "designer/boards/CameraStageView.h"
 #include "designer/boards/MapBoardView.h"
 #include "designer/boards/Model3DBoardView.h"
+
+#include "FrameTimes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +16,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -106,11 +112,11 @@ void turningALargeModel(benchmark::State& state)
 BENCHMARK(turningALargeModel)->Name("largeModel/turning")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 5,000 pins around Munich, every third one green.
-QList<MapPin> manyMapPins()
+QList<MapPin> manyMapPins(int count = 5000)
 {
     QRandomGenerator random(7);
     QList<MapPin> pins;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < count; ++i) {
         MapPin pin;
         pin.index = i;
         pin.coordinate = MapCoordinate{48.0 + random.generateDouble() * 0.4, 11.3 + random.generateDouble() * 0.6};
@@ -166,6 +172,83 @@ void moveAMapOfManyPins(benchmark::State& state)
     }
 }
 BENCHMARK(moveAMapOfManyPins)->Unit(benchmark::kMillisecond);
+
+// 1,000 pins, the map panned a little at each frame (`zooms` false) or zoomed between a part of
+// 3 km and one of 60 km across.
+void mapOfAThousandPinsInMotion(benchmark::State& state, bool zooms)
+{
+    MapBoardView board;
+    board.resize(360, 400);
+    MapBoardInputs in;
+    in.pins = manyMapPins(1000);
+    in.selected = 12;
+    board.setInputs(in);
+    QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    kv::bench::FrameTimes frames;
+    qint64 serial = 0;
+    for (auto _ : state) {
+        frames.start();
+        ++serial;
+        const int k = int(serial % 40);
+        const double metres = zooms ? 3000 * std::pow(20.0, (k < 20 ? k : 40 - k) / 20.0) : 30000;
+        const double longitude = zooms ? 11.6 : 11.5 + (k < 20 ? k : 40 - k) * 0.004;
+        in.focus = MapFocusRequest{MapFocus::place, serial, metres, 48.2, longitude};
+        board.setInputs(in);
+        QPainter painter(&picture);
+        board.paintBoard(painter, QRectF(0, 0, 360, 400));
+        painter.end();
+        frames.stop();
+    }
+    frames.report(state, 8);
+}
+void panAMapOfAThousandPins(benchmark::State& state)
+{
+    mapOfAThousandPinsInMotion(state, false);
+}
+BENCHMARK(panAMapOfAThousandPins)->Name("mapOf1000Pins/pan")->Unit(benchmark::kMillisecond);
+void zoomAMapOfAThousandPins(benchmark::State& state)
+{
+    mapOfAThousandPinsInMotion(state, true);
+}
+BENCHMARK(zoomAMapOfAThousandPins)->Name("mapOf1000Pins/zoom")->Unit(benchmark::kMillisecond);
+
+// The camera stage with 1,000 captures in its row of chips, the row scrolled sideways a little at
+// each frame.
+void scrollTheChipsOfAThousandCaptures(benchmark::State& state)
+{
+    CameraStageView stage;
+    stage.resize(360, 520);
+    CameraStageInputs in;
+    in.looksFor = {KCamera::Detector::barcodes, KCamera::Detector::text};
+    for (int i = 0; i < 1000; ++i) {
+        CameraCapture capture;
+        capture.index = i;
+        capture.kind = i % 3 ? QStringLiteral("qr") : QStringLiteral("text");
+        capture.value = QStringLiteral("Find %1").arg(i);
+        capture.count = 1 + i % 4;
+        in.captures.append(capture);
+    }
+    stage.setInputs(in);
+    QImage picture(stage.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    const QPointF under(180, stage.height() - 10);
+    kv::bench::FrameTimes frames;
+    int step = 0;
+    for (auto _ : state) {
+        frames.start();
+        const int k = step++ % 40;
+        QWheelEvent wheel(under, stage.mapToGlobal(under), QPoint(), QPoint(k < 20 ? -240 : 240, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&stage, &wheel);
+        QPainter painter(&picture);
+        stage.paintBoard(painter, QRectF(0, 0, 360, 520));
+        painter.end();
+        frames.stop();
+    }
+    frames.report(state, 8);
+}
+BENCHMARK(scrollTheChipsOfAThousandCaptures)->Name("cameraStage1000Captures/scroll")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

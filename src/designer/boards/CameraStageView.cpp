@@ -93,6 +93,7 @@ void CameraStageView::setAnimationClock(BoardSpring::Clock clock)
 
 void CameraStageView::setInputs(CameraStageInputs inputs)
 {
+    if (inputs.captures != m_in.captures) m_chipWidths.clear();
     m_in = std::move(inputs);
     if (!m_shown) {
         m_shown = true;
@@ -279,11 +280,20 @@ QList<std::pair<qint64, QRectF>> CameraStageView::chipRects() const
     const double h = 7 + QFontMetricsF(caption).height() + 7;
     double x = -m_chipScroll;
     const double y = stageRect().bottom() + 8;
-    for (const CameraCapture& c : m_in.captures) {
-        double w = 10 + 8 + 6 + QFontMetricsF(caption).horizontalAdvance(CameraCapture::label(c)) + 10;
-        if (const QString count = cameraStageCountText(c); !count.isEmpty())
-            w += 6 + QFontMetricsF(caption2).horizontalAdvance(count);
-        chips.append({c.index, QRectF(x, y, w, h)});
+    // Each chip's width is measured once for the captures shown.
+    if (m_chipWidths.size() != m_in.captures.size()) {
+        const QFontMetricsF metrics(caption), metrics2(caption2);
+        m_chipWidths.clear();
+        for (const CameraCapture& c : m_in.captures) {
+            double w = 10 + 8 + 6 + metrics.horizontalAdvance(CameraCapture::label(c)) + 10;
+            if (const QString count = cameraStageCountText(c); !count.isEmpty()) w += 6 + metrics2.horizontalAdvance(count);
+            m_chipWidths.append(w);
+        }
+    }
+    chips.reserve(m_in.captures.size());
+    for (qsizetype i = 0; i < m_in.captures.size(); ++i) {
+        const double w = m_chipWidths[i];
+        chips.append({m_in.captures[i].index, QRectF(x, y, w, h)});
         x += w + cameraStageChipGap;
     }
     return chips;
@@ -464,6 +474,10 @@ void CameraStageView::paintBoard(QPainter& p, const QRectF& rect)
     for (int i = 0; i < chips.size(); ++i) {
         const CameraCapture& c = m_in.captures[i];
         const QRectF chip = chips[i].second;
+        // The row runs left to right: chips scrolled off to the left are passed, and the first
+        // one beyond the right edge ends the row.
+        if (chip.right() < 0) continue;
+        if (chip.left() > rect.width()) break;
         p.setPen(Qt::NoPen);
         p.setBrush(m_in.selected == c.index ? QColor(0x00, 0x7A, 0xFF, 46) : QColor(0x8E, 0x8E, 0x93, 38));
         p.drawRoundedRect(chip, 12, 12);

@@ -120,6 +120,8 @@ private:
     QHash<int, BoardSpring> m_entering;
     BoardSpring::Clock m_clock = BoardSpring::steadyClock();
     QTimer* m_frameTimer = nullptr;
+    // The width of each capture's chip, measured when the captures change.
+    mutable QList<double> m_chipWidths;
 };
 
 } // namespace kv

@@ -532,6 +532,16 @@ void MapBoardView::drawMarkerLayer(const std::vector<MarkerAt>& markers, const Q
     }
 }
 
+const std::vector<MapBoardView::PlacedPoint>& MapBoardView::placedPoints()
+{
+    if (m_placedPointsRevision != m_placesRevision) {
+        m_placedPoints.clear();
+        for (const auto& [pin, place] : placed()) m_placedPoints.push_back({pin.index, mapPoint(place), mapBoardPinColour(pin)});
+        m_placedPointsRevision = m_placesRevision;
+    }
+    return m_placedPoints;
+}
+
 void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double perPixel, const QPointF& origin)
 {
     const QSizeF boardSize(visible.width() / perPixel, visible.height() / perPixel);
@@ -539,16 +549,20 @@ void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double
     const double now = m_clock();
     std::vector<MarkerAt> flat, onTop;
     std::optional<MarkerAt> selected;
-    for (const auto& [pin, place] : placed()) {
-        const QPointF p = mapPoint(place);
+    const auto& points = placedPoints();
+    flat.reserve(points.size());
+    for (const PlacedPoint& placed : points) {
+        const QPointF& p = placed.point;
         QPointF anchor((p.x() - visible.left()) / perPixel, (p.y() - visible.top()) / perPixel);
-        if (m_dragging && m_dragging->first == pin.index) anchor += m_dragging->second;
+        if (m_dragging && m_dragging->first == placed.index) anchor += m_dragging->second;
         if (!reach.contains(anchor)) continue;
-        MarkerAt marker{pin.index, anchor, mapBoardPinColour(pin)};
-        if (m_in.selected == pin.index)
+        MarkerAt marker{placed.index, anchor, placed.colour};
+        if (m_in.selected == placed.index)
             selected = marker;
-        else if (const auto spring = m_selection.constFind(pin.index);
-                 spring != m_selection.constEnd() && !spring->isSettled(now))
+        else if (!m_selection.isEmpty() && [&] {
+                     const auto spring = m_selection.constFind(placed.index);
+                     return spring != m_selection.constEnd() && !spring->isSettled(now);
+                 }())
             onTop.push_back(marker);
         else
             flat.push_back(marker);
@@ -610,8 +624,7 @@ void MapBoardView::paintBoard(QPainter& painter, const QRectF& box)
         painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
     }
 
-    const auto pins = placed();
-    if (m_in.showsRoute && pins.size() >= 2) {
+    if (const auto pins = m_in.showsRoute ? placed() : decltype(placed())(); pins.size() >= 2) {
         QPen pen(QColor(0, 0x7A, 0xFF, 178), 4, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
         pen.setDashPattern({10.0 / 4, 8.0 / 4});
         pen.setMiterLimit(10);

@@ -203,6 +203,17 @@ private:
         bool operator==(const MarkerLayerKey&) const = default;
     };
     quint64 m_placesRevision = 0;
+    // Each placed pin's point on the flat map and its colour, worked out once per revision of the
+    // places: a moving camera only shifts and scales them.
+    struct PlacedPoint
+    {
+        qint64 index = 0;
+        QPointF point;
+        QColor colour;
+    };
+    const std::vector<PlacedPoint>& placedPoints();
+    std::vector<PlacedPoint> m_placedPoints;
+    std::optional<quint64> m_placedPointsRevision;
     std::optional<MarkerLayerKey> m_layerKey;
     QImage m_markerLayer;
     QHash<quint64, QImage> m_dropImages;

@@ -227,14 +227,27 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
     painter.fillPath(ground, m_inputs.background);
     const QRectF dirty = event->rect();
     const bool everything = dirty.contains(bounds);
+    // Only what reaches into the part being painted is drawn: on a zoomed board most shapes lie
+    // out of sight.
+    const QRectF sight = dirty & bounds;
+    const auto shows = [&sight](const std::optional<QRectF>& reach) {
+        return !reach || (!reach->isEmpty() && reach->intersects(sight));
+    };
     const QList<CanvasShape>& shown = m_shown;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CanvasShape& shape = shown[i];
         if (shape.hidden) continue;
         if (!everything && !paintedFrame(shape).intersects(dirty)) continue;
-        m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
-        painter.setOpacity(std::clamp(shape.opacity, 0.0, 1.0));
-        CanvasPainter::drawShapeText(shape, painter, board);
+        const double opacity = std::clamp(shape.opacity, 0.0, 1.0);
+        if (shows(CanvasPainter::bodyBounds(shape, board))) {
+            painter.setOpacity(opacity);
+            if (!CanvasPainter::drawShapeDot(shape, painter, board))
+                m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
+        }
+        if (shows(CanvasPainter::textBounds(shape, board))) {
+            painter.setOpacity(opacity);
+            CanvasPainter::drawShapeText(shape, painter, board);
+        }
         painter.setOpacity(1);
         const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
         if (m_inputs.selected == i) {

@@ -210,6 +210,72 @@ std::optional<QRectF> CanvasPainter::bodyBounds(const CanvasShape& shape, const 
     return std::nullopt;
 }
 
+std::optional<QRectF> CanvasPainter::textBounds(const CanvasShape& shape, const QRectF& board)
+{
+    const bool labelled = shape.kind == CanvasShape::Kind::rect || shape.kind == CanvasShape::Kind::ellipse;
+    if (shape.kind == CanvasShape::Kind::unknown) return std::nullopt;
+    if ((labelled || shape.kind == CanvasShape::Kind::text) && shape.text.isEmpty()) return QRectF();
+    if (!labelled && shape.kind != CanvasShape::Kind::text) return QRectF();
+    const double scale = board.width() / 1000;
+    const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+    const double size = std::max(4.0, shape.size * scale);
+    QRectF box;
+    if (labelled) {
+        const QFont font = shapeFont(size, fontWeight(shape.weight, QFont::DemiBold));
+        box = QRectF(QPointF(0, 0), shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text).size());
+        box.moveCenter(frame.center());
+    } else {
+        // A word wider than the frame runs on beyond the box the text is given.
+        const QFont font = shapeFont(size, fontWeight(shape.weight, QFont::Normal));
+        const QRectF measured =
+            shapeMeasured(font, QSizeF(std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
+        box = QRectF(frame.left() + textOffset(shape.align, frame.width(), measured.width()), frame.top(),
+                     measured.width(), measured.height());
+    }
+    // Glyphs may reach past their advance (slanted or wide letters) and their smoothed edges a
+    // pixel further.
+    const double grow = size / 2 + 2;
+    return box.normalized().adjusted(-grow, -grow, grow, grow);
+}
+
+bool CanvasPainter::drawShapeDot(const CanvasShape& shape, QPainter& painter, const QRectF& board)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() == 0 || device.m22() == 0 || !shape.dash.isEmpty()) return false;
+    const double sx = std::abs(device.m11()), sy = std::abs(device.m22());
+    QRectF extent;
+    double area = 0; // in device pixels
+    std::optional<QColor> colour;
+    switch (shape.kind) {
+    case CanvasShape::Kind::rect:
+    case CanvasShape::Kind::ellipse: {
+        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board).normalized();
+        // A stroke thinner than a pixel takes Qt's own way for thin lines, whose ink this does not
+        // reckon: only fills become dots.
+        if (shapeColour(shape.stroke, grey())) return false;
+        colour = shapeColour(shape.fill, grey());
+        if (!colour) return false;
+        extent = frame;
+        area = extent.width() * sx * extent.height() * sy;
+        if (shape.kind == CanvasShape::Kind::ellipse) area *= std::numbers::pi / 4;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (extent.width() * sx >= 1 || extent.height() * sy >= 1) return false;
+    QColor dot = *colour;
+    dot.setAlphaF(float(dot.alphaF() * std::min(area, 1.0)));
+    // The device pixel under the middle, in the painter's own coordinates (the device transform
+    // only scales and shifts).
+    const QPointF middle = device.map(extent.center());
+    const QRectF pixel((std::floor(middle.x()) - device.dx()) / device.m11(), (std::floor(middle.y()) - device.dy()) / device.m22(),
+                       1 / device.m11(), 1 / device.m22());
+    // Lying on whole pixels, the rectangle covers that one pixel fully, smoothed or not.
+    painter.fillRect(pixel.normalized(), dot);
+    return true;
+}
+
 void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, const QRectF& board,
                                   const PictureLookup& image)
 {

@@ -39,6 +39,15 @@ struct CanvasPainter
     // Every pixel drawShapeBody may touch, when that depends on the shape and the board alone (not for
     // pictures, which come from the lookup); empty when the body draws nothing.
     static std::optional<QRectF> bodyBounds(const CanvasShape& shape, const QRectF& board);
+    // Every pixel drawShapeText may touch: empty when the shape has no text, none when that is not
+    // known before drawing (the tag of an unknown kind).
+    static std::optional<QRectF> textBounds(const CanvasShape& shape, const QRectF& board);
+    // A body smaller than a pixel of the device both ways, drawn as the one pixel under its middle in
+    // its colour, as strong as the part of a pixel the body covers (what the smoothed edges of a
+    // drawn body leave on the few pixels it touches, gathered on one). False, with nothing drawn,
+    // for a larger body and for all but filled rects and ellipses without a stroke (lines, paths
+    // and strokes thinner than a pixel take Qt's own quick way for thin lines).
+    static bool drawShapeDot(const CanvasShape& shape, QPainter& painter, const QRectF& board);
     // Where a text shape's text lies: measured in its frame's width, placed by its alignment.
     static QRectF textShapeBox(const CanvasShape& shape, const QRectF& board);
     static void drawBadge(const QString& text, const QRectF& frame, QPainter& painter);

@@ -1,7 +1,9 @@
 #include "designer/boards/CameraStageView.h"
 #include "support/Eventually.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -355,5 +357,45 @@ TEST(CameraStageView, LabelsStayOnTheirFramesAtAnySize)
         EXPECT_EQ(astray, 0) << where;
         for (qsizetype i = 0; i < labels.size(); ++i)
             EXPECT_GT(drawn[i], 0) << labels[i].text.toStdString() << " at " << where;
+    }
+}
+
+// Of a long row of chips only those in sight are drawn: the chip cut by the right edge shows the
+// part of it in sight, and chips the wheel scrolls in show at their places, with the gaps between
+// them left empty.
+TEST(CameraStageView, ChipsCutByTheEdgeAndScrolledInAreDrawn)
+{
+    CameraStageFixture f(false);
+    auto in = f.inputs(false);
+    for (int i = 0; i < 40; ++i)
+        in.captures.append(cameraTestCapture(i, u"Barcode"_qs, u"Find "_qs + QString::number(i), 1 + i % 3));
+    f.stage.setInputs(in);
+    const QColor base = f.stage.palette().color(QPalette::Base);
+    const double right = f.stage.width();
+    for (int scroll = 0; scroll < 3; ++scroll) {
+        const auto chips = f.stage.chipRects();
+        const QImage picture = f.stage.grab().toImage();
+        int cut = -1;
+        for (int i = 0; i < chips.size(); ++i)
+            if (chips[i].second.left() < right - 4 && chips[i].second.right() > right) cut = i;
+        if (cut < 0) {
+            // A gap between two chips lies on the edge: the chip before it is drawn whole.
+            for (int i = 0; i < chips.size(); ++i)
+                if (chips[i].second.right() <= right) cut = i;
+        }
+        ASSERT_GT(cut, 0) << "scroll " << scroll;
+        const QRectF chip = chips[cut].second;
+        const int y = int(chip.top()) + 3;
+        // Near the chip's top edge, clear of its text and of its rounded ends.
+        EXPECT_NE(picture.pixelColor(int(std::min(chip.right(), right) - 14), y), base) << "scroll " << scroll;
+        const QRectF before = chips[cut - 1].second;
+        EXPECT_NE(picture.pixelColor(int(before.center().x()), y), base) << "scroll " << scroll;
+        EXPECT_EQ(picture.pixelColor(int((before.right() + chip.left()) / 2), y), base) << "scroll " << scroll;
+        const QPointF under(right / 2, chip.center().y());
+        QWheelEvent wheel(under, f.stage.mapToGlobal(under), QPoint(), QPoint(-173, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&f.stage, &wheel);
+        ASSERT_TRUE(wheel.isAccepted());
+        ASSERT_LT(f.stage.chipRects()[cut].second.left(), chip.left()) << "the row moved";
     }
 }

@@ -2,6 +2,8 @@
 #include "preview/Geocoder.h"
 #include "support/Eventually.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -471,4 +473,59 @@ TEST(MapBoardView, ALongPinNumberStaysInsideItsMarker)
         EXPECT_GT(inside, 20) << "the number is written" << (selected ? " (selected)" : "");
         EXPECT_EQ(beside, 0) << "white beside the head" << (selected ? " (selected)" : "");
     }
+}
+
+// A marker whose pin lies just beyond an edge of the board shows the part of it that reaches in,
+// whether the pin was put there or the map was dragged until it got there.
+TEST(MapBoardView, AMarkerReachingInFromBeyondAnEdgeIsDrawn)
+{
+    const auto redAt = [](const QImage& picture, QPointF at) {
+        const QColor c = picture.pixelColor((at * 2).toPoint());
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    MapBoardFixture f;
+    f.board.setInputs(mapTestSteadyInputs(f, {}));
+    const QRectF visible = f.board.visibleMapRect();
+    const auto placeAt = [&](QPointF at) {
+        return MapBoardView::coordinate(
+            QPointF(visible.left() + at.x() / 320 * visible.width(), visible.top() + at.y() / 240 * visible.height()));
+    };
+    // The round head's middle stands 22 points above the pin's point, 13 points across.
+    struct Case
+    {
+        const char* edge;
+        QPointF point;
+        QPointF inSight;
+    };
+    for (const Case& c : {Case{"right", {328, 120}, {317, 98}}, Case{"left", {-8, 120}, {3, 98}},
+                          Case{"bottom", {160, 250}, {168, 230}}}) {
+        auto pin = mapTestPin(0, placeAt(c.point));
+        pin.color = u"FF0000"_qs;
+        f.board.setInputs(mapTestSteadyInputs(f, {pin}));
+        ASSERT_NEAR(f.board.pointOf(*pin.coordinate).x(), c.point.x(), 0.01) << c.edge;
+        EXPECT_TRUE(redAt(mapTestPicture(f.board), c.inSight)) << c.edge;
+    }
+
+    // Dragged there: the pin in the middle is taken to the right edge with the map.
+    auto pin = mapTestPin(0, placeAt({160, 120}));
+    pin.color = u"FF0000"_qs;
+    auto in = mapTestSteadyInputs(f, {pin});
+    in.isPannable = true;
+    f.board.setInputs(in);
+    EXPECT_TRUE(redAt(mapTestPicture(f.board), {149, 98}));
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, f.board.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.board, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {40, 200});
+    for (double x = 40; x <= 208; x += 42) {
+        mouse(QEvent::MouseMove, {x, 200});
+        mapTestPicture(f.board); // a frame at each step of the drag
+    }
+    const QImage dragged = mapTestPicture(f.board);
+    mouse(QEvent::MouseButtonRelease, {208, 200});
+    EXPECT_NEAR(f.board.pointOf(*pin.coordinate).x(), 328, 0.01);
+    EXPECT_TRUE(redAt(dragged, {317, 98}));
+    EXPECT_FALSE(redAt(dragged, {149, 98})) << "nothing left where it stood";
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -534,6 +535,116 @@ TEST(ShapeBoardView, DraggedShapeRepaintsAtEachStepAndComesBack)
     const QImage after = view.grab().toImage();
     EXPECT_EQ(after.pixelColor(70, 100), QColor(0x00, 0x7A, 0xFF)) << "back at its row's place until the rows change";
     EXPECT_EQ(after.pixelColor(280, 100), inputs.background);
+}
+
+// The sum over an area of how far each pixel's channels lie from the ground's.
+int shapeBoardInk(const QImage& image, const QRect& area, const QColor& ground)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                   std::abs(c.blue() - ground.blue());
+        }
+    return ink;
+}
+
+// Zoomed in, the board leaves out what lies out of sight; a shape reaching into sight only by a part,
+// by its stroke, by a label or by text running on past its frame is still drawn, exactly as a board
+// drawing every shape draws it.
+TEST(ShapeBoardView, ShapesReachingIntoSightAreDrawnWhenZoomed)
+{
+    ShapeBoardCalls calls;
+    CanvasShape half = shapeOf(CanvasShape::Kind::rect, 720, 450, 100, 100);
+    half.fill = u"007AFF"_qs;
+    CanvasShape labelled = shapeOf(CanvasShape::Kind::rect, 770, 300, 60, 60);
+    labelled.fill = u"none"_qs;
+    labelled.text = u"WWWWWWWW"_qs;
+    labelled.size = 40;
+    CanvasShape stroked = shapeOf(CanvasShape::Kind::rect, 765, 620, 35, 40);
+    stroked.fill = u"none"_qs;
+    stroked.stroke = u"FF3B30"_qs;
+    stroked.width = 60;
+    CanvasShape text = shapeOf(CanvasShape::Kind::text, 150, 380, 90, 60);
+    text.text = u"MMMMMMMMMM"_qs;
+    text.size = 40;
+    CanvasShape away = shapeOf(CanvasShape::Kind::ellipse, 20, 20, 80, 80);
+    away.fill = u"FF9500"_qs;
+    const QList<CanvasShape> shapes = {half, labelled, stroked, text, away};
+    CanvasBoardView view;
+    const auto inputs = shapeBoardInputs(calls, shapes);
+    view.setInputs(inputs);
+    view.resize(400, 400);
+    // Three steps of Ctrl+wheel zoom about the middle.
+    QWheelEvent wheel(QPointF(200, 200), view.mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 360), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    ASSERT_GT(view.zoom(), 1.9);
+    const QRectF board = view.zoomedBoard();
+
+    QImage expected(400, 400, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(inputs.background);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const CanvasShape& shape : shapes) CanvasPainter::drawShape(shape, painter, board, {});
+    }
+    const QRect inside(12, 12, 376, 376); // clear of the board's rounded corners
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_LE(shapeBoardLargestDifference(shown.copy(inside), expected.copy(inside)), 2) << "paint " << paint;
+    }
+    // Each shape does reach into sight: none of the cases above is left out for lack of pixels.
+    const QPointF halfInSight = CanvasGeometry::rect(half.boardFrame(), board).center();
+    ASSERT_LT(halfInSight.x() - 20, 400);
+    EXPECT_EQ(expected.pixelColor(QPoint(390, int(halfInSight.y()))), QColor(0x00, 0x7A, 0xFF));
+    for (const CanvasShape& shape : {labelled, stroked, text}) {
+        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+        EXPECT_TRUE(frame.left() > 400 || frame.right() < 0) << "its frame lies out of sight";
+        const QRect strip = QRectF(0, frame.top() - 20, 400, frame.height() + 40).toAlignedRect() & inside;
+        EXPECT_GT(shapeBoardInk(expected, strip, inputs.background), 0) << "it shows in sight";
+    }
+}
+
+// A shape smaller than a pixel is drawn as one dot under its middle, with about the ink the
+// smoothed drawing of its outline leaves on the pixels it touches.
+TEST(ShapeBoardView, ShapesSmallerThanAPixelShowAsADotInTheirPlace)
+{
+    CanvasShape box = shapeOf(CanvasShape::Kind::rect, 503, 611, 2, 2);
+    box.fill = u"0000FF"_qs;
+    CanvasShape round = shapeOf(CanvasShape::Kind::ellipse, 301, 201, 2, 2);
+    round.fill = u"0000FF"_qs;
+    CanvasShape flat = shapeOf(CanvasShape::Kind::rect, 701, 301, 2.4, 1);
+    flat.fill = u"FF9500"_qs;
+    for (const CanvasShape& tiny : {box, round, flat}) {
+        SCOPED_TRACE(int(tiny.kind));
+        ShapeBoardCalls calls;
+        CanvasBoardView view;
+        const auto inputs = shapeBoardInputs(calls, {tiny});
+        view.setInputs(inputs);
+        view.resize(400, 400);
+        const QRectF board = view.zoomedBoard();
+        const QPointF middle = CanvasPainter::bodyBounds(tiny, board).value_or(QRectF()).center();
+        const QPoint dot(int(std::floor(middle.x())), int(std::floor(middle.y())));
+        QImage drawn(400, 400, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(inputs.background);
+        {
+            QPainter painter(&drawn);
+            CanvasPainter::drawShapeBody(tiny, painter, board, {});
+        }
+        const QRect around(dot - QPoint(4, 4), QSize(9, 9));
+        const int expectedInk = shapeBoardInk(drawn, around, inputs.background);
+        ASSERT_GT(expectedInk, 50);
+        EXPECT_GT(shapeBoardInk(drawn, QRect(dot, QSize(1, 1)), inputs.background), 0) << "the dot lies where the shape does";
+        for (int paint = 0; paint < 3; ++paint) {
+            const QImage shown = view.grab().toImage();
+            const int ink = shapeBoardInk(shown, QRect(dot, QSize(1, 1)), inputs.background);
+            EXPECT_EQ(shapeBoardInk(shown, around, inputs.background), ink) << "nothing beside the dot";
+            EXPECT_GT(ink, expectedInk * 3 / 4) << "paint " << paint;
+            EXPECT_LT(ink, expectedInk * 4 / 3) << "paint " << paint;
+        }
+    }
 }
 
 // However many shapes a board has, the pictures it keeps for repaints stay within 64 MB: the
