@@ -27,15 +27,15 @@ std::expected<WebPageView::Maker, QString> open(const QStringList& searched)
     for (const QString& folder : searched) {
         const QString path = QDir(folder).filePath(fileName());
         if (!QFileInfo(path).isFile()) continue;
-        // Never unloaded: the views it makes live until the program ends.
-        auto* library = new QLibrary(QFileInfo(path).canonicalFilePath());
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library->load()) {
-            const QString why = library->errorString();
-            delete library;
-            return std::unexpected(u"The web engine module "_qs + path + u" could not be opened: "_qs + why);
-        }
-        const auto make = reinterpret_cast<Make>(library->resolve("kelvaster_make_web_page_view"));
+        // Every symbol is bound as it opens, so a module that does not fit the program fails here, not
+        // at the first page. It stays open when `library` goes (QLibrary unloads only when asked): the
+        // views it makes live until the program ends.
+        QLibrary library(QFileInfo(path).canonicalFilePath());
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!library.load())
+            return std::unexpected(u"The web engine module "_qs + path + u" could not be opened: "_qs +
+                                   library.errorString());
+        const auto make = reinterpret_cast<Make>(library.resolve("kelvaster_make_web_page_view"));
         if (!make) return std::unexpected(u"The web engine module "_qs + path + u" makes no web pages."_qs);
         return WebPageView::Maker([make](QWidget* parent) { return make(parent); });
     }
