@@ -1,6 +1,6 @@
-# Installs the build into a fresh prefix and checks what the desktop needs of it: the program, its
-# application-menu entry (valid by desktop-file-validate where that tool is installed) naming that
-# program and an installed icon.
+# Installs the build into a fresh prefix and checks what the desktop needs of it: the program, its web
+# engine module, its application-menu entry (valid by desktop-file-validate where that tool is
+# installed) naming that program and an installed icon.
 #   cmake -DBUILD=<build folder> -DPREFIX=<empty folder to install into> -DBINDIR=bin -DDATADIR=share
 #         -P cmake/CheckInstall.cmake
 foreach(argument BUILD PREFIX BINDIR DATADIR)
@@ -21,6 +21,12 @@ set(entry "${PREFIX}/${DATADIR}/applications/kelvaster.desktop")
 set(icons "${PREFIX}/${DATADIR}/icons/hicolor")
 if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
   message(FATAL_ERROR "The program was not installed as ${program}")
+endif()
+# The web engine module, which the program looks for in the library folder beside its own.
+file(GLOB_RECURSE modules "${PREFIX}/*.so")
+list(FILTER modules INCLUDE REGEX "/kelvaster/kelvaster-web\\.so$")
+if(NOT modules)
+  message(FATAL_ERROR "The web engine module kelvaster-web.so was not installed under ${PREFIX}")
 endif()
 if(NOT EXISTS "${entry}")
   message(FATAL_ERROR "The desktop entry was not installed as ${entry}")

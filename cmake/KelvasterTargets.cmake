@@ -39,6 +39,11 @@ if(KV_SANITIZE)
   list(APPEND KV_TEST_OPTIONS -fno-sanitize=undefined)
 endif()
 
+# A program names only the shared libraries it calls (a library linked for one folder's sake is not
+# loaded by a program that uses nothing of it), and the loader's lookup tables are built for speed:
+# every test is a process of its own, and before its first line the loader opens and binds each of them.
+add_link_options(LINKER:--as-needed LINKER:-O1)
+
 # Paths in objects are relative to the checkout so that a clone in another folder reuses the cache.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 

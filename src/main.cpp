@@ -2,7 +2,7 @@
 // the last quit come back, or else the first project window opens on the new-project sheet.
 
 #include "app/KelvasterZoruriApp.h"
-#include "web/WebEnginePageView.h"
+#include "app/WebModule.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -36,9 +36,10 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
-    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts.
+    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts; the
+    // engine's module is opened with the first page.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    kv::WebEnginePageView::install();
+    kv::WebModule::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);
@@ -73,6 +74,9 @@ int main(int argc, char** argv)
             std::printf("Kelvaster Zoruri is open: %s\n", qPrintable(window->windowTitle()));
             std::fflush(stdout);
         }
+        // For measuring how long the program takes to start: it ends on its first turn of the event
+        // loop, its window shown.
+        if (qEnvironmentVariableIsSet("KELVASTER_QUIT_ON_FIRST_TURN")) QCoreApplication::exit(0);
     });
     return application.exec();
 }

@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QTextToSpeech>
 
+#include "platform/SharedLibrary.h"
+
+// Only the declarations: the detector's library is opened with the first text whose language is
+// asked for, so a program that asks for none does not load it.
 #include <cld2/public/compact_lang_det.h>
 
 namespace kv {
@@ -250,15 +254,47 @@ QString DeviceIntelligence::sentimentScoreText(const QString&) const
     return u"0.00"_qs;
 }
 
+namespace {
+
+// The language detector's two functions. Its interface is C++, so they are found by the names the
+// compiler gives them; their types are checked against its header.
+struct LanguageDetectorFunctions
+{
+    decltype(&CLD2::DetectLanguage) detectLanguage = nullptr;
+    decltype(&CLD2::LanguageCode) languageCode = nullptr;
+};
+
+const LanguageDetectorFunctions* languageDetector()
+{
+    static const std::optional<LanguageDetectorFunctions> functions =
+        []() -> std::optional<LanguageDetectorFunctions> {
+        static SharedLibrary library(KV_CLD2_FILE, u"Language detection"_qs);
+        LanguageDetectorFunctions f;
+        const auto bound = library.bind({
+            SharedLibrary::Entry{reinterpret_cast<void**>(&f.detectLanguage), "_ZN4CLD214DetectLanguageEPKcibPb"},
+            SharedLibrary::Entry{reinterpret_cast<void**>(&f.languageCode), "_ZN4CLD212LanguageCodeENS_8LanguageE"},
+        });
+        if (!bound) {
+            qWarning("%s", qPrintable(bound.error()));
+            return std::nullopt;
+        }
+        return f;
+    }();
+    return functions ? &*functions : nullptr;
+}
+
+} // namespace
+
 std::optional<QString> DeviceIntelligence::dominantLanguage(const QString& text) const
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
+    const LanguageDetectorFunctions* detector = languageDetector();
+    if (!detector) return std::nullopt;
     const QByteArray bytes = text.toUtf8();
     bool reliable = false;
-    const CLD2::Language language =
-        CLD2::DetectLanguage(bytes.constData(), int(bytes.size()), true, &reliable);
+    const CLD2::Language language = detector->detectLanguage(bytes.constData(), int(bytes.size()), true, &reliable);
     if (language == CLD2::UNKNOWN_LANGUAGE) return std::nullopt;
-    return QString::fromLatin1(CLD2::LanguageCode(language));
+    return QString::fromLatin1(detector->languageCode(language));
 }
 
 QList<qsizetype> DeviceIntelligence::rank(const QString& query, const QStringList& candidates) const

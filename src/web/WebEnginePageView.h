@@ -1,8 +1,8 @@
 #pragma once
 
-// The document board's web pages through Qt WebEngine. Only the program links this library: it
-// installs the maker once its application object exists, and the board then loads web addresses
-// in a real web view.
+// The document board's web pages through Qt WebEngine. Only the web module (kelvaster-web.so, which
+// the designer program opens with the first web page) and this library's tests build it: the module
+// installs the maker, and the board then loads web addresses in a real web view.
 //
 // The view the engine draws into is a window of its own that is never put on the screen (the engine
 // draws nothing for a hidden view); the board's widget paints that view's picture and hands it the

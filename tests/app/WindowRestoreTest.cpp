@@ -4,8 +4,10 @@
 #include "app/AppWindowsFixture.h"
 #include "designer/sheets/VariableWindow.h"
 #include "storage/ProjectIO.h"
+#include "support/Eventually.h"
 
 #include <QDir>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 

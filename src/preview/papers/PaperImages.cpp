@@ -4,6 +4,7 @@
 #include "preview/papers/PaperPainter.h"
 
 #include "platform/PathSafety.h"
+#include "platform/SharedLibrary.h"
 #include "preview/papers/Code128.h"
 
 #include <QImageReader>
@@ -23,9 +24,33 @@ constexpr int kQrQuietZone = 1;
 constexpr int kBarQuietZone = 7;
 constexpr int kBarHeight = 32;
 
+// libqrencode, opened with the first QR code drawn: a program that draws none does not load it.
+struct QrEncodeFunctions
+{
+    decltype(&::QRcode_encodeData) QRcode_encodeData = nullptr;
+    decltype(&::QRcode_free) QRcode_free = nullptr;
+};
+
+const QrEncodeFunctions* qrEncode()
+{
+    static const std::optional<QrEncodeFunctions> functions = []() -> std::optional<QrEncodeFunctions> {
+        static SharedLibrary library(KV_QRENCODE_FILE, u"Drawing QR codes"_qs);
+        QrEncodeFunctions f;
+        const auto bound = library.bind({KV_LIBRARY_MEMBER(f, QRcode_encodeData), KV_LIBRARY_MEMBER(f, QRcode_free)});
+        if (!bound) {
+            qWarning("%s", qPrintable(bound.error()));
+            return std::nullopt;
+        }
+        return f;
+    }();
+    return functions ? &*functions : nullptr;
+}
+
 std::optional<QImage> qrModules(const QByteArray& data)
 {
-    QRcode* code = QRcode_encodeData(
+    const QrEncodeFunctions* qr = qrEncode();
+    if (!qr) return std::nullopt;
+    QRcode* code = qr->QRcode_encodeData(
         int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, QR_ECLEVEL_M);
     if (!code) return std::nullopt;
     const int size = code->width + 2 * kQrQuietZone;
@@ -35,7 +60,7 @@ std::optional<QImage> qrModules(const QByteArray& data)
         for (int x = 0; x < code->width; ++x)
             if (code->data[y * code->width + x] & 1)
                 image.setPixel(x + kQrQuietZone, y + kQrQuietZone, qRgb(0, 0, 0));
-    QRcode_free(code);
+    qr->QRcode_free(code);
     return image;
 }
 
