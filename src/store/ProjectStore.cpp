@@ -10,6 +10,7 @@
 #include "preview/PreviewStepPerformer.h"
 #include "store/RuntimePreview.h"
 #include "devices/RunLog.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -419,20 +420,13 @@ QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
     return handler ? handler->steps : QList<ActionRulePtr>();
 }
 
-QList<ActionRulePtr> StoreStepCommands::flattenSteps(const QList<ActionRulePtr>& steps)
-{
-    return kv::flattenSteps(steps);
-}
-
 QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
 {
     QList<ActionRulePtr> steps;
     for (const auto& m : self().d->project->modules)
         steps.append(m->steps);
-    for (const auto& s : self().d->project->screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                steps.append(h->steps);
+    walkScreenHandlers(self().d->project->screens, [&](const KScreenPtr&, const KelvasterObjectPtr&,
+                                                       const EventHandlerPtr& h) { steps.append(h->steps); });
     return steps;
 }
 
@@ -441,10 +435,10 @@ QList<StepOwner> StoreStepCommands::stepOwners() const
     QList<StepOwner> owners;
     for (const auto& m : self().d->project->modules)
         owners.append(StepOwner::module(m->id));
-    for (const auto& s : self().d->project->screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                owners.append(StepOwner::handler(o->id, h->trigger));
+    walkScreenHandlers(self().d->project->screens,
+                       [&](const KScreenPtr&, const KelvasterObjectPtr& o, const EventHandlerPtr& h) {
+                           owners.append(StepOwner::handler(o->id, h->trigger));
+                       });
     return owners;
 }
 

@@ -26,12 +26,6 @@ bool liesWithin(const ActionRule& step, const QUuid& id)
 
 } // namespace
 
-size_t qHash(const ProjectStore::StepChain& chain, size_t seed)
-{
-    if (!chain.parent) return qHashMulti(seed, 0);
-    return qHashMulti(seed, 1, *chain.parent, chain.isThen);
-}
-
 void StoreStepCommands::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
 {
     if (owner.isModule()) {
@@ -48,24 +42,14 @@ void StoreStepCommands::setOwnerSteps(const StepOwner& owner, const QList<Action
     handler->steps = steps;
 }
 
-std::optional<ProjectStore::StepChain> StoreStepCommands::findChain(const QList<ActionRulePtr>& steps,
-                                                               const StepChain& chain, const QUuid& stepID)
+QList<ActionRulePtr> StoreStepCommands::flattenSteps(const QList<ActionRulePtr>& steps)
 {
-    // A whole level is looked at before any nested list.
-    if (contains(steps, stepID)) return chain;
-    for (const auto& parent : steps) {
-        if (!holdsSteps(parent->verb)) continue;
-        if (auto found = ProjectStore::findChain(parent->thenSteps, StepChain::inside(parent->id, true), stepID))
-            return found;
-        if (auto found = ProjectStore::findChain(parent->elseSteps, StepChain::inside(parent->id, false), stepID))
-            return found;
-    }
-    return std::nullopt;
+    return kv::flattenSteps(steps);
 }
 
 ProjectStore::StepChain StoreStepCommands::chainOf(const StepOwner& owner, const QUuid& stepID) const
 {
-    return ProjectStore::findChain(self().ownerSteps(owner), StepChain::top(), stepID).value_or(StepChain::top());
+    return kv::findChain(self().ownerSteps(owner), StepChain::top(), stepID).value_or(StepChain::top());
 }
 
 QList<ActionRulePtr> StoreStepCommands::chainSteps(const StepOwner& owner, const StepChain& chain) const

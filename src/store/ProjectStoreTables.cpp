@@ -77,7 +77,7 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
     QString told = u"Deleted the table "_qs + table.name;
     if (!unbound.isEmpty()) told += u" and unbound "_qs + listedInWords(unbound);
     qsizetype steps = 0;
-    ProjectReferences::forEachStep(*self().d->project, [&](ActionRule& step, const auto&) {
+    forEachStep(*self().d->project, [&](ActionRule& step, const auto&) {
         if (step.targetTable == table.name) ++steps;
     });
     if (steps > 0)
