@@ -408,43 +408,4 @@ void ProjectStore::setShowsAppSheet(bool shows)
 
 // --- Step lists
 
-QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
-{
-    if (owner.isModule()) {
-        auto module = self().d->project->module(owner.id);
-        return module ? module->steps : QList<ActionRulePtr>();
-    }
-    auto object = self().d->project->object(owner.id);
-    if (!object) return {};
-    auto handler = object->handler(owner.trigger);
-    return handler ? handler->steps : QList<ActionRulePtr>();
-}
-
-QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
-{
-    QList<ActionRulePtr> steps;
-    for (const auto& m : self().d->project->modules)
-        steps.append(m->steps);
-    walkScreenHandlers(self().d->project->screens, [&](const KScreenPtr&, const KelvasterObjectPtr&,
-                                                       const EventHandlerPtr& h) { steps.append(h->steps); });
-    return steps;
-}
-
-QList<StepOwner> StoreStepCommands::stepOwners() const
-{
-    QList<StepOwner> owners;
-    for (const auto& m : self().d->project->modules)
-        owners.append(StepOwner::module(m->id));
-    walkScreenHandlers(self().d->project->screens,
-                       [&](const KScreenPtr&, const KelvasterObjectPtr& o, const EventHandlerPtr& h) {
-                           owners.append(StepOwner::handler(o->id, h->trigger));
-                       });
-    return owners;
-}
-
-QList<ActionRulePtr> StoreStepCommands::flowSteps(const StepOwner& owner) const
-{
-    return kv::flattenSteps(self().ownerSteps(owner));
-}
-
 } // namespace kv

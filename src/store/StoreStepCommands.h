@@ -33,6 +33,18 @@ public:
     StepChain chainOf(const StepOwner& owner, const QUuid& stepID) const;
     QList<ActionRulePtr> chainSteps(const StepOwner& owner, const StepChain& chain) const;
     void setChainSteps(const StepOwner& owner, const StepChain& chain, const QList<ActionRulePtr>& steps);
+    // Puts the steps into the list at the chain, right after `after` when it is still there, else
+    // at its end; marks the owner's change.
+    void insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
+                       const ActionRulePtr& after);
+    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
+    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
+    // owner names nothing.
+    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+    EventHandlerPtr replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+                                           ActionTrigger trigger);
+    ActionRulePtr appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+                                      ActionTrigger trigger);
     void deleteStep(const ActionRulePtr& step, const StepOwner& owner);
     // Places the step right after the anchor. A move that could lose the step (anchor inside it, or
     // either step not where its chain says) is refused and changes nothing.
