@@ -9,6 +9,7 @@
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/TestSentenceParser.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -228,13 +229,11 @@ qsizetype matchingFieldCount(const DatabaseTable& table, const QList<KelvasterOb
 
 bool isShownAsSheet(const QList<KScreenPtr>& screens, const KScreen& screen)
 {
-    for (const auto& each : screens)
-        for (const auto& object : each->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : handler->steps)
-                    if (step->verb == ActionVerb::presentModal && step->targetObjectID == screen.id)
-                        return true;
-    return false;
+    return walkScreenHandlers(screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        return std::ranges::any_of(handler->steps, [&](const ActionRulePtr& step) {
+            return step->verb == ActionVerb::presentModal && step->targetObjectID == screen.id;
+        });
+    });
 }
 
 KScreenPtr detailScreen(const QList<KScreenPtr>& screens, const KScreenPtr& current)

@@ -1,6 +1,7 @@
 #include "analysis/SwiftGenerator.h"
 
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -66,10 +67,9 @@ void SwiftGenerator::scanSteps()
     QList<ScopedStep> verbScope;
     for (const auto& module : project.modules)
         appendFlattened(module->steps, nullptr, verbScope);
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                appendFlattened(handler->steps, screen.get(), verbScope);
+    walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        appendFlattened(handler->steps, screen.get(), verbScope);
+    });
 
     bool needsCalc = false;
     bool namesPaper = false;
@@ -183,15 +183,7 @@ void SwiftGenerator::scanSteps()
     // The condition and sort scans: every screen's handlers, the modules, then the app object's
     // handlers.
     QList<ActionRulePtr> wideScope;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                flattenSteps(handler->steps, wideScope);
-    for (const auto& module : project.modules)
-        flattenSteps(module->steps, wideScope);
-    if (project.app)
-        for (const auto& handler : project.app->handlers)
-            flattenSteps(handler->steps, wideScope);
+    walkStepLists(project, [&wideScope](const QList<ActionRulePtr>& steps) { flattenSteps(steps, wideScope); });
 
     // A variable compared as a number is read through Calc.
     const auto comparesVariable = [](const ActionRulePtr& step) {
@@ -239,11 +231,14 @@ bool SwiftGenerator::sortsFileTable(const ActionRule& step) const
 
 std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) const
 {
-    for (const auto& owner : project.screens)
-        for (const auto& object : owner->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : flattenSteps(handler->steps))
-                    if (auto table = fillSource(*step, owner->id, screen)) return table;
+    std::optional<QString> found;
+    if (walkScreenHandlers(project.screens, [&](const KScreenPtr& owner, const KelvasterObjectPtr&,
+                                                const EventHandlerPtr& handler) {
+            for (const auto& step : flattenSteps(handler->steps))
+                if ((found = fillSource(*step, owner->id, screen))) return true;
+            return false;
+        }))
+        return found;
     // Module steps are read at the top level only.
     for (const auto& module : project.modules)
         for (const auto& step : module->steps)
@@ -335,10 +330,9 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
 {
     if (!index) {
         auto made = std::make_shared<StepIndex>();
-        for (const auto& screen : project.screens)
-            for (const auto& object : screen->allObjects())
-                for (const auto& handler : object->handlers)
-                    indexSteps(handler->steps, &screen->id, *made);
+        walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+            indexSteps(handler->steps, &screen->id, *made);
+        });
         for (const auto& module : project.modules)
             indexSteps(module->steps, nullptr, *made);
         index = std::move(made);

@@ -3,6 +3,7 @@
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSettingsList.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -40,11 +41,11 @@ QList<UsageSite::StepSite> UsageSite::stepSites(const KelvasterProject& project)
     for (const auto& module : project.modules)
         for (const auto& step : flattenSteps(module->steps))
             sites.append(StepSite{u"Module "_qs + module->name, module->name, QString(), step});
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : flattenSteps(handler->steps))
-                    sites.append(StepSite{screen->name, object->name, rawText(handler->trigger), step});
+    walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr& object,
+                                            const EventHandlerPtr& handler) {
+        for (const auto& step : flattenSteps(handler->steps))
+            sites.append(StepSite{screen->name, object->name, rawText(handler->trigger), step});
+    });
     return sites;
 }
 

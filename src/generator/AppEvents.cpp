@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/SwiftEmitters.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -44,11 +45,10 @@ bool usesAppObject(const SwiftGenerator& analysis)
     const QUuid& appID = project.app->id;
     for (const auto& module : project.modules)
         if (stepsMentionApp(module->steps, appID)) return true;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (stepsMentionApp(handler->steps, appID)) return true;
-    return false;
+    return walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&,
+                                                   const EventHandlerPtr& handler) {
+        return stepsMentionApp(handler->steps, appID);
+    });
 }
 
 QStringList appEventModifiers(const SwiftGenerator& analysis)

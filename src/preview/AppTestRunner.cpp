@@ -19,6 +19,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "preview/PreviewStepPerformer.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -436,10 +437,8 @@ bool AppTestRunner::isShownAsSheet(const KelvasterProject& project, const KScree
             return step->verb == ActionVerb::presentModal && step->targetObjectID == screen.id;
         });
     };
-    for (const auto& each : project.screens)
-        for (const auto& object : each->allObjects())
-            for (const auto& handler : object->handlers)
-                if (presents(handler->steps)) return true;
+    if (walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) { return presents(handler->steps); }))
+        return true;
     for (const auto& module : project.modules)
         if (presents(module->steps)) return true;
     return false;

@@ -9,6 +9,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/TestSentenceParser.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -218,10 +219,11 @@ std::optional<QStringList> narratedStepsAfterTracedStep(const StepTrace& entry, 
 {
     if (!entry.stepID) return std::nullopt;
     const KelvasterProject& project = *app.project;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (auto texts = stepsAfter(handler->steps, *entry.stepID, project, *screen)) return texts;
+    std::optional<QStringList> found;
+    if (walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+            return (found = stepsAfter(handler->steps, *entry.stepID, project, *screen)).has_value();
+        }))
+        return found;
     for (const auto& module : project.modules)
         if (auto texts = stepsAfter(module->steps, *entry.stepID, project, *project.moduleContext(*module)))
             return texts;

@@ -6,6 +6,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/AppTestRunner.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -217,12 +218,14 @@ KScreenPtr findScreen(const QString& text, const KelvasterProject& project)
 
 KScreenPtr openerOf(const QUuid& screenID, const KelvasterProject& project)
 {
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : handler->steps)
-                    if (opensScreen(step->verb) && step->targetObjectID == screenID) return screen;
-    return nullptr;
+    KScreenPtr opener;
+    const bool opened = walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        opener = screen;
+        return std::ranges::any_of(handler->steps, [&](const ActionRulePtr& step) {
+            return opensScreen(step->verb) && step->targetObjectID == screenID;
+        });
+    });
+    return opened ? opener : nullptr;
 }
 
 KelvaModulePtr moduleWithID(const KelvasterProject& project, const std::optional<QUuid>& id)

@@ -5,6 +5,7 @@
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 #include "store/RuntimePreview.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -203,15 +204,7 @@ QJsonObject remote::paperEntry(const KelvasterPaper& paper, const ProjectStore& 
     qint64 printedBy = 0;
     const auto& project = *store.project();
     QList<ActionRulePtr> steps;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                steps += ProjectStore::flattenSteps(handler->steps);
-    for (const auto& module : project.modules)
-        steps += ProjectStore::flattenSteps(module->steps);
-    if (project.app)
-        for (const auto& handler : project.app->handlers)
-            steps += ProjectStore::flattenSteps(handler->steps);
+    walkStepLists(project, [&steps](const QList<ActionRulePtr>& list) { steps += flattenSteps(list); });
     for (const auto& step : steps)
         if (step->paperName == paper.name) ++printedBy;
     return QJsonObject{

@@ -17,13 +17,6 @@ namespace kv::ProjectReferences {
 
 namespace {
 
-void visitSteps(const QList<ActionRulePtr>& steps, const StepContext& context,
-                const std::function<void(ActionRule&, const StepContext&)>& visit)
-{
-    for (const auto& step : kv::flattenSteps(steps))
-        visit(*step, context);
-}
-
 // The table field of an object bound to a table; null for objects without one.
 std::optional<QString>* boundTableField(KelvasterObject& object)
 {
@@ -99,29 +92,6 @@ void forEachPaperBlock(const KelvasterProject& project,
 }
 
 } // namespace
-
-void forEachStep(const KelvasterProject& project,
-                 const std::function<void(ActionRule&, const StepContext&)>& visit)
-{
-    for (const auto& m : project.modules)
-        visitSteps(m->steps, StepContext{m->homeScreenID, m->id}, visit);
-    for (const auto& s : project.screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                visitSteps(h->steps, StepContext{s->id, std::nullopt}, visit);
-    std::optional<QUuid> appScreen = project.startScreenID;
-    if (!appScreen && !project.screens.isEmpty()) appScreen = project.screens.first()->id;
-    for (const auto& h : project.app->handlers)
-        visitSteps(h->steps, StepContext{appScreen, std::nullopt}, visit);
-}
-
-QList<KelvasterObjectPtr> allObjects(const KelvasterProject& project)
-{
-    QList<KelvasterObjectPtr> objects{project.app};
-    for (const auto& s : project.screens)
-        objects.append(s->allObjects());
-    return objects;
-}
 
 void renameTable(KelvasterProject& project, const QString& oldName, const QString& newName)
 {

@@ -2,30 +2,12 @@
 
 // Everything in a project that names a table, a column or a screen, reached in one place so that
 // a rename or a removal follows every reference: the steps of every step list at every depth (the
-// app object's handlers included) and the bindings of controls and areas.
+// app object's handlers included, through the walks of ProjectWalk.h) and the bindings of
+// controls and areas.
 
-#include "core/models/project/KelvasterProject.h"
-
-#include <functional>
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::ProjectReferences {
-
-// Where a step runs: the screen and module whose variables are in its sight.
-struct StepContext
-{
-    std::optional<QUuid> screen;
-    std::optional<QUuid> module;
-};
-
-// Calls `visit` with every step of the project, nested steps included, each with its context:
-// the modules' steps (in the sight of the module and its home screen), the handlers of every
-// object of every screen (in the sight of that screen), then the app object's handlers (in the
-// sight of the start screen, else the first screen).
-void forEachStep(const KelvasterProject& project,
-                 const std::function<void(ActionRule& step, const StepContext& context)>& visit);
-
-// Every design object of the project: the app object, then every screen's objects in walk order.
-QList<KelvasterObjectPtr> allObjects(const KelvasterProject& project);
 
 // A table got a new name: steps, control bindings, picker option tables, area badges and
 // columns that point at the table follow it.

@@ -10,6 +10,7 @@
 #include "preview/PreviewStepPerformer.h"
 #include "store/RuntimePreview.h"
 #include "devices/RunLog.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -412,51 +413,5 @@ void ProjectStore::setShowsAppSheet(bool shows)
 }
 
 // --- Step lists
-
-QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
-{
-    if (owner.isModule()) {
-        auto module = self().d->project->module(owner.id);
-        return module ? module->steps : QList<ActionRulePtr>();
-    }
-    auto object = self().d->project->object(owner.id);
-    if (!object) return {};
-    auto handler = object->handler(owner.trigger);
-    return handler ? handler->steps : QList<ActionRulePtr>();
-}
-
-QList<ActionRulePtr> StoreStepCommands::flattenSteps(const QList<ActionRulePtr>& steps)
-{
-    return kv::flattenSteps(steps);
-}
-
-QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
-{
-    QList<ActionRulePtr> steps;
-    for (const auto& m : self().d->project->modules)
-        steps.append(m->steps);
-    for (const auto& s : self().d->project->screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                steps.append(h->steps);
-    return steps;
-}
-
-QList<StepOwner> StoreStepCommands::stepOwners() const
-{
-    QList<StepOwner> owners;
-    for (const auto& m : self().d->project->modules)
-        owners.append(StepOwner::module(m->id));
-    for (const auto& s : self().d->project->screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                owners.append(StepOwner::handler(o->id, h->trigger));
-    return owners;
-}
-
-QList<ActionRulePtr> StoreStepCommands::flowSteps(const StepOwner& owner) const
-{
-    return kv::flattenSteps(self().ownerSteps(owner));
-}
 
 } // namespace kv

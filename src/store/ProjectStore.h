@@ -38,6 +38,7 @@
 #include "store/StorePaperCommands.h"
 #include "store/StorePlayCommands.h"
 #include "store/StoreSampleDataCommands.h"
+#include "store/StoreScreenCommands.h"
 #include "store/StoreSelectionCommands.h"
 #include "store/StoreStarterCommands.h"
 #include "store/StoreStepCommands.h"
@@ -87,6 +88,7 @@ class ProjectStore final : public QObject,
                            public StoreAreaCommands,
                            public StoreBoardCommands,
                            public StoreDocumentCommands,
+                           public StoreScreenCommands,
                            public StoreSelectionCommands,
                            public StoreObjectCommands,
                            public StoreClipboardCommands,
@@ -263,7 +265,7 @@ private:
     friend class StoreTestCommands; friend class StorePaperCommands; friend class StoreExportCommands;
     friend class StoreDeviceCommands; friend class StoreCapabilityCommands;
     friend class StoreVariableCommands; friend class StoreAreaCommands; friend class StoreBoardCommands;
-    friend class StoreDocumentCommands; friend class StoreSelectionCommands; friend class StoreObjectCommands;
+    friend class StoreDocumentCommands; friend class StoreScreenCommands; friend class StoreSelectionCommands; friend class StoreObjectCommands;
     friend class StoreClipboardCommands; friend class StoreSampleDataCommands;
     friend class StoreTableCommands; friend class StoreAssetCommands; friend class StorePlayCommands;
 
@@ -301,8 +303,6 @@ private:
     // Copies a picked file into a folder of the project; gives the stored name or the failure.
     std::expected<QString, QString> copyIntoAssets(const QString& source);
     bool saveInto(const QString& folder);
-    void insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
-                       const ActionRulePtr& after);
     // The problems the export checks find in the project now.
     QList<ExportProblem> checkProject() const;
     // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the

@@ -17,9 +17,6 @@ public:
     static QList<ModelImport::Piece> readParts(const QStringList& files);
     void applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
                             const std::shared_ptr<KModel>& model, const QString& assets);
-    static QString ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
-                                DatabaseTable& table);
-    QString dayKeyFromToday(qint64 days) const;
 
     void importModelFile(KModel& model);
     void importDocument(KDocument& document);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The document: screens and modules added, saving, opening, the file panels, showing a flow.
+// The document: saving, opening, the file panels, the unsaved-changes guard.
 // One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
 
 #include "store/StoreCommandFamily.h"
@@ -12,10 +12,6 @@ namespace kv {
 class StoreDocumentCommands : public StoreCommandFamily<StoreDocumentCommands>
 {
 public:
-    KScreenPtr currentScreen() const;
-    KScreenPtr addScreen();
-    KScreenPtr duplicateScreen(const KScreenPtr& screen);
-    KelvaModulePtr addModule(const std::optional<QString>& name = std::nullopt);
     bool save();
     bool saveAs();
     bool showOpenPanel();
@@ -27,8 +23,6 @@ public:
     void showInFileManager(const QString& path);
     void reloadSample(bool ask);
     bool confirmDiscardingChanges(const QString& reason);
-    void showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger = std::nullopt);
-    std::optional<ActionTrigger> shownTrigger(const KelvasterObject& object) const;
     static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
     // The path of a file of the project's assets; a PDF the played app made is found among the
     // tried papers too. None when it is in neither.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Modules and handlers: renaming and removing a module, its parameters, adding steps to an
-// owner, extracting steps into a module, notes on a handler.
+// Modules and handlers: adding, renaming and removing a module, its parameters, extracting steps
+// into a module, notes on a handler.
 // One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
 
 #include "store/StoreCommandFamily.h"
@@ -11,6 +11,8 @@ namespace kv {
 class StoreModuleCommands : public StoreCommandFamily<StoreModuleCommands>
 {
 public:
+    // A new module named after the wish (made free), at home on the current screen, being edited.
+    KelvaModulePtr addModule(const std::optional<QString>& name = std::nullopt);
     void renameModule(const KelvaModulePtr& module, const QString& name);
     void deleteModule(const KelvaModulePtr& module);
     void addModuleParameter(const KelvaModulePtr& module);
@@ -23,14 +25,6 @@ public:
     bool editModuleParameter(const ModuleParameterPtr& parameter, const std::function<void(ModuleParameter&)>& edit);
     // Forgets where every module's steps were placed on the board: they are laid out afresh.
     void tidyModuleSteps();
-    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
-    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
-    // owner names nothing.
-    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
-    EventHandlerPtr replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
-                                           ActionTrigger trigger);
-    ActionRulePtr appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
-                                      ActionTrigger trigger);
     KScreenPtr screenForOwner(const StepOwner& owner) const;
     QString ownerName(const StepOwner& owner) const;
     // Moves the owner's steps into a new module and leaves one call of it in their place.

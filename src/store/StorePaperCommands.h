@@ -29,13 +29,6 @@ public:
     // Paints the paper over its table's rows into a new PDF file and opens it; the file, or none.
     std::optional<QString> printPaper(const KelvasterPaperPtr& paper, bool overEveryRow);
     PaperBlockPtr addBlock(PaperBlockKind kind, const KelvasterPaperPtr& paper, const PaperBlockPtr& after);
-    static void insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
-                            const PaperBlockPtr& anchor);
-    static bool insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
-                                 QList<PaperBlockPtr>& blocks);
-    static bool moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks);
-    static void removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks);
-    static void freshBlockIDs(const QList<PaperBlockPtr>& blocks);
     // Every make-a-PDF step: the screens' handlers, then the modules, then the app's handlers.
     QList<ActionRulePtr> allSteps() const;
     std::optional<QString> dataFolder() const;

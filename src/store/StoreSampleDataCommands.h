@@ -23,6 +23,12 @@ public:
     void declareCapability(AppCapability::Kind kind);
     void bindTable(KListBox& list, const std::optional<QString>& tableName);
     void ensureModelColumns(const QString& tableName);
+    // The table's column of the wanted name (any case), else of the fallback name when none is
+    // wanted; added with the type when missing. Gives the column's name.
+    static QString ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
+                                DatabaseTable& table);
+    // The day so many days from today, as the sample rows write it (yyyy-MM-dd).
+    QString dayKeyFromToday(qint64 days) const;
 };
 
 } // namespace kv

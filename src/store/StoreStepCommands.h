@@ -13,6 +13,7 @@ class StoreStepCommands : public StoreCommandFamily<StoreStepCommands>
 public:
     // The top-level steps of a module, or of an object's handler for a trigger; empty when missing.
     QList<ActionRulePtr> ownerSteps(const StepOwner& owner) const;
+    // kv::flattenSteps under the store's name.
     static QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
     // The steps of every module, then of every handler of every object of every screen.
     QList<ActionRulePtr> topLevelSteps() const;
@@ -22,14 +23,28 @@ public:
     // Stores the owner's own steps; an existing object without a handler for the trigger gets one.
     // Storing never marks the change: the caller marks once its whole edit is done.
     void setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps);
-    // The chain naming the list that holds the step, searched level by level and only inside steps
-    // that hold nested lists; none when not found.
+    // kv::findChain under the store's name: the chain naming the list that holds the step.
     static std::optional<StepChain> findChain(const QList<ActionRulePtr>& steps, const StepChain& chain,
-                                              const QUuid& stepID);
+                                              const QUuid& stepID)
+    {
+        return kv::findChain(steps, chain, stepID);
+    }
     // The chain of the step inside the owner's own steps, the owner's own list when not found.
     StepChain chainOf(const StepOwner& owner, const QUuid& stepID) const;
     QList<ActionRulePtr> chainSteps(const StepOwner& owner, const StepChain& chain) const;
     void setChainSteps(const StepOwner& owner, const StepChain& chain, const QList<ActionRulePtr>& steps);
+    // Puts the steps into the list at the chain, right after `after` when it is still there, else
+    // at its end; marks the owner's change.
+    void insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner, const StepChain& chain,
+                       const ActionRulePtr& after);
+    // Appends a new step of the verb, with its default values, to the owner's own steps; an object
+    // without a handler for the trigger gets one. Marks the change; gives the step, none when the
+    // owner names nothing.
+    ActionRulePtr addStep(ActionVerb verb, const StepOwner& owner);
+    EventHandlerPtr replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+                                           ActionTrigger trigger);
+    ActionRulePtr appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+                                      ActionTrigger trigger);
     void deleteStep(const ActionRulePtr& step, const StepOwner& owner);
     // Places the step right after the anchor. A move that could lose the step (anchor inside it, or
     // either step not where its chain says) is refused and changes nothing.

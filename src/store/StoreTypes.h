@@ -7,6 +7,7 @@
 
 #include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/behaviour/ActionVerb.h"
+#include "core/models/behaviour/StepChain.h"
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/objects/ObjectKind.h"
 #include "core/models/project/AppCapability.h"
@@ -50,17 +51,8 @@ struct StoreFlowTarget
     static std::expected<StoreFlowTarget, JsonError> fromJSON(const QByteArray& bytes);
 };
 
-// Where a step list lies inside its owner: the owner's own steps, or the then- or else-list of a
-// step.
-struct StoreStepChain
-{
-    std::optional<QUuid> parent; // none: the owner's own steps
-    bool isThen = true;
-
-    static StoreStepChain top() { return {}; }
-    static StoreStepChain inside(const QUuid& parent, bool isThen) { return {parent, isThen}; }
-    bool operator==(const StoreStepChain&) const = default;
-};
+// Where a step list lies inside its owner (core/models/behaviour/StepChain.h).
+using StoreStepChain = StepChain;
 
 // A step together with the owner whose lists hold it: the wiring board's handle on a step.
 struct StoreOwnedStep
@@ -158,7 +150,6 @@ struct StoreSnapshot
 };
 
 size_t qHash(const StoreFlowTarget& target, size_t seed = 0);
-size_t qHash(const StoreStepChain& chain, size_t seed = 0);
 
 template <> struct EnumTable<StoreStarter>
 {

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/models/papers/PaperBlockList.h"
 #include "platform/AppDataFolders.h"
 
 #include <gtest/gtest.h>
@@ -169,11 +170,11 @@ TEST(PaperCommandsTest, AddingPlacingMovingAndRemovingBlocks)
     EXPECT_EQ(repeat->children, (QList<PaperBlockPtr>{row, heading}));
     EXPECT_TRUE(store.addBlock(PaperBlockKind::tableRow, p.letter, nullptr)->columns.isEmpty());
 
-    EXPECT_FALSE(ProjectStore::moveBlock(repeat->id, -1, p.invoice->blocks));
-    EXPECT_FALSE(ProjectStore::moveBlock(second->id, 1, p.invoice->blocks));
-    EXPECT_TRUE(ProjectStore::moveBlock(heading->id, -1, p.invoice->blocks));
+    EXPECT_FALSE(moveBlock(repeat->id, -1, p.invoice->blocks));
+    EXPECT_FALSE(moveBlock(second->id, 1, p.invoice->blocks));
+    EXPECT_TRUE(moveBlock(heading->id, -1, p.invoice->blocks));
     EXPECT_EQ(repeat->children, (QList<PaperBlockPtr>{heading, row}));
-    ProjectStore::removeBlock(row->id, p.invoice->blocks);
+    removeBlock(row->id, p.invoice->blocks);
     EXPECT_EQ(repeat->children, QList<PaperBlockPtr>{heading});
 }
 

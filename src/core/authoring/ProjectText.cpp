@@ -1,6 +1,7 @@
 #include "core/authoring/Narration.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <QSet>
 
@@ -12,12 +13,10 @@ QList<KelvaModulePtr> Narration::calledModules(const QList<KScreenPtr>& screens,
     // Only the top level of each handler: a module called from inside a branch or a loop is told
     // with the step that holds it.
     QSet<QUuid> called;
-    for (const auto& screen : screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : handler->steps)
-                    if (step->verb == ActionVerb::callModule && step->moduleID)
-                        called.insert(*step->moduleID);
+    walkScreenHandlers(screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        for (const auto& step : handler->steps)
+            if (step->verb == ActionVerb::callModule && step->moduleID) called.insert(*step->moduleID);
+    });
 
     QList<KelvaModulePtr> modules;
     for (const auto& module : project.modules)

@@ -9,6 +9,7 @@
 #include "core/models/rich/MapOptions.h"
 #include "core/models/rich/ModelView.h"
 #include "core/values/TextRules.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <charconv>
 #include <cmath>
@@ -135,15 +136,7 @@ QString StepSentence::stepResultWording(const QUuid& stepID) const
             if (verb) return;
             if (const auto step = findStep(steps, stepID)) verb = step->verb;
         };
-        for (const auto& other : project.screens)
-            for (const auto& object : other->allObjects())
-                for (const auto& handler : object->handlers)
-                    search(handler->steps);
-        for (const auto& module : project.modules)
-            search(module->steps);
-        if (project.app)
-            for (const auto& handler : project.app->handlers)
-                search(handler->steps);
+        walkStepLists(project, search);
     }
     if (!verb) return u"what an earlier step wrote"_qs;
     return u"what "_qs + title(*verb) + u" wrote"_qs;

@@ -4,6 +4,7 @@
 
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KDocument.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -163,16 +164,8 @@ bool usesDocuments(const KelvasterProject& project)
             }))
             return true;
     QList<const ActionRule*> steps;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                allSteps(handler->steps, steps);
-    for (const auto& module : project.modules)
-        allSteps(module->steps, steps);
     // The app object's handlers write the same step code, which needs the board's file helpers.
-    if (project.app)
-        for (const auto& handler : project.app->handlers)
-            allSteps(handler->steps, steps);
+    walkStepLists(project, [&steps](const QList<ActionRulePtr>& list) { allSteps(list, steps); });
     return std::ranges::any_of(steps,
                                [](const ActionRule* step) { return step->verb == ActionVerb::shareFile; });
 }

@@ -2,6 +2,7 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KMap.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -61,10 +62,11 @@ PinColumns pinColumns(const SwiftGenerator& analysis, const QString& table, cons
 bool mapWatchesLocation(const SwiftGenerator& analysis, const KMap& map)
 {
     const KelvasterProject& project = analysis.project;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (stepsWatch(handler->steps, map.id)) return true;
+    if (walkScreenHandlers(project.screens, [&map](const KScreenPtr&, const KelvasterObjectPtr&,
+                                                   const EventHandlerPtr& handler) {
+            return stepsWatch(handler->steps, map.id);
+        }))
+        return true;
     return std::ranges::any_of(
         project.modules, [&map](const KelvaModulePtr& module) { return stepsWatch(module->steps, map.id); });
 }

@@ -2,6 +2,7 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -19,14 +20,12 @@ bool extractFills(const SwiftGenerator& analysis, const KScreen& screen)
     if (!analysis.usesIntelligence) return false;
     // Only steps directly in a handler count: an extraction inside a branch may never run, and
     // the form type it would need is not worth a framework import.
-    for (const auto& walked : analysis.project.screens)
-        for (const auto& object : walked->allObjects())
-            for (const auto& handler : object->handlers)
-                for (const auto& step : handler->steps)
-                    if (step->verb == ActionVerb::extract &&
-                        step->sourceObjectID.value_or(walked->id) == screen.id)
-                        return true;
-    return false;
+    return walkScreenHandlers(analysis.project.screens, [&](const KScreenPtr& walked, const KelvasterObjectPtr&,
+                                                            const EventHandlerPtr& handler) {
+        return std::ranges::any_of(handler->steps, [&](const ActionRulePtr& step) {
+            return step->verb == ActionVerb::extract && step->sourceObjectID.value_or(walked->id) == screen.id;
+        });
+    });
 }
 
 QString extractionTypeName(const KScreen& screen)

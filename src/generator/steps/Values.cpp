@@ -6,6 +6,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,10 +28,9 @@ std::optional<ActionTriggerFact> eventFact(const QString& name)
 // The step of that id anywhere in the project's handlers and modules.
 ActionRulePtr stepWithID(const KelvasterProject& project, const QUuid& id)
 {
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (auto found = findStep(handler->steps, id)) return found;
+    ActionRulePtr found;
+    if (walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) { return bool(found = findStep(handler->steps, id)); }))
+        return found;
     for (const auto& module : project.modules)
         if (auto found = findStep(module->steps, id)) return found;
     return nullptr;

@@ -8,6 +8,7 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -108,11 +109,9 @@ QString StepSuggestions::buttonWords(const KelvasterObject& object)
 bool StepSuggestions::handlersFillScreen(const QList<ScreenPtr>& screens, const ScreenPtr& screen)
 {
     const QUuid* id = screen ? &screen->id : nullptr;
-    for (const auto& each : screens)
-        for (const auto& object : each->allObjects())
-            for (const auto& handler : object->handlers)
-                if (lookupStepsName(handler->steps, {ActionVerb::fillFormFromRow}, id, true)) return true;
-    return false;
+    return walkScreenHandlers(screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        return lookupStepsName(handler->steps, {ActionVerb::fillFormFromRow}, id, true);
+    });
 }
 
 bool StepSuggestions::modulesFillScreen(const QList<std::shared_ptr<KelvaModule>>& modules, const ScreenPtr& screen)
@@ -126,10 +125,10 @@ bool StepSuggestions::modulesFillScreen(const QList<std::shared_ptr<KelvaModule>
 bool StepSuggestions::isShownAsSheet(const KelvasterProject& project, const ScreenPtr& screen)
 {
     if (!screen) return false;
-    for (const auto& each : project.screens)
-        for (const auto& object : each->allObjects())
-            for (const auto& handler : object->handlers)
-                if (lookupStepsName(handler->steps, {ActionVerb::presentModal}, &screen->id, false)) return true;
+    if (walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+            return lookupStepsName(handler->steps, {ActionVerb::presentModal}, &screen->id, false);
+        }))
+        return true;
     return std::ranges::any_of(project.modules, [&](const auto& module) {
         return lookupStepsName(module->steps, {ActionVerb::presentModal}, &screen->id, false);
     });

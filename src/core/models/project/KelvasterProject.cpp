@@ -1,6 +1,7 @@
 #include "core/models/project/KelvasterProject.h"
 
 #include "core/models/objects/KAreaGrid.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv {
 
@@ -117,10 +118,12 @@ KScreenPtr KelvasterProject::screenOpening(const KScreen& target) const
     const auto opens = [&](const ActionRulePtr& step) {
         return step->verb == ActionVerb::openScreen && step->targetObjectID == target.id;
     };
-    for (const auto& s : screens)
-        for (const auto& o : s->allObjects())
-            for (const auto& h : o->handlers)
-                if (std::any_of(h->steps.begin(), h->steps.end(), opens)) return s;
+    KScreenPtr opener;
+    if (walkScreenHandlers(screens, [&](const KScreenPtr& s, const KelvasterObjectPtr&, const EventHandlerPtr& h) {
+            opener = s;
+            return std::any_of(h->steps.begin(), h->steps.end(), opens);
+        }))
+        return opener;
     for (const auto& m : modules) {
         if (!std::any_of(m->steps.begin(), m->steps.end(), opens)) continue;
         if (auto home = screen(m->homeScreenID)) return home;

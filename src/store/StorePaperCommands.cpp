@@ -3,6 +3,8 @@
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/models/papers/PaperBlockList.h"
+#include "core/models/project/ProjectWalk.h"
 #include "core/values/TextRules.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
@@ -65,14 +67,6 @@ void StorePaperCommands::selectPaper(const KelvasterPaperPtr& paper)
     self().setRevision(self().d->revision + 1);
 }
 
-void StorePaperCommands::freshBlockIDs(const QList<PaperBlockPtr>& blocks)
-{
-    for (const auto& block : blocks) {
-        block->id = QUuid::createUuid();
-        ProjectStore::freshBlockIDs(block->children);
-    }
-}
-
 void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
@@ -81,7 +75,7 @@ void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
     if (!decoded || !*decoded) return;
     const KelvasterPaperPtr copy = *decoded;
     copy->id = QUuid::createUuid();
-    ProjectStore::freshBlockIDs(copy->blocks);
+    freshBlockIDs(copy->blocks);
     copy->name = self().freePaperName(paper->name);
     self().d->project->papers.append(copy);
     self().setCurrentPaperID(copy->id);
@@ -95,15 +89,7 @@ QList<ActionRulePtr> StorePaperCommands::allSteps() const
         for (const auto& step : ProjectStore::flattenSteps(steps))
             if (step->verb == ActionVerb::makeDocument) all.append(step);
     };
-    for (const auto& screen : self().d->project->screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                gather(handler->steps);
-    for (const auto& module : self().d->project->modules)
-        gather(module->steps);
-    if (self().d->project->app)
-        for (const auto& handler : self().d->project->app->handlers)
-            gather(handler->steps);
+    walkStepLists(*self().d->project, gather);
     return all;
 }
 
@@ -273,58 +259,9 @@ PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterP
             break;
         }
     }
-    ProjectStore::insertBlock(block, paper, after);
+    insertBlock(block, paper, after);
     self().markChanged();
     return block;
-}
-
-void StorePaperCommands::insertBlock(const PaperBlockPtr& block, const KelvasterPaperPtr& paper,
-                               const PaperBlockPtr& anchor)
-{
-    if (!anchor) {
-        paper->blocks.append(block);
-    } else if (anchor->kind == PaperBlockKind::repeatRows && block->kind != PaperBlockKind::repeatRows) {
-        anchor->children.append(block);
-    } else if (!ProjectStore::insertBlockAfter(block, anchor->id, paper->blocks)) {
-        paper->blocks.append(block);
-    }
-}
-
-bool StorePaperCommands::insertBlockAfter(const PaperBlockPtr& block, const QUuid& anchor,
-                                    QList<PaperBlockPtr>& blocks)
-{
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        if (blocks[i]->id != anchor) continue;
-        blocks.insert(i + 1, block);
-        return true;
-    }
-    for (const auto& candidate : blocks)
-        if (candidate->kind == PaperBlockKind::repeatRows &&
-            ProjectStore::insertBlockAfter(block, anchor, candidate->children))
-            return true;
-    return false;
-}
-
-bool StorePaperCommands::moveBlock(const QUuid& id, qint64 offset, QList<PaperBlockPtr>& blocks)
-{
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        if (blocks[i]->id != id) continue;
-        const qint64 target = i + offset;
-        if (target < 0 || target >= blocks.size()) return false;
-        blocks.swapItemsAt(i, target);
-        return true;
-    }
-    for (const auto& candidate : blocks)
-        if (candidate->kind == PaperBlockKind::repeatRows && ProjectStore::moveBlock(id, offset, candidate->children))
-            return true;
-    return false;
-}
-
-void StorePaperCommands::removeBlock(const QUuid& id, QList<PaperBlockPtr>& blocks)
-{
-    blocks.removeIf([&](const PaperBlockPtr& b) { return b->id == id; });
-    for (const auto& block : blocks)
-        if (block->kind == PaperBlockKind::repeatRows) ProjectStore::removeBlock(id, block->children);
 }
 
 } // namespace kv

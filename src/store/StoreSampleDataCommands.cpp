@@ -77,23 +77,6 @@ const QStringList modelDecimals{u"X"_qs, u"Y"_qs,        u"Z"_qs,    u"W"_qs,   
 
 } // namespace
 
-QString StoreAssetCommands::dayKeyFromToday(qint64 days) const
-{
-    QDate day = self().d->services.clock->today().addDays(days);
-    if (!day.isValid()) day = self().d->services.clock->today();
-    return day.toString(u"yyyy-MM-dd"_qs);
-}
-
-QString StoreAssetCommands::ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
-                                   DatabaseTable& table)
-{
-    const QString name = wanted.isEmpty() ? fallback : wanted;
-    for (const auto& c : table.columns)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c.name;
-    table.columns.append(makeColumn(name, type));
-    return name;
-}
-
 void StoreSampleDataCommands::makeAppointmentsTable(KCalendar& calendar)
 {
     DatabaseTable table;
@@ -231,6 +214,23 @@ void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QStr
                 row.append(QString());
     }
     self().markChanged(list);
+}
+
+QString StoreSampleDataCommands::dayKeyFromToday(qint64 days) const
+{
+    QDate day = self().d->services.clock->today().addDays(days);
+    if (!day.isValid()) day = self().d->services.clock->today();
+    return day.toString(u"yyyy-MM-dd"_qs);
+}
+
+QString StoreSampleDataCommands::ensureColumn(const QString& wanted, const QString& fallback, ColumnType type,
+                                        DatabaseTable& table)
+{
+    const QString name = wanted.isEmpty() ? fallback : wanted;
+    for (const auto& c : table.columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c.name;
+    table.columns.append(makeColumn(name, type));
+    return name;
 }
 
 } // namespace kv

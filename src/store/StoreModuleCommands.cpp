@@ -1,12 +1,12 @@
-// Modules and handlers: renaming and deleting modules, their inputs, appending steps to any owner,
-// the remote control's handler shortcuts, extracting a flow into a module and handler notes.
+// Modules and handlers: adding, renaming and deleting modules, their inputs, extracting a flow
+// into a module and handler notes.
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
 #include "core/authoring/WireLayout.h"
+#include "core/models/project/ModuleSchedule.h"
 #include "core/values/TextRules.h"
 #include "platform/PathSafety.h"
-
 #include "store/StepCopies.h"
 
 namespace kv {
@@ -108,43 +108,6 @@ void StoreModuleCommands::tidyModuleSteps()
     self().markChangedBesideScreens();
 }
 
-ActionRulePtr StoreModuleCommands::addStep(ActionVerb verb, const StepOwner& owner)
-{
-    auto step = ActionRule::make(verb);
-    auto steps = self().ownerSteps(owner);
-    steps.append(step);
-    self().setOwnerSteps(owner, steps);
-    self().markOwnerChanged(owner);
-    return step;
-}
-
-EventHandlerPtr StoreModuleCommands::replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
-                                                     ActionTrigger trigger)
-{
-    if (!object) return nullptr;
-    auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
-    object->setHandler(handler);
-    self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
-    return handler;
-}
-
-ActionRulePtr StoreModuleCommands::appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
-                                                ActionTrigger trigger)
-{
-    if (!object) return nullptr;
-    auto handler = object->handler(trigger);
-    if (!handler) {
-        handler = EventHandler::make(trigger);
-        object->setHandler(handler);
-    }
-    auto step = ActionRule::make(verb);
-    handler->steps.append(step);
-    self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
-    return step;
-}
-
 KScreenPtr StoreModuleCommands::screenForOwner(const StepOwner& owner) const
 {
     if (owner.isModule()) {
@@ -195,6 +158,19 @@ void StoreModuleCommands::addHandlerNote(const HandlerNote& note, const Kelvaste
     }
     handler->notes.append(note);
     self().markChanged(*object);
+}
+
+KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name)
+{
+    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
+    module->summary.clear();
+    module->icon = u"cube"_qs;
+    if (auto screen = self().currentScreen()) module->homeScreenID = screen->id;
+    module->schedule = ModuleSchedule::never();
+    self().d->project->modules.append(module);
+    self().setEditingModuleID(module->id);
+    self().markChanged();
+    return module;
 }
 
 } // namespace kv

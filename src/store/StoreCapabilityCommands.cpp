@@ -26,23 +26,6 @@ void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, cons
     }
 }
 
-void ProjectStore::insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner,
-                                 const StepChain& chain, const ActionRulePtr& after)
-{
-    auto list = chainSteps(owner, chain);
-    // After the anchor when it is still in the list, else at the end.
-    qsizetype at = list.size();
-    for (qsizetype i = 0; after && i < list.size(); ++i)
-        if (list[i]->id == after->id) {
-            at = i + 1;
-            break;
-        }
-    for (const auto& step : steps)
-        list.insert(at++, step);
-    setChainSteps(owner, chain, list);
-    markOwnerChanged(owner);
-}
-
 void StoreCapabilityCommands::insertSteps(const QList<ActionRulePtr>& steps, const StepOwner& owner,
                                const StepChain& chain, const ActionRulePtr& after)
 {

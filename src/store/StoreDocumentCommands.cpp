@@ -1,5 +1,5 @@
-// Commands on the document as a whole: new and copied screens, modules, saving, opening another
-// folder, the unsaved-changes guard and the rebuilt sample.
+// Commands on the document as a whole: saving, opening another folder, the file panels, the
+// unsaved-changes guard and the rebuilt sample.
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
 
@@ -18,80 +18,6 @@
 #include <QStandardPaths>
 
 namespace kv {
-
-KScreenPtr StoreDocumentCommands::currentScreen() const
-{
-    if (auto screen = self().d->project->screen(self().d->currentScreenID)) return screen;
-    return self().d->project->screens.isEmpty() ? nullptr : self().d->project->screens.first();
-}
-
-KScreenPtr StoreDocumentCommands::addScreen()
-{
-    const qsizetype n = self().d->project->screens.size() + 1;
-    const QString title = u"Screen %1"_qs.arg(n);
-    auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
-    auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
-    auto screen = std::make_shared<KScreen>(self().d->project->newObjectName(ObjectKind::screen), title, bar, form);
-    self().d->project->screens.append(screen);
-    self().setCurrentScreenID(screen->id);
-    self().setSelectedObjectID(screen->id);
-    self().markChangedBesideScreens();
-    return screen;
-}
-
-KScreenPtr StoreDocumentCommands::duplicateScreen(const KScreenPtr& source)
-{
-    const auto failed = [&] {
-        self().setStatusMessage(u"Could not duplicate %1."_qs.arg(source->name));
-        return nullptr;
-    };
-    const QByteArray bytes = jsonFileBytes(source->encode());
-    auto decoded = JsonReader::decodeBytes(bytes, KScreen::decode);
-    if (!decoded || !*decoded) return failed();
-    auto copy = *decoded;
-
-    // The copy carries the handlers of the source's objects, as the clipboard carries a control's:
-    // fresh handler and step ids at every depth. Both walks meet the objects in the same order.
-    const auto sourceObjects = source->allObjects();
-    const auto copyObjects = copy->allObjects();
-    if (sourceObjects.size() != copyObjects.size()) return failed();
-    StepCopies copies;
-    for (qsizetype i = 0; i < sourceObjects.size(); ++i)
-        for (const auto& handler : sourceObjects[i]->handlers)
-            copyObjects[i]->setHandler(EventHandler::make(handler->trigger, copies.copy(handler->steps)));
-    copies.finish();
-    copy->renewObjectIDs();
-
-    copy->name = self().d->project->uniqueObjectName(source->name);
-    copy->title = source->title;
-    copy->tabBar.reset();
-    const qsizetype at = self().d->project->screens.indexOf(source);
-    if (at < 0)
-        self().d->project->screens.append(copy);
-    else
-        self().d->project->screens.insert(at + 1, copy);
-    // The copy's controls are new objects and get the names a new object gets: kept, they would
-    // give the exported app two handlers of one name (ButtonSave · Tapped on both screens).
-    for (const auto& object : copy->allObjects())
-        if (object != copy) object->name = self().d->project->newObjectName(object->kind());
-    self().setCurrentScreenID(copy->id);
-    if (self().d->selection.selectedObjectID) self().setSelectedObjectID(copy->id);
-    self().markChanged();
-    return copy;
-}
-
-KelvaModulePtr StoreDocumentCommands::addModule(const std::optional<QString>& name)
-{
-    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
-    module->summary.clear();
-    module->icon = u"cube"_qs;
-    if (auto screen = self().currentScreen()) module->homeScreenID = screen->id;
-    module->schedule = ModuleSchedule::never();
-    self().d->project->modules.append(module);
-    self().setEditingModuleID(module->id);
-    self().markChanged();
-    return module;
-}
 
 bool ProjectStore::saveInto(const QString& folder)
 {
@@ -213,24 +139,6 @@ void StoreDocumentCommands::reloadSample(bool ask)
     // The rebuilt sample is what is on disk: nothing to undo yet.
     self().countRevision();
     self().setHasUnsavedChanges(false);
-}
-
-std::optional<ActionTrigger> StoreDocumentCommands::shownTrigger(const KelvasterObject& object) const
-{
-    const auto offered = object.offeredTriggers();
-    if (self().d->selection.selectedTrigger && offered.contains(*self().d->selection.selectedTrigger)) return self().d->selection.selectedTrigger;
-    if (offered.isEmpty()) return std::nullopt;
-    return offered.first();
-}
-
-void StoreDocumentCommands::showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger)
-{
-    self().select(object);
-    if (!object) return;
-    if (!trigger) trigger = self().shownTrigger(*object);
-    if (!trigger) return;
-    self().setSelectedTrigger(trigger);
-    self().setFlowTarget(FlowTarget{QUuid::createUuid(), object->id, *trigger});
 }
 
 QStringList StoreDocumentCommands::countPhrases(const QList<std::pair<qint64, QString>>& counts)

@@ -1,0 +1,89 @@
+// Screens: the current one, a new one, a copy with its own handlers, and the flow shown for an object.
+#include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
+
+#include "core/values/JsonWriter.h"
+#include "store/StepCopies.h"
+
+namespace kv {
+
+KScreenPtr StoreScreenCommands::currentScreen() const
+{
+    if (auto screen = self().d->project->screen(self().d->currentScreenID)) return screen;
+    return self().d->project->screens.isEmpty() ? nullptr : self().d->project->screens.first();
+}
+
+KScreenPtr StoreScreenCommands::addScreen()
+{
+    const qsizetype n = self().d->project->screens.size() + 1;
+    const QString title = u"Screen %1"_qs.arg(n);
+    auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
+    auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
+    auto screen = std::make_shared<KScreen>(self().d->project->newObjectName(ObjectKind::screen), title, bar, form);
+    self().d->project->screens.append(screen);
+    self().setCurrentScreenID(screen->id);
+    self().setSelectedObjectID(screen->id);
+    self().markChangedBesideScreens();
+    return screen;
+}
+
+KScreenPtr StoreScreenCommands::duplicateScreen(const KScreenPtr& source)
+{
+    const auto failed = [&] {
+        self().setStatusMessage(u"Could not duplicate %1."_qs.arg(source->name));
+        return nullptr;
+    };
+    const QByteArray bytes = jsonFileBytes(source->encode());
+    auto decoded = JsonReader::decodeBytes(bytes, KScreen::decode);
+    if (!decoded || !*decoded) return failed();
+    auto copy = *decoded;
+
+    // The copy carries the handlers of the source's objects, as the clipboard carries a control's:
+    // fresh handler and step ids at every depth. Both walks meet the objects in the same order.
+    const auto sourceObjects = source->allObjects();
+    const auto copyObjects = copy->allObjects();
+    if (sourceObjects.size() != copyObjects.size()) return failed();
+    StepCopies copies;
+    for (qsizetype i = 0; i < sourceObjects.size(); ++i)
+        for (const auto& handler : sourceObjects[i]->handlers)
+            copyObjects[i]->setHandler(EventHandler::make(handler->trigger, copies.copy(handler->steps)));
+    copies.finish();
+    copy->renewObjectIDs();
+
+    copy->name = self().d->project->uniqueObjectName(source->name);
+    copy->title = source->title;
+    copy->tabBar.reset();
+    const qsizetype at = self().d->project->screens.indexOf(source);
+    if (at < 0)
+        self().d->project->screens.append(copy);
+    else
+        self().d->project->screens.insert(at + 1, copy);
+    // The copy's controls are new objects and get the names a new object gets: kept, they would
+    // give the exported app two handlers of one name (ButtonSave · Tapped on both screens).
+    for (const auto& object : copy->allObjects())
+        if (object != copy) object->name = self().d->project->newObjectName(object->kind());
+    self().setCurrentScreenID(copy->id);
+    if (self().d->selection.selectedObjectID) self().setSelectedObjectID(copy->id);
+    self().markChanged();
+    return copy;
+}
+
+std::optional<ActionTrigger> StoreScreenCommands::shownTrigger(const KelvasterObject& object) const
+{
+    const auto offered = object.offeredTriggers();
+    if (self().d->selection.selectedTrigger && offered.contains(*self().d->selection.selectedTrigger)) return self().d->selection.selectedTrigger;
+    if (offered.isEmpty()) return std::nullopt;
+    return offered.first();
+}
+
+void StoreScreenCommands::showFlow(const KelvasterObjectPtr& object, std::optional<ActionTrigger> trigger)
+{
+    self().select(object);
+    if (!object) return;
+    if (!trigger) trigger = self().shownTrigger(*object);
+    if (!trigger) return;
+    self().setSelectedTrigger(trigger);
+    self().setFlowTarget(FlowTarget{QUuid::createUuid(), object->id, *trigger});
+}
+
+} // namespace kv

@@ -1,0 +1,315 @@
+// Step lists named by their owner and chain: reading, storing, finding, inserting, appending,
+// deleting and moving steps. Every command that edits steps goes through these, so none walks
+// the project's lists on its own.
+#include "store/ProjectStore.h"
+#include "store/ProjectStorePrivate.h"
+
+#include "core/authoring/WireLayout.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KelvasterObject.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ProjectWalk.h"
+
+namespace kv {
+
+namespace {
+
+bool contains(const QList<ActionRulePtr>& steps, const QUuid& id)
+{
+    return std::any_of(steps.begin(), steps.end(), [&](const ActionRulePtr& s) { return s->id == id; });
+}
+
+QList<ActionRulePtr> without(QList<ActionRulePtr> steps, const QUuid& id)
+{
+    steps.removeIf([&](const ActionRulePtr& s) { return s->id == id; });
+    return steps;
+}
+
+// Whether the id names the step itself or a step nested anywhere inside it.
+bool liesWithin(const ActionRule& step, const QUuid& id)
+{
+    return step.id == id || findStep(step.thenSteps, id) || findStep(step.elseSteps, id);
+}
+
+} // namespace
+
+void StoreStepCommands::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
+{
+    if (owner.isModule()) {
+        if (auto module = self().d->project->module(owner.id)) module->steps = steps;
+        return;
+    }
+    auto object = self().d->project->object(owner.id);
+    if (!object) return;
+    auto handler = object->handler(owner.trigger);
+    if (!handler) {
+        handler = EventHandler::make(owner.trigger);
+        object->setHandler(handler);
+    }
+    handler->steps = steps;
+}
+
+QList<ActionRulePtr> StoreStepCommands::flattenSteps(const QList<ActionRulePtr>& steps)
+{
+    return kv::flattenSteps(steps);
+}
+
+ProjectStore::StepChain StoreStepCommands::chainOf(const StepOwner& owner, const QUuid& stepID) const
+{
+    return kv::findChain(self().ownerSteps(owner), StepChain::top(), stepID).value_or(StepChain::top());
+}
+
+QList<ActionRulePtr> StoreStepCommands::chainSteps(const StepOwner& owner, const StepChain& chain) const
+{
+    const auto own = self().ownerSteps(owner);
+    if (!chain.parent) return own;
+    const auto parent = findStep(own, *chain.parent);
+    if (!parent) return {};
+    return chain.isThen ? parent->thenSteps : parent->elseSteps;
+}
+
+void StoreStepCommands::setChainSteps(const StepOwner& owner, const StepChain& chain,
+                                 const QList<ActionRulePtr>& steps)
+{
+    if (!chain.parent) {
+        self().setOwnerSteps(owner, steps);
+        return;
+    }
+    const auto parent = findStep(self().ownerSteps(owner), *chain.parent);
+    if (!parent) return;
+    (chain.isThen ? parent->thenSteps : parent->elseSteps) = steps;
+}
+
+void StoreStepCommands::deleteStep(const ActionRulePtr& step, const StepOwner& owner)
+{
+    if (!step) return;
+    const auto chain = self().chainOf(owner, step->id);
+    if (chain.parent) {
+        self().setChainSteps(owner, chain, without(self().chainSteps(owner, chain), step->id));
+        self().markOwnerChanged(owner);
+        return;
+    }
+    const auto remaining = without(self().ownerSteps(owner), step->id);
+    if (remaining.isEmpty() && !owner.isModule()) {
+        // A handler is not kept with nothing to do.
+        if (auto object = self().d->project->object(owner.id)) object->removeHandler(owner.trigger);
+    } else {
+        self().setOwnerSteps(owner, remaining);
+    }
+    self().markOwnerChanged(owner);
+}
+
+void StoreStepCommands::moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner)
+{
+    if (!step || !anchor) return;
+    const auto source = self().chainOf(owner, step->id);
+    const auto target = self().chainOf(owner, anchor->id);
+    if (step->id == anchor->id) return;
+    // A move that could not put the step back anywhere is refused before anything changes: the step
+    // must lie where its chain says, the anchor likewise, and the anchor must not lie inside the step.
+    if (!contains(self().chainSteps(owner, source), step->id)) return;
+    if (!contains(self().chainSteps(owner, target), anchor->id)) return;
+    if (liesWithin(*step, anchor->id)) return;
+
+    self().setChainSteps(owner, source, without(self().chainSteps(owner, source), step->id));
+    auto list = self().chainSteps(owner, target);
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == anchor->id; });
+    list.insert(std::distance(list.begin(), at) + 1, step);
+    self().setChainSteps(owner, target, list);
+    self().markOwnerChanged(owner);
+}
+
+void StoreStepCommands::moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target)
+{
+    if (!step) return;
+    const auto source = self().chainOf(owner, step->id);
+    if (!contains(self().chainSteps(owner, source), step->id)) return;
+    // The target list must exist and must not lie inside the moved step, or the step would be lost.
+    if (target.parent && (liesWithin(*step, *target.parent) || !findStep(self().ownerSteps(owner), *target.parent)))
+        return;
+    self().setChainSteps(owner, source, without(self().chainSteps(owner, source), step->id));
+    auto list = self().chainSteps(owner, target);
+    list.prepend(step);
+    self().setChainSteps(owner, target, list);
+    self().markOwnerChanged(owner);
+}
+
+ActionRulePtr StoreStepCommands::ownedStep(const StepOwner& owner, const QUuid& stepID) const
+{
+    return findStep(self().ownerSteps(owner), stepID);
+}
+
+bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
+                            const std::function<void(ActionRule&)>& edit)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    edit(*step);
+    // A handler's steps live on its object's screen: only that screen needs writing afresh.
+    if (!owner.isModule())
+        if (const KelvasterObjectPtr object = self().project()->object(owner.id)) {
+            self().markChanged(*object);
+            return true;
+        }
+    self().markChanged();
+    return true;
+}
+
+bool StoreStepCommands::placeStep(const StepOwner& owner, const QUuid& stepID, const WirePosition& position)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    step->position = position;
+    self().setRevision(self().revision() + 1);
+    return true;
+}
+
+void StoreStepCommands::endPlacingSteps(const StepOwner& owner)
+{
+    self().markOwnerChanged(owner);
+}
+
+void StoreStepCommands::tidyObjectSteps(const KelvasterObjectPtr& object)
+{
+    self().editObject(object, [](KelvasterObject& held) {
+        for (const auto& handler : held.handlers)
+            WireLayout::forgetPositions(handler->steps);
+    });
+}
+
+// Re-chaining a step from the wiring board: a cable pulled to a step's flow-in moves that step
+// after another step, into a branch or to the start of a flow, also out of another flow.
+
+bool StoreStepCommands::rechainStep(const QUuid& stepID, const StepOwner& target, const StepChain& chain,
+                               const std::optional<QUuid>& after)
+{
+    const auto found = self().ownerOfStep(stepID);
+    if (!found) return false;
+    const ActionRulePtr step = found->step;
+    const auto source = self().chainOf(found->owner, stepID);
+    if (!contains(self().chainSteps(found->owner, source), stepID)) return false;
+
+    StepChain place = chain;
+    if (after) {
+        if (liesWithin(*step, *after)) return false;
+        if (!findStep(self().ownerSteps(target), *after)) return false;
+        place = self().chainOf(target, *after);
+        if (!contains(self().chainSteps(target, place), *after)) return false;
+    } else if (place.parent) {
+        if (liesWithin(*step, *place.parent)) return false;
+        if (!findStep(self().ownerSteps(target), *place.parent)) return false;
+    }
+
+    auto left = self().chainSteps(found->owner, source);
+    left.removeIf([&](const ActionRulePtr& s) { return s->id == stepID; });
+    self().setChainSteps(found->owner, source, left);
+    auto list = self().chainSteps(target, place);
+    if (after) {
+        const auto at = std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == *after; });
+        list.insert(std::distance(list.begin(), at) + 1, step);
+    } else {
+        list.prepend(step);
+    }
+    self().setChainSteps(target, place, list);
+    if (found->owner == target)
+        self().markOwnerChanged(target);
+    else
+        self().markChanged();
+    return true;
+}
+
+QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
+{
+    if (owner.isModule()) {
+        auto module = self().d->project->module(owner.id);
+        return module ? module->steps : QList<ActionRulePtr>();
+    }
+    auto object = self().d->project->object(owner.id);
+    if (!object) return {};
+    auto handler = object->handler(owner.trigger);
+    return handler ? handler->steps : QList<ActionRulePtr>();
+}
+
+QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
+{
+    QList<ActionRulePtr> steps;
+    for (const auto& m : self().d->project->modules)
+        steps.append(m->steps);
+    walkScreenHandlers(self().d->project->screens, [&](const KScreenPtr&, const KelvasterObjectPtr&,
+                                                       const EventHandlerPtr& h) { steps.append(h->steps); });
+    return steps;
+}
+
+QList<StepOwner> StoreStepCommands::stepOwners() const
+{
+    QList<StepOwner> owners;
+    for (const auto& m : self().d->project->modules)
+        owners.append(StepOwner::module(m->id));
+    walkScreenHandlers(self().d->project->screens,
+                       [&](const KScreenPtr&, const KelvasterObjectPtr& o, const EventHandlerPtr& h) {
+                           owners.append(StepOwner::handler(o->id, h->trigger));
+                       });
+    return owners;
+}
+
+QList<ActionRulePtr> StoreStepCommands::flowSteps(const StepOwner& owner) const
+{
+    return kv::flattenSteps(self().ownerSteps(owner));
+}
+
+void StoreStepCommands::insertAtChain(const QList<ActionRulePtr>& steps, const StepOwner& owner,
+                                      const StepChain& chain, const ActionRulePtr& after)
+{
+    auto list = chainSteps(owner, chain);
+    // After the anchor when it is still in the list, else at the end.
+    qsizetype at = list.size();
+    for (qsizetype i = 0; after && i < list.size(); ++i)
+        if (list[i]->id == after->id) {
+            at = i + 1;
+            break;
+        }
+    for (const auto& step : steps)
+        list.insert(at++, step);
+    setChainSteps(owner, chain, list);
+    self().markOwnerChanged(owner);
+}
+
+ActionRulePtr StoreStepCommands::addStep(ActionVerb verb, const StepOwner& owner)
+{
+    auto step = ActionRule::make(verb);
+    auto steps = self().ownerSteps(owner);
+    steps.append(step);
+    self().setOwnerSteps(owner, steps);
+    self().markOwnerChanged(owner);
+    return step;
+}
+
+EventHandlerPtr StoreStepCommands::replaceHandlerWithStep(ActionVerb verb, const KelvasterObjectPtr& object,
+                                                     ActionTrigger trigger)
+{
+    if (!object) return nullptr;
+    auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
+    object->setHandler(handler);
+    self().setSelectedTrigger(trigger);
+    self().markChanged(*object);
+    return handler;
+}
+
+ActionRulePtr StoreStepCommands::appendStepToHandler(ActionVerb verb, const KelvasterObjectPtr& object,
+                                                ActionTrigger trigger)
+{
+    if (!object) return nullptr;
+    auto handler = object->handler(trigger);
+    if (!handler) {
+        handler = EventHandler::make(trigger);
+        object->setHandler(handler);
+    }
+    auto step = ActionRule::make(verb);
+    handler->steps.append(step);
+    self().setSelectedTrigger(trigger);
+    self().markChanged(*object);
+    return step;
+}
+
+} // namespace kv
