@@ -1,6 +1,5 @@
 #include "app/EditingCommands.h"
 
-#include "core/models/objects/KelvasterObject.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
