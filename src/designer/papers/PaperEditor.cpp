@@ -110,6 +110,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     m_pdf = new QPdfDocument(this);
     m_splitter = splitter;
     splitter->addWidget(m_right);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
     row->addWidget(splitter, 1);
 
     connect(&store, &ProjectStore::revisionChanged, this, [this] { refresh(); });
@@ -127,14 +129,7 @@ void PaperEditor::showPdf(const QString& file)
         m_pdfView->setDocument(m_pdf);
         m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
         m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        // The page is read, not glanced at: the pane takes half the room beside the sheet list
-        // and never less than a width its lines can be read at.
-        m_pdfView->setMinimumWidth(pdfLeastWidth);
         m_splitter->addWidget(m_pdfView);
-        m_splitter->setStretchFactor(0, 1);
-        m_splitter->setStretchFactor(1, 1);
-        const int room = std::max(m_splitter->width() - m_splitter->handleWidth(), 2 * pdfLeastWidth);
-        m_splitter->setSizes({room - room / 2, room / 2});
     }
     m_pdf->load(file);
     m_pdfView->show();

@@ -53,8 +53,6 @@ public:
     QLabel* printedByLabel() const { return m_printedBy; }
     // The viewer of the last trial print; none before the first.
     QPdfView* pdfView() const { return m_pdfView; }
-    // The narrowest the pane of a trial's PDF becomes.
-    static constexpr int pdfLeastWidth = 320;
     QPdfDocument* pdfDocument() const { return m_pdf; }
     // Shows a PDF file in the viewer beside the sheet.
     void showPdf(const QString& file);

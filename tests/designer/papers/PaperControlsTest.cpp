@@ -124,12 +124,6 @@ TEST(PaperControls, TryShowsThePdfInTheWindowAndTheSerialLetterHasOneCopyPerRow)
     EXPECT_TRUE(f.editor->pdfView()->isVisible());
     EXPECT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(f.editor->pdfDocument()->pageCount(), 1);
-    // Opened at the window's first size, the page is shown at a width it can be read at, not as
-    // a thumbnail beside the cards (the window widens for it where the cards need their room).
-    QApplication::processEvents();
-    EXPECT_GE(f.editor->pdfView()->width(), PaperEditor::pdfLeastWidth);
-    EXPECT_GE(f.editor->pdfView()->viewport()->width(), PaperEditor::pdfLeastWidth - 20);
-    EXPECT_GE(f.editor->width(), PaperWindow::defaultSize.width());
 
     QTest::mouseClick(f.editor->controls()->serialButton(), Qt::LeftButton);
     EXPECT_EQ(f.store->statusMessage(), u"Letter 2 — 2 of them in one document."_qs);
