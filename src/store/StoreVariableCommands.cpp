@@ -100,14 +100,25 @@ void StoreVariableCommands::toggleVariableRemembered(const QUuid& id)
 
 // --- The app's own settings
 
+namespace {
+
+// The first of base, base + separator + "2", + "3", … that `taken` does not hold.
+QString firstFreeName(const QSet<QString>& taken, const QString& base, const QString& separator)
+{
+    QString name = base;
+    for (qint64 number = 2; taken.contains(name); ++number)
+        name = base + separator + QString::number(number);
+    return name;
+}
+
+} // namespace
+
 QString StoreVariableCommands::addPreferenceGroup()
 {
     QSet<QString> groups;
     for (const auto& preference : self().d->project->preferences)
         groups.insert(preference.group);
-    QString name = u"New Group"_qs;
-    for (qint64 number = 2; groups.contains(name); ++number)
-        name = u"New Group "_qs + QString::number(number);
+    const QString name = firstFreeName(groups, u"New Group"_qs, u" "_qs);
     self().addPreference(name);
     return name;
 }
@@ -117,9 +128,7 @@ AppPreference StoreVariableCommands::addPreference(const QString& group)
     QSet<QString> names;
     for (const auto& preference : self().d->project->preferences)
         names.insert(preference.name);
-    QString name = u"Setting"_qs;
-    for (qint64 number = 2; names.contains(name); ++number)
-        name = u"Setting"_qs + QString::number(number);
+    const QString name = firstFreeName(names, u"Setting"_qs, QString());
     AppPreference preference;
     preference.id = QUuid::createUuid();
     preference.name = name;
