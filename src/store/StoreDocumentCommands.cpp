@@ -115,12 +115,12 @@ bool StoreDocumentCommands::confirmDiscardingChanges(const QString& reason)
                        u" — asked over the remote, which cannot answer a dialog."_qs);
         return true;
     }
-    if (!self().d->services.prompter) return false;
     Prompter::Question question;
     question.message = u"Save changes to "_qs + self().d->project->name + u'?';
     question.informativeText = reason + u" will discard everything you changed since the last save."_qs;
     question.buttons = {u"Save"_qs, u"Discard"_qs, u"Cancel"_qs};
-    const auto answer = self().d->services.prompter->ask(question);
+    // A window that cannot ask keeps the changes: no answer is Cancel.
+    const auto answer = self().ask(question);
     if (answer == 0) return self().save();
     return answer == 1;
 }

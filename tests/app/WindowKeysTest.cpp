@@ -65,6 +65,15 @@ ChromeButton* visibleClose(QWidget* window)
     return nullptr;
 }
 
+// The item of the window's menus with that title (its underlined letter marked by "&"); null when none.
+QAction* menuAction(QMainWindow* window, const QString& title)
+{
+    for (auto* menu : window->menuBar()->findChildren<QMenu*>())
+        for (auto* action : menu->actions())
+            if (action->text() == title) return action;
+    return nullptr;
+}
+
 // A key as the platform delivers it: to the widget with the keyboard, else to the window.
 void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -179,10 +188,7 @@ TEST(WindowKeysTest, FileCloseClosesItsWindowAlsoWhenNoWindowHasTheKeyboard)
     QPointer<ProjectWindow> project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     project->store().setHasUnsavedChanges(false);
-    QAction* close = nullptr;
-    for (auto* menu : project->menuBar()->findChildren<QMenu*>())
-        for (auto* action : menu->actions())
-            if (action->text() == u"&Close"_qs) close = action;
+    QAction* close = menuAction(project, u"&Close"_qs);
     ASSERT_NE(close, nullptr);
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
@@ -349,10 +355,7 @@ TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
     store.addScreen();
     ASSERT_EQ(store.project()->screens.size(), 2);
     store.setSelectedObjectID(store.project()->screens.last()->id);
-    QAction* remove = nullptr;
-    for (auto* menu : project->menuBar()->findChildren<QMenu*>())
-        for (auto* action : menu->actions())
-            if (action->text() == u"De&lete"_qs) remove = action;
+    QAction* remove = menuAction(project, u"De&lete"_qs);
     ASSERT_NE(remove, nullptr);
     remove->trigger();
     EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";
