@@ -27,6 +27,22 @@ QString name(const StoreFixture& f)
     return f.store->project()->name;
 }
 
+// The bytes a whole snapshot of the store's project takes (sample rows are not undone).
+QByteArray wholeSnapshot(const ProjectStore& store)
+{
+    ProjectArchive archive =
+        ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
+    for (auto& table : archive.schema.tables)
+        table.sampleRows.clear();
+    return archive.snapshot();
+}
+
+// The project alone, as undo and redo must bring it back.
+QByteArray projectText(const ProjectStore& store)
+{
+    return ProjectArchive::make(*store.project()).snapshot();
+}
+
 } // namespace
 
 TEST(UndoHistoryTest, ChangesWithinSevenTenthsOfASecondFold)
@@ -222,14 +238,8 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
     NestedFixture nested;
     StoreFixture f(nested.project);
     auto& store = *f.store;
-    const auto wholeBytes = [&] {
-        ProjectArchive archive =
-            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
-        for (auto& table : archive.schema.tables)
-            table.sampleRows.clear();
-        return archive.snapshot();
-    };
-    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+    const auto wholeBytes = [&] { return wholeSnapshot(store); };
+    const auto projectBytes = [&] { return projectText(store); };
 
     QList<QByteArray> states{projectBytes()};
     const auto button = store.project()->object(nested.button->id);
@@ -287,14 +297,8 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
     NestedFixture nested;
     StoreFixture f(nested.project);
     auto& store = *f.store;
-    const auto wholeBytes = [&] {
-        ProjectArchive archive =
-            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
-        for (auto& table : archive.schema.tables)
-            table.sampleRows.clear();
-        return archive.snapshot();
-    };
-    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+    const auto wholeBytes = [&] { return wholeSnapshot(store); };
+    const auto projectBytes = [&] { return projectText(store); };
     const QUuid ordersID = nested.orders->id;
     const QUuid detailID = nested.detail->id;
     const auto button = [&] { return store.project()->object(nested.button->id); };
@@ -410,14 +414,8 @@ TEST(UndoHistoryTest, AMixOfEditsUndosAndRedosBringsBackExactlyTheProjectsThereW
     NestedFixture nested;
     StoreFixture f(nested.project);
     auto& store = *f.store;
-    const auto wholeBytes = [&] {
-        ProjectArchive archive =
-            ProjectArchive::make(*store.project(), store.currentScreenID(), store.selectedObjectID());
-        for (auto& table : archive.schema.tables)
-            table.sampleRows.clear();
-        return archive.snapshot();
-    };
-    const auto projectBytes = [&] { return ProjectArchive::make(*store.project()).snapshot(); };
+    const auto wholeBytes = [&] { return wholeSnapshot(store); };
+    const auto projectBytes = [&] { return projectText(store); };
     const QUuid moduleID = store.project()->modules.first()->id;
     const QUuid itemsTableID = store.project()->schema.tables[1].id;
     const auto tableName = [&](const QUuid& id) {

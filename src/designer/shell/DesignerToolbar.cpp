@@ -139,8 +139,9 @@ void DesignerToolbar::refresh()
     m_unsaved->setVisible(m_store.hasUnsavedChanges());
     m_remote->setVisible(m_hooks.remoteIsRunning && m_hooks.remoteIsRunning());
     button(u"save"_qs)->setTitle(m_store.documentURL() ? u"Save"_qs : u"Save…"_qs);
-    // The checks walk the whole project: they run once after the changes of one turn of the event
-    // loop (a burst of keystrokes costs one walk, not one per key), not as each change is made.
+    // The checks walk the whole project: they run on the next turn of the event loop, once for
+    // every change made in this one (a command of many marks, a paste, typed keys delivered
+    // together), not as each change is made. Keys typed one by one still cost a walk each.
     if (!problemsAreCurrent() && !m_problemsQueued) {
         m_problemsQueued = true;
         QMetaObject::invokeMethod(this, [this] { checkProblems(); }, Qt::QueuedConnection);
