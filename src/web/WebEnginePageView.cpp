@@ -39,11 +39,16 @@ void setUnlessSet(const char* name, const QByteArray& value)
 
 } // namespace
 
-void WebEnginePageView::install()
+void WebEnginePageView::prepareEngine()
 {
     // Read by the engine when the first page is made.
     setUnlessSet("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (::geteuid() == 0) setUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void WebEnginePageView::install()
+{
+    prepareEngine();
     WebPageView::setMaker([](QWidget* parent) { return new WebEnginePageView(parent); });
 }
 

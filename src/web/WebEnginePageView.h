@@ -1,8 +1,8 @@
 #pragma once
 
 // The document board's web pages through Qt WebEngine. Only the web module (kelvaster-web.so, which
-// the designer program opens with the first web page) and this library's tests build it: the module
-// installs the maker, and the board then loads web addresses in a real web view.
+// the designer program opens with the first web page) and this library's tests build it: the program's
+// maker asks the module for each view, and the board then loads web addresses in a real web view.
 //
 // The view the engine draws into is a window of its own that is never put on the screen (the engine
 // draws nothing for a hidden view); the board's widget paints that view's picture and hands it the
@@ -23,7 +23,10 @@ class WebEnginePageView final : public WebPageView
     Q_OBJECT
 public:
     // Sets what the engine reads at its start (software drawing, the sandbox under root) unless the
-    // person set it, and installs the maker of these views for the document board.
+    // person set it.
+    static void prepareEngine();
+    // Prepares the engine and installs the maker of these views for the document board (for a
+    // program that links this library; the web module leaves the program's own maker in place).
     static void install();
 
     explicit WebEnginePageView(QWidget* parent = nullptr);

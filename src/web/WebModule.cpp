@@ -6,10 +6,12 @@
 
 extern "C" Q_DECL_EXPORT kv::WebPageView* kelvaster_make_web_page_view(QWidget* parent)
 {
-    static const bool installed = [] {
-        kv::WebEnginePageView::install();
+    // The program's maker is the caller: it stays in place (replacing it here would destroy the
+    // function that is running).
+    static const bool prepared = [] {
+        kv::WebEnginePageView::prepareEngine();
         return true;
     }();
-    Q_UNUSED(installed);
+    Q_UNUSED(prepared);
     return new kv::WebEnginePageView(parent);
 }
