@@ -349,20 +349,23 @@ void KelvasterZoruriApp::openProject()
     openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::OpenFile{}}));
 }
 
-void KelvasterZoruriApp::newScreen()
+void KelvasterZoruriApp::newScreen(ProjectStore* store)
 {
-    if (auto* store = m_sessions.front()) store->addScreen();
+    if (!store) store = m_sessions.front();
+    if (store) store->addScreen();
 }
 
-void KelvasterZoruriApp::duplicateScreen()
+void KelvasterZoruriApp::duplicateScreen(ProjectStore* store)
 {
-    if (auto* store = m_sessions.front())
+    if (!store) store = m_sessions.front();
+    if (store)
         if (auto screen = store->currentScreen()) store->duplicateScreen(screen);
 }
 
-void KelvasterZoruriApp::newModule()
+void KelvasterZoruriApp::newModule(ProjectStore* store)
 {
-    if (auto* store = m_sessions.front()) {
+    if (!store) store = m_sessions.front();
+    if (store) {
         store->addModule();
         store->setWantsModuleWindow(true);
     }
@@ -415,9 +418,9 @@ void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
         {u"Ctrl+N"_qs, [this] { showSheet(ProjectStore::ActiveSheet::newProject); }},
         {u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); }},
         {u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); }},
-        {u"Shift+Ctrl+N"_qs, [this] { newScreen(); }},
-        {u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); }},
-        {u"Shift+Ctrl+M"_qs, [this] { newModule(); }},
+        {u"Shift+Ctrl+N"_qs, [this, storeOf] { newScreen(storeOf()); }},
+        {u"Shift+Ctrl+D"_qs, [this, storeOf] { duplicateScreen(storeOf()); }},
+        {u"Shift+Ctrl+M"_qs, [this, storeOf] { newModule(storeOf()); }},
         {u"Ctrl+S"_qs,
          [storeOf] {
              if (auto* project = storeOf()) project->save();

@@ -71,9 +71,10 @@ public:
     void showSheet(ProjectStore::ActiveSheet sheet);
     void newEmptyWindow();
     void openProject();
-    void newScreen();
-    void duplicateScreen();
-    void newModule();
+    // On `store` when given (a side window's own project), else on the front project.
+    void newScreen(ProjectStore* store = nullptr);
+    void duplicateScreen(ProjectStore* store = nullptr);
+    void newModule(ProjectStore* store = nullptr);
     void save();
     void saveAs();
     void revealProject();

@@ -361,3 +361,36 @@ TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
     EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";
     EXPECT_EQ(store.project()->screens.size(), 1);
 }
+
+TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
+{
+    Windows w;
+    ProjectWindow* shop = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(shop, nullptr);
+    ProjectStore& store = shop->store();
+    auto button = store.addObject(ObjectKind::button);
+    ASSERT_NE(button, nullptr);
+    store.showFlow(button, ActionTrigger::tapped);
+    test::AppWindowsFixture::settle();
+    const StoreFlowTarget tapped{shop->sessionID(), button->id, ActionTrigger::tapped};
+    auto* wire = qobject_cast<WireWindow*>(
+        w.f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    ASSERT_NE(wire, nullptr);
+    ProjectWindow* other = w.f.openEmptyProject(u"Other"_qs);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(bringToFront(other));
+    ASSERT_EQ(w.f.sessions.front(), &other->store());
+
+    // Shop's wiring board in front: its keys add to Shop, as its Ctrl+S saves Shop.
+    ASSERT_TRUE(bringToFront(wire));
+    if (auto* focus = QApplication::focusWidget()) focus->clearFocus();
+    const qsizetype screens = store.project()->screens.size();
+    const qsizetype modules = store.project()->modules.size();
+    QTest::keyClick(wire, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(wire, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    test::AppWindowsFixture::settle();
+    EXPECT_EQ(store.project()->screens.size(), screens + 1);
+    EXPECT_EQ(store.project()->modules.size(), modules + 1);
+    EXPECT_EQ(other->store().project()->screens.size(), 1);
+    EXPECT_TRUE(other->store().project()->modules.isEmpty());
+}
