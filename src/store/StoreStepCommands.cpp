@@ -231,16 +231,6 @@ QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
     return handler ? handler->steps : QList<ActionRulePtr>();
 }
 
-QList<ActionRulePtr> StoreStepCommands::topLevelSteps() const
-{
-    QList<ActionRulePtr> steps;
-    for (const auto& m : self().d->project->modules)
-        steps.append(m->steps);
-    walkScreenHandlers(self().d->project->screens, [&](const KScreenPtr&, const KelvasterObjectPtr&,
-                                                       const EventHandlerPtr& h) { steps.append(h->steps); });
-    return steps;
-}
-
 QList<StepOwner> StoreStepCommands::stepOwners() const
 {
     QList<StepOwner> owners;

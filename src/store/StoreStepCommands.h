@@ -15,8 +15,6 @@ public:
     QList<ActionRulePtr> ownerSteps(const StepOwner& owner) const;
     // kv::flattenSteps under the store's name.
     static QList<ActionRulePtr> flattenSteps(const QList<ActionRulePtr>& steps);
-    // The steps of every module, then of every handler of every object of every screen.
-    QList<ActionRulePtr> topLevelSteps() const;
     // Every module, then every handler of every object of every screen.
     QList<StepOwner> stepOwners() const;
     QList<ActionRulePtr> flowSteps(const StepOwner& owner) const;

@@ -5,10 +5,24 @@
 #include "store/ProjectReferences.h"
 
 #include "core/models/objects/KSettingsList.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <QSet>
 
 namespace kv {
+
+namespace {
+
+// The first of base, base + separator + "2", + "3", … that `taken` does not hold.
+template <class Taken> QString firstFreeName(const QString& base, const QString& separator, Taken taken)
+{
+    QString name = base;
+    for (qint64 number = 2; taken(name); ++number)
+        name = base + separator + QString::number(number);
+    return name;
+}
+
+} // namespace
 
 // --- Variables
 
@@ -18,9 +32,7 @@ void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
         return std::any_of(self().d->project->variables.begin(), self().d->project->variables.end(),
                            [&](const ProjectVariable& v) { return sameText(v.name, name); });
     };
-    QString name = u"Value"_qs;
-    for (qint64 number = 2; taken(name); ++number)
-        name = u"Value"_qs + QString::number(number);
+    const QString name = firstFreeName(u"Value"_qs, QString(), taken);
     ProjectVariable variable;
     variable.id = QUuid::createUuid();
     variable.name = name;
@@ -100,25 +112,13 @@ void StoreVariableCommands::toggleVariableRemembered(const QUuid& id)
 
 // --- The app's own settings
 
-namespace {
-
-// The first of base, base + separator + "2", + "3", … that `taken` does not hold.
-QString firstFreeName(const QSet<QString>& taken, const QString& base, const QString& separator)
-{
-    QString name = base;
-    for (qint64 number = 2; taken.contains(name); ++number)
-        name = base + separator + QString::number(number);
-    return name;
-}
-
-} // namespace
 
 QString StoreVariableCommands::addPreferenceGroup()
 {
     QSet<QString> groups;
     for (const auto& preference : self().d->project->preferences)
         groups.insert(preference.group);
-    const QString name = firstFreeName(groups, u"New Group"_qs, u" "_qs);
+    const QString name = firstFreeName(u"New Group"_qs, u" "_qs, [&](const QString& n) { return groups.contains(n); });
     self().addPreference(name);
     return name;
 }
@@ -128,7 +128,7 @@ AppPreference StoreVariableCommands::addPreference(const QString& group)
     QSet<QString> names;
     for (const auto& preference : self().d->project->preferences)
         names.insert(preference.name);
-    const QString name = firstFreeName(names, u"Setting"_qs, QString());
+    const QString name = firstFreeName(u"Setting"_qs, QString(), [&](const QString& n) { return names.contains(n); });
     AppPreference preference;
     preference.id = QUuid::createUuid();
     preference.name = name;
@@ -188,9 +188,13 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.name == oldName; });
     if (at == list.end()) return false;
     at->name = trimmed;
-    for (const auto& step : self().topLevelSteps())
-        if (step->valueRef && step->valueRef->preferenceName == oldName)
-            step->valueRef->preferenceName = trimmed;
+    // Every step that reads the setting follows it, nested steps and the app's handlers included.
+    forEachStep(*self().d->project, [&](ActionRule& step, const StepContext&) {
+        if (step.valueRef && step.valueRef->preferenceName == oldName) step.valueRef->preferenceName = trimmed;
+        for (auto& argument : step.arguments)
+            if (argument.valueRef && argument.valueRef->preferenceName == oldName)
+                argument.valueRef->preferenceName = trimmed;
+    });
     self().markChanged();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KSettingsList.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,31 @@ TEST(PreferenceCommandsTest, RenamingGroupsAndSettings)
     EXPECT_EQ(project->preferences[0].name, u"Volume"_qs);
     EXPECT_EQ(reads->valueRef->preferenceName, u"Volume"_qs);
     EXPECT_EQ(reads->targetPreference, u"Sound"_qs);
+}
+
+TEST(PreferenceCommandsTest, ARenamedSettingIsFollowedByNestedStepsAndTheAppsHandlers)
+{
+    auto project = ProjectStore::untitledProject();
+    project->preferences = {preference(u"Sound"_qs, u"General"_qs)};
+    const auto reading = [] {
+        auto step = ActionRule::make(ActionVerb::setText);
+        step->valueRef = ValueRef{};
+        step->valueRef->preferenceName = u"Sound"_qs;
+        return step;
+    };
+    auto nested = reading();
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->thenSteps = {nested};
+    auto button = std::make_shared<KButton>(u"ButtonGo"_qs, u"Go"_qs);
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+    project->screens.first()->scrollForm->fields = {button};
+    auto atLaunch = reading();
+    project->app->setHandler(EventHandler::make(ActionTrigger::launched, {atLaunch}));
+    StoreFixture f(project);
+
+    ASSERT_TRUE(f.store->renamePreference(u"Sound"_qs, u"Volume"_qs));
+    EXPECT_EQ(nested->valueRef->preferenceName, u"Volume"_qs);
+    EXPECT_EQ(atLaunch->valueRef->preferenceName, u"Volume"_qs);
 }
 
 TEST(PreferenceCommandsTest, MovingAndRemoving)
