@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,14 +35,27 @@ void eachSideBySide(QList<T>& items, const Work& work)
     const qsizetype helpers =
         std::min<qsizetype>(count, std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4)) - 1;
     std::atomic<qsizetype> next = 0;
+    // What one item's work throws stops the others taking new items and reaches the caller, as it
+    // would without the helpers, once every helper has ended.
+    std::exception_ptr failure;
+    std::mutex failureLock;
     const auto run = [&] {
-        for (qsizetype i = next++; i < count; i = next++)
-            work(items[i]);
+        try {
+            for (qsizetype i = next++; i < count; i = next++)
+                work(items[i]);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = count;
+        }
     };
-    std::vector<std::jthread> threads;
-    for (qsizetype t = 0; t < helpers; ++t)
-        threads.emplace_back(run);
-    run();
+    {
+        std::vector<std::jthread> threads;
+        for (qsizetype t = 0; t < helpers; ++t)
+            threads.emplace_back(run);
+        run();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 const QString kDamagedSuffix = u".damaged"_qs;
 
@@ -687,8 +703,17 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         std::optional<std::expected<KScreenPtr, JsonError>> screen;
     };
     QList<ScreenRead> reads;
+    QSet<QString> listed;
     for (const QString& screenName : manifest->screenOrder) {
         ScreenRead read{screenName, u"screens/"_qs + screenName, std::nullopt, {}, std::nullopt};
+        // One folder is read once: a name listed again would be two screens of one folder, read
+        // (and set aside where damaged) side by side.
+        if (listed.contains(screenName)) {
+            read.note = u"The screen “%1” is listed twice in project.json and was read once."_qs.arg(screenName);
+            reads.append(std::move(read));
+            continue;
+        }
+        listed.insert(screenName);
         if (!PathSafety::isSingleComponent(screenName)) {
             read.note = u"The screen “%1” has a name that cannot be a folder and was left out."_qs.arg(screenName);
         } else if (screensLinked) {

@@ -430,6 +430,27 @@ TEST(ProjectIO, AStepOfAnUnknownVerbCostsOnlyItselfAndIsWrittenBackAsItWas)
     EXPECT_EQ(saved.at(2).toObject(), unknown);
 }
 
+TEST(ProjectIO, AScreenListedTwiceIsReadOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    writeFile(folder + "/project.json",
+              R"({"name":"P","bundleIdentifier":"b","supportedDeviceSizes":["iPhone16"],"screenOrder":["Home","Home"]})");
+    writeFile(
+        folder + "/screens/Home/screen.json",
+        R"({"kind":"Screen","name":"Home","title":"Home","navigationBar":{"kind":"NavigationBar","name":"N","title":"Home"},
+                 "scrollForm":{"kind":"ScrollForm","name":"S","fields":[{"kind":"Button","name":"Go","caption":"Go"}]}})");
+    writeFile(folder + "/screens/Home/go.action.json", "{ damaged");
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    ASSERT_EQ(loaded->project->screens.size(), 1);
+    EXPECT_EQ(loaded->notes.count(u"The screen “Home” is listed twice in project.json and was read once."_qs), 1);
+    // The damaged handler file is set aside once, beside nothing else of its name.
+    EXPECT_TRUE(QFileInfo::exists(folder + "/screens/Home/go.action.json.damaged"));
+    EXPECT_EQ(QDir(folder + "/screens/Home").entryList(QDir::Files).size(), 2);
+}
+
 TEST(ProjectIO, OpeningRules)
 {
     QTemporaryDir dir;
