@@ -279,7 +279,8 @@ private:
     {
         std::string lines;
         qint64 flattened = 0;
-        // What the careful reading made of each column's cells, kept from batch to batch.
+        // What the careful reading made of each column's cells, kept from batch to batch of this
+        // slot (each slot takes every fourth batch, so each keeps its own).
         std::vector<CsvCopy::CarefulCells> seen;
     };
 

@@ -79,7 +79,9 @@ public:
     // Every row a search found, held as its hits' places (see Hits) with the file and the table
     // they were found in, so that it grows by a place a hit whatever the rows hold. The rows are
     // read back from the file when they are shown or written: a page at a time, or streamed, a
-    // window of the file at a time. Every read fails when the file changed since the search.
+    // window of the file at a time. A read fails when the file no longer holds a whole line at a
+    // hit's place (it was cut short) or the line is no longer text; an edit that keeps every line
+    // where it was is read as the file now is.
     class Found
     {
     public:
