@@ -22,13 +22,15 @@ void forEachStep(const KelvasterProject& project, const std::function<void(Actio
     });
     std::optional<QUuid> appScreen = project.startScreenID;
     if (!appScreen && !project.screens.isEmpty()) appScreen = project.screens.first()->id;
-    for (const auto& h : project.app->handlers)
-        visitSteps(h->steps, StepContext{appScreen, std::nullopt}, visit);
+    if (project.app)
+        for (const auto& h : project.app->handlers)
+            visitSteps(h->steps, StepContext{appScreen, std::nullopt}, visit);
 }
 
 QList<KelvasterObjectPtr> allObjects(const KelvasterProject& project)
 {
-    QList<KelvasterObjectPtr> objects{project.app};
+    QList<KelvasterObjectPtr> objects;
+    if (project.app) objects.append(project.app);
     for (const auto& s : project.screens)
         objects.append(s->allObjects());
     return objects;
