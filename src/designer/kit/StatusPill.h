@@ -34,7 +34,6 @@ public:
     // everything else, which asks the person to look (a warning).
     enum class Kind { success, undo, redo, progress, warning };
     static Kind kindOf(const QString& message);
-    static bool isSuccess(const QString& message) { return kindOf(message) == Kind::success; }
     // The symbol the pill shows now.
     QString systemImage() const;
 

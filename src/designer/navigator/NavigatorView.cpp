@@ -37,10 +37,6 @@ QFont sized(double points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-// A name or detail that gives way when the column is narrow, never widening the column past its
-// edge, where the counts of the rows would be cut off.
-using NavigatorShortenedText = ElidedLabel;
-
 // A row that answers clicks, double clicks, a context menu and drops with functions, and can
 // start a drag.
 class Row : public QWidget
@@ -312,7 +308,7 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
         const qsizetype events = entry.detail.lastIndexOf(u" · "_qs);
         QLabel* detail =
             entry.title == u"App"_qs
-                ? new NavigatorShortenedText(entry.detail, sized(11),
+                ? new ElidedLabel(entry.detail, sized(11),
                                              Theme::colour(Theme::Colour::inkTertiary, this), row,
                                              events < 0 ? 0 : entry.detail.size() - events)
                 : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
@@ -365,7 +361,7 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
                      isCurrent ? Theme::accent() : Theme::colour(Theme::Colour::inkTertiary, this), row);
     symbol->setFixedWidth(14);
     line->addWidget(symbol);
-    auto* name = new NavigatorShortenedText(
+    auto* name = new ElidedLabel(
         screen->name, sized(12, isCurrent ? QFont::Medium : QFont::Normal),
         Theme::colour(isCurrent ? Theme::Colour::ink : Theme::Colour::inkSecondary, this), row);
     name->setObjectName(u"name"_qs);
@@ -434,7 +430,7 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
                      sized(9, QFont::DemiBold), Theme::colour(Theme::Colour::inkTertiary, this), row);
     chevron->setFixedWidth(10);
     line->addWidget(chevron);
-    line->addWidget(new NavigatorShortenedText(name, sized(10, QFont::Medium),
+    line->addWidget(new ElidedLabel(name, sized(10, QFont::Medium),
                                                Theme::colour(Theme::Colour::inkSecondary, this), row));
     QFont mono = Theme::font(Theme::Font::smallCode);
     line->addWidget(
@@ -467,7 +463,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
     if (lit && !hint.isEmpty()) {
         auto* line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* words = new NavigatorShortenedText(hint, sized(11), Theme::accent(), strip);
+        auto* words = new ElidedLabel(hint, sized(11), Theme::accent(), strip);
         words->setAlignment(Qt::AlignCenter);
         line->addWidget(words);
     }
