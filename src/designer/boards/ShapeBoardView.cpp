@@ -30,6 +30,15 @@ double shapeBoardRounded(double value)
 // is drawn each time, and a shape out of the view keeps no picture.
 constexpr qint64 shapeBoardPictureLimit = 256 * 256;
 constexpr qint64 shapeBoardPictureBudget = qint64(64) << 20;
+// A resize is over when no new size has come for this long.
+constexpr int shapeBoardSettleMs = 150;
+// Shapes changed over more than this part of the view paint the whole sheet again.
+constexpr double shapeBoardPartialShare = 0.4;
+
+bool shapeBoardSameList(const QList<CanvasShape>& a, const QList<CanvasShape>& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
 
 void shapeBoardShift(CanvasShape& shape, double dx, double dy)
 {
@@ -131,18 +140,44 @@ struct CanvasBoardView::Pictures
     }
 };
 
+// The whole board as painted when still, every body drawn (never through a kept picture), so that
+// it is exactly what a first paint shows. Kept with what it shows: an edit of the shapes or of the
+// selection paints again only the part of it the shapes that changed covered before and cover now,
+// every shape reaching into that part drawn in its order; a new zoom, pan, ground or pixel density
+// paints it all. While the view is being resized, the sheet of the last settled size is shown
+// scaled, and drawn sharp again once the sizes stop coming.
+struct CanvasBoardView::Sheet
+{
+    QImage image;
+    QSize size;
+    double scale = 1; // device pixels a view point
+    double zoom = 1;
+    QSizeF pan;
+    QColor background;
+    bool keepsAspect = true;
+    QList<CanvasShape> shapes;
+    std::optional<qsizetype> selected;
+    // New inputs came with a new picture lookup, which may give image shapes other pictures.
+    bool lookupChanged = false;
+};
+
 qint64 CanvasBoardView::keptPictureBytes() const
 {
     return m_pictures->bytes;
 }
 
 CanvasBoardView::CanvasBoardView(QWidget* parent)
-    : QWidget(parent), m_pictures(std::make_unique<Pictures>())
+    : QWidget(parent), m_pictures(std::make_unique<Pictures>()), m_sheet(std::make_unique<Sheet>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setMouseTracking(false);
     grabGesture(Qt::PinchGesture);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(shapeBoardSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (!m_sheet->image.isNull() && m_sheet->size != size()) update();
+    });
 }
 
 CanvasBoardView::~CanvasBoardView() = default;
@@ -150,6 +185,7 @@ CanvasBoardView::~CanvasBoardView() = default;
 void CanvasBoardView::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
+    m_sheet->lookupChanged = true;
     while (m_pictures->entries.size() > m_inputs.shapes.size()) {
         m_pictures->forget(m_pictures->entries.last());
         m_pictures->entries.removeLast();
@@ -213,19 +249,34 @@ QRectF CanvasBoardView::paintedFrame(const CanvasShape& shape) const
     return frame.adjusted(-grow, -grow - 10, grow + 24, grow);
 }
 
-void CanvasBoardView::paintEvent(QPaintEvent* event)
+std::optional<QRectF> CanvasBoardView::reach(const CanvasShape& shape, const QRectF& board) const
 {
-    QPainter painter(this);
+    const auto text = CanvasPainter::textBounds(shape, board);
+    if (!text) return std::nullopt;
+    const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board).normalized();
+    QRectF reach = paintedFrame(shape);
+    if (!text->isEmpty()) reach |= *text;
+    if (shape.kind == CanvasShape::Kind::image) {
+        // The placeholder glyph is as tall as 0.8 of the inner 70 % and may run wider than the frame.
+        const double glyph = frame.height() * 0.7;
+        reach |= QRectF(frame.center() - QPointF(glyph, glyph), QSizeF(2 * glyph, 2 * glyph));
+    } else if (const auto body = CanvasPainter::bodyBounds(shape, board); body && !body->isEmpty()) {
+        reach |= *body;
+    }
+    if (!shape.badge.isEmpty()) reach |= CanvasPainter::badgeRect(shape.badge, frame).adjusted(-2, -2, 2, 2);
+    return reach.adjusted(-1, -1, 1, 1);
+}
+
+void CanvasBoardView::drawBoard(QPainter& painter, const QRectF& board, const QRectF& dirty, bool kept)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     QPainterPath clip;
     clip.addRoundedRect(bounds, 12, 12);
-    painter.setClipPath(clip);
-    const QRectF board = zoomedBoard();
+    painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     QPainterPath ground;
     ground.addRoundedRect(board, 12, 12);
     painter.fillPath(ground, m_inputs.background);
-    const QRectF dirty = event->rect();
     const bool everything = dirty.contains(bounds);
     // Only what reaches into the part being painted is drawn: on a zoomed board most shapes lie
     // out of sight.
@@ -237,12 +288,19 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CanvasShape& shape = shown[i];
         if (shape.hidden) continue;
-        if (!everything && !paintedFrame(shape).intersects(dirty)) continue;
+        if (!everything) {
+            const auto r = reach(shape, board);
+            if (r && !r->intersects(sight)) continue;
+        }
         const double opacity = std::clamp(shape.opacity, 0.0, 1.0);
         if (shows(CanvasPainter::bodyBounds(shape, board))) {
             painter.setOpacity(opacity);
-            if (!CanvasPainter::drawShapeDot(shape, painter, board))
-                m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
+            if (!CanvasPainter::drawShapeDot(shape, painter, board)) {
+                if (kept)
+                    m_pictures->paint(i, shape, painter, board, bounds, m_inputs.image);
+                else
+                    CanvasPainter::drawShapeBody(shape, painter, board, m_inputs.image);
+            }
         }
         if (shows(CanvasPainter::textBounds(shape, board))) {
             painter.setOpacity(opacity);
@@ -257,7 +315,118 @@ void CanvasBoardView::paintEvent(QPaintEvent* event)
         }
         if (!shape.badge.isEmpty()) CanvasPainter::drawBadge(shape.badge, frame, painter);
     }
+}
+
+bool CanvasBoardView::paintFromSheet(QPainter& painter, const QRectF& dirty)
+{
+    const QTransform device = painter.deviceTransform();
+    const bool whole = device.dx() == std::floor(device.dx()) && device.dy() == std::floor(device.dy());
+    const bool even = device.type() <= QTransform::TxScale && device.m11() == device.m22() && device.m11() > 0;
+    if (!whole || !even) return false;
+    Sheet& sheet = *m_sheet;
+    const double scale = device.m11();
+    const QSize size = this->size();
+    const QRectF board = zoomedBoard();
+    const bool sameView = !sheet.image.isNull() && sheet.scale == scale && sheet.zoom == m_zoom && sheet.pan == m_pan &&
+                          sheet.background == m_inputs.background && sheet.keepsAspect == m_inputs.keepsAspect;
+    const bool sameShapes = shapeBoardSameList(sheet.shapes, m_shown) && sheet.selected == m_inputs.selected &&
+                            !sheet.lookupChanged;
+    if (sameView && sheet.size != size && sameShapes && m_settle.isActive()) {
+        // A size in a resize under way: the last settled sheet, scaled from its board to this one.
+        m_settle.start();
+        const QRectF wasBoard = zoomedBoard(QSizeF(sheet.size)); // the zoom and pan are the sheet's
+        if (wasBoard.width() <= 0 || wasBoard.height() <= 0) return false;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(rect(), 12, 12);
+        painter.setClipPath(clip);
+        const double sx = board.width() / wasBoard.width(), sy = board.height() / wasBoard.height();
+        painter.translate(board.left() - wasBoard.left() * sx, board.top() - wasBoard.top() * sy);
+        painter.scale(sx, sy);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(sheet.size)), sheet.image);
+        painter.restore();
+        return true;
+    }
+    const bool resized = !sheet.image.isNull() && sheet.size != size;
+    std::optional<QRect> part; // the part to paint again; none for all of it
+    if (sameView && !resized) {
+        QRectF changed;
+        bool unknown = false;
+        const auto add = [&](const CanvasShape& shape) {
+            if (const auto r = reach(shape, board))
+                changed |= *r;
+            else
+                unknown = true;
+        };
+        if (!shapeBoardSameList(sheet.shapes, m_shown)) {
+            // What lies between the shapes alike at the start and at the end changed.
+            const qsizetype common = std::min(sheet.shapes.size(), m_shown.size());
+            qsizetype head = 0, tail = 0;
+            while (head < common && sheet.shapes[head] == m_shown[head]) ++head;
+            while (tail < common - head &&
+                   sheet.shapes[sheet.shapes.size() - 1 - tail] == m_shown[m_shown.size() - 1 - tail])
+                ++tail;
+            for (qsizetype i = head; i < sheet.shapes.size() - tail; ++i) add(sheet.shapes[i]);
+            for (qsizetype i = head; i < m_shown.size() - tail; ++i) add(m_shown[i]);
+        }
+        if (!shapeBoardSameList(sheet.shapes, m_shown) || sheet.selected != m_inputs.selected) {
+            // The ring is drawn on the shape at the selected place, which may now hold another.
+            if (sheet.selected && *sheet.selected >= 0 && *sheet.selected < sheet.shapes.size())
+                add(sheet.shapes[*sheet.selected]);
+            if (m_inputs.selected && *m_inputs.selected >= 0 && *m_inputs.selected < m_shown.size())
+                add(m_shown[*m_inputs.selected]);
+        }
+        if (sheet.lookupChanged)
+            for (const CanvasShape& shape : m_shown)
+                if (shape.kind == CanvasShape::Kind::image) add(shape);
+        const QRect area = changed.toAlignedRect() & rect();
+        if (!unknown && qint64(area.width()) * area.height() <= shapeBoardPartialShare * size.width() * size.height())
+            part = area;
+    }
+    if (resized) m_settle.start();
+    if (!part || !part->isEmpty()) {
+        if (!part) {
+            sheet.image = QImage((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            sheet.image.setDevicePixelRatio(scale);
+            sheet.image.fill(Qt::transparent);
+        }
+        QPainter drawing(&sheet.image);
+        if (part) {
+            drawing.setCompositionMode(QPainter::CompositionMode_Source);
+            drawing.fillRect(*part, Qt::transparent);
+            drawing.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            drawing.setClipRect(*part);
+        }
+        drawBoard(drawing, board, part ? QRectF(*part) : QRectF(rect()), false);
+    }
+    sheet.size = size;
+    sheet.scale = scale;
+    sheet.zoom = m_zoom;
+    sheet.pan = m_pan;
+    sheet.background = m_inputs.background;
+    sheet.keepsAspect = m_inputs.keepsAspect;
+    sheet.shapes = m_shown;
+    sheet.selected = m_inputs.selected;
+    sheet.lookupChanged = false;
+    painter.save();
+    painter.setClipRect(dirty, Qt::IntersectClip);
+    painter.drawImage(QPointF(0, 0), sheet.image);
+    painter.restore();
+    return true;
+}
+
+void CanvasBoardView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRectF board = zoomedBoard();
+    const bool still = !m_moving && m_panning.isNull() && m_pinching == 1;
+    if (!still || !paintFromSheet(painter, event->rect())) drawBoard(painter, board, event->rect(), true);
     if (m_stroke.size() >= 2) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(rect(), 12, 12);
+        painter.setClipPath(clip);
         QPainterPath path(CanvasGeometry::point(m_stroke[0], board));
         for (qsizetype i = 1; i < m_stroke.size(); ++i)
             path.lineTo(CanvasGeometry::point(m_stroke[i], board));

@@ -7,6 +7,7 @@
 #include "designer/boards/BoardSpring.h"
 #include "designer/boards/ShapePainter.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -87,12 +88,26 @@ private:
     void updateShape(qint64 index, const std::optional<Moving>& before);
     // The shapes as shown follow the inputs and the move under way.
     void refreshShown();
+    // The ground, the shapes, their rings and badges of the part `dirty` of the view, on `board`; each
+    // body through its kept picture when `kept`, else drawn.
+    void drawBoard(QPainter& painter, const QRectF& board, const QRectF& dirty, bool kept);
+    // Every pixel a shape's painting may touch (body, text, ring, badge), or none when the text of an
+    // unknown kind cannot be told before drawing.
+    std::optional<QRectF> reach(const CanvasShape& shape, const QRectF& board) const;
+    // Paints from the sheet, bringing it up to date first; false when the painter's device is scaled
+    // or turned in a way the sheet cannot be copied onto pixel for pixel.
+    bool paintFromSheet(QPainter& painter, const QRectF& dirty);
     struct Pictures;
+    struct Sheet;
 
     Inputs m_inputs;
     QList<CanvasShape> m_shown;
     // The pictures of shapes painted twice alike, so that a repaint copies them instead of drawing.
     std::unique_ptr<Pictures> m_pictures;
+    // The whole board as last painted still (no move, pinch or pan under way), at the view's size.
+    std::unique_ptr<Sheet> m_sheet;
+    // Runs while a resize goes on: sizes coming before it has run out show the sheet scaled.
+    QTimer m_settle;
     std::optional<Moving> m_moving;
     QList<QPointF> m_stroke;
     double m_zoom = 1;

@@ -377,12 +377,18 @@ void CanvasPainter::drawShapeText(const CanvasShape& shape, QPainter& painter, c
     painter.restore();
 }
 
+QRectF CanvasPainter::badgeRect(const QString& text, const QRectF& frame)
+{
+    const QRectF measured = shapeMeasured(shapeFont(11, QFont::DemiBold), QSizeF(200, 40), Qt::TextWordWrap, text);
+    const double width = std::max(20.0, measured.width() + 12);
+    return QRectF(frame.right() - width / 2 - 2, frame.top() - 10, width, 20);
+}
+
 void CanvasPainter::drawBadge(const QString& text, const QRectF& frame, QPainter& painter)
 {
     const QFont font = shapeFont(11, QFont::DemiBold);
-    const QRectF measured = QFontMetricsF(font).boundingRect(QRectF(0, 0, 200, 40), Qt::TextWordWrap, text);
-    const double width = std::max(20.0, measured.width() + 12);
-    const QRectF badge(frame.right() - width / 2 - 2, frame.top() - 10, width, 20);
+    const QRectF measured = shapeMeasured(font, QSizeF(200, 40), Qt::TextWordWrap, text);
+    const QRectF badge = badgeRect(text, frame);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

@@ -51,6 +51,8 @@ struct CanvasPainter
     // Where a text shape's text lies: measured in its frame's width, placed by its alignment.
     static QRectF textShapeBox(const CanvasShape& shape, const QRectF& board);
     static void drawBadge(const QString& text, const QRectF& frame, QPainter& painter);
+    // The red pill drawBadge paints over the top right corner of a shape's view frame.
+    static QRectF badgeRect(const QString& text, const QRectF& frame);
     static QFont::Weight fontWeight(const QString& word, QFont::Weight fallback);
     static QPainterPath arrowHead(const QPointF& from, const QPointF& to, double size);
 

@@ -9,7 +9,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "support/Eventually.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace kv::test {
 namespace {
@@ -469,6 +473,13 @@ TEST(ShapeBoardView, RepaintsFromKeptPicturesLookAsDrawnAndFollowEdits)
     view.grab();
     const QImage copied = view.grab().toImage();
     EXPECT_LE(shapeBoardLargestDifference(drawn, copied), 2) << "kept pictures paint what drawing paints";
+    // The same, shape by shape, under a pinch held still.
+    view.pinchChanged(1.02);
+    const QImage pinched = view.grab().toImage();
+    view.grab();
+    EXPECT_GT(view.keptPictureBytes(), 0);
+    EXPECT_LE(shapeBoardLargestDifference(pinched, view.grab().toImage()), 2) << "kept shape pictures paint as drawn";
+    view.pinchChanged(1);
 
     // Shapes edited after they were painted show the edit at the next repaint.
     const QPoint inBox = CanvasGeometry::rect(box.boardFrame(), view.zoomedBoard()).center().toPoint() + QPoint(0, 30);
@@ -661,6 +672,8 @@ TEST(ShapeBoardView, KeptPicturesStayWithinTheirBudget)
     CanvasBoardView view;
     view.setInputs(shapeBoardInputs(calls, shapes));
     view.resize(1000, 1000);
+    // A still board copies its sheet; a pinch held still draws shape by shape, through kept pictures.
+    view.pinchChanged(1.01);
     view.grab();
     view.grab(); // the second paint alike keeps pictures
     const QImage copied = view.grab().toImage();
@@ -670,6 +683,94 @@ TEST(ShapeBoardView, KeptPicturesStayWithinTheirBudget)
     // The last shape lies on top wherever it stands, kept or drawn.
     const QRectF last = CanvasGeometry::rect(shapes.last().boardFrame(), view.zoomedBoard());
     EXPECT_EQ(copied.pixelColor(last.center().toPoint()), QColor(0x34, 0xC7, 0x59));
+}
+
+// A board drawn afresh at the same size from the same inputs.
+QImage shapeBoardFresh(const CanvasBoardView::Inputs& inputs, QSize size)
+{
+    CanvasBoardView fresh;
+    fresh.setInputs(inputs);
+    fresh.resize(size);
+    return fresh.grab().toImage();
+}
+
+// A still board paints again only the part its changed shapes cover and scales its picture while
+// the view is being resized; what it shows once settled is what a board drawn afresh shows, pixel
+// for pixel, and a new shape shows at once.
+TEST(ShapeBoardView, EditsAndResizesSettleOnWhatAFreshBoardDraws)
+{
+    ShapeBoardCalls calls;
+    QList<CanvasShape> shapes;
+    const QString fills[] = {u"FF9500"_qs, u"34C759"_qs, u"none"_qs, u"007AFF"_qs};
+    for (int i = 0; i < 48; ++i) {
+        const auto kind = std::array{CanvasShape::Kind::rect, CanvasShape::Kind::ellipse, CanvasShape::Kind::arrow,
+                                     CanvasShape::Kind::text}[i % 4];
+        CanvasShape shape = shapeOf(kind, 40 + (i * 137) % 860, 40 + (i * 211) % 860, 70 + i % 5 * 20, 60);
+        shape.x2 = shape.x + 90;
+        shape.y2 = shape.y + 40;
+        shape.fill = fills[i % 4];
+        shape.stroke = i % 3 ? QString() : u"1C1C1E"_qs;
+        shape.width = 3;
+        shape.size = 24;
+        shape.opacity = i % 7 ? 1 : 0.6;
+        if (kind == CanvasShape::Kind::text || i % 5 == 0) shape.text = u"Label "_qs + QString::number(i);
+        if (i % 11 == 0) shape.badge = QString::number(i);
+        shapes.append(shape);
+    }
+    CanvasBoardView view;
+    auto inputs = shapeBoardInputs(calls, shapes);
+    inputs.selected = 5;
+    view.setInputs(inputs);
+    view.resize(410, 410);
+    view.grab();
+    view.grab();
+
+    // A shape put under all others, one on top, one taken away, one moved and the selection moved.
+    CanvasShape under = shapeOf(CanvasShape::Kind::rect, 430, 430, 160, 140);
+    under.fill = u"AF52DE"_qs;
+    under.text = u"New"_qs;
+    CanvasShape over = shapeOf(CanvasShape::Kind::ellipse, 150, 600, 120, 120);
+    over.fill = u"FF3B30"_qs;
+    over.badge = u"9"_qs;
+    struct Edit
+    {
+        const char* what;
+        std::function<void(CanvasBoardView::Inputs&)> apply;
+        std::optional<std::pair<CanvasShape, QColor>> showsAtOnce;
+    };
+    const std::vector<Edit> edits = {
+        {"under all", [&](auto& in) { in.shapes.prepend(under); }, std::pair(under, QColor(0xAF, 0x52, 0xDE))},
+        {"on top", [&](auto& in) { in.shapes.append(over); }, std::pair(over, QColor(0xFF, 0x3B, 0x30))},
+        {"taken away", [](auto& in) { in.shapes.removeAt(20); }, std::nullopt},
+        {"moved", [](auto& in) { in.shapes[9].x += 35; in.shapes[9].y -= 20; }, std::nullopt},
+        {"selection", [](auto& in) { in.selected = 30; }, std::nullopt},
+        {"restyled", [](auto& in) { in.shapes[12].fill = u"8E8E93"_qs; in.shapes[12].text = u"Longer label"_qs; },
+         std::nullopt},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply(inputs);
+        view.setInputs(inputs);
+        const QImage shown = view.grab().toImage();
+        ASSERT_EQ(shown, shapeBoardFresh(inputs, view.size()));
+        if (edit.showsAtOnce) {
+            const QPoint middle =
+                CanvasGeometry::rect(edit.showsAtOnce->first.boardFrame(), view.zoomedBoard()).center().toPoint() +
+                QPoint(0, 25);
+            EXPECT_EQ(shown.pixelColor(middle), edit.showsAtOnce->second);
+        }
+    }
+
+    // A resize under way shows the board scaled, then settles on the board drawn at the new size.
+    view.resize(460, 460); // the first new size is drawn
+    EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
+    view.resize(380, 380);
+    const QImage scaled = view.grab().toImage();
+    const QImage settled = shapeBoardFresh(inputs, view.size());
+    EXPECT_NE(scaled, settled) << "scaled while the sizes keep coming";
+    const QPoint inOver = CanvasGeometry::rect(over.boardFrame(), view.zoomedBoard()).center().toPoint();
+    EXPECT_EQ(scaled.pixelColor(inOver), QColor(0xFF, 0x3B, 0x30)) << "the shapes in their places";
+    EXPECT_TRUE(eventually([&] { return view.grab().toImage() == settled; }));
 }
 
 } // namespace
