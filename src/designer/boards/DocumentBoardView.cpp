@@ -99,38 +99,23 @@ private:
 class DocumentPdfView final : public QPdfView
 {
 public:
-    DocumentPdfView(QPdfSearchModel* search, QWidget* parent) : QPdfView(parent), m_search(search) {}
+    DocumentPdfView(QPdfSearchModel* search, QWidget* parent) : QPdfView(parent), m_search(search)
+    {
+        // A document loaded again (same pages, other sizes) lays its pages out anew.
+        connect(this, &QPdfView::documentChanged, this, [this](QPdfDocument* pdf) {
+            m_pages.reset();
+            if (pdf) connect(pdf, &QPdfDocument::statusChanged, this, [this] { m_pages.reset(); });
+        });
+    }
 
     QRectF pageRect(int page) const
     {
-        const QPdfDocument* pdf = document();
-        if (!pdf || pdf->status() != QPdfDocument::Status::Ready || page < 0 || page >= pdf->pageCount())
-            return {};
-        const bool single = pageMode() == PageMode::SinglePage;
-        const int first = single ? pageNavigator()->currentPage() : 0;
-        const int last = single ? first + 1 : pdf->pageCount();
-        if (page < first || page >= last) return {};
-        const QMargins margins = documentMargins();
-        const int width = viewport()->width();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const double resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
-        const auto sizeOf = [&](int index) {
-            if (zoomMode() != ZoomMode::FitToWidth)
-                return QSizeF(pdf->pagePointSize(index) * resolution * zoomFactor()).toSize();
-            const QSize size = QSizeF(pdf->pagePointSize(index) * resolution).toSize();
-            if (size.width() <= 0) return size;
-            return size * (double(width - margins.left() - margins.right()) / size.width());
-        };
-        int widest = 0;
-        for (int index = first; index < last; ++index)
-            widest = std::max(widest, sizeOf(index).width());
-        widest += margins.left() + margins.right();
-        int y = margins.top();
-        for (int index = first; index < page; ++index)
-            y += sizeOf(index).height() + pageSpacing();
-        const QSize size = sizeOf(page);
-        const int x = (std::max(widest, width) - size.width()) / 2;
-        return QRectF(QPointF(x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()), size);
+        const Pages* pages = laidOut();
+        if (!pages || page < pages->first || page >= pages->first + pages->sizes.size()) return {};
+        const QSize size = pages->sizes[page - pages->first];
+        const int x = (std::max(pages->widest, viewport()->width()) - size.width()) / 2;
+        return QRectF(QPointF(x - horizontalScrollBar()->value(), pages->tops[page - pages->first] - verticalScrollBar()->value()),
+                      size);
     }
 
 protected:
@@ -156,7 +141,67 @@ protected:
     }
 
 private:
+    // The pages laid out as the view lays them out: the current page alone, or all pages one under
+    // the other while reading, inside the document margins, fitted to the width or at the zoom
+    // factor; each page's size and top worked out once per layout, not per page asked for.
+    struct Pages
+    {
+        int first = 0, last = 0, width = 0, spacing = 0;
+        PageMode mode = PageMode::SinglePage;
+        ZoomMode zoom = ZoomMode::Custom;
+        double factor = 1, resolution = 1;
+        QMargins margins;
+        QList<QSize> sizes;
+        QList<int> tops;
+        int widest = 0;
+        bool sameAs(const Pages& other) const
+        {
+            return first == other.first && last == other.last && width == other.width && spacing == other.spacing &&
+                   mode == other.mode && zoom == other.zoom && factor == other.factor &&
+                   resolution == other.resolution && margins == other.margins;
+        }
+    };
+
+    const Pages* laidOut() const
+    {
+        const QPdfDocument* pdf = document();
+        if (!pdf || pdf->status() != QPdfDocument::Status::Ready || pdf->pageCount() <= 0) return nullptr;
+        Pages key;
+        key.mode = pageMode();
+        const bool single = key.mode == PageMode::SinglePage;
+        key.first = single ? pageNavigator()->currentPage() : 0;
+        key.last = single ? key.first + 1 : pdf->pageCount();
+        if (key.first < 0 || key.last > pdf->pageCount()) return nullptr;
+        key.width = viewport()->width();
+        key.spacing = pageSpacing();
+        key.zoom = zoomMode();
+        key.factor = zoomFactor();
+        key.margins = documentMargins();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        key.resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+        if (m_pages && m_pages->sameAs(key)) return &*m_pages;
+        const auto sizeOf = [&](int index) {
+            if (key.zoom != ZoomMode::FitToWidth)
+                return QSizeF(pdf->pagePointSize(index) * key.resolution * key.factor).toSize();
+            const QSize size = QSizeF(pdf->pagePointSize(index) * key.resolution).toSize();
+            if (size.width() <= 0) return size;
+            return size * (double(key.width - key.margins.left() - key.margins.right()) / size.width());
+        };
+        int y = key.margins.top();
+        for (int index = key.first; index < key.last; ++index) {
+            const QSize size = sizeOf(index);
+            key.sizes.append(size);
+            key.tops.append(y);
+            key.widest = std::max(key.widest, size.width());
+            y += size.height() + key.spacing;
+        }
+        key.widest += key.margins.left() + key.margins.right();
+        m_pages = std::move(key);
+        return &*m_pages;
+    }
+
     QPdfSearchModel* m_search;
+    mutable std::optional<Pages> m_pages;
 };
 
 namespace {

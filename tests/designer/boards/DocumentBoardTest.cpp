@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kv::test {
 namespace {
 
@@ -258,8 +260,9 @@ TEST(DocumentBoardView, ACutOffPdfSaysItIsDamaged)
     ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{0}));
 }
 
-// A PDF of many pages written directly: every page shows the same short text.
-QString writeLongDocumentFixture(const QString& folder, int pages)
+// A PDF of many pages written directly: every page shows the same short text, 100 points above its
+// bottom edge. Pages of varied height run from 280 to 520 points tall in a cycle of five.
+QString writeLongDocumentFixture(const QString& folder, int pages, bool variedHeights = false)
 {
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -276,8 +279,9 @@ QString writeLongDocumentFixture(const QString& folder, int pages)
     object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (int page = 0; page < pages; ++page)
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 280] /Contents 3 0 R "
-               "/Resources << /Font << /F1 4 0 R >> >> >>");
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 " +
+               QByteArray::number(variedHeights ? 280 + page % 5 * 60 : 280) +
+               "] /Contents 3 0 R /Resources << /Font << /F1 4 0 R >> >> >>");
     const qsizetype table = out.size();
     out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (const qsizetype at : offsets)
@@ -402,6 +406,75 @@ TEST(DocumentBoardView, PlacesFoundAreFilledInYellowOverTheWord)
     inputs.query = u"haystack"_qs;
     board.setInputs(inputs);
     EXPECT_TRUE(test::eventuallyEq([&] { return highlighted(board).yellow; }, 0));
+}
+
+// Each band of rows holding yellow clear of the top and bottom edges, with the dark pixels of letters
+// found among its yellow columns.
+QList<std::pair<QRect, int>> highlightBands(const QImage& picture)
+{
+    QList<std::pair<QRect, int>> bands;
+    bool open = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        QRect row;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() > 150 && colour.blue() < 130) row |= QRect(x, y, 1, 1);
+        }
+        if (row.isEmpty()) {
+            open = false;
+            continue;
+        }
+        if (!open) bands.append({QRect(), 0});
+        open = true;
+        bands.last().first |= row;
+    }
+    // A band cut by the top or bottom edge shows only part of its word.
+    bands.removeIf([&](const auto& band) { return band.first.top() == 0 || band.first.bottom() == picture.height() - 1; });
+    for (auto& [box, dark] : bands)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (picture.pixelColor(x, y).lightness() < 110) ++dark;
+    return bands;
+}
+
+// A long document with a place found on every page, its pages of different heights: deep in it the
+// yellow still lies over the word on each page in sight, not where a page of another height would
+// put it.
+TEST(DocumentBoardView, PlacesFoundDeepInALongDocumentLieOnTheirPages)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeLongDocumentFixture(folder.path(), 60, true), KDocument::Kind::pdf);
+    inputs.reads = true;
+    board.resize(300, 700);
+    board.setInputs(inputs);
+    auto* renderer = board.pdfView()->findChild<QPdfPageRenderer*>();
+    ASSERT_TRUE(renderer);
+    renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    board.show();
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{60}));
+    inputs.query = u"report"_qs;
+    board.setInputs(inputs);
+    // (Qt 6.4's search model searches a page every tenth of a second and leaves the last one out.)
+    ASSERT_TRUE(test::eventuallyThat([&] { return board.foundCount(); }, [](qint64 n) { return n >= 59; }));
+    for (const qint64 page : {51, 27}) {
+        SCOPED_TRACE(page);
+        inputs.page = page;
+        board.setInputs(inputs);
+        ASSERT_TRUE(test::eventuallyEq([&] { return board.pdfView()->pageNavigator()->currentPage(); }, int(page - 1)));
+        ASSERT_TRUE(test::settled());
+        const auto bands = [&] { return highlightBands(board.pdfView()->viewport()->grab().toImage()); };
+        ASSERT_TRUE(test::eventually([&] {
+            const auto found = bands();
+            return !found.isEmpty() &&
+                   std::all_of(found.begin(), found.end(), [](const auto& band) { return band.second > 10; });
+        })) << "every yellow band lies over letters";
+        for (const auto& [box, dark] : bands()) {
+            EXPECT_GT(box.width(), box.height()) << "one word across, one line high";
+            EXPECT_LT(box.height(), 40);
+        }
+    }
 }
 
 // A file of any other kind is previewed: a text file as text, anything else as its type's icon from
