@@ -6,6 +6,7 @@
 #include "designer/kit/Symbol.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,9 +87,85 @@ void ganttColumnLine(QPainter& painter, double x, double top, double bottom, con
     ganttInBands(rows->first, rows->second, [&](double a, double b) { painter.drawLine(QPointF(x, a), QPointF(x, b)); });
 }
 
+// Text measured once per font, box and text: a frame measures the same titles and day numbers as
+// the frame before. Main thread only, as all painting of widgets.
+struct GanttMeasureKey
+{
+    int pixels = 0;
+    int weight = 0;
+    QSizeF box;
+    QString text;
+    bool operator==(const GanttMeasureKey&) const = default;
+};
+
+size_t qHash(const GanttMeasureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.pixels, key.weight, key.box.width(), key.box.height(), key.text);
+}
+
 QSizeF ganttMeasured(const QFont& font, const QString& text, const QSizeF& box)
 {
-    return QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), Qt::TextWordWrap, text).size().boundedTo(box);
+    static QHash<GanttMeasureKey, QSizeF> measured;
+    GanttMeasureKey key{font.pixelSize(), int(font.weight()), box, text};
+    if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
+    if (measured.size() > 16384) measured.clear();
+    const QSizeF size =
+        QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), Qt::TextWordWrap, text).size().boundedTo(box);
+    measured.insert(std::move(key), size);
+    return size;
+}
+
+// The line of a dependency arrow: from the end of one bar sideways, down or up its turn to the
+// next bar's row, and sideways to the tip. An arrow between groups may run thousands of rows
+// tall: its long upright part is painted as a column (see ganttBandRows), cut on rows fixed by the
+// arrow alone so that any part of the chart paints the same pixels; short arrows are one stroke.
+void ganttArrowLine(QPainter& painter, const QPointF& from, double turn, const QPointF& tip, const QColor& colour)
+{
+    QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    const double top = std::min(from.y(), tip.y()), bottom = std::max(from.y(), tip.y());
+    const double cutTop = (std::floor(top / ganttBandRows) + 2) * ganttBandRows;
+    const double cutBottom = (std::ceil(bottom / ganttBandRows) - 2) * ganttBandRows;
+    if (cutBottom - cutTop < 4 * ganttBandRows) {
+        QPainterPath path(from);
+        path.lineTo(turn, from.y());
+        path.lineTo(turn, tip.y());
+        path.lineTo(tip);
+        painter.strokePath(path, pen);
+        return;
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    const bool down = tip.y() > from.y();
+    QPainterPath start(from);
+    start.lineTo(turn, from.y());
+    start.lineTo(turn, down ? cutTop : cutBottom);
+    painter.strokePath(start, pen);
+    QPainterPath end(QPointF(turn, down ? cutBottom : cutTop));
+    end.lineTo(turn, tip.y());
+    end.lineTo(tip);
+    painter.strokePath(end, pen);
+    ganttColumnLine(painter, turn, cutTop, cutBottom, colour, 1.5);
+}
+
+// One period of the red stripes over a bar whose days overlap another's in its group: lines two
+// points wide rising at 45 degrees, 8 points apart. A bar is filled with it as a pattern: drawn line
+// by line, each smoothed stripe is painted as more than a hundred runs of pixels, which Qt hands to
+// its thread pool one stripe at a time.
+const QImage& ganttStripes()
+{
+    static const QImage tile = [] {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor stripe = ganttRed();
+        stripe.setAlphaF(0.55f);
+        painter.setPen(QPen(stripe, 2, Qt::SolidLine, Qt::FlatCap));
+        for (double x = -8; x <= 8; x += 8)
+            painter.drawLine(QPointF(x - 2, 10), QPointF(x + 10, -2)); // through (x, 8) and (x + 8, 0)
+        return image;
+    }();
+    return tile;
 }
 
 QPainterPath ganttRounded(const QRectF& rect, double radius)
@@ -280,8 +357,8 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         if (lane.y > visible.bottom() || lane.y + rowHeight < visible.top()) continue;
         if (lane.kind == Lane::Kind::header)
             painter.fillRect(QRectF(0, lane.y, W, groupHeight), ganttGray(0.18));
-        else
-            ganttLine(painter, {0, lane.y + rowHeight}, {W, lane.y + rowHeight}, ganttGray(0.14), 1);
+        else // (a smoothed line is handed over pixel by pixel: the row is filled as a rectangle)
+            painter.fillRect(QRectF(0, lane.y + rowHeight - 0.5, W, 1), ganttGray(0.14));
     }
     // 3, 4. Colours and the tasks as shown: only a dragged task differs from its row.
     const QStringList& groups = chart.groups;
@@ -312,13 +389,7 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         const bool early = task.start && before.start && beforeLast && *task.start <= *beforeLast;
         const QColor colour = early ? ganttRed() : ganttGray(0.8);
         const QPointF tip(b->left() - 2, b->center().y());
-        QPainterPath path(QPointF(a->right(), a->center().y()));
-        path.lineTo(a->right() + 8, a->center().y());
-        path.lineTo(a->right() + 8, b->center().y());
-        path.lineTo(tip);
-        QPen pen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(path, pen);
+        ganttArrowLine(painter, QPointF(a->right(), a->center().y()), a->right() + 8, tip, colour);
         QPainterPath head(tip);
         head.lineTo(tip + QPointF(-6, -4));
         head.lineTo(tip + QPointF(-6, 4));
@@ -381,11 +452,10 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
                                         rect->height()),
                                  colour);
             if (overlapsInGroup(task)) {
-                QColor stripe = ganttRed();
-                stripe.setAlphaF(0.55f);
-                const double h = rect->height();
-                for (double x = rect->left() - h; x < rect->right(); x += 8)
-                    ganttLine(painter, {x, rect->bottom()}, {x + h, rect->top()}, stripe, 2);
+                // Stripes rising to the right every 8 points from the bar's bottom left corner.
+                QBrush stripes(ganttStripes());
+                stripes.setTransform(QTransform::fromTranslate(rect->left(), rect->bottom()));
+                painter.fillRect(*rect, stripes);
             }
             painter.restore();
             if (overdue)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kv::test {
 namespace {
 
@@ -531,6 +533,78 @@ TEST(GanttBoardView, HeightAndScrollingFollowTheLaneCount)
     tasks << ganttTask(60, ganttDay(3, 10), ganttDay(3, 12));
     view.setInputs(ganttInputs(calls, tasks));
     EXPECT_TRUE(view.scrollsVertically());
+}
+
+// A Gantt board drawn afresh from the same inputs at the same size, zoom and scroll.
+QImage ganttFresh(const GanttBoardView::Inputs& inputs, QSize size, double zoom, QPointF scrolled)
+{
+    GanttBoardView fresh;
+    fresh.setInputs(inputs);
+    fresh.resize(size);
+    fresh.grab(); // the size arrives
+    fresh.pinchChanged(zoom);
+    fresh.scrollTo(scrolled);
+    return fresh.grab().toImage();
+}
+
+// Scrolled and zoomed through a long chart, the board shows what a board drawn afresh there shows,
+// pixel for pixel, and any part of it painted alone is that part of the whole: bars and arrows
+// reaching in from beyond an edge (a bar begun weeks before the first day in sight, a lane half
+// scrolled away, arrows between groups thousands of rows tall) are drawn.
+TEST(GanttBoardView, ScrolledAndZoomedChartsMatchAFreshDraw)
+{
+    GanttBoardCalls calls;
+    QList<GanttTask> tasks;
+    for (int i = 0; i < 240; ++i) {
+        GanttTask task = ganttTask(i, ganttDay(3, 1).addDays(i % 30), ganttDay(3, 3).addDays(i % 30 + i % 4),
+                                   u"Team "_qs + QString::number(i % 4));
+        task.progress = i * 17 % 101;
+        if (i % 5 == 1) task.after = u"Task "_qs + QString::number(i - 1);
+        if (i % 9 == 0) task.title = u"A much longer title of task "_qs + QString::number(i);
+        tasks << task;
+    }
+    GanttTask wide = ganttTask(240, ganttDay(2, 1), ganttDay(4, 20), u"Long"_qs);
+    wide.color = u"00FF00"_qs;
+    wide.progress = 100;
+    tasks.prepend(wide);
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, tasks);
+    inputs.fillsHeight = true;
+    view.setInputs(inputs);
+    view.resize(420, 500);
+    view.pinchChanged(1.6);
+    for (int step = 0; step < 12; ++step) {
+        view.scrollTo(QPointF(900 + step * 37, step * 131.5));
+        view.grab();
+    }
+    // The wide bar's lane half scrolled away at the top, its start weeks before the left edge.
+    const auto axis = view.range();
+    const double laneTop = view.layout().lanes[1].y;
+    ASSERT_EQ(view.layout().lanes[1].index, 240);
+    view.scrollTo(QPointF(GanttGrid::x(ganttDay(3, 25), axis.start, view.dayWidth()), laneTop + 14));
+    ASSERT_GT(view.scrolled().y(), laneTop);
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown, ganttFresh(inputs, view.size(), 1.6, view.scrolled()));
+    EXPECT_EQ(shown.pixelColor(int(GanttBoardView::titleWidth) + 2, 2), QColor(0, 255, 0))
+        << "the bar reaching in from the left and from above";
+
+    // Any part painted alone paints the pixels the whole picture has there: a tall arrow is cut
+    // where the arrow alone says, not where the part painted begins.
+    for (const QRect part : {QRect(130, 40, 200, 300), QRect(118, 231, 302, 17), QRect(300, 0, 120, 500)}) {
+        QImage alone(view.size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        view.render(&alone, part.topLeft(), QRegion(part));
+        // (Qt smooths the overlap stripes clipped to a bar a shade apart when the clip is narrower.)
+        const QImage whole = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int largest = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QRgb a = alone.pixel(x, y), b = whole.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(largest, 2) << part.x() << "," << part.y();
+    }
 }
 
 } // namespace
