@@ -2,9 +2,10 @@
 // board, and one step of a drag (the hit test under the pointer and the repaint of what moved).
 // The shape board keeps pictures of shapes painted alike twice; a board whose size changes at
 // every repaint (as under a pinch) draws every shape each time, and is timed as well.
-// The boards in motion without kept pictures: 1,000 shapes drawn at a new size, at a new zoom, and
-// with a new shape put under all the others (every shape at a new place in the list), each frame
-// timed against the 8 ms a frame may take.
+// The boards in motion: 1,000 shapes drawn at a new size, at a new zoom, and with a new shape put
+// under all the others (every shape at a new place in the list), each frame timed against the 8 ms
+// a frame may take. A resize under way shows the board's last picture scaled and a new shape paints
+// only what it covers; the whole picture drawn anew, as once a resize ends, is timed on its own.
 
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/ShapeBoardView.h"
@@ -197,6 +198,18 @@ void shapeBoardUncachedNewShape(benchmark::State& state)
     shapeBoardInMotion(state, [&](CanvasBoardView& view, int step) { view.setInputs(step % 2 ? without : with); });
 }
 BENCHMARK(shapeBoardUncachedNewShape)->Name("shapeBoardUncached/newShape")->Unit(benchmark::kMillisecond);
+
+// The one sharp frame that ends a resize (or follows a new zoom, pan or ground): every shape drawn
+// into the board's picture anew, here by a new ground at every frame.
+void shapeBoardUncachedWholePicture(benchmark::State& state)
+{
+    CanvasBoardView::Inputs grey, white;
+    grey.shapes = white.shapes = benchShapes(1000);
+    grey.allowsMoving = white.allowsMoving = true;
+    white.background = Qt::white;
+    shapeBoardInMotion(state, [&](CanvasBoardView& view, int step) { view.setInputs(step % 2 ? grey : white); });
+}
+BENCHMARK(shapeBoardUncachedWholePicture)->Name("shapeBoardUncached/wholePicture")->Unit(benchmark::kMillisecond);
 
 // 1,000 shapes of a board unit or two, each smaller than a pixel on the board, while it is resized.
 void shapeBoardUncachedTinyShapes(benchmark::State& state)
