@@ -74,7 +74,7 @@ ProjectStore::ProjectStore(Services services, QObject* parent)
 
 ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> documentURL, Services services,
                            QObject* parent)
-    : QObject(parent), d(std::make_unique<Private>())
+    : QObject(parent), d(std::make_unique<Private>(*this))
 {
     d->services = std::move(services);
     d->project = std::move(project);

@@ -55,6 +55,7 @@ class QSettings;
 namespace kv {
 
 class Intelligence;
+class StoreCore;
 
 // The outside services a store uses. Anything left empty is treated as absent: no prompter
 // means the unsaved-changes question is answered Cancel, no picker means every panel is
@@ -260,14 +261,9 @@ signals:
     void undoCountChanged(); void redoCountChanged(); void hasUnsavedChangesChanged();
 
 private:
-    // The families reach the state and the helpers below through self().
-    friend class StoreStepCommands; friend class StoreModuleCommands; friend class StoreStarterCommands;
-    friend class StoreTestCommands; friend class StorePaperCommands; friend class StoreExportCommands;
-    friend class StoreDeviceCommands; friend class StoreCapabilityCommands;
-    friend class StoreVariableCommands; friend class StoreAreaCommands; friend class StoreBoardCommands;
-    friend class StoreDocumentCommands; friend class StoreScreenCommands; friend class StoreSelectionCommands; friend class StoreObjectCommands;
-    friend class StoreClipboardCommands; friend class StoreSampleDataCommands;
-    friend class StoreTableCommands; friend class StoreAssetCommands; friend class StorePlayCommands;
+    // The families reach the store through its public methods and, for the rest, through its core
+    // (StoreCore.h), which alone reaches the state and the helpers below.
+    friend class StoreCore;
 
     struct Private;
 
@@ -288,26 +284,8 @@ private:
     void markChange(const StoreChange& touched);
     // Marks a change of the owner's steps: of its object's screen, or of anything for a module.
     void markOwnerChanged(const StepOwner& owner);
-    // Puts a whole project into the window: history afresh, the folder as its document and the
-    // preview's, the opening screen current and selected, no multi-selection.
-    void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
-    // "Opened <title> — n screens, n tables, n areas": the log's line for a built project.
-    static QString openedEntry(const QString& title, const KelvasterProject& project);
     // Starts a play of the project on the current screen once the caller has returned.
     void startPlayLater();
-    // Makes the screen current and keeps the primary selection on it.
-    void makeCurrent(const KScreen& screen);
-    // The selection after a removal or paste: the new primary and multi-selection.
-    void selectPasted(const QList<KelvasterObjectPtr>& pasted);
-    QByteArray clipping(const KelvasterObject& object) const;
-    // Copies a picked file into a folder of the project; gives the stored name or the failure.
-    std::expected<QString, QString> copyIntoAssets(const QString& source);
-    bool saveInto(const QString& folder);
-    // The problems the export checks find in the project now.
-    QList<ExportProblem> checkProject() const;
-    // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the
-    // change; nothing when no variable has the id.
-    void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);
 
     std::unique_ptr<Private> d;
 };

@@ -1,47 +1,19 @@
 #pragma once
 
-// The state behind ProjectStore, for the store's own source files only. The document part is the
-// project and how the window shows it; beside it sit parts with one job each: the undo history and
-// its snapshots, the selection, the requests for sheets and windows, the walk through a flow, and
-// the phone runs. It also brings in what the store's commands work with, so that the public header
-// can stay light.
+// The state behind ProjectStore, for the store itself only (its command families reach what they
+// need of it through the core, StoreCore.h). The document part is the project and how the window
+// shows it; beside it sit parts with one job each: the undo history and its snapshots, the
+// selection, the requests for sheets and windows, the walk through a flow, and the phone runs.
 
-#include "store/ProjectStore.h"
+#include "store/StoreCore.h"
 
-#include <atomic>
-#include <memory>
-
-#include "ai/PaperFactory.h"
-#include "analysis/ExportProblem.h"
-#include "core/models/project/DataSituation.h"
-#include "core/models/project/KelvasterProject.h"
-#include "core/models/project/TestResult.h"
-#include "devices/DeviceRunner.h"
-#include "devices/DeviceTooling.h"
-#include "devices/LiveRun.h"
-#include "devices/PhoneReport.h"
-#include "devices/StoreLiveRun.h"
-#include "import/ModelImport.h"
-#include "import/TableImport.h"
-#include "platform/DesktopOpener.h"
-#include "platform/Prompter.h"
-#include "preview/RunningAppAnswers.h"
-#include "preview/WorkProgress.h"
-#include "storage/ProjectArchive.h"
-#include "storage/TableDataSource.h"
 #include "store/ChangeMarks.h"
-#include "store/PendingImport.h"
 #include "store/SnapshotWriter.h"
-#include "store/StoreDeviceHost.h"
-#include "store/StorePreview.h"
-#include "store/TestSentenceReader.h"
 #include "store/UndoHistory.h"
 
 #include <QSettings>
 
 namespace kv {
-
-class ClockHostView;
 
 // What is selected: objects on the canvas, the trigger, the steps and cable on the wiring board,
 // the module and paper being edited.
@@ -108,8 +80,10 @@ struct StoreHistory
 
 struct ProjectStore::Private
 {
+    explicit Private(ProjectStore& store) : core(store) {}
     ~Private() { devices.host.reset(); }
 
+    StoreCore core;
     StoreDevices devices;
     Services services;
     ActivityLog* log = nullptr;
@@ -122,9 +96,7 @@ struct ProjectStore::Private
     DeviceSize deviceSize = DeviceSize::iPhone16;
     std::optional<double> zoom;
     DesignerMode mode = DesignerMode::design;
-    // Overlapping switches: the latest one counts.
-    bool enteringPreview = false;
-    quint64 modeGeneration = 0;
+    StoreModeSwitch modeSwitch;
     qint64 revision = 0;
     bool hasUnsavedChanges = false;
     std::optional<QString> statusMessage;
@@ -139,9 +111,7 @@ struct ProjectStore::Private
     QSet<QUuid> loadingTableIDs;
     std::optional<PendingImport> pendingImport;
     std::optional<WorkProgress> work;
-    std::shared_ptr<std::atomic<bool>> importStop; // the stop flag of the import under way
-    std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
-    QString readingFile;                           // the name of that file
+    StoreImportWork importWork;
 
     StoreSelection selection;
     WindowRequests requests;

@@ -1,7 +1,7 @@
 // Files that controls show travel with the project in its "assets" folder: pictures, 3D models,
 // documents, recognition models and whole folders of printed parts.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KDocument.h"
@@ -51,11 +51,11 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
 
 std::optional<QString> StoreAssetCommands::assetsFolder() const
 {
-    if (!self().d->documentURL) return std::nullopt;
-    return QDir(*self().d->documentURL).filePath(u"assets"_qs);
+    if (!self().documentURL()) return std::nullopt;
+    return QDir(*self().documentURL()).filePath(u"assets"_qs);
 }
 
-std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& source)
+std::expected<QString, QString> StoreAssetCommands::copyIntoAssets(const QString& source)
 {
     const auto assets = assetsFolder();
     if (!assets) return std::unexpected(u"The project has no folder yet."_qs);
@@ -64,7 +64,7 @@ std::expected<QString, QString> ProjectStore::copyIntoAssets(const QString& sour
 
 std::optional<QString> StoreAssetCommands::importImage()
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then images have somewhere to live."_qs);
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ std::optional<QString> StoreAssetCommands::importImage()
 
 void StoreAssetCommands::importModelFile(KModel& model)
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
@@ -100,7 +100,7 @@ void StoreAssetCommands::importModelFile(KModel& model)
 
 void StoreAssetCommands::importDocument(KDocument& document)
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
         return;
     }
@@ -120,7 +120,7 @@ void StoreAssetCommands::importDocument(KDocument& document)
 
 void StoreAssetCommands::importMLModel(KCamera& camera)
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then a model has somewhere to live."_qs);
         return;
     }
@@ -141,7 +141,7 @@ void StoreAssetCommands::importMLModel(KCamera& camera)
 
 void StoreAssetCommands::choosePartsFolder(const std::shared_ptr<KModel>& model)
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return;
     }
@@ -238,12 +238,12 @@ void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, co
         DatabaseColumn column;
         column.name = u"Name"_qs;
         table.columns = {column};
-        self().d->project->schema.tables.append(table);
+        self().project()->schema.tables.append(table);
         model->boundTable = table.name;
         tableName = table.name;
     }
     self().ensureModelColumns(tableName);
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     for (const auto& row : ModelImport::rows(pieces)) {
         QStringList cells;

@@ -22,6 +22,10 @@ public:
     void importDocument(KDocument& document);
     void importMLModel(KCamera& camera);
     void choosePartsFolder(const std::shared_ptr<KModel>& model);
+
+private:
+    // Copies a picked file into a folder of the project; gives the stored name or the failure.
+    std::expected<QString, QString> copyIntoAssets(const QString& source);
 };
 
 } // namespace kv

@@ -1,7 +1,7 @@
 // The wiring board's commands: selecting nodes, finding a step with its owner, deleting nodes and
 // cables, duplicating a node, and giving a run of nodes a name as a module.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "store/StepCopies.h"
 
@@ -20,10 +20,10 @@ void StoreBoardCommands::selectStep(const std::optional<QUuid>& id, bool extend)
         self().setSelectedStepIDs({*id});
         return;
     }
-    auto ids = self().d->selection.selectedStepIDs;
+    auto ids = self().selectedStepIDs();
     if (ids.contains(*id)) {
         ids.remove(*id);
-        if (self().d->selection.selectedStepID == id)
+        if (self().selectedStepID() == id)
             self().setSelectedStepID(ids.isEmpty() ? std::nullopt : std::optional<QUuid>(*ids.cbegin()));
         self().setSelectedStepIDs(ids);
         return;
@@ -35,7 +35,7 @@ void StoreBoardCommands::selectStep(const std::optional<QUuid>& id, bool extend)
 
 std::optional<ProjectStore::OwnedStep> StoreBoardCommands::ownerOfStep(const QUuid& id) const
 {
-    for (const auto& module : self().d->project->modules) {
+    for (const auto& module : self().project()->modules) {
         const auto owner = StepOwner::module(module->id);
         if (auto step = findStep(self().ownerSteps(owner), id)) return OwnedStep{step, owner};
     }
@@ -46,18 +46,18 @@ std::optional<ProjectStore::OwnedStep> StoreBoardCommands::ownerOfStep(const QUu
         }
         return std::nullopt;
     };
-    for (const auto& screen : self().d->project->screens)
+    for (const auto& screen : self().project()->screens)
         for (const auto& object : screen->allObjects())
             if (auto found = searchHandlers(*object)) return found;
-    if (self().d->project->app)
-        if (auto found = searchHandlers(*self().d->project->app)) return found;
+    if (self().project()->app)
+        if (auto found = searchHandlers(*self().project()->app)) return found;
     return std::nullopt;
 }
 
 QList<ProjectStore::OwnedStep> StoreBoardCommands::selectedStepsInOrder() const
 {
     QList<OwnedStep> pairs;
-    for (const auto& id : self().d->selection.selectedStepIDs)
+    for (const auto& id : self().selectedStepIDs())
         if (auto found = self().ownerOfStep(id)) pairs.append(*found);
     if (pairs.isEmpty()) return pairs;
     const auto reference = ProjectStore::flattenSteps(self().ownerSteps(pairs.first().owner));
@@ -83,8 +83,8 @@ void StoreBoardCommands::deleteSelectedSteps()
 
 void StoreBoardCommands::deleteSelectedCable()
 {
-    if (!self().d->selection.selectedCableID) return;
-    const QString& cable = *self().d->selection.selectedCableID;
+    if (!self().selectedCableID()) return;
+    const QString& cable = *self().selectedCableID();
     const qsizetype hyphen = cable.indexOf(u'-');
     if (hyphen <= 0 || hyphen == cable.size() - 1) return;
     const QString kind = cable.left(hyphen);
@@ -98,7 +98,7 @@ void StoreBoardCommands::deleteSelectedCable()
         found->step->valueRef.reset();
     else
         return;
-    self().markOwnerChanged(found->owner);
+    core().markOwnerChanged(found->owner);
     self().setSelectedCableID(std::nullopt);
 }
 
@@ -118,7 +118,7 @@ ActionRulePtr StoreBoardCommands::duplicateStep(const QUuid& id)
     else
         list.insert(std::distance(list.begin(), at) + 1, copy);
     self().setChainSteps(found->owner, chain, list);
-    self().markOwnerChanged(found->owner);
+    core().markOwnerChanged(found->owner);
     self().selectStep(copy->id, false);
     return copy;
 }
@@ -156,7 +156,7 @@ KelvaModulePtr StoreBoardCommands::groupNodesIntoModule(const QString& name)
     }
     const qsizetype first = *low;
 
-    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name));
+    auto module = KelvaModule::make(self().project()->uniqueModuleName(name));
     module->summary = u"Made on the board out of "_qs + QString::number(count) + u" nodes"_qs;
     QList<ActionRulePtr> selected;
     for (const auto& pair : pairs)
@@ -166,8 +166,8 @@ KelvaModulePtr StoreBoardCommands::groupNodesIntoModule(const QString& name)
     module->steps = copies.copy(selected);
     copies.finish();
     const auto home = self().screenForOwner(owner);
-    module->homeScreenID = home ? home->id : self().d->currentScreenID;
-    self().d->project->modules.append(module);
+    module->homeScreenID = home ? home->id : self().currentScreenID();
+    self().project()->modules.append(module);
 
     auto call = ActionRule::make(ActionVerb::callModule);
     call->moduleID = module->id;
@@ -177,7 +177,7 @@ KelvaModulePtr StoreBoardCommands::groupNodesIntoModule(const QString& name)
     self().setChainSteps(owner, chain, list);
     self().selectStep(call->id, false);
     self().markChanged();
-    self().d->log->add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
+    self().log().add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
                                                QString::number(count) + u" nodes."_qs);
     return module;
 }

@@ -1,6 +1,6 @@
 // Phone capabilities and the question asked before steps that need an undeclared one go in.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/authoring/VerbTexts.h"
 
@@ -8,17 +8,17 @@ namespace kv {
 
 void StoreCapabilityCommands::setCapability(AppCapability::Kind kind, bool declared)
 {
-    if (declared == self().d->project->hasCapability(kind)) return;
+    if (declared == self().project()->hasCapability(kind)) return;
     if (declared)
-        self().d->project->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
+        self().project()->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
     else
-        self().d->project->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
+        self().project()->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
     self().markChangedBesideScreens();
 }
 
 void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
 {
-    for (auto& capability : self().d->project->capabilities) {
+    for (auto& capability : self().project()->capabilities) {
         if (capability.kind != kind) continue;
         capability.usageDescription = sentence;
         self().markChangedBesideScreens();
@@ -31,7 +31,7 @@ void StoreCapabilityCommands::insertSteps(const QList<ActionRulePtr>& steps, con
 {
     for (const auto& step : steps) {
         const auto needed = neededCapability(*step);
-        if (!needed || self().d->project->hasCapability(*needed)) continue;
+        if (!needed || self().project()->hasCapability(*needed)) continue;
         PermissionAsk ask;
         ask.kind = *needed;
         ask.rules = steps;
@@ -46,8 +46,8 @@ void StoreCapabilityCommands::insertSteps(const QList<ActionRulePtr>& steps, con
 
 void StoreCapabilityCommands::answerPermission(bool allowed, const QString& typedSentence)
 {
-    if (!self().d->permissionAsk) return;
-    const PermissionAsk ask = *self().d->permissionAsk;
+    if (!self().permissionAsk()) return;
+    const PermissionAsk ask = *self().permissionAsk();
     self().setPermissionAsk(std::nullopt);
     // The declaration, its sentence and the steps that waited for it are one change.
     const ProjectStore::ChangeBatch batch(self());
@@ -56,7 +56,7 @@ void StoreCapabilityCommands::answerPermission(bool allowed, const QString& type
         const QString sentence = typedSentence.trimmed();
         self().setUsageDescription(ask.kind, sentence.isEmpty() ? defaultUsage(ask.kind) : sentence);
         if (!ask.rules.isEmpty()) self().insertAtChain(ask.rules, ask.owner, ask.chain, ask.after);
-        self().d->log->add(ActivityLog::Kind::info,
+        self().log().add(ActivityLog::Kind::info,
                    title(ask.kind) + u" access declared — App ▸ Access holds the sentence."_qs);
         return;
     }
@@ -65,7 +65,7 @@ void StoreCapabilityCommands::answerPermission(bool allowed, const QString& type
         if (neededCapability(*step) != ask.kind) kept.append(step);
     const qsizetype left = ask.rules.size() - kept.size();
     if (!kept.isEmpty()) self().insertAtChain(kept, ask.owner, ask.chain, ask.after);
-    self().d->log->add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
+    self().log().add(ActivityLog::Kind::info, u"Without "_qs + title(ask.kind) + u": "_qs + QString::number(left) +
                                             (left == 1 ? u" step"_qs : u" steps"_qs) + u" left out."_qs);
 }
 

@@ -1,7 +1,7 @@
 // The window's own clipboard: copied controls travel as JSON with their handlers; pasting and
 // duplicating give them fresh ids, names and steps. Delete, and the drops on a screen's form.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/JsonWriter.h"
@@ -40,7 +40,7 @@ std::optional<Clipping> decodeClipping(const QByteArray& bytes)
 
 } // namespace
 
-QByteArray ProjectStore::clipping(const KelvasterObject& object) const
+QByteArray StoreClipboardCommands::clipping(const KelvasterObject& object)
 {
     QJsonArray handlers;
     for (const auto& h : object.handlers)
@@ -60,7 +60,7 @@ KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes
     auto object = clipping->object;
     const QUuid copiedID = object->id;
     object->id = QUuid::createUuid();
-    object->name = self().d->project->newObjectName(object->kind());
+    object->name = self().project()->newObjectName(object->kind());
     object->handlers.clear();
     StepCopies copies;
     for (const auto& record : clipping->handlers)
@@ -97,28 +97,28 @@ void StoreClipboardCommands::copySelection()
     QList<QByteArray> clippings;
     for (const auto& control : controls)
         if (QByteArray bytes = self().clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
-    self().d->pasteboard = clippings;
-    self().setCanPaste(!self().d->pasteboard.isEmpty());
+    core().setPasteboard(clippings);
+    self().setCanPaste(!self().pasteboard().isEmpty());
     self().setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
                                           : u"Copied %1 controls"_qs.arg(controls.size()));
 }
 
-void ProjectStore::selectPasted(const QList<KelvasterObjectPtr>& pasted)
+void StoreClipboardCommands::selectPasted(const QList<KelvasterObjectPtr>& pasted)
 {
     QSet<QUuid> ids;
     for (const auto& o : pasted)
         ids.insert(o->id);
-    setSelectionIDs(ids);
-    setSelectedObjectID(pasted.isEmpty() ? std::nullopt : std::optional(pasted.last()->id));
+    self().setSelectionIDs(ids);
+    self().setSelectedObjectID(pasted.isEmpty() ? std::nullopt : std::optional(pasted.last()->id));
 }
 
 KelvasterObjectPtr StoreClipboardCommands::paste()
 {
     auto screen = self().currentScreen();
-    if (self().d->pasteboard.isEmpty() || !screen) return nullptr;
-    std::optional<QUuid> anchor = self().d->selection.selectedObjectID;
+    if (self().pasteboard().isEmpty() || !screen) return nullptr;
+    std::optional<QUuid> anchor = self().selectedObjectID();
     QList<KelvasterObjectPtr> pasted;
-    for (const auto& bytes : std::as_const(self().d->pasteboard))
+    for (const auto& bytes : std::as_const(self().pasteboard()))
         if (auto object = self().pasteHandlers(bytes, screen, anchor)) {
             pasted.append(object);
             anchor = object->id;
@@ -164,8 +164,8 @@ void StoreClipboardCommands::deleteSelection()
         self().markChanged();
         return;
     }
-    if (!self().d->selection.selectedObjectID) return;
-    auto object = self().d->project->object(*self().d->selection.selectedObjectID);
+    if (!self().selectedObjectID()) return;
+    auto object = self().project()->object(*self().selectedObjectID());
     auto screen = self().selectedObjectScreen();
     if (!object || !screen) return;
     switch (object->kind()) {
@@ -234,7 +234,7 @@ std::optional<StoreDragPayload> StoreDragPayload::fromString(QStringView text)
 void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
 {
     if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
-        const auto home = self().d->project->screenContaining(object->id);
+        const auto home = self().project()->screenContaining(object->id);
         if (!home) return;
         home->scrollForm->move(object->id, position);
         if (home->id == self().currentScreenID()) self().setSelectedObjectID(object->id);
@@ -246,7 +246,7 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
     auto& form = *screen->scrollForm;
     if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
         if (!isControl(kind->kind)) return;
-        auto object = KelvasterObjectFactory::makeNew(kind->kind, self().d->project->newObjectName(kind->kind));
+        auto object = KelvasterObjectFactory::makeNew(kind->kind, self().project()->newObjectName(kind->kind));
         form.insert(object, position);
         self().setSelectedObjectID(object->id);
         self().setSidebarTab(SidebarTab::inspector);

@@ -20,6 +20,12 @@ public:
     // object already placed moves to the position among the controls of its own screen (selected
     // when that screen is the current one); steps and modules belong on the wiring board.
     void drop(const DragPayload& payload, qint64 position);
+
+private:
+    // The selection after a removal or paste: the new primary and multi-selection.
+    void selectPasted(const QList<KelvasterObjectPtr>& pasted);
+    // The object and its handlers as the clipboard holds them.
+    static QByteArray clipping(const KelvasterObject& object);
 };
 
 } // namespace kv

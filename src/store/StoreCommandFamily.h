@@ -5,8 +5,10 @@
 // back to the store that inherits it.
 //
 // A family is a class without state of its own; ProjectStore inherits every family, so a command
-// is called on the store as before. Its commands are defined in the store's source files as
-// members of the family and reach the store, its state and the other commands through self().
+// is called on the store as before. Its commands are defined in the family's source file and reach
+// the store's public methods (its state and the other commands) through self(), and the little
+// beside them that a command needs (the services, the marks by kind, taking a project in, the
+// work under way) through core() (StoreCore.h). A family is no friend of the store.
 
 #include "store/StoreTypes.h"
 
@@ -81,6 +83,7 @@ using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
 using PaperBlockPtr = std::shared_ptr<PaperBlock>;
 
 class ProjectStore;
+class StoreCore;
 struct ProjectStoreServices;
 
 // The short names of the store's value types (defined in StoreTypes.h and PendingImport.h). Every
@@ -114,6 +117,11 @@ protected:
     {
         return static_cast<const Store&>(static_cast<const Family&>(*this));
     }
+
+    // The store's core: what a command reaches beside the store's public methods (defined where
+    // the core is whole: only the store's source files use it).
+    template <class Core = StoreCore> Core& core() { return Core::of(self()); }
+    template <class Core = StoreCore> const Core& core() const { return Core::of(self()); }
 };
 
 } // namespace kv

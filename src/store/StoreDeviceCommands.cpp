@@ -3,7 +3,7 @@
 
 #include "platform/PathSafety.h"
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 #include "store/StoreDeviceHost.h"
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -38,37 +38,37 @@ ActivityLog::Entry entry(ActivityLog::Kind kind, const QString& message, const Q
 QCoro::Task<> StoreDeviceCommands::runOnDevice(RunDevice device)
 {
     QPointer<ProjectStore> alive(&self());
-    const bool started = co_await self().d->devices.runner->run(self().d->project, device, self().d->documentURL);
+    const bool started = co_await self().devices().run(self().project(), device, self().documentURL());
     if (!alive) co_return;
-    self().setStatusMessage(self().d->devices.runner->lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
+    self().setStatusMessage(self().devices().lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
 }
 
 void StoreDeviceCommands::startLiveRun(const RunDevice& device)
 {
-    self().d->devices.live->start(device, self().d->devices.host);
-    self().d->devices.live->pushIfChanged();
+    self().live().start(device, core().deviceHost());
+    self().live().pushIfChanged();
 }
 
 void StoreDeviceCommands::fetchReports(const RunDevice& device)
 {
-    self().d->log->add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
-    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(&self()), self().d->services.deviceTooling, device,
-                                     self().d->devices.runner->runningBundleID(), self().d->services.clock);
+    self().log().add(ActivityLog::Kind::info, u"Fetching reports from "_qs + device.name + u"…"_qs);
+    QCoro::Task<> task = reportsTask(QPointer<ProjectStore>(&self()), core().services().deviceTooling, device,
+                                     self().devices().runningBundleID(), self().clock());
 }
 
 QList<PhoneReport> StoreDeviceCommands::fetchReportsNow(const RunDevice& device)
 {
-    const QList<PhoneReport> reports = PhoneReport::fetch(*self().d->services.deviceTooling, device,
-                                                          self().d->devices.runner->runningBundleID(), *self().d->services.clock);
+    const QList<PhoneReport> reports = PhoneReport::fetch(*core().services().deviceTooling, device,
+                                                          self().devices().runningBundleID(), *self().clock());
     self().showReports(reports, device);
     return reports;
 }
 
 void StoreDeviceCommands::showReports(const QList<PhoneReport>& reports, const RunDevice& device)
 {
-    const QDateTime now = self().d->services.clock->now();
+    const QDateTime now = self().clock()->now();
     if (reports.isEmpty()) {
-        self().d->log->add(entry(ActivityLog::Kind::info,
+        self().log().add(entry(ActivityLog::Kind::info,
                          u"Nothing reported from "_qs + device.name + u". "_qs +
                              u"Hold two fingers on the player to write one."_qs,
                          now, 0));
@@ -78,9 +78,9 @@ void StoreDeviceCommands::showReports(const QList<PhoneReport>& reports, const R
     const std::optional<QString> reportsFolder = PhoneReport::reportsFolder();
     for (auto report = reports.crbegin(); report != reports.crend(); ++report) {
         for (auto line = report->trace.crbegin(); line != report->trace.crend(); ++line)
-            self().d->log->add(entry(ActivityLog::Kind::info, *line, now, 1));
+            self().log().add(entry(ActivityLog::Kind::info, *line, now, 1));
         if (!report->alert.isEmpty())
-            self().d->log->add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
+            self().log().add(entry(ActivityLog::Kind::info, u"Alert: "_qs + report->alert, now, 1));
         ActivityLog::Entry headline =
             entry(ActivityLog::Kind::failure,
                   (report->note.isEmpty() ? u"Reported from the phone"_qs : report->note) + u" — "_qs +
@@ -91,7 +91,7 @@ void StoreDeviceCommands::showReports(const QList<PhoneReport>& reports, const R
         // folder is offered.
         if (report->picture && reportsFolder && PathSafety::staysInside(*reportsFolder, *report->picture))
             headline.attachment = report->picture;
-        self().d->log->add(std::move(headline));
+        self().log().add(std::move(headline));
     }
     const qsizetype count = reports.size();
     self().setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +

@@ -1,7 +1,7 @@
 // Commands on the document as a whole: saving, opening another folder, the file panels, the
 // unsaved-changes guard and the rebuilt sample.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
@@ -19,10 +19,10 @@
 
 namespace kv {
 
-bool ProjectStore::saveInto(const QString& folder)
+bool StoreDocumentCommands::saveInto(const QString& folder)
 {
-    if (auto saved = ProjectIO::save(*d->project, folder); !saved) {
-        setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
+    if (auto saved = ProjectIO::save(*self().project(), folder); !saved) {
+        self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     return true;
@@ -31,10 +31,10 @@ bool ProjectStore::saveInto(const QString& folder)
 bool StoreDocumentCommands::save()
 {
     self().setActiveSheet(std::nullopt);
-    if (!self().d->documentURL) return self().saveAs();
-    if (!self().saveInto(*self().d->documentURL)) return false;
+    if (!self().documentURL()) return self().saveAs();
+    if (!self().saveInto(*self().documentURL())) return false;
     self().setHasUnsavedChanges(false);
-    self().setStatusMessage(u"Saved "_qs + self().d->project->name);
+    self().setStatusMessage(u"Saved "_qs + self().project()->name);
     return true;
 }
 
@@ -63,7 +63,7 @@ bool StoreDocumentCommands::saveAs()
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::save;
     request.prompt = u"Save"_qs;
-    request.proposedName = self().d->project->name + u".kelvaster"_qs;
+    request.proposedName = self().project()->name + u".kelvaster"_qs;
     request.kind = u"project"_qs;
     const auto folder = self().choose(request);
     if (!folder) return false;
@@ -71,14 +71,14 @@ bool StoreDocumentCommands::saveAs()
         self().setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
-    if (auto saved = ProjectIO::saveProject(*self().d->project, *folder, self().d->documentURL); !saved) {
+    if (auto saved = ProjectIO::saveProject(*self().project(), *folder, self().documentURL()); !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     self().setDocumentURL(*folder);
     self().rememberRecentProject(*folder);
     self().setHasUnsavedChanges(false);
-    self().setStatusMessage(u"Saved "_qs + self().d->project->name);
+    self().setStatusMessage(u"Saved "_qs + self().project()->name);
     return true;
 }
 
@@ -97,26 +97,26 @@ bool StoreDocumentCommands::showOpenPanel()
 
 void StoreDocumentCommands::revealInFinder()
 {
-    if (self().d->documentURL) self().showInFileManager(*self().d->documentURL);
+    if (self().documentURL()) self().showInFileManager(*self().documentURL());
 }
 
 void StoreDocumentCommands::showInFileManager(const QString& path)
 {
-    if (!self().d->services.desktop || self().d->services.desktop->reveal(path)) return;
+    if (!core().services().desktop || core().services().desktop->reveal(path)) return;
     self().setStatusMessage(u"No file manager answered. The folder is "_qs + path + u"."_qs);
 }
 
 bool StoreDocumentCommands::confirmDiscardingChanges(const QString& reason)
 {
-    if (!self().d->hasUnsavedChanges) return true;
+    if (!self().hasUnsavedChanges()) return true;
     if (RemoteCommand::isRunning()) {
-        self().d->log->add(ActivityLog::Kind::info,
-                   reason + u" discarded unsaved changes to "_qs + self().d->project->name +
+        self().log().add(ActivityLog::Kind::info,
+                   reason + u" discarded unsaved changes to "_qs + self().project()->name +
                        u" — asked over the remote, which cannot answer a dialog."_qs);
         return true;
     }
     Prompter::Question question;
-    question.message = u"Save changes to "_qs + self().d->project->name + u'?';
+    question.message = u"Save changes to "_qs + self().project()->name + u'?';
     question.informativeText = reason + u" will discard everything you changed since the last save."_qs;
     question.buttons = {u"Save"_qs, u"Discard"_qs, u"Cancel"_qs};
     // A window that cannot ask keeps the changes: no answer is Cancel.
@@ -132,12 +132,12 @@ void StoreDocumentCommands::reloadSample(bool ask)
     QDir(folder).removeRecursively();
     auto opened = SamplesOnDisk().openSaved(folder);
 
-    self().takeIn(opened.project, folder);
+    core().takeIn(opened.project, folder);
     for (const QString& note : opened.notes)
-        self().d->log->add(ActivityLog::Kind::info, note);
-    self().d->log->add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
+        self().log().add(ActivityLog::Kind::info, note);
+    self().log().add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
     // The rebuilt sample is what is on disk: nothing to undo yet.
-    self().countRevision();
+    core().countRevision();
     self().setHasUnsavedChanges(false);
 }
 
@@ -168,7 +168,7 @@ std::optional<QString> StoreDocumentCommands::assetURL(const QString& fileName) 
 void StoreDocumentCommands::chooseAppIcon()
 {
     if (auto name = self().importImage()) {
-        self().d->project->appSettings.iconAsset = *name;
+        self().project()->appSettings.iconAsset = *name;
         self().markChanged();
     }
 }
@@ -177,16 +177,16 @@ static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& servi
 
 std::optional<QString> StoreDocumentCommands::choose(const FilePicker::Request& request) const
 {
-    if (!self().d->services.filePicker) return std::nullopt;
+    if (!core().services().filePicker) return std::nullopt;
     // Each kind of file keeps the folder it was last picked in; the first time the person's
     // Documents, never the folder the program happens to run in.
-    const auto settings = settingsOf(self().d->services);
+    const auto settings = settingsOf(core().services());
     const QString key = u"lastFolders/"_qs + (request.kind.isEmpty() ? u"other"_qs : request.kind);
     FilePicker::Request asked = request;
     asked.startFolder = settings->value(key).toString();
     if (asked.startFolder.isEmpty() || !QFileInfo(asked.startFolder).isDir())
         asked.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto picked = self().d->services.filePicker->choose(asked);
+    auto picked = core().services().filePicker->choose(asked);
     // An export goes into the folder picked; everything else is a file or project in its folder.
     if (picked)
         settings->setValue(key, request.kind == u"export"_qs ? QFileInfo(*picked).absoluteFilePath()
@@ -206,17 +206,17 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
     self().setProject(loaded->project);
     self().resetHistory();
     self().setDocumentURL(folder);
-    const QUuid screen = self().openingScreenID(*self().d->project);
+    const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(screen);
-    self().d->services.preview->setProjectURL(self().d->documentURL);
-    self().startPlayLater();
-    self().setStatusMessage(u"Opened "_qs + self().d->project->name);
+    self().runtime()->setProjectURL(self().documentURL());
+    core().startPlayLater();
+    self().setStatusMessage(u"Opened "_qs + self().project()->name);
     // Files that could not be read were set aside; the person hears which.
     for (const QString& note : loaded->notes)
-        self().d->log->add(ActivityLog::Kind::failure, note);
+        self().log().add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
-    self().countRevision();
+    core().countRevision();
     self().setHasUnsavedChanges(false);
     if (remember) self().rememberRecentProject(folder);
     return true;
@@ -224,16 +224,8 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
 
 void StoreDocumentCommands::openBuiltProject(KelvasterProjectPtr project, const QString& folder, const QString& title)
 {
-    const QString entry = self().openedEntry(title, *project);
+    const QString entry = core().openedEntry(title, *project);
     self().adopt(std::move(project), folder, entry);
-}
-
-QString ProjectStore::openedEntry(const QString& title, const KelvasterProject& project)
-{
-    return u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
-        .arg(project.screens.size())
-        .arg(project.schema.tables.size())
-        .arg(project.areas.size());
 }
 
 static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& services)
@@ -243,17 +235,17 @@ static std::shared_ptr<QSettings> settingsOf(const ProjectStore::Services& servi
 
 std::optional<QString> StoreDocumentCommands::recentProjectURL() const
 {
-    return RecentProject(settingsOf(self().d->services)).existing();
+    return RecentProject(settingsOf(core().services())).existing();
 }
 
 void StoreDocumentCommands::rememberRecentProject(const QString& folder)
 {
-    RecentProject(settingsOf(self().d->services)).remember(folder);
+    RecentProject(settingsOf(core().services())).remember(folder);
 }
 
 bool StoreDocumentCommands::openRecentProject()
 {
-    RecentProject recent(settingsOf(self().d->services));
+    RecentProject recent(settingsOf(core().services()));
     const auto folder = recent.stored();
     if (!folder) return false;
     if (self().openProject(*folder, false)) return true;
@@ -268,7 +260,7 @@ void StoreDocumentCommands::markSaved()
 
 bool StoreDocumentCommands::reloadDocument(QString* why)
 {
-    const auto folder = self().d->documentURL;
+    const auto folder = self().documentURL();
     if (!folder) return false;
     auto loaded = ProjectIO::load(*folder);
     if (!loaded) {
@@ -276,7 +268,7 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
         return false;
     }
     self().setProject(loaded->project);
-    const QUuid screen = self().openingScreenID(*self().d->project);
+    const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(screen);
     self().markChanged();
@@ -286,7 +278,7 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
 void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProject&)>& edit)
 {
     const ProjectStore::ChangeBatch batch(self());
-    edit(*self().d->project);
+    edit(*self().project());
     self().markChangedBesideScreens();
 }
 

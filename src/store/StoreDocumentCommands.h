@@ -44,6 +44,10 @@ public:
     // step, and the opening screen is current and selected. False, changing nothing, when the
     // project was never saved or could not be read; `why` then gets the reader's sentence.
     bool reloadDocument(QString* why = nullptr);
+
+private:
+    // Saves the project into the folder; false, with the failure on the status line, when it could not.
+    bool saveInto(const QString& folder);
 };
 
 } // namespace kv

@@ -1,26 +1,26 @@
 // The export checks of the project, kept per revision, and the Export command.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "analysis/SwiftGenerator.h"
 #include "generator/export/ProjectExporter.h"
 
 namespace kv {
 
-QList<ExportProblem> ProjectStore::checkProject() const
+QList<ExportProblem> StoreExportCommands::checkProject() const
 {
     // The analysis lives only as long as the checks need it.
-    const SwiftGenerator analysis(*d->project);
-    return exportProblems(*d->project, analysis);
+    const SwiftGenerator analysis(*self().project());
+    return exportProblems(*self().project(), analysis);
 }
 
 const QList<ExportProblem>& StoreExportCommands::currentProblems()
 {
-    if (self().d->problemsRevision != self().d->revision) {
+    if (self().problemsRevision() != self().revision()) {
         self().setProblems(self().checkProject());
-        self().setProblemsRevision(self().d->revision);
+        self().setProblemsRevision(self().revision());
     }
-    return self().d->problems;
+    return self().problems();
 }
 
 QCoro::Task<> StoreExportCommands::exportProject()
@@ -28,16 +28,16 @@ QCoro::Task<> StoreExportCommands::exportProject()
     const auto problems = self().checkProject();
     if (!problems.isEmpty()) {
         const qsizetype count = problems.size();
-        self().d->log->add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
+        self().log().add(ActivityLog::Kind::failure, u"Export refused — "_qs + QString::number(count) +
                                                    (count == 1 ? u" thing"_qs : u" things"_qs) +
                                                    u" in the way"_qs);
         for (const auto& problem : problems.mid(0, 20)) {
             ActivityLog::Entry entry;
-            entry.time = self().d->services.clock->now();
+            entry.time = self().clock()->now();
             entry.kind = ActivityLog::Kind::failure;
             entry.indent = 1;
             entry.message = problem.location + u": "_qs + problem.reason;
-            self().d->log->add(entry);
+            self().log().add(entry);
         }
         self().setStatusMessage(u"Export refused — see the Console."_qs);
         co_return;
@@ -50,15 +50,15 @@ QCoro::Task<> StoreExportCommands::exportProject()
     const auto folder = self().choose(request);
     if (!folder) co_return;
 
-    const QDateTime start = self().d->services.clock->now();
+    const QDateTime start = self().clock()->now();
     const auto exported = exportInto(*folder);
     ActivityLog::Entry entry;
-    entry.time = self().d->services.clock->now();
+    entry.time = self().clock()->now();
     entry.duration = double(start.msecsTo(entry.time)) / 1000.0;
     if (!exported) {
         entry.kind = ActivityLog::Kind::failure;
         entry.message = exported.error().description();
-        self().d->log->add(entry);
+        self().log().add(entry);
         self().setStatusMessage(entry.message);
         co_return;
     }
@@ -66,13 +66,13 @@ QCoro::Task<> StoreExportCommands::exportProject()
     entry.kind = ActivityLog::Kind::success;
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;
-    self().d->log->add(entry);
+    self().log().add(entry);
     self().setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
 }
 
 std::expected<ProjectExporter::Result, ExportError> StoreExportCommands::exportInto(const QString& folder)
 {
-    auto exported = ProjectExporter::exportProject(*self().d->project, folder, self().d->documentURL);
+    auto exported = ProjectExporter::exportProject(*self().project(), folder, self().documentURL());
     // The exporter has moved the project on to its next build number.
     if (exported) self().markChanged();
     return exported;

@@ -20,6 +20,10 @@ public:
     // Writes the Xcode project into a folder named after it inside `folder`. The export moves the
     // project on to its next build number: one change, marked. A failed export marks nothing.
     std::expected<ProjectExporter::Result, ExportError> exportInto(const QString& folder);
+
+private:
+    // The problems the export checks find in the project now.
+    QList<ExportProblem> checkProject() const;
 };
 
 } // namespace kv

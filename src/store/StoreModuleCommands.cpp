@@ -1,7 +1,7 @@
 // Modules and handlers: adding, renaming and deleting modules, their inputs, extracting a flow
 // into a module and handler notes.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/authoring/WireLayout.h"
 #include "core/models/project/ModuleSchedule.h"
@@ -32,7 +32,7 @@ void StoreModuleCommands::renameModule(const KelvaModulePtr& module, const QStri
         self().setStatusMessage(*refusal);
         return;
     }
-    for (const auto& other : self().d->project->modules) {
+    for (const auto& other : self().project()->modules) {
         if (other->id != module->id && oneName(other->name, trimmed)) {
             self().setStatusMessage(u"A module called "_qs + other->name + u" already exists."_qs);
             return;
@@ -46,12 +46,12 @@ void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
 {
     if (!module) return;
     const QUuid id = module->id;
-    self().d->project->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
+    self().project()->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
     // Steps that called it stay where they are and call nothing; nested calls are left alone.
     for (const auto& owner : self().stepOwners())
         for (const auto& step : self().ownerSteps(owner))
             if (step->moduleID == id) step->moduleID.reset();
-    if (self().d->selection.editingModuleID == id) self().setEditingModuleID(std::nullopt);
+    if (self().editingModuleID() == id) self().setEditingModuleID(std::nullopt);
     self().markChanged();
 }
 
@@ -82,7 +82,7 @@ void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parame
 
 bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
 {
-    for (const auto& module : self().d->project->modules)
+    for (const auto& module : self().project()->modules)
         if (module->id == id) {
             edit(*module);
             self().markChangedBesideScreens();
@@ -95,7 +95,7 @@ bool StoreModuleCommands::editModuleParameter(const ModuleParameterPtr& paramete
                                               const std::function<void(ModuleParameter&)>& edit)
 {
     if (!parameter) return false;
-    for (const auto& module : self().d->project->modules)
+    for (const auto& module : self().project()->modules)
         if (module->parameters.contains(parameter))
             return editModule(module->id, [&](KelvaModule&) { edit(*parameter); });
     return false;
@@ -103,7 +103,7 @@ bool StoreModuleCommands::editModuleParameter(const ModuleParameterPtr& paramete
 
 void StoreModuleCommands::tidyModuleSteps()
 {
-    for (const auto& module : self().d->project->modules)
+    for (const auto& module : self().project()->modules)
         WireLayout::forgetPositions(module->steps);
     self().markChangedBesideScreens();
 }
@@ -111,20 +111,20 @@ void StoreModuleCommands::tidyModuleSteps()
 KScreenPtr StoreModuleCommands::screenForOwner(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = self().d->project->module(owner.id);
+        const auto module = self().project()->module(owner.id);
         if (!module || !module->homeScreenID) return nullptr;
-        return self().d->project->screen(module->homeScreenID);
+        return self().project()->screen(module->homeScreenID);
     }
-    return self().d->project->screenContaining(owner.id);
+    return self().project()->screenContaining(owner.id);
 }
 
 QString StoreModuleCommands::ownerName(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        const auto module = self().d->project->module(owner.id);
+        const auto module = self().project()->module(owner.id);
         return module ? module->name : u"Module"_qs;
     }
-    const auto object = self().d->project->object(owner.id);
+    const auto object = self().project()->object(owner.id);
     return (object ? object->name : u"Object"_qs) + u'_' + rawText(owner.trigger);
 }
 
@@ -132,15 +132,15 @@ KelvaModulePtr StoreModuleCommands::extractModule(const StepOwner& owner, const 
 {
     const auto steps = self().ownerSteps(owner);
     if (steps.isEmpty()) return nullptr;
-    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name));
+    auto module = KelvaModule::make(self().project()->uniqueModuleName(name));
     module->summary = u"Extracted from "_qs + self().ownerName(owner);
     // The copies move together: a step that read another moved step's result reads its copy.
     StepCopies copies;
     module->steps = copies.copy(steps);
     copies.finish();
     const auto home = self().screenForOwner(owner);
-    module->homeScreenID = home ? home->id : self().d->currentScreenID;
-    self().d->project->modules.append(module);
+    module->homeScreenID = home ? home->id : self().currentScreenID();
+    self().project()->modules.append(module);
     self().setOwnerSteps(owner, {callStep(module->id)});
     self().setEditingModuleID(module->id);
     self().markChanged();
@@ -162,12 +162,12 @@ void StoreModuleCommands::addHandlerNote(const HandlerNote& note, const Kelvaste
 
 KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name)
 {
-    auto module = KelvaModule::make(self().d->project->uniqueModuleName(name.value_or(u"Module"_qs)));
+    auto module = KelvaModule::make(self().project()->uniqueModuleName(name.value_or(u"Module"_qs)));
     module->summary.clear();
     module->icon = u"cube"_qs;
     if (auto screen = self().currentScreen()) module->homeScreenID = screen->id;
     module->schedule = ModuleSchedule::never();
-    self().d->project->modules.append(module);
+    self().project()->modules.append(module);
     self().setEditingModuleID(module->id);
     self().markChanged();
     return module;

@@ -1,7 +1,7 @@
 // Edits of single objects and whole screens: new controls, names, bar buttons, tab bars, deleted
 // screens, phone sizes, column names and the navigator's screen folders.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/authoring/MapPinEdits.h"
 #include "platform/PathSafety.h"
@@ -18,12 +18,12 @@ KelvasterObjectPtr StoreObjectCommands::addObject(ObjectKind kind)
 {
     auto screen = self().currentScreen();
     if (!screen) return nullptr;
-    auto object = KelvasterObjectFactory::makeNew(kind, self().d->project->newObjectName(kind));
+    auto object = KelvasterObjectFactory::makeNew(kind, self().project()->newObjectName(kind));
     auto& fields = screen->scrollForm->fields;
     qsizetype at = fields.size();
-    if (self().d->selection.selectedObjectID)
+    if (self().selectedObjectID())
         for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i]->id == *self().d->selection.selectedObjectID) {
+            if (fields[i]->id == *self().selectedObjectID()) {
                 at = i + 1;
                 break;
             }
@@ -40,7 +40,7 @@ void StoreObjectCommands::bindNewCalendar(KCalendar& calendar)
 {
     static const QStringList dateWords{u"date"_qs, u"due"_qs, u"day"_qs, u"when"_qs, u"start"_qs};
     static const QStringList timeWords{u"time"_qs, u"start time"_qs, u"at"_qs};
-    const auto tables = self().d->project->schema.tables;
+    const auto tables = self().project()->schema.tables;
     if (tables.isEmpty()) return;
     const auto hasWord = [](const DatabaseTable& t, const QStringList& words) {
         return std::any_of(t.columns.begin(), t.columns.end(),
@@ -82,7 +82,7 @@ void StoreObjectCommands::bindNewCalendar(KCalendar& calendar)
 
 void StoreObjectCommands::addDeviceSize(DeviceSize size)
 {
-    auto& sizes = self().d->project->supportedDeviceSizes;
+    auto& sizes = self().project()->supportedDeviceSizes;
     if (sizes.contains(size)) return;
     QList<DeviceSize> ordered;
     for (DeviceSize s : allCases<DeviceSize>())
@@ -95,7 +95,7 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
 {
     const QString name = newName.trimmed();
     if (name.isEmpty() || name == oldName) return false;
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return false;
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
@@ -110,8 +110,8 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     // Only what works on the table follows the column: it lies on the screens that mention the table.
     const StoreChange renamed = self().screensMentioning(tableName);
     column->name = name;
-    ProjectReferences::renameColumn(*self().d->project, tableName, oldName, name);
-    self().markChange(renamed);
+    ProjectReferences::renameColumn(*self().project(), tableName, oldName, name);
+    core().markChange(renamed);
     return true;
 }
 
@@ -151,22 +151,22 @@ void StoreObjectCommands::moveSelectedBarButton(qint64 offset)
 void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
 {
     if (!screen) return;
-    if (self().d->project->screens.size() < 2) {
+    if (self().project()->screens.size() < 2) {
         self().setStatusMessage(u"An app needs at least one screen."_qs);
         return;
     }
     const QUuid id = screen->id;
-    self().d->project->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
-    const QList<ProjectVariable> before = self().d->project->variables;
-    self().d->project->variables.removeIf(
+    self().project()->screens.removeIf([&](const KScreenPtr& s) { return s->id == id; });
+    const QList<ProjectVariable> before = self().project()->variables;
+    self().project()->variables.removeIf(
         [&](const ProjectVariable& v) { return v.scope == ProjectVariable::Scope::screen(id); });
-    ProjectReferences::forgetScreen(*self().d->project, id, before);
+    ProjectReferences::forgetScreen(*self().project(), id, before);
 
-    if (self().d->project->startScreenID == id) self().d->project->startScreenID = self().d->project->screens.first()->id;
-    if (self().d->currentScreenID == id)
-        self().setCurrentScreenID(self().d->project->startScreenID.value_or(self().d->project->screens.first()->id));
-    if (!self().d->selection.selectedObjectID || *self().d->selection.selectedObjectID == id || !self().d->project->object(*self().d->selection.selectedObjectID))
-        self().setSelectedObjectID(self().d->currentScreenID);
+    if (self().project()->startScreenID == id) self().project()->startScreenID = self().project()->screens.first()->id;
+    if (self().currentScreenID() == id)
+        self().setCurrentScreenID(self().project()->startScreenID.value_or(self().project()->screens.first()->id));
+    if (!self().selectedObjectID() || *self().selectedObjectID() == id || !self().project()->object(*self().selectedObjectID()))
+        self().setSelectedObjectID(self().currentScreenID());
     self().setStatusMessage(u"Removed "_qs + screen->name);
     self().markChanged();
 }
@@ -175,8 +175,8 @@ void StoreObjectCommands::addTabBar()
 {
     auto screen = self().currentScreen();
     if (!screen || screen->tabBar) return;
-    const QString barName = self().d->project->newObjectName(ObjectKind::tabBar);
-    const QString itemName = self().d->project->newObjectName(ObjectKind::tabItem);
+    const QString barName = self().project()->newObjectName(ObjectKind::tabBar);
+    const QString itemName = self().project()->newObjectName(ObjectKind::tabItem);
     auto item = std::make_shared<KTabItem>(itemName, u"First"_qs);
     item->icon = u"square"_qs;
     auto bar = std::make_shared<KTabBar>(barName, 0, QList<std::shared_ptr<KTabItem>>{item});
@@ -191,7 +191,7 @@ void StoreObjectCommands::addTabItem()
 {
     auto screen = self().currentScreen();
     if (!screen || !screen->tabBar) return;
-    auto item = std::make_shared<KTabItem>(self().d->project->newObjectName(ObjectKind::tabItem),
+    auto item = std::make_shared<KTabItem>(self().project()->newObjectName(ObjectKind::tabItem),
                                            u"Tab %1"_qs.arg(screen->tabBar->items.size() + 1));
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
@@ -203,7 +203,7 @@ void StoreObjectCommands::addBarButton(bool right)
 {
     auto screen = self().currentScreen();
     if (!screen) return;
-    auto button = std::make_shared<KBarButton>(self().d->project->newObjectName(ObjectKind::barButton), u"Button"_qs);
+    auto button = std::make_shared<KBarButton>(self().project()->newObjectName(ObjectKind::barButton), u"Button"_qs);
     button->icon.reset();
     button->style = BarButtonStyle::plain;
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
@@ -216,7 +216,7 @@ void StoreObjectCommands::addBarButton(bool right)
 
 QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wanted)
 {
-    auto& folders = self().d->project->screenFolders;
+    auto& folders = self().project()->screenFolders;
     QString name = wanted ? wanted->trimmed() : QString();
     if (name.isEmpty()) {
         name = u"Group"_qs;
@@ -233,11 +233,11 @@ QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wante
 bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QString& newName)
 {
     const QString name = newName.trimmed();
-    auto& folders = self().d->project->screenFolders;
+    auto& folders = self().project()->screenFolders;
     if (name.isEmpty() || name == oldName || !folders.contains(oldName) || folders.contains(name))
         return false;
     folders[folders.indexOf(oldName)] = name;
-    for (const auto& s : self().d->project->screens)
+    for (const auto& s : self().project()->screens)
         if (s->folder == oldName) s->folder = name;
     self().markChanged();
     return true;
@@ -245,7 +245,7 @@ bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QStri
 
 void StoreObjectCommands::moveScreenFolder(const QString& name, qint64 offset)
 {
-    auto& folders = self().d->project->screenFolders;
+    auto& folders = self().project()->screenFolders;
     const qsizetype at = folders.indexOf(name);
     const qint64 to = at + offset;
     if (at < 0 || to < 0 || to >= folders.size()) return;
@@ -255,9 +255,9 @@ void StoreObjectCommands::moveScreenFolder(const QString& name, qint64 offset)
 
 void StoreObjectCommands::removeScreenFolder(const QString& name)
 {
-    if (!self().d->project->screenFolders.contains(name)) return;
-    self().d->project->screenFolders.removeAll(name);
-    for (const auto& s : self().d->project->screens)
+    if (!self().project()->screenFolders.contains(name)) return;
+    self().project()->screenFolders.removeAll(name);
+    for (const auto& s : self().project()->screens)
         if (s->folder == name) s->folder.clear();
     self().markChanged();
 }
@@ -267,7 +267,7 @@ void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QSt
     if (!screen) return;
     QString name = folder.trimmed();
     if (name == screen->folder) return;
-    if (!self().d->project->screenFolders.contains(name)) name.clear();
+    if (!self().project()->screenFolders.contains(name)) name.clear();
     screen->folder = name;
     self().markChanged();
 }
@@ -297,7 +297,7 @@ bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
 bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
                                             const PropertyValue& value)
 {
-    const auto written = ObjectProperties::write(property, *self().d->project, object, value);
+    const auto written = ObjectProperties::write(property, *self().project(), object, value);
     if (!written) {
         self().setStatusMessage(written.error());
         return false;
@@ -309,7 +309,7 @@ bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const Objec
     }
     // Showing where the phone is asks whether the app may use the location, unless it is declared.
     if (*written == PropertyFollowUp::askLocation &&
-        !self().d->project->hasCapability(AppCapability::Kind::location)) {
+        !self().project()->hasCapability(AppCapability::Kind::location)) {
         ProjectStore::PermissionAsk ask;
         ask.kind = AppCapability::Kind::location;
         ask.owner = StepOwner::handler(object.id, ActionTrigger::appears);

@@ -1,7 +1,7 @@
 // Papers: which one the editor shows, copying, naming and removing them with the steps that print
 // them, placing, moving and removing blocks, and printing to a PDF file that opens at once.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/models/papers/PaperBlockList.h"
 #include "core/models/project/ProjectWalk.h"
@@ -22,16 +22,16 @@ namespace kv {
 
 KelvasterPaperPtr StorePaperCommands::currentPaper() const
 {
-    const auto& papers = self().d->project->papers;
+    const auto& papers = self().project()->papers;
     for (const auto& paper : papers)
-        if (self().d->selection.currentPaperID && paper->id == *self().d->selection.currentPaperID) return paper;
+        if (self().currentPaperID() && paper->id == *self().currentPaperID()) return paper;
     return papers.isEmpty() ? nullptr : papers.first();
 }
 
 QString StorePaperCommands::freePaperName(const QString& word) const
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(self().d->project->papers.begin(), self().d->project->papers.end(),
+        return std::any_of(self().project()->papers.begin(), self().project()->papers.end(),
                            [&](const KelvasterPaperPtr& p) { return sameText(p->name, name); });
     };
     if (!taken(word)) return word;
@@ -41,7 +41,7 @@ QString StorePaperCommands::freePaperName(const QString& word) const
 
 PaperLook StorePaperCommands::lookForNewPaper() const
 {
-    return self().d->project->papers.isEmpty() ? PaperLook::modern : self().d->project->papers.last()->look;
+    return self().project()->papers.isEmpty() ? PaperLook::modern : self().project()->papers.last()->look;
 }
 
 KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
@@ -52,8 +52,8 @@ KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
                          : kind == Purpose::form ? u"Form"_qs
                                                  : u"Letter"_qs;
     auto paper =
-        PaperFactory::newPaper(kind, self().freePaperName(word), table, self().d->project->schema.tables, self().lookForNewPaper());
-    self().d->project->papers.append(paper);
+        PaperFactory::newPaper(kind, self().freePaperName(word), table, self().project()->schema.tables, self().lookForNewPaper());
+    self().project()->papers.append(paper);
     self().setCurrentPaperID(paper->id);
     self().setStatusMessage(u"Added "_qs + paper->name);
     self().markChanged();
@@ -64,7 +64,7 @@ void StorePaperCommands::selectPaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
     self().setCurrentPaperID(paper->id);
-    self().setRevision(self().d->revision + 1);
+    self().setRevision(self().revision() + 1);
 }
 
 void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
@@ -77,7 +77,7 @@ void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
     copy->id = QUuid::createUuid();
     freshBlockIDs(copy->blocks);
     copy->name = self().freePaperName(paper->name);
-    self().d->project->papers.append(copy);
+    self().project()->papers.append(copy);
     self().setCurrentPaperID(copy->id);
     self().markChanged();
 }
@@ -89,7 +89,7 @@ QList<ActionRulePtr> StorePaperCommands::allSteps() const
         for (const auto& step : ProjectStore::flattenSteps(steps))
             if (step->verb == ActionVerb::makeDocument) all.append(step);
     };
-    walkStepLists(*self().d->project, gather);
+    walkStepLists(*self().project(), gather);
     return all;
 }
 
@@ -98,16 +98,16 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
     if (!paper) return;
     const QUuid id = paper->id;
     const QString name = paper->name;
-    self().d->project->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
+    self().project()->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
     qint64 count = 0;
     for (const auto& step : self().allSteps()) {
         if (step->paperName != name) continue;
         step->paperName.reset();
         ++count;
     }
-    if (self().d->selection.currentPaperID == id)
-        self().setCurrentPaperID(self().d->project->papers.isEmpty() ? std::nullopt
-                                                      : std::optional<QUuid>(self().d->project->papers.first()->id));
+    if (self().currentPaperID() == id)
+        self().setCurrentPaperID(self().project()->papers.isEmpty() ? std::nullopt
+                                                      : std::optional<QUuid>(self().project()->papers.first()->id));
     if (count > 0)
         self().setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
                          (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs);
@@ -150,7 +150,7 @@ bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QStri
         self().setStatusMessage(*refusal);
         return false;
     }
-    for (const auto& other : self().d->project->papers) {
+    for (const auto& other : self().project()->papers) {
         if (other->id != paper->id && oneName(other->name, trimmed)) {
             self().setStatusMessage(u"There is already a sheet called "_qs + other->name + u"."_qs);
             return false;
@@ -166,14 +166,14 @@ bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QStri
 
 std::optional<QString> StorePaperCommands::dataFolder() const
 {
-    if (!self().d->documentURL) return std::nullopt;
-    return QDir(*self().d->documentURL).filePath(u"data"_qs);
+    if (!self().documentURL()) return std::nullopt;
+    return QDir(*self().documentURL()).filePath(u"data"_qs);
 }
 
 std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& paper, bool overEveryRow)
 {
     if (!paper) return std::nullopt;
-    const auto schema = self().d->project->schema;
+    const auto schema = self().project()->schema;
     // A paper whose table was deleted or renamed away would print its empty frame as though it
     // were the paper.
     QStringList missing;
@@ -198,7 +198,7 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
     source.type = [schema](const QString& table, const QString& column) {
         return PaperSampleRows::columnType(table, column, schema.tables);
     };
-    source.currency = self().d->project->appSettings.currency;
+    source.currency = self().project()->appSettings.currency;
     source.assets = self().assetsFolder();
 
     QList<PaperSource::Row> rows = PaperSampleRows(schema, self().dataFolder()).rows(paper->tableName, {}, {});
@@ -227,7 +227,7 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
         self().setStatusMessage(u"That sheet could not be written."_qs);
         return std::nullopt;
     }
-    const bool opened = !self().d->services.desktop || self().d->services.desktop->open(*written);
+    const bool opened = !core().services().desktop || core().services().desktop->open(*written);
     QString status = overEveryRow && !list && rows.size() > 1
                          ? paper->name + u" — "_qs + QString::number(rows.size()) + u" of them in one document."_qs
                          : paper->name + u" — "_qs + QString::number(PaperPainter::pageCount(*paper, rows, source)) +
@@ -249,7 +249,7 @@ PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterP
         kind == PaperBlockKind::sum || kind == PaperBlockKind::tax)
         block->table = paper->tableName;
     if (kind == PaperBlockKind::tableRow) {
-        for (const auto& table : self().d->project->schema.tables) {
+        for (const auto& table : self().project()->schema.tables) {
             if (table.name != block->table) continue;
             for (const auto& column : table.columns.mid(0, 5)) {
                 const bool number = column.type == ColumnType::integer ||

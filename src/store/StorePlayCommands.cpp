@@ -1,6 +1,6 @@
 // Design and preview: switching modes, the preview's data situation and staged system events.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/models/objects/KListBox.h"
 #include "preview/ClockHostView.h"
@@ -34,34 +34,34 @@ QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<Pre
 
 std::shared_ptr<PreviewRuntime> StorePlayCommands::playRuntime() const
 {
-    return self().d->services.preview ? self().d->services.preview->playing() : nullptr;
+    return self().runtime() ? self().runtime()->playing() : nullptr;
 }
 
 RunningApp StorePlayCommands::runningApp() const
 {
     std::shared_ptr<const PreviewRuntime> runtime = self().playRuntime();
     if (!runtime) runtime = PreviewRuntime::make();
-    return RunningApp{self().d->project, std::move(runtime), self().d->mode == DesignerMode::preview, self().currentScreen()};
+    return RunningApp{self().project(), std::move(runtime), self().mode() == DesignerMode::preview, self().currentScreen()};
 }
 
 QCoro::Task<> StorePlayCommands::switchMode(DesignerMode mode)
 {
     // A switch to preview already under way is not started twice.
-    if (mode == DesignerMode::preview && self().d->enteringPreview) co_return;
-    if (mode == self().d->mode && !self().d->enteringPreview) co_return;
-    const quint64 generation = ++self().d->modeGeneration;
+    if (mode == DesignerMode::preview && core().modeSwitch().enteringPreview) co_return;
+    if (mode == self().mode() && !core().modeSwitch().enteringPreview) co_return;
+    const quint64 generation = ++core().modeSwitch().generation;
     if (mode == DesignerMode::preview) {
-        self().d->enteringPreview = true;
+        core().modeSwitch().enteringPreview = true;
         QPointer<ProjectStore> alive(&self());
-        const auto preview = self().d->services.preview;
-        preview->setProjectURL(self().d->documentURL);
-        co_await preview->start(self().d->project, self().d->currentScreenID);
+        const auto preview = self().runtime();
+        preview->setProjectURL(self().documentURL());
+        co_await preview->start(self().project(), self().currentScreenID());
         // A switch made while the play started (back to design, say) has the last word.
-        if (!alive || generation != self().d->modeGeneration) co_return;
+        if (!alive || generation != core().modeSwitch().generation) co_return;
     }
-    self().d->enteringPreview = false;
+    core().modeSwitch().enteringPreview = false;
     self().setMode(mode);
-    if (self().d->clockHost) self().d->clockHost->setRunning(mode == DesignerMode::preview);
+    if (core().clockHost()) core().clockHost()->setRunning(mode == DesignerMode::preview);
 }
 
 void StorePlayCommands::setSituation(DataSituation situation)
@@ -69,18 +69,18 @@ void StorePlayCommands::setSituation(DataSituation situation)
     const auto runtime = self().playRuntime();
     if (!runtime || runtime->situation() == situation) return;
     runtime->setSituation(situation);
-    if (self().d->mode == DesignerMode::preview) {
-        self().d->services.preview->setProjectURL(self().d->documentURL);
-        self().startPlayLater();
+    if (self().mode() == DesignerMode::preview) {
+        self().runtime()->setProjectURL(self().documentURL());
+        core().startPlayLater();
     }
-    self().d->log->add(ActivityLog::Kind::info,
+    self().log().add(ActivityLog::Kind::info,
                u"Data: "_qs + rawText(situation) + u" — "_qs + situationDetail(situation));
 }
 
 QCoro::Task<> StorePlayCommands::simulateSystemEvent(ActionTrigger trigger)
 {
     QPointer<ProjectStore> alive(&self());
-    if (self().d->mode != DesignerMode::preview) {
+    if (self().mode() != DesignerMode::preview) {
         co_await self().switchMode(DesignerMode::preview);
         if (!alive) co_return;
     }
@@ -89,7 +89,7 @@ QCoro::Task<> StorePlayCommands::simulateSystemEvent(ActionTrigger trigger)
     std::optional<bool> state;
     if (const auto fact = PreviewRuntime::factTurnedBy(trigger))
         state = runtime->appFacts().value(*fact) != u"yes"_qs;
-    const auto handler = self().d->project->app ? self().d->project->app->handler(trigger) : nullptr;
+    const auto handler = self().project()->app ? self().project()->app->handler(trigger) : nullptr;
     const bool wired = handler && !handler->steps.isEmpty();
     postTask(&self(), [alive, runtime, trigger, state, wired] {
         QCoro::Task<> staged = stageSystemEvent(alive, runtime, trigger, state, wired);
@@ -140,7 +140,7 @@ QString StorePlayCommands::tryOutcomeSummary(const QHash<QUuid, StepTrace::Outco
 QCoro::Task<> StorePlayCommands::tryFlow(KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen)
 {
     QPointer<ProjectStore> alive(&self());
-    if (self().d->mode != DesignerMode::preview) {
+    if (self().mode() != DesignerMode::preview) {
         co_await self().switchMode(DesignerMode::preview);
         if (!alive) co_return;
     }
@@ -164,7 +164,7 @@ QCoro::Task<> StorePlayCommands::tryFlow(KelvasterObjectPtr object, ActionTrigge
         std::any_of(steps.begin(), steps.end(), [](const ActionRulePtr& s) { return s->confirms; });
     if (asks && runtime->pendingConfirmation()) {
         self().setTryOutcomes(outcomes);
-        self().d->log->add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
+        self().log().add(ActivityLog::Kind::info, head + u"waits for a confirmation"_qs);
         co_return;
     }
     for (const auto& step : steps)
@@ -172,7 +172,7 @@ QCoro::Task<> StorePlayCommands::tryFlow(KelvasterObjectPtr object, ActionTrigge
     self().setTryOutcomes(outcomes);
     const bool refused = std::any_of(outcomes.cbegin(), outcomes.cend(),
                                      [](StepTrace::Outcome o) { return o == StepTrace::Outcome::refused; });
-    self().d->log->add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
+    self().log().add(refused ? ActivityLog::Kind::failure : ActivityLog::Kind::success,
                head + ProjectStore::tryOutcomeSummary(outcomes));
 }
 
@@ -184,24 +184,24 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
     if (!object || !screen) co_return;
     QPointer<ProjectStore> alive(&self());
     // A later walk step, or the end of the walk, supersedes this one wherever it waits.
-    const quint64 generation = ++self().d->walk.generation;
-    if (self().d->mode != DesignerMode::preview) {
+    const quint64 generation = ++core().walkGeneration();
+    if (self().mode() != DesignerMode::preview) {
         co_await self().switchMode(DesignerMode::preview);
-        if (!alive || generation != self().d->walk.generation) co_return;
+        if (!alive || generation != core().walkGeneration()) co_return;
     }
     const auto runtime = self().playRuntime();
     if (!runtime) co_return;
-    self().d->services.preview->setProjectURL(self().d->documentURL);
+    self().runtime()->setProjectURL(self().documentURL());
     // A flow the start itself fires takes no step during the restart; the walk alone moves it on.
     runtime->setStepBudget(isStartTrigger(trigger) ? std::optional<qint64>(0) : std::nullopt);
-    co_await self().d->services.preview->start(self().d->project, screen->id);
-    if (!alive || generation != self().d->walk.generation) co_return;
+    co_await self().runtime()->start(self().project(), screen->id);
+    if (!alive || generation != core().walkGeneration()) co_return;
 
     const qint64 steps = std::max<qint64>(count, 0);
     runtime->setStepBudget(steps);
     const auto index = prepareRow(*runtime, *object, trigger);
     co_await runtime->fire(trigger, object, screen, index);
-    if (!alive || generation != self().d->walk.generation) co_return;
+    if (!alive || generation != core().walkGeneration()) co_return;
     runtime->setStepBudget(std::nullopt);
 
     self().setWalkPosition(steps);
@@ -222,19 +222,19 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
         self().setWalkingInsideModule(found ? found->step : nullptr);
         self().setWalkingStepID(self().stepLeadingTo(own, 0, *newest));
     }
-    if (self().d->walk.walkingStepID) self().selectStep(self().d->walk.walkingStepID, false);
-    self().setRevision(self().d->revision + 1);
+    if (self().walkingStepID()) self().selectStep(self().walkingStepID(), false);
+    self().setRevision(self().revision() + 1);
 }
 
 void StorePlayCommands::endWalk()
 {
-    ++self().d->walk.generation;
+    ++core().walkGeneration();
     self().setWalkPosition(std::nullopt);
     self().setWalkingStepID(std::nullopt);
     self().setWalkingInsideModule(nullptr);
     self().setWalkTarget(std::nullopt);
     if (const auto runtime = self().playRuntime()) runtime->setStepBudget(std::nullopt);
-    self().setRevision(self().d->revision + 1);
+    self().setRevision(self().revision() + 1);
 }
 
 std::optional<QUuid> StorePlayCommands::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,
@@ -247,7 +247,7 @@ std::optional<QUuid> StorePlayCommands::stepLeadingTo(const QList<ActionRulePtr>
         if (!inner) inner = self().stepLeadingTo(step->elseSteps, depth + 1, id);
         if (inner) return inner;
         if (step->verb == ActionVerb::callModule && step->moduleID) {
-            const auto module = self().d->project->module(step->moduleID);
+            const auto module = self().project()->module(step->moduleID);
             if (module && self().stepLeadingTo(module->steps, depth + 1, id)) return step->id;
         }
     }
@@ -261,7 +261,7 @@ qint64 StorePlayCommands::countSteps(const QList<ActionRulePtr>& steps, qint64 d
     for (const auto& step : steps) {
         count += 1 + self().countSteps(step->thenSteps, depth + 1) + self().countSteps(step->elseSteps, depth + 1);
         if (step->verb == ActionVerb::callModule && step->moduleID)
-            if (const auto module = self().d->project->module(step->moduleID))
+            if (const auto module = self().project()->module(step->moduleID))
                 count += self().countSteps(module->steps, depth + 1);
     }
     return count;

@@ -1,7 +1,7 @@
 // One-click help for the rich controls: ready tables with sample rows, the columns a control
 // needs, canvas templates, declared capabilities and list bindings.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
@@ -80,26 +80,26 @@ const QStringList modelDecimals{u"X"_qs, u"Y"_qs,        u"Z"_qs,    u"W"_qs,   
 void StoreSampleDataCommands::makeAppointmentsTable(KCalendar& calendar)
 {
     DatabaseTable table;
-    table.name = freeTableName(self().d->project->schema, u"Appointments"_qs);
+    table.name = freeTableName(self().project()->schema, u"Appointments"_qs);
     table.columns = {makeColumn(u"Date"_qs, ColumnType::date), makeColumn(u"Time"_qs, ColumnType::time),
                      makeColumn(u"Subject"_qs, ColumnType::text), makeColumn(u"Where"_qs, ColumnType::text)};
     table.sampleRows = {{self().dayKeyFromToday(0), u"09:30:00"_qs, u"Standup"_qs, u"Room 2"_qs},
                         {self().dayKeyFromToday(1), u"14:00:00"_qs, u"Customer call"_qs, u"Teams"_qs},
                         {self().dayKeyFromToday(3), QString(), u"Deadline"_qs, QString()}};
-    self().d->project->schema.tables.append(table);
+    self().project()->schema.tables.append(table);
     calendar.boundTable = table.name;
     calendar.dateColumn = u"Date"_qs;
     calendar.timeColumn = u"Time"_qs;
     calendar.titleColumn = u"Subject"_qs;
     calendar.subtitleColumn = u"Where"_qs;
     self().markChanged();
-    self().d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
+    self().log().add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
 }
 
 void StoreSampleDataCommands::makePlacesTable(KMap& map)
 {
     DatabaseTable table;
-    table.name = freeTableName(self().d->project->schema, u"Places"_qs);
+    table.name = freeTableName(self().project()->schema, u"Places"_qs);
     table.columns = {makeColumn(u"Name"_qs, ColumnType::text), makeColumn(u"Address"_qs, ColumnType::text),
                      makeColumn(u"Latitude"_qs, ColumnType::decimal, coordinateScale),
                      makeColumn(u"Longitude"_qs, ColumnType::decimal, coordinateScale),
@@ -108,17 +108,17 @@ void StoreSampleDataCommands::makePlacesTable(KMap& map)
         {u"Marienplatz"_qs, u"Marienplatz 1, 80331 München"_qs, u"48.13743"_qs, u"11.57549"_qs, u"0A84FF"_qs},
         {u"Olympiapark"_qs, u"Spiridon-Louis-Ring 21, 80809 München"_qs, u"48.17550"_qs, u"11.55180"_qs,
          u"34C759"_qs}};
-    self().d->project->schema.tables.append(table);
+    self().project()->schema.tables.append(table);
     map.boundTable = table.name;
     map.titleColumn = u"Name"_qs;
     map.colorColumn = u"Color"_qs;
     self().markChanged();
-    self().d->log->add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
+    self().log().add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
 }
 
 void StoreSampleDataCommands::addCalendarColumns(const QString& tableName, KCalendar& calendar)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     const QString date = ProjectStore::ensureColumn(calendar.dateColumn, u"Date"_qs, ColumnType::date, *table);
     const QString time = ProjectStore::ensureColumn(calendar.timeColumn, u"Time"_qs, ColumnType::time, *table);
@@ -134,7 +134,7 @@ void StoreSampleDataCommands::addCalendarColumns(const QString& tableName, KCale
 
 void StoreSampleDataCommands::addShapeColumns(const QString& tableName)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
@@ -151,7 +151,7 @@ void StoreSampleDataCommands::addPartColumns(const QString& tableName)
 
 void StoreSampleDataCommands::ensureModelColumns(const QString& tableName)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, modelColumns, typed(modelDecimals));
     self().markChanged();
@@ -159,7 +159,7 @@ void StoreSampleDataCommands::ensureModelColumns(const QString& tableName)
 
 void StoreSampleDataCommands::addPlaceColumns(const QString& tableName)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, {u"Address"_qs, u"Latitude"_qs, u"Longitude"_qs, u"Color"_qs},
                       typed({}, {}, {u"Latitude"_qs, u"Longitude"_qs}));
@@ -168,7 +168,7 @@ void StoreSampleDataCommands::addPlaceColumns(const QString& tableName)
 
 void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(
         *table,
@@ -180,7 +180,7 @@ void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
 
 void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
 {
-    DatabaseTable* table = self().d->project->schema.tableNamed(tableName);
+    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, CanvasTemplates::columns(which),
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
@@ -189,25 +189,25 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
     if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
     const QString name = table->name;
     self().markChanged();
-    self().d->log->add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
+    self().log().add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
 }
 
 void StoreSampleDataCommands::declareCapability(AppCapability::Kind kind)
 {
-    if (self().d->project->hasCapability(kind)) return;
+    if (self().project()->hasCapability(kind)) return;
     AppCapability capability;
     capability.id = QUuid::createUuid();
     capability.kind = kind;
     capability.usageDescription.clear();
-    self().d->project->capabilities.append(capability);
+    self().project()->capabilities.append(capability);
     self().markChanged();
-    self().d->log->add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
+    self().log().add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
 }
 
 void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QString>& tableName)
 {
     list.boundTable = tableName && !tableName->isEmpty() ? tableName : std::nullopt;
-    if (auto table = self().d->project->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
+    if (auto table = self().project()->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
         list.columnHeadings = table->columnNames();
         for (auto& row : list.rows)
             while (row.size() < list.columnHeadings.size())
@@ -218,8 +218,8 @@ void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QStr
 
 QString StoreSampleDataCommands::dayKeyFromToday(qint64 days) const
 {
-    QDate day = self().d->services.clock->today().addDays(days);
-    if (!day.isValid()) day = self().d->services.clock->today();
+    QDate day = self().clock()->today().addDays(days);
+    if (!day.isValid()) day = self().clock()->today();
     return day.toString(u"yyyy-MM-dd"_qs);
 }
 

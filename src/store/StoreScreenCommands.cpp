@@ -1,6 +1,6 @@
 // Screens: the current one, a new one, a copy with its own handlers, and the flow shown for an object.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/values/JsonWriter.h"
 #include "store/StepCopies.h"
@@ -9,18 +9,18 @@ namespace kv {
 
 KScreenPtr StoreScreenCommands::currentScreen() const
 {
-    if (auto screen = self().d->project->screen(self().d->currentScreenID)) return screen;
-    return self().d->project->screens.isEmpty() ? nullptr : self().d->project->screens.first();
+    if (auto screen = self().project()->screen(self().currentScreenID())) return screen;
+    return self().project()->screens.isEmpty() ? nullptr : self().project()->screens.first();
 }
 
 KScreenPtr StoreScreenCommands::addScreen()
 {
-    const qsizetype n = self().d->project->screens.size() + 1;
+    const qsizetype n = self().project()->screens.size() + 1;
     const QString title = u"Screen %1"_qs.arg(n);
     auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
     auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
-    auto screen = std::make_shared<KScreen>(self().d->project->newObjectName(ObjectKind::screen), title, bar, form);
-    self().d->project->screens.append(screen);
+    auto screen = std::make_shared<KScreen>(self().project()->newObjectName(ObjectKind::screen), title, bar, form);
+    self().project()->screens.append(screen);
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(screen->id);
     self().markChangedBesideScreens();
@@ -50,20 +50,20 @@ KScreenPtr StoreScreenCommands::duplicateScreen(const KScreenPtr& source)
     copies.finish();
     copy->renewObjectIDs();
 
-    copy->name = self().d->project->uniqueObjectName(source->name);
+    copy->name = self().project()->uniqueObjectName(source->name);
     copy->title = source->title;
     copy->tabBar.reset();
-    const qsizetype at = self().d->project->screens.indexOf(source);
+    const qsizetype at = self().project()->screens.indexOf(source);
     if (at < 0)
-        self().d->project->screens.append(copy);
+        self().project()->screens.append(copy);
     else
-        self().d->project->screens.insert(at + 1, copy);
+        self().project()->screens.insert(at + 1, copy);
     // The copy's controls are new objects and get the names a new object gets: kept, they would
     // give the exported app two handlers of one name (ButtonSave · Tapped on both screens).
     for (const auto& object : copy->allObjects())
-        if (object != copy) object->name = self().d->project->newObjectName(object->kind());
+        if (object != copy) object->name = self().project()->newObjectName(object->kind());
     self().setCurrentScreenID(copy->id);
-    if (self().d->selection.selectedObjectID) self().setSelectedObjectID(copy->id);
+    if (self().selectedObjectID()) self().setSelectedObjectID(copy->id);
     self().markChanged();
     return copy;
 }
@@ -71,7 +71,7 @@ KScreenPtr StoreScreenCommands::duplicateScreen(const KScreenPtr& source)
 std::optional<ActionTrigger> StoreScreenCommands::shownTrigger(const KelvasterObject& object) const
 {
     const auto offered = object.offeredTriggers();
-    if (self().d->selection.selectedTrigger && offered.contains(*self().d->selection.selectedTrigger)) return self().d->selection.selectedTrigger;
+    if (self().selectedTrigger() && offered.contains(*self().selectedTrigger())) return self().selectedTrigger();
     if (offered.isEmpty()) return std::nullopt;
     return offered.first();
 }

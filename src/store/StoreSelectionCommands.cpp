@@ -1,6 +1,6 @@
 // What is selected and which screen is shown.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 namespace kv {
 
@@ -15,7 +15,7 @@ void StoreSelectionCommands::select(const KelvasterObjectPtr& object)
     // A form is never selected itself: its screen stands for it.
     if (object->kind() == ObjectKind::scrollForm) {
         chosen = nullptr;
-        for (const auto& screen : self().d->project->screens)
+        for (const auto& screen : self().project()->screens)
             if (screen->scrollForm == object) {
                 chosen = screen;
                 break;
@@ -24,36 +24,36 @@ void StoreSelectionCommands::select(const KelvasterObjectPtr& object)
     }
     self().setSelectedObjectID(chosen->id);
     self().setSelectionIDs({chosen->id});
-    if (self().d->selection.selectedTrigger && !chosen->offeredTriggers().contains(*self().d->selection.selectedTrigger))
+    if (self().selectedTrigger() && !chosen->offeredTriggers().contains(*self().selectedTrigger()))
         self().setSelectedTrigger(std::nullopt);
 }
 
 bool StoreSelectionCommands::isSelected(const KelvasterObject& object) const
 {
-    return self().d->selection.selectionIDs.contains(object.id) || self().d->selection.selectedObjectID == object.id;
+    return self().selectionIDs().contains(object.id) || self().selectedObjectID() == object.id;
 }
 
 void StoreSelectionCommands::toggleSelection(const KelvasterObjectPtr& object)
 {
     if (!object) return;
-    if (self().d->selection.selectionIDs.contains(object->id) && self().d->selection.selectionIDs.size() > 1) {
-        auto ids = self().d->selection.selectionIDs;
+    if (self().selectionIDs().contains(object->id) && self().selectionIDs().size() > 1) {
+        auto ids = self().selectionIDs();
         ids.remove(object->id);
-        const bool wasPrimary = self().d->selection.selectedObjectID == object->id;
+        const bool wasPrimary = self().selectedObjectID() == object->id;
         self().setSelectionIDs(ids);
         if (wasPrimary) self().setSelectedObjectID(*ids.begin());
         return;
     }
-    auto ids = self().d->selection.selectionIDs;
+    auto ids = self().selectionIDs();
     ids.insert(object->id);
     self().setSelectionIDs(ids);
     self().setSelectedObjectID(object->id);
 }
 
-void ProjectStore::makeCurrent(const KScreen& screen)
+void StoreSelectionCommands::makeCurrent(const KScreen& screen)
 {
-    setCurrentScreenID(screen.id);
-    if (d->selection.selectedObjectID && !screen.object(*d->selection.selectedObjectID)) setSelectedObjectID(screen.id);
+    self().setCurrentScreenID(screen.id);
+    if (self().selectedObjectID() && !screen.object(*self().selectedObjectID())) self().setSelectedObjectID(screen.id);
 }
 
 void StoreSelectionCommands::showScreen(const KScreenPtr& screen)
@@ -71,7 +71,7 @@ void StoreSelectionCommands::selectObjectByID(const KelvasterObjectPtr& object, 
 void StoreSelectionCommands::followJump(const QString& screenName, const std::optional<QString>& objectName)
 {
     KScreenPtr screen;
-    for (const auto& s : self().d->project->screens)
+    for (const auto& s : self().project()->screens)
         if (s->name == screenName) {
             screen = s;
             break;
@@ -84,8 +84,8 @@ void StoreSelectionCommands::followJump(const QString& screenName, const std::op
 
 KelvasterObjectPtr StoreSelectionCommands::selectedObject() const
 {
-    if (!self().d->selection.selectedObjectID) return nullptr;
-    return self().d->project->object(*self().d->selection.selectedObjectID);
+    if (!self().selectedObjectID()) return nullptr;
+    return self().project()->object(*self().selectedObjectID());
 }
 
 QList<KelvasterObjectPtr> StoreSelectionCommands::selectedObjects() const
@@ -94,7 +94,7 @@ QList<KelvasterObjectPtr> StoreSelectionCommands::selectedObjects() const
     if (!screen) return {};
     QList<KelvasterObjectPtr> fields;
     for (const auto& field : screen->scrollForm->fields)
-        if (self().d->selection.selectionIDs.contains(field->id)) fields.append(field);
+        if (self().selectionIDs().contains(field->id)) fields.append(field);
     if (!fields.isEmpty()) return fields;
     if (auto single = self().selectedObject()) return {single};
     return {};
@@ -102,8 +102,8 @@ QList<KelvasterObjectPtr> StoreSelectionCommands::selectedObjects() const
 
 KScreenPtr StoreSelectionCommands::selectedObjectScreen() const
 {
-    if (!self().d->selection.selectedObjectID) return nullptr;
-    return self().d->project->screenContaining(*self().d->selection.selectedObjectID);
+    if (!self().selectedObjectID()) return nullptr;
+    return self().project()->screenContaining(*self().selectedObjectID());
 }
 
 } // namespace kv

@@ -20,6 +20,10 @@ public:
     KelvasterObjectPtr selectedObject() const;
     QList<KelvasterObjectPtr> selectedObjects() const;
     KScreenPtr selectedObjectScreen() const;
+
+private:
+    // Makes the screen current and keeps the primary selection on it.
+    void makeCurrent(const KScreen& screen);
 };
 
 } // namespace kv

@@ -1,7 +1,7 @@
 // How a window's project starts: the four starters, a finished design, the built-in examples,
 // and adopting a whole project in one fixed order.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "ai/ScreenFactory.h"
 #include "core/models/objects/KButton.h"
@@ -167,24 +167,12 @@ void StoreStarterCommands::newProject(Starter starter, const QString& name, bool
           u"New project: "_qs + name + u" — "_qs + rawText(starter));
 }
 
-void ProjectStore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder)
-{
-    setProject(std::move(project));
-    resetHistory();
-    setDocumentURL(folder);
-    const QUuid screen = openingScreenID(*d->project);
-    setCurrentScreenID(screen);
-    setSelectedObjectID(screen);
-    setSelectionIDs({});
-    d->services.preview->setProjectURL(folder);
-}
-
 void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
                          const QString& entry)
 {
-    self().takeIn(std::move(project), folder);
+    core().takeIn(std::move(project), folder);
     self().setHasUnsavedChanges(false);
-    self().d->log->add(ActivityLog::Kind::success, entry);
+    self().log().add(ActivityLog::Kind::success, entry);
     self().markChanged();
 }
 
@@ -192,7 +180,7 @@ void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optiona
 
 QString StoreStarterCommands::samplesFolder() const
 {
-    return self().d->services.samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : self().d->services.samplesFolder;
+    return core().services().samplesFolder.isEmpty() ? ProjectIO::samplesFolder() : core().services().samplesFolder;
 }
 
 void StoreStarterCommands::useDesign(KelvasterProjectPtr project)
@@ -251,9 +239,9 @@ void StoreStarterCommands::openVidozo(bool small, bool asks, std::function<void(
         if (completion) completion(false);
         return;
     }
-    if (self().d->vidozoProgress) return;
+    if (self().vidozoProgress()) return;
     self().setVidozoProgress(u"Building Vidozo…"_qs);
-    self().d->log->add(ActivityLog::Kind::info,
+    self().log().add(ActivityLog::Kind::info,
                u"Building Vidozo — this writes a few hundred megabytes the first time"_qs);
     QCoro::Task<> task =
         vidozoTask(QPointer<ProjectStore>(&self()), self().samplesFolder(), small, std::move(completion));
@@ -275,17 +263,17 @@ void StoreStarterCommands::vidozoProgressReport(QPointer<ProjectStore> store, co
 void StoreStarterCommands::openVidozoSucceeded(KelvasterProjectPtr project)
 {
     self().setVidozoProgress(std::nullopt);
-    const QString entry = self().openedEntry(u"Vidozo"_qs, *project);
-    self().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
+    const QString entry = core().openedEntry(u"Vidozo"_qs, *project);
+    core().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
     self().setHasUnsavedChanges(false);
-    self().d->log->add(ActivityLog::Kind::success, entry);
+    self().log().add(ActivityLog::Kind::success, entry);
 }
 
 void StoreStarterCommands::openVidozoFailed(const QString& error)
 {
     self().setVidozoProgress(std::nullopt);
     self().setStatusMessage(u"Could not build Vidozo: "_qs + error);
-    self().d->log->add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
+    self().log().add(ActivityLog::Kind::failure, u"Vidozo: "_qs + error);
 }
 
 } // namespace kv

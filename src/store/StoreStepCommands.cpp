@@ -2,7 +2,7 @@
 // deleting and moving steps. Every command that edits steps goes through these, so none walks
 // the project's lists on its own.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
@@ -36,10 +36,10 @@ bool liesWithin(const ActionRule& step, const QUuid& id)
 void StoreStepCommands::setOwnerSteps(const StepOwner& owner, const QList<ActionRulePtr>& steps)
 {
     if (owner.isModule()) {
-        if (auto module = self().d->project->module(owner.id)) module->steps = steps;
+        if (auto module = self().project()->module(owner.id)) module->steps = steps;
         return;
     }
-    auto object = self().d->project->object(owner.id);
+    auto object = self().project()->object(owner.id);
     if (!object) return;
     auto handler = object->handler(owner.trigger);
     if (!handler) {
@@ -86,17 +86,17 @@ void StoreStepCommands::deleteStep(const ActionRulePtr& step, const StepOwner& o
     const auto chain = self().chainOf(owner, step->id);
     if (chain.parent) {
         self().setChainSteps(owner, chain, without(self().chainSteps(owner, chain), step->id));
-        self().markOwnerChanged(owner);
+        core().markOwnerChanged(owner);
         return;
     }
     const auto remaining = without(self().ownerSteps(owner), step->id);
     if (remaining.isEmpty() && !owner.isModule()) {
         // A handler is not kept with nothing to do.
-        if (auto object = self().d->project->object(owner.id)) object->removeHandler(owner.trigger);
+        if (auto object = self().project()->object(owner.id)) object->removeHandler(owner.trigger);
     } else {
         self().setOwnerSteps(owner, remaining);
     }
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
 }
 
 void StoreStepCommands::moveStep(const ActionRulePtr& step, const ActionRulePtr& anchor, const StepOwner& owner)
@@ -117,7 +117,7 @@ void StoreStepCommands::moveStep(const ActionRulePtr& step, const ActionRulePtr&
         std::find_if(list.begin(), list.end(), [&](const ActionRulePtr& s) { return s->id == anchor->id; });
     list.insert(std::distance(list.begin(), at) + 1, step);
     self().setChainSteps(owner, target, list);
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
 }
 
 void StoreStepCommands::moveStepToStart(const ActionRulePtr& step, const StepOwner& owner, const StepChain& target)
@@ -132,7 +132,7 @@ void StoreStepCommands::moveStepToStart(const ActionRulePtr& step, const StepOwn
     auto list = self().chainSteps(owner, target);
     list.prepend(step);
     self().setChainSteps(owner, target, list);
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
 }
 
 ActionRulePtr StoreStepCommands::ownedStep(const StepOwner& owner, const QUuid& stepID) const
@@ -167,7 +167,7 @@ bool StoreStepCommands::placeStep(const StepOwner& owner, const QUuid& stepID, c
 
 void StoreStepCommands::endPlacingSteps(const StepOwner& owner)
 {
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
 }
 
 void StoreStepCommands::tidyObjectSteps(const KelvasterObjectPtr& object)
@@ -213,7 +213,7 @@ bool StoreStepCommands::rechainStep(const QUuid& stepID, const StepOwner& target
     }
     self().setChainSteps(target, place, list);
     if (found->owner == target)
-        self().markOwnerChanged(target);
+        core().markOwnerChanged(target);
     else
         self().markChanged();
     return true;
@@ -222,10 +222,10 @@ bool StoreStepCommands::rechainStep(const QUuid& stepID, const StepOwner& target
 QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
 {
     if (owner.isModule()) {
-        auto module = self().d->project->module(owner.id);
+        auto module = self().project()->module(owner.id);
         return module ? module->steps : QList<ActionRulePtr>();
     }
-    auto object = self().d->project->object(owner.id);
+    auto object = self().project()->object(owner.id);
     if (!object) return {};
     auto handler = object->handler(owner.trigger);
     return handler ? handler->steps : QList<ActionRulePtr>();
@@ -234,9 +234,9 @@ QList<ActionRulePtr> StoreStepCommands::ownerSteps(const StepOwner& owner) const
 QList<StepOwner> StoreStepCommands::stepOwners() const
 {
     QList<StepOwner> owners;
-    for (const auto& m : self().d->project->modules)
+    for (const auto& m : self().project()->modules)
         owners.append(StepOwner::module(m->id));
-    walkScreenHandlers(self().d->project->screens,
+    walkScreenHandlers(self().project()->screens,
                        [&](const KScreenPtr&, const KelvasterObjectPtr& o, const EventHandlerPtr& h) {
                            owners.append(StepOwner::handler(o->id, h->trigger));
                        });
@@ -262,7 +262,7 @@ void StoreStepCommands::insertAtChain(const QList<ActionRulePtr>& steps, const S
     for (const auto& step : steps)
         list.insert(at++, step);
     setChainSteps(owner, chain, list);
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
 }
 
 ActionRulePtr StoreStepCommands::addStep(ActionVerb verb, const StepOwner& owner)
@@ -271,7 +271,7 @@ ActionRulePtr StoreStepCommands::addStep(ActionVerb verb, const StepOwner& owner
     auto steps = self().ownerSteps(owner);
     steps.append(step);
     self().setOwnerSteps(owner, steps);
-    self().markOwnerChanged(owner);
+    core().markOwnerChanged(owner);
     return step;
 }
 

@@ -1,7 +1,7 @@
 // Table commands of the data sheet and the remote control: add, delete, rename, replace, build
 // screens, reload rows from the source, and give a table a data file.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "ai/ScreenFactory.h"
 #include "core/models/objects/KListBox.h"
@@ -43,7 +43,7 @@ DatabaseColumn textColumn(const QString& name)
 QString StoreTableCommands::uniqueTableName(const QString& base) const
 {
     const auto taken = [&](const QString& name) {
-        const auto& tables = self().d->project->schema.tables;
+        const auto& tables = self().project()->schema.tables;
         return std::any_of(tables.begin(), tables.end(),
                            [&](const DatabaseTable& t) { return t.name == name; });
     };
@@ -55,9 +55,9 @@ QString StoreTableCommands::uniqueTableName(const QString& base) const
 DatabaseTable StoreTableCommands::addTable()
 {
     DatabaseTable table;
-    table.name = self().d->project->schema.newTableName();
+    table.name = self().project()->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
-    self().d->project->schema.tables.append(table);
+    self().project()->schema.tables.append(table);
     self().markChangedBesideScreens();
     return table;
 }
@@ -77,16 +77,16 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
 {
     // What loses the table lies on the screens that mention it.
     const StoreChange unbinding = self().screensMentioning(table.name);
-    self().d->project->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
+    self().project()->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
     // What loses its table is told, so nothing is unbound unseen; the undo step holds it all.
-    const QStringList unbound = ProjectReferences::forgetTable(*self().d->project, table.name);
+    const QStringList unbound = ProjectReferences::forgetTable(*self().project(), table.name);
     QStringList papers;
-    for (const auto& paper : self().d->project->papers)
+    for (const auto& paper : self().project()->papers)
         if (paper->tableName == table.name) papers.append(paper->name);
     QString told = u"Deleted the table "_qs + table.name;
     if (!unbound.isEmpty()) told += u" and unbound "_qs + listedInWords(unbound);
     qsizetype steps = 0;
-    forEachStep(*self().d->project, [&](ActionRule& step, const auto&) {
+    forEachStep(*self().project(), [&](ActionRule& step, const auto&) {
         if (step.targetTable == table.name) ++steps;
     });
     if (steps > 0)
@@ -96,16 +96,16 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
                 u" nothing until given another table"_qs;
     if (!unbound.isEmpty() || !papers.isEmpty() || steps > 0) told += u". Undo brings "_qs + table.name + u" back with them"_qs;
     self().setStatusMessage(told + u'.');
-    self().markChange(unbinding);
+    core().markChange(unbinding);
 }
 
 bool StoreTableCommands::renameTable(const QString& oldName, const QString& newName)
 {
     const QString name = trimSpacesAndTabs(newName);
     if (name.isEmpty() || name == oldName) return false;
-    DatabaseTable* table = self().d->project->schema.tableNamed(oldName);
+    DatabaseTable* table = self().project()->schema.tableNamed(oldName);
     if (!table) return false;
-    for (const auto& other : self().d->project->schema.tables)
+    for (const auto& other : self().project()->schema.tables)
         if (&other != table && oneName(other.name, name)) {
             self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
             return false;
@@ -113,14 +113,14 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
     // What follows the name lies on the screens that mention it.
     const StoreChange renamed = self().screensMentioning(oldName);
     table->name = name;
-    ProjectReferences::renameTable(*self().d->project, oldName, name);
-    self().markChange(renamed);
+    ProjectReferences::renameTable(*self().project(), oldName, name);
+    core().markChange(renamed);
     return true;
 }
 
 void StoreTableCommands::updateTable(const DatabaseTable& table)
 {
-    for (auto& t : self().d->project->schema.tables)
+    for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
             self().markChangedBesideScreens();
@@ -133,7 +133,7 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     const auto made = ScreenFactory::make(table);
     // Names are made free against the project and against the new screens named before them.
     QSet<QString> taken;
-    for (const auto& s : self().d->project->screens)
+    for (const auto& s : self().project()->screens)
         for (const auto& o : s->allObjects())
             taken.insert(o->name.normalized(QString::NormalizationForm_C));
     const auto freeName = [&](const QString& wanted) {
@@ -146,10 +146,10 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     for (const auto& screen : made.screens)
         for (const auto& object : screen->allObjects())
             object->name = freeName(object->name);
-    self().d->project->screens.append(made.screens);
+    self().project()->screens.append(made.screens);
     self().setCurrentScreenID(made.list->id);
-    if (self().d->selection.selectedObjectID && !made.list->object(*self().d->selection.selectedObjectID)) self().setSelectedObjectID(made.list->id);
-    self().d->log->add(ActivityLog::Kind::success,
+    if (self().selectedObjectID() && !made.list->object(*self().selectedObjectID())) self().setSelectedObjectID(made.list->id);
+    self().log().add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
     self().markChangedBesideScreens();
     return made.list;
@@ -162,11 +162,11 @@ void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::functi
         if (completion) completion(false);
         return;
     }
-    auto loading = self().d->loadingTableIDs;
+    auto loading = self().loadingTableIDs();
     loading.insert(table.id);
     self().setLoadingTableIDs(loading);
     QPointer<ProjectStore> alive(&self());
-    loadTableRows(table, self().d->documentURL, 0, reloadLimit,
+    loadTableRows(table, self().documentURL(), 0, reloadLimit,
                   [alive, table, completion = std::move(completion)](TableRowsAnswer answer) {
                       // A window closed meanwhile drops the answer.
                       if (alive) alive->finishTableReload(answer, table, completion);
@@ -179,7 +179,7 @@ void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, D
     const auto done = [&](bool ok) {
         if (completion) completion(ok);
     };
-    auto loading = self().d->loadingTableIDs;
+    auto loading = self().loadingTableIDs();
     loading.remove(started.id);
     self().setLoadingTableIDs(loading);
     if (!answer) {
@@ -188,18 +188,18 @@ void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, D
     }
     // The rows go into the table as it is now: a name, columns or source changed while they were
     // loading stay as they were changed.
-    auto current = std::find_if(self().d->project->schema.tables.begin(), self().d->project->schema.tables.end(),
+    auto current = std::find_if(self().project()->schema.tables.begin(), self().project()->schema.tables.end(),
                                 [&](const DatabaseTable& t) { return t.id == started.id; });
-    if (current == self().d->project->schema.tables.end()) return done(false);
+    if (current == self().project()->schema.tables.end()) return done(false);
     DatabaseTable table = *current;
     table.sampleRows = answer->rows.mid(0, reloadLimit);
     table.source.knownRowCount = answer->total;
-    table.source.lastLoaded = dateText(self().d->services.clock->now());
+    table.source.lastLoaded = dateText(self().clock()->now());
     {
         // The rows and the lists bound to them are one change.
         const ProjectStore::ChangeBatch batch(self());
         self().updateTable(table);
-        for (const auto& screen : self().d->project->screens)
+        for (const auto& screen : self().project()->screens)
             for (const auto& field : screen->scrollForm->fields)
                 if (field->kind() == ObjectKind::listBox) {
                     auto& list = static_cast<KListBox&>(*field);
@@ -216,7 +216,7 @@ void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, D
 
 void StoreTableCommands::importDataFile(const DatabaseTable& table)
 {
-    if (!self().d->documentURL) {
+    if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
         return;
     }
@@ -227,11 +227,11 @@ void StoreTableCommands::importDataFile(const DatabaseTable& table)
     request.kind = u"import"_qs;
     const auto picked = self().choose(request);
     if (!picked) return;
-    const QString dataFolder = QDir(*self().d->documentURL).filePath(u"data"_qs);
+    const QString dataFolder = QDir(*self().documentURL()).filePath(u"data"_qs);
     // A data file another table reads stays; this table's own older file is replaced.
     const auto usedElsewhere = [&](const QString& existing) {
         const QString name = QFileInfo(existing).fileName();
-        return std::any_of(self().d->project->schema.tables.begin(), self().d->project->schema.tables.end(),
+        return std::any_of(self().project()->schema.tables.begin(), self().project()->schema.tables.end(),
                            [&](const DatabaseTable& t) {
                                return t.id != table.id && t.source.kind == TableSource::Kind::file &&
                                       t.source.fileName == name;
@@ -243,7 +243,7 @@ void StoreTableCommands::importDataFile(const DatabaseTable& table)
         return;
     }
     DatabaseTable changed = table;
-    for (const auto& t : self().d->project->schema.tables)
+    for (const auto& t : self().project()->schema.tables)
         if (t.id == table.id) changed = t;
     changed.source.kind = TableSource::Kind::file;
     changed.source.fileName = *stored;
@@ -505,18 +505,18 @@ void StoreTableCommands::chooseImportFile()
 QCoro::Task<bool> StoreTableCommands::prepareImport(QString url)
 {
     const QString fileName = QFileInfo(url).fileName();
-    if (self().d->importStop) {
+    if (core().importWork().importStop) {
         const QString sentence = u"Rows are still being copied — wait for them, or stop them, before reading "_qs +
                                  fileName + u'.';
         self().setStatusMessage(sentence);
-        self().d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
+        self().log().add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
         return answered(false);
     }
     // A newer file takes the place of one still being read.
-    if (self().d->readStop) self().d->readStop->store(true);
+    if (core().importWork().readStop) core().importWork().readStop->store(true);
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    self().d->readStop = stop;
-    self().d->readingFile = fileName;
+    core().importWork().readStop = stop;
+    core().importWork().readingFile = fileName;
     self().setWork(WorkProgress{u"Reading "_qs + fileName, 0, 0});
     return readingTask(QPointer<ProjectStore>(&self()), std::move(url), std::move(stop));
 }
@@ -524,20 +524,20 @@ QCoro::Task<bool> StoreTableCommands::prepareImport(QString url)
 bool StoreTableCommands::finishReading(const QString& url, const std::shared_ptr<std::atomic<bool>>& stop,
                                        const TableImport::Result<TableImport::Reading>& reading)
 {
-    if (self().d->readStop != stop || stop->load()) return false;
-    self().d->readStop.reset();
+    if (core().importWork().readStop != stop || stop->load()) return false;
+    core().importWork().readStop.reset();
     self().setWork(std::nullopt);
     if (!reading) {
         const QString sentence = reading.error().sentence();
         self().setStatusMessage(sentence);
-        self().d->log->add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
+        self().log().add(ActivityLog::Kind::info, u"Import: "_qs + sentence);
         return false;
     }
     PendingImport pending;
     pending.url = url;
     pending.reading = *reading;
     // Proposed names are free among the project's tables and among the names proposed before them.
-    QStringList taken = self().d->project->schema.tableNames();
+    QStringList taken = self().project()->schema.tableNames();
     for (const auto& candidate : reading->candidates) {
         const QString proposed = freeName(candidate.name, taken);
         pending.names.insert(candidate.name, proposed);
@@ -550,7 +550,7 @@ bool StoreTableCommands::finishReading(const QString& url, const std::shared_ptr
 
 bool StoreTableCommands::isReadingImport() const
 {
-    return self().d->readStop != nullptr;
+    return core().importWork().readStop != nullptr;
 }
 
 void StoreTableCommands::importChosenTables(const PendingImport& pending,
@@ -566,7 +566,7 @@ void StoreTableCommands::importChosenTables(const PendingImport& pending,
         if (pending.chosen.contains(candidate.name)) job.candidates.append(candidate);
     if (job.candidates.isEmpty()) return notStarted();
     for (const auto& candidate : std::as_const(job.candidates))
-        if (candidate.total > keptWhole && !self().d->documentURL) {
+        if (candidate.total > keptWhole && !self().documentURL()) {
             self().setStatusMessage(u"Save the project first — "_qs + candidate.name +
                              u" is too big to live inside it."_qs);
             return notStarted();
@@ -584,7 +584,7 @@ void StoreTableCommands::importChosenTables(const PendingImport& pending,
         if (candidate.total > keptWhole) {
             // A data file that another table reads stays that table's.
             QStringList taken = usedFiles;
-            for (const auto& t : self().d->project->schema.tables)
+            for (const auto& t : self().project()->schema.tables)
                 if (t.source.kind == TableSource::Kind::file && !sameNameIgnoringCase(t.name, name))
                     taken.append(t.source.fileName);
             const QString stem = dataFileStem(name);
@@ -599,10 +599,10 @@ void StoreTableCommands::importChosenTables(const PendingImport& pending,
     for (const auto& candidate : std::as_const(job.candidates))
         total += candidate.total;
     self().setWork(WorkProgress{u"Reading "_qs + pending.reading.fileName, 0, total});
-    if (self().d->documentURL) job.dataFolder = QDir(*self().d->documentURL).filePath(u"data"_qs);
+    if (self().documentURL()) job.dataFolder = QDir(*self().documentURL()).filePath(u"data"_qs);
     job.dataFolderExisted = job.dataFolder.isEmpty() || QFileInfo(job.dataFolder).isDir();
     job.stop = std::make_shared<std::atomic<bool>>(false);
-    self().d->importStop = job.stop;
+    core().importWork().importStop = job.stop;
     QCoro::Task<> task = importTask(QPointer<ProjectStore>(&self()), std::move(job), std::move(completion));
     Q_UNUSED(task);
 }
@@ -613,11 +613,11 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
 {
     self().setWork(std::nullopt);
     const QString fileName = QFileInfo(url).fileName();
-    const bool stopped = self().d->importStop && self().d->importStop->load();
-    self().d->importStop.reset();
+    const bool stopped = core().importWork().importStop && core().importWork().importStop->load();
+    core().importWork().importStop.reset();
     if (stopped) {
         const QString sentence = u"Import stopped — nothing of "_qs + fileName + u" was kept."_qs;
-        self().d->log->add(ActivityLog::Kind::info, sentence);
+        self().log().add(ActivityLog::Kind::info, sentence);
         self().setStatusMessage(sentence);
         if (completion) completion({});
         return;
@@ -625,7 +625,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
     QStringList names;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
-        auto& tables = self().d->project->schema.tables;
+        auto& tables = self().project()->schema.tables;
         auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
             return sameNameIgnoringCase(t.name, table.name);
         });
@@ -641,7 +641,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                         if (column.pointsAt.isEmpty()) column.pointsAt = old.pointsAt;
                         break;
                     }
-            self().d->log->add(ActivityLog::Kind::info,
+            self().log().add(ActivityLog::Kind::info,
                        u"Refreshed "_qs + existing->name + u" from "_qs + fileName + u" — "_qs +
                            rowText(refreshed) +
                            u" rows. The columns keep the types this project gave them."_qs);
@@ -652,20 +652,20 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                                .arg(table.columns.size())
                                .arg(rowText(table));
             if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
-            self().d->log->add(ActivityLog::Kind::info, line);
+            self().log().add(ActivityLog::Kind::info, line);
         }
         // Rows the data file could not take are said as such, never passed off as the whole.
         if (item.written > 0 && item.written < item.total)
-            self().d->log->add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
+            self().log().add(ActivityLog::Kind::info, table.name + u": first "_qs + groupedCount(item.written) +
                                                     u" of "_qs + groupedCount(item.total) +
                                                     u" rows kept."_qs);
         names.append(table.name);
     }
     if (!names.isEmpty()) self().markChanged();
     for (const QString& failure : failures)
-        self().d->log->add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
+        self().log().add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
-        self().d->log->add(ActivityLog::Kind::info,
+        self().log().add(ActivityLog::Kind::info,
                    it.key() + u": "_qs + QString::number(it.value()) + u" value"_qs +
                        (it.value() == 1 ? QString() : u"s"_qs) +
                        u" had a line break in it, and it is a space now — a row here ends at the next "
@@ -680,20 +680,20 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
 
 void StoreTableCommands::cancelImport()
 {
-    if (self().d->importStop) self().d->importStop->store(true);
-    if (const auto reading = self().d->readStop) {
+    if (core().importWork().importStop) core().importWork().importStop->store(true);
+    if (const auto reading = core().importWork().readStop) {
         reading->store(true);
-        self().d->readStop.reset();
+        core().importWork().readStop.reset();
         self().setWork(std::nullopt);
-        const QString sentence = u"Import stopped — nothing of "_qs + self().d->readingFile + u" was read."_qs;
-        self().d->log->add(ActivityLog::Kind::info, sentence);
+        const QString sentence = u"Import stopped — nothing of "_qs + core().importWork().readingFile + u" was read."_qs;
+        self().log().add(ActivityLog::Kind::info, sentence);
         self().setStatusMessage(sentence);
     }
 }
 
 bool StoreTableCommands::isImporting() const
 {
-    return self().d->importStop != nullptr;
+    return core().importWork().importStop != nullptr;
 }
 
 // Where the rows of a table kept in a data file are read from, for the views that page through them.

@@ -1,6 +1,6 @@
 // App tests: adding one from a sentence, removing one, running one or all with a summary in the log.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 #include "ai/SpokenTestPlan.h"
 #include "preview/AppTestRunner.h"
@@ -30,16 +30,16 @@ public:
 QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString sentence, bool spoken)
 {
     const std::shared_ptr<TestSentenceReader> reader =
-        self().d->services.testReader ? self().d->services.testReader : std::make_shared<SpokenTestReader>();
+        core().services().testReader ? core().services().testReader : std::make_shared<SpokenTestReader>();
     QPointer<ProjectStore> alive(&self());
-    const auto project = self().d->project;
+    const auto project = self().project();
     auto read = co_await reader->read(sentence, project);
     if (!read) co_return std::unexpected(read.error());
     if (!alive) co_return std::unexpected(u"The window closed before the test was added."_qs);
     AppTest test;
     test.id = QUuid::createUuid();
     test.sentence = sentence;
-    test.date = self().d->services.clock->now();
+    test.date = self().clock()->now();
     test.spoken = spoken;
     test.steps = read->steps;
     test.unclear = read->unclear;
@@ -55,8 +55,8 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
 
 void StoreTestCommands::removeTest(const QUuid& id)
 {
-    self().d->project->tests.removeIf([&](const AppTest& t) { return t.id == id; });
-    auto results = self().d->testResults;
+    self().project()->tests.removeIf([&](const AppTest& t) { return t.id == id; });
+    auto results = self().testResults();
     if (results.remove(id)) self().setTestResults(results);
     self().markChangedBesideScreens();
 }
@@ -64,11 +64,11 @@ void StoreTestCommands::removeTest(const QUuid& id)
 QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
 {
     QPointer<ProjectStore> alive(&self());
-    const auto project = self().d->project;
-    const auto folder = self().d->documentURL;
+    const auto project = self().project();
+    const auto folder = self().documentURL();
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
     if (alive) {
-        auto results = self().d->testResults;
+        auto results = self().testResults();
         results.insert(test.id, result);
         self().setTestResults(results);
     }
@@ -78,39 +78,39 @@ QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
 QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
 {
     QPointer<ProjectStore> alive(&self());
-    const QList<AppTest> tests = self().d->project->tests;
+    const QList<AppTest> tests = self().project()->tests;
     QList<AppTest> failed;
     for (const auto& test : tests) {
         const TestResult result = co_await self().runTest(test);
         if (!alive) co_return failed;
         if (result.verdict == TestResult::Verdict::failed) failed.append(test);
     }
-    if (self().d->project->tests.isEmpty()) {
-        self().d->log->add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
+    if (self().project()->tests.isEmpty()) {
+        self().log().add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
     } else {
         qint64 green = 0, nothing = 0;
-        for (const auto& test : self().d->project->tests) {
-            const auto found = self().d->testResults.constFind(test.id);
-            if (found == self().d->testResults.constEnd()) continue;
+        for (const auto& test : self().project()->tests) {
+            const auto found = self().testResults().constFind(test.id);
+            if (found == self().testResults().constEnd()) continue;
             if (found->verdict == TestResult::Verdict::passed) ++green;
             if (found->verdict == TestResult::Verdict::unproven) ++nothing;
         }
         QString message = u"Tests: "_qs + QString::number(green) + u" green, "_qs +
                           QString::number(failed.size()) + u" red"_qs;
         if (nothing > 0) message += u", "_qs + QString::number(nothing) + u" proving nothing"_qs;
-        self().d->log->add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
+        self().log().add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
     }
     for (const auto& test : failed) {
-        const auto found = self().d->testResults.constFind(test.id);
+        const auto found = self().testResults().constFind(test.id);
         ActivityLog::Entry entry;
-        entry.time = self().d->services.clock->now();
+        entry.time = self().clock()->now();
         entry.kind = ActivityLog::Kind::failure;
         entry.indent = 1;
         entry.message = u"“"_qs + test.sentence + u"” — "_qs +
-                        (found != self().d->testResults.constEnd() ? found->reason : u"failed"_qs);
-        self().d->log->add(entry);
+                        (found != self().testResults().constEnd() ? found->reason : u"failed"_qs);
+        self().log().add(entry);
     }
-    self().setLastTestRun(self().d->services.clock->now());
+    self().setLastTestRun(self().clock()->now());
     co_return failed;
 }
 

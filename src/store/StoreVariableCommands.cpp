@@ -1,7 +1,7 @@
 // The project's variables and the designed app's own settings page: adding, renaming with the
 // steps that name them, removing, and the fields of one variable.
 #include "store/ProjectStore.h"
-#include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 #include "store/ProjectReferences.h"
 
 #include "core/models/objects/KSettingsList.h"
@@ -29,7 +29,7 @@ template <class Taken> QString firstFreeName(const QString& base, const QString&
 void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
 {
     const auto taken = [&](const QString& name) {
-        return std::any_of(self().d->project->variables.begin(), self().d->project->variables.end(),
+        return std::any_of(self().project()->variables.begin(), self().project()->variables.end(),
                            [&](const ProjectVariable& v) { return sameText(v.name, name); });
     };
     const QString name = firstFreeName(u"Value"_qs, QString(), taken);
@@ -37,24 +37,24 @@ void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
     variable.id = QUuid::createUuid();
     variable.name = name;
     variable.scope = scope;
-    self().d->project->variables.append(variable);
+    self().project()->variables.append(variable);
     self().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::removeVariable(const QUuid& id)
 {
-    self().d->project->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
+    self().project()->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
     self().markChangedBesideScreens();
 }
 
-void ProjectStore::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
+void StoreVariableCommands::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
 {
-    for (auto& variable : d->project->variables) {
+    for (auto& variable : self().project()->variables) {
         if (variable.id != id) continue;
         change(variable);
         // Only what the whole app shares can outlive a run of it.
         if (variable.scope.kind != ProjectVariable::Scope::Kind::app) variable.isRemembered = false;
-        markChanged();
+        self().markChanged();
         return;
     }
 }
@@ -63,14 +63,14 @@ void StoreVariableCommands::renameVariable(const ProjectVariable& variable, cons
 {
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
-    for (const auto& other : self().d->project->variables)
+    for (const auto& other : self().project()->variables)
         if (other.id != variable.id && oneName(other.name, trimmed)) return;
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
     self().setVariableName(variable.id, trimmed);
     // Through the one walk of every step list, so steps nested in a branch or a loop, the app
     // object's handlers and a module call's arguments follow the name too.
-    ProjectReferences::renameVariable(*self().d->project, old, trimmed);
+    ProjectReferences::renameVariable(*self().project(), old, trimmed);
     self().markChanged();
 }
 
@@ -116,7 +116,7 @@ void StoreVariableCommands::toggleVariableRemembered(const QUuid& id)
 QString StoreVariableCommands::addPreferenceGroup()
 {
     QSet<QString> groups;
-    for (const auto& preference : self().d->project->preferences)
+    for (const auto& preference : self().project()->preferences)
         groups.insert(preference.group);
     const QString name = firstFreeName(u"New Group"_qs, u" "_qs, [&](const QString& n) { return groups.contains(n); });
     self().addPreference(name);
@@ -126,14 +126,14 @@ QString StoreVariableCommands::addPreferenceGroup()
 AppPreference StoreVariableCommands::addPreference(const QString& group)
 {
     QSet<QString> names;
-    for (const auto& preference : self().d->project->preferences)
+    for (const auto& preference : self().project()->preferences)
         names.insert(preference.name);
     const QString name = firstFreeName(u"Setting"_qs, QString(), [&](const QString& n) { return names.contains(n); });
     AppPreference preference;
     preference.id = QUuid::createUuid();
     preference.name = name;
     preference.group = group;
-    auto& list = self().d->project->preferences;
+    auto& list = self().project()->preferences;
     qsizetype at = list.size();
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (list[i].group == group) {
@@ -149,9 +149,9 @@ void StoreVariableCommands::renamePreferenceGroup(const QString& oldName, const 
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed == oldName) return;
-    for (auto& preference : self().d->project->preferences)
+    for (auto& preference : self().project()->preferences)
         if (preference.group == oldName) preference.group = trimmed;
-    for (const auto& screen : self().d->project->screens)
+    for (const auto& screen : self().project()->screens)
         for (const auto& object : screen->allObjects())
             if (object->kind() == ObjectKind::settingsList)
                 for (auto& group : static_cast<KSettingsList&>(*object).groups)
@@ -161,7 +161,7 @@ void StoreVariableCommands::renamePreferenceGroup(const QString& oldName, const 
 
 void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
 {
-    auto& list = self().d->project->preferences;
+    auto& list = self().project()->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.id == id; });
     if (at == list.end()) return;
@@ -174,7 +174,7 @@ void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
 
 void StoreVariableCommands::removePreference(const QUuid& id)
 {
-    self().d->project->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
+    self().project()->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
     self().markChangedBesideScreens();
 }
 
@@ -182,14 +182,14 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed.isEmpty() || trimmed == oldName) return false;
-    if (self().d->project->preference(trimmed)) return false;
-    auto& list = self().d->project->preferences;
+    if (self().project()->preference(trimmed)) return false;
+    auto& list = self().project()->preferences;
     const auto at =
         std::find_if(list.begin(), list.end(), [&](const AppPreference& p) { return p.name == oldName; });
     if (at == list.end()) return false;
     at->name = trimmed;
     // Every step that reads the setting follows it, nested steps and the app's handlers included.
-    forEachStep(*self().d->project, [&](ActionRule& step, const StepContext&) {
+    forEachStep(*self().project(), [&](ActionRule& step, const StepContext&) {
         if (step.valueRef && step.valueRef->preferenceName == oldName) step.valueRef->preferenceName = trimmed;
         for (auto& argument : step.arguments)
             if (argument.valueRef && argument.valueRef->preferenceName == oldName)

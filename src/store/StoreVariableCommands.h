@@ -32,6 +32,11 @@ public:
     void movePreference(const QUuid& id, qint64 offset);
     void removePreference(const QUuid& id);
     bool renamePreference(const QString& oldName, const QString& newName);
+
+private:
+    // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the
+    // change; nothing when no variable has the id.
+    void changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change);
 };
 
 } // namespace kv

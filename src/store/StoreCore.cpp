@@ -1,0 +1,55 @@
+#include "store/StoreCore.h"
+#include "store/ProjectStorePrivate.h"
+
+namespace kv {
+
+StoreCore& StoreCore::of(ProjectStore& store) { return store.d->core; }
+const StoreCore& StoreCore::of(const ProjectStore& store) { return store.d->core; }
+
+// --- Services
+
+const ProjectStoreServices& StoreCore::services() const { return m_store.d->services; }
+const std::shared_ptr<StoreDeviceHost>& StoreCore::deviceHost() const { return m_store.d->devices.host; }
+ClockHostView* StoreCore::clockHost() const { return m_store.d->clockHost; }
+
+// --- Change marks and revisions
+
+void StoreCore::markChange(const StoreChange& touched) { m_store.markChange(touched); }
+void StoreCore::markOwnerChanged(const StepOwner& owner) { m_store.markOwnerChanged(owner); }
+void StoreCore::countRevision() { m_store.countRevision(); }
+
+// --- Taking a project in
+
+void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder)
+{
+    m_store.setProject(std::move(project));
+    m_store.resetHistory();
+    m_store.setDocumentURL(folder);
+    const QUuid screen = openingScreenID(*m_store.project());
+    m_store.setCurrentScreenID(screen);
+    m_store.setSelectedObjectID(screen);
+    m_store.setSelectionIDs({});
+    m_store.runtime()->setProjectURL(folder);
+}
+
+QUuid StoreCore::openingScreenID(const KelvasterProject& project) { return ProjectStore::openingScreenID(project); }
+
+QString StoreCore::openedEntry(const QString& title, const KelvasterProject& project)
+{
+    return u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
+        .arg(project.screens.size())
+        .arg(project.schema.tables.size())
+        .arg(project.areas.size());
+}
+
+void StoreCore::startPlayLater() { m_store.startPlayLater(); }
+
+// --- The clipboard and work under way
+
+void StoreCore::setPasteboard(QList<QByteArray> clippings) { m_store.d->pasteboard = std::move(clippings); }
+StoreImportWork& StoreCore::importWork() { return m_store.d->importWork; }
+const StoreImportWork& StoreCore::importWork() const { return m_store.d->importWork; }
+StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
+quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }
+
+} // namespace kv

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the store's command families reach beside the store's public face, for this folder's own
+// source files only. A family reads and changes the store through its public methods (the project,
+// the selection, the log, the status line, the other commands); the few things that face does not
+// offer come through its core():
+// - the outside services the store was made with, the device host and the clock host;
+// - the change marks by kind and the revision count of a project that arrives whole;
+// - taking a whole project in, the opening screen, the log's line for an opened project and the
+//   play's start once the caller has returned;
+// - the clipboard's contents and the work under way that overlapping requests must find (the
+//   import and the file read for it, the switch of mode, the walk through a flow).
+// The core is the store's one friend; the families are not: nothing else of the store's private
+// state is theirs to touch.
+//
+// It also brings in what the commands work with, so that the public header can stay light.
+
+#include "store/ProjectStore.h"
+
+#include <atomic>
+#include <memory>
+
+#include "ai/PaperFactory.h"
+#include "analysis/ExportProblem.h"
+#include "core/models/project/DataSituation.h"
+#include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
+#include "devices/DeviceRunner.h"
+#include "devices/DeviceTooling.h"
+#include "devices/LiveRun.h"
+#include "devices/PhoneReport.h"
+#include "devices/StoreLiveRun.h"
+#include "import/ModelImport.h"
+#include "import/TableImport.h"
+#include "platform/DesktopOpener.h"
+#include "platform/Prompter.h"
+#include "preview/RunningAppAnswers.h"
+#include "preview/WorkProgress.h"
+#include "storage/ProjectArchive.h"
+#include "storage/TableDataSource.h"
+#include "store/PendingImport.h"
+#include "store/StoreDeviceHost.h"
+#include "store/StorePreview.h"
+#include "store/TestSentenceReader.h"
+
+namespace kv {
+
+class ClockHostView;
+
+// The import under way and the file being read for one: a new request stops the one before.
+struct StoreImportWork
+{
+    std::shared_ptr<std::atomic<bool>> importStop; // the stop flag of the import under way
+    std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
+    QString readingFile;                           // the name of that file
+};
+
+// A switch between design and preview under way. Overlapping switches: the latest one counts.
+struct StoreModeSwitch
+{
+    bool enteringPreview = false;
+    quint64 generation = 0;
+};
+
+class StoreCore
+{
+public:
+    explicit StoreCore(ProjectStore& store) : m_store(store) {}
+    StoreCore(const StoreCore&) = delete;
+    StoreCore& operator=(const StoreCore&) = delete;
+
+    // The core of the store (what a family's core() gives).
+    static StoreCore& of(ProjectStore& store);
+    static const StoreCore& of(const ProjectStore& store);
+
+    // --- Services
+
+    // The outside services the store was made with; the clock and the preview are also on its face.
+    const ProjectStoreServices& services() const;
+    // What a run on a phone reads of this window.
+    const std::shared_ptr<StoreDeviceHost>& deviceHost() const;
+    // The view that keeps the play's clock going; null when the preview plays nothing.
+    ClockHostView* clockHost() const;
+
+    // --- Change marks and revisions
+
+    // The mark of a change: held back by an open batch, else recorded.
+    void markChange(const StoreChange& touched);
+    // Marks a change of the owner's steps: of its object's screen, or of anything for a module.
+    void markOwnerChanged(const StepOwner& owner);
+    // Counts a new revision without recording an undo step, for projects that arrive whole.
+    void countRevision();
+
+    // --- Taking a project in
+
+    // Puts a whole project into the window: history afresh, the folder as its document and the
+    // preview's, the opening screen current and selected, no multi-selection.
+    void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
+    // The first screen of a project that opens first: its start screen, else its first screen,
+    // else a fresh id that names no screen.
+    static QUuid openingScreenID(const KelvasterProject& project);
+    // "Opened <title> — n screens, n tables, n areas": the log's line for a built project.
+    static QString openedEntry(const QString& title, const KelvasterProject& project);
+    // Starts a play of the project on the current screen once the caller has returned.
+    void startPlayLater();
+
+    // --- The clipboard and work under way
+
+    // Replaces the clipboard's contents (read on the store's face); canPaste is the caller's.
+    void setPasteboard(QList<QByteArray> clippings);
+    StoreImportWork& importWork();
+    const StoreImportWork& importWork() const;
+    StoreModeSwitch& modeSwitch();
+    // Counts the walk steps through a flow: a step that finds a later count drops its results.
+    quint64& walkGeneration();
+
+private:
+    ProjectStore& m_store;
+};
+
+} // namespace kv
