@@ -299,7 +299,10 @@ void ProjectStore::setLastTestRun(std::optional<QDateTime> when)
 }
 void ProjectStore::setRevision(qint64 revision)
 {
-    assign(d->revision, revision, &ProjectStore::revisionChanged);
+    if (d->revision == revision) return;
+    d->revision = revision;
+    emit edited(StoreEdit::everything());
+    emit revisionChanged();
 }
 void ProjectStore::setStatusMessage(std::optional<QString> message)
 {

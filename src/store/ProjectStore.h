@@ -232,6 +232,11 @@ public:
     // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
     // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
     void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
+    // The same for a change of one property of the object, which the views can show in place.
+    void markChanged(const KelvasterObject& touched, const QString& key);
+    // The mark of a change the command describes (a paper's, a module's...): what the snapshot
+    // writes afresh and what the views are told follow from it.
+    void markEdited(const StoreEdit& edit);
     // The screens a rename of the text can change: those whose last snapshot mentions it (every
     // screen when there is no such snapshot to go by).
     StoreChange screensMentioning(const QString& text) const;
@@ -258,6 +263,9 @@ signals:
     void problemsChanged(); void problemsRevisionChanged(); void vidozoProgressChanged();
     void loadingTableIDsChanged(); void pendingImportChanged(); void workChanged();
     void undoCountChanged(); void redoCountChanged(); void hasUnsavedChangesChanged();
+    // What the revision announced next changed: sent just before revisionChanged, for every
+    // revision, so a view can skip what the change leaves alone.
+    void edited(const kv::StoreEdit& edit);
 
 private:
     // The families reach the state and the helpers below through self().
@@ -279,7 +287,7 @@ private:
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
     // The revision count of a change whose snapshot was just recorded.
-    void countSnapshotRevision();
+    void countSnapshotRevision(const StoreEdit& edit = StoreEdit::everything());
     // The snapshot of the project now, writing afresh what the change touched.
     std::optional<Snapshot> writeSnapshot(const StoreChange& touched);
     // Records the snapshot of a change and counts it, writing afresh what the change touched.

@@ -123,7 +123,7 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     edit(*paper);
     // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
     // written text, so a keystroke in a sheet does not write the whole project again.
-    self().markChangedBesideScreens();
+    self().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
