@@ -181,7 +181,10 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         closeEditors();
         update();
     };
-    connect(&store, &ProjectStore::revisionChanged, this, &PhoneStage::noteRevision);
+    // Only what the screen shown draws: a sheet's, a module's or another screen's edit is not looked at.
+    connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (edit.touchesScreen(m_store.currentScreenID())) noteRevision();
+    });
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
