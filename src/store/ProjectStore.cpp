@@ -306,7 +306,16 @@ void ProjectStore::setRevision(qint64 revision)
 }
 void ProjectStore::setStatusMessage(std::optional<QString> message)
 {
+    setStatusMessage(std::move(message), StatusKind::warning);
+}
+ProjectStore::StatusKind ProjectStore::statusKind() const { return d->statusKind; }
+void ProjectStore::setStatusMessage(std::optional<QString> message, StatusKind kind)
+{
+    // The same words told as another kind are a new message.
+    const bool otherKind = message && message == d->statusMessage && kind != d->statusKind;
+    d->statusKind = kind;
     assign(d->statusMessage, std::move(message), &ProjectStore::statusMessageChanged);
+    if (otherKind) emit statusMessageChanged();
 }
 void ProjectStore::setActiveSheet(std::optional<ActiveSheet> sheet)
 {

@@ -104,6 +104,7 @@ public:
     // The value types' short names (SidebarTab, FlowTarget, Snapshot, …) come with every command
     // family (StoreTypeNames).
     using Services = ProjectStoreServices;
+    using StatusKind = StoreStatusKind;
 
     // Holds back the change marks of the commands run while it lives and marks the change once
     // when the outermost batch ends: one undo step and one revision, however many steps the
@@ -143,7 +144,11 @@ public:
     qint64 revision() const; void setRevision(qint64 revision);
     bool hasUnsavedChanges() const; void setHasUnsavedChanges(bool unsaved);
     const std::optional<QString>& statusMessage() const;
+    // A message without its kind is a refusal or a failure: one that asks the person to look.
     void setStatusMessage(std::optional<QString> message);
+    // What the message shown tells: a thing done, a refusal, work under way, an undo or a redo.
+    StatusKind statusKind() const;
+    void setStatusMessage(std::optional<QString> message, StatusKind kind);
     qint64 undoCount() const; void setUndoCount(qint64 count);
     qint64 redoCount() const; void setRedoCount(qint64 count);
 

@@ -220,7 +220,7 @@ void ProjectStore::undo()
     if (d->history.steps.undoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeUndo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
-    setStatusMessage(u"Undo"_qs);
+    setStatusMessage(u"Undo"_qs, StatusKind::undo);
 }
 
 void ProjectStore::redo()
@@ -228,7 +228,7 @@ void ProjectStore::redo()
     if (d->history.steps.redoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeRedo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
-    setStatusMessage(u"Redo"_qs);
+    setStatusMessage(u"Redo"_qs, StatusKind::redo);
 }
 
 } // namespace kv

@@ -4,6 +4,9 @@
 // (ProjectStore::edited), so that a view whose content the change leaves alone skips its refresh,
 // and a view that shows the one property written refreshes that in place. A command that says no
 // more changed anything: the project's structure, a whole project read in, an undo or a redo.
+//
+// And the kind of a status message, which the store hands out with the message so that no view
+// has to guess it from the words.
 
 #include <QHash>
 #include <QSet>
@@ -119,5 +122,9 @@ private:
     }
     bool only() const { return !anything && !projectParts && screens.isEmpty() && objects.isEmpty(); }
 };
+
+// What a status message tells, each kind with its own symbol: a thing done, a refusal or failure
+// that asks the person to look, work under way, a step undone or redone.
+enum class StoreStatusKind { success, warning, progress, undo, redo };
 
 } // namespace kv

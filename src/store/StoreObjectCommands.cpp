@@ -167,7 +167,7 @@ void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
         self().setCurrentScreenID(self().d->project->startScreenID.value_or(self().d->project->screens.first()->id));
     if (!self().d->selection.selectedObjectID || *self().d->selection.selectedObjectID == id || !self().d->project->object(*self().d->selection.selectedObjectID))
         self().setSelectedObjectID(self().d->currentScreenID);
-    self().setStatusMessage(u"Removed "_qs + screen->name);
+    self().setStatusMessage(u"Removed "_qs + screen->name, ProjectStore::StatusKind::success);
     self().markChanged();
 }
 

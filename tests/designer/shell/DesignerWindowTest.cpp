@@ -113,7 +113,7 @@ TEST(DesignerWindowTest, AStatusMessageStandsAboveTheConsole)
 TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
 {
     Fixture f;
-    f.store->setStatusMessage(u"Saved Orders"_qs);
+    f.store->setStatusMessage(u"Saved Orders"_qs, ProjectStore::StatusKind::success);
     EXPECT_TRUE(f.window->statusPill()->isVisibleTo(f.window.get()));
     EXPECT_EQ(f.window->statusPill()->systemImage(), u"checkmark.circle.fill"_qs);
     f.clock->now = 1000;
