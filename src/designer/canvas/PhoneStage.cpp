@@ -181,9 +181,10 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         closeEditors();
         update();
     };
-    // Only what the screen shown draws: a sheet's, a module's or another screen's edit is not looked at.
+    // A sheet's or a module's edit changes nothing the phone draws; any other may, even one on
+    // another screen (the back button says the title of the screen before).
     connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
-        if (edit.touchesScreen(m_store.currentScreenID())) noteRevision();
+        if (!edit.onlyPapers() && !edit.onlyModules()) noteRevision();
     });
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);
