@@ -9,7 +9,17 @@ StoreChange& StoreChange::operator+=(const StoreChange& other)
         screens.clear();
     else
         screens.unite(other.screens);
+    edit += other.edit;
     return *this;
+}
+
+StoreChange StoreChange::described(const StoreEdit& edit)
+{
+    if (edit.anything) return everything();
+    QSet<QUuid> named = edit.screens;
+    for (const auto& object : edit.objects)
+        if (!object.screen.isNull()) named.insert(object.screen);
+    return {false, std::move(named), edit};
 }
 
 void ChangeMarks::note(const Mark& mark)

@@ -299,11 +299,23 @@ void ProjectStore::setLastTestRun(std::optional<QDateTime> when)
 }
 void ProjectStore::setRevision(qint64 revision)
 {
-    assign(d->revision, revision, &ProjectStore::revisionChanged);
+    if (d->revision == revision) return;
+    d->revision = revision;
+    emit edited(StoreEdit::everything());
+    emit revisionChanged();
 }
 void ProjectStore::setStatusMessage(std::optional<QString> message)
 {
+    setStatusMessage(std::move(message), StatusKind::warning);
+}
+ProjectStore::StatusKind ProjectStore::statusKind() const { return d->statusKind; }
+void ProjectStore::setStatusMessage(std::optional<QString> message, StatusKind kind)
+{
+    // The same words told as another kind are a new message.
+    const bool otherKind = message && message == d->statusMessage && kind != d->statusKind;
+    d->statusKind = kind;
     assign(d->statusMessage, std::move(message), &ProjectStore::statusMessageChanged);
+    if (otherKind) emit statusMessageChanged();
 }
 void ProjectStore::setActiveSheet(std::optional<ActiveSheet> sheet)
 {

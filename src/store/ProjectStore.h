@@ -105,6 +105,7 @@ public:
     // The value types' short names (SidebarTab, FlowTarget, Snapshot, …) come with every command
     // family (StoreTypeNames).
     using Services = ProjectStoreServices;
+    using StatusKind = StoreStatusKind;
 
     // Holds back the change marks of the commands run while it lives and marks the change once
     // when the outermost batch ends: one undo step and one revision, however many steps the
@@ -144,7 +145,11 @@ public:
     qint64 revision() const; void setRevision(qint64 revision);
     bool hasUnsavedChanges() const; void setHasUnsavedChanges(bool unsaved);
     const std::optional<QString>& statusMessage() const;
+    // A message without its kind is a refusal or a failure: one that asks the person to look.
     void setStatusMessage(std::optional<QString> message);
+    // What the message shown tells: a thing done, a refusal, work under way, an undo or a redo.
+    StatusKind statusKind() const;
+    void setStatusMessage(std::optional<QString> message, StatusKind kind);
     qint64 undoCount() const; void setUndoCount(qint64 count);
     qint64 redoCount() const; void setRedoCount(qint64 count);
 
@@ -233,6 +238,11 @@ public:
     // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
     // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
     void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
+    // The same for a change of one property of the object, which the views can show in place.
+    void markChanged(const KelvasterObject& touched, const QString& key);
+    // The mark of a change the command describes (a paper's, a module's...): what the snapshot
+    // writes afresh and what the views are told follow from it.
+    void markEdited(const StoreEdit& edit);
     // The screens a rename of the text can change: those whose last snapshot mentions it (every
     // screen when there is no such snapshot to go by).
     StoreChange screensMentioning(const QString& text) const;
@@ -259,6 +269,9 @@ signals:
     void problemsChanged(); void problemsRevisionChanged(); void vidozoProgressChanged();
     void loadingTableIDsChanged(); void pendingImportChanged(); void workChanged();
     void undoCountChanged(); void redoCountChanged(); void hasUnsavedChangesChanged();
+    // What the revision announced next changed: sent just before revisionChanged, for every
+    // revision, so a view can skip what the change leaves alone.
+    void edited(const kv::StoreEdit& edit);
 
 private:
     // The families reach the store through its public methods and, for the rest, through its core
@@ -275,7 +288,7 @@ private:
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
     // The revision count of a change whose snapshot was just recorded.
-    void countSnapshotRevision();
+    void countSnapshotRevision(const StoreEdit& edit = StoreEdit::everything());
     // The snapshot of the project now, writing afresh what the change touched.
     std::optional<Snapshot> writeSnapshot(const StoreChange& touched);
     // Records the snapshot of a change and counts it, writing afresh what the change touched.

@@ -36,11 +36,34 @@ void ProjectStore::markChanged()
     markChange(StoreChange::everything());
 }
 
+namespace {
+
+// The change of the object: of its screen's content when it is a screen, else of the object on
+// its screen (or the app's object, on none); anything for an object on no screen.
+StoreChange objectChange(const KelvasterProject& project, const KelvasterObject& touched, const QString& key)
+{
+    if (touched.id == project.app->id) return StoreChange::described(StoreEdit::ofObject(touched.id, QUuid(), key));
+    const KScreenPtr screen = project.screenContaining(touched.id);
+    if (!screen) return StoreChange::everything();
+    if (screen->id == touched.id) return StoreChange::described(StoreEdit::ofScreen(screen->id));
+    return StoreChange::described(StoreEdit::ofObject(touched.id, screen->id, key));
+}
+
+} // namespace
+
 void ProjectStore::markChanged(const KelvasterObject& touched)
 {
-    if (touched.id == d->project->app->id) return markChange(StoreChange::of({}));
-    const KScreenPtr screen = d->project->screenContaining(touched.id);
-    markChange(screen ? StoreChange::of({screen->id}) : StoreChange::everything());
+    markChange(objectChange(*d->project, touched, {}));
+}
+
+void ProjectStore::markChanged(const KelvasterObject& touched, const QString& key)
+{
+    markChange(objectChange(*d->project, touched, key));
+}
+
+void ProjectStore::markEdited(const StoreEdit& edit)
+{
+    markChange(StoreChange::described(edit));
 }
 
 void ProjectStore::markChangedBesideScreens(const QSet<QUuid>& alsoScreens)
@@ -95,7 +118,7 @@ void ProjectStore::recordChange(const StoreChange& touched)
         setUndoCount(d->history.steps.undoStack().size());
         setRedoCount(d->history.steps.redoStack().size());
     }
-    countSnapshotRevision();
+    countSnapshotRevision(touched.edit);
 }
 
 void ProjectStore::countRevision()
@@ -105,10 +128,11 @@ void ProjectStore::countRevision()
     countSnapshotRevision();
 }
 
-void ProjectStore::countSnapshotRevision()
+void ProjectStore::countSnapshotRevision(const StoreEdit& edit)
 {
     if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
     ++d->revision;
+    emit edited(edit);
     emit revisionChanged();
     setHasUnsavedChanges(true);
     if (d->services.live)
@@ -184,6 +208,7 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
     // The project now is the snapshot's state: the next change writes only what it touches.
     d->history.writer.adopt(*d->project, snapshot);
     ++d->revision;
+    emit edited(StoreEdit::everything());
     emit revisionChanged();
     setHasUnsavedChanges(true);
 }
@@ -195,7 +220,7 @@ void ProjectStore::undo()
     if (d->history.steps.undoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeUndo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
-    setStatusMessage(u"Undo"_qs);
+    setStatusMessage(u"Undo"_qs, StatusKind::undo);
 }
 
 void ProjectStore::redo()
@@ -203,7 +228,7 @@ void ProjectStore::redo()
     if (d->history.steps.redoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeRedo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
-    setStatusMessage(u"Redo"_qs);
+    setStatusMessage(u"Redo"_qs, StatusKind::redo);
 }
 
 } // namespace kv

@@ -100,6 +100,7 @@ struct ProjectStore::Private
     qint64 revision = 0;
     bool hasUnsavedChanges = false;
     std::optional<QString> statusMessage;
+    StoreStatusKind statusKind = StoreStatusKind::warning;
     std::optional<PermissionAsk> permissionAsk;
     QHash<QUuid, TestResult> testResults;
     std::optional<QDateTime> lastTestRun;

@@ -76,7 +76,7 @@ std::optional<QString> StoreAssetCommands::importImage()
         self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return std::nullopt;
     }
-    self().setStatusMessage(u"Imported "_qs + *stored);
+    self().setStatusMessage(u"Imported "_qs + *stored, ProjectStore::StatusKind::success);
     return *stored;
 }
 
@@ -115,7 +115,7 @@ void StoreAssetCommands::importDocument(KDocument& document)
     document.file = *stored;
     document.source = KDocument::Source::file;
     self().markChanged(document);
-    self().setStatusMessage(u"Imported "_qs + *stored);
+    self().setStatusMessage(u"Imported "_qs + *stored, ProjectStore::StatusKind::success);
 }
 
 void StoreAssetCommands::importMLModel(KCamera& camera)
@@ -136,7 +136,7 @@ void StoreAssetCommands::importMLModel(KCamera& camera)
     if (!camera.looksFor.contains(KCamera::Detector::objects))
         camera.looksFor.append(KCamera::Detector::objects);
     self().markChanged(camera);
-    self().setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs);
+    self().setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs, ProjectStore::StatusKind::success);
 }
 
 void StoreAssetCommands::choosePartsFolder(const std::shared_ptr<KModel>& model)
@@ -208,7 +208,7 @@ std::optional<qint64> StoreAssetCommands::importParts(const std::shared_ptr<KMod
         self().setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
         return std::nullopt;
     }
-    self().setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()));
+    self().setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()), ProjectStore::StatusKind::progress);
     QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets);
     Q_UNUSED(task);
     return files.size();
@@ -267,7 +267,7 @@ void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, co
                       "editing X, Y and Z."_qs
                     : u", in the places the files give them."_qs;
     if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
-    self().setStatusMessage(message);
+    self().setStatusMessage(message, ProjectStore::StatusKind::success);
     self().markChanged();
 }
 

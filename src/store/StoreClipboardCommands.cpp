@@ -80,7 +80,7 @@ KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes
     fields.insert(at, object);
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(object->id);
-    self().setStatusMessage(u"Pasted "_qs + object->name);
+    self().setStatusMessage(u"Pasted "_qs + object->name, ProjectStore::StatusKind::success);
     self().markChanged(*screen);
     return object;
 }
@@ -100,7 +100,8 @@ void StoreClipboardCommands::copySelection()
     core().setPasteboard(clippings);
     self().setCanPaste(!self().pasteboard().isEmpty());
     self().setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
-                                          : u"Copied %1 controls"_qs.arg(controls.size()));
+                                          : u"Copied %1 controls"_qs.arg(controls.size()),
+                            ProjectStore::StatusKind::success);
 }
 
 void StoreClipboardCommands::selectPasted(const QList<KelvasterObjectPtr>& pasted)
@@ -160,7 +161,7 @@ void StoreClipboardCommands::deleteSelection()
         screen->scrollForm->fields.removeIf([&](const KelvasterObjectPtr& f) { return ids.contains(f->id); });
         self().setSelectionIDs({});
         self().setSelectedObjectID(screen->id);
-        self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()));
+        self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()), ProjectStore::StatusKind::success);
         self().markChanged();
         return;
     }

@@ -40,7 +40,8 @@ QCoro::Task<> StoreDeviceCommands::runOnDevice(RunDevice device)
     QPointer<ProjectStore> alive(&self());
     const bool started = co_await self().devices().run(self().project(), device, self().documentURL());
     if (!alive) co_return;
-    self().setStatusMessage(self().devices().lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs));
+    self().setStatusMessage(self().devices().lastMessage().value_or(started ? u"Running"_qs : u"Could not run"_qs),
+                            started ? ProjectStore::StatusKind::success : ProjectStore::StatusKind::warning);
 }
 
 void StoreDeviceCommands::startLiveRun(const RunDevice& device)
@@ -95,7 +96,7 @@ void StoreDeviceCommands::showReports(const QList<PhoneReport>& reports, const R
     }
     const qsizetype count = reports.size();
     self().setStatusMessage(QString::number(count) + u" report"_qs + (count == 1 ? u""_qs : u"s"_qs) + u" from "_qs +
-                     device.name);
+                     device.name, ProjectStore::StatusKind::success);
 }
 
 } // namespace kv

@@ -34,7 +34,7 @@ bool StoreDocumentCommands::save()
     if (!self().documentURL()) return self().saveAs();
     if (!self().saveInto(*self().documentURL())) return false;
     self().setHasUnsavedChanges(false);
-    self().setStatusMessage(u"Saved "_qs + self().project()->name);
+    self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
     return true;
 }
 
@@ -78,7 +78,7 @@ bool StoreDocumentCommands::saveAs()
     self().setDocumentURL(*folder);
     self().rememberRecentProject(*folder);
     self().setHasUnsavedChanges(false);
-    self().setStatusMessage(u"Saved "_qs + self().project()->name);
+    self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
     return true;
 }
 
@@ -211,7 +211,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
     self().setSelectedObjectID(screen);
     self().runtime()->setProjectURL(self().documentURL());
     core().startPlayLater();
-    self().setStatusMessage(u"Opened "_qs + self().project()->name);
+    self().setStatusMessage(u"Opened "_qs + self().project()->name, ProjectStore::StatusKind::success);
     // Files that could not be read were set aside; the person hears which.
     for (const QString& note : loaded->notes)
         self().log().add(ActivityLog::Kind::failure, note);

@@ -67,7 +67,7 @@ QCoro::Task<> StoreExportCommands::exportProject()
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;
     self().log().add(entry);
-    self().setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs);
+    self().setStatusMessage(u"Exported build "_qs + exported->build + u" — "_qs + files + u" files."_qs, ProjectStore::StatusKind::success);
 }
 
 std::expected<ProjectExporter::Result, ExportError> StoreExportCommands::exportInto(const QString& folder)

@@ -85,7 +85,7 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
     for (const auto& module : self().project()->modules)
         if (module->id == id) {
             edit(*module);
-            self().markChangedBesideScreens();
+            self().markEdited(StoreEdit::ofModule(id));
             return true;
         }
     return false;

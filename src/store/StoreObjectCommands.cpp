@@ -126,7 +126,7 @@ bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
         return false;
     }
     object->name = name;
-    self().markChanged(*object);
+    self().markChanged(*object, u"name"_qs);
     return true;
 }
 
@@ -167,7 +167,7 @@ void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
         self().setCurrentScreenID(self().project()->startScreenID.value_or(self().project()->screens.first()->id));
     if (!self().selectedObjectID() || *self().selectedObjectID() == id || !self().project()->object(*self().selectedObjectID()))
         self().setSelectedObjectID(self().currentScreenID());
-    self().setStatusMessage(u"Removed "_qs + screen->name);
+    self().setStatusMessage(u"Removed "_qs + screen->name, ProjectStore::StatusKind::success);
     self().markChanged();
 }
 
@@ -305,7 +305,7 @@ bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const Objec
     {
         const ProjectStore::ChangeBatch batch(self());
         if (*written == PropertyFollowUp::addTabBar) self().addTabBar();
-        self().markChanged(object);
+        self().markChanged(object, property.key);
     }
     // Showing where the phone is asks whether the app may use the location, unless it is declared.
     if (*written == PropertyFollowUp::askLocation &&

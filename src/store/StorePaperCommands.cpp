@@ -55,7 +55,7 @@ KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
         PaperFactory::newPaper(kind, self().freePaperName(word), table, self().project()->schema.tables, self().lookForNewPaper());
     self().project()->papers.append(paper);
     self().setCurrentPaperID(paper->id);
-    self().setStatusMessage(u"Added "_qs + paper->name);
+    self().setStatusMessage(u"Added "_qs + paper->name, ProjectStore::StatusKind::success);
     self().markChanged();
     return paper;
 }
@@ -110,9 +110,10 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
                                                       : std::optional<QUuid>(self().project()->papers.first()->id));
     if (count > 0)
         self().setStatusMessage(u"Removed "_qs + name + u" — "_qs + QString::number(count) +
-                         (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs);
+                         (count == 1 ? u" step"_qs : u" steps"_qs) + u" no longer print anything."_qs,
+                                ProjectStore::StatusKind::success);
     else
-        self().setStatusMessage(u"Removed "_qs + name);
+        self().setStatusMessage(u"Removed "_qs + name, ProjectStore::StatusKind::success);
     self().markChanged();
 }
 
@@ -123,7 +124,7 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     edit(*paper);
     // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
     // written text, so a keystroke in a sheet does not write the whole project again.
-    self().markChangedBesideScreens();
+    self().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
@@ -234,7 +235,7 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
                                u" page(s)."_qs;
     // Without a PDF program that answers, the person would see nothing happen.
     if (!opened) status += u" No PDF viewer opened it; it is at "_qs + *written + u"."_qs;
-    self().setStatusMessage(status);
+    self().setStatusMessage(status, opened ? ProjectStore::StatusKind::success : ProjectStore::StatusKind::warning);
     return written;
 }
 

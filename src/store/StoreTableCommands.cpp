@@ -95,7 +95,7 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
         told += u"; "_qs + listedInWords(papers) + (papers.size() == 1 ? u" prints"_qs : u" print"_qs) +
                 u" nothing until given another table"_qs;
     if (!unbound.isEmpty() || !papers.isEmpty() || steps > 0) told += u". Undo brings "_qs + table.name + u" back with them"_qs;
-    self().setStatusMessage(told + u'.');
+    self().setStatusMessage(told + u'.', ProjectStore::StatusKind::success);
     core().markChange(unbinding);
 }
 
@@ -210,7 +210,7 @@ void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, D
     const qint64 total = answer->total;
     const QString count =
         kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
-    self().setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name);
+    self().setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name, ProjectStore::StatusKind::success);
     done(true);
 }
 
@@ -674,7 +674,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
     QString told = names.isEmpty() ? u"Nothing was imported."_qs : u"Imported "_qs + names.join(u", "_qs) + u'.';
     for (const QString& failure : failures)
         told += u" Refused "_qs + failure + (failure.endsWith(u'.') ? QString() : u"."_qs);
-    self().setStatusMessage(told);
+    self().setStatusMessage(told, names.isEmpty() || !failures.isEmpty() ? ProjectStore::StatusKind::warning : ProjectStore::StatusKind::success);
     if (completion) completion(names);
 }
 

@@ -11,6 +11,7 @@
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/objects/ObjectKind.h"
 #include "core/models/project/AppCapability.h"
+#include "store/StoreEdit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -116,9 +117,18 @@ struct StoreChange
 {
     bool everyScreen = true;
     QSet<QUuid> screens; // when not every screen
+    // What the change was, for the views: what the command said it changed, within the above.
+    StoreEdit edit;
 
     static StoreChange everything() { return {}; }
-    static StoreChange of(QSet<QUuid> screens) { return {false, std::move(screens)}; }
+    static StoreChange of(QSet<QUuid> screens)
+    {
+        StoreEdit edit = StoreEdit::ofProjectParts(screens);
+        return {false, std::move(screens), std::move(edit)};
+    }
+    // The change a command describes: the screens it names, or every screen when it may have
+    // changed anything.
+    static StoreChange described(const StoreEdit& edit);
     // A change of both.
     StoreChange& operator+=(const StoreChange& other);
     bool operator==(const StoreChange&) const = default;

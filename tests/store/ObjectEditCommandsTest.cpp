@@ -4,6 +4,9 @@
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KMap.h"
+#include "ai/PaperFactory.h"
+#include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "storage/ProjectArchive.h"
 #include "store/ProjectStore.h"
@@ -92,6 +95,71 @@ TEST(ObjectEditCommands, EditsThatRunOtherCommandsStayOneMark)
     f.store.editSettings([](KelvasterProject& project) { project.name = u"Till"_qs; });
     EXPECT_EQ(f.store.revision(), revision + 2);
     EXPECT_EQ(f.store.project()->name, u"Till"_qs);
+}
+
+// Each revision comes with what it changed, and only one: the views skip what it leaves alone.
+TEST(ObjectEditCommands, EachRevisionSaysWhatItChanged)
+{
+    Fixture f;
+    const auto paper = f.store.addPaper(PaperFactory::Purpose::letter, std::nullopt);
+    const auto module = f.store.addModule();
+    ASSERT_TRUE(paper && module);
+    const QUuid screen = f.screen->id;
+    const auto property = [&](QString key) { return StoreEdit::ofObject(f.label->id, screen, key); };
+    StoreEdit twoKeys = property(u"text"_qs);
+    twoKeys += property(u"style"_qs);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> command;
+        StoreEdit expected;
+    };
+    const Case cases[] = {
+        {"a property typed",
+         [&] { f.store.setObjectProperty(f.label, u"text", PropertyValue(u"Sums"_qs)); },
+         property(u"text"_qs)},
+        {"two properties in one batch",
+         [&] {
+             const ProjectStore::ChangeBatch batch(f.store);
+             f.store.setObjectProperty(f.label, u"text", PropertyValue(u"Sum"_qs));
+             f.store.setObjectProperty(f.label, u"style", PropertyValue(u"Heading"_qs));
+         },
+         twoKeys},
+        {"a rename", [&] { f.store.renameObject(f.label, u"Amount"_qs); }, property(u"name"_qs)},
+        {"a screen renamed", [&] { f.store.renameObject(f.screen, u"Till"_qs); }, StoreEdit::ofScreen(screen)},
+        {"an object edited in any part",
+         [&] { f.store.editObject(f.map, [](KelvasterObject&) {}); },
+         StoreEdit::ofObject(f.map->id, screen)},
+        {"a property and then the object in any part",
+         [&] {
+             f.store.editObject(f.label, [&](KelvasterObject&) {
+                 f.store.setObjectProperty(f.label, u"text", PropertyValue(u"Total"_qs));
+             });
+         },
+         StoreEdit::ofObject(f.label->id, screen)},
+        {"the settings", [&] { f.store.editSettings([](KelvasterProject& p) { p.name = u"Till"_qs; }); },
+         StoreEdit::ofProjectParts()},
+        {"a paper", [&] { f.store.editPaper(paper, [](KelvasterPaper& p) { p.name = u"Note"_qs; }); },
+         StoreEdit::ofPaper(paper->id)},
+        {"a module", [&] { f.store.editModule(module->id, [](KelvaModule& m) { m.name = u"Tax"_qs; }); },
+         StoreEdit::ofModule(module->id)},
+        {"a mark of anything", [&] { f.store.markChanged(); }, StoreEdit::everything()},
+        {"an undo", [&] { f.store.undo(); }, StoreEdit::everything()},
+        {"a redo", [&] { f.store.redo(); }, StoreEdit::everything()},
+    };
+    for (const Case& c : cases) {
+        QList<std::pair<StoreEdit, qint64>> told;
+        const auto connection = QObject::connect(&f.store, &ProjectStore::edited, &f.store, [&](const StoreEdit& edit) {
+            told.append({edit, f.store.revision()});
+        });
+        const qint64 before = f.store.revision();
+        c.command();
+        QObject::disconnect(connection);
+        ASSERT_EQ(told.size(), 1) << c.what;
+        EXPECT_EQ(told.first().first, c.expected) << c.what;
+        EXPECT_EQ(told.first().second, before + 1) << c.what << ": told with the revision it counts";
+        EXPECT_EQ(f.store.revision(), before + 1) << c.what;
+    }
 }
 
 } // namespace objectedits

@@ -226,7 +226,13 @@ PaletteView::PaletteView(ProjectStore& store, std::function<void(const QString&)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane);
-    connect(&store, &ProjectStore::revisionChanged, this, &PaletteView::rebuild);
+    // The rows name the modules and say whether the screen shown has a tab bar: an edit of a
+    // control, a sheet or another screen leaves them as they are.
+    connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (edit.anything || edit.projectParts || !edit.modules.isEmpty() ||
+            edit.screens.contains(m_store.currentScreenID()))
+            rebuild();
+    });
     connect(&store, &ProjectStore::projectChanged, this, &PaletteView::rebuild);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, &PaletteView::rebuild);
     rebuild();

@@ -181,7 +181,11 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         closeEditors();
         update();
     };
-    connect(&store, &ProjectStore::revisionChanged, this, &PhoneStage::noteRevision);
+    // A sheet's or a module's edit changes nothing the phone draws; any other may, even one on
+    // another screen (the back button says the title of the screen before).
+    connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (!edit.onlyPapers() && !edit.onlyModules()) noteRevision();
+    });
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);

@@ -40,9 +40,11 @@ InspectorView::InspectorView(ProjectStore& store, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pane);
-    for (const auto signal : {&ProjectStore::revisionChanged, &ProjectStore::selectedObjectIDChanged,
-                              &ProjectStore::selectionIDsChanged, &ProjectStore::projectChanged,
-                              &ProjectStore::selectedTriggerChanged, &ProjectStore::currentScreenIDChanged})
+    // Every revision comes with what it changed.
+    connect(&m_store, &ProjectStore::edited, this, &InspectorView::refreshFor);
+    for (const auto signal : {&ProjectStore::selectedObjectIDChanged, &ProjectStore::selectionIDsChanged,
+                              &ProjectStore::projectChanged, &ProjectStore::selectedTriggerChanged,
+                              &ProjectStore::currentScreenIDChanged})
         connect(&m_store, signal, this, &InspectorView::refresh);
     refresh();
 }
@@ -82,36 +84,67 @@ KelvasterObjectPtr InspectorView::selectedObject() const
     return m_store.project()->object(*id);
 }
 
-QString InspectorView::signature(const KelvasterObjectPtr& object) const
+InspectorView::Section InspectorView::section(const KelvasterObject& object) const
 {
     const auto& project = *m_store.project();
-    QString text = QString::number(quintptr(object.get()), 16);
+    const ObjectSection offered = ObjectProperties::section(object, project);
+    Section section{offered.title, {}, {}, KindRows::extrasSignature(project, object)};
+    for (const auto* row : offered.rows) {
+        section.rows.append(row);
+        QStringList choices;
+        if (row->choicesIn)
+            for (const auto& choice : row->choicesIn(project, object))
+                choices << choice.raw << choice.title;
+        section.choices.append(choices);
+    }
+    return section;
+}
+
+InspectorView::Shape InspectorView::shape(const KelvasterObjectPtr& object) const
+{
+    Shape shape;
+    shape.object = object.get();
     if (object) {
         const auto screen = m_store.selectedObjectScreen();
-        const bool isField = screen && screen->scrollForm && screen->scrollForm->fields.contains(object);
-        text += u'|' + QString::number(isField) + QString::number(project.screens.size());
+        shape.isField = screen && screen->scrollForm && screen->scrollForm->fields.contains(object);
+        shape.screens = m_store.project()->screens.size();
     }
     if (m_store.selectionIDs().size() >= 2) {
-        text += u"|several"_qs;
         for (const auto& selected : m_store.selectedObjects())
-            text += u'|' + selected->id.toString() + selected->name;
-        return text;
+            shape.several.append({selected->id, selected->name});
+        return shape;
     }
-    if (!object) return text;
-    const ObjectSection section = ObjectProperties::section(*object, project);
-    text += u'|' + section.title;
-    for (const auto* row : section.rows) {
-        text += u'|' + row->key;
-        if (row->choicesIn)
-            for (const auto& choice : row->choicesIn(project, *object))
-                text += u',' + choice.raw + u'=' + choice.title;
-    }
-    text += u'|' + KindRows::extrasSignature(project, *object);
+    if (!object) return shape;
+    shape.section = section(*object);
     for (const auto trigger : object->offeredTriggers())
-        text += u'|' + QString::number(object->handler(trigger) != nullptr) +
-                QString::number(m_store.shownTrigger(*object) == trigger) +
-                ObjectRows::triggerSummary(m_store, *object, trigger);
-    return text;
+        shape.events.append({trigger, object->handler(trigger) != nullptr, m_store.shownTrigger(*object) == trigger,
+                             ObjectRows::triggerSummary(m_store, *object, trigger)});
+    return shape;
+}
+
+void InspectorView::syncRows(const KelvasterObjectPtr& object)
+{
+    for (auto* row : std::as_const(m_rows))
+        row->sync();
+    if (m_section) m_section->sync();
+    if (m_nameField && object) m_nameField->setValue(object->name);
+    if (auto* name = qobject_cast<ElidedLabel*>(m_headerName); name && object) name->setFullText(object->name);
+}
+
+void InspectorView::refreshFor(const StoreEdit& edit)
+{
+    // A property of the object shown, written and nothing else: its rows, their choices and the
+    // section's other parts may change with it, its events, its place and its name do not.
+    const KelvasterObjectPtr object = selectedObject();
+    if (!m_refreshing && m_content && object && object == m_object && m_store.selectionIDs().size() < 2 &&
+        edit.onlyPropertiesBut({u"name"_qs}) && edit.objects.size() == 1 && edit.objects.contains(object->id)) {
+        Section now = section(*object);
+        if (now == m_shape.section) {
+            syncRows(object);
+            return;
+        }
+    }
+    refresh();
 }
 
 void InspectorView::refresh()
@@ -125,19 +158,15 @@ void InspectorView::refresh()
     do {
         m_refreshAgain = false;
         const KelvasterObjectPtr object = selectedObject();
-        const QString now = signature(object);
-        if (now == m_signature && m_content) {
-            for (auto* row : std::as_const(m_rows))
-                row->sync();
-            if (m_section) m_section->sync();
-            if (m_nameField && object) m_nameField->setValue(object->name);
-            if (auto* name = qobject_cast<ElidedLabel*>(m_headerName); name && object) name->setFullText(object->name);
+        const Shape now = shape(object);
+        if (now == m_shape && m_content) {
+            syncRows(object);
             continue;
         }
         commitPendingEdits();
         if (m_refreshAgain) continue;
         build(object);
-        m_signature = signature(selectedObject());
+        m_shape = shape(selectedObject());
     } while (m_refreshAgain);
     m_refreshing = false;
 }

@@ -5,9 +5,12 @@
 // section, its events) or a placeholder. Each change of the store refreshes it in place: while the
 // same object shows the same rows, every row only reads its value again, so a field being typed
 // into keeps its text, caret and focus; otherwise it is built anew and focus returns to the row
-// that had it.
+// that had it. The store says what each revision changed: a property written on the object shown
+// asks again only what a property can change (the rows its class offers now, their choices, the
+// parts of the section that are no row); anything else asks again all it shows.
 
 #include "core/models/objects/KelvasterObject.h"
+#include "store/StoreEdit.h"
 
 #include <QWidget>
 
@@ -24,6 +27,7 @@ class Pane;
 class PropertyRow;
 class ProjectStore;
 class SelectionPanel;
+struct ObjectProperty;
 
 class InspectorView final : public QWidget
 {
@@ -50,10 +54,46 @@ public:
 
     // Reads the store again; called on every change the inspector watches.
     void refresh();
+    // Reads again what the edit may have changed.
+    void refreshFor(const StoreEdit& edit);
 
 private:
+    // What the section of an object's class is built from: the rows offered, their choices, and
+    // what the parts of the section that are no row show.
+    struct Section
+    {
+        QString title;
+        QList<const ObjectProperty*> rows;
+        QList<QStringList> choices;
+        QString extras;
+        bool operator==(const Section&) const = default;
+    };
+    // What an event row shows: whether it has steps, whether it is the one the board shows, and
+    // the summary of its steps.
+    struct EventRow
+    {
+        ActionTrigger trigger;
+        bool handled = false;
+        bool shown = false;
+        QString summary;
+        bool operator==(const EventRow&) const = default;
+    };
+    // What the inspector is built from: the same shape refreshes in place, another is built anew.
+    struct Shape
+    {
+        const KelvasterObject* object = nullptr;
+        bool isField = false;
+        qsizetype screens = 0;
+        QList<std::pair<QUuid, QString>> several; // the objects selected, when several
+        Section section;
+        QList<EventRow> events;
+        bool operator==(const Shape&) const = default;
+    };
+
     KelvasterObjectPtr selectedObject() const;
-    QString signature(const KelvasterObjectPtr& object) const;
+    Section section(const KelvasterObject& object) const;
+    Shape shape(const KelvasterObjectPtr& object) const;
+    void syncRows(const KelvasterObjectPtr& object);
     void build(const KelvasterObjectPtr& object);
     QWidget* makeAccessory(const KelvasterObjectPtr& object);
     void commitPendingEdits();
@@ -73,7 +113,7 @@ private:
     SelectionPanel* m_panel = nullptr;
     QWidget* m_empty = nullptr;
     QList<PropertyRow*> m_rows;
-    QString m_signature;
+    Shape m_shape;
     qint64 m_builds = 0;
     bool m_refreshing = false;
     bool m_refreshAgain = false;

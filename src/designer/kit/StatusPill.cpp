@@ -55,44 +55,26 @@ QString symbolOf(StatusPill::Kind kind)
     return {};
 }
 
-// The first words of the messages that report a thing done.
-const QStringList& doneWords()
-{
-    static const QStringList words = {u"Saved"_qs,    u"Opened"_qs,  u"Imported"_qs, u"Added"_qs,
-                                      u"Exported"_qs, u"Pasted"_qs,  u"Loaded"_qs,   u"Removed"_qs,
-                                      u"Copied"_qs,   u"Created"_qs, u"Renamed"_qs,  u"Duplicated"_qs};
-    return words;
-}
-
 } // namespace
-
-StatusPill::Kind StatusPill::kindOf(const QString& message)
-{
-    const QString first = message.section(u' ', 0, 0);
-    if (first == u"Undo"_qs) return Kind::undo;
-    if (first == u"Redo"_qs) return Kind::redo;
-    if (doneWords().contains(first)) return Kind::success;
-    if (message.endsWith(u"…"_qs) && first.endsWith(u"ing"_qs)) return Kind::progress;
-    return Kind::warning;
-}
 
 QString StatusPill::systemImage() const
 {
     if (!m_message) return {};
-    return symbolOf(kindOf(*m_message));
+    return symbolOf(m_kind);
 }
 
-void StatusPill::setMessage(const std::optional<QString>& message)
+void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)
 {
-    if (message == m_message) return;
+    if (message == m_message && (!message || kind == m_kind)) return;
+    const bool sameText = message == m_message;
     m_message = message;
+    m_kind = kind;
     if (!message) {
         m_timer->stop();
         hide();
         return;
     }
     m_symbol->setText(Symbol::glyph(systemImage()));
-    const Kind kind = kindOf(*message);
     Theme::setInk(m_symbol, kind == Kind::success ? Theme::success()
                             : kind == Kind::warning ? Theme::accent()
                                                     : Theme::colour(Theme::Colour::inkSecondary, this));
@@ -101,6 +83,8 @@ void StatusPill::setMessage(const std::optional<QString>& message)
     adjustSize();
     QWidget::show();
     raise();
+    // The same words told as another kind keep their time.
+    if (sameText) return;
     // A new text starts its own wait; the previous text's wait is abandoned.
     m_timer->start(showsFor, [this] {
         if (m_clear) m_clear();

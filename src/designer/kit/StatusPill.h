@@ -5,6 +5,7 @@
 // already shown does not lengthen its time.
 
 #include "designer/kit/SingleShotTimer.h"
+#include "store/StoreEdit.h"
 
 #include <QWidget>
 
@@ -26,14 +27,14 @@ public:
     StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTimer> timer = nullptr,
                QWidget* parent = nullptr);
 
-    // The message to show; none hides the pill.
-    void setMessage(const std::optional<QString>& message);
+    // What a message tells, as the store hands it with the message: each kind has its own symbol
+    // and colour.
+    using Kind = StoreStatusKind;
+
+    // The message to show and what it tells; none hides the pill.
+    void setMessage(const std::optional<QString>& message, Kind kind = Kind::warning);
     const std::optional<QString>& message() const { return m_message; }
-    // What a message tells, each kind with its own symbol and colour: a thing done ("Saved …",
-    // "Imported …", "Added …"), a step undone or redone, work under way ("Reading …"), and
-    // everything else, which asks the person to look (a warning).
-    enum class Kind { success, undo, redo, progress, warning };
-    static Kind kindOf(const QString& message);
+    Kind kind() const { return m_kind; }
     // The symbol the pill shows now.
     QString systemImage() const;
 
@@ -44,6 +45,7 @@ private:
     std::function<void()> m_clear;
     std::unique_ptr<SingleShotTimer> m_timer;
     std::optional<QString> m_message;
+    Kind m_kind = Kind::warning;
     QLabel* m_symbol = nullptr;
     QLabel* m_text = nullptr;
 };

@@ -230,9 +230,18 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     scroll->setWidget(m_list);
     column->addWidget(scroll, 1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
-                        &ProjectStore::currentScreenIDChanged, &ProjectStore::selectedObjectIDChanged})
+    for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
+                        &ProjectStore::selectedObjectIDChanged})
         connect(&m_store, signal, this, &NavigatorView::rebuild);
+    // The list shows the project's own parts, its screens and the app's events: an edit of a
+    // control, a sheet or a module leaves it as it is (a field typed into elsewhere keeps its
+    // keys from costing a new list each).
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        bool shown = edit.anything || edit.projectParts || !edit.screens.isEmpty();
+        for (const auto& object : edit.objects)
+            shown = shown || object.screen.isNull();
+        if (shown) rebuild();
+    });
     rebuild();
 }
 

@@ -104,7 +104,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
     connect(&m_store, &ProjectStore::permissionAskChanged, this, &DesignerWindow::refreshPermissionAsk);
     connect(&m_store, &ProjectStore::statusMessageChanged, this, [this] {
-        m_status->setMessage(m_store.statusMessage());
+        m_status->setMessage(m_store.statusMessage(), m_store.statusKind());
         placeOverlays();
     });
     applySizes();
@@ -112,7 +112,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     refreshFinding();
     refreshSheet();
     refreshPermissionAsk();
-    m_status->setMessage(m_store.statusMessage());
+    m_status->setMessage(m_store.statusMessage(), m_store.statusKind());
 }
 
 DesignerWindow::~DesignerWindow()

@@ -311,6 +311,91 @@ TEST(InspectorView, RowsAppearAsTheTypeOrStyleAsksAndWholeNumbersAreCut)
     EXPECT_EQ(slider->step, 5);
 }
 
+// The store says what each edit changed: a value written on the object shown is read again in
+// place, the field typed into keeping its focus; a write that changes the rows its class offers or
+// the parts of the section that are no row builds the section anew; an edit of another object
+// leaves the rows standing; undo and redo show the project as it was.
+TEST(InspectorView, AnEditOfTheObjectShownRefreshesInPlaceUnlessWhatItOffersChanges)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}, {ObjectKind::slider, u"Rate"_qs},
+                        {ObjectKind::imageView, u"Logo"_qs}});
+    const auto label = std::static_pointer_cast<KLabel>(f.named(u"Total"_qs));
+    const auto slider = std::static_pointer_cast<KSlider>(f.named(u"Rate"_qs));
+    const auto logo = std::static_pointer_cast<KImageView>(f.named(u"Logo"_qs));
+    label->text = u"Total"_qs;
+    logo->backgroundColor.clear();
+    struct Case
+    {
+        const char* what;
+        KelvasterObjectPtr shown;
+        std::function<void()> gesture;
+        bool rebuilt;
+        std::function<void()> check;
+    };
+    QLineEdit* typedInto = nullptr;
+    const Case cases[] = {
+        {"a text typed", label,
+         [&] {
+             typedInto = f.inspector->row(u"text"_qs)->textField()->edit();
+             typedInto->setFocus();
+             typedInto->setCursorPosition(0);
+             QTest::keyClicks(typedInto, u"My "_qs);
+         },
+         false,
+         [&] {
+             EXPECT_EQ(label->text, u"My Total");
+             EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->edit(), typedInto);
+             EXPECT_TRUE(typedInto->hasFocus());
+             EXPECT_EQ(typedInto->cursorPosition(), 3);
+         }},
+        {"a number typed", slider, [&] { f.type(u"maximum"_qs, u"40"_qs, true); }, false,
+         [&] {
+             EXPECT_EQ(slider->maximum, 40);
+             EXPECT_EQ(f.inspector->row(u"maximum"_qs)->numberField()->edit()->text(), u"40");
+         }},
+        {"a choice that offers another row", slider, [&] { f.inspector->row(u"style"_qs)->menu()->choose(1); },
+         true,
+         [&] {
+             EXPECT_EQ(f.inspector->classSection()->title(), u"Stepper");
+             EXPECT_TRUE(f.inspector->row(u"step"_qs));
+         }},
+        {"a colour that changes the button beside it", logo,
+         [&] { f.type(u"backgroundColor"_qs, u"#112233"_qs, true); }, true,
+         [&] {
+             EXPECT_EQ(logo->backgroundColor, u"112233");
+             EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"noColourBehind"_qs)->title(), u"None");
+         }},
+        {"another object's value", label,
+         [&] { f.store->setObjectProperty(slider, u"caption", PropertyValue(u"Rate"_qs)); }, false,
+         [&] { EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"My Total"); }},
+    };
+    for (const Case& c : cases) {
+        if (f.inspector->object() != c.shown) f.select(c.shown);
+        const qint64 builds = f.inspector->buildCount();
+        c.gesture();
+        EXPECT_EQ(f.inspector->buildCount() != builds, c.rebuilt) << c.what;
+        c.check();
+    }
+
+    f.select(slider);
+    f.inspector->row(u"style"_qs)->menu()->choose(0);
+    ASSERT_FALSE(f.inspector->row(u"step"_qs));
+    f.store->undo();
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Stepper");
+    EXPECT_TRUE(f.inspector->row(u"step"_qs));
+    f.store->redo();
+    EXPECT_EQ(f.inspector->classSection()->title(), u"Slider");
+    EXPECT_FALSE(f.inspector->row(u"step"_qs));
+
+    f.select(label);
+    f.type(u"text"_qs, u"Sum"_qs);
+    EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"Sum");
+    f.store->undo();
+    EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"My Total");
+    f.store->redo();
+    EXPECT_EQ(f.inspector->row(u"text"_qs)->textField()->text(), u"Sum");
+}
+
 TEST(InspectorView, BadInputIsRefusedWithASentenceAndTheLastGoodValueStays)
 {
     const QString storedNameRule =

@@ -2,6 +2,11 @@
 
 #include "designer/ManualTimer.h"
 #include "designer/kit/Symbol.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvasterProject.h"
+#include "store/ProjectStore.h"
 
 #include <QLabel>
 
@@ -65,29 +70,90 @@ TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
 
 TEST(StatusPillTest, EachKindOfMessageShowsItsOwnSymbol)
 {
+    using Kind = StatusPill::Kind;
     struct Case
     {
         QString message;
+        Kind kind;
         QString symbol;
     };
-    const Case cases[] = {{u"Saved My App"_qs, u"checkmark.circle.fill"_qs},
-                          {u"Opened Orders"_qs, u"checkmark.circle.fill"_qs},
-                          {u"Imported Sales."_qs, u"checkmark.circle.fill"_qs},
-                          {u"Added Report"_qs, u"checkmark.circle.fill"_qs},
-                          {u"Undo"_qs, u"arrow.uturn.backward"_qs},
-                          {u"Redo"_qs, u"arrow.uturn.forward"_qs},
-                          {u"Reading 4 parts\u2026"_qs, u"info.circle"_qs},
-                          {u"Could not save: the disk is full"_qs, u"exclamationmark.triangle.fill"_qs},
-                          {u"Undoing is not possible"_qs, u"exclamationmark.triangle.fill"_qs},
-                          {u"Save the project first, then images have somewhere to live."_qs,
+    const Case cases[] = {{u"Saved My App"_qs, Kind::success, u"checkmark.circle.fill"_qs},
+                          {u"Deleted the table Sales."_qs, Kind::success, u"checkmark.circle.fill"_qs},
+                          {u"Undo"_qs, Kind::undo, u"arrow.uturn.backward"_qs},
+                          {u"Redo"_qs, Kind::redo, u"arrow.uturn.forward"_qs},
+                          {u"Reading 4 parts\u2026"_qs, Kind::progress, u"info.circle"_qs},
+                          {u"Could not save: the disk is full"_qs, Kind::warning, u"exclamationmark.triangle.fill"_qs},
+                          {u"Saved is a word this warning starts with"_qs, Kind::warning,
                            u"exclamationmark.triangle.fill"_qs}};
     for (const auto& c : cases) {
         PillFixture f;
-        f.set(c.message);
+        f.message = c.message;
+        f.pill->setMessage(c.message, c.kind);
         EXPECT_EQ(f.pill->systemImage(), c.symbol) << c.message.toStdString();
         // The glyph shown is the symbol's own, not the warning's.
         const auto labels = f.pill->findChildren<QLabel*>();
         ASSERT_FALSE(labels.isEmpty());
         EXPECT_EQ(labels.first()->text(), Symbol::glyph(c.symbol)) << c.message.toStdString();
+    }
+    // The same words told as another kind change the symbol.
+    PillFixture f;
+    f.pill->setMessage(u"Done"_qs, Kind::warning);
+    f.pill->setMessage(u"Done"_qs, Kind::success);
+    EXPECT_EQ(f.pill->systemImage(), u"checkmark.circle.fill"_qs);
+}
+
+// The store hands each message with its kind: what real commands say shows the symbol of what
+// they did, whatever word the message starts with.
+TEST(StatusPillTest, TheStoresCommandsSayWhatKindOfMessageTheyGive)
+{
+    auto screen = KScreen::make(u"Home"_qs, u"Home"_qs);
+    auto detail = KScreen::make(u"Detail"_qs, u"Detail"_qs);
+    auto label = std::make_shared<KLabel>(u"Total"_qs, u"Sum"_qs);
+    screen->scrollForm->fields = {label};
+    DatabaseTable sales;
+    sales.name = u"Sales"_qs;
+    sales.columns = {DatabaseColumn{.name = u"Amount"_qs, .type = ColumnType::amount},
+                     DatabaseColumn{.name = u"Day"_qs}};
+    auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, {.screens = {screen, detail}});
+    project->schema.tables = {sales};
+    ProjectStore store(project, std::nullopt);
+    PillFixture f;
+    QObject::connect(&store, &ProjectStore::statusMessageChanged, f.pill.get(),
+                     [&] { f.pill->setMessage(store.statusMessage(), store.statusKind()); });
+    const QString done = u"checkmark.circle.fill"_qs;
+    const QString warning = u"exclamationmark.triangle.fill"_qs;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> command;
+        QString message;
+        QString symbol;
+    };
+    const Case cases[] = {
+        {"a table deleted", [&] { store.deleteTable(store.project()->schema.tables.first()); },
+         u"Deleted the table Sales."_qs, done},
+        {"undone", [&] { store.undo(); }, u"Undo"_qs, u"arrow.uturn.backward"_qs},
+        {"redone", [&] { store.redo(); }, u"Redo"_qs, u"arrow.uturn.forward"_qs},
+        {"a control copied",
+         [&] {
+             store.select(store.project()->screens.first()->scrollForm->fields.first());
+             store.copySelection();
+         },
+         u"Copied Total"_qs, done},
+        {"a column named twice",
+         [&] {
+             store.undo();
+             store.renameColumn(u"Day"_qs, u"amount"_qs, u"Sales"_qs);
+         },
+         u"Sales already has a column called Amount."_qs, warning},
+        {"a screen removed", [&] { store.deleteScreen(store.project()->screens.last()); }, u"Removed Detail"_qs, done},
+        {"the last screen kept", [&] { store.deleteScreen(store.project()->screens.first()); },
+         u"An app needs at least one screen."_qs, warning},
+    };
+    for (const Case& c : cases) {
+        c.command();
+        EXPECT_EQ(store.statusMessage(), c.message) << c.what;
+        EXPECT_EQ(f.pill->message(), c.message) << c.what;
+        EXPECT_EQ(f.pill->systemImage(), c.symbol) << c.what;
     }
 }

@@ -1,12 +1,19 @@
 #include "designer/shell/DesignerWindow.h"
 
 #include "designer/DesignerFixtures.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
 #include "designer/ManualTimer.h"
 #include "designer/ShellDoubles.h"
 #include "designer/find/FindPanel.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Pane.h"
 #include "designer/kit/StatusPill.h"
+#include "designer/canvas/PaletteView.h"
+#include "designer/inspector/InspectorView.h"
+#include "designer/inspector/PropertyRow.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/navigator/NavigatorView.h"
 #include "designer/settings/SettingsSheet.h"
 #include "designer/shell/CanvasArea.h"
@@ -106,7 +113,7 @@ TEST(DesignerWindowTest, AStatusMessageStandsAboveTheConsole)
 TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
 {
     Fixture f;
-    f.store->setStatusMessage(u"Saved Orders"_qs);
+    f.store->setStatusMessage(u"Saved Orders"_qs, ProjectStore::StatusKind::success);
     EXPECT_TRUE(f.window->statusPill()->isVisibleTo(f.window.get()));
     EXPECT_EQ(f.window->statusPill()->systemImage(), u"checkmark.circle.fill"_qs);
     f.clock->now = 1000;
@@ -198,4 +205,61 @@ TEST(DesignerWindowTest, ExportProblemsAreListedHeadlineFirstAndAtMostTwenty)
     EXPECT_EQ(entries.last().message, u"25 things to clear up before this can be exported"_qs);
     EXPECT_EQ(entries.first().message, u"Screen20: has no name"_qs);
     EXPECT_EQ(entries.first().kind, ActivityLog::Kind::failure);
+}
+
+// Keys typed into the inspector change one control: the navigator and the palette, which do not
+// show it, stay as they were (the same rows, the same picture) and the field keeps its focus;
+// what they do show still reaches them.
+TEST(DesignerWindowTest, TypingIntoAControlLeavesTheViewsThatDoNotShowItStanding)
+{
+    Fixture f(test::projectWith({{u"Home"_qs, {{ObjectKind::label, u"Total"_qs}}}, {u"Detail"_qs, {}}}));
+    f.window->show();
+    const KelvasterObjectPtr label = f.store->project()->screens[0]->scrollForm->fields.first();
+    f.store->select(label);
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    auto* inspector = f.window->findChild<InspectorView*>();
+    ASSERT_TRUE(inspector);
+    QApplication::setActiveWindow(f.window.get());
+    QCoreApplication::processEvents();
+    // The navigator's rows: the project's parts and the screens (a row going loses its name).
+    const auto rows = [](QWidget* view) {
+        QList<QWidget*> found;
+        for (auto* child : view->findChildren<QWidget*>())
+            if (child->objectName().startsWith(u"project:"_qs) || child->objectName().startsWith(u"screen:"_qs))
+                found.append(child);
+        return found;
+    };
+    NavigatorView* navigator = f.window->navigator();
+    const QList<QWidget*> navigatorRows = rows(navigator);
+    ASSERT_EQ(navigatorRows.size(), 7);
+    const QImage navigatorPicture = navigator->grab().toImage();
+    const QImage canvasPicture = f.window->canvas()->grab().toImage();
+
+    QLineEdit* edit = inspector->row(u"text"_qs)->textField()->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, u"Sum"_qs);
+    EXPECT_EQ(std::static_pointer_cast<KLabel>(label)->text, u"Sum");
+    EXPECT_EQ(inspector->row(u"text"_qs)->textField()->edit(), edit);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(rows(navigator), navigatorRows);
+    EXPECT_EQ(navigator->grab().toImage(), navigatorPicture);
+    EXPECT_NE(f.window->canvas()->grab().toImage(), canvasPicture) << "the canvas shows the label";
+
+    f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    auto* palette = f.window->findChild<PaletteView*>();
+    ASSERT_TRUE(palette);
+    const QList<PaletteRow*> paletteRows = palette->findChildren<PaletteRow*>();
+    f.store->setObjectProperty(label, u"text", PropertyValue(u"Sums"_qs));
+    f.store->editObject(label, [](KelvasterObject& object) { static_cast<KLabel&>(object).text = u"Total"_qs; });
+    EXPECT_EQ(palette->findChildren<PaletteRow*>(), paletteRows);
+    EXPECT_EQ(rows(navigator), navigatorRows);
+
+    // What they show: a new module is a palette row, a renamed screen a navigator row.
+    f.store->addModule(u"Tax"_qs);
+    EXPECT_EQ(palette->findChildren<PaletteRow*>().size(), paletteRows.size() + 1);
+    f.store->renameObject(f.store->project()->screens[0], u"Start"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_NE(rows(navigator), navigatorRows);
+    EXPECT_NE(navigator->grab().toImage(), navigatorPicture);
 }
