@@ -103,6 +103,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     m_column->addWidget(m_foot);
     m_printedBy = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, column);
     m_printedBy->setContentsMargins(0, 4, 0, 0);
+    // The sentence wraps rather than widening the column past a narrow pane.
+    m_printedBy->setWordWrap(true);
     m_column->addWidget(m_printedBy);
     m_column->addStretch(1);
     m_scroll->setWidget(column);
