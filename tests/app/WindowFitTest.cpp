@@ -16,6 +16,9 @@
 #include "designer/data/DataWindow.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/flow/FlowWindow.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/papers/PaperControlsRow.h"
+#include "designer/papers/PaperEditor.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/shell/RunMenu.h"
 #include "designer/steps/StepPickerView.h"
@@ -28,7 +31,9 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPdfView>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +87,8 @@ struct Samples : test::AppWindowsFixture
 {
     ProjectWindow* open(KelvasterProjectPtr project)
     {
-        app->openProjectWindow(sessions.enqueue(ProjectSessions::Launch{ProjectSessions::Launch::Project{project}}));
+        app->openProjectWindow(
+            sessions.enqueue(ProjectSessions::Launch{ProjectSessions::Launch::Project{project}}));
         settle();
         ProjectWindow* window = app->lastOpened();
         if (window) {
@@ -101,7 +107,8 @@ protected:
     void SetUp() override
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        ASSERT_GE(screen.width(), largeSize.width()) << "run with QT_QPA_PLATFORM=offscreen:configfile=<tests/fixtures/screens/large-ratio1.json>";
+        ASSERT_GE(screen.width(), largeSize.width())
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=<tests/fixtures/screens/large-ratio1.json>";
         ASSERT_GE(screen.height(), largeSize.height());
     }
 };
@@ -157,7 +164,8 @@ TEST_F(WindowFit, AppSheetTabs)
     ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
     ASSERT_NE(window, nullptr);
     QStringList faults;
-    for (const QString& tab : {u"App"_qs, u"Events"_qs, u"Areas"_qs, u"Settings"_qs, u"Access"_qs, u"Cloud"_qs}) {
+    for (const QString& tab :
+         {u"App"_qs, u"Events"_qs, u"Areas"_qs, u"Settings"_qs, u"Access"_qs, u"Cloud"_qs}) {
         window->store().setShowsAppSheet(true);
         window->store().setAppSheetTab(tab);
         test::settleApp();
@@ -197,7 +205,8 @@ TEST_F(WindowFit, ImportSheetWithAFile)
         QByteArray csv = "Customer name,Amount paid,Delivered on,Notes for the driver\n";
         for (int i = 0; i < 40; ++i)
             csv += "Customer number " + QByteArray::number(i) + "," + QByteArray::number(i * 7 % 97) +
-                   ".50,2026-03-" + QByteArray::number(10 + i % 18) + ",Leave it at the back door by the garden\n";
+                   ".50,2026-03-" + QByteArray::number(10 + i % 18) +
+                   ",Leave it at the back door by the garden\n";
         file.write(csv);
     }
     ASSERT_TRUE(sheet->dropFiles({path}));
@@ -228,8 +237,9 @@ TEST_F(WindowFit, WiringBoardWithAFlow)
     ASSERT_NE(owner, nullptr);
     store.showFlow(owner, trigger);
     test::settleApp();
-    auto* wire = f.app->sideWindow(Shell::SideWindow::wire,
-                                   KelvasterZoruriApp::wireWindowKey({window->sessionID(), owner->id, trigger}));
+    auto* wire =
+        f.app->sideWindow(Shell::SideWindow::wire,
+                          KelvasterZoruriApp::wireWindowKey({window->sessionID(), owner->id, trigger}));
     ASSERT_NE(wire, nullptr);
     EXPECT_EQ(lines(faultsAtThreeSizes(*wire, u"wire"_qs)), "");
 }
@@ -248,6 +258,34 @@ TEST_F(WindowFit, PaperEditorWithTheInvoice)
     auto* sheets = f.app->sideWindow(Shell::SideWindow::sheets, window->sessionID());
     ASSERT_NE(sheets, nullptr);
     EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-invoice"_qs)), "");
+}
+
+// At the window's first width of 1040 px the density picker's titles are whole, and after "Try"
+// the page is shown at a readable width beside the sheet, with the controls wrapped, not cut.
+TEST_F(WindowFit, PaperEditorTriesTheInvoiceAtItsFirstWidth)
+{
+    Samples f;
+    ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
+    ASSERT_NE(window, nullptr);
+    ProjectStore& store = window->store();
+    for (const auto& paper : store.project()->papers)
+        if (paper->name.contains(u"Invoice"_qs)) store.setCurrentPaperID(paper->id);
+    store.setWantsPaperWindow(true);
+    test::settleApp();
+    auto* sheets =
+        qobject_cast<PaperWindow*>(f.app->sideWindow(Shell::SideWindow::sheets, window->sessionID()));
+    ASSERT_NE(sheets, nullptr);
+    ASSERT_NE(sheets->editor(), nullptr);
+    ASSERT_EQ(sheets->width(), PaperWindow::defaultSize.width());
+    QStringList faults = faultsAt(*sheets, sheets->size(), u"paper-invoice-first"_qs);
+    QTest::mouseClick(sheets->editor()->controls()->tryButton(), Qt::LeftButton);
+    test::settleApp();
+    QPdfView* page = sheets->editor()->pdfView();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_GE(page->width(), sheets->width() * 40 / 100);
+    faults << faultsAt(*sheets, sheets->size(), u"paper-invoice-tried"_qs);
+    EXPECT_EQ(lines(faults), "");
 }
 
 TEST_F(WindowFit, PaperEditorWithoutSheets)
@@ -280,7 +318,8 @@ TEST_F(WindowFit, VariablesAndModules)
         test::WidgetFit fit;
         // The modules' folder hint names the file pattern on purpose.
         fit.allowedTexts = {u"modules/<Name>.module.json"_qs};
-        faults << faultsAtThreeSizes(*side, kind == Shell::SideWindow::modules ? u"modules"_qs : u"variables"_qs, fit);
+        faults << faultsAtThreeSizes(
+            *side, kind == Shell::SideWindow::modules ? u"modules"_qs : u"variables"_qs, fit);
     }
     EXPECT_EQ(lines(faults), "");
 }
@@ -328,7 +367,10 @@ TEST_F(WindowFit, RunMenu)
         const int needed = QFontMetrics(font).horizontalAdvance(action->text()) + 16;
         const QRect room = menu->actionGeometry(action);
         if (needed > room.width())
-            faults << QStringLiteral("menu item \"%1\" needs %2 px, has %3").arg(action->text()).arg(needed).arg(room.width());
+            faults << QStringLiteral("menu item \"%1\" needs %2 px, has %3")
+                          .arg(action->text())
+                          .arg(needed)
+                          .arg(room.width());
     }
     if (!faults.isEmpty())
         faults << u"picture: "_qs + test::WidgetFit::saveFailurePicture(*menu, u"run-menu-"_qs + ratioName());
@@ -345,7 +387,8 @@ TEST_F(WindowFit, StepPickerAndSymbolBrowser)
     const KScreenPtr screen = store.project()->screens.first();
     KelvasterObjectPtr owner = screen->allObjects().isEmpty() ? nullptr : screen->allObjects().first();
     ASSERT_NE(owner, nullptr);
-    StepPickerView picker(store, StepOwner::handler(owner->id, ActionTrigger::tapped), screen, owner->kind(), {}, false);
+    StepPickerView picker(store, StepOwner::handler(owner->id, ActionTrigger::tapped), screen, owner->kind(),
+                          {}, false);
     picker.resize(picker.sizeHint());
     picker.show();
     test::settleApp();

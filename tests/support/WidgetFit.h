@@ -4,8 +4,10 @@
 // shortened on purpose with the whole text in its tooltip), no text widget lies over a sibling that
 // shows text, rows of lists and palettes are at least as tall as their text, no symbol falls back
 // to a plain dot and no placeholder ("<Name>") or internal class name ("KListBox") is shown.
-// Texts a window draws itself (the phone canvas, the boards) are not widgets and are not read.
+// Texts a widget draws itself are read where the widget tells them (the kit's PaintedTexts: the
+// segmented pickers, the phone canvas); texts drawn by a widget that tells nothing are not read.
 
+#include "designer/kit/PaintedTexts.h"
 #include "support/ShownSymbols.h"
 
 #include <QAbstractButton>
@@ -122,7 +124,8 @@ inline QString WidgetFit::describe(const QWidget* widget)
     }
     if (path.size() > 4) path = QStringList{path.first(), u"…"_qs} + path.mid(path.size() - 3);
     const QRect g(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-    return path.join(u" > "_qs) + QStringLiteral(" at %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    return path.join(u" > "_qs) +
+           QStringLiteral(" at %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
 }
 
 inline QString WidgetFit::saveFailurePicture(QWidget& window, const QString& name)
@@ -157,7 +160,8 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             if (text.contains(allowed)) return;
         const auto match = placeholderPattern().match(text);
         if (match.hasMatch())
-            found << describe(widget) + u" shows \""_qs + match.captured(0) + u"\" in \""_qs + text + u"\""_qs;
+            found << describe(widget) + u" shows \""_qs + match.captured(0) + u"\" in \""_qs + text +
+                         u"\""_qs;
         if (text.trimmed() == u"\u2022"_qs || text.trimmed() == u"\u00b7"_qs)
             found << describe(widget) + u" shows a plain dot where a symbol belongs"_qs;
     };
@@ -172,6 +176,33 @@ inline QStringList WidgetFit::faults(QWidget& window) const
         if (isScrolledAway(widget, window)) continue;
         const QRect visible = unclippedRect(widget, window);
         const bool clipped = visible.size() != widget->size();
+
+        if (const auto* painted = dynamic_cast<const PaintedTexts*>(widget)) {
+            for (const PaintedText& drawn : painted->paintedTexts()) {
+                if (drawn.text.trimmed().isEmpty()) continue;
+                checkWords(widget, drawn.shown);
+                if (drawn.shown != drawn.text && !drawn.toolTip.contains(drawn.text))
+                    cut(widget, drawn.text,
+                        u"it is drawn as \""_qs + drawn.shown +
+                            u"\" without the whole text in its tooltip"_qs);
+                // What the widget's own edge or its ancestors cut off is lost too.
+                const QRectF room = drawn.room & QRectF(visible);
+                const QFontMetricsF fm(drawn.font);
+                const double needed = fm.horizontalAdvance(drawn.shown) * drawn.scale;
+                if (room.isEmpty())
+                    cut(widget, drawn.text, u"it is drawn where its widget shows nothing"_qs);
+                else if (needed > room.width() + 1)
+                    cut(widget, drawn.text,
+                        QStringLiteral("it is drawn %1 px wide in %2")
+                            .arg(qCeil(needed))
+                            .arg(qFloor(room.width())));
+                else if ((fm.ascent() + fm.descent()) * drawn.scale > room.height() + 1)
+                    cut(widget, drawn.text,
+                        QStringLiteral("it is drawn %1 px high in %2")
+                            .arg(qCeil((fm.ascent() + fm.descent()) * drawn.scale))
+                            .arg(qFloor(room.height())));
+            }
+        }
 
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             const QString text = label->text();
@@ -191,26 +222,30 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             // A label that shortens itself as it draws says so, and holds the whole text in its
             // tooltip while it is shortened.
             if (label->property("shortensItself").toBool()) {
-                if (!label->wordWrap() && label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() &&
+                if (!label->wordWrap() &&
+                    label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() &&
                     label->toolTip() != text)
                     cut(label, shown, u"it is shortened without the whole text in its tooltip"_qs);
                 continue;
             }
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                               -label->margin());
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
             const QFontMetricsF fm = metrics(label);
             QSizeF needed;
             if (label->wordWrap()) {
                 QTextDocument doc;
                 doc.setDefaultFont(label->font());
                 doc.setDocumentMargin(0);
-                if (rich) doc.setHtml(text);
-                else doc.setPlainText(text);
+                if (rich)
+                    doc.setHtml(text);
+                else
+                    doc.setPlainText(text);
                 doc.setTextWidth(room.width());
                 needed = QSizeF(doc.idealWidth(), doc.size().height());
                 // A word wider than the room is cut whatever the wrapping.
                 if (doc.idealWidth() > room.width() + 1)
-                    cut(label, shown, QStringLiteral("a word needs %1 px of %2").arg(doc.idealWidth()).arg(room.width()));
+                    cut(label, shown,
+                        QStringLiteral("a word needs %1 px of %2").arg(doc.idealWidth()).arg(room.width()));
             } else {
                 double width = 0;
                 const QStringList lines = shown.split(u'\n');
@@ -221,17 +256,24 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             const bool hasPixmap = !label->pixmap().isNull();
             if (hasPixmap) continue;
             if (!label->wordWrap() && needed.width() > room.width() + 1)
-                cut(label, shown, QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed.width())).arg(room.width()));
+                cut(label, shown,
+                    QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed.width())).arg(room.width()));
             // Qt's line height holds some air below the descent: a few pixels less still shows every
             // letter whole.
             const double slack = std::max(2.0, fm.height() - fm.ascent() - fm.descent() + 2);
             if (needed.height() > room.height() + slack)
                 cut(label, shown,
-                    QStringLiteral("needs %1 px high, has %2").arg(qCeil(needed.height())).arg(room.height()));
+                    QStringLiteral("needs %1 px high, has %2")
+                        .arg(qCeil(needed.height()))
+                        .arg(room.height()));
             else if (clipped && visible.height() + slack < std::min<double>(needed.height(), room.height()))
-                cut(label, shown, QStringLiteral("its parent shows %1 of %2 px").arg(visible.height()).arg(room.height()));
+                cut(label, shown,
+                    QStringLiteral("its parent shows %1 of %2 px").arg(visible.height()).arg(room.height()));
             else if (clipped && visible.width() + 1 < std::min<double>(needed.width(), room.width()))
-                cut(label, shown, QStringLiteral("its parent shows %1 of %2 px wide").arg(visible.width()).arg(room.width()));
+                cut(label, shown,
+                    QStringLiteral("its parent shows %1 of %2 px wide")
+                        .arg(visible.width())
+                        .arg(room.width()));
             continue;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -244,9 +286,10 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             if (button->hasHeightForWidth()) {
                 const int needed = button->heightForWidth(button->width());
                 if (needed > button->height() + 1)
-                    cut(button, text, QStringLiteral("its wrapped caption needs %1 px high, has %2")
-                                          .arg(needed)
-                                          .arg(button->height()));
+                    cut(button, text,
+                        QStringLiteral("its wrapped caption needs %1 px high, has %2")
+                            .arg(needed)
+                            .arg(button->height()));
                 continue;
             }
             const QFontMetricsF fm = metrics(button);
@@ -254,16 +297,25 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             for (const QString& line : text.split(u'\n'))
                 width = std::max(width, fm.horizontalAdvance(line));
             const double icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            const double indicator = (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) ? 18 : 0;
+            const double indicator =
+                (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) ? 18 : 0;
             const double needed = width + icon + indicator;
             if (needed > button->width() + 1)
-                cut(button, text, QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(button->width()));
+                cut(button, text,
+                    QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(button->width()));
             else if (fm.ascent() + fm.descent() > button->height() + 1)
-                cut(button, text, QStringLiteral("needs %1 px high, has %2").arg(qCeil(fm.height())).arg(button->height()));
+                cut(button, text,
+                    QStringLiteral("needs %1 px high, has %2").arg(qCeil(fm.height())).arg(button->height()));
             else if (clipped && visible.width() + 1 < std::min<double>(needed, button->width()))
-                cut(button, text, QStringLiteral("its parent shows %1 of %2 px wide").arg(visible.width()).arg(button->width()));
+                cut(button, text,
+                    QStringLiteral("its parent shows %1 of %2 px wide")
+                        .arg(visible.width())
+                        .arg(button->width()));
             else if (clipped && visible.height() + 2 < std::min<double>(fm.height(), button->height()))
-                cut(button, text, QStringLiteral("its parent shows %1 of %2 px high").arg(visible.height()).arg(button->height()));
+                cut(button, text,
+                    QStringLiteral("its parent shows %1 of %2 px high")
+                        .arg(visible.height())
+                        .arg(button->height()));
             continue;
         }
         if (auto* field = qobject_cast<QLineEdit*>(widget)) {
@@ -279,7 +331,8 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             const double needed = fm.horizontalAdvance(text);
             if (!text.isEmpty() && text.size() <= shortValue && needed > room + 1 &&
                 !elidedOnPurpose(text, field->toolTip()))
-                cut(field, text, QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(qFloor(room)));
+                cut(field, text,
+                    QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(qFloor(room)));
             continue;
         }
         if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -289,7 +342,8 @@ inline QStringList WidgetFit::faults(QWidget& window) const
             checkWords(widget, text);
             const double needed = metrics(combo).horizontalAdvance(text) + 20;
             if (needed > combo->width() + 1)
-                cut(combo, text, QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(combo->width()));
+                cut(combo, text,
+                    QStringLiteral("needs %1 px wide, has %2").arg(qCeil(needed)).arg(combo->width()));
             continue;
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
@@ -312,9 +366,10 @@ inline QStringList WidgetFit::faults(QWidget& window) const
                     const QFontMetricsF fm(font);
                     const int lines = int(text.count(u'\n')) + 1;
                     if (fm.ascent() + fm.descent() + fm.height() * (lines - 1) > rect.height() + 1)
-                        found << describe(view) + u" row \""_qs + text + QStringLiteral("\" is %1 px high, its text %2")
-                                                                           .arg(rect.height())
-                                                                           .arg(qCeil(fm.height() * lines));
+                        found << describe(view) + u" row \""_qs + text +
+                                     QStringLiteral("\" is %1 px high, its text %2")
+                                         .arg(rect.height())
+                                         .arg(qCeil(fm.height() * lines));
                     if (grid) continue;
                     const QVariant iconData = index.data(Qt::DecorationRole);
                     const double icon = iconData.isValid() ? view->iconSize().width() + 8 : 0;
@@ -322,7 +377,9 @@ inline QStringList WidgetFit::faults(QWidget& window) const
                     const int room = std::min(rect.right(), viewport.right()) - rect.left();
                     if (needed > room + 1 && index.data(Qt::ToolTipRole).toString().isEmpty())
                         found << describe(view) + u" row \""_qs + text +
-                                     QStringLiteral("\" needs %1 px wide, has %2 and no tooltip").arg(qCeil(needed)).arg(room);
+                                     QStringLiteral("\" needs %1 px wide, has %2 and no tooltip")
+                                         .arg(qCeil(needed))
+                                         .arg(room);
                 }
             continue;
         }
@@ -356,7 +413,8 @@ inline QStringList WidgetFit::faults(QWidget& window) const
         if (Symbol::has(name)) continue;
         bool visible = false;
         for (QWidget* widget : widgets)
-            if (widget->property("systemImage").toString() == name && shownOnScreen(widget, window) && !skip(widget))
+            if (widget->property("systemImage").toString() == name && shownOnScreen(widget, window) &&
+                !skip(widget))
                 visible = true;
         if (visible) found << line + u" has no glyph and falls back to a dot"_qs;
     }

@@ -123,6 +123,16 @@ void PhonePainter::text(const QRectF& rect, const QString& text, const QFont& fo
     m_painter.setPen(colour);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
     m_painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine, shown);
+    if (m_texts) {
+        // A text the glass or a scrolling part cuts off is scrolled, not squeezed: only texts
+        // drawn whole inside the clip are told.
+        const QRectF room = m_painter.transform().mapRect(rect);
+        if (m_painter.hasClipping() && !m_painter.transform()
+                                            .mapRect(m_painter.clipBoundingRect())
+                                            .contains(room.adjusted(1, 1, -1, -1)))
+            return;
+        m_texts->append({text, shown, font, m_painter.transform().m11(), room, {}});
+    }
 }
 
 double PhonePainter::wrappedHeight(double width, const QString& text, const QFont& font)

@@ -7,6 +7,7 @@
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/CanvasHit.h"
 #include "designer/canvas/CanvasViewState.h"
+#include "designer/kit/PaintedTexts.h"
 
 #include <QColor>
 #include <QFont>
@@ -93,6 +94,8 @@ public:
     // The canvas's own state of the controls; none for a drawing outside the canvas.
     void setViewState(const CanvasViewState* state) { m_viewState = state; }
     const CanvasViewState* viewState() const { return m_viewState; }
+    // Where the one-line texts go as they are drawn, in the device's coordinates; none: nowhere.
+    void setTextSink(QList<PaintedText>* texts) { m_texts = texts; }
 
     // The system font at a size in points (one point is one unit of the canvas).
     static QFont font(double size, Weight weight = Weight::regular);
@@ -150,6 +153,7 @@ private:
     std::optional<QRectF> m_hitClip;
     bool m_dark = false;
     const CanvasViewState* m_viewState = nullptr;
+    QList<PaintedText>* m_texts = nullptr;
 };
 
 } // namespace kv

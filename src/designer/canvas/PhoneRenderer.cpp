@@ -97,6 +97,7 @@ PhoneRenderer::Result PhoneRenderer::paint(QPainter& painter, ProjectStore& stor
         PhonePainter p(painter, context, hits);
         p.setDark(dark);
         p.setViewState(options.viewState);
+        p.setTextSink(options.texts);
         painter.save();
         QPainterPath glassShape;
         const double radius = PhoneGeometry::screenCornerRadius(size);

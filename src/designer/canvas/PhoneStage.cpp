@@ -103,13 +103,15 @@ QRectF between(const QRectF& from, const QRectF& to, double share)
 bool moveBoardRowOnStage(ProjectStore& store, const std::shared_ptr<KScreen>& screen, const CanvasHit& hit,
                          const QPointF& moved)
 {
-    if (hit.action != Hit::boardRow || hit.track.isNull() || store.mode() != DesignerMode::preview) return false;
+    if (hit.action != Hit::boardRow || hit.track.isNull() || store.mode() != DesignerMode::preview)
+        return false;
     const CanvasContext context{&store, screen, store.revision()};
     auto* runtime = context.runtime();
     if (!runtime) return false;
     if (const auto canvas = std::dynamic_pointer_cast<KCanvas>(hit.object)) {
         const auto shapes = runtime->canvasShapes(*canvas);
-        if (hit.index < 0 || hit.index >= shapes.size() || !shapes[hit.index].draggable || hit.track.width() <= 0)
+        if (hit.index < 0 || hit.index >= shapes.size() || !shapes[hit.index].draggable ||
+            hit.track.width() <= 0)
             return true;
         const double dx = std::round(moved.x() / hit.track.width() * 1000);
         const double dy = std::round(moved.y() / hit.track.height() * 1000);
@@ -123,7 +125,8 @@ bool moveBoardRowOnStage(ProjectStore& store, const std::shared_ptr<KScreen>& sc
     if (const auto gantt = std::dynamic_pointer_cast<KGantt>(hit.object)) {
         if (!gantt->isDraggable || hit.track.width() <= 0) return true;
         const auto tasks = runtime->ganttTasks(*gantt);
-        const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const GanttTask& t) { return t.index == hit.index; });
+        const auto task = std::find_if(tasks.begin(), tasks.end(),
+                                       [&](const GanttTask& t) { return t.index == hit.index; });
         if (task == tasks.end() || task->locked || !task->start) return true;
         const qint64 shift = qint64(std::round(moved.x() / hit.track.width()));
         if (shift == 0) return true;
@@ -525,6 +528,25 @@ void PhoneStage::refresh()
     render(painter);
 }
 
+QList<PaintedText> PhoneStage::paintedTexts() const
+{
+    QImage scratch(QSize(std::max(width(), 1), std::max(height(), 1)), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    const QRectF frame = frameRect();
+    painter.translate(frame.topLeft());
+    painter.scale(m_scale, m_scale);
+    QList<PaintedText> texts;
+    QList<CanvasHit> hits;
+    auto options = this->options();
+    options.texts = &texts;
+    PhoneRenderer::paint(painter, m_store,
+                         QRectF(QPointF(0, 0), PhoneGeometry::frameSize(m_store.deviceSize())), options,
+                         &hits, Theme::isDark(this));
+    for (PaintedText& text : texts)
+        if (text.shown != text.text) text.toolTip = text.text;
+    return texts;
+}
+
 void PhoneStage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -904,7 +926,8 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     m_dragging = false;
     if (m_pressHit && m_pressHit->action == Hit::liveBoard && m_pressHit->object) {
         m_boardRect = m_pressHit->rect;
-        m_viewState.boards->press(m_pressHit->object->id, (event->position() - m_boardRect.topLeft()) / m_scale);
+        m_viewState.boards->press(m_pressHit->object->id,
+                                  (event->position() - m_boardRect.topLeft()) / m_scale);
         // A press into a board's field (a document's find field) brings the keys to the phone.
         if (m_viewState.boards->typing()) setFocus(Qt::MouseFocusReason);
         return update();
@@ -1014,9 +1037,10 @@ bool PhoneStage::event(QEvent* event)
     if (event->type() == QEvent::NativeGesture) {
         // A pinch over a live board zooms the board.
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
-        if (const auto hit = hitAt(gesture->position()); hit && hit->action == Hit::liveBoard && hit->object) {
-            m_viewState.boards->gesture(hit->object->id, (gesture->position() - hit->rect.topLeft()) / m_scale,
-                                        *gesture);
+        if (const auto hit = hitAt(gesture->position());
+            hit && hit->action == Hit::liveBoard && hit->object) {
+            m_viewState.boards->gesture(hit->object->id,
+                                        (gesture->position() - hit->rect.topLeft()) / m_scale, *gesture);
             update();
             return true;
         }
@@ -1024,10 +1048,18 @@ bool PhoneStage::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto hit = hitAt(help->pos());
-        if (hit && hit->action == Hit::flowBadge)
+        if (hit && hit->action == Hit::flowBadge) {
             QToolTip::showText(help->globalPos(), hit->text, this);
-        else
-            QToolTip::hideText();
+            return true;
+        }
+        // A text the phone had to shorten is read whole where it stands.
+        const QList<PaintedText> texts = paintedTexts();
+        for (auto it = texts.crbegin(); it != texts.crend(); ++it)
+            if (!it->toolTip.isEmpty() && it->room.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), it->toolTip, this);
+                return true;
+            }
+        QToolTip::hideText();
         return true;
     }
     return QWidget::event(event);
@@ -1043,7 +1075,8 @@ void PhoneStage::mouseDoubleClickEvent(QMouseEvent* event)
             m_pressHit = hit;
             m_boardRect = hit->rect;
             m_dragging = false;
-            m_viewState.boards->doubleClick(hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale);
+            m_viewState.boards->doubleClick(hit->object->id,
+                                            (event->position() - hit->rect.topLeft()) / m_scale);
             return update();
         }
     mousePressEvent(event);
@@ -1058,9 +1091,9 @@ void PhoneStage::keyPressEvent(QKeyEvent* event)
 void PhoneStage::wheelEvent(QWheelEvent* event)
 {
     if (const auto hit = hitAt(event->position()); hit && hit->action == Hit::liveBoard && hit->object) {
-        const bool used = m_viewState.boards->wheel(
-            hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale, event->angleDelta(),
-            event->modifiers());
+        const bool used =
+            m_viewState.boards->wheel(hit->object->id, (event->position() - hit->rect.topLeft()) / m_scale,
+                                      event->angleDelta(), event->modifiers());
         update();
         if (used) return;
     }

@@ -21,7 +21,7 @@ namespace kv {
 class AppArea;
 class ProjectStore;
 
-class PhoneStage final : public QWidget
+class PhoneStage final : public QWidget, public PaintedTexts
 {
     Q_OBJECT
 public:
@@ -47,6 +47,9 @@ public:
     // Brings the clickable places up to date without showing anything.
     void refresh();
     const QList<CanvasHit>& hits() const { return m_hits; }
+    // The one-line texts of the phone as it is drawn now; one shortened with "…" is shown whole in
+    // the tooltip over it.
+    QList<PaintedText> paintedTexts() const override;
     const CanvasViewState& viewState() const { return m_viewState; }
     // The topmost clickable place under a point of the stage.
     std::optional<CanvasHit> hitAt(const QPointF& point) const;

@@ -48,6 +48,8 @@ public:
         std::optional<QRectF> only;
         // The canvas's own state of the controls.
         const CanvasViewState* viewState = nullptr;
+        // Where the one-line texts are told as they are drawn; none: nowhere.
+        QList<PaintedText>* texts = nullptr;
         // The modal screen's own layer over the shown screen, in preview: the screen, and how far
         // it has come up from the bottom edge (1 when it is all the way up).
         KScreenPtr modal;

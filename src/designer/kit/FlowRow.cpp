@@ -52,14 +52,14 @@ QSizeF FlowRow::sizeThatFits(const QList<QSizeF>& sizes, std::optional<double> p
     return {proposedWidth.value_or(widest), height};
 }
 
-QList<QPointF> FlowRow::places(const QList<QSizeF>& sizes, double width, double spacing)
+QList<QPointF> FlowRow::places(const QList<QSizeF>& sizes, double width, double spacing, bool centred)
 {
     QList<QPointF> result(sizes.size());
     double y = 0;
     for (const auto& row : rows(sizes, width, spacing)) {
         double x = 0;
         for (const auto index : row.indices) {
-            result[index] = {x, y};
+            result[index] = {x, centred ? y + (row.height - sizes[index].height()) / 2 : y};
             x += sizes[index].width() + spacing;
         }
         y += row.height + spacing;
@@ -108,7 +108,7 @@ void FlowRow::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     const auto sizes = itemSizes();
-    const auto points = places(sizes, rect.width(), m_spacing);
+    const auto points = places(sizes, rect.width(), m_spacing, m_centred);
     for (qsizetype i = 0; i < m_items.size(); ++i)
         m_items[i]->setGeometry(QRect((rect.topLeft() + points[i]).toPoint(), sizes[i].toSize()));
 }

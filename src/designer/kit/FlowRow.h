@@ -2,6 +2,8 @@
 
 // Lays its items side by side and starts a new row when the next one would not fit, like words
 // in a paragraph. Every item keeps its ideal size; an item wider than the row sits alone in it.
+// Items share their row's top edge, or stand centred in its height (a row of controls of
+// different heights).
 
 #include <QLayout>
 #include <QList>
@@ -29,9 +31,11 @@ public:
     static QSizeF sizeThatFits(const QList<QSizeF>& sizes, std::optional<double> proposedWidth,
                                double spacing);
     // The top-left corner of each item inside bounds that start at the origin.
-    static QList<QPointF> places(const QList<QSizeF>& sizes, double width, double spacing);
+    static QList<QPointF> places(const QList<QSizeF>& sizes, double width, double spacing,
+                                 bool centred = false);
 
     double flowSpacing() const { return m_spacing; }
+    void setCentred(bool centred) { m_centred = centred; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
@@ -48,6 +52,7 @@ private:
     QList<QSizeF> itemSizes() const;
 
     double m_spacing;
+    bool m_centred = false;
     QList<QLayoutItem*> m_items;
 };
 

@@ -13,7 +13,7 @@ SegmentedPicker::SegmentedPicker(QStringList titles, std::function<std::optional
                                  std::function<void(qsizetype)> write, QWidget* parent)
     : QWidget(parent), m_titles(std::move(titles)), m_read(std::move(read)), m_write(std::move(write))
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -24,28 +24,62 @@ std::optional<qsizetype> SegmentedPicker::selected() const
     return std::nullopt;
 }
 
-int SegmentedPicker::segmentWidth(qsizetype index) const
+int SegmentedPicker::titleWidth(qsizetype index) const
 {
     // Measured in the wider of the two fonts, so choosing a segment does not move the others.
-    const QFontMetrics metrics(Theme::font(Theme::Font::strong));
-    return metrics.horizontalAdvance(m_titles[index]) + 20;
+    return QFontMetrics(Theme::font(Theme::Font::strong)).horizontalAdvance(m_titles[index]);
+}
+
+namespace {
+constexpr int idealPadding = 20;
+constexpr int leastPadding = 8;
+} // namespace
+
+int SegmentedPicker::widthAt(int padding) const
+{
+    int width = 4 + 2 * int(std::max<qsizetype>(m_titles.size() - 1, 0));
+    for (qsizetype i = 0; i < m_titles.size(); ++i)
+        width += titleWidth(i) + padding;
+    return width;
+}
+
+int SegmentedPicker::padding() const
+{
+    if (m_titles.isEmpty()) return idealPadding;
+    const int spare = width() - widthAt(0);
+    return std::clamp(spare / int(m_titles.size()), leastPadding, idealPadding);
 }
 
 QRect SegmentedPicker::segmentRect(qsizetype index) const
 {
     const int height = QFontMetrics(Theme::font(Theme::Font::strong)).height() + 6;
+    const int pad = padding();
     int x = 2;
     for (qsizetype i = 0; i < index; ++i)
-        x += segmentWidth(i) + 2;
-    return {x, 2, segmentWidth(index), height};
+        x += titleWidth(i) + pad + 2;
+    return {x, 2, titleWidth(index) + pad, height};
 }
 
 QSize SegmentedPicker::sizeHint() const
 {
     const int height = QFontMetrics(Theme::font(Theme::Font::strong)).height() + 6 + 4;
-    if (m_titles.isEmpty()) return {4, height};
-    const QRect last = segmentRect(m_titles.size() - 1);
-    return {last.right() + 1 + 2, height};
+    return {widthAt(idealPadding), height};
+}
+
+QSize SegmentedPicker::minimumSizeHint() const
+{
+    return {widthAt(leastPadding), sizeHint().height()};
+}
+
+QList<PaintedText> SegmentedPicker::paintedTexts() const
+{
+    QList<PaintedText> texts;
+    const auto chosen = selected();
+    for (qsizetype i = 0; i < m_titles.size(); ++i)
+        texts.append({m_titles[i], m_titles[i],
+                      Theme::font(chosen == i ? Theme::Font::strong : Theme::Font::body), 1,
+                      QRectF(segmentRect(i)), toolTip()});
+    return texts;
 }
 
 void SegmentedPicker::choose(qsizetype index)

@@ -3,6 +3,8 @@
 // A segmented switch: one segment per value, the chosen one on the accent. The selection belongs
 // to the caller: the picker reads it through `read` and writes a click through `write`.
 
+#include "designer/kit/PaintedTexts.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +12,7 @@
 
 namespace kv {
 
-class SegmentedPicker final : public QWidget
+class SegmentedPicker final : public QWidget, public PaintedTexts
 {
     Q_OBJECT
 public:
@@ -26,8 +28,11 @@ public:
     // Clicking a segment, as a person does.
     void choose(qsizetype index);
 
+    // Each segment is padded 20 px around its title; in a narrow row the padding gives way down to
+    // 8 px, so every title stays whole.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    QList<PaintedText> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +41,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int segmentWidth(qsizetype index) const;
+    int titleWidth(qsizetype index) const;
+    // The width of all segments and the gaps between them at a padding.
+    int widthAt(int padding) const;
+    // The padding the widget's width leaves each segment.
+    int padding() const;
 
     QStringList m_titles;
     std::function<std::optional<qsizetype>()> m_read;

@@ -84,7 +84,9 @@ PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, Pap
     m_symbol->setFixedWidth(15);
     m_symbol->setAlignment(Qt::AlignCenter);
     m_title = Theme::label(titleOf(m_block->kind), Theme::Font::strong, Theme::Colour::ink, header);
-    m_summary = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, header);
+    // The summary gives way in a narrow column (beside a trial's PDF), whole in its tooltip.
+    m_summary = new ElidedLabel(QString(), Theme::font(Theme::Font::note),
+                                Theme::colour(Theme::Colour::inkTertiary, header), header);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_up = new ChromeButton(QString(), u"chevron.up"_qs, false, [this] { move(-1); }, header);
     m_down = new ChromeButton(QString(), u"chevron.down"_qs, false, [this] { move(1); }, header);
@@ -597,7 +599,7 @@ void PaperBlockCard::refreshEditor(const QList<PaperChipGroup>& chips)
 void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
 {
     const bool selected = isSelected();
-    m_summary->setText(PaperEditorTexts::summary(*m_block));
+    m_summary->setFullText(PaperEditorTexts::summary(*m_block));
     m_up->setVisible(selected);
     m_down->setVisible(selected);
     m_delete->setVisible(selected);

@@ -4,6 +4,7 @@
 // the block's editor and buttons that move and delete it. A repetition carries its children's
 // cards inside it.
 
+#include "designer/kit/ElidedLabel.h"
 #include "designer/papers/PaperRunsField.h"
 
 #include "core/models/papers/KelvasterPaper.h"
@@ -49,7 +50,7 @@ public:
     void remove();
 
     QLabel* titleLabel() const { return m_title; }
-    QLabel* summaryLabel() const { return m_summary; }
+    ElidedLabel* summaryLabel() const { return m_summary; }
     ChromeButton* upButton() const { return m_up; }
     ChromeButton* downButton() const { return m_down; }
     ChromeButton* deleteButton() const { return m_delete; }
@@ -108,7 +109,7 @@ private:
     PaperSelection& m_selection;
     QLabel* m_symbol = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_summary = nullptr;
+    ElidedLabel* m_summary = nullptr;
     ChromeButton* m_up = nullptr;
     ChromeButton* m_down = nullptr;
     ChromeButton* m_delete = nullptr;

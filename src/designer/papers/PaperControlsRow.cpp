@@ -5,6 +5,7 @@
 
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FlowRow.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -19,7 +20,8 @@
 
 namespace kv {
 
-PaperAccentSwatches::PaperAccentSwatches(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+PaperAccentSwatches::PaperAccentSwatches(ProjectStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store)
 {
     // Every swatch stays whole: the row around it gives way elsewhere.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -86,12 +88,15 @@ void PaperAccentSwatches::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const QString&)> tried, QWidget* parent)
+PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const QString&)> tried,
+                                   QWidget* parent)
     : QWidget(parent), m_store(store), m_tried(std::move(tried))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(10);
+    // The controls keep their sizes and wrap onto a second line when the sheet's column is narrow
+    // (beside the PDF of a trial), rather than cutting the last ones off.
+    setContentsMargins(12, 8, 12, 8);
+    auto* row = new FlowRow(6, this);
+    row->setCentred(true);
 
     m_name = new InspectorCommitField(QString(), [this](const QString& name) {
         if (m_paper) m_store.renamePaper(m_paper, name);
@@ -131,19 +136,26 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
             return qsizetype(m_paper->density);
         },
         [this](qsizetype index) {
-            m_store.editPaper(m_paper, [index](KelvasterPaper& paper) { paper.density = PaperDensity(index); });
+            m_store.editPaper(m_paper,
+                              [index](KelvasterPaper& paper) { paper.density = PaperDensity(index); });
         },
         this);
     row->addWidget(m_density);
-    row->addStretch(1);
-    row->addSpacing(6);
 
-    m_try = new ChromeButton(u"Try"_qs, u"play.fill"_qs, true, [this] { print(false); }, this);
+    // "Try" and the serial letter stay together on whichever line they land.
+    auto* actions = new QWidget(this);
+    auto* actionLine = new QHBoxLayout(actions);
+    actionLine->setContentsMargins(0, 0, 0, 0);
+    actionLine->setSpacing(6);
+    m_try = new ChromeButton(
+        u"Try"_qs, u"play.fill"_qs, true, [this] { print(false); }, actions);
     m_try->setToolTip(u"Make the PDF from the first sample row and open it"_qs);
-    m_serial = new ChromeButton(QString(), u"doc.on.doc"_qs, false, [this] { print(true); }, this);
+    m_serial = new ChromeButton(
+        QString(), u"doc.on.doc"_qs, false, [this] { print(true); }, actions);
     m_serial->setToolTip(u"Over every sample row — the serial letter"_qs);
-    row->addWidget(m_try);
-    row->addWidget(m_serial);
+    actionLine->addWidget(m_try);
+    actionLine->addWidget(m_serial);
+    row->addWidget(actions);
 }
 
 void PaperControlsRow::print(bool serial)
@@ -160,18 +172,7 @@ void PaperControlsRow::setPaper(KelvasterPaperPtr paper)
     QList<InspectorMenu::Item> items{{QString(), u"no table"_qs, {}, {}}};
     for (const auto& table : m_store.project()->schema.tables)
         items.append({table.name, table.name, {}, {}});
-    if (items.size() != m_table->items().size() ||
-        !std::equal(items.begin(), items.end(), m_table->items().begin(),
-                    [](const auto& a, const auto& b) { return a.key == b.key; })) {
-        auto* old = m_table;
-        m_table = new InspectorMenu(items, u"—"_qs, [this](const QString& table) {
-            m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.tableName = table; });
-        });
-        m_table->setFixedWidth(140);
-        delete layout()->replaceWidget(old, m_table);
-        old->hide();
-        old->deleteLater();
-    }
+    m_table->setItems(items, u"—"_qs);
     m_table->setSelection(m_paper->tableName);
     m_look->setText(Symbol::glyph(u"paintpalette"_qs) + u' ' + PaperEditorTexts::lookTitle(m_paper->look));
     m_swatches->setPaper(m_paper);

@@ -50,7 +50,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     auto* empty = new QVBoxLayout(m_empty);
     empty->setSpacing(8);
     empty->addStretch(1);
-    auto* symbol = Theme::label(Symbol::glyph(u"doc.richtext"_qs), Theme::Font::title, Theme::Colour::inkTertiary, m_empty);
+    auto* symbol = Theme::label(Symbol::glyph(u"doc.richtext"_qs), Theme::Font::title,
+                                Theme::Colour::inkTertiary, m_empty);
     QFont big = symbol->font();
     big.setPointSizeF(26);
     symbol->setFont(big);
@@ -75,7 +76,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     auto* pane = new QVBoxLayout(m_pane);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(0);
-    m_controls = new PaperControlsRow(store, [this](const QString& file) { showPdf(file); }, m_pane);
+    m_controls = new PaperControlsRow(
+        store, [this](const QString& file) { showPdf(file); }, m_pane);
     pane->addWidget(m_controls);
     m_scroll = new QScrollArea(m_pane);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -101,6 +103,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     m_column->addWidget(m_foot);
     m_printedBy = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, column);
     m_printedBy->setContentsMargins(0, 4, 0, 0);
+    // The sentence wraps rather than widening the column past a narrow pane.
+    m_printedBy->setWordWrap(true);
     m_column->addWidget(m_printedBy);
     m_column->addStretch(1);
     m_scroll->setWidget(column);
@@ -110,8 +114,6 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     m_pdf = new QPdfDocument(this);
     m_splitter = splitter;
     splitter->addWidget(m_right);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
     row->addWidget(splitter, 1);
 
     connect(&store, &ProjectStore::revisionChanged, this, [this] { refresh(); });
@@ -130,6 +132,13 @@ void PaperEditor::showPdf(const QString& file)
         m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
         m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
         m_splitter->addWidget(m_pdfView);
+        m_splitter->setStretchFactor(0, 1);
+        m_splitter->setStretchFactor(1, 1);
+        // The page takes the larger share of the room beside the sheet list, so that it can be
+        // read when it first shows; the sheet's controls wrap into what is left.
+        const int room = m_splitter->width() - m_splitter->handleWidth();
+        const int page = room * 11 / 20;
+        m_splitter->setSizes({room - page, page});
     }
     m_pdf->load(file);
     m_pdfView->show();
@@ -150,12 +159,13 @@ QMenu* PaperEditor::addBlockMenu()
         const PaperBlockKind kind = row.value;
         if (kind == PaperBlockKind::tableRow && (!selected || selected->kind != PaperBlockKind::repeatRows))
             continue;
-        connect(m_addMenu->addAction(titleOf(kind)), &QAction::triggered, this, [this, kind, paper, selected] {
-            const PaperBlockPtr added = m_store.addBlock(kind, paper, selected);
-            if (!added) return;
-            m_selection.block = added->id;
-            refresh();
-        });
+        connect(m_addMenu->addAction(titleOf(kind)), &QAction::triggered, this,
+                [this, kind, paper, selected] {
+                    const PaperBlockPtr added = m_store.addBlock(kind, paper, selected);
+                    if (!added) return;
+                    m_selection.block = added->id;
+                    refresh();
+                });
     }
     return m_addMenu;
 }
@@ -190,8 +200,9 @@ void PaperEditor::refreshCards(const KelvasterPaperPtr& paper)
         for (const auto& block : paper->blocks) {
             auto found = std::find_if(m_cards.begin(), m_cards.end(),
                                       [&](PaperBlockCard* card) { return card->block() == block; });
-            cards.append(found != m_cards.end() ? *found
-                                                : new PaperBlockCard(m_store, paper, block, m_selection, column));
+            cards.append(found != m_cards.end()
+                             ? *found
+                             : new PaperBlockCard(m_store, paper, block, m_selection, column));
         }
     for (PaperBlockCard* card : m_cards)
         if (!cards.contains(card)) {

@@ -53,4 +53,6 @@ TEST(FlowRowTest, ItemsShareTheirRowsTopEdge)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].height, 30);
     EXPECT_EQ(FlowRow::places(sizes, 80, 4), (QList<QPointF>{{0, 0}, {24, 0}, {48, 0}, {0, 34}}));
+    // Centred, each item stands in the middle of its row's height.
+    EXPECT_EQ(FlowRow::places(sizes, 80, 4, true), (QList<QPointF>{{0, 10}, {24, 0}, {48, 5}, {0, 34}}));
 }

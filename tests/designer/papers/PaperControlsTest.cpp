@@ -18,11 +18,11 @@
 #include "designer/papers/PaperWindow.h"
 #include "designer/sessions/ProjectSessions.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
-#include <QApplication>
 #include <QPdfView>
 #include <QTest>
 #include <QToolButton>
@@ -79,7 +79,8 @@ TEST(PaperControls, EveryControlWritesOneFieldAsOneUndoStep)
 
     QMenu* looks = row->lookButton()->menu();
     ASSERT_EQ(looks->actions().size(), 5);
-    EXPECT_EQ(looks->actions().at(4)->text(), u"Historic — Wide margins, black only, small caps — deeds, certificates"_qs);
+    EXPECT_EQ(looks->actions().at(4)->text(),
+              u"Historic — Wide margins, black only, small caps — deeds, certificates"_qs);
     f.later();
     looks->actions().at(4)->trigger();
     EXPECT_EQ(f.letter->look, PaperLook::historic);
@@ -93,7 +94,8 @@ TEST(PaperControls, EveryControlWritesOneFieldAsOneUndoStep)
     EXPECT_EQ(f.letter->accent, u"F97316"_qs);
 
     f.later();
-    QTest::mouseClick(row->densityPicker(), Qt::LeftButton, {}, row->densityPicker()->segmentRect(2).center());
+    QTest::mouseClick(row->densityPicker(), Qt::LeftButton, {},
+                      row->densityPicker()->segmentRect(2).center());
     EXPECT_EQ(f.letter->density, PaperDensity::airy);
     EXPECT_EQ(f.store->undoStack().size(), 5);
     EXPECT_EQ(row->tryButton()->toolTip(), u"Make the PDF from the first sample row and open it"_qs);
@@ -213,4 +215,50 @@ TEST(PaperWindow, ShowsItsProjectThenTheFrontOneThenNone)
     EXPECT_EQ(PaperWindow::Target::decode(target.encode()), target);
     EXPECT_EQ(target.encode().keys(), QStringList{u"sessionID"_qs});
     EXPECT_EQ(PaperWindow::Target::decode(QJsonObject{{u"session"_qs, own.toString()}}), std::nullopt);
+}
+
+// At the window's width of 1040 px the row shows every control whole on one line; after "Try" the
+// page takes the larger share beside the sheet list and the controls wrap instead of being cut.
+TEST(PaperControls, TheRowFitsTheWindowAndTryShowsAReadablePage)
+{
+    SheetFixture f;
+    ASSERT_EQ(f.editor->width(), 1040);
+    PaperControlsRow* row = f.editor->controls();
+    const QList<QWidget*> controls{row->nameField(),   row->tableMenu(),     row->lookButton(),
+                                   row->swatches(),    row->densityPicker(), row->tryButton(),
+                                   row->serialButton()};
+    const auto whole = [&] {
+        QStringList faults;
+        QList<QRect> places;
+        for (QWidget* control : controls) {
+            const QRect place(control->mapTo(row, QPoint(0, 0)), control->size());
+            if (!row->contentsRect().contains(place))
+                faults << QString::fromLatin1(control->metaObject()->className()) +
+                              u" lies outside the row"_qs;
+            if (control->width() < control->minimumSizeHint().width())
+                faults << QString::fromLatin1(control->metaObject()->className()) + u" is squeezed"_qs;
+            for (const QRect& other : places)
+                if (other.intersects(place))
+                    faults << QString::fromLatin1(control->metaObject()->className()) +
+                                  u" lies over another"_qs;
+            places << place;
+        }
+        return faults.join(u'\n').toStdString();
+    };
+    QApplication::processEvents();
+    EXPECT_EQ(whole(), "");
+    EXPECT_EQ(row->nameField()->width(), 150);
+    EXPECT_EQ(row->tableMenu()->width(), 140);
+    for (QWidget* control : controls)
+        EXPECT_LT(control->mapTo(row, QPoint(0, 0)).y(), row->nameField()->geometry().bottom())
+            << control->metaObject()->className() << " shares the name's line at the window's width";
+
+    QTest::mouseClick(row->tryButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(f.editor->pdfView(), nullptr);
+    EXPECT_GE(f.editor->pdfView()->width(), f.editor->width() * 40 / 100);
+    EXPECT_LE(f.editor->pdfView()->mapTo(f.editor.get(), QPoint(f.editor->pdfView()->width(), 0)).x(),
+              f.editor->width());
+    EXPECT_EQ(whole(), "");
+    EXPECT_GT(row->densityPicker()->y(), row->nameField()->y()) << "the controls wrap beside the page";
 }
