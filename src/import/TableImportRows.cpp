@@ -15,8 +15,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <deque>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace kv::TableImport {
@@ -210,7 +211,9 @@ private:
 
 // Records of a delimited file, gathered into batches that helper threads turn into the data file's
 // lines while this thread reads on. The lines are written in the file's order; only a few batches
-// are held at a time.
+// are held at a time. Each slot has one helper thread for the whole import, started with the slot's
+// first batch: a file of a gigabyte is four thousand batches, and a thread started for each cost
+// more than a batch's own work on a busy machine.
 class RecordBatches
 {
 public:
@@ -218,8 +221,8 @@ public:
         : m_candidate(candidate), m_delimiterByte(delimiterByte),
           m_slots(std::size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3)) + 1)
     {
-        for (std::size_t i = 0; i < m_slots.size(); ++i)
-            m_slots[i].seen.resize(std::size_t(candidate.columns.size()));
+        for (Slot& slot : m_slots)
+            slot.seen.resize(std::size_t(candidate.columns.size()));
     }
     RecordBatches(const RecordBatches&) = delete;
     RecordBatches& operator=(const RecordBatches&) = delete;
@@ -242,31 +245,44 @@ public:
     template <class Written>
     bool handOn(const Written& written)
     {
-        if (m_running.size() == m_slots.size())
+        if (m_handed - m_finished == qint64(m_slots.size()))
             if (!finishOldest(written)) return false;
         Slot& slot = m_slots[std::size_t(m_handed % qint64(m_slots.size()))];
+        // The slot is idle: its helper touches its batch only while it is queued.
         std::swap(slot.records, m_filling.records);
         std::swap(slot.ends, m_filling.ends);
         m_filling.records.clear();
         m_filling.ends.clear();
         ++m_handed;
-        m_running.push_back(std::async(std::launch::async, [this, &slot] { convert(slot); }));
+        if (!slot.helper.joinable()) slot.helper = std::thread([this, &slot] { work(slot); });
+        {
+            const std::lock_guard lock(slot.mutex);
+            slot.state = Slot::State::queued;
+        }
+        slot.changed.notify_all();
         return true;
     }
 
     template <class Written>
     bool finishAll(const Written& written)
     {
-        while (!m_running.empty())
+        while (m_finished < m_handed)
             if (!finishOldest(written)) return false;
         return true;
     }
 
+    // Lets every helper finish the batch it holds and end.
     void waitForAll()
     {
-        for (auto& running : m_running)
-            running.wait();
-        m_running.clear();
+        for (Slot& slot : m_slots) {
+            if (!slot.helper.joinable()) continue;
+            {
+                const std::lock_guard lock(slot.mutex);
+                slot.ending = true;
+            }
+            slot.changed.notify_all();
+            slot.helper.join();
+        }
     }
 
 private:
@@ -277,12 +293,40 @@ private:
     };
     struct Slot : Filling
     {
+        enum class State { idle, queued, done };
         std::string lines;
         qint64 flattened = 0;
         // What the careful reading made of each column's cells, kept from batch to batch of this
         // slot (each slot takes every fourth batch, so each keeps its own).
         std::vector<CsvCopy::CarefulCells> seen;
+        std::exception_ptr thrown;
+        std::thread helper;
+        std::mutex mutex;
+        std::condition_variable changed;
+        State state = State::idle;
+        bool ending = false;
     };
+
+    void work(Slot& slot) const
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(slot.mutex);
+                slot.changed.wait(lock, [&] { return slot.state == Slot::State::queued || slot.ending; });
+                if (slot.state != Slot::State::queued) return;
+            }
+            try {
+                convert(slot);
+            } catch (...) {
+                slot.thrown = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(slot.mutex);
+                slot.state = Slot::State::done;
+            }
+            slot.changed.notify_all();
+        }
+    }
 
     void convert(Slot& slot) const
     {
@@ -306,10 +350,14 @@ private:
     template <class Written>
     bool finishOldest(const Written& written)
     {
-        m_running.front().get();
-        m_running.pop_front();
         Slot& slot = m_slots[std::size_t(m_finished % qint64(m_slots.size()))];
+        {
+            std::unique_lock lock(slot.mutex);
+            slot.changed.wait(lock, [&] { return slot.state == Slot::State::done; });
+            slot.state = Slot::State::idle;
+        }
         ++m_finished;
+        if (slot.thrown) std::rethrow_exception(std::exchange(slot.thrown, nullptr));
         return written(slot.lines, qint64(slot.ends.size()), slot.flattened);
     }
 
@@ -317,7 +365,6 @@ private:
     const int m_delimiterByte;
     std::vector<Slot> m_slots;
     Filling m_filling;
-    std::deque<std::future<void>> m_running;
     qint64 m_handed = 0;
     qint64 m_finished = 0;
 };

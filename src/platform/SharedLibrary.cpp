@@ -1,5 +1,6 @@
 #include "platform/SharedLibrary.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
@@ -24,6 +25,11 @@ SharedLibrary::SharedLibrary(const char* fileName, QString service)
 {
 }
 
+SharedLibrary::SharedLibrary(const QString& path, QString service)
+    : m_fileName(QFile::encodeName(path)), m_service(std::move(service))
+{
+}
+
 std::expected<void, QString> SharedLibrary::open()
 {
     const QMutexLocker lock(&sharedLibraryMutex());
@@ -31,7 +37,7 @@ std::expected<void, QString> SharedLibrary::open()
         m_tried = true;
         // A bare file name: the loader looks only in the system's library folders (and the program's
         // own run path), never in the working folder.
-        m_handle = ::dlopen(m_fileName, RTLD_NOW | RTLD_LOCAL);
+        m_handle = ::dlopen(m_fileName.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) {
             const char* why = ::dlerror();
             m_failure = m_service + u" needs the library "_qs + QString::fromUtf8(m_fileName) +

@@ -8,6 +8,7 @@
 // The library is found by its versioned name in the system's library folders (never in the working
 // folder or a folder named from outside) and stays open until the program ends.
 
+#include <QByteArray>
 #include <QString>
 
 #include <expected>
@@ -21,6 +22,8 @@ public:
     // `fileName` is the library's versioned name ("libtesseract.so.5"); `service` says what needs it,
     // for the sentence when it cannot be opened ("Text recognition").
     SharedLibrary(const char* fileName, QString service);
+    // One of the program's own modules, by its full path (ProgramModule::locate).
+    SharedLibrary(const QString& path, QString service);
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
@@ -50,7 +53,7 @@ public:
 private:
     void* address(const char* name) const;
 
-    const char* m_fileName;
+    QByteArray m_fileName;
     QString m_service;
     void* m_handle = nullptr;
     QString m_failure;

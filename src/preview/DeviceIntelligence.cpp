@@ -7,8 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QTextToSpeech>
 
+#include <cstdio>
+#include <functional>
+
+#include "platform/ProgramModule.h"
 #include "platform/SharedLibrary.h"
 
 // Only the declarations: the detector's library is opened with the first text whose language is
@@ -339,19 +342,38 @@ void SystemVoice::sayNext()
         m_speaking = false;
         return;
     }
+    using Make = QObject*(const std::function<void()>&);
+    using Say = void(QObject*, const QString&, const QString&);
+    static Say* speak = nullptr;
     if (!m_speech) {
-        m_speech = std::make_unique<QTextToSpeech>();
-        connect(m_speech.get(), &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Ready || state == QTextToSpeech::Error) sayNext();
-        });
+        static Make* make = [] {
+            const auto path = ProgramModule::locate(u"speech"_qs);
+            auto* library = path ? new SharedLibrary(*path, u"Speaking"_qs) : nullptr;
+            QString why = path ? QString() : path.error();
+            if (library) {
+                if (auto opened = library->open(); !opened) why = opened.error();
+                speak = library->function<Say>("kelvaster_speech_say");
+            }
+            Make* found = library ? library->function<Make>("kelvaster_speech_make") : nullptr;
+            if (!found || !speak) {
+                std::fprintf(
+                    stderr, "Texts are not spoken: %s\n",
+                    qPrintable(why.isEmpty() ? u"the speech module does not fit the program."_qs : why));
+                return static_cast<Make*>(nullptr);
+            }
+            return found;
+        }();
+        if (!make) {
+            // Without a voice every text waiting is dropped, as a voice that fails drops it.
+            m_waiting.clear();
+            m_speaking = false;
+            return;
+        }
+        m_speech.reset(make([this] { sayNext(); }));
     }
     const auto [text, language] = m_waiting.takeFirst();
     m_speaking = true;
-    if (!language.isEmpty()) {
-        const QLocale locale(language);
-        if (m_speech->availableLocales().contains(locale)) m_speech->setLocale(locale);
-    }
-    m_speech->say(text);
+    speak(m_speech.get(), text, language);
 }
 
 } // namespace kv

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QTextToSpeech;
 
 namespace kv {
 
@@ -80,7 +79,8 @@ public:
 
 private:
     void sayNext();
-    std::unique_ptr<QTextToSpeech> m_speech;
+    // Qt's text to speech, made in the speech module (opened with the first text spoken).
+    std::unique_ptr<QObject> m_speech;
     QList<std::pair<QString, QString>> m_waiting;
     bool m_speaking = false;
 };

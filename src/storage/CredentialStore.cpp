@@ -1,8 +1,8 @@
 #include "storage/CredentialStore.h"
 
-#include <qt6keychain/keychain.h>
+#include "platform/ProgramModule.h"
+#include "platform/SharedLibrary.h"
 
-#include <QEventLoop>
 #include <QStringDecoder>
 
 namespace kv {
@@ -22,40 +22,58 @@ QString reason(KeychainFailure::Kind kind)
     return u"the keychain reported an error."_qs;
 }
 
-KeychainFailure::Kind kindOf(QKeychain::Error error)
+// The keychain module's answers (modules/KeychainModule.cpp).
+enum class Answer { done = 0, notFound = 1, unavailable = 2, denied = 3, failed = 4 };
+enum class Operation { read = 0, write = 1, remove = 2 };
+
+KeychainFailure::Kind kindOf(Answer answer)
 {
-    switch (error) {
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
+    switch (answer) {
+    case Answer::unavailable:
         return KeychainFailure::Kind::unavailable;
-    case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
+    case Answer::denied:
         return KeychainFailure::Kind::denied;
     default:
         return KeychainFailure::Kind::failed;
     }
 }
 
-// QtKeychain reports through a signal; the designer's keychain calls wait for the answer.
-void runToEnd(QKeychain::Job& job)
+// One keychain job, run to its end in the keychain module; the module is opened with the first job.
+struct Job
 {
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
+    Answer answer = Answer::failed;
+    QByteArray data;
+    QString errorText;
+    int errorCode = -1;
 
-KeychainFailure failureOf(const QKeychain::Job& job, KeychainFailure::Operation operation,
-                          const QString& account)
+    Job(Operation operation, const QString& account, QByteArray bytes = {}) : data(std::move(bytes))
+    {
+        using Run = int(int, const QString&, const QString&, QByteArray&, QString&, int&);
+        static SharedLibrary* library = [] {
+            const auto path = ProgramModule::locate(u"keychain"_qs);
+            return path ? new SharedLibrary(*path, u"The keychain"_qs) : nullptr;
+        }();
+        Run* run = nullptr;
+        if (!library) {
+            errorText = ProgramModule::locate(u"keychain"_qs).error();
+        } else if (auto opened = library->open(); !opened) {
+            errorText = opened.error();
+        } else if (run = library->function<Run>("kelvaster_keychain_run"); !run) {
+            errorText = u"The keychain module "_qs + ProgramModule::fileName(u"keychain"_qs) +
+                        u" does not fit the program."_qs;
+        }
+        if (!run) {
+            answer = Answer::unavailable;
+            return;
+        }
+        answer = Answer(run(int(operation), QtKeychainCredentialStore::serviceName(), account, data,
+                            errorText, errorCode));
+    }
+};
+
+KeychainFailure failureOf(const Job& job, KeychainFailure::Operation operation, const QString& account)
 {
-    return KeychainFailure::make(operation, kindOf(job.error()), account, int(job.error()),
-                                 job.errorString());
+    return KeychainFailure::make(operation, kindOf(job.answer), account, job.errorCode, job.errorText);
 }
 
 KeychainFailure memoryFailure(KeychainFailure::Operation operation, KeychainFailure::Kind kind,
@@ -97,15 +115,13 @@ QString QtKeychainCredentialStore::serviceName()
 
 std::expected<std::optional<QString>, KeychainFailure> QtKeychainCredentialStore::read(const QString& account)
 {
-    QKeychain::ReadPasswordJob job(serviceName());
-    job.setKey(account);
-    runToEnd(job);
-    if (job.error() == QKeychain::EntryNotFound) return std::nullopt;
-    if (job.error() != QKeychain::NoError)
+    const Job job(Operation::read, account);
+    if (job.answer == Answer::notFound) return std::nullopt;
+    if (job.answer != Answer::done)
         return std::unexpected(failureOf(job, KeychainFailure::Operation::read, account));
     // Bytes that are not UTF-8 text read like an account with nothing stored.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(job.binaryData());
+    QString text = decoder.decode(job.data);
     if (decoder.hasError()) return std::nullopt;
     return text;
 }
@@ -114,21 +130,16 @@ std::expected<std::optional<QString>, KeychainFailure> QtKeychainCredentialStore
 std::expected<void, KeychainFailure> QtKeychainCredentialStore::write(const QString& account,
                                                                       const QString& secret)
 {
-    QKeychain::WritePasswordJob job(serviceName());
-    job.setKey(account);
-    job.setBinaryData(secret.toUtf8());
-    runToEnd(job);
-    if (job.error() != QKeychain::NoError)
+    const Job job(Operation::write, account, secret.toUtf8());
+    if (job.answer != Answer::done)
         return std::unexpected(failureOf(job, KeychainFailure::Operation::save, account));
     return {};
 }
 
 std::expected<void, KeychainFailure> QtKeychainCredentialStore::remove(const QString& account)
 {
-    QKeychain::DeletePasswordJob job(serviceName());
-    job.setKey(account);
-    runToEnd(job);
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
+    const Job job(Operation::remove, account);
+    if (job.answer != Answer::done && job.answer != Answer::notFound)
         return std::unexpected(failureOf(job, KeychainFailure::Operation::remove, account));
     return {};
 }

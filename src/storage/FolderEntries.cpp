@@ -174,7 +174,11 @@ Kind kindOf(const QString& path)
     return Kind::other;
 }
 
-Result<QByteArray> read(const QString& folder, const QString& relative)
+namespace {
+
+// The file `relative` below `folder` opened for reading, one folder at a time without following a
+// link on the way or at the end; `size` is what it holds.
+Result<Descriptor> openBelow(const QString& folder, const QString& relative, qint64& size)
 {
     // The project folder itself may be reached through a link: it is the person's own choice.
     Descriptor dir(::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -203,21 +207,57 @@ Result<QByteArray> read(const QString& folder, const QString& relative)
         if (!file) return failedNow();
         if (::fstat(file.get(), &info) != 0) return failedNow();
         if (!S_ISREG(info.st_mode)) return failed(EINVAL);
-        QByteArray bytes;
-        bytes.reserve(qsizetype(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return failedNow();
-            }
-            if (got == 0) break;
-            bytes.append(buffer, got);
-        }
-        return bytes;
+        size = qint64(info.st_size);
+        return file;
     }
     return failed(ENOENT);
+}
+
+// Everything an open file holds from where it stands.
+Result<QByteArray> readAll(const Descriptor& file, qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failedNow();
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+} // namespace
+
+Result<QByteArray> read(const QString& folder, const QString& relative)
+{
+    qint64 size = 0;
+    auto file = openBelow(folder, relative, size);
+    if (!file) return std::unexpected(file.error());
+    return readAll(*file, size);
+}
+
+Result<> opens(const QString& folder, const QString& relative)
+{
+    qint64 size = 0;
+    auto file = openBelow(folder, relative, size);
+    if (!file) return std::unexpected(file.error());
+    return {};
+}
+
+Result<bool> holds(const QString& folder, const QString& relative, QByteArrayView bytes)
+{
+    qint64 size = 0;
+    auto file = openBelow(folder, relative, size);
+    if (!file) return std::unexpected(file.error());
+    if (size != bytes.size()) return false;
+    auto held = readAll(*file, size);
+    if (!held) return std::unexpected(held.error());
+    return QByteArrayView(*held) == bytes;
 }
 
 Result<QStringList> list(const QString& folder)

@@ -5,6 +5,7 @@
 // system's reason so that the person can be told why.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,10 @@ Kind kindOf(const QString& path);
 // The bytes of the file `relative` ("screens/Home/screen.json") below `folder`, opened one folder at
 // a time without following a link on the way or at the end (a link anywhere fails as a link).
 Result<QByteArray> read(const QString& folder, const QString& relative);
+// Whether that file opens for reading, read the same way; nothing of it is read.
+Result<> opens(const QString& folder, const QString& relative);
+// Whether that file holds exactly `bytes`, read the same way; a file of another size is not read.
+Result<bool> holds(const QString& folder, const QString& relative, QByteArrayView bytes);
 
 // The names in a folder that is not a link, sorted by code point; "." and ".." left out.
 Result<QStringList> list(const QString& folder);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -391,41 +392,49 @@ bool holdsExactly(const QString& folder, const QString& relative, const ScreenFi
     if (!names || names->size() != files.handlers.size() + 1) return false;
     const auto same = [&](const QString& file, const QByteArray& bytes) {
         if (!names->contains(file)) return false;
-        const auto held = FolderEntries::read(folder, relative + u'/' + file);
-        return held && *held == bytes;
+        const auto held = FolderEntries::holds(folder, relative + u'/' + file, bytes);
+        return held && *held;
     };
     if (!same(u"screen.json"_qs, files.text)) return false;
     return std::ranges::all_of(files.handlers, [&](const auto& handler) { return same(handler.first, handler.second); });
 }
 
-FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap)
+// The project's own files as a save writes them (its manifest, schema, tests, modules and papers).
+struct ProjectFiles
 {
-    if (auto ok = swap.write(u"project.json"_qs, jsonFileBytes(ProjectIO::Manifest::from(project).encode()));
-        !ok)
-        return ok;
-    if (auto ok = swap.write(u"data/schema.json"_qs, jsonFileBytes(ProjectIO::storedSchema(project.schema)));
-        !ok)
-        return ok;
+    QByteArray manifest;
+    QByteArray schema;
+    std::optional<QByteArray> tests;
+    QList<QByteArray> modules;
+    QList<QByteArray> papers;
+};
+
+ProjectFiles projectFiles(const KelvasterProject& project)
+{
+    ProjectFiles files;
+    files.manifest = jsonFileBytes(ProjectIO::Manifest::from(project).encode());
+    files.schema = jsonFileBytes(ProjectIO::storedSchema(project.schema));
     if (!project.tests.isEmpty()) {
         QJsonArray tests;
         for (const auto& t : project.tests)
             tests.append(t.encode());
-        if (auto ok = swap.write(u"tests.json"_qs, QJsonDocument(tests).toJson(QJsonDocument::Indented)); !ok)
-            return ok;
+        files.tests = QJsonDocument(tests).toJson(QJsonDocument::Indented);
     }
     for (const auto& m : project.modules)
-        if (auto ok = naming(swap.write(u"modules/"_qs + m->name + u".module.json"_qs, jsonFileBytes(m->encode())),
-                             u"the module “%1”"_qs.arg(m->name));
-            !ok)
-            return ok;
+        files.modules.append(jsonFileBytes(m->encode()));
     for (const auto& p : project.papers)
-        if (auto ok = naming(swap.write(u"papers/"_qs + p->name + u".paper.json"_qs, jsonFileBytes(p->encode())),
-                             u"the paper “%1”"_qs.arg(p->name));
-            !ok)
-            return ok;
-    if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
-    // Each screen's files are written out on the machine's cores (each screen reads only itself),
-    // and compared with what its folder holds now. A folder that already holds exactly these files,
+        files.papers.append(jsonFileBytes(p->encode()));
+    return files;
+}
+
+FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap)
+{
+    // The project's own files are made on a thread of their own while the screens' files are made
+    // on the others (a big schema alone takes as long as a quarter of the screens); everything is
+    // written afterwards in the same order as ever.
+    auto madeProjectFiles = std::async(std::launch::async, [&project] { return projectFiles(project); });
+    // Each screen's files are made on the machine's cores (each screen reads only itself), and
+    // compared with what its folder holds now. A folder that already holds exactly these files,
     // byte for byte, is carried over by the swap as it is: nothing written, nothing left to remove.
     QList<ScreenFiles> screens;
     screens.reserve(project.screens.size());
@@ -436,6 +445,23 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QStri
         files.handlers = handlerFiles(*files.screen);
         files.unchanged = holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
     });
+    const ProjectFiles own = madeProjectFiles.get();
+
+    if (auto ok = swap.write(u"project.json"_qs, own.manifest); !ok) return ok;
+    if (auto ok = swap.write(u"data/schema.json"_qs, own.schema); !ok) return ok;
+    if (own.tests)
+        if (auto ok = swap.write(u"tests.json"_qs, *own.tests); !ok) return ok;
+    for (qsizetype i = 0; i < project.modules.size(); ++i)
+        if (auto ok = naming(swap.write(u"modules/"_qs + project.modules[i]->name + u".module.json"_qs, own.modules[i]),
+                             u"the module “%1”"_qs.arg(project.modules[i]->name));
+            !ok)
+            return ok;
+    for (qsizetype i = 0; i < project.papers.size(); ++i)
+        if (auto ok = naming(swap.write(u"papers/"_qs + project.papers[i]->name + u".paper.json"_qs, own.papers[i]),
+                             u"the paper “%1”"_qs.arg(project.papers[i]->name));
+            !ok)
+            return ok;
+    if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
     for (const auto& [s, text, handlers, unchanged] : std::as_const(screens)) {
         const QString screenFolder = u"screens/"_qs + s->name;
         if (unchanged) {
@@ -487,7 +513,7 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
         const QString relative = u"screens/"_qs + name;
         const Kind kind = FolderEntries::kindOf(folder + u'/' + relative);
         const bool unreadable =
-            kind == Kind::folder && !FolderEntries::read(folder, relative + u"/screen.json"_qs);
+            kind == Kind::folder && !FolderEntries::opens(folder, relative + u"/screen.json"_qs);
         if (kept(name, kind) || unreadable) {
             if (auto ok = keep(swap, relative); !ok) return ok;
             continue;

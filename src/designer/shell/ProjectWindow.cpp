@@ -74,7 +74,8 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
         sideWindowRequest(m_store->wantsPaperWindow(), Shell::SideWindow::sheets,
                           &ProjectStore::setWantsPaperWindow);
     });
-    refreshContent();
+    // The content is made when the window is first shown, once its launch has said what it shows: a
+    // designer made here would be thrown away at once for the new-project sheet.
 }
 
 ProjectWindow::~ProjectWindow()
@@ -133,6 +134,7 @@ void ProjectWindow::start()
     std::optional<ProjectSessions::Launch> launch;
     if (m_launchID) launch = m_sessions.takeLaunch(*m_launchID);
     applyLaunch(launch);
+    if (!m_wantsToClose && !centralWidget()) refreshContent();
     if (m_wantsToClose) {
         QTimer::singleShot(0, this, [this] { closeWithoutAsking(); });
         return;

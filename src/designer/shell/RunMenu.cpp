@@ -105,7 +105,8 @@ void RunMenu::refreshLook()
     if (dot) m_dot->setStyleSheet(u"background: %1; border-radius: 3px;"_qs.arg(dot->name()));
     // As wide as the label needs.
     setFixedWidth(layout()->sizeHint().width());
-    rebuild();
+    // The menu is built anew each time it opens; one open now follows the change.
+    if (m_menu->isVisible()) rebuild();
 }
 
 void RunMenu::rebuild()
