@@ -557,9 +557,12 @@ bool KelvasterZoruriApp::restoreWindows()
         auto* window = sideWindow(SideWindow::variables, sessions[project]);
         if (!window || !geometry.isValid()) continue;
         // As far as this screen holds the remembered place (the screens may have changed since).
+        // The window with its frame stays inside, so its title bar is in reach.
         const QScreen* screen = window->screen();
         const QRect wanted(geometry.topLeft(), geometry.size().expandedTo(window->minimumSize()));
-        window->setGeometry(screen ? WindowPlacement::keptInside(wanted, screen->availableGeometry())
+        window->setGeometry(screen ? WindowPlacement::placedInside(
+                                         wanted, WindowPlacement::frameMargins(window->frameGeometry(), window->geometry()),
+                                         screen->availableGeometry())
                                    : wanted);
     }
     state.endArray();
