@@ -560,10 +560,11 @@ bool KelvasterZoruriApp::restoreWindows()
         // The window with its frame stays inside, so its title bar is in reach.
         const QScreen* screen = window->screen();
         const QRect wanted(geometry.topLeft(), geometry.size().expandedTo(window->minimumSize()));
-        window->setGeometry(screen ? WindowPlacement::placedInside(
-                                         wanted, WindowPlacement::frameMargins(window->frameGeometry(), window->geometry()),
-                                         screen->availableGeometry())
-                                   : wanted);
+        window->setGeometry(
+            screen ? WindowPlacement::placedInside(
+                         wanted, WindowPlacement::frameMargins(window->frameGeometry(), window->geometry()),
+                         screen->availableGeometry())
+                   : wanted);
     }
     state.endArray();
     state.endGroup();
