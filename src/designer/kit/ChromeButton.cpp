@@ -1,11 +1,13 @@
 #include "designer/kit/ChromeButton.h"
 
+#include "designer/kit/Hairline.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,6 +75,19 @@ ChromeButton* ChromeButton::windowClose(QWidget* parent)
     MenuKeys::mark(*key, MenuKeys::Item::close);
     QObject::connect(key, &QShortcut::activated, button, [button] { button->window()->close(); });
     return button;
+}
+
+ChromeButton* ChromeButton::addWindowCloseRow(QBoxLayout& column, QWidget* parent)
+{
+    column.addWidget(new Hairline(parent));
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 6, 14, 6);
+    line->addStretch(1);
+    auto* close = windowClose(row);
+    line->addWidget(close);
+    column.addWidget(row);
+    return close;
 }
 
 void ChromeButton::setTitle(const QString& title)
