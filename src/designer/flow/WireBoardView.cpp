@@ -709,10 +709,21 @@ void WireBoardView::dragStep(QPointF translation, const ActionRulePtr& step, con
         if (!m_store.selectedStepIDs().contains(step->id)) m_store.selectStep(step->id, false);
         m_dragOrigin = node.frame.topLeft();
         m_dragOwner = ownerOf(step);
+        m_dragHistory = historyDepth();
+    } else if (m_dragOwner && historyDepth() != m_dragHistory) {
+        // A change was recorded while the step was held (Undo pressed mid-drag took the move so far
+        // as a step of its own): the drag ended there, and the rest of it moves nothing.
+        m_dragOwner.reset();
     }
+    if (!m_dragOwner) return;
     m_store.placeStep(*m_dragOwner, step->id,
                       WirePosition{std::max(0.0, m_dragOrigin->x() + translation.x()),
                                    std::max(0.0, m_dragOrigin->y() + translation.y())});
+}
+
+std::pair<qsizetype, qsizetype> WireBoardView::historyDepth() const
+{
+    return {m_store.undoStack().size(), m_store.redoStack().size()};
 }
 
 void WireBoardView::endStepDrag()
