@@ -8,6 +8,7 @@
 #include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/kit/DesktopServices.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
@@ -74,9 +75,12 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
         };
     if (!m_services.makeSideWindow)
         m_services.makeSideWindow = [this](Shell::SideWindow kind, const QUuid& sessionID) -> QWidget* {
-            if (kind == Shell::SideWindow::modules) return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
-            if (kind == Shell::SideWindow::variables) return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
-            if (kind == Shell::SideWindow::data) return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::modules)
+                return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::variables)
+                return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::data)
+                return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::wire) return new WireWindow(m_sessions, wireTarget(sessionID));
             return nullptr;
         };
@@ -252,68 +256,100 @@ bool KelvasterZoruriApp::remoteIsRunning() const
     return m_remote->isRunning();
 }
 
+std::function<void()> KelvasterZoruriApp::menuCommand(MenuKeys::Item item,
+                                                      std::function<ProjectStore*()> store,
+                                                      QPointer<QWidget> window,
+                                                      const std::shared_ptr<EditingCommands>& editing)
+{
+    using Item = MenuKeys::Item;
+    switch (item) {
+    case Item::newProject:
+        return [this] { showSheet(ProjectStore::ActiveSheet::newProject); };
+    case Item::newEmptyWindow:
+        return [this] { newEmptyWindow(); };
+    case Item::designWithAI:
+        return [this] { openWindow(u"ai-design"_qs); };
+    case Item::newScreen:
+        return [this, store] { newScreen(store()); };
+    case Item::duplicateScreen:
+        return [this, store] { duplicateScreen(store()); };
+    case Item::newModule:
+        return [this, store] { newModule(store()); };
+    case Item::close:
+        return [this, window] { closeKeyWindow(window); };
+    case Item::save:
+        return [store] {
+            if (auto* project = store()) project->save();
+        };
+    case Item::saveAs:
+        return [store] {
+            if (auto* project = store()) project->saveAs();
+        };
+    case Item::open:
+        return [this] { openProject(); };
+    case Item::revealProject:
+        return [this] { revealProject(); };
+    case Item::rebuildSample:
+        return [this] { rebuildSample(); };
+    case Item::revealRemoteFolder:
+        return [this] { revealRemoteFolder(); };
+    case Item::settings:
+        return [this] { showSheet(ProjectStore::ActiveSheet::settings); };
+    case Item::quit:
+        return [this] { this->quit(); };
+    case Item::undo:
+    case Item::redo:
+    case Item::cut:
+    case Item::copy:
+    case Item::paste:
+    case Item::selectAll:
+    case Item::duplicate:
+    case Item::deleteItem: {
+        static const QHash<MenuKeys::Item, EditingCommands::Item> editingItems = {
+            {Item::undo, EditingCommands::Item::undo},
+            {Item::redo, EditingCommands::Item::redo},
+            {Item::cut, EditingCommands::Item::cut},
+            {Item::copy, EditingCommands::Item::copy},
+            {Item::paste, EditingCommands::Item::paste},
+            {Item::selectAll, EditingCommands::Item::selectAll},
+            {Item::duplicate, EditingCommands::Item::duplicate},
+            {Item::deleteItem, EditingCommands::Item::deleteItem},
+        };
+        return [editing, store, what = editingItems.value(item)] { editing->perform(what, store()); };
+    }
+    case Item::whatCanWhat:
+        return [this] { openWindow(u"classes"_qs); };
+    case Item::about:
+        return [this] { openWindow(u"about"_qs); };
+    }
+    return {};
+}
+
 void KelvasterZoruriApp::installMenus(QMainWindow& window)
 {
     auto* bar = window.menuBar();
-    auto add = [](QMenu* menu, const QString& title, const QString& keys, auto slot) {
-        auto* action = menu->addAction(title);
-        if (!keys.isEmpty()) action->setShortcut(QKeySequence(keys));
-        QObject::connect(action, &QAction::triggered, slot);
-        return action;
+    const QHash<MenuKeys::Menu, QMenu*> menus = {
+        {MenuKeys::Menu::file, bar->addMenu(u"&File"_qs)},
+        {MenuKeys::Menu::edit, bar->addMenu(u"&Edit"_qs)},
+        {MenuKeys::Menu::help, bar->addMenu(u"&Help"_qs)},
     };
-    auto* file = bar->addMenu(u"&File"_qs);
-    add(file, u"&New Project…"_qs, u"Ctrl+N"_qs,
-        [this] { showSheet(ProjectStore::ActiveSheet::newProject); });
-    add(file, u"New &Empty Window"_qs, u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); });
-    add(file, u"&Design with AI…"_qs, u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); });
-    file->addSeparator();
-    add(file, u"New Sc&reen"_qs, u"Shift+Ctrl+N"_qs, [this] { newScreen(); });
-    add(file, u"D&uplicate Screen"_qs, u"Shift+Ctrl+D"_qs, [this] { duplicateScreen(); });
-    add(file, u"New &Module"_qs, u"Shift+Ctrl+M"_qs, [this] { newModule(); });
-    file->addSeparator();
-    add(file, u"&Close"_qs, u"Ctrl+W"_qs,
-        [this, owner = QPointer<QWidget>(&window)] { closeKeyWindow(owner); });
-    file->addSeparator();
-    add(file, u"&Save"_qs, u"Ctrl+S"_qs, [this] { save(); });
-    add(file, u"Save &As…"_qs, u"Shift+Ctrl+S"_qs, [this] { saveAs(); });
-    add(file, u"&Open…"_qs, u"Ctrl+O"_qs, [this] { openProject(); });
-    file->addSeparator();
-    add(file, u"Show Project in &File Manager"_qs, QString(), [this] { revealProject(); });
-    file->addSeparator();
-    add(file, u"Re&build Sample Project"_qs, QString(), [this] { rebuildSample(); });
-    add(file, u"Reveal Remote Con&trol Folder"_qs, QString(), [this] { revealRemoteFolder(); });
-    file->addSeparator();
-    add(file, u"Sett&ings…"_qs, u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); });
-    add(file, u"&Quit"_qs, u"Ctrl+Q"_qs, [this] { quit(); });
-
-    auto* edit = bar->addMenu(u"&Edit"_qs);
-    auto editing = std::make_shared<EditingCommands>(m_sessions);
-    using Item = EditingCommands::Item;
-    const std::pair<QString, std::pair<Item, QString>> items[] = {
-        {u"&Undo"_qs, {Item::undo, u"Ctrl+Z"_qs}},
-        {u"&Redo"_qs, {Item::redo, u"Shift+Ctrl+Z"_qs}},
-        {u"Cu&t"_qs, {Item::cut, u"Ctrl+X"_qs}},
-        {u"&Copy"_qs, {Item::copy, u"Ctrl+C"_qs}},
-        {u"&Paste"_qs, {Item::paste, u"Ctrl+V"_qs}},
-        {u"Select &All"_qs, {Item::selectAll, u"Ctrl+A"_qs}},
-        {u"&Duplicate"_qs, {Item::duplicate, u"Ctrl+D"_qs}},
-        {u"De&lete"_qs, {Item::deleteItem, u"Backspace"_qs}},
-    };
-    for (const auto& [title, what] : items) {
-        if (what.first == Item::duplicate) edit->addSeparator();
-        auto* action =
-            add(edit, title, what.second, [editing, item = what.first] { editing->perform(item); });
+    // The menu bar acts on the front project, looked up as an item runs.
+    const auto front = [this]() -> ProjectStore* { return m_sessions.front(); };
+    const auto editing = std::make_shared<EditingCommands>(m_sessions);
+    for (const auto& entry : MenuKeys::entries()) {
+        QMenu* menu = menus.value(entry.menu);
+        if (entry.startsGroup) menu->addSeparator();
+        auto* action = menu->addAction(entry.title);
+        MenuKeys::mark(*action, entry.item);
+        if (!entry.keys.isEmpty()) action->setShortcut(QKeySequence(entry.keys));
         // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
-        if (what.first == Item::deleteItem)
+        QObject::connect(action, &QAction::triggered, menuCommand(entry.item, front, &window, editing));
+        if (entry.item == MenuKeys::Item::deleteItem)
             new ShortcutTap(action, [editing] {
-                editing->perform(Item::deleteItem, nullptr, EditingCommands::Via::key);
+                editing->perform(EditingCommands::Item::deleteItem, nullptr, EditingCommands::Via::key);
             });
     }
-
-    auto* help = bar->addMenu(u"&Help"_qs);
-    add(help, u"&What can what"_qs, u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); });
-    add(help, u"&About Kelvaster Zoruri"_qs, QString(), [this] { openWindow(u"about"_qs); });
 
     // F10 opens the menu bar at its first menu, for a person working without the mouse; the
     // underlined letters then lead on (Alt with a letter opens a menu directly).
@@ -413,43 +449,26 @@ void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
     const QPointer<ProjectStore> own(store);
     const auto storeOf = [this, own]() -> ProjectStore* { return own ? own.data() : m_sessions.front(); };
     const auto editing = std::make_shared<EditingCommands>(m_sessions);
-    using Item = EditingCommands::Item;
-    const std::pair<QString, std::function<void()>> keys[] = {
-        {u"Ctrl+N"_qs, [this] { showSheet(ProjectStore::ActiveSheet::newProject); }},
-        {u"Alt+Ctrl+N"_qs, [this] { newEmptyWindow(); }},
-        {u"Shift+Ctrl+I"_qs, [this] { openWindow(u"ai-design"_qs); }},
-        {u"Shift+Ctrl+N"_qs, [this, storeOf] { newScreen(storeOf()); }},
-        {u"Shift+Ctrl+D"_qs, [this, storeOf] { duplicateScreen(storeOf()); }},
-        {u"Shift+Ctrl+M"_qs, [this, storeOf] { newModule(storeOf()); }},
-        {u"Ctrl+S"_qs,
-         [storeOf] {
-             if (auto* project = storeOf()) project->save();
-         }},
-        {u"Shift+Ctrl+S"_qs,
-         [storeOf] {
-             if (auto* project = storeOf()) project->saveAs();
-         }},
-        {u"Ctrl+O"_qs, [this] { openProject(); }},
-        {u"Ctrl+,"_qs, [this] { showSheet(ProjectStore::ActiveSheet::settings); }},
-        {u"Ctrl+Q"_qs, [this] { quit(); }},
-        {u"Ctrl+/"_qs, [this] { openWindow(u"classes"_qs); }},
-        {u"Ctrl+Z"_qs, [editing, storeOf] { editing->perform(Item::undo, storeOf()); }},
-        {u"Shift+Ctrl+Z"_qs, [editing, storeOf] { editing->perform(Item::redo, storeOf()); }},
-    };
-    auto lend = [&window](const QString& sequence, std::function<void()> command) {
+    const QPointer<QWidget> target(&window);
+    for (const auto& entry : MenuKeys::entries()) {
+        if (entry.keys.isEmpty() || entry.reach == MenuKeys::Reach::projectWindow) continue;
+        std::function<void()> command;
+        if (entry.reach == MenuKeys::Reach::ownClose) {
+            // Side and single windows close by their own "Close", which holds the key; a sheet has none.
+            if (!qobject_cast<QDialog*>(&window)) continue;
+            command = [target] {
+                if (target) target->close();
+            };
+        } else {
+            command = menuCommand(entry.item, storeOf, target, editing);
+        }
         auto* action = new QAction(&window);
-        action->setShortcut(QKeySequence(sequence));
+        MenuKeys::mark(*action, entry.item);
+        action->setShortcut(QKeySequence(entry.keys));
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, &window, std::move(command));
         window.addAction(action);
-    };
-    for (const auto& [sequence, command] : keys)
-        lend(sequence, command);
-    // Side and single windows close by their own "Close"; a sheet closes by the menu's.
-    if (qobject_cast<QDialog*>(&window))
-        lend(u"Ctrl+W"_qs, [target = QPointer<QWidget>(&window)] {
-            if (target) target->close();
-        });
+    }
 }
 
 QString KelvasterZoruriApp::refusedWhileRemoteRuns()
@@ -538,9 +557,14 @@ bool KelvasterZoruriApp::restoreWindows()
         auto* window = sideWindow(SideWindow::variables, sessions[project]);
         if (!window || !geometry.isValid()) continue;
         // As far as this screen holds the remembered place (the screens may have changed since).
+        // The window with its frame stays inside, so its title bar is in reach.
         const QScreen* screen = window->screen();
         const QRect wanted(geometry.topLeft(), geometry.size().expandedTo(window->minimumSize()));
-        window->setGeometry(screen ? WindowPlacement::keptInside(wanted, screen->availableGeometry()) : wanted);
+        window->setGeometry(
+            screen ? WindowPlacement::placedInside(
+                         wanted, WindowPlacement::frameMargins(window->frameGeometry(), window->geometry()),
+                         screen->availableGeometry())
+                   : wanted);
     }
     state.endArray();
     state.endGroup();

@@ -4,6 +4,7 @@
 // project's side windows at most once, gives every project window its menu bar, and guards
 // quitting so that no project loses unsaved changes without being asked.
 
+#include "designer/kit/MenuKeys.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/shell/ProjectWindow.h"
 #include "designer/shell/Shell.h"
@@ -20,6 +21,8 @@
 class QMenuBar;
 
 namespace kv {
+
+class EditingCommands;
 
 class KelvasterZoruriApp final : public QObject, public Shell
 {
@@ -104,6 +107,11 @@ public:
 private:
     ProjectStore::Services servicesFor(QWidget* window) const;
     // The flow the project window asks for now, with its session; none when it asks for none.
+    // What a menu item does: on the project `store` gives as it runs; Close closes the window in
+    // front, else `window`.
+    std::function<void()> menuCommand(MenuKeys::Item item, std::function<ProjectStore*()> store,
+                                      QPointer<QWidget> window,
+                                      const std::shared_ptr<EditingCommands>& editing);
     std::optional<StoreFlowTarget> wireTarget(const QUuid& sessionID) const;
     QUuid sideWindowKey(SideWindow kind, const QUuid& sessionID) const;
     static std::optional<QString> modalTitle();

@@ -20,4 +20,19 @@ QRect keptInside(QRect frame, const QRect& available)
     return frame;
 }
 
+QMargins frameMargins(const QRect& frameGeometry, const QRect& geometry)
+{
+    return {geometry.left() - frameGeometry.left(), geometry.top() - frameGeometry.top(),
+            frameGeometry.right() - geometry.right(), frameGeometry.bottom() - geometry.bottom()};
+}
+
+QRect placedInside(QRect geometry, QMargins frame, const QRect& available)
+{
+    if (available.isEmpty()) return geometry;
+    geometry.setSize(fittingSize(geometry.size(), frame, available));
+    const QRect placed = keptInside(geometry.marginsAdded(frame), available);
+    geometry.moveTopLeft(placed.topLeft() + QPoint(frame.left(), frame.top()));
+    return geometry;
+}
+
 } // namespace kv::WindowPlacement

@@ -17,4 +17,12 @@ QSize fittingSize(QSize wanted, QMargins frame, const QRect& available);
 // area; a frame that already lies inside stays where it is.
 QRect keptInside(QRect frame, const QRect& available);
 
+// The margins of the frame the window manager puts around a window: its frame geometry less its
+// geometry; none before the window is framed.
+QMargins frameMargins(const QRect& frameGeometry, const QRect& geometry);
+
+// A window's geometry (without its frame) cut to what fits and moved so that the window with its
+// frame lies wholly inside the available area, as a window placed at a remembered place is.
+QRect placedInside(QRect geometry, QMargins frame, const QRect& available);
+
 } // namespace kv::WindowPlacement

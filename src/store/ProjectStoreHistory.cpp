@@ -217,6 +217,8 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 // which hold while every change since the last snapshot was marked.
 void ProjectStore::undo()
 {
+    // A drag on the wiring board under way ends here: the move so far is the step taken back.
+    if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.undoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeUndo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);
@@ -225,6 +227,7 @@ void ProjectStore::undo()
 
 void ProjectStore::redo()
 {
+    if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.redoStack().isEmpty()) return;
     const auto taken = d->history.steps.takeRedo(writeSnapshot(StoreChange::of({})));
     restoreSnapshot(*taken);

@@ -74,6 +74,8 @@ struct StoreHistory
     SnapshotWriter writer;
     ChangeMarks marks;
     bool isRestoring = false;
+    // Whose steps a drag on the wiring board has moved since it began; marked once when it ends.
+    std::optional<StepOwner> placing;
     qint64 undoCount = 0;
     qint64 redoCount = 0;
 };

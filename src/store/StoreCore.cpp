@@ -51,5 +51,6 @@ StoreImportWork& StoreCore::importWork() { return m_store.d->importWork; }
 const StoreImportWork& StoreCore::importWork() const { return m_store.d->importWork; }
 StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
 quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }
+std::optional<StepOwner>& StoreCore::placing() { return m_store.d->history.placing; }
 
 } // namespace kv

@@ -9,7 +9,7 @@
 // - taking a whole project in, the opening screen, the log's line for an opened project and the
 //   play's start once the caller has returned;
 // - the clipboard's contents and the work under way that overlapping requests must find (the
-//   import and the file read for it, the switch of mode, the walk through a flow).
+//   import and the file read for it, the switch of mode, the walk through a flow, a drag of steps).
 // The core is the store's one friend; the families are not: nothing else of the store's private
 // state is theirs to touch.
 //
@@ -113,6 +113,8 @@ public:
     StoreModeSwitch& modeSwitch();
     // Counts the walk steps through a flow: a step that finds a later count drops its results.
     quint64& walkGeneration();
+    // Whose steps a drag on the wiring board has moved since it began; marked once when it ends.
+    std::optional<StepOwner>& placing();
 
 private:
     ProjectStore& m_store;

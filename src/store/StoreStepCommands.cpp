@@ -161,13 +161,16 @@ bool StoreStepCommands::placeStep(const StepOwner& owner, const QUuid& stepID, c
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     step->position = position;
+    core().placing() = owner;
     self().setRevision(self().revision() + 1);
     return true;
 }
 
 void StoreStepCommands::endPlacingSteps(const StepOwner& owner)
 {
-    core().markOwnerChanged(owner);
+    // A drag that moved nothing (or whose move Undo already took as a step of its own) leaves no
+    // undo step.
+    if (std::exchange(core().placing(), std::nullopt)) core().markOwnerChanged(owner);
 }
 
 void StoreStepCommands::tidyObjectSteps(const KelvasterObjectPtr& object)

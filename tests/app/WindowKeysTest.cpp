@@ -3,6 +3,8 @@
 
 #include "app/AppWindowsFixture.h"
 
+#include "app/EditingCommands.h"
+
 #include "ai/AIDesignSession.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScrollForm.h"
@@ -16,6 +18,7 @@
 #include "designer/inspector/PropertyRow.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/navigator/NavigatorView.h"
 #include "designer/shell/DesignerWindow.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,137 @@ void type(QWidget* window, const QString& text)
     return ::testing::AssertionFailure() << "Tab stops: " << stops.join(u", "_qs).toStdString();
 }
 
+// Which action or shortcut each key reaches, and whether Qt found the key bound twice in the window;
+// what the key would do is not done.
+class ShortcutRecorder final : public QObject
+{
+public:
+    struct Hit
+    {
+        QPointer<QObject> receiver;
+        bool ambiguous = false;
+    };
+
+    ShortcutRecorder() { QApplication::instance()->installEventFilter(this); }
+    ~ShortcutRecorder() override { QApplication::instance()->removeEventFilter(this); }
+
+    QList<Hit> press(QWidget* window, const QString& keys)
+    {
+        m_hits.clear();
+        const QKeyCombination combination = QKeySequence(keys)[0];
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, combination.key(),
+                        combination.keyboardModifiers());
+        return m_hits;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
+        m_hits << Hit{watched, static_cast<QShortcutEvent*>(event)->isAmbiguous()};
+        return true;
+    }
+
+private:
+    QList<Hit> m_hits;
+};
+
+std::optional<MenuKeys::Item> markOf(const QObject* receiver)
+{
+    const QVariant mark = receiver ? receiver->property(MenuKeys::markName) : QVariant();
+    if (!mark.isValid()) return std::nullopt;
+    return MenuKeys::Item(mark.toInt());
+}
+
+} // namespace
+
+TEST(WindowKeysTest, EveryMenuKeyReachesEachWindowOnceAndNoKeyIsBoundTwice)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const QUuid session = project->sessionID();
+    auto button = store.addObject(ObjectKind::button);
+    ASSERT_NE(button, nullptr);
+    store.showFlow(button, ActionTrigger::tapped);
+    test::AppWindowsFixture::settle();
+    QWidget* wire =
+        w.f.app->sideWindow(Shell::SideWindow::wire,
+                            KelvasterZoruriApp::wireWindowKey({session, button->id, ActionTrigger::tapped}));
+    ASSERT_NE(wire, nullptr);
+    for (auto kind : {Shell::SideWindow::sheets, Shell::SideWindow::variables, Shell::SideWindow::data,
+                      Shell::SideWindow::modules})
+        ASSERT_TRUE(w.f.app->openSideWindow(kind, session));
+    for (const auto& identifier : {u"classes"_qs, u"about"_qs, u"ai-design"_qs})
+        w.f.app->openWindow(identifier);
+    test::AppWindowsFixture::settle();
+
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> window;
+    };
+    auto side = [&](Shell::SideWindow kind) {
+        return [&, kind] { return w.f.app->sideWindow(kind, session); };
+    };
+    auto single = [&](const QString& identifier) {
+        return [&, identifier] { return w.f.app->singleWindow(identifier); };
+    };
+    const Case cases[] = {
+        {"Project", [&]() -> QWidget* { return project; }},
+        {"Wire", [&] { return wire; }},
+        {"Sheets", side(Shell::SideWindow::sheets)},
+        {"Variables", side(Shell::SideWindow::variables)},
+        {"Data", side(Shell::SideWindow::data)},
+        {"Modules", side(Shell::SideWindow::modules)},
+        {"What can what", single(u"classes"_qs)},
+        {"About", single(u"about"_qs)},
+        {"Design with AI", single(u"ai-design"_qs)},
+        {"App Settings",
+         [&]() -> QWidget* {
+             store.setActiveSheet(ProjectStore::ActiveSheet::app);
+             test::AppWindowsFixture::settle();
+             return project->findChild<QDialog*>(u"sheet"_qs);
+         }},
+    };
+    ShortcutRecorder recorder;
+    for (const auto& window : cases) {
+        SCOPED_TRACE(window.name);
+        QWidget* shown = window.window();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(bringToFront(shown));
+        const bool isProject = shown == project;
+        // With the keyboard nowhere, and wherever the window puts it first (not in a text field,
+        // which keeps its own editing keys).
+        for (const bool cleared : {true, false}) {
+            if (cleared) {
+                if (auto* focus = QApplication::focusWidget()) focus->clearFocus();
+            } else {
+                press(shown, Qt::Key_Tab);
+                if (EditingCommands::editedText()) continue;
+            }
+            for (const auto& entry : MenuKeys::entries()) {
+                if (entry.keys.isEmpty()) continue;
+                SCOPED_TRACE(entry.keys.toStdString() + (cleared ? " without focus" : " with focus"));
+                const auto hits = recorder.press(shown, entry.keys);
+                const bool reaches = isProject || entry.reach != MenuKeys::Reach::projectWindow;
+                if (!reaches) {
+                    for (const auto& hit : hits) {
+                        EXPECT_FALSE(hit.ambiguous);
+                        EXPECT_NE(markOf(hit.receiver), entry.item);
+                    }
+                    continue;
+                }
+                ASSERT_EQ(hits.size(), 1);
+                EXPECT_FALSE(hits[0].ambiguous);
+                EXPECT_EQ(markOf(hits[0].receiver), entry.item);
+            }
+        }
+    }
+}
+
+namespace {
 } // namespace
 
 TEST(WindowKeysTest, EverySideAndSingleWindowShowsACloseAndClosesWithCtrlW)

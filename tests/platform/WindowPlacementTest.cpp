@@ -33,3 +33,32 @@ TEST(WindowPlacement, AFrameIsMovedAndShrunkIntoTheAvailableArea)
         EXPECT_EQ(WindowPlacement::keptInside(c.frame, laptop), c.kept) << c.frame.x() << "," << c.frame.y();
     EXPECT_EQ(WindowPlacement::keptInside({-5, -5, 10, 10}, QRect()), QRect(-5, -5, 10, 10));
 }
+
+// A window put back at a remembered place keeps its frame (the title bar above it) on the screen too.
+TEST(WindowPlacement, AWindowIsPlacedWithItsFrameInsideTheAvailableArea)
+{
+    const QRect laptop(0, 30, 1280, 770);
+    const QMargins frame(1, 30, 1, 1);
+    struct Case
+    {
+        QRect geometry;
+        QRect placed;
+    };
+    const Case cases[] = {
+        // Inside with its frame: where it was.
+        {{100, 100, 600, 400}, {100, 100, 600, 400}},
+        // Its title bar above the top of the area: down by the bar's height and the overlap.
+        {{100, 40, 600, 400}, {100, 60, 600, 400}},
+        // Past the bottom right, from a larger screen: in, its frame's edges on the area's.
+        {{3000, 1500, 600, 400}, {679, 399, 600, 400}},
+        // Larger than the area: the room inside the frame, the frame on the area.
+        {{-50, -50, 1600, 1000}, {1, 60, 1278, 739}},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = WindowPlacement::placedInside(c.geometry, frame, laptop);
+        EXPECT_EQ(placed, c.placed) << c.geometry.x() << "," << c.geometry.y();
+        EXPECT_TRUE(laptop.contains(placed.marginsAdded(frame)));
+    }
+    EXPECT_EQ(WindowPlacement::placedInside({-5, -5, 10, 10}, frame, QRect()), QRect(-5, -5, 10, 10));
+    EXPECT_EQ(WindowPlacement::frameMargins({10, 20, 302, 231}, {11, 50, 300, 200}), frame);
+}

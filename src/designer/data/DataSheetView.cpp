@@ -10,6 +10,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "import/TableImport.h"
@@ -212,8 +213,9 @@ QWidget* DataSheetView::makeHeaderBar()
     });
     close->setObjectName(u"close"_qs);
     row->addWidget(close);
-    auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+W"_qs), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* shortcut = new QShortcut(MenuKeys::key(MenuKeys::Item::close), this);
+    MenuKeys::mark(*shortcut, MenuKeys::Item::close);
+    shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] {
         if (m_dismiss) m_dismiss();
     });

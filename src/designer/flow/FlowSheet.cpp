@@ -12,6 +12,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ElidedLabel.h"
 #include "designer/kit/Hairline.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -315,7 +316,8 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     m_walkControls = buildWalkControls(m_header);
     row->addWidget(m_walkControls);
     m_close = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, [this] { emit dismissed(); }, m_header);
-    m_close->setShortcut(QKeySequence(u"Ctrl+W"_qs));
+    m_close->setShortcut(MenuKeys::key(MenuKeys::Item::close));
+    MenuKeys::mark(*m_close, MenuKeys::Item::close);
     row->addWidget(m_close);
     column->addWidget(m_header);
 }

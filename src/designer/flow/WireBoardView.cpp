@@ -13,6 +13,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/flow/WireCanvas.h"
 #include "designer/steps/StepPickerView.h"
+#include "platform/WindowPlacement.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 #include "store/StorePreview.h"
@@ -410,14 +411,13 @@ void WireBoardView::openDrop(QPointF point, const std::optional<WirePort>& from)
     popup->show();
     // It opens at the point, moved in where it would run past the screen's edge (measured once
     // shown, at the size its picker asks for).
-    QPoint at = popup->pos();
+    const QPoint at = popup->pos();
     if (const QScreen* shown = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : screen()) {
-        const QRect room = shown->availableGeometry();
-        const QSize size = popup->frameGeometry().size();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
-        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+        const QRect frame = popup->frameGeometry();
+        const QRect placed = WindowPlacement::keptInside(frame, shown->availableGeometry());
+        popup->resize(popup->size() - (frame.size() - placed.size()));
+        popup->move(placed.topLeft());
     }
-    popup->move(at);
 }
 
 StepPickerView* WireBoardView::dropCatalogue() const
@@ -709,10 +709,21 @@ void WireBoardView::dragStep(QPointF translation, const ActionRulePtr& step, con
         if (!m_store.selectedStepIDs().contains(step->id)) m_store.selectStep(step->id, false);
         m_dragOrigin = node.frame.topLeft();
         m_dragOwner = ownerOf(step);
+        m_dragHistory = historyDepth();
+    } else if (m_dragOwner && historyDepth() != m_dragHistory) {
+        // A change was recorded while the step was held (Undo pressed mid-drag took the move so far
+        // as a step of its own): the drag ended there, and the rest of it moves nothing.
+        m_dragOwner.reset();
     }
+    if (!m_dragOwner) return;
     m_store.placeStep(*m_dragOwner, step->id,
                       WirePosition{std::max(0.0, m_dragOrigin->x() + translation.x()),
                                    std::max(0.0, m_dragOrigin->y() + translation.y())});
+}
+
+std::pair<qsizetype, qsizetype> WireBoardView::historyDepth() const
+{
+    return {m_store.undoStack().size(), m_store.redoStack().size()};
 }
 
 void WireBoardView::endStepDrag()

@@ -130,6 +130,7 @@ public:
     void tapStep(const ActionRulePtr& step, bool shift);
     void dragStep(QPointF translation, const ActionRulePtr& step, const WireNode& node);
     void endStepDrag();
+    std::pair<qsizetype, qsizetype> historyDepth() const;
     // The step a "step-" node id names: the handlers of the board's objects first, then its own flow.
     ActionRulePtr nodeStep(const QString& nodeID) const;
     // The flow that holds the step: the first handler of the board's objects, else the board's owner.
@@ -162,6 +163,7 @@ private:
     std::optional<WirePort> m_dropFrom;
     std::optional<QPointF> m_dragOrigin;
     std::optional<StepOwner> m_dragOwner; // whose step the drag under way moves
+    std::pair<qsizetype, qsizetype> m_dragHistory; // the undo and redo depths as the drag began
     bool m_focused = false;
     WireCanvas* m_canvas = nullptr;
     std::unique_ptr<WireLayout> m_layout;

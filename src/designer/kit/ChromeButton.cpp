@@ -1,10 +1,13 @@
 #include "designer/kit/ChromeButton.h"
 
+#include "designer/kit/Hairline.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,13 +66,28 @@ ChromeButton* ChromeButton::windowClose(QWidget* parent)
 {
     auto* button = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, {}, parent);
     button->setObjectName(u"close"_qs);
-    button->setToolTip(u"Close this window (Ctrl+W)"_qs);
+    const QKeySequence closeKey = MenuKeys::key(MenuKeys::Item::close);
+    button->setToolTip(u"Close this window (%1)"_qs.arg(closeKey.toString(QKeySequence::NativeText)));
     button->setAction([button] { button->window()->close(); });
     // At once, not after a button's click animation: the window is gone when the key is let go.
-    auto* key = new QShortcut(QKeySequence(u"Ctrl+W"_qs), button);
+    auto* key = new QShortcut(closeKey, button);
     key->setContext(Qt::WindowShortcut);
+    MenuKeys::mark(*key, MenuKeys::Item::close);
     QObject::connect(key, &QShortcut::activated, button, [button] { button->window()->close(); });
     return button;
+}
+
+ChromeButton* ChromeButton::addWindowCloseRow(QBoxLayout& column, QWidget* parent)
+{
+    column.addWidget(new Hairline(parent));
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 6, 14, 6);
+    line->addStretch(1);
+    auto* close = windowClose(row);
+    line->addWidget(close);
+    column.addWidget(row);
+    return close;
 }
 
 void ChromeButton::setTitle(const QString& title)

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+class QBoxLayout;
+
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,9 @@ public:
     // The "Close" of a window of its own: it closes the window it stands in, and Ctrl+W does the
     // same while that window is in front.
     static ChromeButton* windowClose(QWidget* parent);
+    // Ends a window's column with a hairline and a row holding its "Close" at the right, for
+    // windows whose content has no Close of its own.
+    static ChromeButton* addWindowCloseRow(QBoxLayout& column, QWidget* parent);
 
     QString title() const { return text(); }
     void setTitle(const QString& title);

@@ -18,6 +18,20 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& i
     refreshToolTip();
 }
 
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setProperty("shortensItself", true);
+    refreshToolTip();
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_mode = mode;
+    refreshToolTip();
+    update();
+}
+
 void ElidedLabel::setFullText(const QString& text, qsizetype keptTail)
 {
     setText(text);
@@ -37,7 +51,7 @@ QString ElidedLabel::shownText() const
     const QString head = text().chopped(std::min(m_keptTail, text().size()));
     const int room = contentsRect().width() - fontMetrics().horizontalAdvance(kept);
     if (fontMetrics().horizontalAdvance(head) <= room) return text();
-    return fontMetrics().elidedText(head, Qt::ElideRight, std::max(room, 0)) + kept;
+    return fontMetrics().elidedText(head, m_mode, std::max(room, 0)) + kept;
 }
 
 QSize ElidedLabel::minimumSizeHint() const

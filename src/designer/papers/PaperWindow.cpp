@@ -4,13 +4,11 @@
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
-#include "designer/kit/Hairline.h"
 #include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditor.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -49,13 +47,7 @@ PaperWindow::PaperWindow(ProjectSessions& sessions, std::optional<Target> target
     m_noProject = Theme::label(u"No project is open."_qs, Theme::Font::body, Theme::Colour::inkTertiary, this);
     m_noProject->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_noProject);
-    column->addWidget(new Hairline(this));
-    auto* closeRow = new QWidget(this);
-    auto* closeLine = new QHBoxLayout(closeRow);
-    closeLine->setContentsMargins(14, 6, 14, 6);
-    closeLine->addStretch(1);
-    closeLine->addWidget(ChromeButton::windowClose(closeRow));
-    column->addWidget(closeRow);
+    ChromeButton::addWindowCloseRow(*column, this);
     connect(&sessions, &ProjectSessions::storesChanged, this, [this] { refresh(); });
     connect(&sessions, &ProjectSessions::frontIDChanged, this, [this] { refresh(); });
     connect(&sessions, &ProjectSessions::orderChanged, this, [this] { refresh(); });

@@ -10,6 +10,7 @@
 #include "designer/kit/ElidedLabel.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
+#include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/sheets/ModuleInputsAndSchedule.h"
@@ -94,7 +95,8 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     in->setObjectName(u"zoomIn"_qs);
     headerRow->addWidget(in);
     headerRow->addWidget(new ChromeButton(u"Close"_qs, u"xmark"_qs, false, [this] { close(); }, header));
-    auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+W"_qs), this);
+    auto* shortcut = new QShortcut(MenuKeys::key(MenuKeys::Item::close), this);
+    MenuKeys::mark(*shortcut, MenuKeys::Item::close);
     connect(shortcut, &QShortcut::activated, this, [this] { close(); });
     column->addWidget(header);
 

@@ -4,12 +4,10 @@
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
-#include "designer/kit/Hairline.h"
 #include "designer/kit/Theme.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
 
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -104,13 +102,7 @@ void ProjectSideWindow::follow()
 
 void ProjectSideWindow::addCloseRow()
 {
-    m_column->addWidget(new Hairline(this));
-    auto* row = new QWidget(this);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 6, 14, 6);
-    line->addStretch(1);
-    line->addWidget(ChromeButton::windowClose(row));
-    m_column->addWidget(row);
+    ChromeButton::addWindowCloseRow(*m_column, this);
 }
 
 void ProjectSideWindow::refreshTitle()

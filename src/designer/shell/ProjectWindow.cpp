@@ -265,13 +265,8 @@ void ProjectWindow::takeRememberedPlacement()
     // them (the screens may have changed since).
     QRect geometry = *m_placement;
     m_placement.reset();
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        const QMargins frame = frameMargins();
-        geometry.setSize(WindowPlacement::fittingSize(geometry.size(), frame, available));
-        const QRect placed = WindowPlacement::keptInside(geometry.marginsAdded(frame), available);
-        geometry.moveTopLeft(placed.topLeft() + QPoint(frame.left(), frame.top()));
-    }
+    if (const QScreen* screen = this->screen())
+        geometry = WindowPlacement::placedInside(geometry, frameMargins(), screen->availableGeometry());
     setGeometry(geometry);
 }
 
@@ -286,10 +281,7 @@ QSize ProjectWindow::designerMinimum() const
 QMargins ProjectWindow::frameMargins() const
 {
     // Known once the window manager has framed the window; none before.
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return WindowPlacement::frameMargins(frameGeometry(), geometry());
 }
 
 void ProjectWindow::activeSheetChanged()

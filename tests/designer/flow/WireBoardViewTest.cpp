@@ -369,6 +369,60 @@ TEST(WireBoardView, DraggingAStepStoresItsPlaceAsOneUndoStep)
     EXPECT_EQ(f.calculate->position, (WirePosition{0, 80}));
 }
 
+// Undo pressed while a step is held takes back its move so far as one undo step of its own; the rest
+// of the drag moves nothing and leaves no step behind, and Redo brings the move back.
+TEST(WireBoardView, UndoWhileAStepIsDraggedTakesBackTheMoveAndEndsTheDrag)
+{
+    WireFixture f;
+    f.store->setHasUnsavedChanges(false);
+    f.tick();
+    const qsizetype undo = f.store->undoStack().size();
+    const QUuid id = f.calculate->id;
+    const QPointF origin = f.frame(f.calculate).topLeft();
+    // Where the board shows the step (the undone project holds it as a new instance).
+    const auto place = [&] { return f.board->layout().frames.value(id).topLeft(); };
+    const QPointF grab = f.frame(f.calculate).center() + QPointF(0, 20);
+    f.mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, grab + QPointF(40, 30), Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, grab + QPointF(80, 60), Qt::LeftButton);
+    const QPointF moved = origin + QPointF(80, 60);
+    ASSERT_EQ(place(), moved);
+
+    f.tick();
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.store->undoStack().size(), undo);
+    EXPECT_EQ(f.store->redoStack().size(), 1);
+    EXPECT_EQ(place(), origin);
+
+    f.mouse(QEvent::MouseMove, grab + QPointF(120, 90), Qt::LeftButton);
+    f.mouse(QEvent::MouseButtonRelease, grab + QPointF(120, 90), Qt::NoButton);
+    EXPECT_FALSE(f.board->dragOrigin().has_value());
+    EXPECT_EQ(place(), origin);
+    EXPECT_EQ(f.store->undoStack().size(), undo);
+    EXPECT_EQ(f.store->redoStack().size(), 1);
+
+    f.store->redo();
+    EXPECT_EQ(place(), moved);
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+}
+
+// A drag that ends marks the project changed, so the moved step is saved; a press without a move
+// leaves no undo step.
+TEST(WireBoardView, ADraggedStepMarksTheProjectChangedAndAPressAloneDoesNot)
+{
+    WireFixture f;
+    f.tick();
+    const qsizetype undo = f.store->undoStack().size();
+    const QPointF grab = f.frame(f.calculate).center() + QPointF(0, 20);
+    f.store->setHasUnsavedChanges(false);
+    f.click(grab);
+    EXPECT_EQ(f.store->undoStack().size(), undo);
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+    f.drag(grab, grab + QPointF(30, 40));
+    EXPECT_EQ(f.store->undoStack().size(), undo + 1);
+    EXPECT_TRUE(f.store->hasUnsavedChanges());
+}
+
 TEST(WireBoardView, TappingCardsRowsAndTheBoard)
 {
     WireFixture f;
