@@ -83,6 +83,13 @@ std::string lines(const QStringList& faults)
     return faults.join(u'\n').toStdString();
 }
 
+KelvasterProjectPtr sample(const QString& name)
+{
+    if (name == u"Example"_qs) return SampleProject::build(QDate(2026, 3, 2));
+    if (name == u"AddressBook"_qs) return AddressBookExample::build(QDate(2026, 3, 2));
+    return VidozoExample::build(true);
+}
+
 struct Samples : test::AppWindowsFixture
 {
     ProjectWindow* open(KelvasterProjectPtr project)
@@ -96,6 +103,20 @@ struct Samples : test::AppWindowsFixture
             settle();
         }
         return window;
+    }
+
+    // Vidozo's paper editor with its invoice chosen.
+    QWidget* openInvoiceSheets()
+    {
+        ProjectWindow* window = open(sample(u"Vidozo"_qs));
+        if (!window) return nullptr;
+        ProjectStore& store = window->store();
+        for (const auto& paper : store.project()->papers)
+            if (paper->name.contains(u"Invoice"_qs)) store.setCurrentPaperID(paper->id);
+        if (!store.currentPaperID()) return nullptr;
+        store.setWantsPaperWindow(true);
+        test::settleApp();
+        return app->sideWindow(Shell::SideWindow::sheets, window->sessionID());
     }
 };
 
@@ -112,13 +133,6 @@ protected:
         ASSERT_GE(screen.height(), largeSize.height());
     }
 };
-
-KelvasterProjectPtr sample(const QString& name)
-{
-    if (name == u"Example"_qs) return SampleProject::build(QDate(2026, 3, 2));
-    if (name == u"AddressBook"_qs) return AddressBookExample::build(QDate(2026, 3, 2));
-    return VidozoExample::build(true);
-}
 
 // The project windows of the three samples, each at the three sizes.
 TEST_F(WindowFit, ProjectWindowOfEachSample)
@@ -247,15 +261,7 @@ TEST_F(WindowFit, WiringBoardWithAFlow)
 TEST_F(WindowFit, PaperEditorWithTheInvoice)
 {
     Samples f;
-    ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
-    ASSERT_NE(window, nullptr);
-    ProjectStore& store = window->store();
-    for (const auto& paper : store.project()->papers)
-        if (paper->name.contains(u"Invoice"_qs)) store.setCurrentPaperID(paper->id);
-    ASSERT_TRUE(store.currentPaperID().has_value());
-    store.setWantsPaperWindow(true);
-    test::settleApp();
-    auto* sheets = f.app->sideWindow(Shell::SideWindow::sheets, window->sessionID());
+    QWidget* sheets = f.openInvoiceSheets();
     ASSERT_NE(sheets, nullptr);
     EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-invoice"_qs)), "");
 }
@@ -265,15 +271,7 @@ TEST_F(WindowFit, PaperEditorWithTheInvoice)
 TEST_F(WindowFit, PaperEditorTriesTheInvoiceAtItsFirstWidth)
 {
     Samples f;
-    ProjectWindow* window = f.open(sample(u"Vidozo"_qs));
-    ASSERT_NE(window, nullptr);
-    ProjectStore& store = window->store();
-    for (const auto& paper : store.project()->papers)
-        if (paper->name.contains(u"Invoice"_qs)) store.setCurrentPaperID(paper->id);
-    store.setWantsPaperWindow(true);
-    test::settleApp();
-    auto* sheets =
-        qobject_cast<PaperWindow*>(f.app->sideWindow(Shell::SideWindow::sheets, window->sessionID()));
+    auto* sheets = qobject_cast<PaperWindow*>(f.openInvoiceSheets());
     ASSERT_NE(sheets, nullptr);
     ASSERT_NE(sheets->editor(), nullptr);
     ASSERT_EQ(sheets->width(), PaperWindow::defaultSize.width());

@@ -123,13 +123,18 @@ QString JourneyApp::exportThroughToolbar(ProjectWindow& window, const QString& i
         ADD_FAILURE() << "the toolbar has no Export button";
         return {};
     }
+    // The pill clears its message after a while; a loaded machine may not look before it does, so
+    // the export's last word is caught as it is said.
+    QString message;
+    const QMetaObject::Connection told = QObject::connect(&store, &ProjectStore::statusMessageChanged, &store, [&] {
+        const QString said = store.statusMessage().value_or(QString());
+        if (said.startsWith(u"Exported build"_qs) || said.startsWith(u"Export refused"_qs) ||
+            said.startsWith(u"Could not"_qs))
+            message = said;
+    });
     QTest::mouseClick(button, Qt::LeftButton);
-    const bool ended = bool(journeyWaitFor([&store] {
-        const auto message = store.statusMessage();
-        return message && (message->startsWith(u"Exported build"_qs) || message->startsWith(u"Export refused"_qs) ||
-                           message->startsWith(u"Could not"_qs));
-    }));
-    const QString message = store.statusMessage().value_or(QString());
+    const bool ended = bool(journeyWaitFor([&message] { return !message.isEmpty(); }));
+    QObject::disconnect(told);
     if (!ended || !message.startsWith(u"Exported build"_qs)) {
         QStringList log;
         for (const auto& entry : store.log().entries()) log << entry.message;

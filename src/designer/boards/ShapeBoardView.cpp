@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -182,6 +183,13 @@ CanvasBoardView::CanvasBoardView(QWidget* parent)
 
 CanvasBoardView::~CanvasBoardView() = default;
 
+void CanvasBoardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The sizes keep coming: the board is drawn sharp once they have stopped for a while.
+    if (m_settle.isActive()) m_settle.start();
+}
+
 void CanvasBoardView::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
@@ -333,7 +341,7 @@ bool CanvasBoardView::paintFromSheet(QPainter& painter, const QRectF& dirty)
                             !sheet.lookupChanged;
     if (sameView && sheet.size != size && sameShapes && m_settle.isActive()) {
         // A size in a resize under way: the last settled sheet, scaled from its board to this one.
-        m_settle.start();
+        // Only a new size puts the sharp drawing off (resizeEvent), not a paint of the same size.
         const QRectF wasBoard = zoomedBoard(QSizeF(sheet.size)); // the zoom and pan are the sheet's
         if (wasBoard.width() <= 0 || wasBoard.height() <= 0) return false;
         painter.save();
