@@ -267,11 +267,13 @@ struct LanguageDetectorFunctions
     decltype(&CLD2::LanguageCode) languageCode = nullptr;
 };
 
-const LanguageDetectorFunctions* languageDetector()
+// The functions, or why the library could not be opened.
+const std::expected<LanguageDetectorFunctions, QString>& languageDetectorOpened()
 {
-    static const std::optional<LanguageDetectorFunctions> functions =
-        []() -> std::optional<LanguageDetectorFunctions> {
-        static SharedLibrary library(KV_CLD2_FILE, u"Language detection"_qs);
+    static const std::expected<LanguageDetectorFunctions, QString> functions =
+        []() -> std::expected<LanguageDetectorFunctions, QString> {
+        static SharedLibrary library(DeviceIntelligence::languageDetectorFile().constData(),
+                                     u"Language detection"_qs);
         LanguageDetectorFunctions f;
         const auto bound = library.bind({
             SharedLibrary::Entry{reinterpret_cast<void**>(&f.detectLanguage), "_ZN4CLD214DetectLanguageEPKcibPb"},
@@ -279,14 +281,33 @@ const LanguageDetectorFunctions* languageDetector()
         });
         if (!bound) {
             qWarning("%s", qPrintable(bound.error()));
-            return std::nullopt;
+            return std::unexpected(bound.error());
         }
         return f;
     }();
+    return functions;
+}
+
+const LanguageDetectorFunctions* languageDetector()
+{
+    const auto& functions = languageDetectorOpened();
     return functions ? &*functions : nullptr;
 }
 
 } // namespace
+
+QByteArray& DeviceIntelligence::languageDetectorFile()
+{
+    static QByteArray file = KV_CLD2_FILE;
+    return file;
+}
+
+std::optional<QString> DeviceIntelligence::languageDetectionUnavailableReason() const
+{
+    const auto& functions = languageDetectorOpened();
+    if (functions) return std::nullopt;
+    return functions.error();
+}
 
 std::optional<QString> DeviceIntelligence::dominantLanguage(const QString& text) const
 {

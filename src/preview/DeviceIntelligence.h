@@ -44,6 +44,10 @@ public:
 
     bool allowsDictation = false;
 
+    // The file the language detector is opened from, read once, with the first text whose language
+    // is asked for. A test names a file that is not there before anything asks.
+    static QByteArray& languageDetectorFile();
+
     // ---- Intelligence --------------------------------------------------------------------------
     std::optional<QString> modelUnavailableReason() const override;
     QCoro::Task<IntelligenceResult> translate(QString text, QString language) override;
@@ -54,6 +58,7 @@ public:
     QCoro::Task<IntelligenceResult> classify(QString text, QStringList options) override;
     QString sentimentScoreText(const QString& text) const override;
     std::optional<QString> dominantLanguage(const QString& text) const override;
+    std::optional<QString> languageDetectionUnavailableReason() const override;
     QList<qsizetype> rank(const QString& query, const QStringList& candidates) const override;
     void dictate(QString language, std::function<void(IntelligenceResult)> completion) override;
     void speak(const QString& text, const QString& language) override;

@@ -84,6 +84,9 @@ public:
     virtual QString sentimentScoreText(const QString& text) const = 0;
     // The BCP 47 code of the text's dominant language; none when no language stands out.
     virtual std::optional<QString> dominantLanguage(const QString& text) const = 0;
+    // Why no language can be told at all on this system (the detector is missing), for the
+    // person; none when it can.
+    virtual std::optional<QString> languageDetectionUnavailableReason() const { return std::nullopt; }
 
     // The fields named by the keys read from the text (`fields`, or `simpleFields` when read by
     // rules); `unavailable` when the model gave nothing.

@@ -93,6 +93,9 @@ bool PreviewRuntime::performLanguageStep(const ActionRule& step, const QString& 
     switch (step.verb) {
     case ActionVerb::detectLanguage:
         storeTextValue(service ? service->dominantLanguage(text).value_or(QString()) : QString(), id);
+        if (service)
+            if (auto why = service->languageDetectionUnavailableReason())
+                setMessageField(PreviewRuntime::MessageField::notice, std::move(*why));
         return true;
     case ActionVerb::sentiment:
         storeTextValue(service ? service->sentimentScoreText(text) : u"0"_qs, id);

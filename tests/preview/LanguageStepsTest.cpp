@@ -1,9 +1,13 @@
 #include "PreviewSupport.h"
 
 #include "core/models/objects/KTextField.h"
+#include "preview/DeviceIntelligence.h"
 #include "preview/Intelligence.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace kv;
 using namespace kv::test;
@@ -192,3 +196,32 @@ TEST(LanguageSteps, SimpleSummary)
 }
 
 } // namespace
+
+// The detector is opened once per process, so the missing library is tried in a process of its own;
+// it writes what the play shows, which the test reads back.
+TEST(LanguageSteps, AMissingLanguageDetectorIsSaidInThePlaysNotice)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DeviceIntelligence::languageDetectorFile() = "libkv-no-such-detector.so.0";
+            Language l;
+            l.runtime->setIntelligence(DeviceIntelligence::shared());
+            l.perform(ActionVerb::detectLanguage, u"Guten Tag, wie geht es Ihnen heute?"_qs);
+            std::fprintf(stderr, "shown [%s] notice [%s]\n", qPrintable(l.shown()),
+                         qPrintable(l.runtime->notice().value_or(u"none"_qs)));
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        R"(shown \[\] notice \[Language detection needs the library libkv-no-such-detector\.so\.0, which could not be loaded.*Install it to use this\.\])");
+}
+
+TEST(LanguageSteps, TheDetectorOfThisSystemLeavesTheNoticeAlone)
+{
+    Language l;
+    l.runtime->setIntelligence(DeviceIntelligence::shared());
+    EXPECT_TRUE(l.perform(ActionVerb::detectLanguage, u"Guten Tag, wie geht es Ihnen heute?"_qs));
+    EXPECT_EQ(l.shown(), u"de");
+    EXPECT_EQ(l.runtime->notice(), std::nullopt);
+}

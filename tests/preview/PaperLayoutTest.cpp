@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace kv;
 using namespace kv::test;
 using PaperPainter::Piece;
@@ -344,4 +347,39 @@ TEST(PaperLayout, TaxLinesStayTogetherOverAPageBreak)
             if (!text.trailing) seen.append(text.text);
         EXPECT_EQ(seen, labels) << room;
     }
+}
+
+// libqrencode is opened once per process, so the missing library is tried in a process of its own;
+// it writes what stands where the code would be, which the test reads back.
+TEST(PaperLayout, AMissingQrLibraryIsSaidWhereTheCodeWouldBe)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PaperPainter::qrEncodeLibraryFile() = "libkv-no-such-qrencode.so.4";
+            auto paper = barePaper();
+            auto code = block(PaperBlockKind::image);
+            code->source = PaperImageSource::qr;
+            code->text = {literal(u"https://example.org"_qs)};
+            paper->blocks = {code};
+            const Laid laid = laidOut(*paper);
+            for (const auto& missing : piecesOf<Piece::Missing>(laid.cursor.pages[0]))
+                std::fprintf(stderr, "in place of the code [%s]\n", qPrintable(missing.text));
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        R"(in place of the code \[Drawing QR codes needs the library libkv-no-such-qrencode\.so\.4, which could not be loaded.*Install it to use this\.\])");
+}
+
+TEST(PaperLayout, AQrCodeOfThisSystemIsDrawnAsAPicture)
+{
+    auto paper = barePaper();
+    auto code = block(PaperBlockKind::image);
+    code->source = PaperImageSource::qr;
+    code->text = {literal(u"https://example.org"_qs)};
+    paper->blocks = {code};
+    const Laid laid = laidOut(*paper);
+    EXPECT_EQ(piecesOf<Piece::Picture>(laid.cursor.pages[0]).size(), 1);
+    EXPECT_TRUE(piecesOf<Piece::Missing>(laid.cursor.pages[0]).empty());
 }

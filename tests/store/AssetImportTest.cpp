@@ -205,3 +205,39 @@ TEST(AssetImportTest, TwoPartsStayWhereTheFilesPutThem)
     EXPECT_FALSE(store.importParts(model, x.f.path(u"nothing"_qs)));
     EXPECT_EQ(store.statusMessage(), "No .stl or .usdz files under nothing.");
 }
+
+// Parts are read away from the window and copied into the assets as they arrive; a control dropped
+// on the phone meanwhile is its own change. Neither is lost or made twice, and each is one undo step.
+TEST(AssetImportTest, AControlDroppedWhilePartsAreStillBeingCopiedIsNeitherLostNorDoubled)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    const auto screen = store.currentScreen();
+    ASSERT_TRUE(screen);
+    const qsizetype fieldsBefore = screen->scrollForm->fields.size();
+    x.outside(u"parts/a.stl"_qs, binarySTL(0, 0, 0, 10, 10, 5));
+    x.outside(u"parts/b.stl"_qs, binarySTL(20, 0, 0, 30, 10, 5));
+    auto model = std::make_shared<KModel>(u"Model1"_qs);
+    const qint64 stepsBefore = store.undoCount();
+
+    ASSERT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), 2);
+    store.drop({ProjectStore::DragPayload::Kind{ObjectKind::label}}, 0);
+    // Changes moments apart are one undo step; the parts take longer than that to read.
+    x.f.wait(10000);
+    ASSERT_TRUE(spinUntil([&] { return store.statusMessage() != u"Reading 2 parts…"_qs; }));
+
+    EXPECT_EQ(store.statusMessage(), "2 parts imported into Parts, in the places the files give them.");
+    EXPECT_EQ(store.currentScreen()->scrollForm->fields.size(), fieldsBefore + 1);
+    EXPECT_EQ(store.currentScreen()->scrollForm->fields.first()->kind(), ObjectKind::label);
+    ASSERT_TRUE(store.project()->schema.table(u"Parts"_qs));
+    EXPECT_EQ(store.project()->schema.table(u"Parts"_qs)->sampleRows.size(), 2);
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files), (QStringList{"a.stl", "b.stl"}));
+    EXPECT_EQ(store.undoCount(), stepsBefore + 2);
+
+    // The parts came last and go first; the dropped control stays.
+    store.undo();
+    EXPECT_FALSE(store.project()->schema.table(u"Parts"_qs));
+    EXPECT_EQ(store.currentScreen()->scrollForm->fields.size(), fieldsBefore + 1);
+    store.undo();
+    EXPECT_EQ(store.currentScreen()->scrollForm->fields.size(), fieldsBefore);
+}

@@ -31,18 +31,26 @@ struct QrEncodeFunctions
     decltype(&::QRcode_free) QRcode_free = nullptr;
 };
 
-const QrEncodeFunctions* qrEncode()
+// The functions, or why the library could not be opened.
+const std::expected<QrEncodeFunctions, QString>& qrEncodeOpened()
 {
-    static const std::optional<QrEncodeFunctions> functions = []() -> std::optional<QrEncodeFunctions> {
-        static SharedLibrary library(KV_QRENCODE_FILE, u"Drawing QR codes"_qs);
+    static const std::expected<QrEncodeFunctions, QString> functions =
+        []() -> std::expected<QrEncodeFunctions, QString> {
+        static SharedLibrary library(qrEncodeLibraryFile().constData(), u"Drawing QR codes"_qs);
         QrEncodeFunctions f;
         const auto bound = library.bind({KV_LIBRARY_MEMBER(f, QRcode_encodeData), KV_LIBRARY_MEMBER(f, QRcode_free)});
         if (!bound) {
             qWarning("%s", qPrintable(bound.error()));
-            return std::nullopt;
+            return std::unexpected(bound.error());
         }
         return f;
     }();
+    return functions;
+}
+
+const QrEncodeFunctions* qrEncode()
+{
+    const auto& functions = qrEncodeOpened();
     return functions ? &*functions : nullptr;
 }
 
@@ -80,6 +88,19 @@ std::optional<QImage> barModules(const QByteArray& data)
 }
 
 } // namespace
+
+QByteArray& qrEncodeLibraryFile()
+{
+    static QByteArray file = KV_QRENCODE_FILE;
+    return file;
+}
+
+std::optional<QString> qrCodesUnavailableReason()
+{
+    const auto& functions = qrEncodeOpened();
+    if (functions) return std::nullopt;
+    return functions.error();
+}
 
 std::optional<QImage> codeImage(const QString& filter, const QString& text, double width)
 {

@@ -196,7 +196,10 @@ void layoutBlock(const PaperBlock& block, Cursor& cursor, Scope& scope, const Ke
                 block.source == PaperImageSource::qr || block.source == PaperImageSource::barcode;
             place(cursor, {Piece::Picture{std::move(*picture), box, !isCode}});
         } else {
-            const QString caption = block.imageName.isEmpty() ? rawText(block.source) : block.imageName;
+            QString caption = block.imageName.isEmpty() ? rawText(block.source) : block.imageName;
+            // A QR code that cannot be drawn says why in its place.
+            if (block.source == PaperImageSource::qr)
+                if (const auto why = qrCodesUnavailableReason()) caption = *why;
             place(cursor, {Piece::Missing{caption, box}});
         }
         cursor.y -= h + s.gap;

@@ -151,6 +151,12 @@ void place(Cursor& cursor, Piece piece);
 // text, scaled up to about `width` pixels; none for an empty text, an unknown filter or a text the
 // code cannot hold.
 std::optional<QImage> codeImage(const QString& filter, const QString& text, double width);
+// Why QR codes cannot be drawn in this process (libqrencode cannot be opened), said for the person
+// where the code would be; none when they can. Opens the library on the first call.
+std::optional<QString> qrCodesUnavailableReason();
+// The file libqrencode is opened from, read once, with the first QR code. A test names a file that
+// is not there before anything draws one.
+QByteArray& qrEncodeLibraryFile();
 // Pixels a picture is read with per point of the box it fills: 300 dots an inch.
 inline constexpr double kPrintDotsPerPoint = 300.0 / 72.0;
 // What a picture may take while it is read, in megabytes: a 100-megapixel PNG, decoded whole.

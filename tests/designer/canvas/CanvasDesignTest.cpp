@@ -167,6 +167,56 @@ TEST(CanvasDesign, AFieldDraggedBelowTheLastMovesThereAndIsSelected)
     EXPECT_EQ(c.f.store->selectedObjectID(), first->id);
 }
 
+// While a control is dragged on the phone the project is untouched: the drag carries the control's
+// id and the move is one command when it is let go. Undo pressed meanwhile (Qt keeps the keys from
+// the windows during a drag, so only the menu or a remote can) takes back the step before; the drop
+// then moves the control as the project now has it, as one undo step, and a control that undo took
+// away is not brought back.
+TEST(CanvasDesign, UndoDuringAControlDragLeavesOneStepForTheMoveAndAConsistentProject)
+{
+    Canvas c;
+    auto first = c.f.add(ObjectKind::label);
+    c.f.add(ObjectKind::button);
+    c.f.add(ObjectKind::switchControl);
+    c.f.store->resetHistory();
+    c.show();
+    const auto names = [&] {
+        QStringList list;
+        for (const auto& field : c.f.store->currentScreen()->scrollForm->fields)
+            list.append(field->name);
+        return list;
+    };
+    c.f.store->drop({ProjectStore::DragPayload::Kind{ObjectKind::slider}}, 3);
+    ASSERT_EQ(names(), (QStringList{u"Label1"_qs, u"Button1"_qs, u"Switch1"_qs, u"Slider1"_qs}));
+    const QUuid sliderID = c.f.store->currentScreen()->scrollForm->fields.last()->id;
+    const qsizetype steps = c.f.store->undoStack().size();
+
+    // The label is picked up, undo takes the slider back, and the label is let go below the switch.
+    const auto payload = [](const QUuid& id) {
+        return ProjectStore::DragPayload{ProjectStore::DragPayload::Object{id}}.text();
+    };
+    const QString dragged = payload(first->id);
+    c.f.store->undo();
+    ASSERT_EQ(names(), (QStringList{u"Label1"_qs, u"Button1"_qs, u"Switch1"_qs}));
+    EXPECT_TRUE(c.stage().dropText(dragged, c.spotPoint(3)));
+    ASSERT_TRUE(runUntil([&] { return names().last() == u"Label1"_qs; }));
+    EXPECT_EQ(names(), (QStringList{u"Button1"_qs, u"Switch1"_qs, u"Label1"_qs}));
+    EXPECT_EQ(c.f.store->undoStack().size(), steps);
+    EXPECT_TRUE(c.f.store->redoStack().isEmpty());
+    EXPECT_EQ(c.f.store->selectedObjectID(), first->id);
+
+    // The slider undo took away, dropped from a drag begun before, stays away and adds no step.
+    EXPECT_TRUE(c.stage().dropText(payload(sliderID), c.spotPoint(0)));
+    settle();
+    EXPECT_EQ(names(), (QStringList{u"Button1"_qs, u"Switch1"_qs, u"Label1"_qs}));
+    EXPECT_EQ(c.f.store->undoStack().size(), steps);
+
+    // One undo takes the move back to the project as it was opened.
+    c.f.store->undo();
+    EXPECT_EQ(names(), (QStringList{u"Label1"_qs, u"Button1"_qs, u"Switch1"_qs}));
+    EXPECT_TRUE(c.f.store->undoStack().isEmpty());
+}
+
 TEST(CanvasDesign, ClicksSelectControlsTheScreenAndToggleWithCommand)
 {
     Canvas c;
