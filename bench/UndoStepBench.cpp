@@ -4,6 +4,8 @@
 #include "BigProject.h"
 #include "BenchSupport.h"
 #include "core/authoring/ObjectProperties.h"
+#include "ai/PaperFactory.h"
+#include "core/models/papers/PaperBlock.h"
 #include "core/models/project/KelvaModule.h"
 #include "platform/Clock.h"
 
@@ -45,9 +47,14 @@ struct UndoBench
         services.settings = std::make_shared<QSettings>(folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
         services.samplesFolder = folder.filePath(u"Samples"_qs);
         store = std::make_unique<ProjectStore>(std::move(project), std::nullopt, services);
+        paper = store->addPaper(PaperFactory::Purpose::letter, std::nullopt);
+        block = store->addBlock(PaperBlockKind::heading, paper, nullptr);
+        store->addBlock(PaperBlockKind::paragraph, paper, block);
         store->markChanged();
     }
     QString labelName;
+    KelvasterPaperPtr paper;
+    PaperBlockPtr block;
 
     KelvasterObjectPtr label() const { return store->project()->screen(middle->id)->object(labelName); }
     // Each edit its own undo step.
@@ -55,7 +62,7 @@ struct UndoBench
 };
 
 enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, tableOfEveryScreenRenamed,
-                  columnRename, screenAdded, moduleEdited };
+                  columnRename, screenAdded, moduleEdited, moduleStepEdited, paperBlockMoved };
 
 void editOnce(UndoBench& b, Edit edit, int n)
 {
@@ -91,6 +98,15 @@ void editOnce(UndoBench& b, Edit edit, int n)
         break;
     case Edit::moduleEdited:
         store.editModule(b.moduleID, [n](KelvaModule& m) { m.steps.first()->stringValue = u"Shown %1"_qs.arg(n); });
+        break;
+    case Edit::moduleStepEdited: {
+        const auto owner = StepOwner::module(b.moduleID);
+        store.editStep(owner, store.ownerSteps(owner).last()->id,
+                       [n](ActionRule& step) { step.stringValue = u"Step %1"_qs.arg(n); });
+        break;
+    }
+    case Edit::paperBlockMoved:
+        store.movePaperBlock(b.paper, b.block->id, n % 2 ? 1 : -1);
         break;
     }
 }
@@ -145,6 +161,9 @@ BENCHMARK_CAPTURE(UndoStepOf, tableRename, Edit::tableRename) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoStepOf, columnRename, Edit::columnRename) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoStepOf, screenAdded, Edit::screenAdded) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoStepOf, moduleEdited, Edit::moduleEdited) KV_UNDO_SIZES;
+// A step of a module from the steps board, and a block of a paper moved from the paper editor.
+BENCHMARK_CAPTURE(UndoStepOf, moduleStepEdited, Edit::moduleStepEdited) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoStepOf, paperBlockMoved, Edit::paperBlockMoved) KV_UNDO_SIZES;
 // A table every screen lists and every screen's steps name: every screen changes with its name.
 BENCHMARK_CAPTURE(UndoStepOf, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoOrRedo, undo, false) KV_UNDO_SIZES;

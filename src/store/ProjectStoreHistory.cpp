@@ -78,7 +78,12 @@ StoreChange ProjectStore::screensMentioning(const QString& text) const
 
 void ProjectStore::markOwnerChanged(const StepOwner& owner)
 {
-    const KelvasterObjectPtr object = owner.isModule() ? nullptr : d->project->object(owner.id);
+    // A module's steps are the module's own, written beside the screens.
+    if (owner.isModule()) {
+        markEdited(StoreEdit::ofModule(owner.id));
+        return;
+    }
+    const KelvasterObjectPtr object = d->project->object(owner.id);
     if (object)
         markChanged(*object);
     else

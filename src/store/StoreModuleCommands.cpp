@@ -46,13 +46,15 @@ void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
 {
     if (!module) return;
     const QUuid id = module->id;
+    // The steps that called it lie on the screens that mention its id, or in modules.
+    const StoreChange unlinked = self().screensMentioning(id.toString(QUuid::WithoutBraces).toUpper());
     self().project()->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
     // Steps that called it stay where they are and call nothing; nested calls are left alone.
     for (const auto& owner : self().stepOwners())
         for (const auto& step : self().ownerSteps(owner))
             if (step->moduleID == id) step->moduleID.reset();
     if (self().editingModuleID() == id) self().setEditingModuleID(std::nullopt);
-    self().markChanged();
+    core().markChange(unlinked);
 }
 
 void StoreModuleCommands::addModuleParameter(const KelvaModulePtr& module)
@@ -141,9 +143,11 @@ KelvaModulePtr StoreModuleCommands::extractModule(const StepOwner& owner, const 
     const auto home = self().screenForOwner(owner);
     module->homeScreenID = home ? home->id : self().currentScreenID();
     self().project()->modules.append(module);
+    const ProjectStore::ChangeBatch batch(self());
     self().setOwnerSteps(owner, {callStep(module->id)});
     self().setEditingModuleID(module->id);
-    self().markChanged();
+    self().markChangedBesideScreens();
+    core().markOwnerChanged(owner);
     return module;
 }
 
@@ -169,7 +173,7 @@ KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name
     module->schedule = ModuleSchedule::never();
     self().project()->modules.append(module);
     self().setEditingModuleID(module->id);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return module;
 }
 

@@ -56,7 +56,7 @@ KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
     self().project()->papers.append(paper);
     self().setCurrentPaperID(paper->id);
     self().setStatusMessage(u"Added "_qs + paper->name, ProjectStore::StatusKind::success);
-    self().markChanged();
+    self().markChangedBesideScreens();
     return paper;
 }
 
@@ -79,7 +79,7 @@ void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
     copy->name = self().freePaperName(paper->name);
     self().project()->papers.append(copy);
     self().setCurrentPaperID(copy->id);
-    self().markChanged();
+    self().markChangedBesideScreens();
 }
 
 QList<ActionRulePtr> StorePaperCommands::allSteps() const
@@ -98,6 +98,8 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
     if (!paper) return;
     const QUuid id = paper->id;
     const QString name = paper->name;
+    // The steps that printed it lie on the screens that mention its name, or in modules.
+    const StoreChange unlinked = self().screensMentioning(name);
     self().project()->papers.removeIf([&](const KelvasterPaperPtr& p) { return p->id == id; });
     qint64 count = 0;
     for (const auto& step : self().allSteps()) {
@@ -114,7 +116,7 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
                                 ProjectStore::StatusKind::success);
     else
         self().setStatusMessage(u"Removed "_qs + name, ProjectStore::StatusKind::success);
-    self().markChanged();
+    core().markChange(unlinked);
 }
 
 bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit)
@@ -131,7 +133,7 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
 bool StorePaperCommands::movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset)
 {
     if (!paper || !moveBlock(blockID, offset, paper->blocks)) return false;
-    self().markChanged();
+    self().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
@@ -139,7 +141,7 @@ void StorePaperCommands::removePaperBlock(const KelvasterPaperPtr& paper, const 
 {
     if (!paper) return;
     removeBlock(blockID, paper->blocks);
-    self().markChanged();
+    self().markEdited(StoreEdit::ofPaper(paper->id));
 }
 
 bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
@@ -158,10 +160,12 @@ bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QStri
         }
     }
     const QString old = paper->name;
+    // The steps that print it follow the name: they lie on the screens that mention it, or in modules.
+    const StoreChange renamed = self().screensMentioning(old);
     paper->name = trimmed;
     for (const auto& step : self().allSteps())
         if (step->paperName == old) step->paperName = trimmed;
-    self().markChanged();
+    core().markChange(renamed);
     return true;
 }
 
@@ -261,7 +265,7 @@ PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterP
         }
     }
     insertBlock(block, paper, after);
-    self().markChanged();
+    self().markEdited(StoreEdit::ofPaper(paper->id));
     return block;
 }
 

@@ -146,13 +146,9 @@ bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     edit(*step);
-    // A handler's steps live on its object's screen: only that screen needs writing afresh.
-    if (!owner.isModule())
-        if (const KelvasterObjectPtr object = self().project()->object(owner.id)) {
-            self().markChanged(*object);
-            return true;
-        }
-    self().markChanged();
+    // A handler's steps live on its object's screen, a module's in the module: only that needs
+    // writing afresh.
+    core().markOwnerChanged(owner);
     return true;
 }
 
@@ -215,10 +211,9 @@ bool StoreStepCommands::rechainStep(const QUuid& stepID, const StepOwner& target
         list.prepend(step);
     }
     self().setChainSteps(target, place, list);
-    if (found->owner == target)
-        core().markOwnerChanged(target);
-    else
-        self().markChanged();
+    const ProjectStore::ChangeBatch batch(self());
+    core().markOwnerChanged(found->owner);
+    if (!(found->owner == target)) core().markOwnerChanged(target);
     return true;
 }
 

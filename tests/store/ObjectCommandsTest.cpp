@@ -364,7 +364,7 @@ TEST(ObjectCommandsTest, NamesNoSaveCanKeepAreRefusedWithTheRuleAndTheProjectSti
     auto label = store.addObject(ObjectKind::label);
     store.renameObject(label, u"Title"_qs);
     // Steps of its own, so that the save keeps a file named after it.
-    label->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
+    store.replaceHandlerWithStep(ActionVerb::goBack, label, ActionTrigger::tapped);
     const auto module = store.addModule(u"Sync"_qs);
     const QString slashRule =
         u"A name may not be “.” or “..” or hold “/”, “\\” or NUL: the project keeps it as a file name."_qs;

@@ -178,7 +178,6 @@ TEST(ModuleCommandsTest, RenamingRefusesClashesAndIgnoresTheSameName)
 TEST(ModuleCommandsTest, DeletingUnhooksTopLevelCallsAndClosesItsEditor)
 {
     NestedFixture n;
-    StoreFixture f(n.project);
     const auto refresh = n.project->modules.first();
     auto call = ActionRule::make(ActionVerb::callModule);
     call->moduleID = refresh->id;
@@ -186,6 +185,7 @@ TEST(ModuleCommandsTest, DeletingUnhooksTopLevelCallsAndClosesItsEditor)
     nestedCall->moduleID = refresh->id;
     branchAndLoop(n).first->thenSteps.append(nestedCall);
     n.button->handler(ActionTrigger::tapped)->steps.append(call);
+    StoreFixture f(n.project);
     f.store->setEditingModuleID(refresh->id);
 
     f.store->deleteModule(refresh);

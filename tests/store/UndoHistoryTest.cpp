@@ -274,11 +274,11 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
     ASSERT_EQ(store.undoCount(), qsizetype(std::size(edits)));
     for (qsizetype i = states.size() - 1; i-- > 0;) {
         store.undo();
-        EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
+            EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
     }
     for (qsizetype i = 1; i < states.size(); ++i) {
         store.redo();
-        EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+            EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
     }
     // After an undo every screen is new: an edit of one still gives the whole project.
     store.undo();
@@ -380,11 +380,117 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
     }
     for (qsizetype i = states.size() - 1; i-- > 0;) {
         store.undo();
-        EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
+            EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
     }
     for (qsizetype i = 1; i < states.size(); ++i) {
         store.redo();
-        EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+            EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+    }
+}
+
+// The commands of modules and papers write only the project's own parts, and the screens whose
+// steps follow them (a paper renamed or removed, a module removed, a flow made a module); each
+// still gives the whole project's bytes, one revision and one undo step, and undo and redo walk
+// back and forth through exactly the projects there were.
+TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
+{
+    NestedFixture nested;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    const auto wholeBytes = [&] { return wholeSnapshot(store); };
+    const auto projectBytes = [&] { return projectText(store); };
+    const auto module = [&] { return store.project()->modules.first(); };
+    const auto moduleOwner = [&] { return StepOwner::module(module()->id); };
+    const auto buttonOwner = StepOwner::handler(nested.button->id, ActionTrigger::tapped);
+    const auto paper = [&] { return store.project()->papers.first(); };
+    KelvaModulePtr added;
+    PaperBlockPtr block;
+
+    struct Command
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"addStep in a module", [&] { store.addStep(ActionVerb::playSound, moduleOwner()); }},
+        {"editStep in a module",
+         [&] {
+             store.editStep(moduleOwner(), store.ownerSteps(moduleOwner()).last()->id,
+                            [](ActionRule& step) { step.stringValue = u"Louder"_qs; });
+         }},
+        {"moveStepToStart in a module",
+         [&] { store.moveStepToStart(store.ownerSteps(moduleOwner()).last(), moduleOwner(), {}); }},
+        {"deleteStep in a module", [&] { store.deleteStep(store.ownerSteps(moduleOwner()).first(), moduleOwner()); }},
+        {"rechainStep from a screen into a module",
+         [&] {
+             const auto step = store.ownerSteps(buttonOwner).first();
+             store.rechainStep(step->id, moduleOwner(), ProjectStore::StepChain::top(), std::nullopt);
+         }},
+        {"renameModule", [&] { store.renameModule(module(), u"Checkout"_qs); }},
+        {"addModuleParameter", [&] { store.addModuleParameter(module()); }},
+        {"editModule",
+         [&] { store.editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every hour"_qs; }); }},
+        {"removeModuleParameter",
+         [&] { store.removeModuleParameter(module()->parameters.last(), module()); }},
+        {"addModule", [&] { added = store.addModule(u"Spare"_qs); }},
+        {"a call of it on a screen",
+         [&] {
+             const auto step = store.addStep(ActionVerb::callModule, buttonOwner);
+             f.wait(2000);
+             store.editStep(buttonOwner, step->id, [&](ActionRule& s) { s.moduleID = added->id; });
+         }},
+        {"deleteModule called on a screen", [&] { store.deleteModule(added); }},
+        {"extractModule from a screen", [&] { store.extractModule(buttonOwner, u"Pulled"_qs); }},
+        {"addPaper", [&] { store.addPaper(PaperFactory::Purpose::letter, std::nullopt); }},
+        {"duplicatePaper", [&] { store.duplicatePaper(paper()); }},
+        {"addBlock", [&] { block = store.addBlock(PaperBlockKind::heading, paper(), nullptr); }},
+        {"addBlock again", [&] { store.addBlock(PaperBlockKind::paragraph, paper(), block); }},
+        {"movePaperBlock", [&] { store.movePaperBlock(paper(), block->id, 1); }},
+        {"removePaperBlock", [&] { store.removePaperBlock(paper(), block->id); }},
+        {"editPaper", [&] { store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::classic; }); }},
+        {"a step on a screen prints it",
+         [&] {
+             const auto step = store.addStep(ActionVerb::makeDocument, buttonOwner);
+             f.wait(2000);
+             store.editStep(buttonOwner, step->id, [&](ActionRule& s) { s.paperName = paper()->name; });
+         }},
+        {"renamePaper printed on a screen", [&] { store.renamePaper(paper(), u"Invoice"_qs); }},
+        {"removePaper printed on a screen", [&] { store.removePaper(paper()); }},
+    };
+
+    QList<QByteArray> states{projectBytes()};
+    for (const Command& command : commands) {
+        f.wait(2000);
+        const QByteArray before = projectBytes();
+        const qint64 revision = store.revision();
+        const qint64 steps = store.undoCount();
+        command.run();
+        ASSERT_NE(projectBytes(), before) << command.name << " changed nothing";
+        ASSERT_TRUE(store.lastSnapshot());
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes()) << command.name;
+        states.append(projectBytes());
+        // The commands made of two stand for two steps; each other is one.
+        const qint64 taken = std::string_view(command.name).starts_with("a ") ? 2 : 1;
+        EXPECT_EQ(store.revision(), revision + taken) << command.name;
+        EXPECT_EQ(store.undoCount(), steps + taken) << command.name;
+        if (taken == 2) {
+            store.undo();
+            store.redo();
+            ASSERT_EQ(projectBytes(), states.last()) << command.name;
+            states.insert(states.size() - 1, QByteArray()); // the middle state, not compared
+        }
+    }
+    for (qsizetype i = states.size() - 1; i-- > 0;) {
+        store.undo();
+        if (!states[i].isEmpty()) {
+            EXPECT_EQ(projectBytes(), states[i]) << "undo to " << i;
+        }
+    }
+    for (qsizetype i = 1; i < states.size(); ++i) {
+        store.redo();
+        if (!states[i].isEmpty()) {
+            EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
+        }
     }
 }
 
