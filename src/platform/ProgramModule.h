@@ -16,7 +16,7 @@ namespace kv::ProgramModule {
 QString fileName(const QString& service);
 // The folders the program looks in, first to last.
 QStringList folders();
-// The path of the module in the first of `folders` that holds it, or a sentence saying it is missing.
-std::expected<QString, QString> locate(const QString& service, const QStringList& folders = folders());
+// The path of the module in the first of the `searched` folders that holds it, or a sentence saying it is missing.
+std::expected<QString, QString> locate(const QString& service, const QStringList& searched = folders());
 
 } // namespace kv::ProgramModule
