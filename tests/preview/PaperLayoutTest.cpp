@@ -349,6 +349,17 @@ TEST(PaperLayout, TaxLinesStayTogetherOverAPageBreak)
     }
 }
 
+// A paper holding one QR code of a web address.
+auto qrPaper()
+{
+    auto paper = barePaper();
+    auto code = block(PaperBlockKind::image);
+    code->source = PaperImageSource::qr;
+    code->text = {literal(u"https://example.org"_qs)};
+    paper->blocks = {code};
+    return paper;
+}
+
 // libqrencode is opened once per process, so the missing library is tried in a process of its own;
 // it writes what stands where the code would be, which the test reads back.
 TEST(PaperLayout, AMissingQrLibraryIsSaidWhereTheCodeWouldBe)
@@ -357,12 +368,7 @@ TEST(PaperLayout, AMissingQrLibraryIsSaidWhereTheCodeWouldBe)
     EXPECT_EXIT(
         {
             PaperPainter::qrEncodeLibraryFile() = "libkv-no-such-qrencode.so.4";
-            auto paper = barePaper();
-            auto code = block(PaperBlockKind::image);
-            code->source = PaperImageSource::qr;
-            code->text = {literal(u"https://example.org"_qs)};
-            paper->blocks = {code};
-            const Laid laid = laidOut(*paper);
+            const Laid laid = laidOut(*qrPaper());
             for (const auto& missing : piecesOf<Piece::Missing>(laid.cursor.pages[0]))
                 std::fprintf(stderr, "in place of the code [%s]\n", qPrintable(missing.text));
             std::fflush(stderr);
@@ -374,12 +380,7 @@ TEST(PaperLayout, AMissingQrLibraryIsSaidWhereTheCodeWouldBe)
 
 TEST(PaperLayout, AQrCodeOfThisSystemIsDrawnAsAPicture)
 {
-    auto paper = barePaper();
-    auto code = block(PaperBlockKind::image);
-    code->source = PaperImageSource::qr;
-    code->text = {literal(u"https://example.org"_qs)};
-    paper->blocks = {code};
-    const Laid laid = laidOut(*paper);
+    const Laid laid = laidOut(*qrPaper());
     EXPECT_EQ(piecesOf<Piece::Picture>(laid.cursor.pages[0]).size(), 1);
     EXPECT_TRUE(piecesOf<Piece::Missing>(laid.cursor.pages[0]).empty());
 }
