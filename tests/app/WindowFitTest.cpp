@@ -105,6 +105,16 @@ struct Samples : test::AppWindowsFixture
         return window;
     }
 
+    // The example's data window.
+    QWidget* openDataWindow()
+    {
+        ProjectWindow* window = open(sample(u"Example"_qs));
+        if (!window) return nullptr;
+        window->store().setWantsDataWindow(true);
+        test::settleApp();
+        return app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    }
+
     // Vidozo's paper editor with its invoice chosen.
     QWidget* openInvoiceSheets()
     {
@@ -191,11 +201,7 @@ TEST_F(WindowFit, AppSheetTabs)
 TEST_F(WindowFit, DataWindow)
 {
     Samples f;
-    ProjectWindow* window = f.open(sample(u"Example"_qs));
-    ASSERT_NE(window, nullptr);
-    window->store().setWantsDataWindow(true);
-    test::settleApp();
-    auto* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    QWidget* data = f.openDataWindow();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
 }
@@ -204,11 +210,7 @@ TEST_F(WindowFit, DataWindow)
 TEST_F(WindowFit, ImportSheetWithAFile)
 {
     Samples f;
-    ProjectWindow* window = f.open(sample(u"Example"_qs));
-    ASSERT_NE(window, nullptr);
-    window->store().setWantsDataWindow(true);
-    test::settleApp();
-    auto* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    QWidget* data = f.openDataWindow();
     ASSERT_NE(data, nullptr);
     auto* sheet = data->findChild<DataSheetView*>();
     ASSERT_NE(sheet, nullptr);
