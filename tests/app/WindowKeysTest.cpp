@@ -52,6 +52,18 @@ struct Windows
             return nullptr;
         };
     }};
+
+    // The wiring board of a new button's Tapped flow in the project's window.
+    WireWindow* wiringBoardOfANewButton(ProjectWindow& project)
+    {
+        auto button = project.store().addObject(ObjectKind::button);
+        if (!button) return nullptr;
+        project.store().showFlow(button, ActionTrigger::tapped);
+        test::AppWindowsFixture::settle();
+        const StoreFlowTarget tapped{project.sessionID(), button->id, ActionTrigger::tapped};
+        return qobject_cast<WireWindow*>(
+            f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    }
 };
 
 bool bringToFront(QWidget* window)
@@ -158,13 +170,7 @@ TEST(WindowKeysTest, EveryMenuKeyReachesEachWindowOnceAndNoKeyIsBoundTwice)
     ASSERT_NE(project, nullptr);
     ProjectStore& store = project->store();
     const QUuid session = project->sessionID();
-    auto button = store.addObject(ObjectKind::button);
-    ASSERT_NE(button, nullptr);
-    store.showFlow(button, ActionTrigger::tapped);
-    test::AppWindowsFixture::settle();
-    QWidget* wire =
-        w.f.app->sideWindow(Shell::SideWindow::wire,
-                            KelvasterZoruriApp::wireWindowKey({session, button->id, ActionTrigger::tapped}));
+    QWidget* wire = w.wiringBoardOfANewButton(*project);
     ASSERT_NE(wire, nullptr);
     for (auto kind : {Shell::SideWindow::sheets, Shell::SideWindow::variables, Shell::SideWindow::data,
                       Shell::SideWindow::modules})
@@ -298,13 +304,7 @@ TEST(WindowKeysTest, TheWiringBoardUndoesWithCtrlZWithoutAClickOnTheBoard)
     ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     ProjectStore& store = project->store();
-    auto button = store.addObject(ObjectKind::button);
-    ASSERT_NE(button, nullptr);
-    store.showFlow(button, ActionTrigger::tapped);
-    test::AppWindowsFixture::settle();
-    const StoreFlowTarget tapped{project->sessionID(), button->id, ActionTrigger::tapped};
-    auto* wire = qobject_cast<WireWindow*>(
-        w.f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    auto* wire = w.wiringBoardOfANewButton(*project);
     ASSERT_NE(wire, nullptr);
     store.addScreen();
     ASSERT_EQ(store.project()->screens.size(), 2);
@@ -503,13 +503,7 @@ TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
     ProjectWindow* shop = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(shop, nullptr);
     ProjectStore& store = shop->store();
-    auto button = store.addObject(ObjectKind::button);
-    ASSERT_NE(button, nullptr);
-    store.showFlow(button, ActionTrigger::tapped);
-    test::AppWindowsFixture::settle();
-    const StoreFlowTarget tapped{shop->sessionID(), button->id, ActionTrigger::tapped};
-    auto* wire = qobject_cast<WireWindow*>(
-        w.f.app->sideWindow(Shell::SideWindow::wire, KelvasterZoruriApp::wireWindowKey(tapped)));
+    auto* wire = w.wiringBoardOfANewButton(*shop);
     ASSERT_NE(wire, nullptr);
     ProjectWindow* other = w.f.openEmptyProject(u"Other"_qs);
     ASSERT_NE(other, nullptr);
