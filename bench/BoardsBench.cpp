@@ -230,16 +230,22 @@ void shapeBoardUncachedTinyShapes(benchmark::State& state)
 }
 BENCHMARK(shapeBoardUncachedTinyShapes)->Name("shapeBoardUncached/tinyShapes")->Unit(benchmark::kMillisecond);
 
+// A draggable timeline of the given number of tasks that fills the board's height.
+GanttBoardView::Inputs ganttInputs(int tasks)
+{
+    GanttBoardView::Inputs inputs;
+    inputs.tasks = benchTasks(tasks);
+    inputs.today = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    inputs.fillsHeight = true;
+    inputs.isDraggable = true;
+    return inputs;
+}
+
 // 1,000 tasks scrolled sideways and zoomed: a new part of the timeline at every frame.
 void ganttBoardInMotion(benchmark::State& state, bool zooms)
 {
     GanttBoardView view;
-    GanttBoardView::Inputs inputs;
-    inputs.tasks = benchTasks(1000);
-    inputs.today = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
-    inputs.fillsHeight = true;
-    inputs.isDraggable = true;
-    view.setInputs(inputs);
+    view.setInputs(ganttInputs(1000));
     view.resize(390, 600);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     bench::FrameTimes frames;
@@ -271,12 +277,7 @@ BENCHMARK(ganttBoardUncachedZoom)->Name("ganttBoardUncached/zoom")->Unit(benchma
 void ganttBoardFullRepaint(benchmark::State& state)
 {
     GanttBoardView view;
-    GanttBoardView::Inputs inputs;
-    inputs.tasks = benchTasks(2000);
-    inputs.today = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
-    inputs.fillsHeight = true;
-    inputs.isDraggable = true;
-    view.setInputs(inputs);
+    view.setInputs(ganttInputs(2000));
     view.resize(390, 600);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -289,11 +290,7 @@ BENCHMARK(ganttBoardFullRepaint)->Unit(benchmark::kMillisecond);
 void ganttBoardDragStep(benchmark::State& state)
 {
     GanttBoardView view;
-    GanttBoardView::Inputs inputs;
-    inputs.tasks = benchTasks(2000);
-    inputs.today = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
-    inputs.fillsHeight = true;
-    inputs.isDraggable = true;
+    const GanttBoardView::Inputs inputs = ganttInputs(2000);
     view.setInputs(inputs);
     view.resize(390, 600);
     view.scrollTo(QPointF(0, 0));
