@@ -387,6 +387,10 @@ TEST(ProjectSaveCrash, AnUnchangedScreenIsCarriedOverAndAnyOtherWrittenAnew)
     const ino_t keptInode = inodeOf(kept);
     const ino_t homeInode = inodeOf(home);
     ASSERT_NE(keptInode, 0u);
+    // Links outside the project hold both files, so a file written anew cannot be given a freed
+    // number back and pass for the one kept.
+    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(dir.filePath(u"kept-held"_qs)).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(home).constData(), QFile::encodeName(dir.filePath(u"home-held"_qs)).constData()), 0);
     ASSERT_TRUE(ProjectIO::save(*v.b, folder));
     EXPECT_EQ(v.opened(folder), 'B');
     EXPECT_EQ(inodeOf(kept), keptInode);

@@ -477,8 +477,6 @@ TEST(DocumentBoardView, PlacesFoundDeepInALongDocumentLieOnTheirPages)
     }
 }
 
-// A file of any other kind is previewed: a text file as text, anything else as its type's icon from
-// the desktop's icon theme (a plain file icon where the theme has none) with its name, kind and size.
 TEST(DocumentBoardView, ALongTextIsShownUpToItsFirstMebibyteWithoutHalfALetter)
 {
     QTemporaryDir folder;
@@ -498,6 +496,8 @@ TEST(DocumentBoardView, ALongTextIsShownUpToItsFirstMebibyteWithoutHalfALetter)
     EXPECT_EQ(shown.trimmed(), QString(1024 * 1024 - 1, u'a'));
 }
 
+// A file of any other kind is previewed: a text file as text, anything else as its type's icon from
+// the desktop's icon theme (a plain file icon where the theme has none) with its name, kind and size.
 TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
 {
     QTemporaryDir folder;
