@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcutEvent>
 
 namespace kv {
 
@@ -45,6 +46,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
+        // A key another shortcut of the window also claims, or a disabled item, is left to the
+        // action, which warns of the one and ignores the other.
+        const auto* action = static_cast<QAction*>(watched);
+        if (static_cast<QShortcutEvent*>(event)->isAmbiguous() || !action->isEnabled())
+            return QObject::eventFilter(watched, event);
         m_byKey();
         return true;
     }
