@@ -62,6 +62,12 @@ void Code::close(const QString& text)
     line(text);
 }
 
+void Code::closeCall(const QString& text)
+{
+    if (!lines.isEmpty() && lines.last().endsWith(u',')) lines.last().chop(1);
+    close(text);
+}
+
 void Code::addLines(const QStringList& texts)
 {
     const QString indentation = spaces(depth);

@@ -24,6 +24,9 @@ struct Code
     void open(const QString& text);
     // A block end: one level shallower (never below 0), then the line.
     void close(const QString& text);
+    // The end of a call whose arguments stand one a line: one level shallower, the comma after the
+    // last argument dropped (Swift before 6.1 refuses a trailing comma there), then the line.
+    void closeCall(const QString& text);
     void indent() { ++depth; }
     void outdent() { depth = std::max<qint64>(depth - 1, 0); }
     // Another emitter's lines, every one at the current depth.

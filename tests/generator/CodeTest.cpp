@@ -25,6 +25,18 @@ TEST(Code, IndentsLinesWhenTheyAreAppended)
     EXPECT_EQ(code.depth, 0);
 }
 
+TEST(Code, ACallEndsWithoutACommaAfterItsLastArgument)
+{
+    Code code;
+    code.open(u"Board(parts: parts,"_qs);
+    code.line(u"onTap: { tap() },"_qs);
+    code.closeCall(u")"_qs);
+    code.open(u"Empty("_qs);
+    code.closeCall(u")"_qs);
+    EXPECT_EQ(code.lines, (QStringList{u"Board(parts: parts,"_qs, u"    onTap: { tap() }"_qs, u")"_qs,
+                                       u"Empty("_qs, u")"_qs}));
+}
+
 TEST(Code, TextEndsWithOneLineFeed)
 {
     Code code;

@@ -510,7 +510,7 @@ TEST(RichControls, ModelBoardStateAndFallbacks)
             u"    onHold: { row in"_qs,
             u"        model.workshop.machineSelection = row"_qs,
             u"        Task { @MainActor in await model.machineRowHeld(row) }"_qs,
-            u"    },"_qs,
+            u"    }"_qs,
             u")"_qs,
             u".overlay(alignment: .bottomTrailing) {"_qs,
             u"    Button {"_qs,
@@ -525,8 +525,9 @@ TEST(RichControls, ModelBoardStateAndFallbacks)
     EXPECT_EQ(
         modelControlView(analysis, *lonely, *shop3d).first(),
         u"ModelBoard(parts: ModelBoard.shown(model.workshop.lonelyFile.isEmpty ? ModelPart.ownParts(name: \"Lonely\", file: \"vase.stl\") : ModelPart.ownParts(name: model.workshop.lonelyFile, file: model.workshop.lonelyFile),"_qs);
-    EXPECT_TRUE(modelControlView(analysis, *lonely, *shop3d)
-                    .contains(u"    onTap: { row in model.workshop.lonelySelection = row },"_qs));
+    // The last argument of the call takes no comma after it.
+    EXPECT_EQ(modelControlView(analysis, *lonely, *shop3d).mid(6, 2),
+              (QStringList{u"    onTap: { row in model.workshop.lonelySelection = row }"_qs, u")"_qs}));
     EXPECT_EQ(modelSelectionFallback(analysis, *machine), u" ?? workshop.partsListSelection"_qs);
     EXPECT_EQ(modelSelectionFallback(analysis, *lonely), QString());
     EXPECT_EQ(

@@ -389,6 +389,24 @@ QStringList catalogueFaults(const QString& folder)
     return faults;
 }
 
+QStringList trailingCommaFaults(const QString& folder)
+{
+    QStringList faults;
+    for (const auto& file : exportCheckFilesEndingIn(folder, {u".swift"_qs})) {
+        const QStringList lines = QString::fromUtf8(exportCheckRead(folder + u'/' + file)).split(u'\n');
+        QString before;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines.at(i).trimmed();
+            if (line.isEmpty() || line.startsWith(u"//"_qs)) continue;
+            if ((line.startsWith(u')') && before.endsWith(u',')) || line.contains(u", )"_qs) ||
+                line.contains(u",)"_qs))
+                faults << file + u':' + QString::number(i + 1) + u": a comma after the last argument of a call"_qs;
+            before = line;
+        }
+    }
+    return faults;
+}
+
 QStringList exportFaults(const QString& folder)
 {
     if (!QFileInfo(folder).isDir()) return {u"the exported folder “"_qs + folder + u"” does not exist"_qs};
@@ -396,7 +414,7 @@ QStringList exportFaults(const QString& folder)
     for (const auto& file : exportCheckFilesEndingIn(folder, {u".plist"_qs, u".entitlements"_qs}))
         if (auto fault = propertyListFault(exportCheckRead(folder + u'/' + file)); !fault.isEmpty())
             faults << file + u": "_qs + fault;
-    faults << projectFileFaults(folder) << catalogueFaults(folder);
+    faults << trailingCommaFaults(folder) << projectFileFaults(folder) << catalogueFaults(folder);
     return faults;
 }
 

@@ -3,7 +3,8 @@
 // The checks an exported Xcode project folder passes here, where no Swift compiler exists: every
 // Swift file parses with the tree-sitter Swift grammar (scripts/swift-check), every property list
 // and entitlements file is a valid XML property list, every path the project file names exists and
-// every Swift file belongs to the project, and every asset catalogue "Contents.json" is JSON.
+// every Swift file belongs to the project, every asset catalogue "Contents.json" is JSON, and no call
+// ends its arguments with a comma.
 
 #include <QString>
 #include <QStringList>
@@ -28,5 +29,8 @@ SwiftCheckRun runSwiftCheck(const QStringList& arguments);
 QString propertyListFault(const QByteArray& text);
 QStringList projectFileFaults(const QString& folder);
 QStringList catalogueFaults(const QString& folder);
+// Each comma after the last argument of a call, which Swift accepts only from 6.1 on: a line that
+// opens with ")" after a line that ends with ",", or ", )" within a line.
+QStringList trailingCommaFaults(const QString& folder);
 
 } // namespace kv::test

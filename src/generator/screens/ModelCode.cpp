@@ -99,8 +99,7 @@ QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model
     }
     if (const auto run = runLine(model, ActionTrigger::regionChanged))
         code.line(u"onMoved: { "_qs + *run + u" }"_qs);
-    code.outdent();
-    code.line(u")"_qs);
+    code.closeCall(u")"_qs);
     if (model.showsInSpaceButton) {
         code.open(u".overlay(alignment: .bottomTrailing) {"_qs);
         code.open(u"Button {"_qs);
