@@ -87,10 +87,23 @@ void SwiftGenerator::scanSteps()
             continue;
         }
         switch (step->verb) {
+        case ActionVerb::fillFormFromRow: {
+            // A slider's number goes into a text through Calc.
+            if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
+            // The form's first label shows the row's first cell, so it is written like any label a
+            // step sets, and what reads its text reads the row's value.
+            const KScreenPtr named = project.screen(step->sourceObjectID);
+            const KScreen* form = named ? named.get() : screen;
+            if (form)
+                for (const auto& field : form->scrollForm->fields)
+                    if (field->kind() == ObjectKind::label) {
+                        writtenLabels.insert(field->id);
+                        break;
+                    }
+            break;
+        }
         case ActionVerb::saveRecord:
         case ActionVerb::updateRecord:
-        case ActionVerb::fillFormFromRow:
-            // A slider's number goes into a text through Calc.
             if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
             break;
         case ActionVerb::lookupValue:

@@ -348,6 +348,9 @@ TEST(DataVerbs, AddedRowsTakeTheValueAndTheFormsTextFields)
         [](const KelvasterObjectPtr& field) { return field->kind() == ObjectKind::textField; });
     EXPECT_EQ(s.code(ActionVerb::addRow, on(*s.stray)),
               QStringList{u"orders.stray.append([\"New row\"])"_qs});
+    EXPECT_EQ(s.code(ActionVerb::addRow, on(*s.list)),
+              QStringList{u"orders.orderList.append(Order(customer: \"New row\"))"_qs})
+        << "a row of a table starts with the words the preview's row starts with";
 }
 
 TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)

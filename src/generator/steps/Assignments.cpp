@@ -111,6 +111,11 @@ QString formulaSum(const SwiftGenerator& analysis, const QString& list, const QS
            analysis.columnProperty(table->name, columns.at(*at)) + u") }"_qs;
 }
 
+namespace {
+// The first cell of a row added from a screen without text fields, as the preview writes it.
+const QString addedRowText = u"New row"_qs;
+} // namespace
+
 Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
                 const QStringList& inputs)
 {
@@ -142,6 +147,8 @@ Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KS
             std::optional<QString> value;
             if (i == 0 && valueCounts)
                 value = valueText(analysis, step, inputs);
+            else if (i == 0 && textFields.isEmpty())
+                value = SwiftGenerator::literal(addedRowText);
             else if (i < textFields.size())
                 value = analysis.controlPath(textFields.at(i)->id);
             if (value)
@@ -157,7 +164,8 @@ Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KS
     QStringList cells;
     for (const auto& field : textFields.first(std::min(width, textFields.size())))
         if (const auto cell = analysis.controlPath(field->id)) cells.append(*cell);
-    code.line(into + (cells.isEmpty() ? u"[\"New row\"]"_qs : u'[' + cells.join(u", "_qs) + u']') + u')');
+    const QString row = cells.isEmpty() ? SwiftGenerator::literal(addedRowText) : cells.join(u", "_qs);
+    code.line(into + u'[' + row + u"])"_qs);
     return code;
 }
 
