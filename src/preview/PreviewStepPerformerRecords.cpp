@@ -328,9 +328,18 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
     }
     case ActionVerb::updateRecord: {
         if (!step.targetTable) return true;
-        const Record record = formRecord(rt, screen, columns);
+        const Record form = formRecord(rt, screen, columns);
         const QList<Record> before = rt.database().value(tableName);
         QList<Record> rows = before;
+        // The stored row keeps the columns no field of the screen shows (a name shown by a label,
+        // coordinates); only the columns the form has are written over.
+        Record record = form;
+        const auto replace = [&](qsizetype at) {
+            record = rows.at(at);
+            for (auto it = form.begin(); it != form.end(); ++it)
+                record.insert(it.key(), it.value());
+            rows[at] = record;
+        };
         bool replaced = false;
         auto editing = rt.editingRecord();
         const auto edited = editing.constFind(screen.id);
@@ -339,7 +348,7 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
             for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
                 values.insert(it.key(), it.value());
             if (const auto at = indexOfRecord(rows, values)) {
-                rows[*at] = record;
+                replace(*at);
                 replaced = true;
                 QHash<QString, QString> now;
                 for (auto it = record.begin(); it != record.end(); ++it)
@@ -349,10 +358,10 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
             }
         }
         if (!replaced && schemaTable && !rows.isEmpty() && !columns->isEmpty() &&
-            record.contains(columns->first())) {
+            form.contains(columns->first())) {
             if (const auto at =
-                    indexOfRecordWithCell(rows, columns->first(), record.value(columns->first()))) {
-                rows[*at] = record;
+                    indexOfRecordWithCell(rows, columns->first(), form.value(columns->first()))) {
+                replace(*at);
                 replaced = true;
             }
         }

@@ -139,19 +139,29 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
     place<KTextField>(o.edit, u"Name"_qs);
     place<KTextField>(o.edit, u"Town"_qs, QString(), u"City"_qs);
     const QString record = u"let record = Customer(name: customer.name, city: customer.town)"_qs;
-    const QStringList byKey{
-        u"if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs,
-        u"    database.customers[index] = record"_qs, u"} else {"_qs,
-        u"    database.customers.append(record)"_qs, u"}"_qs};
+    const QString form = u"let form = Customer(name: customer.name, city: customer.town)"_qs;
+    // The stored row is written over with the form's columns only; what the form does not show stays.
+    const auto updated = [](const QStringList& more) {
+        return QStringList{u"    record = database.customers[index]"_qs, u"    record.name = form.name"_qs,
+                           u"    record.city = form.city"_qs, u"    database.customers[index] = record"_qs} +
+               more;
+    };
+    const QString updatedAlert = u"    alert = \"Updated 1 record in Customers.\""_qs;
     EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Customers"_qs), o.edit),
               (QStringList{record, u"database.customers.append(record)"_qs,
                            u"alert = \"Saved 1 record to Customers.\""_qs}));
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
-              QStringList{record} + byKey + QStringList{u"alert = \"Updated 1 record in Customers.\""_qs});
+              (QStringList{form, u"var record = form"_qs,
+                           u"if let index = database.customers.firstIndex(where: { $0.name == form.name }) {"_qs} +
+               updated({updatedAlert}) +
+               QStringList{u"} else {"_qs, u"    database.customers.append(record)"_qs,
+                           u"    alert = \"Saved 1 record to Customers.\""_qs, u"}"_qs}));
     EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit).isEmpty())
         << "no record is being edited";
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Empty"_qs), o.edit),
-              (QStringList{u"let record = Empty()"_qs, u"alert = \"Updated 1 record in Empty.\""_qs}));
+              (QStringList{u"let record = Empty()"_qs, u"database.empty.append(record)"_qs,
+                           u"alert = \"Saved 1 record to Empty.\""_qs}))
+        << "no row can be found again: the record is new";
     for (const auto verb : {ActionVerb::saveRecord, ActionVerb::updateRecord, ActionVerb::deleteRecord}) {
         EXPECT_TRUE(o.code(verb, into(u"customers"_qs), o.edit).isEmpty()) << "the table's name is exact";
         EXPECT_TRUE(o.code(verb, {}, o.edit).isEmpty());
@@ -159,17 +169,18 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
 
     o.fillsEditFrom(*o.list);
     o.writesBack();
-    EXPECT_EQ(
-        o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
-        (QStringList{
-            record, u"if let showing = customer.editingRecord,"_qs,
-            u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs,
-            u"    database.customers[index] = record"_qs, u"    customer.editingRecord = record"_qs,
-            u"} else if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs,
-            u"    database.customers[index] = record"_qs, u"} else {"_qs,
-            u"    database.customers.append(record)"_qs, u"}"_qs,
-            u"alert = \"Updated 1 record in Customers.\""_qs,
-            u"WriteBack.send(.changed, row: record.writeBackRecord, table: \"Customers\")"_qs}));
+    const QString changed = u"    WriteBack.send(.changed, row: record.writeBackRecord, table: \"Customers\")"_qs;
+    EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
+              (QStringList{form, u"var record = form"_qs, u"if let showing = customer.editingRecord,"_qs,
+                           u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs} +
+               updated({u"    customer.editingRecord = record"_qs, updatedAlert, changed}) +
+               QStringList{u"} else if let index = database.customers.firstIndex(where: { $0.name == "
+                           u"form.name }) {"_qs} +
+               updated({updatedAlert, changed}) +
+               QStringList{u"} else {"_qs, u"    database.customers.append(record)"_qs,
+                           u"    alert = \"Saved 1 record to Customers.\""_qs,
+                           u"    WriteBack.send(.added, row: record.writeBackRecord, table: \"Customers\")"_qs,
+                           u"}"_qs}));
     EXPECT_EQ(
         o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit),
         (QStringList{u"if let showing = customer.editingRecord,"_qs,
@@ -203,9 +214,22 @@ TEST(RecordSteps, UpdatingFollowsTheFirstStepThatFillsTheScreen)
     auto other = place<KListBox>(o.home, u"Other"_qs, u"Visits"_qs);
     o.fillsEditFrom(*other);
     o.fillsEditFrom(*o.list);
+    place<KTextField>(o.edit, u"Name"_qs);
     const QStringList lines = o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit);
-    EXPECT_EQ(lines.value(1),
-              u"if let index = database.customers.firstIndex(where: { $0.name == record.name }) {"_qs);
+    EXPECT_EQ(lines.value(2),
+              u"if let index = database.customers.firstIndex(where: { $0.name == form.name }) {"_qs);
+}
+
+// Without a field of the key column no stored row can be found by its key: a form of the city
+// alone on a screen that no list fills adds a new record, as the preview does, and never writes
+// over a row whose key happens to be empty.
+TEST(RecordSteps, UpdatingWithoutTheKeyOnTheFormAddsARecord)
+{
+    Office o;
+    place<KTextField>(o.edit, u"Town"_qs, QString(), u"City"_qs);
+    EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
+              (QStringList{u"let record = Customer(city: customer.town)"_qs, u"database.customers.append(record)"_qs,
+                           u"alert = \"Saved 1 record to Customers.\""_qs}));
 }
 
 TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
@@ -292,4 +316,33 @@ TEST(FillForm, TextFieldsGoByPositionOnlyWhenNoneNamesAColumn)
     for (const auto& id : {std::optional(camera->id), std::optional(model->id), std::optional(loose->id),
                            std::optional(QUuid::createUuid()), std::optional<QUuid>()})
         EXPECT_TRUE(fill(id).isEmpty());
+}
+
+// The form's first label shows the row's first cell once a list fills the screen, so a step that
+// reads its text reads the row's value, never the text it was designed with; a second label keeps
+// its own text.
+TEST(FillForm, TheFirstLabelShowsTheRowAndIsReadLive)
+{
+    Office o;
+    o.fillsEditFrom(*o.list);
+    auto heading = place<KLabel>(o.edit, u"Heading"_qs, u"Number"_qs);
+    auto hint = place<KLabel>(o.edit, u"Hint"_qs, u"Fill in"_qs);
+    const SwiftGenerator analysis(*o.app);
+    const auto reading = [&](const KLabel& label) {
+        return swiftgen::valueExpression(analysis, *step(ActionVerb::loadRelated, [&](ActionRule& r) {
+            r.valueRef = ValueRef{.objectID = label.id, .property = ValueRef::Property::text};
+        }), {});
+    };
+    EXPECT_EQ(reading(*heading), u"customer.heading"_qs);
+    EXPECT_EQ(reading(*hint), u"\"Fill in\""_qs);
+    const QStringList filled =
+        swiftgen::fillFormCode(analysis,
+                               *step(ActionVerb::fillFormFromRow,
+                                     [&](ActionRule& r) {
+                                         r.targetObjectID = o.list->id;
+                                         r.sourceObjectID = o.edit->id;
+                                     }),
+                               *o.home)
+            .lines;
+    EXPECT_TRUE(filled.contains(u"    customer.heading = row.name"_qs)) << filled.join(u'\n').toStdString();
 }

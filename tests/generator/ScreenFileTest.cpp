@@ -255,6 +255,45 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     EXPECT_TRUE(view.contains(u"    @FocusState private var editing: String?"_qs));
 }
 
+// A plain text field that fills a number column (by its caption, its name or its place) offers the
+// number keys of that column's type, whether its screen saves into the table or is filled from it.
+TEST(ScreenFile, AFieldOfANumberColumnOffersTheNumberKeys)
+{
+    const auto keysOf = [](bool saved) {
+        const auto home = screen(u"Home"_qs);
+        const auto form = screen(u"Item"_qs);
+        const auto quantity = place<KTextField>(form, u"Count"_qs, QString(), u"Qty"_qs);
+        const auto price = place<KTextField>(form, u"itemPrice"_qs);
+        const auto note = place<KTextField>(form, u"Remark"_qs, QString(), u"Note"_qs);
+        const auto save = place<KButton>(form, u"Save"_qs, u"Save"_qs);
+        const auto list = place<KListBox>(home, u"Items"_qs, u"Items"_qs);
+        if (saved)
+            handle(*save, ActionTrigger::tapped,
+                   {step(ActionVerb::updateRecord, [](ActionRule& r) { r.targetTable = u"Items"_qs; })});
+        else
+            handle(*list, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+                       r.targetObjectID = list->id;
+                       r.sourceObjectID = form->id;
+                   })});
+        const auto shop = project(u"Shop"_qs, {home, form});
+        DatabaseTable items = table(u"Items"_qs, {u"Note"_qs, u"Qty"_qs, u"Price"_qs});
+        items.columns[1].type = ColumnType::integer;
+        items.columns[2].type = ColumnType::amount;
+        shop->schema.tables = {items};
+        const SwiftGenerator analysis(*shop);
+        QStringList keys;
+        for (const auto& field : {quantity, price, note}) {
+            const QStringList lines = controlView(analysis, *field, *form);
+            keys.append(lines.filter(u".keyboardType("_qs).join(u'|'));
+        }
+        return keys;
+    };
+    const QStringList expected{u"            .keyboardType(.numberPad)"_qs,
+                               u"            .keyboardType(.decimalPad)"_qs, QString()};
+    EXPECT_EQ(keysOf(true), expected) << "saved into the table";
+    EXPECT_EQ(keysOf(false), expected) << "filled from the table";
+}
+
 TEST(ScreenFile, ListBoxBoundToATable)
 {
     const auto orders = screen(u"Orders"_qs);

@@ -180,6 +180,62 @@ TEST(StepPerformer, SaveUpdateAndDeleteRecords)
     EXPECT_EQ(p.runtime->rows(*list).size(), 3);
 }
 
+// An update writes only the columns the screen's form has: the name a label shows and the
+// coordinates no field shows stay as they were stored, whether the row is found as the record being
+// edited or by its key.
+TEST(StepPerformer, UpdateRecordKeepsTheColumnsNoFieldShows)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList fields; // captions of the form's text fields
+        bool filledFromList;
+        Record stored;      // the row as it is stored afterwards
+        std::optional<Record> editing;
+    };
+    const Record updated{{u"Name"_qs, u"Bob"_qs}, {u"City"_qs, u"Ulm"_qs}, {u"Lat"_qs, u"54.3"_qs}};
+    const Case cases[] = {
+        {"the record being edited", {u"City"_qs}, true, updated, updated},
+        {"the row with the same key", {u"Name"_qs, u"City"_qs}, false, updated, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Performing p;
+        p.project->schema.tables.append(table(u"Clients"_qs,
+                                              {column(u"Name"_qs), column(u"City"_qs), column(u"Lat"_qs)},
+                                              {{u"Ann"_qs, u"Bonn"_qs, u"50.7"_qs},
+                                               {u"Bob"_qs, u"Kiel"_qs, u"54.3"_qs}}));
+        QHash<QString, std::shared_ptr<KTextField>> fields;
+        for (const QString& caption : c.fields)
+            fields.insert(caption, p.addField(u"entry"_qs + caption, caption));
+        auto list = std::make_shared<KListBox>(u"List"_qs, u"Clients"_qs);
+        p.screen->scrollForm->append(list);
+        p.start(p.screen);
+        if (c.filledFromList) {
+            auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+            fill->targetObjectID = list->id;
+            ASSERT_TRUE(p.perform(fill, 1));
+        }
+        if (fields.contains(u"Name"_qs)) p.runtime->setTextValue(u"Bob"_qs, *fields.value(u"Name"_qs));
+        p.runtime->setTextValue(u"Ulm"_qs, *fields.value(u"City"_qs));
+        auto update = ActionRule::make(ActionVerb::updateRecord);
+        update->targetTable = u"Clients"_qs;
+        ASSERT_TRUE(p.perform(update));
+        EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+        const QList<Record> rows = p.runtime->database().value(u"Clients"_qs);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.at(1), c.stored);
+        EXPECT_EQ(rows.at(0).value(u"City"_qs), u"Bonn"_qs);
+        const auto editing = p.runtime->editingRecord().constFind(p.screen->id);
+        if (!c.editing) continue;
+        ASSERT_NE(editing, p.runtime->editingRecord().constEnd());
+        Record values;
+        for (auto it = editing->values.begin(); it != editing->values.end(); ++it)
+            values.insert(it.key(), it.value());
+        EXPECT_EQ(values, *c.editing) << "a second update finds the row again";
+    }
+}
+
 TEST(StepPerformer, AddRowAndDeleteSelectedRowChangeOnlyTheList)
 {
     struct Case

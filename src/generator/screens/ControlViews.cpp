@@ -79,6 +79,15 @@ void textAreaView(const SwiftGenerator& analysis, Code& code, const KTextArea& a
     code.close(u"}"_qs);
 }
 
+// The keys of a field whose value is a number of that type; other types keep the letters.
+void numberKeys(Code& code, ColumnType type)
+{
+    if (type == ColumnType::integer)
+        code.line(u"    .keyboardType(.numberPad)"_qs);
+    else if (type == ColumnType::decimal || type == ColumnType::amount)
+        code.line(u"    .keyboardType(.decimalPad)"_qs);
+}
+
 void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField& field, const KScreen& screen,
                    const Names& n)
 {
@@ -90,6 +99,8 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
     const QString placeholder = SwiftGenerator::literal(field.placeholder);
     if (field.type == ColumnType::text) {
         code.line(u"TextField("_qs + placeholder + u", text: "_qs + n.binding() + u')');
+        // A plain field that fills a number column still offers the number keys.
+        if (const auto column = formColumnType(analysis, screen, field)) numberKeys(code, *column);
     } else {
         const QString type = SwiftGenerator::literal(rawText(field.type));
         const QString labels = u", as: "_qs + type + u", scale: "_qs + QString::number(field.scale) + u')';
@@ -100,10 +111,7 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
         code.line(u"set: { "_qs + n.member() + u" = ColumnValue.store($0"_qs + labels + u" }))"_qs);
         code.outdent();
         code.line(u"    .focused($editing, equals: "_qs + key + u')');
-        if (field.type == ColumnType::integer)
-            code.line(u"    .keyboardType(.numberPad)"_qs);
-        else if (field.type == ColumnType::decimal || field.type == ColumnType::amount)
-            code.line(u"    .keyboardType(.decimalPad)"_qs);
+        numberKeys(code, field.type);
     }
     if (const auto call = handlerCall(field, ActionTrigger::editingEnded))
         code.line(u"    .onSubmit { "_qs + run(call) + u" }"_qs);

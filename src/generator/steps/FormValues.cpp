@@ -9,6 +9,7 @@
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/ProjectWalk.h"
 #include "core/models/records/FormColumns.h"
 
 #include <QSet>
@@ -115,6 +116,15 @@ QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStri
     return values;
 }
 
+QStringList recordColumns(const SwiftGenerator& analysis, const KScreen& screen, const QStringList& columns)
+{
+    const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
+    QStringList filled;
+    for (const QString& column : columns)
+        if (values.contains(column)) filled.append(column);
+    return filled;
+}
+
 QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
                             const QStringList& columns)
 {
@@ -124,6 +134,34 @@ QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& scree
         if (const auto value = values.constFind(column); value != values.cend())
             arguments.append(analysis.columnProperty(table, column) + u": "_qs + *value);
     return arguments;
+}
+
+std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const KScreen& screen,
+                                         const KelvasterObject& control)
+{
+    const auto path = analysis.controlPath(control.id);
+    if (!path) return std::nullopt;
+    // The tables the form is filled from or written into, the filling one first.
+    QStringList tables;
+    if (const auto filled = analysis.formFillSource(screen)) tables.append(*filled);
+    walkScreenHandlers(analysis.project.screens, [&](const KScreenPtr& owner, const KelvasterObjectPtr&,
+                                                     const EventHandlerPtr& handler) {
+        if (owner->id != screen.id) return false;
+        for (const auto& step : flattenSteps(handler->steps))
+            if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
+                step->targetTable)
+                tables.append(*step->targetTable);
+        return false;
+    });
+    const QList<Entry> entries = formEntries(analysis, screen, true);
+    for (const QString& name : std::as_const(tables)) {
+        const auto table = analysis.project.schema.table(name);
+        if (!table) continue;
+        const QHash<QString, QString> values = entriesByColumn(entries, table->columnNames());
+        for (const DatabaseColumn& column : table->columns)
+            if (values.value(column.name) == *path) return column.type;
+    }
+    return std::nullopt;
 }
 
 QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,

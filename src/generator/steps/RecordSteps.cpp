@@ -29,37 +29,62 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     const auto table = analysis.project.schema.table(step.targetTable);
     if (!table) return code;
     const QString rows = u"database."_qs + analysis.tableProperty(table->name);
-    code.line(u"let record = "_qs + analysis.rowType(table->name) + u'(' +
-              recordArguments(analysis, screen, table->name, table->columnNames()).join(u", "_qs) + u')');
-    if (!isUpdate) {
+    const QString made = analysis.rowType(table->name) + u'(' +
+                         recordArguments(analysis, screen, table->name, table->columnNames()).join(u", "_qs) +
+                         u')';
+    const auto saved = [&] {
         code.line(rows + u".append(record)"_qs);
         code.line(u"alert = "_qs + SwiftGenerator::literal(u"Saved 1 record to "_qs + table->name + u'.'));
         writeBack(analysis, WriteBack::Change::added, *table, u"record"_qs, code);
+    };
+    if (!isUpdate) {
+        code.line(u"let record = "_qs + made);
+        saved();
         return code;
     }
-    if (!table->columns.isEmpty()) {
-        const QString key = analysis.columnProperty(table->name, table->columns.first().name);
-        const QString byKey = u"if let index = "_qs + rows + u".firstIndex(where: { $0."_qs + key +
-                              u" == record."_qs + key + u" }) {"_qs;
-        if (editsRecordsOf(analysis, screen, *table)) {
-            const QString state = SwiftGenerator::routeCase(screen);
-            code.line(u"if let showing = "_qs + state + u".editingRecord,"_qs);
-            code.open(u"   let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
-            code.line(rows + u"[index] = record"_qs);
-            code.line(state + u".editingRecord = record"_qs);
-            code.close(u"} else "_qs + byKey);
-        } else {
-            code.line(byKey);
-        }
-        code.indent();
-        code.line(rows + u"[index] = record"_qs);
-        code.outdent();
-        code.line(u"} else {"_qs);
-        code.line(u"    "_qs + rows + u".append(record)"_qs);
-        code.line(u"}"_qs);
+    // The stored row keeps what the form does not show (a name shown by a label, coordinates); only
+    // the form's columns are written over. A row found neither way is a new record, and is reported
+    // and written back as one.
+    const QStringList filled = recordColumns(analysis, screen, table->columnNames());
+    const bool byEditing = editsRecordsOf(analysis, screen, *table);
+    const bool byKey = !table->columns.isEmpty() && filled.contains(table->columns.first().name);
+    if (!byEditing && !byKey) {
+        code.line(u"let record = "_qs + made);
+        saved();
+        return code;
     }
-    code.line(u"alert = "_qs + SwiftGenerator::literal(u"Updated 1 record in "_qs + table->name + u'.'));
-    writeBack(analysis, WriteBack::Change::changed, *table, u"record"_qs, code);
+    code.line(u"let form = "_qs + made);
+    code.line(u"var record = form"_qs);
+    const auto updated = [&](const QString& editing) {
+        code.line(u"record = "_qs + rows + u"[index]"_qs);
+        for (const QString& column : filled) {
+            const QString property = analysis.columnProperty(table->name, column);
+            code.line(u"record."_qs + property + u" = form."_qs + property);
+        }
+        code.line(rows + u"[index] = record"_qs);
+        if (!editing.isEmpty()) code.line(editing + u".editingRecord = record"_qs);
+        code.line(u"alert = "_qs + SwiftGenerator::literal(u"Updated 1 record in "_qs + table->name + u'.'));
+        writeBack(analysis, WriteBack::Change::changed, *table, u"record"_qs, code);
+    };
+    QString head = u"if "_qs;
+    if (byEditing) {
+        const QString state = SwiftGenerator::routeCase(screen);
+        code.line(u"if let showing = "_qs + state + u".editingRecord,"_qs);
+        code.open(u"   let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
+        updated(state);
+        code.outdent();
+        head = u"} else if "_qs;
+    }
+    if (byKey) {
+        const QString key = analysis.columnProperty(table->name, table->columns.first().name);
+        code.open(head + u"let index = "_qs + rows + u".firstIndex(where: { $0."_qs + key + u" == form."_qs +
+                  key + u" }) {"_qs);
+        updated(QString());
+        code.outdent();
+    }
+    code.open(u"} else {"_qs);
+    saved();
+    code.close(u"}"_qs);
     return code;
 }
 

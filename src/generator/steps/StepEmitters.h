@@ -85,10 +85,16 @@ std::optional<Entry> calendarEntry(const SwiftGenerator& analysis, const Kelvast
 // Column name to expression: each entry takes the column it names, then the entries that name none
 // take the column at their own position when no entry took it.
 QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStringList& columns);
+// The columns of the table that a control of the screen's form fills, in column order.
+QStringList recordColumns(const SwiftGenerator& analysis, const KScreen& screen, const QStringList& columns);
 // "member: expression" per column of the table that a control of the screen's form fills, in
 // column order; the row type's defaults stand for the others.
 QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
                             const QStringList& columns);
+// The type of the column a form control fills in the table its screen is filled from, else in the
+// first table a record step of the screen writes; none when it fills no column.
+std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const KScreen& screen,
+                                         const KelvasterObject& control);
 // The form's values for the columns a calendar event is made of.
 QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
                                            const QStringList& columns);
@@ -97,8 +103,9 @@ QString expressionForColumn(const QString& column, const QHash<QString, QString>
 
 // ---- Record steps ----
 
-// Save Record (append) or Update Record (replace the record being edited or the one with the same
-// key, else append) of a record built from the form.
+// Save Record (append) or Update Record of a record built from the form. An update writes the form's
+// columns into the record being edited or the one with the same key, keeping the columns the form
+// does not show; without either it appends the record as a new one.
 Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
                     bool isUpdate);
 // Delete Record: the record the screen is editing, or the row selected in the step's list box.
