@@ -1,0 +1,371 @@
+// What a step reads and writes in the preview, side by side with what its exported Swift reads and
+// writes: one row per verb that reads a value (a control's text, a variable, a row's cell, a module's
+// input) or writes a record. The preview's own performer plays the step on a small project; the
+// Swift of the same step must read the control's state, the record's column or the variable the
+// preview read, never the text the control was designed with.
+
+#include "GeneratorSupport.h"
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/project/KelvaModule.h"
+#include "core/models/project/ModuleParameter.h"
+#include "platform/Clock.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
+#include "support/TaskResult.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+using kv::test::finish;
+
+namespace {
+
+// A shop with one table of customers. Home holds the first label (filled from the tapped row), a
+// field captioned City designed as "Bonn" and typed "Kiel", a label the steps write and the list of
+// customers; Tools holds a field designed as "1" and typed "7" and a slider.
+struct Shop
+{
+    KScreenPtr home = screen(u"Home"_qs);
+    KScreenPtr tools = screen(u"Tools"_qs);
+    std::shared_ptr<KLabel> heading = place<KLabel>(home, u"Heading"_qs, u"Number"_qs);
+    std::shared_ptr<KTextField> typed = place<KTextField>(home, u"Typed"_qs, QString(), u"City"_qs, u"Bonn"_qs);
+    std::shared_ptr<KLabel> shown = place<KLabel>(home, u"Shown"_qs, u"Nothing"_qs);
+    std::shared_ptr<KListBox> people = place<KListBox>(home, u"People"_qs, u"Customers"_qs);
+    std::shared_ptr<KButton> go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
+    std::shared_ptr<KTextField> count = place<KTextField>(tools, u"Count"_qs, QString(), QString(), u"1"_qs);
+    std::shared_ptr<KSlider> level = place<KSlider>(tools, u"Level"_qs);
+    KelvaModulePtr greet = KelvaModule::make(u"Greet"_qs);
+    KelvasterProjectPtr app = project(u"Shop"_qs, {home, tools});
+    std::shared_ptr<PreviewRuntime> runtime;
+
+    Shop()
+    {
+        DatabaseTable customers = table(u"Customers"_qs, {u"Name"_qs, u"City"_qs, u"Lat"_qs});
+        customers.sampleRows = {{u"Ann"_qs, u"Bonn"_qs, u"50.7"_qs},
+                                {u"Bob"_qs, u"Kiel"_qs, u"54.3"_qs},
+                                {u"Cy"_qs, u"Ulm"_qs, u"48.4"_qs}};
+        app->schema.tables = {customers};
+        people->columnHeadings = {u"Name"_qs, u"City"_qs, u"Lat"_qs};
+        ProjectVariable note;
+        note.name = u"Note"_qs;
+        app->variables = {note};
+        AppPreference city;
+        city.name = u"HomeTown"_qs;
+        city.kind = AppPreference::Kind::text;
+        app->preferences = {city};
+        greet->parameters = {std::make_shared<ModuleParameter>(u"Who"_qs)};
+        greet->steps = {step(ActionVerb::setText, [&](ActionRule& r) {
+            r.targetObjectID = shown->id;
+            r.valueRef = ValueRef{.parameterName = u"Who"_qs};
+        })};
+        app->modules = {greet};
+        // A tapped customer fills Home: its first label shows the row's name.
+        handle(*people, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+                   r.targetObjectID = people->id;
+                   r.sourceObjectID = home->id;
+               })});
+    }
+
+    // Plays the steps as the preview runs a handler, on Home.
+    bool play(QList<ActionRulePtr> steps)
+    {
+        return finish(runtime->runSteps(std::move(steps), go, home, app, std::nullopt, {}, 0));
+    }
+
+    // The step put on the Go button, the play started with Kiel and 7 typed, and the step played.
+    QStringList exported(const ActionRulePtr& step)
+    {
+        handle(*go, ActionTrigger::tapped, {step});
+        const SwiftGenerator analysis(*app);
+        return swiftgen::stepLines(analysis, *step, *home, {}).lines;
+    }
+    void start()
+    {
+        PreviewRuntime::Services services;
+        services.performer = PreviewStepPerformer::make();
+        services.defaults = std::make_shared<MemoryPreviewDefaults>();
+        services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
+        runtime = PreviewRuntime::make(std::move(services));
+        finish(runtime->start(app, home->id));
+        runtime->setTextValue(u"Kiel"_qs, *typed);
+        runtime->setTextValue(u"7"_qs, *count);
+    }
+
+    ValueRef textOf(const KelvasterObject& object) const
+    {
+        return ValueRef{.objectID = object.id, .property = ValueRef::Property::text};
+    }
+    QString rowsOf(const QString& table) const
+    {
+        QStringList rows;
+        for (const Record& row : runtime->database().value(table))
+            rows.append(QStringList(row.values()).join(u'/'));
+        return rows.join(u", "_qs);
+    }
+    QString listed(const KListBox& list) const
+    {
+        QStringList rows;
+        for (const QStringList& row : runtime->rows(list))
+            rows.append(row.join(u'/'));
+        return rows.join(u", "_qs);
+    }
+};
+
+struct Row
+{
+    const char* verb;
+    // Fills the step in; may also prepare the play (select a row, fill the form) before it runs.
+    std::function<ActionRulePtr(Shop&)> made;
+    std::function<void(Shop&)> before;
+    // What the preview read or wrote, as it shows afterwards.
+    std::function<QString(Shop&)> previewShows;
+    QString preview;
+    // What the exported step reads or writes: lines it holds, each exactly (indentation aside).
+    QStringList swift;
+};
+
+ActionRulePtr writing(ActionVerb verb, const std::function<void(ActionRule&)>& setup)
+{
+    return step(verb, setup);
+}
+
+} // namespace
+
+TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
+{
+    const auto shownText = [](Shop& s) { return s.runtime->labelText(*s.shown); };
+    const auto intoShown = [](ActionVerb verb, std::function<void(Shop&, ActionRule&)> more) {
+        return [verb, more](Shop& s) {
+            return writing(verb, [&](ActionRule& r) {
+                r.targetObjectID = s.shown->id;
+                more(s, r);
+            });
+        };
+    };
+    const auto tapBob = [](Shop& s) {
+        s.runtime->selectRow(*s.people, 1);
+        ASSERT_TRUE(s.play({writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+            r.targetObjectID = s.people->id;
+            r.sourceObjectID = s.home->id;
+        })}));
+        s.runtime->setTextValue(u"Kiel"_qs, *s.typed);
+    };
+    const QList<Row> rows{
+        {"SetText from a text field", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
+             r.valueRef = s.textOf(*s.typed);
+         }),
+         {}, shownText, u"Kiel"_qs, {u"home.shown = home.typed"_qs}},
+        {"SetText of a literal", intoShown(ActionVerb::setText, [](Shop&, ActionRule& r) {
+             r.stringValue = u"Hello"_qs;
+         }),
+         {}, shownText, u"Hello"_qs, {u"home.shown = \"Hello\""_qs}},
+        {"SetText with the value inside a text", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
+             r.stringValue = u"To {}!"_qs;
+             r.valueRef = s.textOf(*s.typed);
+         }),
+         {}, shownText, u"To Kiel!"_qs, {u"home.shown = \"To \" + home.typed + \"!\""_qs}},
+        {"SetText from the label a row filled", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
+             r.valueRef = s.textOf(*s.heading);
+         }),
+         tapBob, shownText, u"Bob"_qs, {u"home.shown = home.heading"_qs}},
+        {"SetText from a cell of the selected row", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
+             r.valueRef = ValueRef{.objectID = s.people->id, .property = ValueRef::Property::cell,
+                                   .column = u"City"_qs};
+         }),
+         [](Shop& s) { s.runtime->selectRow(*s.people, 2); }, shownText, u"Ulm"_qs,
+         {u"home.shown = (home.peopleSelection.flatMap { home.people.indices.contains($0) ? "
+          u"home.people[$0].city : nil } ?? \"\")"_qs}},
+        {"SetText from the count of rows", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
+             r.valueRef = ValueRef{.objectID = s.people->id, .property = ValueRef::Property::rowCount};
+         }),
+         {}, shownText, u"3"_qs, {u"home.shown = String(home.people.count)"_qs}},
+        {"SetText from a variable", intoShown(ActionVerb::setText, [](Shop&, ActionRule& r) {
+             r.valueRef = ValueRef{.variableName = u"Note"_qs};
+         }),
+         [](Shop& s) { s.runtime->setVariable(u"Note"_qs, u"kept"_qs); }, shownText, u"kept"_qs,
+         {u"home.shown = variables.note"_qs}},
+        {"SetVariable", [](Shop& s) {
+             return writing(ActionVerb::setVariable, [&](ActionRule& r) {
+                 r.columnName = u"Note"_qs;
+                 r.valueRef = s.textOf(*s.typed);
+             });
+         },
+         {}, [](Shop& s) { return s.runtime->variableValues().value(u"Note"_qs); }, u"Kiel"_qs,
+         {u"variables.note = home.typed"_qs}},
+        {"ShowAlert", [](Shop& s) {
+             return writing(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
+         },
+         {}, [](Shop& s) { return s.runtime->alertMessage().value_or(QString()); }, u"Kiel"_qs,
+         {u"let message = home.typed"_qs, u"alert = message.isEmpty ? \"Alert\" : message"_qs}},
+        {"SetSetting", [](Shop& s) {
+             return writing(ActionVerb::setSetting, [&](ActionRule& r) {
+                 r.targetPreference = u"HomeTown"_qs;
+                 r.valueRef = s.textOf(*s.typed);
+             });
+         },
+         {}, [](Shop& s) { return s.runtime->preferenceValues().value(u"HomeTown"_qs); }, u"Kiel"_qs,
+         {u"preferences.homeTown = home.typed"_qs}},
+        {"CopyValue", intoShown(ActionVerb::copyValue, [](Shop& s, ActionRule& r) {
+             r.sourceObjectID = s.typed->id;
+         }),
+         {}, shownText, u"Kiel"_qs, {u"home.shown = home.typed"_qs}},
+        {"SetValue of a slider from a field", [](Shop& s) {
+             return writing(ActionVerb::setValue, [&](ActionRule& r) {
+                 r.targetObjectID = s.level->id;
+                 r.valueRef = s.textOf(*s.count);
+             });
+         },
+         {}, [](Shop& s) { return QString::number(s.runtime->numberValue(*s.level)); }, u"7"_qs,
+         {u"tools.level = Calc.number(tools.countField)"_qs}},
+        {"LookupValue", intoShown(ActionVerb::lookupValue, [](Shop& s, ActionRule& r) {
+             r.targetTable = u"Customers"_qs;
+             r.columnName = u"City"_qs;
+             r.resultColumn = u"Name"_qs;
+             r.valueRef = s.textOf(*s.typed);
+         }),
+         {}, shownText, u"Bob"_qs, {}},
+        {"AddUp", intoShown(ActionVerb::addUp, [](Shop& s, ActionRule& r) {
+             r.targetTable = u"Customers"_qs;
+             r.columnName = u"City"_qs;
+             r.resultColumn = u"Lat"_qs;
+             r.valueRef = s.textOf(*s.typed);
+         }),
+         {}, shownText, u"54.30"_qs, {}},
+        {"FilterList", [](Shop& s) {
+             return writing(ActionVerb::filterList, [&](ActionRule& r) {
+                 r.targetObjectID = s.people->id;
+                 r.targetTable = u"Customers"_qs;
+                 r.columnName = u"City"_qs;
+                 r.valueRef = s.textOf(*s.typed);
+             });
+         },
+         {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs, {}},
+        {"LoadRelated", [](Shop& s) {
+             return writing(ActionVerb::loadRelated, [&](ActionRule& r) {
+                 r.targetObjectID = s.people->id;
+                 r.targetTable = u"Customers"_qs;
+                 r.columnName = u"City"_qs;
+                 r.valueRef = s.textOf(*s.typed);
+             });
+         },
+         {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs,
+         {u"home.people = database.customers.filter {"_qs,
+          u"    $0.city.compare(home.typed, options: .caseInsensitive) == .orderedSame"_qs}},
+        {"OpenURL", [](Shop& s) {
+             return writing(ActionVerb::openURL, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
+         },
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would open Kiel"_qs, {}},
+        {"Speak", [](Shop& s) {
+             return writing(ActionVerb::speak, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
+         },
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would read aloud: Kiel"_qs, {}},
+        {"ScheduleReminder", [](Shop& s) {
+             return writing(ActionVerb::scheduleReminder, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
+         },
+         {}, [](Shop& s) { return s.runtime->reminders().value(0).message; }, u"Kiel"_qs, {}},
+        {"Choose", [](Shop& s) {
+             auto arm = writing(ActionVerb::whenValue, [&](ActionRule& r) {
+                 r.stringValue = u"kiel"_qs;
+                 r.thenSteps = {writing(ActionVerb::setText, [&](ActionRule& set) {
+                     set.targetObjectID = s.shown->id;
+                     set.stringValue = u"north"_qs;
+                 })};
+             });
+             return writing(ActionVerb::choose, [&](ActionRule& r) {
+                 r.valueRef = s.textOf(*s.typed);
+                 r.thenSteps = {arm};
+             });
+         },
+         {}, shownText, u"north"_qs,
+         {u"switch home.typed.lowercased() {"_qs, u"case \"kiel\":"_qs, u"    home.shown = \"north\""_qs}},
+        {"CallModule", [](Shop& s) {
+             return writing(ActionVerb::callModule, [&](ActionRule& r) {
+                 r.moduleID = s.greet->id;
+                 r.arguments.insert(u"Who"_qs, ModuleArgument{QString(), s.textOf(*s.typed)});
+             });
+         },
+         {}, shownText, u"Kiel"_qs, {}},
+        {"AddRow", [](Shop& s) {
+             return writing(ActionVerb::addRow, [&](ActionRule& r) { r.targetObjectID = s.people->id; });
+         },
+         {}, [](Shop& s) { return s.runtime->rows(*s.people).value(3).join(u'/'); }, u"Kiel//"_qs,
+         {u"home.people.append(Customer(name: home.typed))"_qs}},
+        {"FillFormFromRow", [](Shop& s) {
+             return writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+                 r.targetObjectID = s.people->id;
+                 r.sourceObjectID = s.home->id;
+             });
+         },
+         [](Shop& s) { s.runtime->selectRow(*s.people, 2); },
+         [](Shop& s) { return s.runtime->textValue(*s.typed) + u'/' + s.runtime->labelText(*s.heading); },
+         u"Ulm/Cy"_qs, {u"    home.typed = row.city"_qs, u"    home.heading = row.name"_qs}},
+        {"SaveRecord", [](Shop&) {
+             return writing(ActionVerb::saveRecord, [&](ActionRule& r) { r.targetTable = u"Customers"_qs; });
+         },
+         {}, [](Shop& s) { return s.rowsOf(u"Customers"_qs); },
+         u"Bonn/50.7/Ann, Kiel/54.3/Bob, Ulm/48.4/Cy, Kiel"_qs,
+         {u"let record = Customer(city: home.typed)"_qs, u"database.customers.append(record)"_qs}},
+        {"UpdateRecord of the record a row filled", [](Shop&) {
+             return writing(ActionVerb::updateRecord, [&](ActionRule& r) { r.targetTable = u"Customers"_qs; });
+         },
+         [](Shop& s) {
+             s.runtime->selectRow(*s.people, 0);
+             ASSERT_TRUE(s.play({writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+                 r.targetObjectID = s.people->id;
+                 r.sourceObjectID = s.home->id;
+             })}));
+             s.runtime->setTextValue(u"Köln"_qs, *s.typed);
+         },
+         [](Shop& s) { return s.rowsOf(u"Customers"_qs); }, u"Köln/50.7/Ann, Kiel/54.3/Bob, Ulm/48.4/Cy"_qs,
+         {u"let form = Customer(city: home.typed)"_qs, u"    record = database.customers[index]"_qs,
+          u"    record.city = form.city"_qs, u"    database.customers[index] = record"_qs}},
+        {"DeleteRecord of the selected row", [](Shop& s) {
+             return writing(ActionVerb::deleteRecord, [&](ActionRule& r) {
+                 r.targetTable = u"Customers"_qs;
+                 r.targetObjectID = s.people->id;
+             });
+         },
+         [](Shop& s) { s.runtime->selectRow(*s.people, 0); }, [](Shop& s) { return s.rowsOf(u"Customers"_qs); },
+         u"Kiel/54.3/Bob, Ulm/48.4/Cy"_qs,
+         {u"    let picked = home.people[index]"_qs, u"    database.customers.removeAll { $0.id == picked.id }"_qs}},
+    };
+
+    QSet<QString> verbs;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.verb);
+        Shop shop;
+        const ActionRulePtr step = row.made(shop);
+        verbs.insert(rawText(step->verb));
+        const QStringList swift = shop.exported(step);
+        shop.start();
+        if (row.before) row.before(shop);
+        ASSERT_TRUE(shop.play({step}));
+        EXPECT_EQ(row.previewShows(shop), row.preview);
+
+        const QString code = swift.join(u'\n');
+        for (const QString& line : row.swift)
+            EXPECT_TRUE(std::ranges::any_of(swift, [&](const QString& l) { return l.trimmed() == line.trimmed(); }))
+                << "missing: " << line.toStdString() << "\n" << code.toStdString();
+        // The step's value comes from where the preview took it: the field's typed text, never the
+        // text it was designed with; nor the first label's designed heading.
+        EXPECT_FALSE(code.contains(u"\"Bonn\""_qs)) << code.toStdString();
+        EXPECT_FALSE(code.contains(u"\"1\""_qs)) << code.toStdString();
+        EXPECT_FALSE(code.contains(u"\"Number\""_qs)) << code.toStdString();
+        const std::optional<QUuid> read = step->valueRef ? step->valueRef->objectID : std::nullopt;
+        if (read == shop.typed->id) {
+            EXPECT_TRUE(code.contains(u"home.typed"_qs)) << code.toStdString();
+        } else if (read == shop.count->id) {
+            EXPECT_TRUE(code.contains(u"tools.count"_qs)) << code.toStdString();
+        }
+    }
+    EXPECT_EQ(verbs.size(), 20);
+}
