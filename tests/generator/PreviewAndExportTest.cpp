@@ -151,13 +151,30 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
             });
         };
     };
-    const auto tapBob = [](Shop& s) {
-        s.runtime->selectRow(*s.people, 1);
-        ASSERT_TRUE(s.play({writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
-            r.targetObjectID = s.people->id;
-            r.sourceObjectID = s.home->id;
-        })}));
-        s.runtime->setTextValue(u"Kiel"_qs, *s.typed);
+    // A step of the verb that reads the typed field, filled in further by `more`.
+    const auto readingTyped = [](ActionVerb verb, std::function<void(Shop&, ActionRule&)> more = {}) {
+        return [verb, more](Shop& s) {
+            return writing(verb, [&](ActionRule& r) {
+                r.valueRef = s.textOf(*s.typed);
+                if (more) more(s, r);
+            });
+        };
+    };
+    const auto inPeopleByCity = [](Shop& s, ActionRule& r) {
+        r.targetObjectID = s.people->id;
+        r.targetTable = u"Customers"_qs;
+        r.columnName = u"City"_qs;
+    };
+    // The row tapped fills Home, then the text is typed into the field.
+    const auto tapped = [](qint64 row, const QString& typed) {
+        return [row, typed](Shop& s) {
+            s.runtime->selectRow(*s.people, row);
+            ASSERT_TRUE(s.play({writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+                r.targetObjectID = s.people->id;
+                r.sourceObjectID = s.home->id;
+            })}));
+            s.runtime->setTextValue(typed, *s.typed);
+        };
     };
     const QList<Row> rows{
         {"SetText from a text field", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
@@ -176,7 +193,7 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         {"SetText from the label a row filled", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
              r.valueRef = s.textOf(*s.heading);
          }),
-         tapBob, shownText, u"Bob"_qs, {u"home.shown = home.heading"_qs}},
+         tapped(1, u"Kiel"_qs), shownText, u"Bob"_qs, {u"home.shown = home.heading"_qs}},
         {"SetText from a cell of the selected row", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
              r.valueRef = ValueRef{.objectID = s.people->id, .property = ValueRef::Property::cell,
                                    .column = u"City"_qs};
@@ -193,25 +210,14 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
          }),
          [](Shop& s) { s.runtime->setVariable(u"Note"_qs, u"kept"_qs); }, shownText, u"kept"_qs,
          {u"home.shown = variables.note"_qs}},
-        {"SetVariable", [](Shop& s) {
-             return writing(ActionVerb::setVariable, [&](ActionRule& r) {
-                 r.columnName = u"Note"_qs;
-                 r.valueRef = s.textOf(*s.typed);
-             });
-         },
+        {"SetVariable", readingTyped(ActionVerb::setVariable, [](Shop&, ActionRule& r) { r.columnName = u"Note"_qs; }),
          {}, [](Shop& s) { return s.runtime->variableValues().value(u"Note"_qs); }, u"Kiel"_qs,
          {u"variables.note = home.typed"_qs}},
-        {"ShowAlert", [](Shop& s) {
-             return writing(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
-         },
+        {"ShowAlert", readingTyped(ActionVerb::showAlert),
          {}, [](Shop& s) { return s.runtime->alertMessage().value_or(QString()); }, u"Kiel"_qs,
          {u"let message = home.typed"_qs, u"alert = message.isEmpty ? \"Alert\" : message"_qs}},
-        {"SetSetting", [](Shop& s) {
-             return writing(ActionVerb::setSetting, [&](ActionRule& r) {
-                 r.targetPreference = u"HomeTown"_qs;
-                 r.valueRef = s.textOf(*s.typed);
-             });
-         },
+        {"SetSetting",
+         readingTyped(ActionVerb::setSetting, [](Shop&, ActionRule& r) { r.targetPreference = u"HomeTown"_qs; }),
          {}, [](Shop& s) { return s.runtime->preferenceValues().value(u"HomeTown"_qs); }, u"Kiel"_qs,
          {u"preferences.homeTown = home.typed"_qs}},
         {"CopyValue", intoShown(ActionVerb::copyValue, [](Shop& s, ActionRule& r) {
@@ -240,37 +246,17 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
              r.valueRef = s.textOf(*s.typed);
          }),
          {}, shownText, u"54.30"_qs, {}},
-        {"FilterList", [](Shop& s) {
-             return writing(ActionVerb::filterList, [&](ActionRule& r) {
-                 r.targetObjectID = s.people->id;
-                 r.targetTable = u"Customers"_qs;
-                 r.columnName = u"City"_qs;
-                 r.valueRef = s.textOf(*s.typed);
-             });
-         },
+        {"FilterList", readingTyped(ActionVerb::filterList, inPeopleByCity),
          {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs, {}},
-        {"LoadRelated", [](Shop& s) {
-             return writing(ActionVerb::loadRelated, [&](ActionRule& r) {
-                 r.targetObjectID = s.people->id;
-                 r.targetTable = u"Customers"_qs;
-                 r.columnName = u"City"_qs;
-                 r.valueRef = s.textOf(*s.typed);
-             });
-         },
+        {"LoadRelated", readingTyped(ActionVerb::loadRelated, inPeopleByCity),
          {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs,
          {u"home.people = database.customers.filter {"_qs,
           u"    $0.city.compare(home.typed, options: .caseInsensitive) == .orderedSame"_qs}},
-        {"OpenURL", [](Shop& s) {
-             return writing(ActionVerb::openURL, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
-         },
+        {"OpenURL", readingTyped(ActionVerb::openURL),
          {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would open Kiel"_qs, {}},
-        {"Speak", [](Shop& s) {
-             return writing(ActionVerb::speak, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
-         },
+        {"Speak", readingTyped(ActionVerb::speak),
          {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would read aloud: Kiel"_qs, {}},
-        {"ScheduleReminder", [](Shop& s) {
-             return writing(ActionVerb::scheduleReminder, [&](ActionRule& r) { r.valueRef = s.textOf(*s.typed); });
-         },
+        {"ScheduleReminder", readingTyped(ActionVerb::scheduleReminder),
          {}, [](Shop& s) { return s.runtime->reminders().value(0).message; }, u"Kiel"_qs, {}},
         {"Choose", [](Shop& s) {
              auto arm = writing(ActionVerb::whenValue, [&](ActionRule& r) {
@@ -317,14 +303,7 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         {"UpdateRecord of the record a row filled", [](Shop&) {
              return writing(ActionVerb::updateRecord, [&](ActionRule& r) { r.targetTable = u"Customers"_qs; });
          },
-         [](Shop& s) {
-             s.runtime->selectRow(*s.people, 0);
-             ASSERT_TRUE(s.play({writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
-                 r.targetObjectID = s.people->id;
-                 r.sourceObjectID = s.home->id;
-             })}));
-             s.runtime->setTextValue(u"Köln"_qs, *s.typed);
-         },
+         tapped(0, u"Köln"_qs),
          [](Shop& s) { return s.rowsOf(u"Customers"_qs); }, u"Köln/50.7/Ann, Kiel/54.3/Bob, Ulm/48.4/Cy"_qs,
          {u"let form = Customer(city: home.typed)"_qs, u"    record = database.customers[index]"_qs,
           u"    record.city = form.city"_qs, u"    database.customers[index] = record"_qs}},
