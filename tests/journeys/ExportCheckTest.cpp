@@ -69,6 +69,20 @@ TEST(SwiftCheck, ReportsEachErrorWithFileLineAndTextAndToleratesOnlyTheGaps)
     EXPECT_FALSE(swiftFaults({empty.filePath(u"missing"_qs)}).isEmpty());
 }
 
+TEST(SwiftCheck, FindsACommaAfterTheLastArgumentOfACall)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Sources/Board.swift"_qs),
+              "let a = Board(parts: parts,\n    onTap: { tap() },\n)\n"
+              "let b = f(1, )\n"
+              "let c = [1,\n    2,\n]\n"
+              "// f(x,\n// )\n"
+              "let d = Board(parts: parts,\n    onTap: { tap() }\n)\n");
+    EXPECT_EQ(trailingCommaFaults(dir.path()),
+              (QStringList{u"Sources/Board.swift:3: a comma after the last argument of a call"_qs,
+                           u"Sources/Board.swift:4: a comma after the last argument of a call"_qs}));
+}
+
 TEST(PropertyListCheck, AcceptsValidListsAndNamesTheFaultOfOthers)
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -158,4 +172,16 @@ TEST(ExportCheck, TheTradingBusinessExamplePasses)
     const QString folder = exportCheckExport(**opened, dir.filePath(u"Export"_qs), dir.filePath(u"Samples/Vidozo.kelvaster"_qs));
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(exportFaults(folder), QStringList());
+
+    // The delivery note's and the expense claim's lines are the rows of the note or claim on show:
+    // the key their look-ups compare with, and the heading of the paper made there, is the number the
+    // tapped row put into the first label. Its designed text is only where the label starts out.
+    for (const QString& screen : {u"DeliveryNoteDetailScreen.swift"_qs, u"ExpenseClaimDetailScreen.swift"_qs}) {
+        const QStringList found = filesUnder(folder).filter(u'/' + screen);
+        ASSERT_EQ(found.size(), 1) << screen.toStdString();
+        const QStringList lines = QString::fromUtf8(readFile(folder + u'/' + found.first())).split(u'\n');
+        EXPECT_FALSE(lines.filter(u"= database.related"_qs).isEmpty()) << screen.toStdString();
+        for (const QString& line : lines.filter(u"\"Number\""_qs))
+            EXPECT_TRUE(line.trimmed().startsWith(u"var "_qs)) << screen.toStdString() << ": " << line.toStdString();
+    }
 }
