@@ -2,6 +2,7 @@
 
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/models/records/FormColumns.h"
 
 namespace kv {
 
@@ -45,6 +46,26 @@ bool formHoldsSlider(const KScreen* screen)
     return false;
 }
 
+// The first label of the screen's form, which a filled form shows its row's first cell in.
+std::optional<QUuid> firstLabel(const KScreen* screen)
+{
+    if (!screen) return std::nullopt;
+    for (const auto& field : screen->scrollForm->fields)
+        if (field->kind() == ObjectKind::label) return field->id;
+    return std::nullopt;
+}
+
+// The image views of the screen's form whose names call for one of the columns.
+QList<QUuid> picturesNamingColumns(const KScreen* screen, const QStringList& columns)
+{
+    QList<QUuid> found;
+    if (!screen || columns.isEmpty()) return found;
+    for (const auto& field : screen->scrollForm->fields)
+        if (field->kind() == ObjectKind::imageView && columnIndexForField(QString(), field->name, columns))
+            found.append(field->id);
+    return found;
+}
+
 // Every step of the scope with the screen whose object owns its handler (none for module steps).
 struct ScopedStep
 {
@@ -74,6 +95,12 @@ void SwiftGenerator::scanSteps()
     bool needsCalc = false;
     bool namesPaper = false;
     const KScreen* firstScreen = project.screens.isEmpty() ? nullptr : project.screens.first().get();
+    // The columns of the table whose rows the step's control shows.
+    const auto rowColumns = [this](const ActionRule& step) {
+        const KelvasterObjectPtr control = object(step.targetObjectID);
+        const auto table = control ? project.schema.table(boundTable(*control)) : std::nullopt;
+        return table ? table->columnNames() : QStringList();
+    };
     const auto classOf = [this](const QUuid& id) -> std::optional<ObjectKind> {
         const auto found = objectsByID.constFind(id);
         if (found == objectsByID.cend()) return std::nullopt;
@@ -87,24 +114,24 @@ void SwiftGenerator::scanSteps()
             continue;
         }
         switch (step->verb) {
-        case ActionVerb::fillFormFromRow: {
-            // A slider's number goes into a text through Calc.
-            if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
-            // The form's first label shows the row's first cell, so it is written like any label a
-            // step sets, and what reads its text reads the row's value.
-            const KScreenPtr named = project.screen(step->sourceObjectID);
-            const KScreen* form = named ? named.get() : screen;
-            if (form)
-                for (const auto& field : form->scrollForm->fields)
-                    if (field->kind() == ObjectKind::label) {
-                        writtenLabels.insert(field->id);
-                        break;
-                    }
-            break;
-        }
         case ActionVerb::saveRecord:
         case ActionVerb::updateRecord:
+            // A slider's number goes into a text through Calc.
             if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
+            break;
+        case ActionVerb::fillFormFromRow: {
+            const KScreen* form = step->sourceObjectID ? project.screen(step->sourceObjectID).get() : nullptr;
+            if (!form) form = screen ? screen : firstScreen;
+            if (formHoldsSlider(form)) needsCalc = true;
+            // The form's first label shows the row's first cell, so it holds that text at run time;
+            // a picture named for a column of the row shows that cell's picture.
+            if (const auto label = firstLabel(form)) writtenLabels.insert(*label);
+            for (const QUuid& picture : picturesNamingColumns(form, rowColumns(*step)))
+                photoImageViews.insert(picture);
+            break;
+        }
+        case ActionVerb::copyValue:
+            if (target) writtenLabels.insert(*target);
             break;
         case ActionVerb::lookupValue:
         case ActionVerb::addUp:

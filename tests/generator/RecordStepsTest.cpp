@@ -240,9 +240,12 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
     place<KTextField>(o.edit, u"Remark"_qs);
     place<KDatePicker>(o.edit, u"Start"_qs, QString());
     place<KDatePicker>(o.edit, u"Since"_qs, QString(), QDateTime(), KDatePicker::Mode::dateAndTime);
-    auto state = place<KPicker>(o.edit, u"State"_qs, QStringList{u"Open"_qs, u"Closed"_qs});
+    place<KPicker>(o.edit, u"State"_qs, QStringList{u"Open"_qs, u"Closed"_qs});
+    auto town = place<KPicker>(o.edit, u"Place"_qs, QStringList{u"Rome"_qs}, u"City"_qs);
     place<KSlider>(o.edit, u"Level"_qs);
+    place<KSlider>(o.edit, u"Years"_qs, u"Since"_qs);
     place<KSwitch>(o.edit, u"Vip"_qs, QString());
+    place<KSwitch>(o.edit, u"Known"_qs, u"Name"_qs);
     auto first = place<KLabel>(o.edit, u"Title"_qs, QString());
     place<KLabel>(o.edit, u"Other"_qs, QString());
     auto face = place<KImageView>(o.edit, u"Name"_qs);
@@ -260,18 +263,19 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
                                   *o.home, {})
             .lines;
     };
-    const QString options = analysis.optionsProperty(*state, *o.edit, false);
+    // The date picker "Start", the picker "State", the slider "Level" and the switch "Vip" name no
+    // column and keep their values, as in the preview.
+    const QString options = analysis.optionsProperty(*town, *o.edit, false);
     const QStringList controls{
         u"    customer.town = row.city"_qs,
-        u"    customer.start = PickerText.date(from: row.name, or: customer.start)"_qs,
         u"    customer.since = PickerText.dayAndTime(from: row.since, or: customer.since)"_qs,
         u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
-        u"        $0.compare(row.name, options: .caseInsensitive) == .orderedSame }) {"_qs,
-        u"        customer.state = match"_qs,
+        u"        $0.compare(row.city, options: .caseInsensitive) == .orderedSame }) {"_qs,
+        u"        customer.place = match"_qs,
         u"    }"_qs,
         u"    customer.namePhoto = row.name"_qs,
-        u"    customer.level = Calc.number(row.name)"_qs,
-        u"    customer.vip = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("
+        u"    customer.years = Calc.number(row.since)"_qs,
+        u"    customer.known = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("
         u"row.name.lowercased())"_qs,
         u"    customer.title = row.name"_qs,
     };
@@ -345,4 +349,40 @@ TEST(FillForm, TheFirstLabelShowsTheRowAndIsReadLive)
                                *o.home)
             .lines;
     EXPECT_TRUE(filled.contains(u"    customer.heading = row.name"_qs)) << filled.join(u'\n').toStdString();
+}
+
+TEST(FillForm, TheFormsFirstLabelShowsTheRowAndIsReadAsItShows)
+{
+    Office o;
+    o.fillsEditFrom(*o.list);
+    auto title = place<KLabel>(o.edit, u"Title"_qs, u"Customer"_qs, KLabel::Style::heading);
+    auto echo = place<KLabel>(o.edit, u"Echo"_qs, u"Nobody yet"_qs);
+    auto copy = place<KTextField>(o.edit, u"Copy"_qs);
+    ValueRef shown;
+    shown.objectID = title->id;
+    shown.property = ValueRef::Property::text;
+    handle(*copy, ActionTrigger::tapped,
+           {step(ActionVerb::copyValue, [&](ActionRule& r) {
+               r.targetObjectID = echo->id;
+               r.sourceObjectID = title->id;
+           })});
+    const SwiftGenerator analysis(*o.app);
+
+    // Only the fill step writes the first label, and only the copy step the second: both hold a
+    // text that changes while the app runs, which the screen shows and every reference reads.
+    const QStringList state = swiftgen::screenState(analysis, *o.edit);
+    EXPECT_TRUE(state.contains(u"    var title = \"Customer\""_qs)) << state.join(u'\n').toStdString();
+    EXPECT_TRUE(state.contains(u"    var echo = \"Nobody yet\""_qs)) << state.join(u'\n').toStdString();
+    EXPECT_EQ(swiftgen::controlView(analysis, *title, *o.edit).value(0), u"Text(model.customer.title)"_qs);
+    EXPECT_EQ(swiftgen::controlView(analysis, *echo, *o.edit).value(0), u"Text(model.customer.echo)"_qs);
+    const QStringList fill =
+        swiftgen::stepCode(analysis, *o.list->handlers.first()->steps.first(), *o.home, {}).lines;
+    EXPECT_TRUE(fill.contains(u"    customer.title = row.name"_qs)) << fill.join(u'\n').toStdString();
+    EXPECT_EQ(swiftgen::stepCode(analysis, *copy->handlers.first()->steps.first(), *o.edit, {}).lines,
+              QStringList{u"customer.echo = customer.title"_qs});
+
+    ActionRule read(ActionVerb::setText);
+    read.stringValue = u"Customer"_qs;
+    read.valueRef = shown;
+    EXPECT_EQ(swiftgen::valueExpression(analysis, read, {}), u"customer.title"_qs);
 }

@@ -55,20 +55,16 @@ struct Filling
     }
 };
 
-// The controls of one kind in form order, each with the column it takes: the one it names, else
-// the one at its position among them.
+// The controls of one kind in form order that name a column by caption or name, each with that
+// column. A control that names none keeps its value: a switch is not turned on by whatever column
+// happens to stand at its position.
 QList<std::pair<KelvasterObjectPtr, qsizetype>>
 byColumn(const Filling& filling, const QList<KelvasterObjectPtr>& form, ObjectKind kind)
 {
     QList<std::pair<KelvasterObjectPtr, qsizetype>> taken;
-    qsizetype n = 0;
-    for (const auto& control : form) {
-        if (control->kind() != kind) continue;
-        auto at = filling.named(formCaption(*control), control->name);
-        if (!at) at = filling.positional(n);
-        ++n;
-        if (at) taken.append({control, *at});
-    }
+    for (const auto& control : form)
+        if (control->kind() == kind)
+            if (const auto at = filling.named(formCaption(*control), control->name)) taken.append({control, *at});
     return taken;
 }
 

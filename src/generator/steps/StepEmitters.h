@@ -34,6 +34,10 @@ QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const 
 // A Double expression: the fallback without a reference, the value text read by Calc otherwise.
 QString valueNumber(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs,
                     double fallback);
+// What a value reference to the control's text or value reads while the app runs: the text it
+// shows now (a label some step writes, a field as typed, a switch's state, a timer's hours), the
+// empty text for a control that shows no text of its own.
+QString shownText(const SwiftGenerator& analysis, const KelvasterObject& control);
 // A control's current value as a String or Double expression; none for a control without one.
 std::optional<QString> textExpression(const SwiftGenerator& analysis, const KelvasterObject& object);
 std::optional<QString> numberExpression(const SwiftGenerator& analysis, const KelvasterObject& object);

@@ -59,6 +59,16 @@ QString doubleLiteral(double value)
     return text;
 }
 
+QString shownText(const SwiftGenerator& analysis, const KelvasterObject& control)
+{
+    if (auto text = textExpression(analysis, control)) return *text;
+    const auto path = analysis.controlPath(control.id);
+    // A timer reads as the hours it has run, with two places.
+    if (path && control.kind() == ObjectKind::timer)
+        return u"String(format: \"%.2f\", max(0, "_qs + *path + u"Elapsed) / 3600)"_qs;
+    return u"\"\""_qs;
+}
+
 QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs)
 {
     const QString own = SwiftGenerator::literal(step.stringValue);
@@ -88,17 +98,17 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
     const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
     if (!path) return own;
     const QString& p = *path;
+    const ObjectKind kind = object->kind();
     switch (ref.property) {
     case ValueRef::Property::text:
-        return textExpression(analysis, *object).value_or(own);
+        return shownText(analysis, *object);
     case ValueRef::Property::value:
-        if (object->kind() == ObjectKind::document) return u"String("_qs + p + u"Page)"_qs;
-        if (object->kind() == ObjectKind::datePicker) return textExpression(analysis, *object).value_or(own);
-        return u"String("_qs + p + u')';
+        if (kind == ObjectKind::document) return u"String("_qs + p + u"Page)"_qs;
+        return shownText(analysis, *object);
     case ValueRef::Property::selectedIndex:
-        return u"String("_qs + p + u')';
+        return kind == ObjectKind::picker ? u"String("_qs + p + u')' : u"\"\""_qs;
     case ValueRef::Property::selectedRow:
-        return u"String("_qs + p + u"Selection ?? -1)"_qs;
+        return kind == ObjectKind::listBox ? u"String("_qs + p + u"Selection ?? -1)"_qs : u"\"\""_qs;
     case ValueRef::Property::rowCount:
         return u"String("_qs + shownRows(analysis, *object).value_or(p) + u".count)"_qs;
     case ValueRef::Property::cell:

@@ -1,0 +1,319 @@
+// What the preview shows and reads of each kind of control, side by side with what the exported app
+// shows and reads of it: once steps have changed a control, a reference to its text or value reads
+// the state the control holds now, in the preview and in the Swift alike, never its designed text.
+
+#include "analysis/SwiftGenerator.h"
+#include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KCamera.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KDivider.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KGantt.h"
+#include "core/models/objects/KImageView.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSettingsList.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSpacer.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KTextField.h"
+#include "core/models/objects/KTimer.h"
+#include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
+#include "platform/Clock.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
+
+#include "support/QStringPrinting.h"
+#include "support/TaskResult.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+using Property = ValueRef::Property;
+
+// One screen "Home" with the control under test, a text field "Out" that a Set Text step fills from
+// a reference to the control, and a button whose steps write the control where a step can.
+struct Stage
+{
+    std::shared_ptr<KelvasterProject> project = KelvasterProject::make(u"Stage"_qs, u"com.example.stage"_qs);
+    std::shared_ptr<KScreen> home = KScreen::make(u"Home"_qs, u"Home"_qs);
+    std::shared_ptr<KTextField> out = std::make_shared<KTextField>(u"Out"_qs);
+    std::shared_ptr<KButton> go = std::make_shared<KButton>(u"Go"_qs, u"Go"_qs);
+    std::shared_ptr<PreviewStepPerformer> steps = PreviewStepPerformer::make();
+    std::shared_ptr<PreviewRuntime> runtime;
+
+    explicit Stage(const QList<KelvasterObjectPtr>& controls)
+    {
+        DatabaseTable people;
+        people.name = u"People"_qs;
+        for (const QString& name : {u"Name"_qs, u"City"_qs, u"Photo"_qs}) {
+            DatabaseColumn column;
+            column.name = name;
+            people.columns.append(column);
+        }
+        people.sampleRows = {{u"Ada"_qs, u"Rome"_qs, u"ada.png"_qs}, {u"Bo"_qs, u"Oslo"_qs, u"bo.png"_qs}};
+        project->schema.tables.append(people);
+        for (const auto& control : controls)
+            home->scrollForm->append(control);
+        home->scrollForm->append(out);
+        home->scrollForm->append(go);
+        project->screens.append(home);
+        project->startScreenID = home->id;
+        PreviewRuntime::Services services;
+        services.performer = steps;
+        services.defaults = std::make_shared<MemoryPreviewDefaults>();
+        services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 4), QTime(9, 30), QTimeZone::utc()));
+        runtime = PreviewRuntime::make(std::move(services));
+    }
+
+    // A step of the button's handler; the generated app knows of it as the preview runs it.
+    ActionRulePtr add(ActionVerb verb, const std::function<void(ActionRule&)>& setup)
+    {
+        auto step = ActionRule::make(verb);
+        setup(*step);
+        if (go->handlers.isEmpty()) go->handlers.append(EventHandler::make(ActionTrigger::tapped));
+        go->handlers.first()->steps.append(step);
+        return step;
+    }
+    void perform(const ActionRulePtr& step, std::optional<qint64> row = std::nullopt)
+    {
+        runtime->setRunningStep(step->id);
+        finish(steps->performStep(runtime, StepRequest{step, home, project, row, {}, {}}));
+        runtime->setRunningStep(std::nullopt);
+    }
+};
+
+// A Set Text step into "Out" from the property of the control; its own text is a fallback that
+// neither side may show.
+ActionRulePtr readInto(Stage& stage, const KelvasterObject& control, Property property,
+                       std::optional<QString> column = {})
+{
+    return stage.add(ActionVerb::setText, [&](ActionRule& r) {
+        r.targetObjectID = stage.out->id;
+        r.stringValue = u"designed fallback"_qs;
+        ValueRef ref;
+        ref.objectID = control.id;
+        ref.property = property;
+        ref.column = std::move(column);
+        r.valueRef = ref;
+    });
+}
+
+// How a row changes its control while the app runs: steps of the button the preview performs, or,
+// where no step reaches the state, what a person's touch leaves in the preview's runtime.
+using Change = std::function<void(Stage&, const KelvasterObject&)>;
+
+Change setsText(const QString& text)
+{
+    return [text](Stage& stage, const KelvasterObject& control) {
+        stage.perform(stage.add(ActionVerb::setText, [&](ActionRule& r) {
+            r.targetObjectID = control.id;
+            r.stringValue = text;
+        }));
+    };
+}
+
+Change setsValue(const std::function<void(ActionRule&)>& value)
+{
+    return [value](Stage& stage, const KelvasterObject& control) {
+        stage.perform(stage.add(ActionVerb::setValue, [&](ActionRule& r) {
+            r.targetObjectID = control.id;
+            value(r);
+        }));
+    };
+}
+
+struct KindRow
+{
+    const char* kind;
+    std::function<KelvasterObjectPtr()> make;
+    Change change;           // none: nothing a step does shows in the control's text
+    Property property;       // what the reference reads
+    QString previewReads;    // what "Out" holds after the preview ran the step
+    QString swiftReads;      // the Swift expression the step assigns to home.out
+    QString swiftShows;      // a piece of the generated control view that shows the live state
+    std::optional<QString> column = std::nullopt;
+};
+
+template <class T, class... Args> std::function<KelvasterObjectPtr()> made(Args... args)
+{
+    return [=] { return std::make_shared<T>(args...); };
+}
+
+} // namespace
+
+TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
+{
+    const auto dated = [] {
+        return std::make_shared<KDatePicker>(u"When"_qs, u"When"_qs, QDateTime(QDate(2026, 1, 2), QTime(8, 0), QTimeZone::utc()));
+    };
+    const auto sized = [] {
+        return std::make_shared<KPicker>(u"Size"_qs, QStringList{u"Small"_qs, u"Large"_qs}, u"Size"_qs);
+    };
+    const auto clock = [] { return std::make_shared<KTimer>(u"Clock"_qs, 1, KTimer::Face::elapsed, false); };
+    const auto bound = [](ObjectKind kind) -> std::function<KelvasterObjectPtr()> {
+        return [kind]() -> KelvasterObjectPtr {
+            const std::optional<QString> table = u"People"_qs;
+            switch (kind) {
+            case ObjectKind::listBox: {
+                auto list = std::make_shared<KListBox>(u"People"_qs, table);
+                list->columnHeadings = {u"Name"_qs, u"City"_qs};
+                return list;
+            }
+            case ObjectKind::calendar: return std::make_shared<KCalendar>(u"Agenda"_qs, table);
+            case ObjectKind::chart: return std::make_shared<KChart>(u"Sales"_qs, table);
+            case ObjectKind::photoGrid: return std::make_shared<KPhotoGrid>(u"Shots"_qs, table);
+            case ObjectKind::canvas: return std::make_shared<KCanvas>(u"Board"_qs, table);
+            case ObjectKind::gantt: return std::make_shared<KGantt>(u"Plan"_qs, table);
+            case ObjectKind::camera: return std::make_shared<KCamera>(u"Lens"_qs, table);
+            case ObjectKind::map: return std::make_shared<KMap>(u"Places"_qs, table);
+            default: return std::make_shared<KModel>(u"Shape"_qs, table);
+            }
+        };
+    };
+    const QString none = u"\"\""_qs;
+    const QList<KindRow> rows{
+        {"label", made<KLabel>(u"Title"_qs, u"Designed"_qs), setsText(u"Live"_qs), Property::text, u"Live"_qs,
+         u"home.title"_qs, u"Text(model.home.title)"_qs},
+        {"label value", made<KLabel>(u"Title"_qs, u"Designed"_qs), setsText(u"Live"_qs), Property::value,
+         u"Live"_qs, u"home.title"_qs, u"Text(model.home.title)"_qs},
+        {"text field", made<KTextField>(u"Name"_qs, QString(), u"Name"_qs, u"Designed"_qs), setsText(u"Live"_qs),
+         Property::text, u"Live"_qs, u"home.name"_qs, u"text: $model.home.name"_qs},
+        {"text area", made<KTextArea>(u"Notes"_qs), setsText(u"Live"_qs), Property::value, u"Live"_qs,
+         u"home.notes"_qs, u"TextEditor(text: $model.home.notes)"_qs},
+        {"switch", made<KSwitch>(u"Flag"_qs, u"Flag"_qs, false), setsValue([](ActionRule& r) { r.boolValue = true; }),
+         Property::value, u"true"_qs, u"String(home.flag)"_qs, u"isOn: $model.home.flag"_qs},
+        {"slider", made<KSlider>(u"Level"_qs, u"Level"_qs, 50.0),
+         setsValue([](ActionRule& r) { r.numberValue = 73; }), Property::value, u"73.0"_qs,
+         u"String(home.level)"_qs, u"value: $model.home.level"_qs},
+        {"picker text", sized, setsText(u"large"_qs), Property::text, u"Large"_qs, u"home.sizeText"_qs,
+         u"selection: $model.home.size"_qs},
+        {"picker value", sized, setsText(u"large"_qs), Property::value, u"Large"_qs, u"home.sizeText"_qs,
+         u"selection: $model.home.size"_qs},
+        {"picker index", sized, setsText(u"large"_qs), Property::selectedIndex, u"1"_qs, u"String(home.size)"_qs,
+         u"selection: $model.home.size"_qs},
+        {"date picker", dated, setsText(u"2026-05-06"_qs), Property::value, u"2026-05-06"_qs,
+         u"PickerText.day(home.when)"_qs, u"selection: $model.home.when"_qs},
+        {"timer", clock,
+         [](Stage& stage, const KelvasterObject& timer) { stage.runtime->setTimerElapsed({{timer.id, 5400.0}}); },
+         Property::value, u"1.50"_qs, u"String(format: \"%.2f\", max(0, home.clockElapsed) / 3600)"_qs,
+         u"Text(Clock.spoken(model.home.clockElapsed))"_qs},
+        {"document link", made<KDocument>(u"Doc"_qs, KDocument::Source::web, QString(), u"https://example.com"_qs),
+         [](Stage& stage, const KelvasterObject& doc) {
+             stage.runtime->setDocumentLinks({{doc.id, u"https://example.com/b"_qs}});
+         },
+         Property::text, u"https://example.com/b"_qs, u"home.docLink"_qs, {}},
+        {"document page", made<KDocument>(u"Doc"_qs, KDocument::Source::web, QString(), u"https://example.com"_qs),
+         [](Stage& stage, const KelvasterObject& doc) { stage.runtime->setDocumentPages({{doc.id, 3}}); },
+         Property::value, u"3"_qs, u"String(home.docPage)"_qs, {}},
+        {"calendar", bound(ObjectKind::calendar),
+         [](Stage& stage, const KelvasterObject& calendar) {
+             stage.runtime->setCalendarDays({{calendar.id, QDateTime(QDate(2026, 5, 6), QTime(12, 0))}});
+         },
+         Property::value, u"2026-05-06"_qs, u"CalendarGrid.isoDay(home.agendaDay)"_qs, {}},
+        {"map", bound(ObjectKind::map),
+         [](Stage& stage, const KelvasterObject& map) { stage.runtime->setMapTaps({{map.id, MapCoordinate{51.5, -0.125}}}); },
+         Property::text, u"51.50000, -0.12500"_qs, u"home.placesTap"_qs, {}},
+        {"list box row", bound(ObjectKind::listBox),
+         [](Stage& stage, const KelvasterObject& list) { stage.runtime->selectRow(list, 1); },
+         Property::selectedRow, u"1"_qs, u"String(home.peopleSelection ?? -1)"_qs, {}},
+        {"list box cell", bound(ObjectKind::listBox),
+         [](Stage& stage, const KelvasterObject& list) { stage.runtime->selectRow(list, 1); }, Property::cell,
+         u"Oslo"_qs,
+         u"(home.peopleSelection.flatMap { home.people.indices.contains($0) ? home.people[$0].city : nil } ?? \"\")"_qs,
+         {}, u"City"_qs},
+        // Kinds that show no text of their own read as empty, never as the step's own words.
+        {"list box text", bound(ObjectKind::listBox), {}, Property::text, {}, none, {}},
+        {"image view", made<KImageView>(u"Face"_qs, u"face.png"_qs), {}, Property::text, {}, none, {}},
+        {"button", made<KButton>(u"Send"_qs, u"Send"_qs), {}, Property::text, {}, none, {}},
+        {"divider", made<KDivider>(u"Line"_qs), {}, Property::value, {}, none, {}},
+        {"spacer", made<KSpacer>(u"Gap"_qs), {}, Property::value, {}, none, {}},
+        {"chart", bound(ObjectKind::chart), {}, Property::value, {}, none, {}},
+        {"photo grid", bound(ObjectKind::photoGrid), {}, Property::value, {}, none, {}},
+        {"canvas", bound(ObjectKind::canvas), {}, Property::text, {}, none, {}},
+        {"gantt", bound(ObjectKind::gantt), {}, Property::text, {}, none, {}},
+        {"camera", bound(ObjectKind::camera), {}, Property::text, {}, none, {}},
+        {"3D model", bound(ObjectKind::model), {}, Property::value, {}, none, {}},
+        {"settings list", made<KSettingsList>(u"Prefs"_qs), {}, Property::text, {}, none, {}},
+        {"area grid", made<KAreaGrid>(u"Areas"_qs), {}, Property::text, {}, none, {}},
+        {"switch index", made<KSwitch>(u"Flag"_qs, u"Flag"_qs, false), {}, Property::selectedIndex, {}, none, {}},
+    };
+    QSet<ObjectKind> kinds;
+    for (const KindRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const KelvasterObjectPtr control = row.make();
+        kinds.insert(control->kind());
+        Stage stage({control});
+        const ActionRulePtr read = readInto(stage, *control, row.property, row.column);
+        finish(stage.runtime->start(stage.project, stage.home->id));
+        if (row.change) row.change(stage, *control);
+        stage.perform(read);
+        EXPECT_EQ(stage.runtime->textValue(*stage.out), row.previewReads) << "the preview";
+
+        const SwiftGenerator analysis(*stage.project);
+        EXPECT_EQ(swiftgen::stepCode(analysis, *read, *stage.home, {}).lines,
+                  QStringList{u"home.out = "_qs + row.swiftReads})
+            << "the exported app";
+        if (!row.swiftShows.isEmpty()) {
+            const QString view = swiftgen::controlView(analysis, *control, *stage.home).join(u'\n');
+            EXPECT_TRUE(view.contains(row.swiftShows)) << view.toStdString();
+            EXPECT_FALSE(view.contains(u"\"Designed\""_qs)) << view.toStdString();
+        }
+    }
+    // Every kind a screen's form holds has a row.
+    EXPECT_EQ(kinds.size(), 24);
+}
+
+TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatNamesNoColumn)
+{
+    auto list = std::make_shared<KListBox>(u"People"_qs, u"People"_qs);
+    list->columnHeadings = {u"Name"_qs, u"City"_qs};
+    auto title = std::make_shared<KLabel>(u"Title"_qs, u"Designed"_qs, KLabel::Style::heading);
+    auto allDay = std::make_shared<KSwitch>(u"SwitchAllDay"_qs, u"All day"_qs, false);
+    auto town = std::make_shared<KSwitch>(u"Town"_qs, u"City"_qs, false);
+    auto face = std::make_shared<KImageView>(u"FacePhoto"_qs, u"person.fill"_qs);
+    Stage stage({list, title, allDay, town, face});
+    const ActionRulePtr fill = stage.add(ActionVerb::fillFormFromRow, [&](ActionRule& r) { r.targetObjectID = list->id; });
+    const ActionRulePtr read = readInto(stage, *title, Property::text);
+    finish(stage.runtime->start(stage.project, stage.home->id));
+    stage.runtime->selectRow(*list, 1);
+    stage.perform(fill);
+    stage.perform(read);
+    EXPECT_EQ(stage.runtime->labelText(*title), u"Bo"_qs);
+    EXPECT_EQ(stage.runtime->textValue(*stage.out), u"Bo"_qs);
+    EXPECT_FALSE(stage.runtime->boolValue(*allDay)) << "no column is called All day";
+    EXPECT_FALSE(stage.runtime->boolValue(*town)) << "Oslo is no word for on";
+    EXPECT_EQ(stage.runtime->imageName(*face), u"bo.png"_qs);
+
+    const SwiftGenerator analysis(*stage.project);
+    const QString truthy = u"[\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"]"_qs;
+    EXPECT_EQ(swiftgen::stepCode(analysis, *fill, *stage.home, {}).lines,
+              (QStringList{u"if let picked = home.peopleSelection, home.people.indices.contains(picked) {"_qs,
+                           u"    let row = home.people[picked]"_qs, u"    home.out = row.name"_qs,
+                           u"    home.facePhotoPhoto = row.photo"_qs,
+                           u"    home.town = "_qs + truthy + u".contains(row.city.lowercased())"_qs,
+                           u"    home.title = row.name"_qs, u"    home.editingRecord = row"_qs, u"}"_qs}));
+    EXPECT_EQ(swiftgen::stepCode(analysis, *read, *stage.home, {}).lines, QStringList{u"home.out = home.title"_qs});
+    EXPECT_TRUE(swiftgen::screenState(analysis, *stage.home).contains(u"    var title = \"Designed\""_qs));
+    EXPECT_EQ(swiftgen::controlView(analysis, *title, *stage.home).value(0), u"Text(model.home.title)"_qs);
+    EXPECT_TRUE(swiftgen::controlView(analysis, *face, *stage.home)
+                    .contains(u"if let picked = kelvasterPickedImage(model.home.facePhotoPhoto) {"_qs));
+}
