@@ -148,16 +148,26 @@ TEST(TestsTabJourney, TestsAreSaidRunBrokenFoundRemovedAndUndone)
     journeyShot(tab, u"tests-1-green"_qs);
 
     // --- Run All: both green, and the console's summary is the store's.
+    // When the run writes its summary it is still under way, and the tab shows so.
+    QList<bool> busyAtEachVerdict;
+    const auto watch = QObject::connect(&store.log(), &ActivityLog::entriesChanged, view, [&] {
+        busyAtEachVerdict << (view->isRunning() && view->progress()->isVisible() && !view->runAllButton()->isEnabled());
+    });
     QTest::mouseClick(view->runAllButton(), Qt::LeftButton);
-    EXPECT_TRUE(view->isRunning());
-    EXPECT_TRUE(view->progress()->isVisible());
     ASSERT_TRUE(journeyWaitFor([&] { return !view->isRunning(); }));
+    QObject::disconnect(watch);
+    EXPECT_EQ(busyAtEachVerdict, QList<bool>{true});
     EXPECT_EQ(store.log().entries().first().message, u"Tests: 2 green, 0 red"_qs);
     EXPECT_FALSE(view->progress()->isVisible());
 
     // --- The app broken: the Save button's saving step taken off on the wiring board.
     const auto save = journeyObject(*store.project(), u"ButtonSaveItem"_qs);
     ASSERT_TRUE(save);
+    KScreenPtr form;
+    for (const auto& screen : store.project()->screens)
+        if (screen->name == u"ScreenNewItem"_qs) form = screen;
+    ASSERT_TRUE(form);
+    journeyShowScreen(*window, form);
     const StepOwner owner = StepOwner::handler(save->id, ActionTrigger::tapped);
     WireWindow* wire = journeyOpenFlow(*window, save, u"Tapped"_qs);
     ASSERT_NE(wire, nullptr);
