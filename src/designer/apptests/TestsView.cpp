@@ -102,7 +102,7 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
 
     m_runAll = new ChromeButton(u"Run All"_qs, u"play.fill"_qs, true, [this] { runAll(); });
     column->addWidget(new SheetHeader(u"checkmark.seal"_qs, u"Tests"_qs,
-                                      u"Say what the app must do, then run it."_qs, m_runAll,
+                                      u"Say what the app must do."_qs, m_runAll,
                                       this));
 
     auto* row = new QHBoxLayout;
