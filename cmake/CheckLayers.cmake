@@ -15,7 +15,7 @@ set(layers platform core/values core/models core/authoring storage import previe
 # file in one of these folders includes only its own folder and the ones before it. (A test may
 # drive a window through the shell around it, as a person does.)
 set(designer_layers kit sessions boards canvas steps flow sheets inspector data papers ai navigator find
-                    console classes newproject settings about shell)
+                    console apptests classes newproject settings about shell)
 
 function(designer_rank path out)
   set(rank -1)

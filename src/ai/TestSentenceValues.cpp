@@ -204,7 +204,14 @@ std::optional<QString> expectedShownText(const QString& text, const QString& sub
     }
     if (const auto place = earliest(rest, places); place && rest.mid(place->first).contains(subjectWords))
         return rest.left(place->first);
-    return textAfter(rest, showsWords);
+    const auto shown = textAfter(rest, showsWords);
+    // With the verb first ("dann zeigt die liste anna") the subject stands after the verb: its words
+    // name the list, they are not what it shows.
+    if (shown && !subjectWords.isEmpty()) {
+        const QString value = cleanValue(*shown);
+        if (value.startsWith(subjectWords + u' ')) return value.mid(subjectWords.size() + 1);
+    }
+    return shown;
 }
 
 } // namespace kv::TestSentenceParser

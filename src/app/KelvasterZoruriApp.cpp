@@ -4,6 +4,7 @@
 #include "app/EditingCommands.h"
 #include "designer/about/AboutWindow.h"
 #include "designer/ai/AIDesignWindow.h"
+#include "designer/apptests/TestWindow.h"
 #include "designer/classes/ClassSheetView.h"
 #include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
@@ -85,6 +86,7 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
                 return new ModuleWindow(SideWindowTarget{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::variables)
                 return new VariableWindow(SideWindowTarget{sessionID}, m_sessions);
+            if (kind == Shell::SideWindow::tests) return new TestWindow(SideWindowTarget{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::data)
                 return new DataWindow(DataWindow::Target{sessionID}, m_sessions);
             if (kind == Shell::SideWindow::wire) return new WireWindow(m_sessions, wireTarget(sessionID));
@@ -281,6 +283,8 @@ std::function<void()> KelvasterZoruriApp::menuCommand(MenuKeys::Item item,
         return [this, store] { duplicateScreen(store()); };
     case Item::newModule:
         return [this, store] { newModule(store()); };
+    case Item::appTests:
+        return [this, store] { openTests(store()); };
     case Item::close:
         return [this, window] { closeKeyWindow(window); };
     case Item::save:
@@ -411,6 +415,12 @@ void KelvasterZoruriApp::newModule(ProjectStore* store)
         store->addModule();
         store->setWantsModuleWindow(true);
     }
+}
+
+void KelvasterZoruriApp::openTests(ProjectStore* store)
+{
+    if (!store) store = m_sessions.front();
+    if (store) store->setWantsTestWindow(true);
 }
 
 void KelvasterZoruriApp::save()

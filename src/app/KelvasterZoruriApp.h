@@ -78,6 +78,8 @@ public:
     void newScreen(ProjectStore* store = nullptr);
     void duplicateScreen(ProjectStore* store = nullptr);
     void newModule(ProjectStore* store = nullptr);
+    // The Tests tab of the project (none: the front one).
+    void openTests(ProjectStore* store = nullptr);
     void save();
     void saveAs();
     void revealProject();

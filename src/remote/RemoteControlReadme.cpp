@@ -73,7 +73,7 @@ Read the answer from      out/<same name>.json
   { "cmd": "step", "name": "Map1", "trigger": "Shown", "verb": "Branch" }
   { "cmd": "step", "name": "Map1", "trigger": "Shown", "verb": "PlayHaptic", "into": "yes" }   (into a branch's arm)
   { "cmd": "alert", "button": "Discard" }                       (presses a modal dialog a person left up; ping reports "modal")
-  { "cmd": "tests" }                                            (runs every test, answers each verdict — scripting only, no tab)
+  { "cmd": "tests" }                                            (runs every test, answers each verdict — as the Tests tab's Run All)
   { "cmd": "addtest", "text": "tap Add, type Ada into Name, tap Save Contact, then the list shows Ada" }
   { "cmd": "removetest", "index": 0 }
       designs with AI — costs real money, needs a key in Settings.

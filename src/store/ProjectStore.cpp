@@ -155,6 +155,7 @@ const QString& ProjectStore::appSheetTab() const { return d->requests.appSheetTa
 bool ProjectStore::wantsDataWindow() const { return d->requests.wantsDataWindow; }
 bool ProjectStore::wantsVariableWindow() const { return d->requests.wantsVariableWindow; }
 bool ProjectStore::wantsModuleWindow() const { return d->requests.wantsModuleWindow; }
+bool ProjectStore::wantsTestWindow() const { return d->requests.wantsTestWindow; }
 bool ProjectStore::wantsPaperWindow() const { return d->requests.wantsPaperWindow; }
 const std::optional<QUuid>& ProjectStore::currentPaperID() const { return d->selection.currentPaperID; }
 ProjectStore::SidebarTab ProjectStore::sidebarTab() const { return d->requests.sidebarTab; }
@@ -344,6 +345,10 @@ void ProjectStore::setWantsVariableWindow(bool wants)
 void ProjectStore::setWantsModuleWindow(bool wants)
 {
     assign(d->requests.wantsModuleWindow, wants, &ProjectStore::wantsModuleWindowChanged);
+}
+void ProjectStore::setWantsTestWindow(bool wants)
+{
+    assign(d->requests.wantsTestWindow, wants, &ProjectStore::wantsTestWindowChanged);
 }
 void ProjectStore::setWantsPaperWindow(bool wants)
 {

@@ -174,6 +174,7 @@ public:
     bool wantsDataWindow() const; void setWantsDataWindow(bool wants);
     bool wantsVariableWindow() const; void setWantsVariableWindow(bool wants);
     bool wantsModuleWindow() const; void setWantsModuleWindow(bool wants);
+    bool wantsTestWindow() const; void setWantsTestWindow(bool wants);
     bool wantsPaperWindow() const; void setWantsPaperWindow(bool wants);
     SidebarTab sidebarTab() const; void setSidebarTab(SidebarTab tab);
 
@@ -263,7 +264,7 @@ signals:
     void testResultsChanged(); void lastTestRunChanged(); void revisionChanged();
     void statusMessageChanged(); void activeSheetChanged(); void isPlaceholderChanged();
     void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged();
-    void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsPaperWindowChanged();
+    void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsTestWindowChanged(); void wantsPaperWindowChanged();
     void currentPaperIDChanged(); void sidebarTabChanged(); void selectionIDsChanged();
     void canPasteChanged(); void editingModuleIDChanged(); void tryOutcomesChanged();
     void problemsChanged(); void problemsRevisionChanged(); void vidozoProgressChanged();

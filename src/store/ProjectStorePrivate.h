@@ -40,6 +40,7 @@ struct WindowRequests
     bool wantsDataWindow = false;
     bool wantsVariableWindow = false;
     bool wantsModuleWindow = false;
+    bool wantsTestWindow = false;
     bool wantsPaperWindow = false;
     ProjectStore::SidebarTab sidebarTab = ProjectStore::SidebarTab::inspector;
 };

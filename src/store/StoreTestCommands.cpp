@@ -6,6 +6,8 @@
 #include "preview/AppTestRunner.h"
 #include "preview/PostTask.h"
 
+#include "core/models/objects/KScreen.h"
+
 #include <QPointer>
 
 namespace kv {
@@ -86,7 +88,7 @@ QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
         if (result.verdict == TestResult::Verdict::failed) failed.append(test);
     }
     if (self().project()->tests.isEmpty()) {
-        self().log().add(ActivityLog::Kind::info, u"No tests yet — say one in the Tests tab."_qs);
+        self().log().add(ActivityLog::Kind::info, noTestsLine());
     } else {
         qint64 green = 0, nothing = 0;
         for (const auto& test : self().project()->tests) {
@@ -112,6 +114,36 @@ QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
     }
     self().setLastTestRun(self().clock()->now());
     co_return failed;
+}
+
+bool StoreTestCommands::showTestFailure(const QUuid& testID)
+{
+    const auto result = self().testResults().constFind(testID);
+    if (result == self().testResults().constEnd() || !result->failedStepID) return false;
+    const auto& tests = self().project()->tests;
+    const auto test = std::ranges::find(tests, testID, &AppTest::id);
+    if (test == tests.end()) return false;
+    const auto step = std::ranges::find(test->steps, *result->failedStepID, &TestStep::id);
+    if (step == test->steps.end() || step->target.isEmpty()) return false;
+    const auto& project = *self().project();
+    if (step->kind == TestStep::Kind::open || step->kind == TestStep::Kind::expectScreen) {
+        const auto screen = AppTestRunner::screenNamed(project, step->target);
+        if (!screen) return false;
+        self().selectObjectByID(screen, screen);
+        return true;
+    }
+    // The screen in sight first, as a person reading the failure looks there first.
+    QList<KScreenPtr> screens = project.screens;
+    if (const auto current = self().currentScreen()) {
+        screens.removeAll(current);
+        screens.prepend(current);
+    }
+    for (const auto& screen : screens)
+        if (const auto control = AppTestRunner::controlNamed(*screen, step->target)) {
+            self().selectObjectByID(control, screen);
+            return true;
+        }
+    return false;
 }
 
 } // namespace kv

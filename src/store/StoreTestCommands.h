@@ -19,6 +19,12 @@ public:
     QCoro::Task<TestResult> runTest(AppTest test);
     // Runs the tests there are now, one after another, and sums them up in the log; the red ones.
     QCoro::Task<QList<AppTest>> runAllTests();
+    // Selects what the step at which the test's last run failed names: its control on its screen,
+    // or the screen itself; false when that run did not fail or the step names nothing designed.
+    bool showTestFailure(const QUuid& testID);
+
+    // The log's line after a full run of a project without tests.
+    static QString noTestsLine() { return u"No tests yet — say one in the Tests tab."_qs; }
 };
 
 } // namespace kv

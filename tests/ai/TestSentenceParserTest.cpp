@@ -91,6 +91,8 @@ TEST(TestSentenceParserTest, ReadsActionsAndExpectations)
         {u"Die Tabelle Kunden enthält „Anna“ nicht"_qs, {u"expectTableContains|Kunden|Anna"_qs}},
         {u"Name zeigt Anna Berg."_qs, {u"expectText|Name|Anna Berg"_qs}},
         {u"Die Liste zeigt Anna"_qs, {u"expectRowContains|Kunden|Anna"_qs}},
+        {u"Dann zeigt die Liste Anna Berg"_qs, {u"expectRowContains|Kunden|Anna Berg"_qs}},
+        {u"Tippe auf Neu, dann zeigt die Liste Anna"_qs, {u"tap|ButtonNeu|"_qs, u"expectRowContains|Kunden|Anna"_qs}},
         {u"„Anna“ steht nicht in der Liste"_qs, {u"expectRowMissing|Kunden|Anna"_qs}},
         {u"Anna steht in der Liste"_qs, {u"expectRowContains|Kunden|Anna"_qs}},
         {u"Das Wetter ist schön"_qs, {}, {u"Das Wetter ist schön"_qs}},

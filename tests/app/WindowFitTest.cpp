@@ -10,6 +10,7 @@
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/objects/KScreen.h"
 #include "designer/about/AboutWindow.h"
+#include "designer/apptests/TestsView.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/classes/ClassSheetView.h"
 #include "designer/data/DataSheetView.h"
@@ -321,6 +322,54 @@ TEST_F(WindowFit, VariablesAndModules)
         faults << faultsAtThreeSizes(
             *side, kind == Shell::SideWindow::modules ? u"modules"_qs : u"variables"_qs, fit);
     }
+    EXPECT_EQ(lines(faults), "");
+}
+
+// The Tests tab with a green test, a red one whose failure wraps and one that proves nothing with
+// its unclear parts, at its own sizes and at the two common screens.
+TEST_F(WindowFit, TestsTab)
+{
+    Samples f;
+    auto project = sample(u"Example"_qs);
+    const auto step = [](TestStep::Kind kind, const QString& target) {
+        TestStep made;
+        made.id = QUuid::createUuid();
+        made.kind = kind;
+        made.target = target;
+        return made;
+    };
+    const auto appTest = [](const QString& sentence, QList<TestStep> steps, QStringList unclear = {}) {
+        AppTest made;
+        made.id = QUuid::createUuid();
+        made.sentence = sentence;
+        made.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+        made.steps = std::move(steps);
+        made.unclear = std::move(unclear);
+        return made;
+    };
+    const QString first = project->screens.first()->name;
+    project->tests = {
+        appTest(u"The app opens on its first screen"_qs, {step(TestStep::Kind::expectScreen, first)}),
+        appTest(u"After opening the app the screen with all the open orders of this week is on show"_qs,
+                {step(TestStep::Kind::open, first), step(TestStep::Kind::expectScreen, u"Open orders of this week"_qs)}),
+        appTest(u"Open it and the weather is fine, and the sun shines on every customer we have"_qs,
+                {step(TestStep::Kind::open, first)},
+                {u"the weather is fine"_qs, u"the sun shines on every customer we have"_qs}),
+    };
+    ProjectWindow* window = f.open(project);
+    ASSERT_NE(window, nullptr);
+    window->store().setWantsTestWindow(true);
+    test::settleApp();
+    QWidget* tab = f.app->sideWindow(Shell::SideWindow::tests, window->sessionID());
+    ASSERT_NE(tab, nullptr);
+    auto* view = tab->findChild<TestsView*>();
+    ASSERT_NE(view, nullptr);
+    view->runAll();
+    ASSERT_TRUE(test::eventually([&] { return !view->isRunning(); }));
+    ASSERT_EQ(window->store().testResults().size(), 3);
+    QStringList faults = faultsAtThreeSizes(*tab, u"tests"_qs);
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
+        faults << faultsAt(*tab, size, u"tests"_qs);
     EXPECT_EQ(lines(faults), "");
 }
 

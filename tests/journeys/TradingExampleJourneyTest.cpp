@@ -18,6 +18,7 @@
 #include "designer/newproject/NewProjectSheet.h"
 #include "designer/shell/CanvasArea.h"
 #include "designer/steps/StepGapsView.h"
+#include "preview/PreviewRuntime.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "store/UndoHistory.h"
 

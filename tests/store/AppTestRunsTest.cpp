@@ -1,5 +1,8 @@
 #include "store/StoreSupport.h"
 
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -12,6 +15,7 @@ AppTest appTest(const QString& sentence, QList<TestStep> steps)
     AppTest t;
     t.id = QUuid::createUuid();
     t.sentence = sentence;
+    t.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
     t.steps = std::move(steps);
     return t;
 }
@@ -133,4 +137,71 @@ TEST(AppTestRunsTest, WithoutAReaderOfItsOwnTheStoreReadsSentencesByTheRules)
     EXPECT_EQ((*added)->steps.first().target, screen);
     EXPECT_EQ((*added)->unclear, QStringList{u"the weather is fine"_qs});
     EXPECT_EQ(store.project()->tests.size(), 1);
+}
+
+// A failure shows what its step names: the control on its screen, or the screen; nothing for a
+// run that did not fail or a step that names nothing designed.
+TEST(AppTestRunsTest, AFailureSelectsWhatItsStepNames)
+{
+    KelvasterProject::Parts parts;
+    for (const auto& [screenName, labelName] :
+         {std::pair{u"Orders"_qs, u"LabelTotal"_qs}, std::pair{u"Customers"_qs, u"LabelGreeting"_qs}}) {
+        auto screen = KScreen::make(screenName, screenName);
+        screen->scrollForm->append(KelvasterObjectFactory::makeNew(ObjectKind::label, labelName));
+        parts.screens << screen;
+    }
+    parts.startScreenID = parts.screens.first()->id;
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
+    TestStep greeting;
+    greeting.id = QUuid::createUuid();
+    greeting.kind = TestStep::Kind::expectText;
+    greeting.target = u"LabelGreeting"_qs;
+    greeting.text = u"Hello Anna"_qs;
+    struct Case
+    {
+        const char* what;
+        AppTest test;
+        bool shows;
+        QString selected; // the name of the selected object, empty for the selection left as it was
+        QString screen;   // the screen in sight afterwards
+    };
+    const QList<Case> cases{
+        {"a control on another screen", appTest(u"Greets"_qs, {greeting}), true, u"LabelGreeting"_qs, u"Customers"_qs},
+        {"a screen", appTest(u"Stays"_qs, {open(u"Customers"_qs), expectScreen(u"Orders"_qs)}), true, u"Orders"_qs,
+         u"Orders"_qs},
+        {"nothing designed", appTest(u"Elsewhere"_qs, {expectScreen(u"Nowhere"_qs)}), false, QString(), u"Orders"_qs},
+        {"a green run", appTest(u"Opens"_qs, {expectScreen(u"Orders"_qs)}), false, QString(), u"Orders"_qs},
+    };
+    for (const Case& c : cases) {
+        project->tests = {c.test};
+        StoreFixture f(project);
+        auto& store = *f.store;
+        ASSERT_TRUE(finish(store.runTest(c.test).then([](TestResult) {}))) << c.what;
+        const auto before = store.selectedObjectID();
+        EXPECT_EQ(store.showTestFailure(c.test.id), c.shows) << c.what;
+        if (c.selected.isEmpty()) {
+            EXPECT_EQ(store.selectedObjectID(), before) << c.what;
+        } else {
+            ASSERT_TRUE(store.selectedObject()) << c.what;
+            EXPECT_EQ(store.selectedObject()->name, c.selected) << c.what;
+        }
+        ASSERT_TRUE(store.currentScreen()) << c.what;
+        EXPECT_EQ(store.currentScreen()->name, c.screen) << c.what;
+    }
+}
+
+TEST(AppTestRunsTest, RemovingATestIsOneUndoStep)
+{
+    auto project = ProjectStore::untitledProject();
+    const auto first = appTest(u"It opens"_qs, {expectScreen(u"Screen1"_qs)});
+    const auto second = appTest(u"It still opens"_qs, {expectScreen(u"Screen1"_qs)});
+    project->tests = {first, second};
+    StoreFixture f(project);
+    auto& store = *f.store;
+    store.removeTest(first.id);
+    ASSERT_EQ(store.project()->tests, QList<AppTest>{second});
+    ASSERT_EQ(store.undoCount(), 1);
+    store.undo();
+    EXPECT_EQ(store.project()->tests, (QList<AppTest>{first, second}));
+    EXPECT_EQ(store.undoCount(), 0);
 }

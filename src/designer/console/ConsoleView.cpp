@@ -246,7 +246,7 @@ QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
             },
             result));
     }
-    if (entry.jump) {
+    if (entry.jump || entry.message == ProjectStore::noTestsLine()) {
         auto* marker =
             Theme::label(Symbol::glyph(u"arrow.turn.down.right"_qs), Theme::font(Theme::Font::smallCode),
                          Theme::colour(Theme::Colour::inkTertiary, this), result);
@@ -308,6 +308,8 @@ void ConsoleView::dictate()
 void ConsoleView::followJump(const ActivityLog::Entry& entry)
 {
     if (entry.jump) m_store.followJump(entry.jump->screen, entry.jump->object);
+    // The summary of a run without tests leads to where tests are said.
+    if (!entry.jump && entry.message == ProjectStore::noTestsLine()) m_store.setWantsTestWindow(true);
 }
 
 void ConsoleView::clearLog()

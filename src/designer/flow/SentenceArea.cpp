@@ -7,6 +7,7 @@
 #include "core/models/objects/KMap.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/MicButton.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "preview/DeviceIntelligence.h"
@@ -28,42 +29,6 @@
 #include <typeinfo>
 
 namespace kv {
-
-// The round microphone button: "mic.fill" on a faint accent disc, "waveform" on red while listening.
-class SentenceArea::MicButton final : public QAbstractButton
-{
-public:
-    explicit MicButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(24, 24);
-        setCursor(Qt::ArrowCursor);
-        setListening(false);
-    }
-    void setListening(bool listening)
-    {
-        m_listening = listening;
-        setProperty("systemImage", listening ? u"waveform"_qs : u"mic.fill"_qs);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor disc = Theme::accent();
-        disc.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_listening ? QColor(0xFF, 0x3B, 0x30) : disc);
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(m_listening ? QColor(Qt::white) : Theme::accent());
-        painter.setFont(FlowLook::systemFont(11, false, true));
-        painter.drawText(rect(), Qt::AlignCenter, Symbol::glyph(property("systemImage").toString()));
-    }
-
-private:
-    bool m_listening = false;
-};
 
 namespace {
 
@@ -94,11 +59,7 @@ SentenceArea::Reader SentenceArea::rulesReader()
 SentenceArea::SentenceArea(WireSheetView& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_reader(rulesReader())
 {
-    m_dictation = [](const QString& language, std::function<void(bool, QString)> answer) {
-        DeviceIntelligence::forDesigner()->dictate(language, [answer](IntelligenceResult result) {
-            answer(result.kind == IntelligenceResult::Kind::answer, result.text);
-        });
-    };
+    m_dictation = MicButton::designerDictation();
     setAutoFillBackground(true);
     QPalette card = palette();
     card.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
@@ -255,20 +216,10 @@ void SentenceArea::dictate()
     if (m_listening) return;
     m_listening = true;
     refreshStates();
-    QString language = QLocale().name().section(u'_', 0, 0);
-    if (language.isEmpty() || language == u"C"_qs) language = u"en"_qs;
     const KelvasterObjectPtr object = m_sheet.sheetObject();
     const KScreenPtr screen = m_sheet.sheetScreen();
-    QPointer<SentenceArea> self(this);
-    m_dictation(language, [self, object, screen](bool heard, QString text) {
-        // The answer is always taken on the main thread, after a hop, also when it came at once.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, object, screen, heard, text] {
-                if (self) self->takeDictation(heard, text, object, screen);
-            },
-            Qt::QueuedConnection);
-    });
+    MicButton::listen(m_dictation, this,
+                      [this, object, screen](bool heard, QString text) { takeDictation(heard, text, object, screen); });
 }
 
 void SentenceArea::takeDictation(bool heard, const QString& text, const KelvasterObjectPtr& object,

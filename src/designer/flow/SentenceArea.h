@@ -8,6 +8,7 @@
 
 #include "ai/SentenceParser.h"
 #include "core/models/behaviour/ActionTrigger.h"
+#include "designer/kit/MicButton.h"
 
 #include <QWidget>
 
@@ -38,8 +39,7 @@ public:
     using Reader = std::function<QCoro::Task<std::expected<SentenceParser::Reading, QString>>(
         QString sentence, KelvasterObjectPtr object, ActionTrigger trigger, KScreenPtr screen,
         std::shared_ptr<KelvasterProject> project)>;
-    // What dictation hears: the heard text, or a failure message (the bool says which: true heard).
-    using Dictation = std::function<void(const QString& language, std::function<void(bool heard, QString text)>)>;
+    using Dictation = MicButton::Dictation;
 
     SentenceArea(WireSheetView& sheet, QWidget* parent = nullptr);
 
@@ -90,7 +90,6 @@ private:
     std::optional<QString> m_problem;
     QStringList m_unclear;
 
-    class MicButton;
     MicButton* m_mic = nullptr;
     QLineEdit* m_field = nullptr;
     ChromeButton* m_module = nullptr;

@@ -22,6 +22,7 @@ public:
         newScreen,
         duplicateScreen,
         newModule,
+        appTests,
         close,
         save,
         saveAs,

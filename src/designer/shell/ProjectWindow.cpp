@@ -70,6 +70,9 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
         sideWindowRequest(m_store->wantsModuleWindow(), Shell::SideWindow::modules,
                           &ProjectStore::setWantsModuleWindow);
     });
+    connect(m_store, &ProjectStore::wantsTestWindowChanged, this, [this] {
+        sideWindowRequest(m_store->wantsTestWindow(), Shell::SideWindow::tests, &ProjectStore::setWantsTestWindow);
+    });
     connect(m_store, &ProjectStore::wantsPaperWindowChanged, this, [this] {
         sideWindowRequest(m_store->wantsPaperWindow(), Shell::SideWindow::sheets,
                           &ProjectStore::setWantsPaperWindow);

@@ -20,7 +20,7 @@ class Shell
 {
 public:
     // The side windows of one project, each at most once per project window.
-    enum class SideWindow { wire, data, variables, modules, sheets };
+    enum class SideWindow { wire, data, variables, modules, sheets, tests };
 
     virtual ~Shell() = default;
     // A project window for the launch waiting under `launchID` (none: a window with no launch).

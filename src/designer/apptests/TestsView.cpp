@@ -1,0 +1,364 @@
+#include "designer/apptests/TestsView.h"
+
+#include "core/models/project/KelvasterProject.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/MicButton.h"
+#include "designer/kit/SheetHeader.h"
+#include "designer/kit/SheetKit.h"
+#include "designer/kit/Theme.h"
+#include "store/ProjectStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotimer.h>
+
+namespace kv {
+
+namespace {
+
+const QColor orange{0xFF, 0x95, 0x00};
+
+// A wrapping line that answers a click; the failure line of a card.
+class ClickableLine final : public QLabel
+{
+public:
+    ClickableLine(const QString& text, std::function<void()> clicked, QWidget* parent)
+        : QLabel(text, parent), m_clicked(std::move(clicked))
+    {
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_clicked) m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+QLabel* cardLine(const QString& text, const QString& role, Theme::Font font, const QColor& colour, QWidget* parent)
+{
+    auto* line = Theme::label(text, Theme::font(font), colour, parent);
+    line->setObjectName(role);
+    line->setWordWrap(true);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return line;
+}
+
+std::optional<TestResult> resultOf(const QHash<QUuid, TestResult>& results, const QUuid& id)
+{
+    const auto found = results.constFind(id);
+    if (found == results.constEnd()) return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+QString TestsView::verdictText(const std::optional<TestResult>& result)
+{
+    if (!result) return u"not run yet"_qs;
+    switch (result->verdict) {
+    case TestResult::Verdict::passed:
+        return u"green"_qs;
+    case TestResult::Verdict::failed:
+        return u"red"_qs;
+    case TestResult::Verdict::unproven:
+        return u"proving nothing"_qs;
+    }
+    return QString();
+}
+
+QString TestsView::unclearText(const QString& part)
+{
+    return u"Not understood: \u201C"_qs + part + u"\u201D \u2014 say it differently."_qs;
+}
+
+QString TestsView::failureText(const AppTest& test, const TestResult& result)
+{
+    if (result.failedStepID)
+        for (const auto& step : test.steps)
+            if (step.id == *result.failedStepID) return step.sentence() + u": "_qs + result.reason;
+    return result.reason;
+}
+
+TestsView::TestsView(ProjectStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store), m_dictation(MicButton::designerDictation())
+{
+    setObjectName(u"tests"_qs);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 8);
+    column->setSpacing(8);
+
+    m_runAll = new ChromeButton(u"Run All"_qs, u"play.fill"_qs, true, [this] { runAll(); });
+    column->addWidget(new SheetHeader(u"checkmark.seal"_qs, u"Tests"_qs,
+                                      u"Say what the app must do."_qs, m_runAll,
+                                      this));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_mic = new MicButton(this);
+    m_mic->setObjectName(u"microphone"_qs);
+    m_mic->setToolTip(u"Say a test \u2014 English or German"_qs);
+    connect(m_mic, &QAbstractButton::clicked, this, &TestsView::dictate);
+    row->addWidget(m_mic);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(u"sentenceField"_qs);
+    m_field->setFont(Theme::font(Theme::Font::body));
+    m_field->setPlaceholderText(u"Say a test \u2014 \u201Ctap Save and the list shows Anna\u201D"_qs);
+    connect(m_field, &QLineEdit::returnPressed, this, &TestsView::addTest);
+    connect(m_field, &QLineEdit::textChanged, this, &TestsView::refreshStates);
+    row->addWidget(m_field, 1);
+    m_add = new ChromeButton(u"Add Test"_qs, u"plus"_qs, false, [this] { addTest(); }, this);
+    row->addWidget(m_add);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(u"progress"_qs);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(16, 16);
+    row->addWidget(m_progress);
+    column->addLayout(row);
+
+    m_problemLabel = sheets::note(QString(), Theme::Font::note, Theme::Colour::ink, this);
+    Theme::setInk(m_problemLabel, orange);
+    m_problemLabel->setObjectName(u"problem"_qs);
+    column->addWidget(m_problemLabel);
+    m_lastRun = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_lastRun->setObjectName(u"lastRun"_qs);
+    column->addWidget(m_lastRun);
+
+    m_empty = sheets::note(u"No tests yet. Say one above, as you would tell a tester what to try and what to see."_qs,
+                           Theme::Font::body, Theme::Colour::inkTertiary, this);
+    m_empty->setObjectName(u"empty"_qs);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(m_empty);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    list->setObjectName(u"testList"_qs);
+    m_cards = new QVBoxLayout(list);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(8);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
+                        &ProjectStore::testResultsChanged, &ProjectStore::lastTestRunChanged})
+        connect(&m_store, signal, this, &TestsView::refreshList);
+    refreshList();
+    refreshStates();
+}
+
+void TestsView::refreshStates()
+{
+    m_mic->setListening(m_listening);
+    m_add->setVisible(!m_reading);
+    m_add->setEnabled(!m_field->text().trimmed().isEmpty());
+    m_runAll->setEnabled(m_running == 0);
+    m_progress->setVisible(m_reading || m_running > 0);
+    m_problemLabel->setVisible(m_problem.has_value());
+    m_problemLabel->setText(m_problem.value_or(QString()));
+    QString lastRun;
+    if (m_running > 0)
+        lastRun = u"Running\u2026"_qs;
+    else if (m_store.lastTestRun())
+        lastRun = u"Last run of all tests: "_qs + QLocale().toString(m_store.lastTestRun()->toLocalTime(), QLocale::ShortFormat);
+    m_lastRun->setText(lastRun);
+    m_lastRun->setVisible(!lastRun.isEmpty());
+}
+
+void TestsView::refreshList()
+{
+    refreshStates();
+    const QList<AppTest>& tests = m_store.project()->tests;
+    if (tests == m_shownTests && m_store.testResults() == m_shownResults && m_cards->count() > 0) return;
+    m_shownTests = tests;
+    m_shownResults = m_store.testResults();
+    // The old cards go later; until then they are no longer found by name.
+    for (auto* old : findChildren<QFrame*>(u"test"_qs))
+        old->setObjectName(QString());
+    sheets::clearLayout(m_cards);
+    for (const auto& test : tests)
+        m_cards->addWidget(makeCard(test, resultOf(m_shownResults, test.id)));
+    m_cards->addStretch(1);
+    m_empty->setVisible(tests.isEmpty());
+}
+
+QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult>& result)
+{
+    auto* card = new QFrame;
+    card->setObjectName(u"test"_qs);
+    card->setProperty("testID", test.id);
+    card->setAutoFillBackground(true);
+    QPalette look = card->palette();
+    look.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
+    card->setPalette(look);
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(12, 8, 12, 8);
+    lines->setSpacing(3);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    QColor verdictColour = Theme::colour(Theme::Colour::inkTertiary, this);
+    if (result && result->verdict == TestResult::Verdict::passed) verdictColour = Theme::success();
+    if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::accent();
+    if (result && result->verdict == TestResult::Verdict::unproven) verdictColour = orange;
+    auto* verdict = Theme::label(verdictText(result), Theme::font(Theme::Font::tag), verdictColour, card);
+    verdict->setObjectName(u"verdict"_qs);
+    head->addWidget(verdict, 0, Qt::AlignTop);
+    head->addWidget(cardLine(test.sentence, u"sentence"_qs, Theme::Font::strong,
+                             Theme::colour(Theme::Colour::ink, this), card),
+                    1);
+    const QUuid id = test.id;
+    head->addWidget(new ChromeButton(u"Run"_qs, u"play.fill"_qs, false, [this, id] { runTest(id); }, card), 0,
+                    Qt::AlignTop);
+    head->addWidget(new ChromeButton(u"Remove"_qs, u"trash"_qs, false, [this, id] { removeTest(id); }, card), 0,
+                    Qt::AlignTop);
+    lines->addLayout(head);
+    lines->addWidget(cardLine((test.spoken ? u"Said "_qs : u"Typed "_qs) +
+                                  QLocale().toString(test.date.toLocalTime(), QLocale::ShortFormat),
+                              u"date"_qs, Theme::Font::note, Theme::colour(Theme::Colour::inkTertiary, this), card));
+    for (const auto& step : test.steps)
+        lines->addWidget(cardLine(step.sentence(), u"step"_qs, Theme::Font::note,
+                                  Theme::colour(Theme::Colour::inkSecondary, this), card));
+    for (const auto& part : test.unclear)
+        lines->addWidget(cardLine(unclearText(part), u"unclear"_qs, Theme::Font::note, orange, card));
+    if (result && result->verdict != TestResult::Verdict::passed && !result->reason.isEmpty()) {
+        auto* failure = new ClickableLine(failureText(test, *result), [this, id] { m_store.showTestFailure(id); }, card);
+        failure->setObjectName(u"failure"_qs);
+        failure->setFont(Theme::font(Theme::Font::note));
+        Theme::setInk(failure, result->verdict == TestResult::Verdict::failed ? Theme::accent() : orange);
+        failure->setToolTip(u"Show what the failure names"_qs);
+        lines->addWidget(failure);
+    }
+    return card;
+}
+
+QWidget* TestsView::card(const QUuid& id) const
+{
+    for (auto* each : findChildren<QFrame*>(u"test"_qs))
+        if (each->property("testID").toUuid() == id) return each;
+    return nullptr;
+}
+
+QList<QLabel*> TestsView::labels(const QWidget* card, const QString& role)
+{
+    return card ? card->findChildren<QLabel*>(role) : QList<QLabel*>();
+}
+
+ChromeButton* TestsView::cardButton(const QWidget* card, const QString& title)
+{
+    if (!card) return nullptr;
+    for (auto* button : card->findChildren<ChromeButton*>())
+        if (button->title() == title) return button;
+    return nullptr;
+}
+
+void TestsView::addTest()
+{
+    const QString sentence = m_field->text().trimmed();
+    if (sentence.isEmpty() || m_reading) return;
+    m_reading = true;
+    m_problem.reset();
+    refreshStates();
+    QCoro::Task<> reading = read(sentence, m_listening);
+    Q_UNUSED(reading);
+}
+
+QCoro::Task<> TestsView::read(QString sentence, bool spoken)
+{
+    QPointer<TestsView> self(this);
+    QPointer<ProjectStore> store(&m_store);
+    // The reading is a task of its own: the hand-over returns before it runs.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || !store) co_return;
+    const auto added = co_await store->addTest(sentence, spoken);
+    if (!self) co_return;
+    m_reading = false;
+    if (added)
+        m_field->clear();
+    else
+        m_problem = added.error();
+    refreshStates();
+}
+
+void TestsView::dictate()
+{
+    if (m_listening) return;
+    m_listening = true;
+    m_problem.reset();
+    refreshStates();
+    MicButton::listen(m_dictation, this, [this](bool heard, QString text) { takeDictation(heard, text); });
+}
+
+void TestsView::takeDictation(bool heard, const QString& text)
+{
+    if (heard) {
+        m_field->setText(text);
+        addTest();
+    } else {
+        m_problem = text;
+    }
+    m_listening = false;
+    refreshStates();
+}
+
+void TestsView::runTest(const QUuid& id)
+{
+    for (const auto& test : m_store.project()->tests)
+        if (test.id == id) {
+            ++m_running;
+            refreshStates();
+            QCoro::Task<> playing = playOne(test);
+            Q_UNUSED(playing);
+            return;
+        }
+}
+
+QCoro::Task<> TestsView::playOne(AppTest test)
+{
+    QPointer<TestsView> self(this);
+    const TestResult result = co_await m_store.runTest(std::move(test));
+    Q_UNUSED(result);
+    if (!self) co_return;
+    --m_running;
+    refreshStates();
+}
+
+void TestsView::runAll()
+{
+    if (m_running > 0) return;
+    ++m_running;
+    refreshStates();
+    QCoro::Task<> playing = playAll();
+    Q_UNUSED(playing);
+}
+
+QCoro::Task<> TestsView::playAll()
+{
+    QPointer<TestsView> self(this);
+    const QList<AppTest> failed = co_await m_store.runAllTests();
+    Q_UNUSED(failed);
+    if (!self) co_return;
+    --m_running;
+    refreshStates();
+}
+
+void TestsView::removeTest(const QUuid& id)
+{
+    m_store.removeTest(id);
+}
+
+} // namespace kv

@@ -1,0 +1,121 @@
+#include "designer/apptests/TestsView.h"
+
+#include "core/models/objects/KScreen.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/kit/MicButton.h"
+#include "store/ProjectStore.h"
+#include "store/TestSentenceReader.h"
+#include "support/Eventually.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// Reads every sentence as a check of the start screen with one part left unclear, or fails.
+class ReaderDouble final : public TestSentenceReader
+{
+public:
+    std::optional<QString> failure;
+    QCoro::Task<std::expected<Reading, QString>> read(QString, KelvasterProjectPtr project) override
+    {
+        if (failure) co_return std::unexpected(*failure);
+        TestStep step;
+        step.id = QUuid::createUuid();
+        step.kind = TestStep::Kind::expectScreen;
+        step.target = project->screens.first()->name;
+        co_return Reading{{step}, {u"please"_qs}};
+    }
+};
+
+struct Tab
+{
+    std::shared_ptr<ReaderDouble> reader = std::make_shared<ReaderDouble>();
+    std::unique_ptr<ProjectStore> store;
+    std::unique_ptr<TestsView> view;
+
+    Tab()
+    {
+        ProjectStore::Services services;
+        services.testReader = reader;
+        store = std::make_unique<ProjectStore>(ProjectStore::untitledProject(), std::nullopt, services);
+        view = std::make_unique<TestsView>(*store);
+        view->resize(600, 500);
+        view->show();
+    }
+    ~Tab() { view.reset(); }
+};
+
+QStringList texts(const QList<QLabel*>& labels)
+{
+    QStringList result;
+    for (const auto* label : labels) result << label->text();
+    return result;
+}
+
+} // namespace
+
+TEST(TestsViewTest, ASentenceBecomesATestWithItsStepsAndUnclearParts)
+{
+    Tab t;
+    QTest::keyClicks(t.view->field(), u"It opens, please"_qs);
+    QTest::keyClick(t.view->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::eventually([&] { return !t.view->isReading() && t.store->project()->tests.size() == 1; }));
+    const AppTest added = t.store->project()->tests.first();
+    EXPECT_FALSE(added.spoken);
+    EXPECT_TRUE(t.view->field()->text().isEmpty());
+    ASSERT_TRUE(test::eventually([&] { return t.store->testResults().contains(added.id); }));
+    QWidget* card = t.view->card(added.id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(texts(TestsView::labels(card, u"step"_qs)), QStringList{u"Expect to be on Screen1"_qs});
+    EXPECT_EQ(texts(TestsView::labels(card, u"unclear"_qs)),
+              QStringList{u"Not understood: \u201Cplease\u201D \u2014 say it differently."_qs});
+    EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
+}
+
+TEST(TestsViewTest, ASentenceTheReaderRefusesAddsNothingAndSaysWhy)
+{
+    Tab t;
+    t.reader->failure = u"The model is busy."_qs;
+    QTest::keyClicks(t.view->field(), u"It opens"_qs);
+    QTest::mouseClick(t.view->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return !t.view->isReading(); }));
+    EXPECT_TRUE(t.store->project()->tests.isEmpty());
+    EXPECT_FALSE(t.store->hasUnsavedChanges());
+    EXPECT_TRUE(t.view->problemLabel()->isVisible());
+    EXPECT_EQ(t.view->problemLabel()->text(), u"The model is busy."_qs);
+    EXPECT_EQ(t.view->field()->text(), u"It opens"_qs) << "the sentence stays for another try";
+}
+
+TEST(TestsViewTest, DictationAddsASpokenTestOrSaysWhyItHeardNothing)
+{
+    Tab t;
+    std::function<void(bool, QString)> answer;
+    QString language;
+    t.view->setDictation([&](const QString& asked, std::function<void(bool, QString)> answered) {
+        language = asked;
+        answer = std::move(answered);
+    });
+    QTest::mouseClick(t.view->micButton(), Qt::LeftButton);
+    EXPECT_TRUE(t.view->micButton()->isListening());
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(language.isEmpty());
+    answer(true, u"It opens"_qs);
+    ASSERT_TRUE(test::eventually([&] { return t.store->project()->tests.size() == 1 && !t.view->isReading(); }));
+    EXPECT_TRUE(t.store->project()->tests.first().spoken);
+    EXPECT_EQ(t.store->project()->tests.first().sentence, u"It opens"_qs);
+    EXPECT_FALSE(t.view->micButton()->isListening());
+
+    answer = {};
+    QTest::mouseClick(t.view->micButton(), Qt::LeftButton);
+    ASSERT_TRUE(answer);
+    answer(false, u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs);
+    ASSERT_TRUE(test::eventually([&] { return !t.view->micButton()->isListening(); }));
+    EXPECT_EQ(t.view->problemLabel()->text(), u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs);
+    EXPECT_EQ(t.store->project()->tests.size(), 1);
+}
