@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSet>
 #include <QShortcutEvent>
 
 namespace kv {
@@ -546,21 +548,39 @@ bool KelvasterZoruriApp::restoreWindows()
     QSettings& state = *m_services.windowState;
     state.beginGroup(windowStateGroup.toString());
     QList<QUuid> sessions; // the restored project windows' sessions, by remembered position
+    QSet<QString> folders;   // one window per project folder
+    qsizetype repeated = 0, beyond = 0;
     const int projects = state.beginReadArray(u"projects"_qs);
     for (int i = 0; i < projects; ++i) {
         state.setArrayIndex(i);
         const QString folder = state.value(u"folder"_qs).toString();
         const QRect geometry = state.value(u"geometry"_qs).toRect();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QFileInfo place(folder);
+        if (folder.isEmpty() || !place.isDir()) {
             sessions << QUuid();
             continue;
         }
+        const QString canonical = place.canonicalFilePath();
+        if (folders.contains(canonical) || folders.size() >= restoredWindowLimit) {
+            // A settings file may list a folder twice, or more windows than a person keeps open.
+            (folders.contains(canonical) ? repeated : beyond) += 1;
+            sessions << QUuid();
+            continue;
+        }
+        folders.insert(canonical);
         openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::Folder{folder}}));
         ProjectWindow* window = m_lastOpened;
         if (geometry.isValid()) window->restorePlacement(geometry);
         sessions << window->sessionID();
     }
     state.endArray();
+    if (repeated + beyond > 0)
+        qInfo().noquote() << u"Windows at relaunch: %1 remembered project windows were not opened again "
+                             u"(%2 for a folder already open, %3 beyond the %4 brought back)."_qs
+                                 .arg(repeated + beyond)
+                                 .arg(repeated)
+                                 .arg(beyond)
+                                 .arg(restoredWindowLimit);
     const int variables = state.beginReadArray(u"variables"_qs);
     for (int i = 0; i < variables; ++i) {
         state.setArrayIndex(i);

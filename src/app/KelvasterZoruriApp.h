@@ -93,10 +93,12 @@ public:
     // their Variables windows, in window order; a window whose project was never saved is left out,
     // with its Variables window. The other windows are not remembered: they stay closed at relaunch.
     void rememberOpenWindows();
-    // Opens the windows remembered at the last quit, each with its project, size and place. False when no
-    // project window came back (the caller opens the start window).
+    // Opens the windows remembered at the last quit, each with its project, size and place: one window
+    // per project folder and at most `restoredWindowLimit` of them; the rest are left out with a line
+    // in the log. False when no project window came back (the caller opens the start window).
     bool restoreWindows();
     static constexpr QStringView windowStateGroup = u"OpenWindows";
+    static constexpr qsizetype restoredWindowLimit = 12;
 
     // Asks about every project with unsaved changes in window order; false cancels quitting.
     // While a remote-control command runs, quitting is refused and the person is told why.

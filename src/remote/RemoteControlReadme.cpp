@@ -13,12 +13,6 @@ Read the answer from      out/<same name>.json
 
   { "cmd": "state" }
   { "cmd": "window" }      (opens a project window when none is open; needs no project)
-  { "cmd": "floorplan" }   (opens the canvas example)
-  { "cmd": "timeline" }    (opens the Gantt example)
-  { "cmd": "scanbook" }    (opens the camera example)
-  { "cmd": "binder" }      (opens the document example)
-  { "cmd": "mailroom" }    (opens the intelligence example)
-  { "cmd": "rounds" }      (opens the map example)
   { "cmd": "select", "name": "ButtonSave" }
   { "cmd": "set", "name": "ButtonSave", "property": "caption", "value": "Save" }
   { "cmd": "action", "name": "ButtonSave", "trigger": "Tapped",
@@ -40,7 +34,6 @@ Read the answer from      out/<same name>.json
   { "cmd": "sheet", "value": "app", "tab": "Settings" }   (also: data / modules / new / ai / none)
   { "cmd": "duplicateScreen", "name": "ScreenContactDetail" }
   { "cmd": "reloadSample" }
-  { "cmd": "calendar", "name": "CalendarAgenda", "mode": "Week" }   (player only)
   { "cmd": "run", "device": "iPhone 17 Pro", "runtime": "iOS 26.3" }
   { "cmd": "screenshot", "target": "phone", "name": "phone.png" }
   { "cmd": "navigator" }

@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
@@ -14,23 +17,71 @@ namespace kv {
 
 namespace {
 
-// Lets the board decide about every link the person follows; other navigations go ahead.
+// A page on the board: it shows no dialog of its own (a script's alert, confirm or prompt, a file
+// chooser), goes only to web addresses, and lets the board decide about every link the person
+// follows; other navigations to web addresses go ahead.
 class BoardWebPage final : public QWebEnginePage
 {
 public:
-    BoardWebPage(WebEnginePageView& owner, QObject* parent) : QWebEnginePage(parent), m_owner(owner) {}
+    BoardWebPage(WebEnginePageView& owner, QWebEngineProfile* profile, QObject* parent)
+        : QWebEnginePage(profile, parent), m_owner(owner)
+    {
+        QWebEngineSettings* said = settings();
+        said->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        said->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        said->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        said->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        said->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+        said->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        said->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        said->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        said->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        said->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+        said->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        said->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+    }
+
+    static bool isWebAddress(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == u"http"_qs || scheme == u"https"_qs;
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        // A link, a redirect or a script never leads the board to a file of this computer or to
+        // another scheme: only web addresses are shown.
+        if (!isWebAddress(url) && url != QUrl(u"about:blank"_qs)) return false;
         if (type != NavigationTypeLinkClicked || !url.isValid() || !m_owner.decideLink)
             return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
         return m_owner.decideLink(url);
     }
+    // A page's script cannot hold the designer in a dialog: its alerts are not shown, its questions
+    // are answered no.
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
 private:
     WebEnginePageView& m_owner;
 };
+
+// The profile of the board's pages: kept in memory only (no cookies, cache or storage written into
+// the person's folders), with a small cache.
+QWebEngineProfile* boardProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(qApp); // without a storage name: off the record
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setHttpCacheMaximumSize(16 * 1024 * 1024);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->setSpellCheckEnabled(false);
+    }
+    return profile;
+}
 
 void setUnlessSet(const char* name, const QByteArray& value)
 {
@@ -43,6 +94,10 @@ void WebEnginePageView::prepareEngine()
 {
     // Read by the engine when the first page is made.
     setUnlessSet("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // The engine's widget draws through Qt Quick. With a graphics card's drawing (OpenGL under X11 or
+    // Wayland) that widget shows its picture only on the screen and paints nothing into the board's
+    // picture, which stayed white; drawn in software, the picture is painted like any widget's.
+    setUnlessSet("QT_QUICK_BACKEND", "software");
     if (::geteuid() == 0) setUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
@@ -57,7 +112,7 @@ WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_view = new QWebEngineView;
-    m_view->setPage(new BoardWebPage(*this, m_view));
+    m_view->setPage(new BoardWebPage(*this, boardProfile(), m_view));
     m_view->setAttribute(Qt::WA_DontShowOnScreen);
     m_view->resize(size().expandedTo(QSize(1, 1)));
     m_view->show();
@@ -86,7 +141,8 @@ WebEnginePageView::~WebEnginePageView()
 
 void WebEnginePageView::load(const QUrl& url)
 {
-    m_view->load(url);
+    // The board shows only web addresses; anything else leaves the page empty.
+    m_view->load(BoardWebPage::isWebAddress(url) ? url : QUrl(u"about:blank"_qs));
 }
 
 QUrl WebEnginePageView::url() const

@@ -156,3 +156,70 @@ TEST(WindowRestoreTest, APlaceRememberedOnALargerScreenComesBackInsideThisOne)
     EXPECT_TRUE(available.contains(variables->geometry()))
         << variables->geometry().x() << "," << variables->geometry().y();
 }
+
+namespace {
+
+QStringList g_restoreLog;
+
+void captureRestoreLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_restoreLog << message;
+}
+
+} // namespace
+
+// A settings file that remembers a thousand windows of one project (a crafted or a damaged one)
+// opens that project once, and no more windows than a person keeps open; what is left out is named
+// in the log.
+TEST(WindowRestoreTest, ManyRememberedWindowsOpenOncePerFolderAndBoundedInNumber)
+{
+    QTemporaryDir projects;
+    const QString stateFile = projects.filePath(u"state.ini"_qs);
+    QStringList folders;
+    for (int i = 0; i < KelvasterZoruriApp::restoredWindowLimit + 3; ++i)
+        folders << savedProject(projects, u"P"_qs + QString::number(i));
+    struct Case
+    {
+        QStringList remembered;
+        qsizetype windows;
+        QString log;
+    };
+    QStringList thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand << (i % 2 ? folders[0] : folders[0] + u"/."_qs);
+    thousand << folders[1];
+    const Case cases[] = {
+        {thousand, 2,
+         u"Windows at relaunch: 999 remembered project windows were not opened again (999 for a folder "
+         u"already open, 0 beyond the 12 brought back)."_qs},
+        {folders, 12,
+         u"Windows at relaunch: 3 remembered project windows were not opened again (0 for a folder "
+         u"already open, 3 beyond the 12 brought back)."_qs},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings state(stateFile, QSettings::IniFormat);
+            state.clear();
+            state.beginGroup(KelvasterZoruriApp::windowStateGroup.toString());
+            state.beginWriteArray(u"projects"_qs);
+            for (int i = 0; i < c.remembered.size(); ++i) {
+                state.setArrayIndex(i);
+                state.setValue(u"folder"_qs, c.remembered[i]);
+            }
+            state.endArray();
+            state.endGroup();
+        }
+        AppWindowsFixture relaunch(std::make_shared<QSettings>(stateFile, QSettings::IniFormat));
+        g_restoreLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureRestoreLog);
+        const bool restored = relaunch.app->restoreWindows();
+        qInstallMessageHandler(previous);
+        relaunch.settle();
+        EXPECT_TRUE(restored);
+        const auto windows = relaunch.app->projectWindows();
+        ASSERT_EQ(windows.size(), c.windows);
+        EXPECT_EQ(windows[0]->store().project()->name, u"P0"_qs);
+        EXPECT_EQ(windows[1]->store().project()->name, u"P1"_qs);
+        EXPECT_TRUE(g_restoreLog.contains(c.log)) << g_restoreLog.join(u'\n').toStdString();
+    }
+}

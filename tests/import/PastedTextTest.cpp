@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 using namespace kv;
 
 namespace {
@@ -57,4 +59,42 @@ TEST(PastedTextTest, OnlyAFirstLineNamingAColumnTwiceIsRefused)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PastedText::refusal(c.table, c.text), c.sentence) << c.what;
+}
+
+// A first line wider than a table may be is refused with the import readers' sentence, and a wide
+// line is checked at once: the check grows with the line, not with its square.
+TEST(PastedTextTest, AFirstLineWiderThanATableMayBeIsRefusedAtOnce)
+{
+    const auto line = [](int columns, const QString& last = {}) {
+        QStringList names;
+        for (int i = 0; i < columns; ++i)
+            names << u"column "_qs + QString::number(i);
+        if (!last.isEmpty()) names.back() = last;
+        return names.join(u',') + u"\n1,2\n"_qs;
+    };
+    const auto wide = [](const char* columns) {
+        return u"The pasted text has "_qs + QString::fromUtf8(columns) +
+               u" columns, and a table here has at most 2,000 — as many as an SQLite table holds, far more "
+               u"than a phone app shows, and each one a field in the app's code. Nothing was imported."_qs;
+    };
+    struct Case
+    {
+        const char* what;
+        QString text;
+        std::optional<QString> sentence;
+    };
+    const Case cases[] = {
+        {"as wide as a table may be", line(2000), std::nullopt},
+        {"one column more", line(2001), wide("2,001")},
+        {"fifty thousand columns", line(50000), wide("50,000")},
+        {"two thousand columns, the last named as the first", line(2000, u"column 0"_qs),
+         u"The first line names “column 0” twice: every column needs a name of its own."_qs},
+    };
+    const DatabaseTable bare = pastedTable({});
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(PastedText::refusal(bare, c.text), c.sentence) << c.what;
+        EXPECT_LT(clock.elapsed(), 3000) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
         EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
 
     const QByteArray readme = readFile(f.folder() + u"/README.txt"_qs);
-    EXPECT_EQ(readme.size(), 7482);
+    EXPECT_EQ(readme.size(), 7072);
     EXPECT_TRUE(
         readme.startsWith("Kelvaster Zoruri \xE2\x80\x94 Remote Control\n\nDrop a JSON command into  in/"));
     EXPECT_TRUE(readme.endsWith("A\n\"script\" containing a run waits for it too."));
@@ -53,6 +54,19 @@ TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
     QFile::remove(f.folder() + u"/README.txt"_qs);
     f.remote->start();
     EXPECT_FALSE(QFileInfo::exists(f.folder() + u"/README.txt"_qs));
+}
+
+// Every command the reference shows is one the designer knows: none answers "Unknown command".
+TEST(RemoteProtocolTest, TheReadmeShowsOnlyCommandsThatExist)
+{
+    const QStringList known = RemoteControl::commandWords();
+    static const QRegularExpression shown(u"\"cmd\": \"([^\"]+)\""_qs);
+    int count = 0;
+    for (const QRegularExpressionMatch& match : shown.globalMatch(RemoteControl::readmeText())) {
+        ++count;
+        EXPECT_TRUE(known.contains(match.captured(1).toLower())) << match.captured(1).toStdString();
+    }
+    EXPECT_GT(count, 40);
 }
 
 TEST(RemoteProtocolTest, RefusesAFolderOthersCouldWriteOrThatIsNotTheUsers)

@@ -6,11 +6,9 @@
 
 #include "designer/boards/DocumentBoardView.h"
 #include "support/Eventually.h"
+#include "web/WebBoardSupport.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,76 +19,24 @@ namespace {
 
 // Serves two pages on the loopback address: "/" is one red link across the whole page to "/two",
 // which is green.
-class LoopbackPages final : public QObject
+class LoopbackPages final : public test::LoopbackServer
 {
 public:
     LoopbackPages()
+        : test::LoopbackServer({
+              {u"/"_qs,
+               [](QTcpSocket& socket) {
+                   page(socket, "<html><body style='margin:0'><a href='/two' style='display:block;width:100%;"
+                                "height:100vh;background:#ff0000'>two</a></body></html>");
+               }},
+              {u"/two"_qs,
+               [](QTcpSocket& socket) {
+                   page(socket, "<html><body style='margin:0;background:#00ff00'></body></html>");
+               }},
+          })
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
     }
-
-    QUrl url(const QString& path) const
-    {
-        return QUrl(u"http://127.0.0.1:%1%2"_qs.arg(m_server.serverPort()).arg(path));
-    }
-
-    QStringList asked; // the paths asked for, in order
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            QByteArray& request = m_requests[socket];
-            request += socket->readAll();
-            if (!request.contains("\r\n\r\n")) return;
-            const QString path = QString::fromLatin1(request.split(' ').value(1));
-            if (path == u"/favicon.ico"_qs) {
-                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                socket->disconnectFromHost();
-                return;
-            }
-            asked << path;
-            const QByteArray body =
-                path == u"/two"_qs
-                    ? QByteArray("<html><body style='margin:0;background:#00ff00'></body></html>")
-                    : QByteArray(
-                          "<html><body style='margin:0'><a href='/two' style='display:block;width:100%;"
-                          "height:100vh;background:#ff0000'>two</a></body></html>");
-            socket->write(
-                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_requests;
 };
-
-// The board painted into a picture the way the phone canvas paints it.
-QColor paintedCentre(DocumentBoardView& board)
-{
-    QImage picture(board.size(), QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    QPainter painter(&picture);
-    board.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    return picture.pixelColor(picture.width() / 2, picture.height() / 2);
-}
-
-// A click in the middle of the board, as the canvas hands it the pointer: to the part under it.
-void clickMiddle(DocumentBoardView& board)
-{
-    const QPoint middle(board.width() / 2, board.height() / 2);
-    QWidget* part = board.childAt(middle);
-    ASSERT_NE(part, nullptr);
-    QTest::mouseClick(part, Qt::LeftButton, {}, part->mapFrom(&board, middle));
-}
 
 struct Followed
 {
@@ -123,19 +69,19 @@ TEST(WebEnginePageView, APageServedHereIsShownAndItsLinksDoWhatTheBoardSays)
         inputs.onLink = [&](QString link) { followed.links << link; };
         board.resize(300, 400);
         board.setInputs(inputs);
-        ASSERT_NE(board.webPage(), nullptr);
+        ASSERT_TRUE(test::eventually([&] { return board.webPage() != nullptr; }));
         EXPECT_TRUE(board.notice().isEmpty());
         ASSERT_TRUE(test::eventuallyEq([&] { return followed.opened; }, QList<qint64>{1}));
-        ASSERT_TRUE(test::eventuallyEq([&] { return paintedCentre(board); }, red))
+        ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board); }, red))
             << "the page in the picture";
         EXPECT_EQ(pages.asked, QStringList{u"/"_qs});
 
-        clickMiddle(board);
+        test::clickBoardMiddle(board);
         const QString two = pages.url(u"/two"_qs).toString();
         switch (links) {
         case KDocument::LinkBehaviour::viewer:
             // The board follows the link and reports itself open again.
-            ASSERT_TRUE(test::eventuallyEq([&] { return paintedCentre(board); }, green));
+            ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board); }, green));
             EXPECT_TRUE(test::eventuallyEq([&] { return followed.opened; }, QList<qint64>{1, 1}));
             EXPECT_EQ(board.webPage()->url().toString(), two);
             EXPECT_TRUE(followed.links.isEmpty());
@@ -152,9 +98,38 @@ TEST(WebEnginePageView, APageServedHereIsShownAndItsLinksDoWhatTheBoardSays)
         }
         if (links != KDocument::LinkBehaviour::viewer) {
             // The page stays as it was: the navigation was refused when the link was followed.
-            EXPECT_EQ(paintedCentre(board), red);
+            EXPECT_EQ(test::paintedBoardCentre(board), red);
             EXPECT_EQ(followed.opened, QList<qint64>{1});
             EXPECT_EQ(pages.asked, QStringList{u"/"_qs});
         }
     }
+}
+
+// An address typed key by key, as the inspector hands each new text to the board: every key comes
+// back at once, and only the address the person stopped at is asked for.
+TEST(WebEnginePageView, TypingAnAddressStaysLiveAndLoadsOnlyTheLastOne)
+{
+    WebEnginePageView::install();
+    LoopbackPages pages;
+    DocumentBoardView board;
+    board.resize(300, 400);
+    QList<qint64> opened;
+    const QString address = pages.url(u"/two"_qs).toString();
+    qint64 slowest = 0;
+    for (qsizetype typed = 1; typed <= address.size(); ++typed) {
+        DocumentBoardView::Inputs inputs;
+        const QString text = address.left(typed);
+        if (QUrl(text).scheme().startsWith(u"http"_qs)) inputs.url = QUrl(text);
+        inputs.kind = KDocument::kindForAddress(text);
+        inputs.onOpened = [&](qint64 n) { opened << n; };
+        QElapsedTimer key;
+        key.start();
+        board.setInputs(inputs);
+        QCoreApplication::processEvents();
+        slowest = std::max(slowest, key.elapsed());
+    }
+    EXPECT_LT(slowest, 250) << "a key took this many milliseconds";
+    ASSERT_TRUE(test::eventuallyEq([&] { return opened; }, QList<qint64>{1}));
+    EXPECT_EQ(pages.asked, QStringList{u"/two"_qs});
+    EXPECT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board); }, QColor(0, 0xFF, 0)));
 }

@@ -2,8 +2,10 @@
 
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
+#include "platform/RegularFile.h"
 
 #include <QDesktopServices>
+#include <QFutureWatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
@@ -204,19 +207,72 @@ private:
     mutable std::optional<Pages> m_pages;
 };
 
+// What a worker read of a local file shown as text: its first bytes, up to the bound, and its size.
+struct DocumentRead
+{
+    QByteArray head;
+    qint64 size = 0;
+    // Why nothing was read; empty when the head was read.
+    QString failure;
+    bool missing = false;
+};
+
 namespace {
 
-// Text files are shown up to this many bytes.
+// Files shown as text are shown up to this many bytes.
 constexpr qint64 documentBoardTextLimit = 1024 * 1024;
+// Pictures and pages a shown page names are read up to this many bytes.
+constexpr qint64 documentBoardResourceLimit = 32 * 1024 * 1024;
 
-QString documentBoardReadText(const QUrl& url, qint64 limit = -1)
+DocumentRead documentBoardRead(const QString& path, qint64 limit)
 {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    // The decoder keeps a letter cut at the limit to itself instead of showing a replacement mark.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    return utf8(limit < 0 ? file.readAll() : file.read(limit));
+    DocumentRead read;
+    QFile file(path);
+    if (const auto opened = RegularFile::open(file); !opened) {
+        read.missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+        read.failure = opened.error();
+        return read;
+    }
+    read.size = file.size();
+    read.head = file.read(limit);
+    return read;
 }
+
+// A file is shown as text when its first bytes hold no NUL and decode as UTF-8 with at most one
+// letter in sixteen replaced: anything else is a file of another kind, whatever its name says.
+bool documentBoardLooksLikeText(const QByteArray& head, const QString& decoded)
+{
+    if (head.contains('\0')) return false;
+    return decoded.count(QChar::ReplacementCharacter) * 16 <= decoded.size();
+}
+
+// The sentence under a text shown only up to the bound.
+QString documentBoardCutSentence(const QString& name, qint64 size)
+{
+    const QLocale locale = QLocale::system();
+    return u"Only the first "_qs + locale.formattedDataSize(documentBoardTextLimit, 0, QLocale::DataSizeSIFormat) +
+           u" of "_qs + name + u" is shown (the file is "_qs +
+           locale.formattedDataSize(size, 1, QLocale::DataSizeSIFormat) + u")."_qs;
+}
+
+// The board's text view: pictures and pages a shown page names are read only from regular files and
+// only up to a bound, so a page cannot make the window wait on a pipe or a device.
+class DocumentTextBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl absolute = document()->baseUrl().resolved(name);
+        if (!absolute.isLocalFile()) return {};
+        DocumentRead read = documentBoardRead(absolute.toLocalFile(), documentBoardResourceLimit);
+        if (!read.failure.isEmpty() || read.size > documentBoardResourceLimit) return {};
+        if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+            return QString::fromUtf8(read.head);
+        return read.head;
+    }
+};
 
 } // namespace
 
@@ -259,15 +315,15 @@ public:
         column->addStretch(1);
     }
 
-    void describe(const QFileInfo& file, const QMimeType& type)
+    void describe(const QString& fileName, const QMimeType& type, qint64 bytes)
     {
         QIcon themed = QIcon::fromTheme(type.iconName());
         if (themed.isNull()) themed = QIcon::fromTheme(type.genericIconName());
         if (themed.isNull()) themed = style()->standardIcon(QStyle::SP_FileIcon);
         icon->setPixmap(themed.pixmap(iconSize));
-        name->setText(file.fileName());
+        name->setText(fileName);
         kind->setText(type.comment().isEmpty() ? type.name() : type.comment());
-        size->setText(QLocale::system().formattedDataSize(file.size(), 1, QLocale::DataSizeSIFormat));
+        size->setText(QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat));
     }
 
     static constexpr int iconSize = 64;
@@ -318,7 +374,7 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
             emit changed();
         });
     connect(m_search, &QAbstractItemModel::modelReset, this, &DocumentBoardView::changed);
-    m_browser = new QTextBrowser(m_stack);
+    m_browser = new DocumentTextBrowser(m_stack);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &DocumentBoardView::followLink);
@@ -423,6 +479,7 @@ void DocumentBoardView::reportOpened(qint64 pages)
 
 void DocumentBoardView::load()
 {
+    ++m_loadNumber;
     m_loadedUrl = m_inputs.url;
     m_pageCount = 0;
     m_currentPage = 1;
@@ -434,9 +491,20 @@ void DocumentBoardView::load()
         showNotice(u"No document"_qs);
         return;
     }
+    const QUrl url = *m_inputs.url;
+    if (url.isLocalFile()) {
+        // Only regular files are read: a pipe or a device under a document's name would make the
+        // window wait for ever or read without end.
+        const QFileInfo file(url.toLocalFile());
+        if (file.exists() && !file.isFile()) {
+            m_pdf->close();
+            showNotice(file.fileName() + u"\nThis cannot be shown: it is not a regular file."_qs);
+            return reportOpened(m_inputs.kind == KDocument::Kind::pdf ? 0 : 1);
+        }
+    }
     switch (m_inputs.kind) {
     case KDocument::Kind::pdf:
-        return loadPdf(m_inputs.url->toLocalFile());
+        return loadPdf(url.toLocalFile());
     case KDocument::Kind::html:
     case KDocument::Kind::markdown:
     case KDocument::Kind::text:
@@ -480,27 +548,85 @@ void DocumentBoardView::loadPdf(const QString& path)
 void DocumentBoardView::loadPage()
 {
     const QUrl url = *m_inputs.url;
-    m_stack->setCurrentWidget(m_browser);
-    if (m_inputs.kind == KDocument::Kind::markdown) {
-        m_browser->document()->setBaseUrl(url.adjusted(QUrl::RemoveFilename));
-        m_browser->setHtml(DocumentPage::fromMarkdown(documentBoardReadText(url)));
-    } else if (m_inputs.kind == KDocument::Kind::text) {
-        m_browser->document()->setBaseUrl(QUrl());
-        m_browser->setHtml(DocumentPage::fromPlainText(documentBoardReadText(url)));
-    } else if (url.isLocalFile()) {
-        if (!QFileInfo::exists(url.toLocalFile())) return showNotice(u"The page was not found."_qs);
-        m_browser->setSource(url, QTextDocument::HtmlResource);
-    } else if (WebPageView* web = webView()) {
-        // Reported as open when the page has loaded; a page that fails reports nothing.
-        m_stack->setCurrentWidget(web);
-        web->load(url);
-        return;
-    } else {
-        // Without a web engine in this program the board says where the page is.
+    if (url.isLocalFile()) return loadLocalText(url, m_inputs.kind);
+    // Without a web engine in this program the board says where the page is.
+    if (!m_web && !WebPageView::canMake())
         return showNotice(u"This web page opens in the app on the phone: "_qs + url.toString());
+    // The address is loaded once it has stood for a moment, so that typing one stays live.
+    showNotice(u"Opening "_qs + url.toString() + u"…"_qs);
+    if (!m_webSettle) {
+        m_webSettle = new QTimer(this);
+        m_webSettle->setSingleShot(true);
+        m_webSettle->setInterval(webSettleMilliseconds);
+        connect(m_webSettle, &QTimer::timeout, this, [this] {
+            const bool web = m_inputs.url && !m_inputs.url->isLocalFile() && m_loadedUrl == m_inputs.url &&
+                             m_stack->currentWidget() == m_notice;
+            if (!web) return;
+            if (WebPageView* view = webView()) {
+                // Reported as open when the page has loaded; a page that fails reports nothing.
+                m_stack->setCurrentWidget(view);
+                view->load(*m_inputs.url);
+            }
+        });
     }
+    m_webSettle->start();
+}
+
+void DocumentBoardView::loadLocalText(const QUrl& url, KDocument::Kind kind)
+{
+    const quint64 number = ++m_loadNumber;
+    showNotice(QFileInfo(url.toLocalFile()).fileName() + u"\nOpening…"_qs);
+    auto* watcher = new QFutureWatcher<DocumentRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number, url, kind] {
+        watcher->deleteLater();
+        if (number == m_loadNumber) showLocalText(url, kind, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(documentBoardRead, url.toLocalFile(), documentBoardTextLimit));
+}
+
+void DocumentBoardView::showLocalText(const QUrl& url, KDocument::Kind kind, const DocumentRead& read)
+{
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
     m_pageCount = 1;
     m_currentPage = 1;
+    if (!read.failure.isEmpty()) {
+        showNotice(name + (read.missing ? u"\nThe file was not found."_qs
+                                        : u"\nThis cannot be shown: "_qs + read.failure + u"."_qs));
+        return reportOpened(1);
+    }
+    // The decoder keeps a letter cut at the bound to itself instead of showing a replacement mark.
+    QStringDecoder decoder = kind == KDocument::Kind::html ? QStringDecoder::decoderForHtml(read.head)
+                                                           : QStringDecoder(QStringDecoder::Utf8);
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+    const QString text = decoder(read.head);
+    const QMimeDatabase types;
+    // A name says what a file is only while its bytes agree; a file of no known kind is shown as text
+    // when its type is text.
+    const QMimeType type = kind == KDocument::Kind::unknown ? types.mimeTypeForFileNameAndData(name, read.head)
+                                                            : types.mimeTypeForData(read.head);
+    const bool isText = documentBoardLooksLikeText(read.head, text) &&
+                        (kind != KDocument::Kind::unknown || type.inherits(u"text/plain"_qs));
+    if (!isText) {
+        m_fileCard->describe(name, type, read.size);
+        m_stack->setCurrentWidget(m_fileCard);
+        return reportOpened(1);
+    }
+    QString page = kind == KDocument::Kind::markdown ? DocumentPage::fromMarkdown(text)
+                   : kind == KDocument::Kind::html   ? text
+                                                     : DocumentPage::fromPlainText(text);
+    if (read.size > read.head.size()) {
+        const QString sentence = u"<p><i>"_qs + DocumentPage::escaped(documentBoardCutSentence(name, read.size)) +
+                                 u"</i></p>"_qs;
+        if (page.endsWith(DocumentPage::tail()))
+            page.insert(page.size() - DocumentPage::tail().size(), sentence);
+        else
+            page += sentence;
+    }
+    m_browser->document()->setBaseUrl(kind == KDocument::Kind::markdown ? url.adjusted(QUrl::RemoveFilename)
+                                      : kind == KDocument::Kind::html   ? url
+                                                                        : QUrl());
+    m_browser->setHtml(page);
+    m_stack->setCurrentWidget(m_browser);
     reportOpened(1);
 }
 
@@ -535,7 +661,9 @@ WebPageView* DocumentBoardView::webView()
 
 void DocumentBoardView::loadPicture()
 {
-    QImageReader reader(m_inputs.url->toLocalFile());
+    QFile file(m_inputs.url->toLocalFile());
+    if (!RegularFile::open(file)) return showNotice(u"Picture not found"_qs);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) return showNotice(u"Picture not found"_qs);
@@ -549,7 +677,7 @@ void DocumentBoardView::loadOffice()
 {
     const QString path = m_inputs.url->toLocalFile();
     const QString name = QFileInfo(path).fileName();
-    if (m_inputs.kind == KDocument::Kind::unknown) return loadAnyFile(path);
+    if (m_inputs.kind == KDocument::Kind::unknown) return loadLocalText(*m_inputs.url, KDocument::Kind::unknown);
     if (!canConvertOffice()) {
         showNotice(name + u"\nOffice documents are shown by converting them with LibreOffice, which is not "
                           u"installed on this computer."_qs);
@@ -577,29 +705,6 @@ void DocumentBoardView::loadOffice()
     });
     process->start(QStandardPaths::findExecutable(u"soffice"_qs),
                    {u"--headless"_qs, u"--convert-to"_qs, u"pdf"_qs, u"--outdir"_qs, m_convertFolder, path});
-}
-
-void DocumentBoardView::loadAnyFile(const QString& path)
-{
-    const QFileInfo file(path);
-    if (!file.isFile()) {
-        showNotice(file.fileName() + u"\nThe file was not found."_qs);
-        return reportOpened(1);
-    }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    if (type.inherits(u"text/plain"_qs)) {
-        // A text file of any kind (a log, a CSV, source code) is shown as written.
-        m_stack->setCurrentWidget(m_browser);
-        m_browser->document()->setBaseUrl(QUrl());
-        m_browser->setHtml(
-            DocumentPage::fromPlainText(documentBoardReadText(*m_inputs.url, documentBoardTextLimit)));
-    } else {
-        m_fileCard->describe(file, type);
-        m_stack->setCurrentWidget(m_fileCard);
-    }
-    m_pageCount = 1;
-    m_currentPage = 1;
-    reportOpened(1);
 }
 
 QWidget* DocumentBoardView::fileCard() const
@@ -642,13 +747,18 @@ void DocumentBoardView::search()
 
 void DocumentBoardView::followLink(const QUrl& link)
 {
-    const QUrl absolute = m_browser->source().isValid() ? m_browser->source().resolved(link)
-                                                        : m_browser->document()->baseUrl().resolved(link);
+    const QUrl absolute = m_browser->document()->baseUrl().resolved(link);
     switch (m_inputs.links) {
     case KDocument::LinkBehaviour::viewer:
         if (absolute.isLocalFile()) {
-            m_browser->setSource(absolute);
-            reportOpened(1);
+            const QUrl shown = m_browser->document()->baseUrl();
+            if (absolute.hasFragment() && absolute.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment))
+                return m_browser->scrollToAnchor(absolute.fragment());
+            // Another file opens on the board as text, as far as it is one.
+            const KDocument::Kind kind = KDocument::kindForAddress(absolute.toString());
+            const bool asText = kind == KDocument::Kind::html || kind == KDocument::Kind::markdown ||
+                                kind == KDocument::Kind::text;
+            loadLocalText(absolute, asText ? kind : KDocument::Kind::unknown);
         } else if (WebPageView* web = webView()) {
             // A page on the web opens on the board, and reports itself open once it has loaded.
             m_stack->setCurrentWidget(web);

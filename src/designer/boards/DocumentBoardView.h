@@ -24,11 +24,14 @@ class QPdfSearchModel;
 class QPdfView;
 class QStackedWidget;
 class QTextBrowser;
+class QTimer;
+class QMimeType;
 
 namespace kv {
 
 class DocumentPictureView;
 class DocumentFileCard;
+struct DocumentRead;
 class WebPageView;
 
 class DocumentBoardView final : public QWidget
@@ -80,6 +83,9 @@ public:
     // The preview of a file of an unknown kind that is no text file (its labels are named fileIcon,
     // fileName, fileKind and fileSize); null while the board shows anything else.
     QWidget* fileCard() const;
+    // How long a web address must stand before the board loads it: a person typing an address gives
+    // a new one with every key, and the first page starts the web engine.
+    static constexpr int webSettleMilliseconds = 300;
     // The fill of a place the PDF search found.
     static QColor highlight();
     // Whether LibreOffice can convert office documents here.
@@ -99,7 +105,10 @@ private:
     void loadPage();
     void loadPicture();
     void loadOffice();
-    void loadAnyFile(const QString& path);
+    // Reads a local file shown as text (plain text, Markdown, HTML, or a file of no known kind) on a
+    // worker, to a bound, and shows it once read; a file whose bytes are no text gets the file card.
+    void loadLocalText(const QUrl& url, KDocument::Kind kind);
+    void showLocalText(const QUrl& url, KDocument::Kind kind, const DocumentRead& read);
     // The board's web page view, made on first use; null when the program has no web engine.
     WebPageView* webView();
     void showNotice(const QString& text);
@@ -136,6 +145,10 @@ private:
     QLabel* m_pageLabel = nullptr;
     QString m_convertFolder;
     qint64 m_renderedPages = 0;
+    // A web address waits this long for the next one before it is loaded.
+    QTimer* m_webSettle = nullptr;
+    // Counts the loads, so that a file read on a worker is shown only when nothing came after it.
+    quint64 m_loadNumber = 0;
 };
 
 } // namespace kv

@@ -17,6 +17,11 @@ void WebPageView::setMaker(Maker maker)
     webPageMaker() = std::move(maker);
 }
 
+bool WebPageView::canMake()
+{
+    return bool(webPageMaker());
+}
+
 WebPageView* WebPageView::make(QWidget* parent)
 {
     return webPageMaker() ? webPageMaker()(parent) : nullptr;

@@ -24,6 +24,8 @@ public:
     static void setMaker(Maker maker);
     // A new web page view, or null when no maker is installed.
     static WebPageView* make(QWidget* parent);
+    // Whether a maker is installed.
+    static bool canMake();
 
     // Decides about a link the person follows on the page (the absolute address): true lets the
     // page follow it. Every other navigation goes ahead.

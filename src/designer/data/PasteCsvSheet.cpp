@@ -6,10 +6,14 @@
 #include "import/PastedText.h"
 #include "store/ProjectStore.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
@@ -49,6 +53,18 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     m_refusal->setWordWrap(true);
     m_refusal->hide();
     column->addWidget(m_refusal);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setSpacing(8);
+    m_progress = new QProgressBar(this);
+    m_progress->setFixedWidth(180);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 0); // the reading has no measure: the bar moves without one
+    m_progress->hide();
+    progressRow->addWidget(m_progress);
+    m_progressLabel = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_progressLabel->hide();
+    progressRow->addWidget(m_progressLabel, 1);
+    column->addLayout(progressRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new ChromeButton(u"Cancel"_qs, std::nullopt, false, [this] { reject(); });
@@ -65,14 +81,43 @@ void PasteCsvSheet::importText()
         m_refusal->show();
         return;
     }
-    DatabaseTable copy = m_table;
-    copy.pasteRows(m_sheet.csvText());
-    m_sheet.store().updateTable(copy);
-    accept();
+    const QString text = m_sheet.csvText();
+    if (text.size() < workerFrom) {
+        DatabaseTable copy = m_table;
+        copy.pasteRows(text);
+        m_sheet.store().updateTable(copy);
+        return accept();
+    }
+    if (m_pasting) return;
+    // A long text is read into rows on a worker, so the window goes on meanwhile.
+    m_pasting = true;
+    m_import->setEnabled(false);
+    m_editor->setReadOnly(true);
+    m_progressLabel->setText(u"Reading "_qs + QLocale().toString(text.count(u'\n') + 1) + u" lines into "_qs +
+                             m_table.name + u"…"_qs);
+    m_progress->show();
+    m_progressLabel->show();
+    auto* watcher = new QFutureWatcher<DatabaseTable>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!m_pasting) return; // the sheet was closed meanwhile
+        m_pasting = false;
+        m_sheet.store().updateTable(watcher->result());
+        accept();
+    });
+    watcher->setFuture(QtConcurrent::run([table = m_table, text]() mutable {
+        table.pasteRows(text);
+        return table;
+    }));
 }
 
 void PasteCsvSheet::done(int result)
 {
+    m_pasting = false;
+    m_import->setEnabled(true);
+    m_editor->setReadOnly(false);
+    m_progress->hide();
+    m_progressLabel->hide();
     QDialog::done(result);
     if (m_sheet.isPastingCSV()) m_sheet.setPastingCSV(false);
 }

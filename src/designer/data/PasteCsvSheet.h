@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 
 namespace kv {
 
@@ -27,9 +28,15 @@ public:
     ChromeButton* importButton() const { return m_import; }
     // The sentence of a text that cannot become rows; hidden while there is none.
     QLabel* refusalLabel() const { return m_refusal; }
+    // How far a long text has come while its rows go in; hidden otherwise.
+    QLabel* progressLabel() const { return m_progressLabel; }
+    QProgressBar* progressBar() const { return m_progress; }
     // Replaces the table's sample rows with the rows of the text, unless the text cannot become
-    // rows: then the sheet says why and stays open with the text.
+    // rows: then the sheet says why and stays open with the text. A long text is read into rows on a
+    // worker while the window goes on and the sheet shows how far it has come.
     void importText();
+    // From this many characters on, the rows are read on a worker.
+    static constexpr qsizetype workerFrom = 256 * 1024;
 
 protected:
     void done(int result) override;
@@ -42,6 +49,10 @@ private:
     QLabel* m_refusal = nullptr;
     ChromeButton* m_cancel = nullptr;
     ChromeButton* m_import = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    // A text being read into rows on a worker; the sheet closing drops what it brings.
+    bool m_pasting = false;
 };
 
 } // namespace kv

@@ -165,6 +165,9 @@ TEST(KDocument, KindForAddress)
         {"photo.HEIC", K::image},
         {"archive.zip", K::unknown},
         {"ftp://example.com/x", K::unknown},
+        {"file:///dev/zero#.txt", K::unknown},
+        {"https://example.com/guide.pdf#page=3", K::pdf},
+        {"https://example.com/x?name=a.txt#b.md", K::html},
     };
     for (const auto& [address, kind] : cases)
         EXPECT_EQ(rawText(KDocument::kindForAddress(QString::fromUtf8(address))), rawText(kind)) << address;

@@ -2,6 +2,7 @@
 #include "designer/boards/DocumentPage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -20,10 +21,18 @@
 
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::test {
 namespace {
@@ -341,8 +350,8 @@ TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
     auto inputs = documentInputs(calls, path, KDocument::Kind::markdown);
     inputs.links = KDocument::LinkBehaviour::app;
     board.setInputs(inputs);
-    EXPECT_TRUE(board.browser()->toPlainText().startsWith(u"Notes"_qs));
     ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
+    EXPECT_TRUE(board.browser()->toPlainText().startsWith(u"Notes"_qs));
     emit board.browser()->anchorClicked(QUrl(u"plan.md"_qs));
     EXPECT_EQ(calls.links, QStringList{QUrl::fromLocalFile(folder.path() + u"/plan.md"_qs).toString()});
     EXPECT_EQ(board.pageText(), QString()) << "no footer outside PDFs";
@@ -491,9 +500,11 @@ TEST(DocumentBoardView, ALongTextIsShownUpToItsFirstMebibyteWithoutHalfALetter)
     board.resize(300, 420);
     board.show();
     board.setInputs(documentInputs(calls, file.fileName(), KDocument::Kind::unknown));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
     const QString shown = board.browser()->toPlainText();
     EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
-    EXPECT_EQ(shown.trimmed(), QString(1024 * 1024 - 1, u'a'));
+    EXPECT_EQ(shown.trimmed(), QString(1024 * 1024 - 1, u'a') +
+                                   u"\nOnly the first 1 MB of long.log is shown (the file is 1.0 MB)."_qs);
 }
 
 // A file of any other kind is previewed: a text file as text, anything else as its type's icon from
@@ -513,6 +524,7 @@ TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
     board.show();
     board.setInputs(
         documentInputs(calls, write(u"server.log"_qs, "started <ok> & ready\n"), KDocument::Kind::unknown));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
     EXPECT_EQ(board.fileCard(), nullptr);
     EXPECT_TRUE(board.notice().isEmpty());
     EXPECT_EQ(board.browser()->toPlainText().trimmed(), u"started <ok> & ready"_qs);
@@ -545,6 +557,7 @@ TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
     QByteArray zip("PK\x03\x04", 4);
     zip.append(QByteArray(2496, '\0'));
     board.setInputs(documentInputs(calls, write(u"archive.zip"_qs, zip), KDocument::Kind::unknown));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1, 1}));
     ASSERT_NE(board.fileCard(), nullptr);
     EXPECT_EQ(label("fileName"), u"archive.zip"_qs);
     EXPECT_EQ(label("fileKind"), QMimeDatabase().mimeTypeForName(u"application/zip"_qs).comment());
@@ -556,6 +569,7 @@ TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
     QByteArray blob(700, '\x01');
     blob[0] = '\x7f';
     board.setInputs(documentInputs(calls, write(u"blob.bin"_qs, blob), KDocument::Kind::unknown));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened.size(); }, qsizetype(3)));
     ASSERT_NE(board.fileCard(), nullptr);
     EXPECT_EQ(label("fileName"), u"blob.bin"_qs);
     EXPECT_EQ(label("fileSize"), u"700 bytes"_qs);
@@ -565,6 +579,160 @@ TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
 
     QIcon::setThemeSearchPaths(themePaths);
     QIcon::setThemeName(themeName);
+}
+
+// Releases a board that waits on a pipe: when the board has not come back within the limit, the
+// pipe's other end is opened and closed, so a reader that waits on it sees its end and the test
+// fails instead of hanging.
+class PipeRelease
+{
+public:
+    PipeRelease(const QString& path, std::chrono::seconds limit)
+        : m_thread([this, name = QFile::encodeName(path), limit] {
+              std::unique_lock lock(m_mutex);
+              if (m_woken.wait_for(lock, limit, [this] { return m_returned; })) return;
+              m_released = true;
+              const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0) ::close(fd);
+          })
+    {
+    }
+    ~PipeRelease() { returned(); }
+    // The board came back; says whether it needed the release to do so.
+    bool returned()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_returned = true;
+        }
+        m_woken.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        return m_released;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_returned = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+// A document whose name says one kind but which is a pipe: the board never opens it, comes back at
+// once and says why it shows nothing, and stays usable for the next document.
+TEST(DocumentBoardView, APipeUnderADocumentsNameIsNeverWaitedOn)
+{
+    QTemporaryDir folder;
+    const QString notes = folder.filePath(u"notes.txt"_qs);
+    test::writeFile(notes, "plain notes\n");
+    for (const char* name : {"x.txt", "x.html", "x.md", "x.pdf", "x.png", "x.log"}) {
+        const QString pipe = folder.filePath(QString::fromUtf8(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << name;
+        DocumentCalls calls;
+        DocumentBoardView board;
+        {
+            PipeRelease release(pipe, std::chrono::seconds(5));
+            board.setInputs(documentInputs(calls, pipe, KDocument::kindForAddress(pipe)));
+            ASSERT_FALSE(release.returned()) << name << ": the board waited on the pipe";
+        }
+        ASSERT_TRUE(test::eventually([&] { return !calls.opened.isEmpty(); })) << name;
+        EXPECT_EQ(board.notice(), QString::fromUtf8(name) + u"\nThis cannot be shown: it is not a regular file."_qs);
+        board.setInputs(documentInputs(calls, notes, KDocument::Kind::text));
+        ASSERT_TRUE(test::eventually([&] { return board.browser()->toPlainText().startsWith(u"plain notes"_qs); }))
+            << name;
+    }
+}
+
+// Files whose names say text but whose bytes do not, or which never end: each is read no further
+// than the bound, and what is no text is shown as a file, with its size, never drawn as letters.
+TEST(DocumentBoardView, FilesThatLieAboutBeingTextAreReadToABoundAndShownAsFiles)
+{
+    QTemporaryDir folder;
+    const QString sparse = folder.filePath(u"sparse.txt"_qs);
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024)); // holes, read as zeros
+    }
+    QByteArray invalid(4 * 1000 * 1000, '\0');
+    for (qsizetype i = 0; i < invalid.size(); ++i)
+        invalid[i] = char(0x80 + i % 0x40); // continuation bytes with no lead: no letter at all
+    const QString mixed = folder.filePath(u"mixed.txt"_qs);
+    test::writeFile(mixed, invalid);
+    struct Case
+    {
+        QString address, notice, cardName, cardSize;
+    };
+    const Case cases[] = {
+        {u"file:///dev/zero#.txt"_qs, u"zero\nThis cannot be shown: it is not a regular file."_qs, {}, {}},
+        {QUrl::fromLocalFile(sparse).toString(), {}, u"sparse.txt"_qs, u"67.1 MB"_qs},
+        {QUrl::fromLocalFile(mixed).toString(), {}, u"mixed.txt"_qs, u"4.0 MB"_qs},
+    };
+    for (const Case& c : cases) {
+        DocumentCalls calls;
+        DocumentBoardView board;
+        board.resize(300, 420);
+        board.show();
+        QElapsedTimer clock;
+        clock.start();
+        DocumentBoardView::Inputs inputs = documentInputs(calls, {}, KDocument::kindForAddress(c.address));
+        inputs.url = QUrl(c.address);
+        board.setInputs(inputs);
+        ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}, std::chrono::seconds(10)))
+            << c.address.toStdString();
+        EXPECT_EQ(board.notice(), c.notice) << c.address.toStdString();
+        auto* card = board.fileCard();
+        EXPECT_EQ(card != nullptr, !c.cardName.isEmpty()) << c.address.toStdString();
+        if (card) {
+            EXPECT_EQ(card->findChild<QLabel*>(u"fileName"_qs)->text(), c.cardName);
+            EXPECT_EQ(card->findChild<QLabel*>(u"fileSize"_qs)->text(), c.cardSize);
+        }
+        board.grab();
+        EXPECT_LT(clock.elapsed(), 10000) << c.address.toStdString() << ": opened and drawn";
+    }
+}
+
+// A text longer than the bound shows its beginning and says that the rest is not shown.
+TEST(DocumentBoardView, TextBeyondTheBoundEndsWithASentence)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"long.txt"_qs);
+    QByteArray text;
+    for (int line = 0; text.size() < 2 * 1024 * 1024; ++line)
+        text += "line " + QByteArray::number(line) + "\n";
+    test::writeFile(path, text);
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.setInputs(documentInputs(calls, path, KDocument::Kind::text));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
+    const QString shown = board.browser()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(u"line 0\nline 1\n"_qs));
+    EXPECT_TRUE(shown.endsWith(u"\nOnly the first 1 MB of long.txt is shown (the file is "_qs +
+                               QString::number(text.size() / 1e6, 'f', 1) + u" MB)."_qs))
+        << shown.right(120).toStdString();
+    EXPECT_LT(shown.size(), 1024 * 1024 + 200);
+}
+
+// A text file shown, deleted and shown again says that it is gone.
+TEST(DocumentBoardView, ATextFileDeletedSaysItIsGone)
+{
+    QTemporaryDir folder;
+    const QString notes = folder.filePath(u"notes.txt"_qs);
+    const QString other = folder.filePath(u"other.md"_qs);
+    test::writeFile(notes, "first\n");
+    test::writeFile(other, "# Other\n");
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.setInputs(documentInputs(calls, notes, KDocument::Kind::text));
+    ASSERT_TRUE(test::eventually([&] { return board.browser()->toPlainText().startsWith(u"first"_qs); }));
+    board.setInputs(documentInputs(calls, other, KDocument::Kind::markdown));
+    ASSERT_TRUE(test::eventually([&] { return board.browser()->toPlainText().startsWith(u"Other"_qs); }));
+    ASSERT_TRUE(QFile::remove(notes));
+    for (const KDocument::Kind kind : {KDocument::Kind::text, KDocument::Kind::markdown, KDocument::Kind::html}) {
+        board.setInputs(documentInputs(calls, notes, kind));
+        ASSERT_TRUE(test::eventuallyEq([&] { return board.notice(); }, u"notes.txt\nThe file was not found."_qs));
+        board.setInputs(documentInputs(calls, other, KDocument::Kind::markdown));
+    }
 }
 
 } // namespace

@@ -315,6 +315,8 @@ TEST(CanvasTableBoards, InPreviewALinkClickedInAMarkdownPageGoesToTheApp)
     auto* board = c.board<DocumentBoardView>(c.document);
     ASSERT_TRUE(board);
     QTextBrowser* browser = board->browser();
+    // The file is read on a worker and shown once read.
+    ASSERT_TRUE(runUntil([&] { return !browser->document()->find(u"price list"_qs).isNull(); }));
     const QTextCursor found = browser->document()->find(u"price list"_qs);
     ASSERT_FALSE(found.isNull());
     QTextCursor inside(browser->document());

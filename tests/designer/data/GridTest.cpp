@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 
 using namespace kv;
@@ -459,6 +460,31 @@ TEST(PasteCsvTest, AFirstLineNamingAColumnTwiceIsRefusedAndKept)
     EXPECT_FALSE(x.sheet->isPastingCSV());
     EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"Name"_qs, u"Age"_qs, u"Name2"_qs}));
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"3"_qs, u"Lee"_qs}}));
+}
+
+// A long paste is read into rows on a worker: the window turns meanwhile and the sheet says how far
+// the reading is, then the rows go in as one change.
+TEST(PasteCsvTest, ALongPasteGivesTheWindowATurnWhileItsRowsGoIn)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    auto* paste = x.sheet->pasteSheet();
+    ASSERT_NE(paste, nullptr);
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += u"Customer "_qs + QString::number(i) + u","_qs + QString::number(i) + u"\n"_qs;
+    ASSERT_GE(text.size(), PasteCsvSheet::workerFrom);
+    paste->editor()->setPlainText(text);
+    paste->importButton()->click();
+    EXPECT_TRUE(x.sheet->isPastingCSV()) << "the rows are still being read";
+    EXPECT_TRUE(paste->progressBar()->isVisible());
+    EXPECT_EQ(paste->progressLabel()->text(), u"Reading 40,001 lines into Pairs…"_qs);
+    EXPECT_FALSE(paste->importButton()->isEnabled()) << "one reading at a time";
+    ASSERT_TRUE(eventually([&] { return !x.sheet->isPastingCSV(); }));
+    ASSERT_EQ(x.table(0).sampleRows.size(), 40000);
+    // The column of numbers takes the type its values suggest, as a short paste does.
+    EXPECT_EQ(x.table(0).sampleRows.last(), (QStringList{u"Customer 39999"_qs, u"39999.00"_qs}));
+    EXPECT_EQ(x.store->undoCount(), 1);
 }
 
 // The trading-business example keeps its tables in data files: the sheet shows each one's rows as

@@ -23,8 +23,10 @@ KDocument::Kind KDocument::kindForAddress(const QString& address)
         {Kind::office, {u"docx", u"doc", u"xlsx", u"xls", u"pptx", u"ppt", u"pages", u"numbers", u"key"}},
     };
     const QString lower = address.toLower();
-    const QStringView path =
-        QStringView(lower).left(lower.indexOf(u'?') < 0 ? lower.size() : lower.indexOf(u'?'));
+    // The kind is that of the file the address leads to: a query or a fragment is no part of its name.
+    QStringView path = lower;
+    for (const QChar stop : {u'#', u'?'})
+        if (const qsizetype at = path.indexOf(stop); at >= 0) path = path.left(at);
     const QStringView extension = path.mid(path.lastIndexOf(u'.') + 1);
     for (const auto& entry : lookup)
         for (const char16_t* name : entry.names)
