@@ -1,9 +1,15 @@
 #include "analysis/UsageSite.h"
 
-#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/ColumnBindings.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSettingsList.h"
+#include "core/models/papers/PaperBlock.h"
+#include "core/models/project/AppArea.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/models/records/FormColumns.h"
+
+#include <functional>
 
 namespace kv {
 
@@ -12,6 +18,50 @@ namespace {
 QString place(const KScreen& screen, const KelvasterObject& object)
 {
     return screen.name + u" · "_qs + object.name;
+}
+
+// The words a where-used line calls a bound control by.
+QString usageKindWord(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::listBox:
+        return u"list"_qs;
+    case ObjectKind::photoGrid:
+        return u"photo grid"_qs;
+    case ObjectKind::gantt:
+        return u"Gantt chart"_qs;
+    case ObjectKind::model:
+        return u"3D model"_qs;
+    default:
+        return rawText(kind).toLower();
+    }
+}
+
+// The screens' controls bound to the table, with the screen each stands on.
+void forEachBoundControl(const KelvasterProject& project, const QString& tableName,
+                         const std::function<void(const KScreen&, KelvasterObject&)>& visit)
+{
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            if (const auto* bound = boundTableField(*object); bound && *bound == tableName)
+                visit(*screen, *object);
+}
+
+// Screens whose steps make a record of the table from their form (Save and Update).
+QList<KScreenPtr> screensSavingInto(const KelvasterProject& project, const QString& tableName)
+{
+    QList<KScreenPtr> screens;
+    walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&,
+                                            const EventHandlerPtr& handler) {
+        if (screens.contains(screen)) return;
+        for (const auto& step : flattenSteps(handler->steps))
+            if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
+                step->targetTable == tableName) {
+                screens.append(screen);
+                return;
+            }
+    });
+    return screens;
 }
 
 template <class Wanted>
@@ -56,15 +106,20 @@ QList<UsageSite> UsageSite::usesOfTable(const KelvasterProject& project, const Q
         if (step.targetTable != tableName) return std::nullopt;
         return rawText(step.verb);
     });
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects()) {
-            if (object->kind() == ObjectKind::listBox &&
-                static_cast<const KListBox&>(*object).boundTable == tableName)
-                sites.append(make(place(*screen, *object), u"list is bound to it"_qs));
-            else if (object->kind() == ObjectKind::calendar &&
-                     static_cast<const KCalendar&>(*object).boundTable == tableName)
-                sites.append(make(place(*screen, *object), u"calendar is bound to it"_qs));
-        }
+    forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
+        sites.append(make(place(screen, object), object.kind() == ObjectKind::picker
+                                                     ? u"picker takes its options from it"_qs
+                                                     : usageKindWord(object.kind()) + u" is bound to it"_qs));
+    });
+    for (const auto& paper : project.papers) {
+        bool reads = paper->tableName == tableName;
+        for (const auto& block : flattenBlocks(paper->blocks))
+            reads = reads || block->table == tableName;
+        if (reads) sites.append(make(u"Paper "_qs + paper->name, u"paper reads it"_qs));
+    }
+    for (const auto& area : project.areas)
+        if (area->badgeTable == tableName)
+            sites.append(make(u"App ▸ Areas ▸ "_qs + area->name, u"badge counts its rows"_qs));
     return sites;
 }
 
@@ -76,21 +131,30 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
         if (step.targetTable != tableName || step.columnName != columnName) return std::nullopt;
         return rawText(step.verb);
     });
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects()) {
-            if (object->kind() != ObjectKind::calendar) continue;
-            const auto& calendar = static_cast<const KCalendar&>(*object);
-            if (calendar.boundTable != tableName) continue;
-            const std::pair<const char16_t*, const QString*> reads[] = {
-                {u"date", &calendar.dateColumn},
-                {u"time", &calendar.timeColumn},
-                {u"title", &calendar.titleColumn},
-                {u"subtitle", &calendar.subtitleColumn}};
-            for (const auto& [word, column] : reads)
-                if (*column == columnName)
-                    sites.append(make(place(*screen, calendar),
-                                      u"calendar reads it as the "_qs + QString::fromUtf16(word)));
-        }
+    const auto table = project.schema.table(tableName);
+    const QStringList columns = table ? table->columnNames() : QStringList();
+    const qsizetype position = columns.indexOf(columnName);
+    forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
+        const QString word = usageKindWord(object.kind());
+        for (const ColumnBinding& binding : columnBindings(object))
+            if (*binding.column == columnName)
+                sites.append(make(place(screen, object), word + u" reads it as the "_qs + binding.role));
+        if (object.kind() == ObjectKind::picker && static_cast<KPicker&>(object).optionsColumn == columnName)
+            sites.append(make(place(screen, object), u"picker takes its options from it"_qs));
+        if (object.kind() != ObjectKind::listBox || position < 0) return;
+        const auto& list = static_cast<const KListBox&>(object);
+        // A list without headings shows its rows' first cells.
+        const auto shown =
+            list.columnHeadings.isEmpty() ? QList<qint64>{0} : list.columnIndexes(table ? &*table : nullptr);
+        if (shown.contains(position))
+            sites.append(make(place(screen, object), u"list shows it"_qs));
+        if (list.groupByColumn == position) sites.append(make(place(screen, object), u"list groups by it"_qs));
+    });
+    if (position >= 0)
+        for (const auto& screen : screensSavingInto(project, tableName))
+            for (const FormColumn& field : formColumns(*screen, columns))
+                if (field.column == position)
+                    sites.append(make(place(*screen, *field.control), u"form field fills it"_qs));
     return sites;
 }
 

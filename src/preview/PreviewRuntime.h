@@ -481,6 +481,9 @@ public:
     static void shiftCell(Record& row, const QString& column, double delta);
     // The rows of a table the play holds, or none.
     qint64 tableRowCount(const QString& table) const;
+    // The rows of a table its source holds beyond those the play took from it; rows the play
+    // saved or deleted since do not change it, so a list that shows every row in hand has none.
+    qint64 rowsLeftInSource(const QString& table) const;
     // Replaces the rows the play holds of a table, announced.
     void setTableRows(const QString& table, QList<Record> rows);
     // Replaces the rows of a table with rows as its source holds them; what the play saves later is

@@ -169,6 +169,13 @@ qint64 PreviewRuntime::tableRowCount(const QString& table) const
     return std::max<qint64>(total, held->size());
 }
 
+qint64 PreviewRuntime::rowsLeftInSource(const QString& table) const
+{
+    const qint64 total = std::max<qint64>(m_rowTotals.value(table, 0), 0);
+    const auto taken = m_sourceRows.constFind(table);
+    return std::max<qint64>(0, total - (taken == m_sourceRows.constEnd() ? 0 : taken->size()));
+}
+
 void PreviewRuntime::setTableRows(const QString& table, QList<Record> rows)
 {
     m_database.insert(table, std::move(rows));

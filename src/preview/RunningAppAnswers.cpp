@@ -6,6 +6,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/TestSentenceParser.h"
@@ -28,6 +29,10 @@ const QStringList whyWords{
 const QStringList whatHappensWords{
     u"was passiert"_qs, u"what happens"_qs, u"was macht"_qs, u"what does"_qs,
     u"was tut"_qs,      u"wenn ich"_qs,     u"when i"_qs,    u"if i"_qs,
+};
+const QStringList tapWords{
+    u"tap"_qs,   u"tipp"_qs,           u"press"_qs, u"click"_qs,
+    u"klick"_qs, u"dr\u00fcck"_qs, u"touch"_qs, u"ber\u00fchr"_qs,
 };
 const QStringList emptyListWords{
     u"leer"_qs,         u"empty"_qs,   u"nichts drin"_qs,         u"nothing in"_qs,
@@ -99,6 +104,17 @@ std::optional<QString> whatItDoes(const KelvasterObject& control, const KScreen&
                    outcomeWords(entry->outcome) + u"]."_qs;
             break;
         }
+    return out;
+}
+
+QString whatATileDoes(const TestSentenceParser::TapTarget& tile, const RunningApp& app)
+{
+    const KelvasterProject& project = *app.project;
+    QString out = u"Tapping "_qs + tile.area->name + u" opens the area "_qs + tile.area->name;
+    if (const auto first = project.screen(tile.area->firstScreenID())) out += u" on "_qs + first->name;
+    out += u'.';
+    const bool hasSteps = std::ranges::any_of(tile.object->handlers, [](const auto& h) { return !h->steps.isEmpty(); });
+    if (hasSteps) out += u' ' + Narration::objectSummary(*tile.object, *tile.screen, project);
     return out;
 }
 
@@ -236,6 +252,14 @@ std::optional<QString> ruleAnswerAboutRunningApp(const QString& question, const 
     if (containsAnyWord(buildRequestWords, q) && !containsAnyWord(whyWords, q))
         return QString::fromUtf16(buildRequestAnswer);
 
+    if (containsAnyWord(whatHappensWords, q) && containsAnyWord(tapWords, q)) {
+        // A tap lands on something that takes taps, and first on the screen in sight.
+        KScreenPtr shown = app.project->screen(app.runtime->currentScreenID());
+        if (!shown) shown = app.designerScreen;
+        if (const auto target = TestSentenceParser::findTapTarget(question, shown, *app.project))
+            return target->area ? whatATileDoes(*target, app)
+                                : whatItDoes(*target->object, *target->screen, app);
+    }
     const auto named = controlNamedInQuestion(question, app);
     if (containsAnyWord(whatHappensWords, q) && named) return whatItDoes(*named->first, *named->second, app);
     if (containsAnyWord(emptyListWords, q)) return whyEmpty(named, app);

@@ -1,9 +1,11 @@
 #include "preview/TestSentenceParser.h"
 
+#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/AppTestRunner.h"
 #include "core/models/project/ProjectWalk.h"
@@ -194,6 +196,38 @@ std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr
                                            const KelvasterProject& project)
 {
     return findControl(text, screen, project, false, Preference::anyControl);
+}
+
+std::optional<TapTarget> findTapTarget(const QString& text, const KScreenPtr& screen,
+                                       const KelvasterProject& project)
+{
+    const QString haystack = u' ' + text.toLower() + u' ';
+    QList<KScreenPtr> order;
+    if (screen) order.append(screen);
+    for (const auto& other : project.screens)
+        if (!screen || other->id != screen->id) order.append(other);
+    for (const auto& place : order) {
+        std::optional<TapTarget> best;
+        qsizetype bestLength = 1;
+        const auto consider = [&](const QString& name, TapTarget target) {
+            const QString words = name.toLower();
+            if (words.size() <= bestLength || !containsWholeWord(haystack, words, isControlWordLetter)) return;
+            best = std::move(target);
+            bestLength = words.size();
+        };
+        for (const auto& object : place->allObjects()) {
+            if (object->kind() == ObjectKind::areaGrid) {
+                for (const auto& area : static_cast<const KAreaGrid&>(*object).shownAreas(project.areas))
+                    consider(area->name, TapTarget{object, place, area});
+                continue;
+            }
+            if (!isPreferred(object->kind(), Preference::tapPreferred)) continue;
+            for (const QString& name : candidateNames(*object))
+                consider(name, TapTarget{object, place, nullptr});
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
 }
 
 KScreenPtr findScreen(const QString& text, const KelvasterProject& project)

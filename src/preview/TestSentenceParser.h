@@ -18,6 +18,8 @@
 
 namespace kv {
 
+class AppArea;
+
 class KelvasterProject;
 class KListBox;
 
@@ -65,6 +67,18 @@ std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& s
                                         const KelvasterProject& project, bool strict, Preference preference);
 std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr& screen,
                                            const KelvasterProject& project);
+
+// What a tap the text speaks of lands on: a tile of an area grid, named by its area, or a control
+// that takes taps (a button, a bar button, a tab item, a list). The screen is searched first and
+// the other screens only when it has nothing of that name; within a screen the longest name wins.
+struct TapTarget
+{
+    KelvasterObjectPtr object; // the control, or the area grid of the tile
+    KScreenPtr screen;
+    std::shared_ptr<AppArea> area; // the tile's area; none for a control
+};
+std::optional<TapTarget> findTapTarget(const QString& text, const KScreenPtr& screen,
+                                       const KelvasterProject& project);
 // The screen whose name, title or name after "Screen" the text holds as a whole word; the
 // longest wins.
 KScreenPtr findScreen(const QString& text, const KelvasterProject& project);

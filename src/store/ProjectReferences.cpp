@@ -1,85 +1,13 @@
 #include "store/ProjectReferences.h"
 
-#include "core/models/objects/KCalendar.h"
-#include "core/models/objects/KCamera.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KChart.h"
-#include "core/models/objects/KDocument.h"
-#include "core/models/objects/KGantt.h"
+#include "core/models/objects/ColumnBindings.h"
 #include "core/models/objects/KListBox.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KModel.h"
-#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/papers/PaperBlock.h"
 
 namespace kv::ProjectReferences {
 
 namespace {
-
-// The table field of an object bound to a table; null for objects without one.
-std::optional<QString>* boundTableField(KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::listBox:
-        return &static_cast<KListBox&>(object).boundTable;
-    case ObjectKind::calendar:
-        return &static_cast<KCalendar&>(object).boundTable;
-    case ObjectKind::chart:
-        return &static_cast<KChart&>(object).boundTable;
-    case ObjectKind::photoGrid:
-        return &static_cast<KPhotoGrid&>(object).boundTable;
-    case ObjectKind::canvas:
-        return &static_cast<KCanvas&>(object).boundTable;
-    case ObjectKind::gantt:
-        return &static_cast<KGantt&>(object).boundTable;
-    case ObjectKind::camera:
-        return &static_cast<KCamera&>(object).boundTable;
-    case ObjectKind::document:
-        return &static_cast<KDocument&>(object).boundTable;
-    case ObjectKind::map:
-        return &static_cast<KMap&>(object).boundTable;
-    case ObjectKind::model:
-        return &static_cast<KModel&>(object).boundTable;
-    case ObjectKind::picker:
-        return &static_cast<KPicker&>(object).optionsTable;
-    default:
-        return nullptr;
-    }
-}
-
-// The fields of a bound object that name columns of its table.
-QList<QString*> columnFields(KelvasterObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::calendar: {
-        auto& c = static_cast<KCalendar&>(object);
-        return {&c.dateColumn, &c.timeColumn, &c.endTimeColumn, &c.titleColumn, &c.subtitleColumn};
-    }
-    case ObjectKind::chart: {
-        auto& c = static_cast<KChart&>(object);
-        return {&c.labelColumn, &c.valueColumn};
-    }
-    case ObjectKind::photoGrid: {
-        auto& g = static_cast<KPhotoGrid&>(object);
-        return {&g.imageColumn, &g.captionColumn};
-    }
-    case ObjectKind::gantt: {
-        auto& g = static_cast<KGantt&>(object);
-        return {&g.titleColumn,    &g.startColumn, &g.endColumn,   &g.groupColumn,
-                &g.progressColumn, &g.afterColumn, &g.colorColumn, &g.lockedColumn};
-    }
-    case ObjectKind::map: {
-        auto& m = static_cast<KMap&>(object);
-        return {&m.latitudeColumn, &m.longitudeColumn, &m.addressColumn,
-                &m.titleColumn,    &m.subtitleColumn,  &m.colorColumn};
-    }
-    case ObjectKind::document:
-        return {&static_cast<KDocument&>(object).column};
-    default:
-        return {};
-    }
-}
 
 void forEachPaperBlock(const KelvasterProject& project,
                        const std::function<void(KelvasterPaper&, PaperBlock*)>& visit)
@@ -156,8 +84,8 @@ void renameColumn(KelvasterProject& project, const QString& tableName, const QSt
     for (const auto& object : allObjects(project)) {
         auto* bound = boundTableField(*object);
         if (!bound || *bound != tableName) continue;
-        for (QString* field : columnFields(*object))
-            if (*field == oldName) *field = newName;
+        for (const ColumnBinding& binding : columnBindings(*object))
+            if (*binding.column == oldName) *binding.column = newName;
         if (object->kind() == ObjectKind::picker) {
             auto& picker = static_cast<KPicker&>(*object);
             if (picker.optionsColumn == oldName) picker.optionsColumn = newName;

@@ -153,6 +153,7 @@ bool ProjectStore::isPlaceholder() const { return d->requests.isPlaceholder; }
 bool ProjectStore::isFinding() const { return d->requests.isFinding; }
 const QString& ProjectStore::appSheetTab() const { return d->requests.appSheetTab; }
 bool ProjectStore::wantsDataWindow() const { return d->requests.wantsDataWindow; }
+const std::optional<QString>& ProjectStore::dataWindowTable() const { return d->requests.dataWindowTable; }
 bool ProjectStore::wantsVariableWindow() const { return d->requests.wantsVariableWindow; }
 bool ProjectStore::wantsModuleWindow() const { return d->requests.wantsModuleWindow; }
 bool ProjectStore::wantsTestWindow() const { return d->requests.wantsTestWindow; }
@@ -337,6 +338,17 @@ void ProjectStore::setAppSheetTab(QString tab)
 void ProjectStore::setWantsDataWindow(bool wants)
 {
     assign(d->requests.wantsDataWindow, wants, &ProjectStore::wantsDataWindowChanged);
+}
+std::optional<QString> ProjectStore::takeDataWindowTable()
+{
+    return std::exchange(d->requests.dataWindowTable, std::nullopt);
+}
+void ProjectStore::requestDataWindow(std::optional<QString> table)
+{
+    // Announced even when the same table is asked for again: an open window turns back to it.
+    d->requests.dataWindowTable = std::move(table);
+    emit dataWindowTableChanged();
+    if (!wantsDataWindow()) setWantsDataWindow(true);
 }
 void ProjectStore::setWantsVariableWindow(bool wants)
 {

@@ -172,6 +172,12 @@ public:
     bool isPlaceholder() const; void setIsPlaceholder(bool placeholder);
     bool isFinding() const; void setIsFinding(bool finding);
     bool wantsDataWindow() const; void setWantsDataWindow(bool wants);
+    // The table the data window is asked to show until the window takes the request; none for
+    // whichever it shows.
+    const std::optional<QString>& dataWindowTable() const;
+    std::optional<QString> takeDataWindowTable();
+    // Asks for the data window, showing the named table (none: whichever it shows).
+    void requestDataWindow(std::optional<QString> table);
     bool wantsVariableWindow() const; void setWantsVariableWindow(bool wants);
     bool wantsModuleWindow() const; void setWantsModuleWindow(bool wants);
     bool wantsTestWindow() const; void setWantsTestWindow(bool wants);
@@ -263,7 +269,7 @@ signals:
     void walkTargetChanged(); void wireShowsScreenChanged(); void permissionAskChanged();
     void testResultsChanged(); void lastTestRunChanged(); void revisionChanged();
     void statusMessageChanged(); void activeSheetChanged(); void isPlaceholderChanged();
-    void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged();
+    void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged(); void dataWindowTableChanged();
     void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsTestWindowChanged(); void wantsPaperWindowChanged();
     void currentPaperIDChanged(); void sidebarTabChanged(); void selectionIDsChanged();
     void canPasteChanged(); void editingModuleIDChanged(); void tryOutcomesChanged();

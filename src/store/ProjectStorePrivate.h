@@ -38,6 +38,7 @@ struct WindowRequests
     bool isPlaceholder = false;
     bool isFinding = false;
     bool wantsDataWindow = false;
+    std::optional<QString> dataWindowTable;
     bool wantsVariableWindow = false;
     bool wantsModuleWindow = false;
     bool wantsTestWindow = false;

@@ -62,7 +62,8 @@ QCoro::Task<> StoreExportCommands::exportProject()
         self().setStatusMessage(entry.message);
         co_return;
     }
-    const QString files = QString::number(exported->fileCount);
+    // Every file written, the project, catalogue and copies among them: what the folder now holds.
+    const QString files = QString::number(exported->writtenCount);
     entry.kind = ActivityLog::Kind::success;
     entry.message = u"Exported "_qs + files + u" files · build "_qs + exported->build;
     entry.attachment = exported->projectURL;

@@ -132,6 +132,12 @@ void StoreSampleDataCommands::addCalendarColumns(const QString& tableName, KCale
     self().markChanged();
 }
 
+void StoreSampleDataCommands::readCalendarDatesFrom(KCalendar& calendar, const QString& column)
+{
+    calendar.dateColumn = column;
+    self().markChanged(calendar);
+}
+
 void StoreSampleDataCommands::addShapeColumns(const QString& tableName)
 {
     DatabaseTable* table = self().project()->schema.tableNamed(tableName);

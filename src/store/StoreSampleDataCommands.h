@@ -14,6 +14,8 @@ class StoreSampleDataCommands : public StoreCommandFamily<StoreSampleDataCommand
 public:
     void makeAppointmentsTable(KCalendar& calendar);
     void addCalendarColumns(const QString& tableName, KCalendar& calendar);
+    // The calendar takes its entries' days from the column of its table.
+    void readCalendarDatesFrom(KCalendar& calendar, const QString& column);
     void addShapeColumns(const QString& tableName);
     void addPartColumns(const QString& tableName);
     void addPlaceColumns(const QString& tableName);

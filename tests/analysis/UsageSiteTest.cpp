@@ -6,7 +6,11 @@
 #include "analysis/UsageSite.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KChart.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPhotoGrid.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KTextField.h"
 #include "core/models/objects/KSettingsList.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +120,55 @@ TEST(UsageSites, WhereThingsAreUsed)
                            "App ▸ Areas ▸ Sales · Change — tab shows it"}));
     EXPECT_EQ(lines(UsageSite::usesOfScreen(project, shop.orders->id)),
               QStringList({"Shop — the app starts here"}));
+}
+
+TEST(UsageSites, AColumnShownByAListAChartAPhotoGridOrFilledByAFormIsUsedThere)
+{
+    const KScreenPtr books = screen(u"Books"_qs);
+    const KScreenPtr newBook = screen(u"NewBook"_qs);
+    auto list = place<KListBox>(books, u"BookList"_qs, u"Books"_qs);
+    list->columnHeadings = {u"title"_qs, u"Author"_qs};
+    list->groupByColumn = 4;
+    place<KChart>(books, u"Sales"_qs, u"Books"_qs, u"Title"_qs, u"Price"_qs);
+    place<KPhotoGrid>(books, u"Covers"_qs, u"Books"_qs, u"Cover"_qs);
+    place<KListBox>(books, u"Plain"_qs, u"Books"_qs)->columnHeadings.clear(); // shows the first cells
+    place<KTextField>(newBook, u"WriterField"_qs, QString(), u"Author"_qs);
+    auto genre = place<KPicker>(newBook, u"GenrePicker"_qs, QStringList(), u"Genre"_qs);
+    genre->optionsTable = u"Books"_qs;
+    genre->optionsColumn = u"Genre"_qs;
+    auto save = place<KButton>(newBook, u"Save"_qs, QString());
+    handle(*save, ActionTrigger::tapped, {step(V::saveRecord, [](ActionRule& r) { r.targetTable = "Books"; })});
+    KelvasterProject::Parts parts;
+    parts.screens = {books, newBook};
+    parts.schema.tables = {table(u"Books"_qs, {u"Title"_qs, u"Author"_qs, u"Price"_qs, u"Cover"_qs,
+                                               u"Genre"_qs, u"Notes"_qs})};
+    const auto project = KelvasterProject::make(u"Library"_qs, u"com.example.library"_qs, std::move(parts));
+
+    EXPECT_EQ(lines(UsageSite::usesOfTable(*project, "Books")),
+              QStringList({"NewBook · Save · Tapped — SaveRecord", "Books · BookList — list is bound to it",
+                           "Books · Sales — chart is bound to it", "Books · Covers — photo grid is bound to it",
+                           "Books · Plain — list is bound to it",
+                           "NewBook · GenrePicker — picker takes its options from it"}));
+    const struct
+    {
+        const char* column;
+        QStringList sites;
+    } cases[] = {
+        {"Title",
+         {"Books · BookList — list shows it", "Books · Sales — chart reads it as the label",
+          "Books · Plain — list shows it"}},
+        {"Author", {"Books · BookList — list shows it", "NewBook · WriterField — form field fills it"}},
+        {"Price", {"Books · Sales — chart reads it as the value"}},
+        {"Cover", {"Books · Covers — photo grid reads it as the picture"}},
+        {"Genre",
+         {"Books · BookList — list groups by it", "NewBook · GenrePicker — picker takes its options from it",
+          "NewBook · GenrePicker — form field fills it"}},
+        {"Notes", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, QString::fromUtf8(c.column), u"Books"_qs)), c.sites);
+    }
 }
 
 TEST(UsageSites, StepSitesOfModulesThenScreens)

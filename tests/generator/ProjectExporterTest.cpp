@@ -100,6 +100,7 @@ TEST(ProjectExporter, AnUnsavedProjectGetsSourcesProjectSchemeAndReadme)
     }
     expected.sort();
     EXPECT_EQ(filesUnder(dir.filePath(u"out"_qs)), expected) << "no staging folder is left behind";
+    EXPECT_EQ(exported->writtenCount, expected.size());
     EXPECT_TRUE(
         read(folder + u"/MyShop.xcodeproj/project.pbxproj"_qs).contains(u"CURRENT_PROJECT_VERSION = 41;"_qs));
     EXPECT_EQ(read(folder + u"/MyShop.xcodeproj/xcshareddata/xcschemes/MyShop.xcscheme"_qs),

@@ -2,10 +2,13 @@
 #include "support/FakeOnDeviceModel.h"
 
 #include "core/authoring/Narration.h"
+#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/AppArea.h"
 #include "preview/DeviceIntelligence.h"
 #include "preview/RunningAppAnswers.h"
 #include "preview/TestSentenceParser.h"
@@ -109,6 +112,26 @@ TEST(RunningAppAnswers, WhatAControlDoesWithItsModulesAndItsLastStep)
     EXPECT_EQ(a.rule(u"was macht Save"_qs),
               summary + u" Tidy does: "_qs + tidies +
                   u". Last time it ran, the last step was: Put the time in Clock [ran]."_qs);
+}
+
+TEST(RunningAppAnswers, ATapIsAnsweredAboutWhatTakesTapsOnTheScreenInSightFirst)
+{
+    Asking a;
+    // Words of the question that name labels elsewhere are no tap.
+    a.details->scrollForm->append(std::make_shared<KLabel>(u"LabelInvoiceWhen"_qs, u"When"_qs));
+    a.home->scrollForm->append(std::make_shared<KAreaGrid>(u"Hub"_qs));
+    auto sales = AppArea::fresh(u"Sales"_qs, {});
+    sales->tabs = {AreaTab{.caption = "Invoices", .screenID = a.details->id}};
+    a.project->areas.append(sales);
+    EXPECT_EQ(a.rule(u"what happens when I tap Sales"_qs), u"Tapping Sales opens the area Sales on Details."_qs);
+
+    // A label in sight cannot be tapped; the button of that name on another screen can.
+    a.home->scrollForm->append(std::make_shared<KLabel>(u"Total"_qs, u"0"_qs));
+    a.details->scrollForm->append(std::make_shared<KButton>(u"ButtonTotal"_qs, u"Total"_qs));
+    EXPECT_EQ(a.rule(u"What happens if I press Total?"_qs), u"ButtonTotal does nothing yet."_qs);
+    // A button of the same name in sight and elsewhere: the one in sight.
+    a.details->scrollForm->append(std::make_shared<KButton>(u"SaveAll"_qs, u"Save"_qs));
+    EXPECT_EQ(a.rule(u"what happens when I tap Save"_qs), u"Save does nothing yet."_qs);
 }
 
 TEST(RunningAppAnswers, WhyAListIsEmpty)

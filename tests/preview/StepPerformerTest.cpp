@@ -234,6 +234,38 @@ TEST(StepPerformer, UpdateRecordKeepsTheColumnsNoFieldShows)
             values.insert(it.key(), it.value());
         EXPECT_EQ(values, *c.editing) << "a second update finds the row again";
     }
+TEST(StepPerformer, RowsLeftInTheSourceCountNoRowTheRecordStepsSaveOrDelete)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs)}, {{u"Ann"_qs}, {u"Bob"_qs}}));
+    auto big = table(u"Orders"_qs, {column(u"Name"_qs)}, {{u"O1"_qs}, {u"O2"_qs}});
+    big.source.knownRowCount = 60000;
+    p.project->schema.tables.append(big);
+    auto name = p.addField(u"entryA"_qs, u"Name"_qs);
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"Clients"_qs);
+    list->columnHeadings = {u"Name"_qs};
+    p.screen->scrollForm->append(list);
+    p.start(p.screen);
+    EXPECT_EQ(p.runtime->rowsLeftInSource(u"Clients"_qs), 0);
+    EXPECT_EQ(p.runtime->rowsLeftInSource(u"Orders"_qs), 59998);
+
+    for (const QString& into : {u"Clients"_qs, u"Orders"_qs}) {
+        auto save = ActionRule::make(ActionVerb::saveRecord);
+        save->targetTable = into;
+        p.runtime->setTextValue(u"Cy"_qs, *name);
+        EXPECT_TRUE(p.perform(save));
+    }
+    EXPECT_EQ(p.runtime->tableRowCount(u"Clients"_qs), 3);
+    EXPECT_EQ(p.runtime->rowsLeftInSource(u"Clients"_qs), 0);
+    EXPECT_EQ(p.runtime->rowsLeftInSource(u"Orders"_qs), 59998);
+
+    p.runtime->selectRow(*list, 0);
+    auto remove = ActionRule::make(ActionVerb::deleteRecord);
+    remove->targetTable = u"Clients"_qs;
+    remove->targetObjectID = list->id;
+    EXPECT_TRUE(p.perform(remove));
+    EXPECT_EQ(p.runtime->rows(*list).size(), 1);
+    EXPECT_EQ(p.runtime->rowsLeftInSource(u"Clients"_qs), 0);
 }
 
 TEST(StepPerformer, AddRowAndDeleteSelectedRowChangeOnlyTheList)

@@ -2,7 +2,9 @@
 
 #include "core/models/objects/KCalendar.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -87,9 +89,16 @@ TEST(ExportCommandTest, ANothingInTheWayExportWritesIntoTheChosenFolder)
     ASSERT_EQ(entries.size(), 1);
     const auto& done = entries.first();
     EXPECT_EQ(done.kind, ActivityLog::Kind::success) << done.message.toStdString();
-    EXPECT_TRUE(done.message.startsWith(u"Exported "_qs));
-    EXPECT_TRUE(done.message.endsWith(u" files · build 7"_qs));
     ASSERT_TRUE(done.attachment);
+    // The count is of the files the exported folder holds, not of the generated sources alone.
+    qsizetype onDisk = 0;
+    for (QDirIterator it(QFileInfo(*done.attachment).path(), QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++onDisk;
+    EXPECT_EQ(done.message, u"Exported "_qs + QString::number(onDisk) + u" files · build 7"_qs);
+    EXPECT_EQ(f.store->statusMessage(),
+              u"Exported build 7 — "_qs + QString::number(onDisk) + u" files."_qs);
     EXPECT_TRUE(QFile::exists(*done.attachment + u"/project.pbxproj"_qs));
     EXPECT_TRUE(done.attachment->startsWith(f.path(u"exports/"_qs)));
     EXPECT_TRUE(f.store->statusMessage().value_or(QString()).startsWith(u"Exported build 7 — "_qs));

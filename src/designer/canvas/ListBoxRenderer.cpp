@@ -67,7 +67,10 @@ qint64 ListBoxRenderer::totalRowCount(const KListBox& list, const QList<QStringL
 {
     qint64 known = 0;
     if (context.isPreview() && list.boundTable) {
-        if (const auto* runtime = context.runtime()) known = runtime->tableRowCount(*list.boundTable);
+        // What the list shows and what stays in the source: a row the play saved or deleted is
+        // in the list or gone from it, never counted as one the list leaves out.
+        if (const auto* runtime = context.runtime())
+            known = all.size() + runtime->rowsLeftInSource(*list.boundTable);
     } else if (const auto table = tableOf(list, context)) {
         known = table->source.knownRowCount;
     }
@@ -77,7 +80,7 @@ qint64 ListBoxRenderer::totalRowCount(const KListBox& list, const QList<QStringL
 QString ListBoxRenderer::countLine(const KListBox& list, const CanvasContext& context)
 {
     const auto all = allRows(list, context);
-    const qint64 shown = std::min<qint64>(all.size(), shownLimit);
+    const qint64 shown = all.size();
     const qint64 total = totalRowCount(list, all, context);
     if (shown >= total) return {};
     return groupedCount(shown) + u" of "_qs + groupedCount(total);
@@ -86,8 +89,9 @@ QString ListBoxRenderer::countLine(const KListBox& list, const CanvasContext& co
 double ListBoxRenderer::listHeight(const KListBox& list, const CanvasContext& context)
 {
     if (list.fillsHeight) return headerHeight(list) + designedHeight(list);
-    const auto rows = allRows(list, context).mid(0, shownLimit);
-    const qsizetype groups = list.rowGroups(rows).size();
+    const auto rows = allRows(list, context);
+    // Past 200 rows the list keeps its designed height whatever its groups.
+    const qsizetype groups = rows.size() <= 200 ? list.rowGroups(rows).size() : 0;
     return headerHeight(list) + contentHeight(list, rows.size(), groups);
 }
 
@@ -103,9 +107,7 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
     const auto& context = p.context();
     const auto table = tableOf(*list, context);
     const DatabaseTable* tablePtr = table ? &*table : nullptr;
-    const auto all = allRows(*list, context);
-    const auto rows = all.mid(0, shownLimit);
-    const auto groups = list->rowGroups(rows);
+    const auto rows = allRows(*list, context);
     const QString count = countLine(*list, context);
     const double countHeight =
         count.isEmpty() ? 0 : 3 + PhonePainter::lineHeight(PhonePainter::font(11, W::medium));
@@ -166,14 +168,32 @@ void ListBoxRenderer::paint(PhonePainter& p, const std::shared_ptr<KListBox>& li
     // The scrolling part: the rows, each group under its header, which stays pinned at the top of
     // the part while its rows scroll beneath it.
     const QRectF part(box.left(), y, box.width(), std::max(0.0, box.bottom() - y));
+    // A grouped list is laid out whole; an ungrouped one, which may hold thousands of rows, only
+    // from the first row in sight.
+    QList<KListBox::RowGroup> groups;
     double content = rows.isEmpty() ? 20 + PhonePainter::lineHeight(cellFont) + 20 : 0;
-    for (const auto& group : groups)
-        content += (isGrouped(*list) ? 26 : 0) + 44.0 * group.rows.size();
+    if (isGrouped(*list)) {
+        groups = list->rowGroups(rows);
+        for (const auto& group : groups)
+            content += 26 + 44.0 * group.rows.size();
+    } else {
+        content += 44.0 * rows.size();
+    }
     const double scrolled = p.scrollingPart(part, list, content, true);
+    y = part.top() - scrolled;
+    if (!isGrouped(*list) && !rows.isEmpty()) {
+        const qsizetype first = std::clamp<qsizetype>(qsizetype(scrolled / 44), 0, rows.size() - 1);
+        const qsizetype last = std::clamp<qsizetype>(qsizetype((scrolled + part.height()) / 44), first,
+                                                     rows.size() - 1);
+        KListBox::RowGroup inSight;
+        for (qsizetype i = first; i <= last; ++i)
+            inSight.rows.append(KListBox::GroupedRow{i, rows.at(i)});
+        groups = {inSight};
+        y += 44.0 * first;
+    }
     painter.save();
     painter.setClipRect(part, Qt::IntersectClip);
     const auto outerHitClip = p.narrowHitClip(part);
-    y = part.top() - scrolled;
     for (const auto& group : groups) {
         if (y > part.bottom()) break;
         const double groupTop = y;

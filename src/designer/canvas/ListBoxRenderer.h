@@ -13,12 +13,11 @@ class KListBox;
 class ListBoxRenderer
 {
 public:
-    static constexpr qsizetype shownLimit = 300;
-
     static QList<QStringList> allRows(const KListBox& list, const CanvasContext& context);
     static qint64 totalRowCount(const KListBox& list, const QList<QStringList>& all,
                                 const CanvasContext& context);
-    // "300 of 1,250" when fewer rows are shown than the list stands for, else empty.
+    // "1,000 of 60,000" when the list holds fewer rows than it stands for, else empty. Every row it
+    // holds can be scrolled to, so the line agrees with the play's "Showing … of …" notice.
     static QString countLine(const KListBox& list, const CanvasContext& context);
     // The height of the list itself, without the count line.
     static double listHeight(const KListBox& list, const CanvasContext& context);

@@ -182,6 +182,9 @@ DataSheetView::DataSheetView(ProjectStore& store, std::function<void()> dismiss,
     connect(&m_store, &ProjectStore::loadingTableIDsChanged, this, [this] { refresh(); });
     connect(&m_store, &ProjectStore::pendingImportChanged, this, [this] { pendingImportChanged(); });
     connect(&m_store, &ProjectStore::workChanged, this, [this] { refreshReading(); });
+    connect(&m_store, &ProjectStore::dataWindowTableChanged, this, [this] {
+        if (m_shown) showAskedTable();
+    });
     refresh();
     refreshReading();
 }
@@ -307,6 +310,15 @@ void DataSheetView::showEvent(QShowEvent* event)
     m_shown = true;
     const auto& tables = m_store.project()->schema.tables;
     setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
+    showAskedTable();
+}
+
+void DataSheetView::showAskedTable()
+{
+    const auto asked = m_store.takeDataWindowTable();
+    if (!asked) return;
+    for (const auto& table : m_store.project()->schema.tables)
+        if (table.name == *asked) return setSelectedTableID(table.id);
 }
 
 void DataSheetView::refresh()

@@ -68,6 +68,8 @@ public:
     ProjectStore& store() const { return m_store; }
     const std::optional<QUuid>& selectedTableID() const { return m_selectedTableID; }
     void setSelectedTableID(std::optional<QUuid> id);
+    // Shows the table the window was last asked for ("Edit Data" beside a control's table).
+    void showAskedTable();
     // The table shown: the one selected, else the first; none without tables.
     std::optional<DatabaseTable> selectedTable() const;
     bool isDropTarget() const { return m_isDropTarget; }

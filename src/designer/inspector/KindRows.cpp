@@ -232,22 +232,22 @@ void KindRows::addExtraRows(ProjectStore& store, const KelvasterObjectPtr& objec
     case PropertyExtra::canvasTable:
         if (auto* columns = CanvasRows::columnsRow(store, object, this)) column->addWidget(columns);
         if (auto* choose = CanvasRows::templateRow(store, object, this)) column->addWidget(choose);
-        column->addWidget(TableBoundRows::editDataLine(store, this));
+        column->addWidget(TableBoundRows::editDataLine(store, object, this));
         break;
     case PropertyExtra::modelTable:
         if (auto* columns = ModelRows::columnsRow(store, object, this)) column->addWidget(columns);
-        column->addWidget(TableBoundRows::editDataLine(store, this));
+        column->addWidget(TableBoundRows::editDataLine(store, object, this));
         break;
     case PropertyExtra::cameraTable:
         if (auto* columns = CameraRows::columnsRow(store, object, this)) column->addWidget(columns);
-        column->addWidget(TableBoundRows::editDataLine(store, this));
+        column->addWidget(TableBoundRows::editDataLine(store, object, this));
         break;
     case PropertyExtra::dataLine:
         // The data window edits the table the rows come from.
-        column->addWidget(TableBoundRows::editDataLine(store, this));
+        column->addWidget(TableBoundRows::editDataLine(store, object, this));
         break;
     case PropertyExtra::calendarTable:
-        column->addWidget(TableBoundRows::editDataLine(store, this));
+        column->addWidget(TableBoundRows::editDataLine(store, object, this));
         if (auto* hint = CalendarRows::hint(store, object, this)) column->addWidget(hint);
         break;
     case PropertyExtra::modelFile:

@@ -92,7 +92,7 @@ QWidget* tableRow(ProjectStore& store, const KelvasterObjectPtr& listBox, QWidge
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
     lines->addWidget(menu);
-    lines->addWidget(TableBoundRows::editDataButton(store, holder), 0, Qt::AlignLeft);
+    lines->addWidget(TableBoundRows::editDataButton(store, listBox, holder), 0, Qt::AlignLeft);
     return new InspectorRow(u"Table"_qs, holder, parent);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/inspector/TableBoundRows.h"
 
+#include "core/models/objects/ColumnBindings.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
@@ -11,22 +12,25 @@
 
 namespace kv::TableBoundRows {
 
-ChromeButton* editDataButton(ProjectStore& store, QWidget* parent)
+ChromeButton* editDataButton(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
 {
-    auto* button = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store] {
-        if (!store.wantsDataWindow()) store.setWantsDataWindow(true);
+    const std::weak_ptr<KelvasterObject> held = object;
+    auto* button = new ChromeButton(u"Edit Data"_qs, u"tablecells"_qs, false, [&store, held] {
+        const auto shown = held.lock();
+        const auto* table = shown ? boundTableField(*shown) : nullptr;
+        store.requestDataWindow(table ? *table : std::nullopt);
     }, parent);
     button->setObjectName(u"editData"_qs);
     return button;
 }
 
-QWidget* editDataLine(ProjectStore& store, QWidget* parent)
+QWidget* editDataLine(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* line = new QHBoxLayout(holder);
     // The row's margin, its label and the gap after it: the button starts where the fields start.
     line->setContentsMargins(12 + 92 + 8, 0, 12, 3);
-    line->addWidget(editDataButton(store, holder));
+    line->addWidget(editDataButton(store, object, holder));
     line->addStretch(1);
     return holder;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QWidget;
@@ -13,15 +14,18 @@ class QWidget;
 namespace kv {
 
 class ChromeButton;
+class KelvasterObject;
 class ProjectStore;
+using KelvasterObjectPtr = std::shared_ptr<KelvasterObject>;
 
 namespace TableBoundRows {
 
-// "Edit Data": asks the window for the data window.
-ChromeButton* editDataButton(ProjectStore& store, QWidget* parent);
+// "Edit Data": asks the window for the data window, showing the table the object is bound to
+// when it is pressed.
+ChromeButton* editDataButton(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent);
 // The same button on a line of its own under a row, lined up with the row's fields, so that the
 // row's menu keeps the sidebar's whole width for the table's name.
-QWidget* editDataLine(ProjectStore& store, QWidget* parent);
+QWidget* editDataLine(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent);
 // "Columns": one button, titled by the section, that adds the columns the bound table lacks.
 QWidget* addColumnsRow(const QString& title, std::function<void()> add, QWidget* parent);
 // The required names that no column of the table has under any letter case, in their order.

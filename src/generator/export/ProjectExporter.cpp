@@ -463,10 +463,12 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     };
     const QString target = destination + u'/' + *name;
     Written done = write();
+    qint64 writtenCount = 0;
     if (done) {
         // The list names itself, so that a later export never takes it for a person's file.
         const QString listPath = xcodeproj + u'/' + exportedListName.toString();
         const QStringList written = exportedFilesUnder(staged) << listPath;
+        writtenCount = written.size();
         done = root.write(listPath, written.join(u'\n') + u'\n');
         if (done) done = keepPersonsFiles(target, staged, *name, listPath, written);
         if (done)
@@ -483,6 +485,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     result.projectURL = target + u'/' + xcodeproj;
     result.folderURL = target;
     result.fileCount = list.files.size();
+    result.writtenCount = writtenCount;
     result.build = settings.build;
     project.appSettings.build = nextBuild(result.build);
     return result;

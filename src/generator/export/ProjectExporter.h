@@ -49,6 +49,7 @@ public:
         QString projectURL; // the ".xcodeproj" folder
         QString folderURL;  // the exported folder, holding "Sources", the project and "README.md"
         qint64 fileCount = 0; // generated source files; copies, catalogue and project files not counted
+        qint64 writtenCount = 0; // every file the export wrote, its list of them included
         QString build;      // the build text this export carried
         bool operator==(const Result&) const = default;
     };

@@ -63,25 +63,6 @@ QList<Entry> formEntries(const SwiftGenerator& analysis, const KScreen& screen, 
 
 } // namespace
 
-QString formCaption(const KelvasterObject& control)
-{
-    switch (control.kind()) {
-    case ObjectKind::textField:
-    case ObjectKind::textArea:
-        return static_cast<const KTextField&>(control).caption;
-    case ObjectKind::datePicker:
-        return static_cast<const KDatePicker&>(control).caption;
-    case ObjectKind::picker:
-        return static_cast<const KPicker&>(control).caption;
-    case ObjectKind::slider:
-        return static_cast<const KSlider&>(control).caption;
-    case ObjectKind::switchControl:
-        return static_cast<const KSwitch&>(control).caption;
-    default:
-        return {};
-    }
-}
-
 std::optional<Entry> recordEntry(const SwiftGenerator& analysis, const KelvasterObject& control,
                                  const KScreen& screen)
 {

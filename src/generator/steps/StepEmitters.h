@@ -6,6 +6,7 @@
 // none.
 
 #include "analysis/SwiftGenerator.h"
+#include "core/models/records/FormColumns.h"
 #include "generator/Code.h"
 
 #include <QHash>
@@ -78,8 +79,6 @@ struct Entry
     QString name;
     QString expression;
 };
-// The caption by which a form control is matched to a column; empty for a control without one.
-QString formCaption(const KelvasterObject& control);
 // The entry of a form control for a record (every control that holds a value) or for a calendar
 // event (no sliders, no pictures); none for any other control or one without a path.
 std::optional<Entry> recordEntry(const SwiftGenerator& analysis, const KelvasterObject& control,

@@ -12,6 +12,7 @@
 #include "core/models/objects/KSlider.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/canvas/ControlRenderer.h"
+#include "designer/canvas/ListBoxRenderer.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
@@ -383,6 +384,69 @@ TEST(CanvasRender, AWheelTurnOverALongListScrollsItsRowsNotTheForm)
     EXPECT_EQ(stage.viewState().scrollOf(list->id), 120);
     EXPECT_EQ(firstRowShown(), 2); // 120 points down: rows 0 and 1 are gone
     EXPECT_EQ(*stage.fieldRect(list->id), before);
+}
+
+TEST(CanvasRender, ALongListScrollsToEveryRowItHoldsAndItsCountLineCountsThem)
+{
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "while playing" : "while designing");
+        std::shared_ptr<KListBox> list;
+        ScrollCase shown([&](CanvasFixture& f) {
+            DatabaseTable customers;
+            customers.name = u"Customers"_qs;
+            customers.columns.append(DatabaseColumn{.name = u"Name"_qs});
+            for (int i = 0; i < 1000; ++i)
+                customers.sampleRows.append({u"Customer %1"_qs.arg(i)});
+            customers.source.knownRowCount = 60000;
+            f.project->schema.tables.append(customers);
+            list = listOf(f, 0);
+            list->boundTable = customers.name;
+            return KelvasterObjectPtr(list);
+        });
+        if (playing) {
+            bool started = false;
+            auto switching = shown.f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+            ASSERT_TRUE(runUntil([&] { return started; }));
+            settle();
+        }
+        PhoneStage& stage = shown.stage;
+        stage.refresh();
+        const CanvasContext context{shown.f.store.get(), shown.f.screen, shown.f.store->revision()};
+        EXPECT_EQ(ListBoxRenderer::countLine(*list, context), u"1,000 of 60,000"_qs);
+        // 1,000 rows of 44 points under a scrolling part of 132.
+        EXPECT_EQ(shown.extent(), 1000 * 44 - 132);
+        const QPointF at = stage.fieldRect(list->id)->center();
+        QWheelEvent turn(at, stage.mapToGlobal(at), {}, QPoint(0, -200000), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&stage, &turn);
+        stage.refresh();
+        qint64 lastRowShown = -1;
+        for (const CanvasHit& hit : stage.hits())
+            if (hit.action == CanvasHit::Action::listRow && hit.object == list)
+                lastRowShown = std::max(lastRowShown, hit.index);
+        EXPECT_EQ(lastRowShown, 999);
+    }
+}
+
+TEST(CanvasRender, ARowThePlaySavedBesideAListLeavesItWithoutACountLine)
+{
+    std::shared_ptr<KListBox> list;
+    ScrollCase shown([&](CanvasFixture& f) {
+        list = listOf(f, 0);
+        list->boundTable = u"Five"_qs;
+        return KelvasterObjectPtr(list);
+    });
+    bool started = false;
+    auto switching = shown.f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(runUntil([&] { return started; }));
+    settle();
+    // What a Save step does to the play's table: one more row, which no list shows yet.
+    auto rows = shown.f.runtime->database().value(u"Five"_qs);
+    rows.append(Record{{u"Title"_qs, u"Saved"_qs}});
+    shown.f.runtime->setTableRows(u"Five"_qs, rows);
+    const CanvasContext context{shown.f.store.get(), shown.f.screen, shown.f.store->revision()};
+    EXPECT_EQ(shown.f.runtime->rows(*list).size(), 5);
+    EXPECT_EQ(ListBoxRenderer::countLine(*list, context), QString());
 }
 
 TEST(CanvasRender, EachListRowDrawsItsTextsInsideItsOwnLine)

@@ -80,6 +80,29 @@ TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)
     EXPECT_EQ(again.selectedTable()->name, u"Contacts"_qs);
 }
 
+TEST(DataSheetTest, OpeningForAControlsTableShowsThatTableAndAnOpenSheetTurnsToIt)
+{
+    DataFixture x(shopTables());
+    x.store->requestDataWindow(u"Orders"_qs);
+    EXPECT_TRUE(x.store->wantsDataWindow());
+    // Already open: it turns to the table asked for.
+    EXPECT_EQ(x.sheet->selectedTable()->name, u"Orders"_qs);
+    EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
+
+    // Closed, then asked for again: the new sheet comes on screen on that table.
+    x.sheet.reset();
+    x.store->requestDataWindow(u"Notes"_qs);
+    DataSheetView fresh(*x.store);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_EQ(fresh.selectedTable()->name, u"Notes"_qs);
+    // The request was taken: the next sheet opens as ever, on the first table.
+    DataSheetView later(*x.store);
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    EXPECT_EQ(later.selectedTable()->name, u"Contacts"_qs);
+}
+
 TEST(DataSheetTest, RenamingTheTableGoesThroughTheStoreAndRefusesATakenName)
 {
     DataFixture x(shopTables());

@@ -134,7 +134,8 @@ TEST(ColumnEditorTest, TheFirstRowSitsRightUnderTheColumnHeadsAsTheirPlacesComeA
 TEST(ColumnEditorTest, RenamingAColumnRefusesAnotherColumnsNameInAnyLetterCase)
 {
     DataFixture x({dataTable(u"Contacts"_qs, {dataColumn(u"name"_qs), dataColumn(u"email"_qs)})});
-    EXPECT_EQ(columnCell(x, 1)->usageLine()->text(), u"used nowhere"_qs);
+    // The fixture's list of Contacts shows email in its second column.
+    EXPECT_EQ(columnCell(x, 1)->usageLine()->text(), u"used 1×"_qs);
     DataFixture::type(columnCell(x, 1)->nameField()->edit(), u"name"_qs, true);
     EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"name"_qs, u"email"_qs}));
     EXPECT_EQ(x.store->statusMessage(), u"Contacts already has a column called name."_qs);

@@ -106,6 +106,46 @@ TEST(TableSections, ACalendarWithoutATableOffersToMakeOneAndOneUndoTakesItBack)
     EXPECT_EQ(rota->boundTable, u"Appointments2");
 }
 
+TEST(TableSections, TheCalendarHintFindsADateColumnByItsTypeAndOffersToReadIt)
+{
+    InspectorFixture f({{ObjectKind::calendar, u"Diary"_qs}});
+    const auto typed = [&](const QString& name, const QString& column, ColumnType type) {
+        tableSectionsAddTable(f, name, {u"Title"_qs, column});
+        f.store->project()->schema.tables.last().columns.last().type = type;
+    };
+    typed(u"Tasks"_qs, u"Due"_qs, ColumnType::date);
+    typed(u"Log"_qs, u"Stamp"_qs, ColumnType::timestamp);
+    typed(u"Notes"_qs, u"Body"_qs, ColumnType::text);
+    const auto diary = std::static_pointer_cast<KCalendar>(f.named(u"Diary"_qs));
+    f.select(diary);
+    const struct
+    {
+        int table;
+        const char16_t* hint;
+        const char16_t* repair;
+    } cases[] = {
+        {1, u"Tasks keeps its dates in Due.", u"Read the dates from Due"},
+        {2, u"Log keeps its dates in Stamp.", u"Read the dates from Stamp"},
+        {3, u"Notes has no date column.", u"Add the entry columns"},
+    };
+    for (const auto& c : cases) {
+        tableSectionsMenu(f, u"boundTable"_qs)->choose(c.table);
+        SCOPED_TRACE(diary->boundTable->toStdString());
+        ASSERT_TRUE(f.inspector->findChild<QLabel*>(u"hintText"_qs));
+        EXPECT_EQ(f.inspector->findChild<QLabel*>(u"hintText"_qs)->text(), QString::fromUtf16(c.hint));
+        EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"hintRepair"_qs)->text(), QString::fromUtf16(c.repair));
+    }
+
+    tableSectionsMenu(f, u"boundTable"_qs)->choose(1);
+    f.inspector->findChild<ChromeButton*>(u"hintRepair"_qs)->click();
+    EXPECT_EQ(diary->dateColumn, u"Due");
+    EXPECT_EQ(tableSectionsMenu(f, u"dateColumn"_qs)->shownText(), u"Due");
+    EXPECT_FALSE(f.inspector->findChild<QWidget*>(u"calendarHint"_qs));
+    EXPECT_EQ(f.store->project()->schema.table(u"Tasks"_qs)->columnNames(), (QStringList{u"Title"_qs, u"Due"_qs}));
+    f.store->undo();
+    EXPECT_EQ(std::static_pointer_cast<KCalendar>(f.named(u"Diary"_qs))->dateColumn, u"Date");
+}
+
 TEST(TableSections, ATableWithoutADateColumnGetsTheEntryColumnsAndFillGreysTheHeight)
 {
     InspectorFixture f({{ObjectKind::calendar, u"Diary"_qs}});
@@ -117,20 +157,24 @@ TEST(TableSections, ATableWithoutADateColumnGetsTheEntryColumnsAndFillGreysTheHe
     EXPECT_EQ(diary->boundTable, u"Visits");
     EXPECT_EQ(diary->dateColumn, u"Date"); // only the table changed
     EXPECT_EQ(tableSectionsMenu(f, u"dateColumn"_qs)->shownText(), u"—");
+    // Neither named Date nor typed as a date, and not chosen: the table has no date column.
+    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"hintText"_qs)->text(), u"Visits has no date column.");
     tableSectionsMenu(f, u"dateColumn"_qs)->choose(1); // "When"
     EXPECT_EQ(diary->dateColumn, u"When");
-    // Only a column named Date counts, whatever the date column is.
-    EXPECT_EQ(f.inspector->findChild<QLabel*>(u"hintText"_qs)->text(), u"Visits has no date column.");
+    EXPECT_FALSE(f.inspector->findChild<QWidget*>(u"calendarHint"_qs)); // the chosen column holds the days
+    tableSectionsMenu(f, u"dateColumn"_qs)->choose(0); // "—"
+    EXPECT_EQ(diary->dateColumn, QString());
     auto* add = f.inspector->findChild<ChromeButton*>(u"hintRepair"_qs);
+    ASSERT_TRUE(add);
     EXPECT_EQ(add->text(), u"Add the entry columns");
     add->click();
     const auto visits = *f.store->project()->schema.table(u"Visits"_qs);
-    // The empty subtitle takes its default name too.
+    // The empty date and subtitle take their default names.
     EXPECT_EQ(visits.columnNames(),
-              (QStringList{u"When"_qs, u"Who"_qs, u"Time"_qs, u"Subject"_qs, u"Where"_qs}));
-    EXPECT_EQ(visits.sampleRows.first().size(), 5);
-    EXPECT_EQ(diary->dateColumn, u"When");
-    ASSERT_TRUE(f.inspector->findChild<QWidget*>(u"calendarHint"_qs)); // still no column named Date
+              (QStringList{u"When"_qs, u"Who"_qs, u"Date"_qs, u"Time"_qs, u"Subject"_qs, u"Where"_qs}));
+    EXPECT_EQ(visits.sampleRows.first().size(), 6);
+    EXPECT_EQ(diary->dateColumn, u"Date");
+    EXPECT_FALSE(f.inspector->findChild<QWidget*>(u"calendarHint"_qs));
 
     tableSectionsMenu(f, u"boundTable"_qs)->choose(2); // "Shifts": a lower-case date column is enough
     EXPECT_FALSE(f.inspector->findChild<QWidget*>(u"calendarHint"_qs));
@@ -150,6 +194,10 @@ TEST(TableSections, ATableWithoutADateColumnGetsTheEntryColumnsAndFillGreysTheHe
 
     f.inspector->findChild<ChromeButton*>(u"editData"_qs)->click();
     EXPECT_TRUE(f.store->wantsDataWindow());
+    EXPECT_EQ(f.store->dataWindowTable(), std::nullopt); // bound to no table: whichever the window shows
+    tableSectionsMenu(f, u"boundTable"_qs)->choose(2); // "Shifts", the second table
+    f.inspector->findChild<ChromeButton*>(u"editData"_qs)->click();
+    EXPECT_EQ(f.store->dataWindowTable(), u"Shifts");
 }
 
 TEST(TableSections, AChartIsBoundAndStyledThroughItsRows)

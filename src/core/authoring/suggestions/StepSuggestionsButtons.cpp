@@ -20,15 +20,9 @@ void appendSaveFormGroup(const SuggestionContext& c, const std::optional<Databas
 {
     if (!buttonWordsMatch(c, {u"save", u"speicher", u"sichern", u"done", u"fertig", u"anlegen", u"ok"}) || !formTable)
         return;
-    auto writeBack = StepSuggestions::writeBackOffer(*formTable, c.isSheet);
-    auto save = c.saveFormOffer(*formTable);
-    if (c.isFilledFromRow) {
-        offers.append(writeBack);
-        offers.append(save);
-    } else {
-        offers.append(save);
-        offers.append(writeBack);
-    }
+    // Writing back needs the row the screen was filled from: a screen nothing fills only saves.
+    if (c.isFilledFromRow) offers.append(StepSuggestions::writeBackOffer(*formTable, c.isSheet));
+    offers.append(c.saveFormOffer(*formTable));
 }
 
 void appendWordGroups(const SuggestionContext& c, ButtonOffers& offers)

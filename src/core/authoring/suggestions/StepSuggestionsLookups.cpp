@@ -235,6 +235,22 @@ StepSuggestions::ListBoxPtr StepSuggestions::sourceList(const QList<ListBoxPtr>&
 
 StepSuggestions::ScreenPtr StepSuggestions::newRecordScreen(const KelvasterProject& project, const ScreenPtr& screen)
 {
+    // First the form for a record of this screen's table: a screen named new or shown as a sheet
+    // whose fields match that table's columns best.
+    std::optional<QString> shown;
+    for (const auto& object : formFieldsOf(screen))
+        if (const auto table = boundTable(*object)) {
+            shown = table;
+            break;
+        }
+    if (const auto table = shown ? project.schema.table(*shown) : std::nullopt)
+        for (const auto& each : project.screens) {
+            if (each == screen || !lookupHasTextField(*each)) continue;
+            if (!each->name.toLower().contains(u"new") && !isShownAsSheet(project, each)) continue;
+            const auto fields = textFieldObjects(formFieldsOf(each));
+            if (matchingColumnCount(*table, fieldLabels(fields)) < 1) continue;
+            if (formTable(fields, project.schema.tables)->name == table->name) return each;
+        }
     for (const auto& each : project.screens)
         if (each != screen && each->name.toLower().contains(u"new") && lookupHasTextField(*each)) return each;
     for (const auto& each : project.screens)

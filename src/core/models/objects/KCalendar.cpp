@@ -46,6 +46,18 @@ KCalendar::ColumnPositions KCalendar::columnPositions(const DatabaseTable* table
     return positions;
 }
 
+std::optional<qint64> KCalendar::datesColumn(const DatabaseTable& table) const
+{
+    if (const auto chosen = findColumn(table.columnNames(), dateColumn)) return chosen;
+    for (qsizetype i = 0; i < table.columns.size(); ++i) {
+        const DatabaseColumn& column = table.columns.at(i);
+        if (sameNameIgnoringCase(column.name, u"Date"_qs) || column.type == ColumnType::date ||
+            column.type == ColumnType::timestamp)
+            return i;
+    }
+    return std::nullopt;
+}
+
 QList<CalendarEntry> KCalendar::entries(const QList<QStringList>& rows, const DatabaseTable* table) const
 {
     const ColumnPositions at = columnPositions(table);

@@ -48,6 +48,10 @@ public:
     QList<CalendarEntry> entries(const QList<QStringList>& rows, const DatabaseTable* table) const;
     // Whether one of the names is "Date", letter case ignored.
     static bool hasDateColumn(const QStringList& columnNames);
+    // The table's column that holds the entries' days: the date column when the table has it,
+    // else the first column named "Date" (letter case ignored) or typed as a date or a timestamp;
+    // none when the table has no such column.
+    std::optional<qint64> datesColumn(const DatabaseTable& table) const;
 
     static std::shared_ptr<KCalendar> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

@@ -1,10 +1,17 @@
 #include "core/models/records/FormColumns.h"
 
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/values/RichCells.h"
 #include "core/values/TextRules.h"
 
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 namespace kv {
@@ -63,6 +70,60 @@ std::optional<qsizetype> columnIndexForField(const QString& caption, const QStri
         if (position && beginsWord(name, *position)) return i;
     }
     return std::nullopt;
+}
+
+QString formCaption(const KelvasterObject& control)
+{
+    switch (control.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+        return static_cast<const KTextField&>(control).caption;
+    case ObjectKind::datePicker:
+        return static_cast<const KDatePicker&>(control).caption;
+    case ObjectKind::picker:
+        return static_cast<const KPicker&>(control).caption;
+    case ObjectKind::slider:
+        return static_cast<const KSlider&>(control).caption;
+    case ObjectKind::switchControl:
+        return static_cast<const KSwitch&>(control).caption;
+    default:
+        return {};
+    }
+}
+
+QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
+{
+    QList<KelvasterObjectPtr> controls;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields)
+            switch (field->kind()) {
+            case ObjectKind::textField:
+            case ObjectKind::textArea:
+            case ObjectKind::datePicker:
+            case ObjectKind::picker:
+            case ObjectKind::slider:
+            case ObjectKind::switchControl:
+            case ObjectKind::imageView:
+                controls.append(field);
+                break;
+            default:
+                break;
+            }
+    QList<FormColumn> paired;
+    QList<bool> matched(controls.size(), false);
+    QSet<qsizetype> taken;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        if (const auto at = columnIndexForField(formCaption(*controls.at(i)), controls.at(i)->name, columns)) {
+            paired.append({controls.at(i), *at});
+            taken.insert(*at);
+            matched[i] = true;
+        }
+    for (qsizetype i = 0; i < controls.size() && i < columns.size(); ++i) {
+        if (matched.at(i) || taken.contains(i)) continue;
+        paired.append({controls.at(i), i});
+        taken.insert(i);
+    }
+    return paired;
 }
 
 std::optional<qsizetype> headingIndexForField(const QString& caption, const QString& name,

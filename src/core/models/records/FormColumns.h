@@ -13,6 +13,7 @@
 namespace kv {
 
 class KelvasterObject;
+class KScreen;
 class KTextField;
 
 // The column a control with this caption and name stands for: first the caption (trimmed of
@@ -30,6 +31,23 @@ std::optional<qsizetype> headingIndexForField(const QString& caption, const QStr
 QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::shared_ptr<KTextField>>& fields,
                                                             const QStringList& headings,
                                                             const QStringList& tableColumns);
+
+// The caption a form control is known by: that of a text field or area, a date picker, a picker,
+// a slider or a switch; empty for anything else.
+QString formCaption(const KelvasterObject& control);
+
+// A control of a screen's form with the column of a record it fills.
+struct FormColumn
+{
+    std::shared_ptr<KelvasterObject> control;
+    qsizetype column = 0;
+};
+
+// Which column of a record made from the screen's form each control fills, as Save and Update
+// make it: text fields and areas, date pickers, pickers, sliders, switches and image views give
+// cells; each goes to the column its caption or name stands for, and one that stands for none
+// takes the column at its own place among them, unless another control took it.
+QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns);
 
 // For a list box, every row padded with empty cells to its number of headings (at least one);
 // rows are never shortened. Any other target gets the rows unchanged.

@@ -50,10 +50,10 @@ TEST_P(ContextOffers, GiveTheOffersOfTheObjectsFamilyInOrder)
 const OfferCase offerCases[] = {
     {"SaveButtonInGerman", [](const CustomerApp& a) { return a.save; }, [](const CustomerApp& a) { return a.details; },
      T::tapped,
-     {u"Save this form into Customers, then close"_qs,
-      u"Write the fields back into the selected record in Customers, then go back"_qs,
-      u"Open Customers with the tapped row"_qs, u"If NameField is empty …"_qs, u"Clear every field on this screen"_qs,
-      u"Go back"_qs}},
+     // Nothing fills Customer Details from a row: there is nothing to write back into.
+     {u"Save this form into Customers, then close"_qs, u"Open Customers with the tapped row"_qs,
+      u"If NameField is empty …"_qs, u"Clear every field on this screen"_qs, u"Go back"_qs,
+      u"Delete the selected record from Customers, asking first, then go back"_qs}},
     {"CancelButtonOnASheet", [](const CustomerApp& a) { return a.cancel; },
      [](const CustomerApp& a) { return a.newCustomer; }, T::tapped,
      {u"Clear the form and close this sheet"_qs, u"Save this form into Customers, then close"_qs,
@@ -117,6 +117,38 @@ TEST(ContextOffers, SaveOfferMakesTheWholeFormEnding)
     EXPECT_NE(save.make().first()->id, steps.first()->id);
 }
 
+TEST(ContextOffers, AddAndSaveOffersTakeTheTableOfTheirScreenAndWriteBackOnlyWhatWasFilled)
+{
+    using namespace kv::test;
+    const KScreenPtr books = screen(u"ScreenBooks"_qs);
+    const auto list = place<KListBox>(books, u"ListBooks"_qs, u"Books"_qs);
+    const auto add = place<KButton>(books, u"ButtonAdd"_qs, u"Add"_qs);
+    const KScreenPtr newItem = screen(u"ScreenNewItem"_qs);
+    place<KTextField>(newItem, u"FieldName"_qs, QString(), u"Name"_qs);
+    const KScreenPtr newBook = screen(u"ScreenNewBook"_qs);
+    place<KTextField>(newBook, u"FieldTitle"_qs, QString(), u"Title"_qs);
+    place<KTextField>(newBook, u"FieldAuthor"_qs, QString(), u"Author"_qs);
+    const auto save = place<KButton>(newBook, u"ButtonSave"_qs, u"Save"_qs);
+    KelvasterProject::Parts parts;
+    parts.screens = {books, newItem, newBook};
+    parts.schema.tables = {table(u"Items"_qs, {u"Name"_qs, u"Price"_qs}), table(u"Books"_qs, {u"Title"_qs, u"Author"_qs})};
+    const auto project = KelvasterProject::make(u"Library"_qs, u"com.example.library"_qs, std::move(parts));
+
+    const auto adding = offerTitles(StepSuggestions::offers(StepOwner::handler(add->id, T::tapped), books, *project));
+    EXPECT_TRUE(adding.contains(u"Open ScreenNewBook as a sheet"_qs)) << adding.join(u" | "_qs).toStdString();
+    EXPECT_FALSE(adding.contains(u"Open ScreenNewItem as a sheet"_qs));
+
+    const auto saving = [&] {
+        return offerTitles(StepSuggestions::offers(StepOwner::handler(save->id, T::tapped), newBook, *project));
+    };
+    const QString writeBack = u"Write the fields back into the selected record in Books, then go back"_qs;
+    ASSERT_FALSE(saving().isEmpty());
+    EXPECT_TRUE(saving().first().startsWith(u"Save this form into Books"_qs)) << saving().first().toStdString();
+    EXPECT_FALSE(saving().contains(writeBack)); // nothing fills ScreenNewBook from a row
+    handle(*list, T::rowSelected, {step(V::fillFormFromRow, [&](ActionRule& r) { r.sourceObjectID = newBook->id; })});
+    EXPECT_EQ(saving().first(), writeBack);
+}
+
 TEST(ContextOffers, LeaveAndDeleteStepsFollowTheSheet)
 {
     const CustomerApp app;
@@ -176,8 +208,8 @@ TEST(ContextOffers, AtMostSixOffersAndTheOrderDecides)
     const auto offers =
         StepSuggestions::offers(StepOwner::handler(app.save->id, T::tapped), app.details, *app.project);
     ASSERT_EQ(offers.size(), 6);
-    EXPECT_EQ(offers.at(2).title, u"Share the text of NameField"_qs);
-    EXPECT_EQ(offers.at(3).title, u"Read NameField aloud"_qs);
+    EXPECT_EQ(offers.at(1).title, u"Share the text of NameField"_qs);
+    EXPECT_EQ(offers.at(2).title, u"Read NameField aloud"_qs);
 }
 
 TEST(ContextOffers, DropRepeatsKeepsTheFirstTitleEvenWhenItWasDropped)
