@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace kv {
 
@@ -252,6 +253,10 @@ void TableBoardControls::paintDocument(PhonePainter& p, const std::shared_ptr<KD
     DocumentBoardView* board = nullptr;
     const auto own = tableBoardOf(p, document->id, board);
     board->resize(tableBoardSize(box));
+    if (ProjectStore* store = context.store)
+        board->setBrowserOpener([store = QPointer<ProjectStore>(store)](const QUrl& link) {
+            if (store) store->openOnDesktop(link.toString());
+        });
     board->setInputs(std::move(in));
     tableBoardRender(p.painter(), *board, box);
     p.hit({.rect = box, .action = CanvasHit::Action::liveBoard, .object = document});

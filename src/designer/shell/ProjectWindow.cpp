@@ -51,6 +51,9 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
     if (!m_context.openProjectWindow)
         m_context.openProjectWindow = [this](QUuid id) { m_shell.openProjectWindow(id); };
     if (!m_context.openWindow) m_context.openWindow = [this](QString id) { m_shell.openWindow(id); };
+    // Files, folders and links go to the desktop through the store, which says when none answers.
+    if (!m_context.open) m_context.open = [this](QString path) { m_store->openOnDesktop(path); };
+    if (!m_context.reveal) m_context.reveal = [this](QString path) { m_store->showInFileManager(path); };
     if (!m_context.remoteIsRunning) m_context.remoteIsRunning = [this] { return m_shell.remoteIsRunning(); };
     if (!m_context.lendMenuKeys)
         m_context.lendMenuKeys = [this](QWidget& window) { m_shell.lendMenuKeys(window, m_store); };
