@@ -6,6 +6,7 @@
 #include "preview/PostTask.h"
 #include "store/RuntimePreview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
@@ -172,7 +173,7 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
     } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
         m_store->newProject(storeStarter(starter->starter), starter->name, true);
     } else if (const auto* project = std::get_if<L::Project>(&value)) {
-        m_store->useDesign(project->project);
+        project->takeInto(*m_store);
     } else if (std::holds_alternative<L::Example>(value)) {
         m_store->openExample();
     } else if (std::holds_alternative<L::Vidozo>(value)) {
@@ -246,9 +247,12 @@ void ProjectWindow::shape()
         const QRect available = screen->availableGeometry();
         if (m_placement && !compact) return takeRememberedPlacement();
         resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
-        QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
-        move(WindowPlacement::keptInside(frame, available).topLeft());
+        // A second project window steps off the others rather than covering one of them.
+        QList<QRect> others;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
+                others << other->frameGeometry();
+        move(WindowPlacement::openingFrame(frameGeometry(), others, available).topLeft());
     });
 }
 
