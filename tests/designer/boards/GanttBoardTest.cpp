@@ -607,9 +607,6 @@ TEST(GanttBoardView, ScrolledAndZoomedChartsMatchAFreshDraw)
     }
 }
 
-} // namespace
-} // namespace kv::test
-
 TEST(GanttGrid, TheChartOpensOnTodayAmongItsTasksElseOnItsFirstTask)
 {
     const QList<GanttTask> tasks = {ganttTask(0, ganttDay(2, 3), ganttDay(2, 20)),
@@ -671,3 +668,6 @@ TEST(GanttBoardView, AChartFarFromTodayOpensOnItsTasks)
     EXPECT_GE(shown.left(), GanttBoardView::titleWidth);
     EXPECT_LE(shown.right(), view.width());
 }
+
+} // namespace
+} // namespace kv::test
