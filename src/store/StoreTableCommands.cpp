@@ -548,10 +548,11 @@ bool StoreTableCommands::finishReading(const QString& url, const std::shared_ptr
     pending.url = url;
     pending.reading = *reading;
     // Proposed names are free among the project's tables and among the names proposed before them;
-    // the first candidate whose columns are those of the chosen table is proposed under that
-    // table's name, ticked: importing it refreshes that table.
+    // the table of a file of one table whose columns are those of the chosen table is proposed
+    // under that table's name, ticked: importing it refreshes that table.
     QStringList taken = self().project()->schema.tableNames();
     std::optional<DatabaseTable> into = self().project()->schema.table(core().importWork().intoTable);
+    if (reading->candidates.size() != 1) into.reset();
     for (const auto& candidate : reading->candidates) {
         if (into && sameColumns(candidate, *into)) {
             pending.names.insert(candidate.name, into->name);

@@ -30,8 +30,8 @@ public:
 
     // Table import
 
-    // `into`: the table chosen when the file was asked for; a candidate whose columns are that
-    // table's is proposed under its name, ticked, so that importing it refreshes the table.
+    // `into`: the table chosen when the file was asked for; a file of one table whose columns are
+    // that table's is proposed under its name, ticked, so that importing it refreshes the table.
     void chooseImportFile(const std::optional<QString>& into = std::nullopt);
     // Reads the file into a pending import on a worker, so that the window answers meanwhile: the
     // store's work says "Reading <file>" until the reading is back, and cancelImport stops it. False
