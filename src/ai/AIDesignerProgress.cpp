@@ -78,8 +78,6 @@ const GlimpsePatterns& glimpsePatterns()
     return patterns;
 }
 
-// How far before the new text a tracker looks again for a match that began there.
-constexpr qsizetype glimpseLookBack = 256;
 
 } // namespace
 
@@ -93,14 +91,18 @@ const Glimpse& GlimpseTracker::update(const QString& text, qsizetype characters,
                                                &p.verb,  &p.question,  &p.tabs};
     int found[6] = {};
     for (std::size_t i = 0; i < std::size(expressions); ++i) {
-        const qsizetype from = std::max(m_resume[i], std::max<qsizetype>(0, m_seen - glimpseLookBack));
-        for (auto it = expressions[i]->globalMatch(text, from); it.hasNext();) {
+        for (auto it = expressions[i]->globalMatch(text, m_resume[i]); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             m_resume[i] = match.capturedEnd(0);
             ++found[i];
             if (i == 0) m_glimpse.screens.append(match.captured(1));
             if (i == 1) m_glimpse.tables.append(match.captured(1));
         }
+        // The next call reads again from the first place where a match has begun but the text
+        // ends before it does, however long ago it began; before that place no match can begin.
+        const QRegularExpressionMatch pending =
+            expressions[i]->match(text, m_resume[i], QRegularExpression::PartialPreferFirstMatch);
+        m_resume[i] = pending.hasPartialMatch() ? pending.capturedStart(0) : text.size();
     }
     m_seen = text.size();
     m_columnsOpen += found[2];

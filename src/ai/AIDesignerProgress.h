@@ -59,7 +59,8 @@ private:
     Glimpse m_glimpse;
     qsizetype m_seen = 0;
     int m_columnsOpen = 0;
-    // Per pattern: where its last match ended.
+    // Per pattern: where the next call reads from (where a match still open began, else the end
+    // of what was read).
     std::array<qsizetype, 6> m_resume{};
 };
 

@@ -450,7 +450,7 @@ void KelvasterZoruriApp::revealRemoteFolder()
     if (auto* store = m_sessions.front())
         store->showInFileManager(m_remote->folder());
     else
-        SystemDesktopOpener().reveal(m_remote->folder());
+        SystemDesktopOpener().reveal(m_remote->folder(), {});
 }
 
 void KelvasterZoruriApp::closeKeyWindow(QWidget* menuWindow)

@@ -20,6 +20,22 @@ QRect keptInside(QRect frame, const QRect& available)
     return frame;
 }
 
+QRect openingFrame(QRect frame, const QList<QRect>& others, const QRect& available)
+{
+    if (others.isEmpty()) {
+        frame.moveCenter(available.center());
+        return keptInside(frame, available);
+    }
+    const auto furthest = std::ranges::max_element(others, {}, [](const QRect& other) {
+        return other.left() + other.top();
+    });
+    frame.moveTopLeft(furthest->topLeft() + QPoint(cascadeStep, cascadeStep));
+    const QRect kept = keptInside(frame, available);
+    // Pushed back onto the one it steps from at the area's edge: start again at its top left.
+    if (kept.topLeft() == furthest->topLeft()) frame.moveTopLeft(available.topLeft() + QPoint(cascadeStep, cascadeStep));
+    return keptInside(frame, available);
+}
+
 QMargins frameMargins(const QRect& frameGeometry, const QRect& geometry)
 {
     return {geometry.left() - frameGeometry.left(), geometry.top() - frameGeometry.top(),

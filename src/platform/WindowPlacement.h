@@ -3,6 +3,7 @@
 // Where a window may stand on a screen: inside the screen's available area (the screen less its
 // panels and docks), never larger than it, so that title bar, menus and edges stay in reach.
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -24,5 +25,11 @@ QMargins frameMargins(const QRect& frameGeometry, const QRect& geometry);
 // A window's geometry (without its frame) cut to what fits and moved so that the window with its
 // frame lies wholly inside the available area, as a window placed at a remembered place is.
 QRect placedInside(QRect geometry, QMargins frame, const QRect& available);
+
+// Where a new window's frame opens: centred on the available area when no other window of its
+// kind is open, else a step down and to the right of the furthest of them, so that it never
+// covers another exactly; inside the available area either way.
+QRect openingFrame(QRect frame, const QList<QRect>& others, const QRect& available);
+inline constexpr int cascadeStep = 32;
 
 } // namespace kv::WindowPlacement

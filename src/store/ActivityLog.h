@@ -42,6 +42,8 @@ public:
         std::optional<QString> attachment; // a file the entry refers to
         qint64 indent = 0;                 // 1 for a line under the entry above it
 
+        bool operator==(const Entry&) const = default;
+
         // "3.2s" under 10 s, "42s" under 60 s, "62m 05s" from a minute on; none without a duration.
         std::optional<QString> durationText() const;
         static QString durationText(double seconds);

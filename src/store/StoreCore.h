@@ -53,6 +53,7 @@ struct StoreImportWork
     std::shared_ptr<std::atomic<bool>> importStop; // the stop flag of the import under way
     std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
     QString readingFile;                           // the name of that file
+    std::optional<QString> intoTable;              // the table the file is read for, if one was chosen
 };
 
 // A switch between design and preview under way. Overlapping switches: the latest one counts.

@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace kv {
 
@@ -100,10 +102,38 @@ void StoreDocumentCommands::revealInFinder()
     if (self().documentURL()) self().showInFileManager(*self().documentURL());
 }
 
+DesktopOpener::Unanswered StoreDocumentCommands::sayUnanswered(const QString& sentence)
+{
+    QPointer<ProjectStore> store(&self());
+    return [store, sentence] {
+        if (store) store->setStatusMessage(sentence, ProjectStore::StatusKind::warning);
+    };
+}
+
 void StoreDocumentCommands::showInFileManager(const QString& path)
 {
-    if (!core().services().desktop || core().services().desktop->reveal(path)) return;
-    self().setStatusMessage(u"No file manager answered. The folder is "_qs + path + u"."_qs);
+    const auto desktop = core().services().desktop;
+    if (!desktop) return;
+    const auto say = sayUnanswered(u"No file manager answered. The folder is "_qs + path + u"."_qs);
+    if (!desktop->reveal(path, say)) say();
+}
+
+QString StoreDocumentCommands::unansweredSentence(const QString& pathOrLink)
+{
+    const QUrl url(pathOrLink);
+    if (pathOrLink.contains(u"://"_qs) && !url.isLocalFile())
+        return u"No browser answered. The link is "_qs + pathOrLink + u"."_qs;
+    const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrLink;
+    if (QFileInfo(path).isDir()) return u"No file manager answered. The folder is "_qs + path + u"."_qs;
+    return u"No program answered. The file is "_qs + path + u"."_qs;
+}
+
+void StoreDocumentCommands::openOnDesktop(const QString& pathOrLink)
+{
+    const auto desktop = core().services().desktop;
+    if (!desktop) return;
+    const auto say = sayUnanswered(unansweredSentence(pathOrLink));
+    if (!desktop->open(pathOrLink, say)) say();
 }
 
 bool StoreDocumentCommands::confirmDiscardingChanges(const QString& reason)

@@ -5,6 +5,7 @@
 
 #include "store/StoreCommandFamily.h"
 
+#include "platform/DesktopOpener.h"
 #include "platform/FilePicker.h"
 
 namespace kv {
@@ -21,6 +22,11 @@ public:
     // Shows the file or folder in the desktop's file manager; says so in the status line when none
     // answers.
     void showInFileManager(const QString& path);
+    // Opens the file, folder or link with the desktop's program for it; says so in the status
+    // line, naming the folder, file or link, when none answers.
+    void openOnDesktop(const QString& pathOrLink);
+    // The status line's sentence for a file, folder or link no program answered.
+    static QString unansweredSentence(const QString& pathOrLink);
     void reloadSample(bool ask);
     bool confirmDiscardingChanges(const QString& reason);
     static QStringList countPhrases(const QList<std::pair<qint64, QString>>& counts);
@@ -44,6 +50,10 @@ public:
     // step, and the opening screen is current and selected. False, changing nothing, when the
     // project was never saved or could not be read; `why` then gets the reader's sentence.
     bool reloadDocument(QString* why = nullptr);
+
+    // Puts the sentence into the status line as a warning, if the store is still there when it
+    // is called.
+    DesktopOpener::Unanswered sayUnanswered(const QString& sentence);
 
 private:
     // Saves the project into the folder; false, with the failure on the status line, when it could not.

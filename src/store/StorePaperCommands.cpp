@@ -232,13 +232,15 @@ std::optional<QString> StorePaperCommands::printPaper(const KelvasterPaperPtr& p
         self().setStatusMessage(u"That sheet could not be written."_qs);
         return std::nullopt;
     }
-    const bool opened = !core().services().desktop || core().services().desktop->open(*written);
     QString status = overEveryRow && !list && rows.size() > 1
                          ? paper->name + u" — "_qs + QString::number(rows.size()) + u" of them in one document."_qs
                          : paper->name + u" — "_qs + QString::number(PaperPainter::pageCount(*paper, rows, source)) +
                                u" page(s)."_qs;
     // Without a PDF program that answers, the person would see nothing happen.
-    if (!opened) status += u" No PDF viewer opened it; it is at "_qs + *written + u"."_qs;
+    const QString unopened = status + u" No PDF viewer opened it; it is at "_qs + *written + u"."_qs;
+    const auto desktop = core().services().desktop;
+    const bool opened = !desktop || desktop->open(*written, self().sayUnanswered(unopened));
+    if (!opened) status = unopened;
     self().setStatusMessage(status, opened ? ProjectStore::StatusKind::success : ProjectStore::StatusKind::warning);
     return written;
 }

@@ -5,6 +5,8 @@
 #include "core/values/JsonWriter.h"
 #include "store/StepCopies.h"
 
+#include <algorithm>
+
 namespace kv {
 
 KScreenPtr StoreScreenCommands::currentScreen() const
@@ -15,11 +17,22 @@ KScreenPtr StoreScreenCommands::currentScreen() const
 
 KScreenPtr StoreScreenCommands::addScreen()
 {
-    const qsizetype n = self().project()->screens.size() + 1;
+    // The name the navigator shows and the title the phone shows carry one number: the first from
+    // the number of screens on whose name is free and whose title no screen has.
+    const KelvasterProject& project = *self().project();
+    qsizetype n = project.screens.size() + 1;
+    const auto taken = [&](qsizetype number) {
+        const QString name = u"Screen%1"_qs.arg(number);
+        return project.uniqueObjectName(name) != name ||
+               std::ranges::any_of(project.screens, [&](const KScreenPtr& screen) {
+                   return screen->title == u"Screen %1"_qs.arg(number);
+               });
+    };
+    while (taken(n)) ++n;
     const QString title = u"Screen %1"_qs.arg(n);
     auto bar = std::make_shared<KNavigationBar>(u"NavigationBar%1"_qs.arg(n), title);
     auto form = std::make_shared<KScrollForm>(u"ScrollForm%1"_qs.arg(n));
-    auto screen = std::make_shared<KScreen>(self().project()->newObjectName(ObjectKind::screen), title, bar, form);
+    auto screen = std::make_shared<KScreen>(u"Screen%1"_qs.arg(n), title, bar, form);
     self().project()->screens.append(screen);
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(screen->id);

@@ -479,6 +479,16 @@ QCoro::Task<bool> readingTask(QPointer<ProjectStore> store, QString url, std::sh
     co_return store->finishReading(url, stop, reading);
 }
 
+// Whether the candidate's columns are the table's, in any order and letter case.
+bool sameColumns(const TableImport::Candidate& candidate, const DatabaseTable& table)
+{
+    if (candidate.columns.size() != table.columns.size() || table.columns.isEmpty()) return false;
+    return std::ranges::all_of(candidate.columns, [&](const TableImport::Column& column) {
+        return std::ranges::any_of(table.columns,
+                                   [&](const DatabaseColumn& own) { return oneName(own.name, column.name); });
+    });
+}
+
 QString rowText(const DatabaseTable& table)
 {
     const qint64 kept = table.sampleRows.size();
@@ -488,7 +498,7 @@ QString rowText(const DatabaseTable& table)
 
 } // namespace
 
-void StoreTableCommands::chooseImportFile()
+void StoreTableCommands::chooseImportFile(const std::optional<QString>& into)
 {
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::openFile;
@@ -497,12 +507,12 @@ void StoreTableCommands::chooseImportFile()
     request.message = u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook."_qs;
     request.extensions = importExtensions;
     if (auto picked = self().choose(request)) {
-        QCoro::Task<bool> reading = self().prepareImport(*picked);
+        QCoro::Task<bool> reading = self().prepareImport(*picked, into);
         Q_UNUSED(reading);
     }
 }
 
-QCoro::Task<bool> StoreTableCommands::prepareImport(QString url)
+QCoro::Task<bool> StoreTableCommands::prepareImport(QString url, std::optional<QString> into)
 {
     const QString fileName = QFileInfo(url).fileName();
     if (core().importWork().importStop) {
@@ -517,6 +527,7 @@ QCoro::Task<bool> StoreTableCommands::prepareImport(QString url)
     auto stop = std::make_shared<std::atomic<bool>>(false);
     core().importWork().readStop = stop;
     core().importWork().readingFile = fileName;
+    core().importWork().intoTable = std::move(into);
     self().setWork(WorkProgress{u"Reading "_qs + fileName, 0, 0});
     return readingTask(QPointer<ProjectStore>(&self()), std::move(url), std::move(stop));
 }
@@ -536,9 +547,19 @@ bool StoreTableCommands::finishReading(const QString& url, const std::shared_ptr
     PendingImport pending;
     pending.url = url;
     pending.reading = *reading;
-    // Proposed names are free among the project's tables and among the names proposed before them.
+    // Proposed names are free among the project's tables and among the names proposed before them;
+    // the table of a file of one table whose columns are those of the chosen table is proposed
+    // under that table's name, ticked: importing it refreshes that table.
     QStringList taken = self().project()->schema.tableNames();
+    std::optional<DatabaseTable> into = self().project()->schema.table(core().importWork().intoTable);
+    if (reading->candidates.size() != 1) into.reset();
     for (const auto& candidate : reading->candidates) {
+        if (into && sameColumns(candidate, *into)) {
+            pending.names.insert(candidate.name, into->name);
+            pending.chosen.insert(candidate.name);
+            into.reset();
+            continue;
+        }
         const QString proposed = freeName(candidate.name, taken);
         pending.names.insert(candidate.name, proposed);
         taken.append(proposed);

@@ -30,13 +30,15 @@ public:
 
     // Table import
 
-    void chooseImportFile();
+    // `into`: the table chosen when the file was asked for; a file of one table whose columns are
+    // that table's is proposed under its name, ticked, so that importing it refreshes the table.
+    void chooseImportFile(const std::optional<QString>& into = std::nullopt);
     // Reads the file into a pending import on a worker, so that the window answers meanwhile: the
     // store's work says "Reading <file>" until the reading is back, and cancelImport stops it. False
     // when it could not be read, was stopped or was replaced by a newer file, with the reason on the
     // status line and an earlier pending import left as it was. A file dropped while another is read
     // takes its place; one dropped while rows are copied is refused.
-    QCoro::Task<bool> prepareImport(QString url);
+    QCoro::Task<bool> prepareImport(QString url, std::optional<QString> into = std::nullopt);
     // The reading of prepareImport arriving on the main thread; nothing when its flag is no longer
     // the one under way (stopped or replaced).
     bool finishReading(const QString& url, const std::shared_ptr<std::atomic<bool>>& stop,

@@ -59,12 +59,21 @@ void StoreVariableCommands::changeVariable(const QUuid& id, const std::function<
     }
 }
 
-void StoreVariableCommands::renameVariable(const ProjectVariable& variable, const QString& name)
+std::optional<QString> StoreVariableCommands::renameVariable(const ProjectVariable& variable, const QString& name)
 {
     const QString trimmed = trimBlanks(name).toString();
-    if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return;
+    if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return std::nullopt;
     for (const auto& other : self().project()->variables)
-        if (other.id != variable.id && oneName(other.name, trimmed)) return;
+        if (other.id != variable.id && oneName(other.name, trimmed)) {
+            // Names that differ only in letter case become one name in the exported app.
+            const QString refusal =
+                other.name == trimmed
+                    ? u"There is already a variable called "_qs + other.name + u'.'
+                    : u"There is already a variable called "_qs + other.name +
+                          u": names that differ only in letter case are one name in the app."_qs;
+            self().setStatusMessage(refusal, ProjectStore::StatusKind::warning);
+            return refusal;
+        }
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
     self().setVariableName(variable.id, trimmed);
@@ -72,6 +81,7 @@ void StoreVariableCommands::renameVariable(const ProjectVariable& variable, cons
     // object's handlers and a module call's arguments follow the name too.
     ProjectReferences::renameVariable(*self().project(), old, trimmed);
     self().markChanged();
+    return std::nullopt;
 }
 
 void StoreVariableCommands::setVariableName(const QUuid& id, const QString& name)

@@ -14,8 +14,10 @@ class StoreVariableCommands : public StoreCommandFamily<StoreVariableCommands>
 public:
     void addVariable(const ProjectVariable::Scope& scope);
     void removeVariable(const QUuid& id);
-    // Renames the variable and the steps that name it, at any depth; refuses empty, unchanged and taken names.
-    void renameVariable(const ProjectVariable& variable, const QString& name);
+    // Renames the variable and the steps that name it, at any depth; leaves empty and unchanged
+    // names alone. A name another variable has, in any letter case, is refused: the sentence saying
+    // why is given back and put into the status line.
+    std::optional<QString> renameVariable(const ProjectVariable& variable, const QString& name);
     void setVariableName(const QUuid& id, const QString& name);
     void setVariableType(const QUuid& id, ColumnType type);
     void setVariableStartValue(const QUuid& id, const QString& text);

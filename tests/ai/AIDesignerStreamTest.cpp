@@ -210,6 +210,25 @@ TEST(AIDesignerStream, ATrackedGlimpseMatchesTheWholeTextWhateverThePieces)
     }
 }
 
+TEST(AIDesignerStream, ALongTitleWrittenMostlyBeforeAPieceEndsIsStillGlimpsed)
+{
+    const QString title(600, u'a');
+    const QString text = u"{\"screens\":[{\"title\":\""_qs + title + u"\"}],\"tables\":[{\"name\":\""_qs +
+                         QString(400, u'b') + u"\",\"columns\":[]}]}"_qs;
+    for (const qsizetype first : {qsizetype(20), qsizetype(550), qsizetype(text.indexOf(u'b') + 390)}) {
+        GlimpseTracker tracker;
+        Glimpse tracked = tracker.update(text.first(first), first, 1);
+        EXPECT_EQ(tracked, glimpse(text.first(first), 1)) << first;
+        for (qsizetype end = first; end < text.size();) {
+            end = std::min(end + 30, text.size());
+            tracked = tracker.update(text.first(end), end, 1);
+        }
+        EXPECT_EQ(tracked, glimpse(text, 1)) << first;
+        EXPECT_EQ(tracked.screens, QStringList{title}) << first;
+        EXPECT_EQ(tracked.tables, QStringList{QString(400, u'b')}) << first;
+    }
+}
+
 TEST(AIDesignerAnswer, PlansAreCutOutOfTheReplyText)
 {
     const auto fenced = decodePlan(

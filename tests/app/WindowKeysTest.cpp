@@ -13,6 +13,7 @@
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/canvas/PaletteView.h"
 #include "designer/classes/ClassSheetView.h"
+#include "designer/console/ConsoleView.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/inspector/InspectorView.h"
 #include "designer/inspector/PropertyRow.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -369,6 +371,32 @@ TEST(WindowKeysTest, RevealingAFolderNoFileManagerShowsIsSaidInTheWindow)
     w.f.app->revealProject();
     EXPECT_EQ(project->store().statusMessage(),
               u"No file manager answered. The folder is "_qs + folder + u"."_qs);
+}
+
+TEST(WindowKeysTest, TheConsolesOpenHandsTheFileToTheDesktopAndSaysWhenNoProgramAnswers)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const QString exported = w.f.folder.filePath(u"Export/Shop.xcodeproj"_qs);
+    ASSERT_TRUE(QDir().mkpath(exported));
+    ActivityLog::Entry entry;
+    entry.message = u"Exported"_qs;
+    entry.attachment = exported;
+    store.log().add(entry);
+    test::AppWindowsFixture::settle();
+    ChromeButton* open = nullptr;
+    for (auto* button : project->designer()->console()->findChildren<ChromeButton*>())
+        if (button->title() == u"Open"_qs) open = button;
+    ASSERT_NE(open, nullptr);
+    auto& desktop = *w.f.seams.first()->desktop;
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened, QStringList{exported});
+    EXPECT_EQ(store.statusMessage(), std::nullopt);
+    desktop.answers = false;
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(store.statusMessage(), u"No file manager answered. The folder is "_qs + exported + u"."_qs);
 }
 
 TEST(WindowKeysTest, F10OpensTheMenuBarAndEveryMenuHasItsUnderlinedLetter)

@@ -52,14 +52,18 @@ class RecordingOpener final : public DesktopOpener
 public:
     QStringList revealed, opened;
     bool answers = true;
-    bool reveal(const QString& path) override
+    // What the desktop calls when it learns later that no program answered the last path.
+    Unanswered late;
+    bool reveal(const QString& path, const Unanswered& unanswered) override
     {
         revealed << path;
+        late = unanswered;
         return answers;
     }
-    bool open(const QString& path) override
+    bool open(const QString& path, const Unanswered& unanswered) override
     {
         opened << path;
+        late = unanswered;
         return answers;
     }
 };

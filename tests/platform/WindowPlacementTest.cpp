@@ -62,3 +62,29 @@ TEST(WindowPlacement, AWindowIsPlacedWithItsFrameInsideTheAvailableArea)
     EXPECT_EQ(WindowPlacement::placedInside({-5, -5, 10, 10}, frame, QRect()), QRect(-5, -5, 10, 10));
     EXPECT_EQ(WindowPlacement::frameMargins({10, 20, 302, 231}, {11, 50, 300, 200}), frame);
 }
+
+// A new window opens centred when it is the only one, else a step off the furthest other one,
+// never exactly over another.
+TEST(WindowPlacement, ANewWindowStepsOffTheOthersInsideTheArea)
+{
+    const QRect screen(0, 30, 1280, 770);
+    const QRect frame(0, 0, 800, 600);
+    const struct
+    {
+        const char* what;
+        QList<QRect> others;
+        QPoint at;
+    } cases[] = {
+        {"alone", {}, {240, 115}},
+        {"beside one centred", {{240, 115, 800, 600}}, {272, 147}},
+        {"beside two, the furthest counts", {{240, 115, 800, 600}, {272, 147, 800, 600}}, {304, 179}},
+        {"at the area's corner, back to its top left", {{480, 200, 800, 600}}, {32, 62}},
+    };
+    for (const auto& c : cases) {
+        const QRect opened = WindowPlacement::openingFrame(frame, c.others, screen);
+        EXPECT_EQ(opened.topLeft(), c.at) << c.what;
+        EXPECT_EQ(opened.size(), frame.size()) << c.what;
+        EXPECT_TRUE(screen.contains(opened)) << c.what;
+        for (const QRect& other : c.others) EXPECT_NE(opened.topLeft(), other.topLeft()) << c.what;
+    }
+}

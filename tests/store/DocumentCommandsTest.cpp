@@ -364,6 +364,45 @@ TEST(DocumentCommandsTest, AFolderNoFileManagerShowsIsNamedInTheStatusLine)
     EXPECT_EQ(f.store->statusMessage(), u"No file manager answered. The folder is "_qs + f.path(u"Remote"_qs) + u"."_qs);
 }
 
+TEST(DocumentCommandsTest, WhatNoProgramOpensIsNamedInTheStatusLineAtOnceOrWhenTheDesktopLearnsIt)
+{
+    StoreFixture f;
+    QDir().mkpath(f.path(u"Export"_qs));
+    writeFile(f.path(u"Export/notes.txt"_qs), "notes");
+    const struct
+    {
+        QString opened;
+        QString said;
+    } cases[] = {
+        {f.path(u"Export"_qs), u"No file manager answered. The folder is "_qs + f.path(u"Export"_qs) + u"."_qs},
+        {f.path(u"Export/notes.txt"_qs), u"No program answered. The file is "_qs + f.path(u"Export/notes.txt"_qs) + u"."_qs},
+        {u"https://example.com/a?b=1"_qs, u"No browser answered. The link is https://example.com/a?b=1."_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened.toStdString());
+        f.desktop->answers = true;
+        f.store->setStatusMessage(std::nullopt);
+        f.store->openOnDesktop(c.opened);
+        EXPECT_EQ(f.desktop->opened.back(), c.opened);
+        EXPECT_EQ(f.store->statusMessage(), std::nullopt);
+        // The desktop took it, then found no program.
+        ASSERT_TRUE(f.desktop->late);
+        f.desktop->late();
+        EXPECT_EQ(f.store->statusMessage(), c.said);
+        f.desktop->answers = false;
+        f.store->setStatusMessage(std::nullopt);
+        f.store->openOnDesktop(c.opened);
+        EXPECT_EQ(f.store->statusMessage(), c.said);
+    }
+    // A file manager that turns out not to answer is said the same way.
+    f.desktop->answers = true;
+    f.store->setStatusMessage(std::nullopt);
+    f.store->showInFileManager(f.path(u"Export"_qs));
+    ASSERT_TRUE(f.desktop->late);
+    f.desktop->late();
+    EXPECT_EQ(f.store->statusMessage(), u"No file manager answered. The folder is "_qs + f.path(u"Export"_qs) + u"."_qs);
+}
+
 TEST(DocumentCommandsTest, AStoreOfItsOwnPlaysInThePreviewRuntime)
 {
     StoreFixture source;

@@ -4,6 +4,8 @@
 #include "core/models/objects/KChart.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,34 @@ TEST(ObjectCommandsTest, DeletingTheCurrentStartScreenMovesBoth)
     EXPECT_EQ(store.project()->startScreenID, second->id);
     EXPECT_EQ(store.currentScreenID(), second->id);
     EXPECT_EQ(store.selectedObjectID(), second->id);
+}
+
+TEST(ObjectCommandsTest, ANewScreensNameAndTitleCarryOneFreeNumber)
+{
+    const auto screen = [](const QString& name, const QString& title) { return KScreen::make(name, title); };
+    const struct
+    {
+        const char* what;
+        QList<KScreenPtr> screens;
+        QString name;
+    } cases[] = {
+        {"named screens", {screen(u"Home"_qs, u"Home"_qs), screen(u"Detail"_qs, u"Detail"_qs)}, u"Screen3"_qs},
+        {"the first number's name taken",
+         {screen(u"Screen1"_qs, u"Screen 1"_qs), screen(u"Home"_qs, u"Home"_qs), screen(u"Screen2"_qs, u"Parts"_qs),
+          screen(u"Orders"_qs, u"Orders"_qs)},
+         u"Screen5"_qs},
+        {"the next number's name or title taken",
+         {screen(u"Screen3"_qs, u"Home"_qs), screen(u"Parts"_qs, u"Screen 4"_qs)}, u"Screen5"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture f;
+        f.store->project()->screens = c.screens;
+        const auto made = f.store->addScreen();
+        EXPECT_EQ(made->name, c.name);
+        EXPECT_EQ(made->title, u"Screen "_qs + c.name.mid(6));
+        EXPECT_EQ(made->navigationBar->title, made->title);
+    }
 }
 
 TEST(ObjectCommandsTest, NamesTabsAndBarButtons)

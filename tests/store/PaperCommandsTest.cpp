@@ -37,8 +37,8 @@ class OpeningDesktop final : public DesktopOpener
 public:
     QStringList opened;
     bool answers = true;
-    bool reveal(const QString&) override { return answers; }
-    bool open(const QString& path) override
+    bool reveal(const QString&, const Unanswered&) override { return answers; }
+    bool open(const QString& path, const Unanswered&) override
     {
         opened.append(path);
         return answers;

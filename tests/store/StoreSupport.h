@@ -74,14 +74,22 @@ public:
 class RecordingDesktop final : public DesktopOpener
 {
 public:
-    QStringList revealed;
+    QStringList revealed, opened;
     bool answers = true;
-    bool reveal(const QString& path) override
+    // What the desktop calls when it learns later that no program answered the last path.
+    Unanswered late;
+    bool reveal(const QString& path, const Unanswered& unanswered) override
     {
         revealed.append(path);
+        late = unanswered;
         return answers;
     }
-    bool open(const QString&) override { return answers; }
+    bool open(const QString& path, const Unanswered& unanswered) override
+    {
+        opened.append(path);
+        late = unanswered;
+        return answers;
+    }
 };
 
 // A store with every service doubled, a fixed clock and its settings in a temporary folder.

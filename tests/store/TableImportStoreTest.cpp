@@ -108,6 +108,35 @@ TEST(TableImportStoreTest, PreparingProposesFreeNamesAndChoosesALoneTable)
     EXPECT_EQ(pending.names.value(name), name + u'3');
 }
 
+TEST(TableImportStoreTest, AFileReadForAChosenTableWithItsColumnsIsOfferedIntoIt)
+{
+    ImportFixture x;
+    auto& store = *x.f.store;
+    store.project()->schema.tables = {makeTable(u"Parts"_qs, {u"amount"_qs, u"customer"_qs}, {{u"1"_qs, u"Old"_qs}}),
+                                      makeTable(u"Notes"_qs, {u"Text"_qs})};
+    const auto preparedInto = [&](const QString& file, const std::optional<QString>& into) {
+        bool done = false;
+        auto follow = store.prepareImport(x.file(file, ordersCSV(3)), into).then([&](bool) { done = true; });
+        EXPECT_TRUE(spinUntil([&] { return done; }));
+        EXPECT_TRUE(store.pendingImport());
+        return store.pendingImport().value_or(ProjectStore::PendingImport{});
+    };
+    // Columns that are the chosen table's, in another order and letter case: proposed into it.
+    auto pending = preparedInto(u"orders.csv"_qs, u"Parts"_qs);
+    ASSERT_EQ(pending.reading.candidates.size(), 1);
+    const QString candidate = pending.reading.candidates.first().name;
+    EXPECT_EQ(pending.names.value(candidate), u"Parts"_qs);
+    EXPECT_TRUE(pending.chosen.contains(candidate));
+    EXPECT_EQ(x.run(pending), QStringList{u"Parts"_qs});
+    EXPECT_EQ(store.project()->schema.tableNames(), (QStringList{u"Parts"_qs, u"Notes"_qs}));
+    EXPECT_EQ(store.project()->schema.table(u"Parts"_qs)->sampleRows.size(), 3);
+    // Other columns, or no chosen table: a table of its own.
+    store.setPendingImport(std::nullopt);
+    EXPECT_NE(preparedInto(u"other.csv"_qs, u"Notes"_qs).names.value(u"other"_qs), u"Notes"_qs);
+    store.setPendingImport(std::nullopt);
+    EXPECT_EQ(preparedInto(u"orders.csv"_qs, std::nullopt).names.value(candidate), candidate);
+}
+
 TEST(TableImportStoreTest, NamesProposedInOneImportNeverMeet)
 {
     ImportFixture x;

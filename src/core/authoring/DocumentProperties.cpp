@@ -104,8 +104,8 @@ const QList<ObjectProperty>& documentProperties()
 
 QString documentFooter()
 {
-    return u"Shows a PDF, HTML, Markdown, a picture, or — through QuickLook — Word, Excel, PowerPoint, Pages, "
-           u"Numbers and Keynote. A file is imported like a picture and travels with the project; a web address "
+    return u"Shows a PDF, HTML, Markdown, a picture, or — converted by LibreOffice where it is installed — Word, "
+           u"Excel and PowerPoint files. A file is imported like a picture and travels with the project; a web address "
            u"is fetched; a column shows whatever file the selected row names. Opened, Page Changed and Link Tapped "
            u"are its events; Show Document, Go to Page, Find in Document and Print Document its steps. When Links "
            u"say \"Ask the app\", a tapped link becomes the document's Text and Link Tapped runs."_qs;

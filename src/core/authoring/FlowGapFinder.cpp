@@ -31,7 +31,9 @@ std::optional<QString> formGap(const ActionRule& step)
 {
     const int form = gapForm(step.verb);
     if (gapFormNeedsTable(form) && gapTextUnset(step.targetTable)) return u"no table yet"_qs;
-    if (gapFormNeedsTarget(form) && !step.targetObjectID)
+    // A Delete Record without a list deletes the record its screen was filled from.
+    const bool worksWithoutTarget = step.verb == ActionVerb::deleteRecord;
+    if (gapFormNeedsTarget(form) && !step.targetObjectID && !worksWithoutTarget)
         return form == 1 ? u"no screen yet"_qs : u"nothing to point at"_qs;
     if (form == 15) {
         if (step.stringValue.isEmpty()) return u"no formula yet"_qs;

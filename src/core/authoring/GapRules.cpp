@@ -44,6 +44,12 @@ QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const 
     return offered;
 }
 
+std::optional<QString> GapRules::withoutControlTitle(const VerbSlot& slot, const ActionRule& step)
+{
+    if (step.verb != ActionVerb::deleteRecord || slot.writes.front() != StepField::targetObjectID) return std::nullopt;
+    return u"The record this screen shows"_qs;
+}
+
 QString GapRules::controlPlaceholder(bool anyOffered)
 {
     return anyOffered ? u"Choose a control"_qs : u"Nothing matching on this screen"_qs;

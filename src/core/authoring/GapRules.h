@@ -53,6 +53,9 @@ public:
     static QList<KelvasterObjectPtr> formFields(const KScreenPtr& screen);
     // The form fields a control gap offers: those whose kind the slot accepts, in form order.
     static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen);
+    // The entry a control gap offers for leaving the step without a control, when the step does
+    // its work without one: a Delete Record deletes the record its screen was filled from.
+    static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);
     // "Choose a control", or "Nothing matching on this screen" when nothing is offered.
     static QString controlPlaceholder(bool anyOffered);
     // The control's name, "  ·  " and its kind's name; "—" when no object has the id.

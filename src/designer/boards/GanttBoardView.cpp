@@ -102,8 +102,13 @@ void GanttBoardView::scrollToAnchorDay()
 {
     const auto axis = range();
     const double w = dayWidth();
-    const QDateTime anchorDay = GanttGrid::day(GanttGrid::startOfDay(referenceDay()), -2);
+    const QDateTime opening = GanttGrid::openingDay(m_inputs.tasks, referenceDay());
+    const QDateTime anchorDay = GanttGrid::day(opening, -2);
     const double position = titleWidth + std::max<qint64>(0, GanttGrid::days(axis.start, anchorDay)) * w;
+    // A chart whose tasks lie away from today opens with their first days at the left edge of
+    // the timeline, beside the titles.
+    if (opening != GanttGrid::startOfDay(referenceDay()))
+        return scrollTo(QPointF(position - titleWidth, m_scrolled.y()));
     const double boardWidth = titleWidth + double(axis.days) * w;
     const double unit = boardWidth > 0 ? std::min(1.0, position / boardWidth) : 0;
     // The anchor's point of the content meets the same point of the visible part.
@@ -163,7 +168,7 @@ void GanttBoardView::paintEvent(QPaintEvent* event)
     GanttGrid::placeBars(m_chart, m_inputs.tasks, axis.start, w);
     GanttGrid::drawTimeline(m_inputs.tasks, m_layout.lanes, m_chart, axis.start, axis.days,
                             m_inputs.showsToday ? std::optional(referenceDay()) : std::nullopt, m_inputs.selected, w,
-                            QSizeF(axis.days * w, chartHeight), m_preview, painter);
+                            QSizeF(axis.days * w, chartHeight), m_preview, painter, m_scrolled.x());
     painter.restore();
     // The title column over the padding, following the lanes down.
     if (event->rect().left() < titleWidth) {

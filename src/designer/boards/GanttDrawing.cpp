@@ -204,8 +204,29 @@ void GanttGrid::drawLabelBeside(const QString& title, const QRectF& frame, QPain
 }
 
 QList<GanttGrid::MonthLabel> GanttGrid::monthLabels(const QDateTime& start, qint64 dayCount, double w, double left,
-                                                    double right)
+                                                    double right, double shownFrom)
 {
+    if (shownFrom > 0 && w > 0 && dayCount > 0) {
+        // The first day in sight is labelled at the edge; the labels of later firsts follow.
+        const qint64 shown = std::min<qint64>(dayCount - 1, qint64(std::floor(shownFrom / w)));
+        auto rest = monthLabels(day(start, shown), dayCount - shown, w, left - shown * w, right - shown * w);
+        const double shift = shown * w, edge = shownFrom - shift;
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            MonthLabel& label = rest[i];
+            label.offset += shown;
+            if (label.offset == shown) {
+                label.box.translate(edge, 0);
+                label.extent.translate(edge, 0);
+            }
+            label.box.translate(shift, 0);
+            label.extent.translate(shift, 0);
+        }
+        // The label at the edge gives way to a later one it would meet.
+        if (rest.size() > 1 && rest[0].offset == shown &&
+            rest[0].extent.right() + monthLabelGap > rest[1].extent.left())
+            rest.removeFirst();
+        return rest;
+    }
     QList<MonthLabel> labels;
     const QDate first = start.date();
     if (!first.isValid() || dayCount <= 0 || !(w > 0) || left > right) return labels;
@@ -310,7 +331,7 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
                              const QDateTime& start,
                              qint64 dayCount, const std::optional<QDateTime>& today, std::optional<qint64> selected,
                              double w, const QSizeF& size, const std::optional<GanttPreview>& preview,
-                             QPainter& painter)
+                             QPainter& painter, double shownFrom)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -345,7 +366,8 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
     // The month labels in sight (a label's text may reach far to the right of its day).
     const bool headerInSight = visible.top() <= 4 + 13 && visible.bottom() >= 4;
     const auto months =
-        headerInSight ? monthLabels(start, dayCount, w, visible.left(), visible.right()) : QList<MonthLabel>();
+        headerInSight ? monthLabels(start, dayCount, w, visible.left(), visible.right(), shownFrom)
+                      : QList<MonthLabel>();
     if (!months.isEmpty()) {
         painter.setFont(ganttFont(10, QFont::DemiBold));
         painter.setPen(CanvasPainter::primary());

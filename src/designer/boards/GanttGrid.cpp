@@ -94,6 +94,20 @@ GanttGrid::Range GanttGrid::range(const QList<GanttTask>& tasks, const QDateTime
     return {begin, std::max<qint64>(days(begin, end) + 1, 14)};
 }
 
+QDateTime GanttGrid::openingDay(const QList<GanttTask>& tasks, const QDateTime& today)
+{
+    const QDateTime todayDay = startOfDay(today);
+    std::optional<QDateTime> first, last;
+    for (const GanttTask& task : tasks) {
+        if (!task.start) continue;
+        const QDateTime lastDay = task.lastDay().value_or(*task.start);
+        if (!first || task.start->date() < first->date()) first = *task.start;
+        if (!last || lastDay.date() > last->date()) last = lastDay;
+    }
+    if (!first || (todayDay.date() >= first->date() && todayDay.date() <= last->date())) return todayDay;
+    return *first;
+}
+
 QDateTime GanttGrid::day(const QDateTime& start, qint64 count)
 {
     const QDateTime moved = start.addDays(count);

@@ -73,6 +73,10 @@ struct GanttGrid
     static Layout lanes(const QList<GanttTask>& tasks);
     static std::optional<double> laneY(qint64 index, const QList<Lane>& lanes);
     static Range range(const QList<GanttTask>& tasks, const QDateTime& today);
+    // The day the chart opens on: today when it lies among the tasks' days, else the first
+    // task's first day, so a chart whose tasks lie far from today opens on them; today without
+    // dated tasks. The chart shows two days before it.
+    static QDateTime openingDay(const QList<GanttTask>& tasks, const QDateTime& today);
     static QDateTime day(const QDateTime& start, qint64 days);
     static qint64 days(const QDateTime& from, const QDateTime& to);
     static double x(const QDateTime& date, const QDateTime& start, double dayWidth);
@@ -122,7 +126,7 @@ struct GanttGrid
                              const QDateTime& start,
                              qint64 days, const std::optional<QDateTime>& today, std::optional<qint64> selected,
                              double dayWidth, const QSizeF& size, const std::optional<GanttPreview>& preview,
-                             QPainter& painter);
+                             QPainter& painter, double shownFrom = 0);
     static void drawTitles(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
                            std::optional<qint64> selected, QPainter& painter, const QSizeF& size);
     static void drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const QDateTime& start,
@@ -145,9 +149,12 @@ struct GanttGrid
         QRectF extent; // what the text covers of the box
     };
     static constexpr double monthLabelGap = 4;
+    // With the chart scrolled to `shownFrom` (x of the timeline's left edge in sight), the first
+    // day in sight takes the place of the axis's first day: its label stands at the edge.
     static QList<MonthLabel> monthLabels(const QDateTime& start, qint64 days, double dayWidth,
                                          double left = -std::numeric_limits<double>::infinity(),
-                                         double right = std::numeric_limits<double>::infinity());
+                                         double right = std::numeric_limits<double>::infinity(),
+                                         double shownFrom = 0);
     // Fills a tall rectangle as fillRect does, in bands of rows Qt paints without its thread pool.
     static void fillColumn(QPainter& painter, const QRectF& rect, const QColor& colour);
     static void drawLabelBeside(const QString& title, const QRectF& frame, QPainter& painter);

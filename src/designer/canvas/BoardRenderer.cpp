@@ -134,8 +134,22 @@ void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, co
         if (selected == tiles[i].id) p.roundedRect(cell, 12, phone::withAlpha(phone::tint(), 0.12));
         const QRectF square(cell.left() + 4, cell.top() + 4, tile - 8, tile - 8);
         p.roundedRect(square, 10, phone::fill());
-        p.symbol(square.adjusted(14, 14, -14, -14), tiles[i].image.isEmpty() ? u"photo"_qs : tiles[i].image,
-                 std::max(8.0, (tile - 36) * 0.6), phone::tint());
+        if (const auto picture = ControlValues::assetPicture(tiles[i].image, p.context())) {
+            // The asset's picture fills its rounded square; a symbol name or a missing file
+            // leaves the symbol.
+            QPainterPath rounded;
+            rounded.addRoundedRect(square, 10, 10);
+            painter.save();
+            painter.setClipPath(rounded, Qt::IntersectClip);
+            const QSizeF filled = QSizeF(picture->size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+            painter.drawImage(QRectF(square.center().x() - filled.width() / 2,
+                                     square.center().y() - filled.height() / 2, filled.width(), filled.height()),
+                              *picture);
+            painter.restore();
+        } else {
+            p.symbol(square.adjusted(14, 14, -14, -14), tiles[i].image.isEmpty() ? u"photo"_qs : tiles[i].image,
+                     std::max(8.0, (tile - 36) * 0.6), phone::tint());
+        }
         if (captionHeight > 0)
             p.text(QRectF(cell.left(), square.bottom() + 4, tile, 16), tiles[i].caption,
                    PhonePainter::font(12), phone::grey(), Qt::AlignHCenter | Qt::AlignTop);

@@ -39,7 +39,6 @@
 
 #include <QLocale>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace kv {
 
@@ -290,19 +289,6 @@ void paintPicker(PhonePainter& p, const KelvasterObjectPtr& object, const KPicke
     if (p.isPreview()) p.hit({.rect = label, .action = Hit::menuPicker, .object = object});
 }
 
-std::optional<QImage> assetPicture(const QString& name, const CanvasContext& context)
-{
-    if (!context.store || name.isEmpty()) return std::nullopt;
-    const auto url = context.store->assetURL(name);
-    if (!url) return std::nullopt;
-    QPixmap cached;
-    if (QPixmapCache::find(*url, &cached)) return cached.toImage();
-    QImage image(*url);
-    if (image.isNull()) return std::nullopt;
-    QPixmapCache::insert(*url, QPixmap::fromImage(image));
-    return image;
-}
-
 void paintImageView(PhonePainter& p, const KImageView& view, const QRectF& rect)
 {
     const double height = view.height;
@@ -328,7 +314,7 @@ void paintImageView(PhonePainter& p, const KImageView& view, const QRectF& rect)
     QString name = view.imageName;
     if (p.isPreview())
         if (const auto* runtime = p.context().runtime()) name = runtime->imageName(view);
-    if (const auto picture = assetPicture(name, p.context())) {
+    if (const auto picture = ControlValues::assetPicture(name, p.context())) {
         const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QRectF(box.center().x() - scaled.width() / 2,
                                  box.center().y() - scaled.height() / 2, scaled.width(), scaled.height()),

@@ -18,6 +18,7 @@
 #include "store/ProjectStore.h"
 
 #include <QLocale>
+#include <QPixmapCache>
 
 namespace kv {
 
@@ -166,6 +167,19 @@ QList<ChartPoint> ControlValues::chartPoints(const KChart& chart, const CanvasCo
                        Formula::readNumber(valueAt < row.size() ? row[valueAt] : QString())});
     }
     return points;
+}
+
+std::optional<QImage> ControlValues::assetPicture(const QString& name, const CanvasContext& context)
+{
+    if (!context.store || name.isEmpty()) return std::nullopt;
+    const auto url = context.store->assetURL(name);
+    if (!url) return std::nullopt;
+    QPixmap cached;
+    if (QPixmapCache::find(*url, &cached)) return cached.toImage();
+    QImage image(*url);
+    if (image.isNull()) return std::nullopt;
+    QPixmapCache::insert(*url, QPixmap::fromImage(image));
+    return image;
 }
 
 QList<PhotoTile> ControlValues::photoTiles(const KPhotoGrid& grid, const CanvasContext& context)

@@ -12,6 +12,7 @@
 #include "designer/canvas/CanvasContext.h"
 
 #include <QColor>
+#include <QImage>
 #include <QStringList>
 
 namespace kv {
@@ -62,6 +63,9 @@ public:
     // The value a drag to a share of the track sets; an empty range stays at its minimum.
     static double valueAt(const KSlider& control, double share);
     static QList<ChartPoint> chartPoints(const KChart& chart, const CanvasContext& context);
+    // The picture of one of the project's assets by its file name; none when the name is no
+    // asset or the file is no picture. Pictures read once are kept in the pixmap cache.
+    static std::optional<QImage> assetPicture(const QString& name, const CanvasContext& context);
     static QList<PhotoTile> photoTiles(const KPhotoGrid& grid, const CanvasContext& context);
     static QList<CanvasShape> canvasShapes(const KCanvas& canvas, const CanvasContext& context);
     static QList<GanttTask> ganttTasks(const KGantt& gantt, const CanvasContext& context);

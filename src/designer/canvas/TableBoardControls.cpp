@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace kv {
 
@@ -115,14 +116,7 @@ void TableBoardControls::paintShapes(PhonePainter& p, const std::shared_ptr<KCan
     in.penWidth = canvas->penWidth;
     in.allowsHolding = tableBoardOffersHolding(*canvas, ActionTrigger::rowHeld);
     in.allowsMoving = preview;
-    ProjectStore* store = context.store;
-    in.image = [store](const QString& name) -> std::optional<QImage> {
-        if (!store || name.isEmpty()) return std::nullopt;
-        const auto path = store->assetURL(name);
-        if (!path) return std::nullopt;
-        QImage picture(*path);
-        return picture.isNull() ? std::nullopt : std::optional(picture);
-    };
+    in.image = [context](const QString& name) { return ControlValues::assetPicture(name, context); };
     const auto screen = context.screen;
     in.onTap = [canvas, context](qsizetype i) { tableBoardTapRow(canvas, i, context); };
     in.onMove = [canvas, screen, context](qint64 i, double dx, double dy) {
@@ -259,6 +253,10 @@ void TableBoardControls::paintDocument(PhonePainter& p, const std::shared_ptr<KD
     DocumentBoardView* board = nullptr;
     const auto own = tableBoardOf(p, document->id, board);
     board->resize(tableBoardSize(box));
+    if (ProjectStore* store = context.store)
+        board->setBrowserOpener([store = QPointer<ProjectStore>(store)](const QUrl& link) {
+            if (store) store->openOnDesktop(link.toString());
+        });
     board->setInputs(std::move(in));
     tableBoardRender(p.painter(), *board, box);
     p.hit({.rect = box, .action = CanvasHit::Action::liveBoard, .object = document});

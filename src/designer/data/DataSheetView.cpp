@@ -410,7 +410,9 @@ bool DataSheetView::dropFiles(const QStringList& addresses)
 {
     const auto picked = pickDroppedFile(addresses);
     if (!picked) return false;
-    QCoro::Task<bool> reading = m_store.prepareImport(*picked);
+    const auto selected = selectedTable();
+    QCoro::Task<bool> reading =
+        m_store.prepareImport(*picked, selected ? std::optional(selected->name) : std::nullopt);
     Q_UNUSED(reading);
     return true;
 }

@@ -31,6 +31,7 @@ constexpr int sampleRowHeight = 30;
 constexpr int sampleDeleteWidth = 36;
 constexpr char sampleStartedProperty[] = "kvStarted";
 constexpr char sampleShownDayProperty[] = "kvShownDay";
+constexpr char samplePickedProperty[] = "kvPicked";
 
 bool sampleIsNumber(ColumnType type)
 {
@@ -45,10 +46,18 @@ bool sampleIsTruthy(const QString& cell)
     return cellYesWords().contains(word.toLower());
 }
 
-QDate sampleShownDay(const QString& cell)
+// The day a date cell holds; none for an empty or unreadable cell.
+QDate sampleStoredDay(const QString& cell)
 {
     if (const auto day = dateFromDayKey(cell)) return day->toLocalTime().date();
-    return QDate::currentDate();
+    return {};
+}
+
+// The day a date picker opens on: the cell's own, else today.
+QDate sampleShownDay(const QString& cell)
+{
+    const QDate day = sampleStoredDay(cell);
+    return day.isValid() ? day : QDate::currentDate();
 }
 
 } // namespace
@@ -122,7 +131,10 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
             return editText(column.type, text, column.scale);
         case ColumnType::date:
             if (role == Qt::EditRole) return sampleShownDay(text);
-            return QLocale::c().toString(sampleShownDay(text), u"d MMM yyyy"_qs);
+            // An empty cell reads empty, as lists and papers show it; no day is stored there.
+            if (const QDate day = sampleStoredDay(text); day.isValid())
+                return QLocale::c().toString(day, u"d MMM yyyy"_qs);
+            return text;
         case ColumnType::time:
         case ColumnType::timestamp:
             return displayText(column.type, text, 2, QString());
@@ -219,6 +231,10 @@ QWidget* SampleCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(u"d MMM yyyy"_qs);
         picker->setFont(Theme::font(Theme::Font::body));
+        // Only a day the person picks is written; the day the picker opens on is not.
+        QObject::connect(picker, &QDateEdit::dateChanged, picker, [picker] {
+            if (picker->property(sampleShownDayProperty).isValid()) picker->setProperty(samplePickedProperty, true);
+        });
         return picker;
     }
     auto* edit = new QLineEdit;
@@ -259,9 +275,10 @@ void SampleCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     if (editor->property(sampleStartedProperty).toBool()) return;
     editor->setProperty(sampleStartedProperty, true);
     if (auto* picker = qobject_cast<QDateEdit*>(editor)) {
-        const QDate day = index.data(Qt::EditRole).toDate();
-        picker->setDate(day);
-        picker->setProperty(sampleShownDayProperty, day);
+        picker->setDate(index.data(Qt::EditRole).toDate());
+        // A cell without a day takes any day picked, today's among them.
+        picker->setProperty(sampleShownDayProperty,
+                            sampleStoredDay(index.data(SampleRowsModel::StoredRole).toString()));
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(editor);
@@ -273,7 +290,8 @@ void SampleCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, cons
 {
     // Text editors have written every change as it was typed; the date picker writes a picked day only.
     if (auto* picker = qobject_cast<QDateEdit*>(editor)) {
-        if (picker->date() != picker->property(sampleShownDayProperty).toDate())
+        if (picker->property(samplePickedProperty).toBool() &&
+            picker->date() != picker->property(sampleShownDayProperty).toDate())
             m_model.setData(index, picker->date(), Qt::EditRole);
     }
 }

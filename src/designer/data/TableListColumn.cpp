@@ -160,7 +160,12 @@ TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidge
         m_sheet.setSelectedTableID(table.id);
     });
     m_import = new ChromeButton(u"Import"_qs, u"square.and.arrow.down"_qs, false,
-                                [this] { m_sheet.store().chooseImportFile(); });
+                                [this] {
+                                    // Rows whose columns are the selected table's are offered into it.
+                                    const auto selected = m_sheet.selectedTable();
+                                    m_sheet.store().chooseImportFile(selected ? std::optional(selected->name)
+                                                                              : std::nullopt);
+                                });
     m_import->setToolTip(u"A CSV, a tab-separated file, JSON, a SQLite database or an Excel workbook — or drop one "
                          "anywhere here."_qs);
     m_delete = new ChromeButton(QString(), u"trash"_qs, false, [this] { deleteSelected(); });

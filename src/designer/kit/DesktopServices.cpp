@@ -1,12 +1,15 @@
 #include "designer/kit/DesktopServices.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kv {
@@ -63,7 +66,37 @@ std::optional<QString> DialogFilePicker::choose(const Request& request)
     return dialog.selectedFiles().first();
 }
 
-bool SystemDesktopOpener::reveal(const QString& path)
+namespace {
+
+// Hands the link to the desktop's opener and calls `unanswered` when the opener could not start or
+// found no program for it: the desktop's own call answers that it took the link as soon as the
+// opener starts, whatever the opener then finds.
+bool launchDesktopOpener(const QUrl& url, const DesktopOpener::Unanswered& unanswered)
+{
+    const QString opener = QStandardPaths::findExecutable(u"xdg-open"_qs);
+    if (opener.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, unanswered](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        if (unanswered) unanswered();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, unanswered](int code, QProcess::ExitStatus status) {
+                         if (status == QProcess::NormalExit && code != 0 && unanswered) unanswered();
+                         process->deleteLater();
+                     });
+    process->start();
+    return true;
+}
+
+} // namespace
+
+bool SystemDesktopOpener::reveal(const QString& path, const Unanswered& unanswered)
 {
     auto call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_qs,
                                                u"/org/freedesktop/FileManager1"_qs,
@@ -72,14 +105,14 @@ bool SystemDesktopOpener::reveal(const QString& path)
     const auto answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (answer.type() != QDBusMessage::ErrorMessage) return true;
     const QFileInfo info(path);
-    return QDesktopServices::openUrl(
-        QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    return launchDesktopOpener(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()),
+                               unanswered);
 }
 
-bool SystemDesktopOpener::open(const QString& path)
+bool SystemDesktopOpener::open(const QString& path, const Unanswered& unanswered)
 {
     const QUrl url = path.contains(u"://"_qs) ? QUrl(path) : QUrl::fromLocalFile(path);
-    return QDesktopServices::openUrl(url);
+    return launchDesktopOpener(url, unanswered);
 }
 
 } // namespace kv

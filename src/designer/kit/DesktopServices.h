@@ -38,13 +38,14 @@ private:
     QWidget* m_window;
 };
 
-// Opens files with their programs; shows a file selected in the file manager through its D-Bus
-// service, or opens the folder that holds it when there is none.
+// Opens files and links with their programs; shows a file selected in the file manager through
+// its D-Bus service, or opens the folder that holds it when there is none. Where the desktop's
+// opener starts but finds no program, `unanswered` is called once it has ended.
 class SystemDesktopOpener final : public DesktopOpener
 {
 public:
-    bool reveal(const QString& path) override;
-    bool open(const QString& path) override;
+    bool reveal(const QString& path, const Unanswered& unanswered) override;
+    bool open(const QString& path, const Unanswered& unanswered) override;
 };
 
 } // namespace kv

@@ -278,7 +278,7 @@ void NewProjectSheet::apply(ProjectStore& store, const Windows& windows, Project
     if (const auto* starter = std::get_if<L::Starter>(&launch.value)) {
         store.newProject(storeStarter(starter->starter), starter->name, true);
     } else if (const auto* project = std::get_if<L::Project>(&launch.value)) {
-        store.useDesign(project->project);
+        project->takeInto(store);
     } else if (std::holds_alternative<L::Example>(launch.value)) {
         store.openExample();
     } else if (std::holds_alternative<L::Vidozo>(launch.value)) {
@@ -358,18 +358,20 @@ QCoro::Task<> NewProjectSheet::readPaper(QPointer<NewProjectSheet> sheet, QPoint
         const PaperToApp::Paper& paper = made->paper;
         std::optional<std::pair<qsizetype, qsizetype>> table;
         if (!paper.tableColumns.isEmpty()) table = {{paper.tableColumns.size(), paper.tableRows.size()}};
-        store->log().add(ActivityLog::Kind::success,
-                         paperSummary(QFileInfo(path).fileName(), paper.title, paper.fields.size(), table));
-        for (const QString& note : made->result.notes) {
+        // What was read goes with the design, to the console of the window that shows it.
+        ProjectSessions::Launch::Project launch{made->result.project, {}};
+        const auto note = [&](ActivityLog::Kind kind, const QString& message, qint64 indent) {
             ActivityLog::Entry entry;
             entry.time = store->clock()->now();
-            entry.kind = ActivityLog::Kind::info;
-            entry.message = note;
-            entry.indent = 1;
-            store->log().add(entry);
-        }
-        if (sessions)
-            apply(*store, windows, *sessions, {ProjectSessions::Launch::Project{made->result.project}});
+            entry.kind = kind;
+            entry.message = message;
+            entry.indent = indent;
+            launch.notes << entry;
+        };
+        note(ActivityLog::Kind::success, paperSummary(QFileInfo(path).fileName(), paper.title, paper.fields.size(), table),
+             0);
+        for (const QString& line : made->result.notes) note(ActivityLog::Kind::info, line, 1);
+        if (sessions) apply(*store, windows, *sessions, {launch});
     }
     if (sheet) sheet->paperReadingEndedWith(std::nullopt);
 }

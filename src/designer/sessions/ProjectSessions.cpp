@@ -24,6 +24,13 @@ QList<ProjectStore*> ProjectSessions::storesInWindowOrder() const
     return result;
 }
 
+void ProjectSessions::Launch::Project::takeInto(ProjectStore& store) const
+{
+    for (const ActivityLog::Entry& note : notes)
+        store.log().add(note);
+    store.useDesign(project);
+}
+
 QUuid ProjectSessions::enqueue(Launch launch)
 {
     const QUuid id = QUuid::createUuid();

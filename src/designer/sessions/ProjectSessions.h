@@ -34,7 +34,11 @@ public:
         struct Project
         {
             KelvasterProjectPtr project;
+            // Told in the console of the window that takes the project (what reading a paper found).
+            QList<ActivityLog::Entry> notes;
             bool operator==(const Project&) const = default;
+            // The store's console takes the notes, then the store the design.
+            void takeInto(ProjectStore& store) const;
         };
         struct Showing
         {

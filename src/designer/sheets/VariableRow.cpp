@@ -79,10 +79,25 @@ VariableRow::VariableRow(ProjectStore& store, const ProjectVariable& variable, b
     m_name = new InspectorCommitField(variable.name, [this](const QString& text) {
         for (const auto& current : m_store.project()->variables)
             if (current.id == m_variable.id) {
-                m_store.renameVariable(current, text);
+                // A refused name is explained under the field it was typed into.
+                const auto refusal = m_store.renameVariable(current, text);
+                m_nameNote->setText(refusal.value_or(QString()));
+                m_nameNote->setVisible(refusal.has_value());
                 return;
             }
     }, this);
+    m_nameNote = new QLabel(this);
+    m_nameNote->setObjectName(u"nameRefusal"_qs);
+    m_nameNote->setWordWrap(true);
+    m_nameNote->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(m_nameNote, QColor(Qt::red));
+    m_nameNote->hide();
+    connect(m_name->edit(), &QLineEdit::textEdited, m_nameNote, &QLabel::hide);
+    // Under the name field, why a name was refused.
+    auto* nameColumn = new QVBoxLayout;
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(2);
+    nameColumn->addWidget(m_nameNote);
 
     m_start = new InspectorTextField(QString(), false, this);
     m_start->setObjectName(u"startValue"_qs);
@@ -105,7 +120,8 @@ VariableRow::VariableRow(ProjectStore& store, const ProjectVariable& variable, b
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(8);
         line->addWidget(m_type);
-        line->addWidget(m_name, 1);
+        nameColumn->insertWidget(0, m_name);
+        line->addLayout(nameColumn, 1);
         m_start->setFixedWidth(150);
         line->addWidget(m_start);
         auto* placesColumn = new QWidget(this);
@@ -156,6 +172,7 @@ VariableRow::VariableRow(ProjectStore& store, const ProjectVariable& variable, b
         nameLine->addWidget(m_name, 1);
         nameLine->addWidget(m_delete);
         stack->addLayout(nameLine);
+        stack->addLayout(nameColumn);
 
         const auto labelledLine = [this](const QString& caption, QWidget* field) {
             auto* lineWidget = new QWidget(this);

@@ -39,6 +39,8 @@ public:
 
     QToolButton* typeMenu() const { return m_type; }
     InspectorCommitField* nameField() const { return m_name; }
+    // Why the last name typed was refused; hidden while there is nothing to say.
+    QLabel* nameRefusal() const { return m_nameNote; }
     InspectorTextField* startField() const { return m_start; }
     InspectorNumberField* placesField() const { return m_places; }
     QWidget* placesBlock() const { return m_placesBlock; }
@@ -58,6 +60,7 @@ private:
     bool m_isOpen = false;
     QToolButton* m_type = nullptr;
     InspectorCommitField* m_name = nullptr;
+    QLabel* m_nameNote = nullptr;
     InspectorTextField* m_start = nullptr;
     InspectorNumberField* m_places = nullptr;
     QWidget* m_placesBlock = nullptr;

@@ -229,7 +229,7 @@ void VariablesEditor::showInFileManager()
     if (m_reveal)
         m_reveal(shown);
     else
-        SystemDesktopOpener().reveal(shown);
+        SystemDesktopOpener().reveal(shown, {});
 }
 
 void VariablesEditor::refresh()

@@ -6,6 +6,7 @@
 #include "preview/PostTask.h"
 #include "store/RuntimePreview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
@@ -51,6 +52,9 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
     if (!m_context.openProjectWindow)
         m_context.openProjectWindow = [this](QUuid id) { m_shell.openProjectWindow(id); };
     if (!m_context.openWindow) m_context.openWindow = [this](QString id) { m_shell.openWindow(id); };
+    // Files, folders and links go to the desktop through the store, which says when none answers.
+    if (!m_context.open) m_context.open = [this](QString path) { m_store->openOnDesktop(path); };
+    if (!m_context.reveal) m_context.reveal = [this](QString path) { m_store->showInFileManager(path); };
     if (!m_context.remoteIsRunning) m_context.remoteIsRunning = [this] { return m_shell.remoteIsRunning(); };
     if (!m_context.lendMenuKeys)
         m_context.lendMenuKeys = [this](QWidget& window) { m_shell.lendMenuKeys(window, m_store); };
@@ -172,7 +176,7 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
     } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
         m_store->newProject(storeStarter(starter->starter), starter->name, true);
     } else if (const auto* project = std::get_if<L::Project>(&value)) {
-        m_store->useDesign(project->project);
+        project->takeInto(*m_store);
     } else if (std::holds_alternative<L::Example>(value)) {
         m_store->openExample();
     } else if (std::holds_alternative<L::Vidozo>(value)) {
@@ -246,9 +250,12 @@ void ProjectWindow::shape()
         const QRect available = screen->availableGeometry();
         if (m_placement && !compact) return takeRememberedPlacement();
         resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
-        QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
-        move(WindowPlacement::keptInside(frame, available).topLeft());
+        // A second project window steps off the others rather than covering one of them.
+        QList<QRect> others;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
+                others << other->frameGeometry();
+        move(WindowPlacement::openingFrame(frameGeometry(), others, available).topLeft());
     });
 }
 

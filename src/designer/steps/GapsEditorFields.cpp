@@ -87,15 +87,22 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
     const StepField field = slot.writes.front();
     return gapsMenu(
         view,
-        [&view, slot](const ActionRule&) {
+        [&view, slot](const ActionRule& step) {
             const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen());
             Items items;
+            // Leaving the gap empty is a choice of its own where the step works without a control.
+            if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
                 items.append({gapIdKey(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
             return std::pair{items, GapRules::controlPlaceholder(!offered.isEmpty())};
         },
         [field](const ActionRule& step) { return gapIdKey(*const_cast<ActionRule&>(step).idField(field)); },
-        [field](ActionRule& step, const QString& key) { *step.idField(field) = QUuid::fromString(key); });
+        [field](ActionRule& step, const QString& key) {
+            if (key.isEmpty())
+                step.idField(field)->reset();
+            else
+                *step.idField(field) = QUuid::fromString(key);
+        });
 }
 
 GapsEditorField gapsScreenPicker(StepGapsView& view, const VerbSlot& slot)

@@ -107,6 +107,11 @@ TEST(FlowGapFinder, ContainersAndVariablesTellTheirFirstGap)
         {"open area without area", gapStep(ActionVerb::openArea), u"no area yet"_qs},
         {"setting without preference", gapStep(ActionVerb::setSetting), u"no setting yet"_qs},
         {"alert has nothing to check", gapStep(ActionVerb::showAlert), std::nullopt},
+        {"delete record without a table", gapStep(ActionVerb::deleteRecord), u"no table yet"_qs},
+        {"delete record of the record the screen shows",
+         gapStep(ActionVerb::deleteRecord, [&](ActionRule& s) { s.targetTable = u"Parts"_qs; }), std::nullopt},
+        {"load records without a list",
+         gapStep(ActionVerb::loadRecords, [&](ActionRule& s) { s.targetTable = u"Parts"_qs; }), u"nothing to point at"_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(p.gap(*c.step), c.expected) << c.what;
@@ -117,7 +122,7 @@ TEST(FlowGapFinder, ExactlyTheVerbsOfAPointingFormLackATarget)
     const GapFinderProject p;
     const QList<ActionVerb> pointing = {
         ActionVerb::openScreen, ActionVerb::presentModal, ActionVerb::goToTab, ActionVerb::addRow,
-        ActionVerb::deleteRecord, ActionVerb::loadRecords, ActionVerb::loadRelated, ActionVerb::filterList,
+        ActionVerb::loadRecords, ActionVerb::loadRelated, ActionVerb::filterList,
         ActionVerb::fillFormFromRow, ActionVerb::sortList, ActionVerb::lookupValue, ActionVerb::addUp,
         ActionVerb::calculate, ActionVerb::setEnabled, ActionVerb::setVisible, ActionVerb::setText,
         ActionVerb::setValue, ActionVerb::clearText, ActionVerb::toggleValue, ActionVerb::copyValue,

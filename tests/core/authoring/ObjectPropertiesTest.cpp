@@ -331,3 +331,13 @@ TEST(ObjectProperties, AKindBindsATableExactlyWhenItsTraitSaysSo)
 
 } // namespace
 } // namespace kv
+
+// The document's help names what this build shows documents with, never a program it has not.
+TEST(ObjectProperties, TheDocumentsHelpNamesOnlyWhatShowsDocumentsHere)
+{
+    const auto document = KelvasterObjectFactory::makeNew(ObjectKind::document, u"Manual"_qs);
+    const QString footer = ObjectProperties::section(*document).footer;
+    EXPECT_TRUE(footer.contains(u"LibreOffice"_qs));
+    for (const QString& absent : {u"QuickLook"_qs, u"Pages"_qs, u"Numbers"_qs, u"Keynote"_qs})
+        EXPECT_FALSE(footer.contains(absent)) << absent.toStdString();
+}

@@ -607,5 +607,67 @@ TEST(GanttBoardView, ScrolledAndZoomedChartsMatchAFreshDraw)
     }
 }
 
+TEST(GanttGrid, TheChartOpensOnTodayAmongItsTasksElseOnItsFirstTask)
+{
+    const QList<GanttTask> tasks = {ganttTask(0, ganttDay(2, 3), ganttDay(2, 20)),
+                                    ganttTask(1, ganttDay(1, 5), ganttDay(1, 9)), ganttTask(2, std::nullopt, std::nullopt)};
+    const struct
+    {
+        const char* what;
+        QList<GanttTask> tasks;
+        QDateTime today, opening;
+    } cases[] = {
+        {"today months after the tasks", tasks, QDateTime(QDate(2026, 12, 16), QTime(15, 30)), ganttDay(1, 5)},
+        {"today before the tasks", tasks, QDateTime(QDate(2025, 11, 2), QTime(8, 0)), ganttDay(1, 5)},
+        {"today among the tasks", tasks, QDateTime(QDate(2026, 1, 20), QTime(8, 0)), ganttDay(1, 20)},
+        {"today on the last task's last day", tasks, ganttDay(2, 20), ganttDay(2, 20)},
+        {"no dated task", {ganttTask(0, std::nullopt, std::nullopt)}, QDateTime(QDate(2026, 5, 4), QTime(9, 0)),
+         ganttDay(5, 4)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GanttGrid::openingDay(c.tasks, c.today), c.opening) << c.what;
+}
+
+TEST(GanttDrawing, TheFirstDayInSightOfAScrolledChartHasItsMonthAtTheEdge)
+{
+    const QDateTime start(QDate(2026, 3, 8), QTime(0, 0));
+    const double w = 28;
+    // Scrolled to the middle of 18 March: March stands at the edge, April at its first.
+    const double from = 10 * w + 5;
+    auto labels = GanttGrid::monthLabels(start, 60, w, from, from + 400, from);
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0].date, QDate(2026, 3, 18));
+    EXPECT_EQ(labels[0].text, ganttMonthText(QDate(2026, 3, 18)));
+    EXPECT_EQ(labels[0].box, QRectF(from + 3, 4, 120, 13));
+    EXPECT_EQ(labels[1].date, QDate(2026, 4, 1));
+    EXPECT_EQ(labels[1].box, QRectF(24 * w + 3, 4, 120, 13));
+    // Scrolled to 31 March, the edge's March would meet April: April alone is written.
+    labels = GanttGrid::monthLabels(start, 60, w, 23 * w, 23 * w + 400, 23 * w);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels[0].date, QDate(2026, 4, 1));
+    // Not scrolled: the axis's own first day.
+    EXPECT_EQ(GanttGrid::monthLabels(start, 60, w, 0, 400, 0).front().date, QDate(2026, 3, 8));
+}
+
+TEST(GanttBoardView, AChartFarFromTodayOpensOnItsTasks)
+{
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, {ganttTask(0, ganttDay(1, 5), ganttDay(1, 9)),
+                                      ganttTask(1, ganttDay(2, 3), ganttDay(2, 20))});
+    inputs.today = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+    view.setInputs(inputs);
+    view.resize(700, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto axis = GanttGrid::range(inputs.tasks, *inputs.today);
+    const auto lanes = GanttGrid::lanes(inputs.tasks);
+    const auto bar = GanttGrid::bar(inputs.tasks[0], lanes.lanes, axis.start, view.dayWidth());
+    ASSERT_TRUE(bar.has_value());
+    const QRectF shown = QRectF(view.viewPoint(bar->topLeft()), bar->size());
+    EXPECT_GE(shown.left(), GanttBoardView::titleWidth);
+    EXPECT_LE(shown.right(), view.width());
+}
+
 } // namespace
 } // namespace kv::test

@@ -17,6 +17,7 @@
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -550,6 +551,57 @@ TEST(CanvasRender, AGanttGrowsToItsLanesUpToSixtyAndTheCanvasGroundFollowsItsCol
         const QImage picture = controlPicture(canvas, *f.store, f.screen);
         EXPECT_EQ(picture.pixelColor(40, 40), colour) << text.toStdString();
     }
+}
+
+TEST(CanvasRender, PhotoTilesShowTheirAssetPicturesInDesignAndPreviewAndSymbolsOtherwise)
+{
+    CanvasFixture f;
+    f.store->setDocumentURL(f.dir.filePath(u"Shop.kelvaster"_qs));
+    ASSERT_TRUE(QDir().mkpath(f.dir.filePath(u"Shop.kelvaster/assets"_qs)));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(220, 20, 20));
+    ASSERT_TRUE(red.save(f.dir.filePath(u"Shop.kelvaster/assets/red.png"_qs)));
+    DatabaseTable parts;
+    parts.name = u"Parts"_qs;
+    for (const QString& column : {u"Photo"_qs, u"Name"_qs}) {
+        DatabaseColumn c;
+        c.name = column;
+        parts.columns.append(c);
+    }
+    parts.sampleRows = {{u"red.png"_qs, u"Bolt"_qs}, {u"star"_qs, u"Nut"_qs}, {u"gone.png"_qs, u"Pin"_qs}};
+    f.project->schema.tables = {parts};
+    auto grid = std::static_pointer_cast<KPhotoGrid>(f.add(ObjectKind::photoGrid));
+    grid->boundTable = u"Parts"_qs;
+    grid->imageColumn = u"Photo"_qs;
+    grid->columns = 3;
+    grid->height = 300;
+    PhoneStage stage(*f.store);
+    stage.resize(520, 1000);
+    const auto tileCentres = [&] {
+        stage.refresh();
+        QList<QPoint> centres;
+        for (const CanvasHit& hit : stage.hits())
+            if (hit.action == CanvasHit::Action::boardRow && hit.object == grid)
+                centres.append(hit.rect.center().toPoint());
+        return centres;
+    };
+    const auto check = [&](const char* mode) {
+        SCOPED_TRACE(mode);
+        const auto centres = tileCentres();
+        ASSERT_EQ(centres.size(), 3);
+        const QImage picture = wholePicture(stage, true);
+        // The asset fills its tile; a symbol's tile and a missing file's tile show the symbol on
+        // the phone's grey fill, never the asset's red.
+        EXPECT_EQ(picture.pixelColor(centres[0]).rgb(), QColor(220, 20, 20).rgb());
+        EXPECT_NE(picture.pixelColor(centres[1]).rgb(), QColor(220, 20, 20).rgb());
+        EXPECT_NE(picture.pixelColor(centres[2]).rgb(), QColor(220, 20, 20).rgb());
+    };
+    check("design");
+    bool started = false;
+    auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(runUntil([&] { return started; }));
+    settle();
+    check("preview");
 }
 
 } // namespace

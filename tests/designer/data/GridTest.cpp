@@ -254,6 +254,33 @@ TEST(SampleRowsTest, DateUuidAndImageCellsUseTheirOwnEditors)
     EXPECT_EQ(delegate->thumbnail(QString()).toImage(), delegate->thumbnail(u"photo"_qs).toImage());
 }
 
+TEST(SampleRowsTest, ANewRowsDateCellReadsEmptyUntilADayIsPickedTodayIncluded)
+{
+    DataFixture x({dataTable(u"Jobs"_qs, {dataColumn(u"name"_qs), dataColumn(u"due"_qs, ColumnType::date)},
+                             {{u"Paint"_qs, u"2026-03-02"_qs}})});
+    QTest::mouseClick(chromeButton(*x.sheet, u"Row"_qs), Qt::LeftButton);
+    ASSERT_EQ(x.table(0).sampleRows.size(), 2);
+    EXPECT_TRUE(x.table(0).sampleRows[1][1].isEmpty());
+    auto* model = x.sheet->grid()->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"2 Mar 2026"_qs);
+    EXPECT_EQ(model->index(1, 1).data().toString(), QString());
+    // A text that is no day is shown as it is, never as some other day.
+    x.store->updateTable([&] {
+        auto table = x.table(0);
+        table.sampleRows[0][1] = u"soon"_qs;
+        return table;
+    }());
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"soon"_qs);
+    // Picking today's day into the empty cell stores it.
+    clickCell(x, 1, 1);
+    auto* picker = focusedEditor<QDateEdit>();
+    ASSERT_NE(picker, nullptr);
+    picker->setDate(QDate::currentDate().addDays(1));
+    picker->setDate(QDate::currentDate());
+    clickCell(x, 0, 0);
+    EXPECT_EQ(x.table(0).sampleRows[1][1], QDate::currentDate().toString(Qt::ISODate));
+}
+
 TEST(PasteCsvTest, PastedRowsReplaceTheRowsAndAMatchingHeaderIsSkipped)
 {
     DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)}, {{u"old"_qs, u"0"_qs}})});

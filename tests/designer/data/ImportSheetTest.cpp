@@ -91,6 +91,24 @@ QStringList cellTexts(const ImportSheetView& sheet, int row)
 
 } // namespace
 
+TEST(ImportSheetTest, AFileDroppedOnAChosenTableWithItsColumnsFillsThatTable)
+{
+    ImportFixture x;
+    x.store->project()->schema.tables.append(dataTable(u"Parts"_qs, {dataColumn(u"note"_qs), dataColumn(u"customer"_qs),
+                                                                    dataColumn(u"amount"_qs, ColumnType::decimal)},
+                                                       {{u"old"_qs, u"Old"_qs, u"1.00"_qs}}));
+    x.store->markChanged();
+    x.sheet->setSelectedTableID(x.table(1).id);
+    auto* sheet = x.drop(x.file(u"customers.csv"_qs, customersCSV(5)));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->nameField()->edit()->text(), u"Parts"_qs);
+    ASSERT_TRUE(sheet->importButton()->isEnabled());
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    x.waitForTheImport();
+    EXPECT_EQ(x.store->project()->schema.tableNames(), (QStringList{u"Contacts"_qs, u"Parts"_qs}));
+    EXPECT_EQ(x.table(1).sampleRows.size(), 5);
+}
+
 TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
 {
     ImportFixture x;

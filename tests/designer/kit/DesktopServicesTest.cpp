@@ -1,6 +1,15 @@
 #include "designer/kit/DesktopServices.h"
 
+#include "support/Eventually.h"
+#include "support/ScopedEnv.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +43,29 @@ TEST(DesktopServicesTest, TheFileDialogIsTitledByItsPurpose)
             EXPECT_EQ(dialog.labelText(QFileDialog::Accept), c.prompt);
         }
     }
+}
+
+// The desktop's opener starts for any link, so its own answer says nothing; where it then finds no
+// program, the opener's failure is reported, and only there.
+TEST(DesktopServicesTest, AnOpenerThatFindsNoProgramIsReportedOnceItEnds)
+{
+    QTemporaryDir bin;
+    QFile script(bin.filePath(u"xdg-open"_qs));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncase \"$1\" in *none*) exit 3;; esac\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::ScopedEnv path("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
+    SystemDesktopOpener opener;
+    int answeredLate = 0, unansweredLate = 0;
+    EXPECT_TRUE(opener.open(u"https://example.com/page"_qs, [&] { ++answeredLate; }));
+    EXPECT_TRUE(opener.open(u"/tmp/none.pages"_qs, [&] { ++unansweredLate; }));
+    ASSERT_TRUE(test::eventually([&] {
+        const auto running = QCoreApplication::instance()->findChildren<QProcess*>();
+        return unansweredLate == 1 && std::ranges::all_of(running, [](const QProcess* process) {
+                   return process->state() == QProcess::NotRunning;
+               });
+    }));
+    EXPECT_EQ(answeredLate, 0);
+    EXPECT_EQ(unansweredLate, 1);
 }

@@ -316,5 +316,14 @@ TEST(NewProjectSheetTest, ThePaperCardShowsWhyAReadingFailed)
     EXPECT_EQ(project->project->name, u"Order"_qs);
     EXPECT_EQ(store.project(), before);
     EXPECT_EQ(store.activeSheet(), std::nullopt);
-    EXPECT_EQ(store.log().entries().last().message, u"Read order.png: Order — 1 field"_qs);
+    // What was read is told in the new window's console, not in this covered one.
+    EXPECT_EQ(store.log().entries().size(), logged);
+    ASSERT_FALSE(project->notes.isEmpty());
+    EXPECT_EQ(project->notes.first().message, u"Read order.png: Order — 1 field"_qs);
+    ProjectStore opening(seams.services());
+    project->takeInto(opening);
+    EXPECT_EQ(opening.project()->name, u"Order"_qs);
+    QStringList told;
+    for (const auto& entry : opening.log().entries()) told << entry.message;
+    EXPECT_TRUE(told.contains(u"Read order.png: Order — 1 field"_qs)) << told.join(u" | "_qs).toStdString();
 }

@@ -8,6 +8,7 @@
 #include "designer/flow/WireBoardView.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/sheets/VariableRow.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 #include "designer/sheets/ModuleSheetView.h"
@@ -68,14 +69,25 @@ TEST(VariablesEditorTest, AddsAppVariablesAndTellsWhereKeptValuesAreWritten)
               (QStringList{u"~"_qs, u"Library"_qs, u"Preferences"_qs, u"x.plist"_qs}));
 }
 
-TEST(VariablesEditorTest, ARowEditsThroughTheStoreAndRefusesATakenName)
+namespace {
+
+// The variables editor shown over a project whose only variables are two new ones.
+VariablesEditor* editorWithTwoVariables(SheetsFixture& f)
 {
-    SheetsFixture f;
     f.project().variables.clear();
     auto* editor = f.show(new VariablesEditor(*f.store, [](const QString&) {}));
     test::click(editor->addButton());
     test::click(editor->addButton());
     f.settle();
+    return editor;
+}
+
+} // namespace
+
+TEST(VariablesEditorTest, ARowEditsThroughTheStoreAndRefusesATakenName)
+{
+    SheetsFixture f;
+    auto* editor = editorWithTwoVariables(f);
     auto* row = editor->rows()[1];
     row->typeMenu()->menu()->actions()[int(ColumnType::amount)]->trigger();
     EXPECT_EQ(f.project().variables[1].type, ColumnType::amount);
@@ -104,6 +116,30 @@ TEST(VariablesEditorTest, ARowEditsThroughTheStoreAndRefusesATakenName)
     EXPECT_EQ(editor->rows()[0]->variable().name, u"Customer"_qs);
     f.store->undo();
     EXPECT_EQ(editor->rows().size(), 2);
+}
+
+TEST(VariablesEditorTest, ANameTakenInAnotherLetterCaseIsRefusedWithItsReasonUnderTheField)
+{
+    SheetsFixture f;
+    auto* editor = editorWithTwoVariables(f);
+    test::retype(editor->rows()[0]->nameField()->edit(), u"Count"_qs, true);
+    f.settle();
+    ASSERT_EQ(f.project().variables[0].name, u"Count"_qs);
+    auto* row = editor->rows()[1];
+    EXPECT_FALSE(row->nameRefusal()->isVisible());
+    test::retype(row->nameField()->edit(), u"count"_qs, true);
+    f.settle();
+    row = editor->rows()[1];
+    EXPECT_EQ(f.project().variables[1].name, u"Value2"_qs);
+    EXPECT_TRUE(row->nameRefusal()->isVisible());
+    EXPECT_EQ(row->nameRefusal()->text(), u"There is already a variable called Count: names that differ only in "
+                                          u"letter case are one name in the app."_qs);
+    EXPECT_EQ(f.store->statusMessage(), row->nameRefusal()->text());
+    // Typing again takes the reason away; a free name is taken.
+    test::retype(row->nameField()->edit(), u"Total"_qs, true);
+    f.settle();
+    EXPECT_EQ(f.project().variables[1].name, u"Total"_qs);
+    EXPECT_FALSE(editor->rows()[1]->nameRefusal()->isVisible());
 }
 
 TEST(OwnerVariablesEditorTest, AScreenAndAModuleListOnlyTheirOwnVariables)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,4 +92,28 @@ TEST(GapsEditorInputTest, TheFormulaIsExplainedOrItsErrorShownWhileTyping)
     typeGapsInput(text->edit(), u"Slider * 2"_qs, false);
     EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(hint->text().isEmpty());
+}
+
+// A Delete Record needs no list: left empty it deletes the record its screen was filled from, an
+// entry of its own in the menu, so the menu opens also on a screen without lists.
+TEST(GapsEditorInputTest, DeleteRecordOffersTheRecordTheScreenShowsBesideItsLists)
+{
+    GapsEditorFixture f(ActionVerb::deleteRecord);
+    auto* rows = qobject_cast<InspectorMenu*>(f.view->field(u"Rows in"_qs));
+    ASSERT_NE(rows, nullptr);
+    const QStringList titles = GapsEditorFixture::titles(rows);
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.front(), u"The record this screen shows"_qs);
+    EXPECT_EQ(rows->menu()->actions().size(), titles.size());
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(rows, titles[1]));
+    EXPECT_TRUE(f.step()->targetObjectID.has_value());
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(rows, titles.front()));
+    EXPECT_FALSE(f.step()->targetObjectID.has_value());
+    EXPECT_EQ(rows->shownText(), u"The record this screen shows"_qs);
+    // Other verbs of the same gap keep to their controls.
+    GapsEditorFixture load(ActionVerb::loadRecords);
+    EXPECT_FALSE(GapsEditorFixture::titles(qobject_cast<InspectorMenu*>(load.view->field(u"Rows in"_qs)))
+                     .contains(u"The record this screen shows"_qs));
 }
