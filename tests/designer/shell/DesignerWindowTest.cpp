@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,7 +244,9 @@ TEST(DesignerWindowTest, ExportChecksRunOnceTheChangesPause)
     EXPECT_EQ(clashes(), 1);
     EXPECT_EQ(toolbar.problems().size(), before.size() + 1);
     EXPECT_TRUE(toolbar.problemsButton()->isVisibleTo(&toolbar));
-    EXPECT_TRUE(toolbar.problemsButton()->text().endsWith(u' ' + QString::number(before.size() + 1)));
+    auto* button = qobject_cast<QPushButton*>(toolbar.problemsButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().endsWith(u' ' + QString::number(before.size() + 1)));
 
     store.undo();
     QApplication::processEvents();
