@@ -4,8 +4,9 @@
 // every repaint (as under a pinch) draws every shape each time, and is timed as well.
 // The boards in motion: 1,000 shapes drawn at a new size, at a new zoom, and with a new shape put
 // under all the others (every shape at a new place in the list), each frame timed against the 8 ms
-// a frame may take. A resize under way shows the board's last picture scaled and a new shape paints
-// only what it covers; the whole picture drawn anew, as once a resize ends, is timed on its own.
+// a frame may take. A new size is drawn sharp, as once a resize ends (while one is under way the
+// board's last picture is shown scaled) and a new shape paints only what it covers; the whole
+// picture drawn anew at the same size is timed on its own.
 
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/ShapeBoardView.h"
@@ -165,10 +166,17 @@ void shapeBoardInMotion(benchmark::State& state, const std::function<void(Canvas
     frames.report(state, boardsFrameGoalMs);
 }
 
-// A window being resized: a new size at every frame.
+// A window resized: a new size at every frame, each drawn sharp as once a resize ends (the pause
+// that ends it is not waited for).
+void shapeBoardResizedTo(CanvasBoardView& view, int step)
+{
+    view.resize(360 + step % 60, 360 + step % 60);
+    view.settleResize();
+}
+
 void shapeBoardUncachedResize(benchmark::State& state)
 {
-    shapeBoardInMotion(state, [](CanvasBoardView& view, int step) { view.resize(360 + step % 60, 360 + step % 60); });
+    shapeBoardInMotion(state, shapeBoardResizedTo);
 }
 BENCHMARK(shapeBoardUncachedResize)->Name("shapeBoardUncached/resize")->Unit(benchmark::kMillisecond);
 
@@ -211,7 +219,8 @@ void shapeBoardUncachedWholePicture(benchmark::State& state)
 }
 BENCHMARK(shapeBoardUncachedWholePicture)->Name("shapeBoardUncached/wholePicture")->Unit(benchmark::kMillisecond);
 
-// 1,000 shapes of a board unit or two, each smaller than a pixel on the board, while it is resized.
+// 1,000 shapes of a board unit or two, each smaller than a pixel on the board, drawn sharp at each
+// new size.
 void shapeBoardUncachedTinyShapes(benchmark::State& state)
 {
     QList<CanvasShape> shapes = benchShapes(1000);
@@ -225,8 +234,7 @@ void shapeBoardUncachedTinyShapes(benchmark::State& state)
         if (shape.kind == CanvasShape::Kind::path)
             shape.points = {QPointF(shape.x, shape.y), QPointF(shape.x + 1, shape.y + 1)};
     }
-    shapeBoardInMotion(
-        state, [](CanvasBoardView& view, int step) { view.resize(360 + step % 60, 360 + step % 60); }, shapes);
+    shapeBoardInMotion(state, shapeBoardResizedTo, shapes);
 }
 BENCHMARK(shapeBoardUncachedTinyShapes)->Name("shapeBoardUncached/tinyShapes")->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Every kind of edit through the store with its undo step, and Undo and Redo, on projects of 20,
-// 200 and 1,000 screens. The project is the big one of the coding benchmark with a module, and a
+// 200 and 1,000 screens; "step_bytes" is what the last edit's state holds of its own, unshared
+// with the step before it, and "rest_bytes" the whole text of the project beside its screens. The project is the big one of the coding benchmark with a module, and a
 // table of customers that one screen lists beside the orders that every screen lists.
 #include "BigProject.h"
 #include "BenchSupport.h"
@@ -64,7 +65,7 @@ struct UndoBench
 enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, tableOfEveryScreenRenamed,
                   columnRename, screenAdded, moduleEdited, moduleStepEdited, paperBlockMoved };
 
-void editOnce(UndoBench& b, Edit edit, int n)
+[[gnu::noinline]] void editOnce(UndoBench& b, Edit edit, int n)
 {
     auto& store = *b.store;
     switch (edit) {
@@ -111,6 +112,32 @@ void editOnce(UndoBench& b, Edit edit, int n)
     }
 }
 
+// The bytes the state now holds that the undo step before it does not share with it: what one
+// more step of the history costs, beside the rows, which are shared with the project.
+double unsharedSnapshotBytes(const ProjectStore& store)
+{
+    if (store.undoStack().isEmpty() || !store.lastSnapshot()) return -1;
+    const StoreSnapshot& before = store.undoStack().last();
+    const StoreSnapshot& now = *store.lastSnapshot();
+    const auto pieces = [](const StoreSnapshot& snapshot) {
+        QList<const QByteArray*> all{&snapshot.archive, &snapshot.appHandlers};
+        for (const auto& screen : snapshot.screens)
+            all << &screen.screen << &screen.handlers;
+        for (const auto* list : {&snapshot.modules, &snapshot.papers, &snapshot.tables})
+            for (const QByteArray& piece : *list)
+                all << &piece;
+        return all;
+    };
+    QSet<const char*> held;
+    for (const QByteArray* piece : pieces(before))
+        held.insert(piece->constData());
+    double own = double(now.screens.size()) * sizeof(StoreSnapshot::Screen) +
+                 double(now.modules.size() + now.papers.size() + now.tables.size()) * sizeof(QByteArray);
+    for (const QByteArray* piece : pieces(now))
+        if (!piece->isEmpty() && !held.contains(piece->constData())) own += double(piece->size());
+    return own;
+}
+
 void UndoStepOf(benchmark::State& state, Edit edit)
 {
     UndoBench b(int(state.range(0)));
@@ -126,6 +153,10 @@ void UndoStepOf(benchmark::State& state, Edit edit)
         }
     }
     state.counters["undo_steps"] = double(b.store->undoCount());
+    state.counters["step_bytes"] = unsharedSnapshotBytes(*b.store);
+    // What the rest of the project beside its screens takes joined: what each step held of its own
+    // while the rest was written whole at every step.
+    state.counters["rest_bytes"] = b.store->lastSnapshot() ? double(b.store->lastSnapshot()->restText().size()) : -1;
 }
 
 // Undo (or Redo) of one object's edit; the step back the other way is not measured.

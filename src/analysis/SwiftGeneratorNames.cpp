@@ -144,6 +144,39 @@ QString withFirstCharacter(const QString& text, bool upper)
     return (upper ? first.toUpper() : first.toLower()) + text.mid(end);
 }
 
+// The checks and the generator ask for the same few hundred names over and over, after every
+// change: each rule's answer is kept per thread, so a name is worked out once and then looked up.
+// A thread that has seen very many names starts afresh rather than keep them all.
+template <typename Rule> QString rememberedSwiftName(QHash<QString, QString>& answers, const QString& name, Rule rule)
+{
+    const auto found = answers.constFind(name);
+    if (found != answers.cend()) return *found;
+    static constexpr qsizetype mostKept = 1 << 16;
+    if (answers.size() >= mostKept) answers.clear();
+    QString answer = rule(name);
+    answers.insert(name, answer);
+    return answer;
+}
+
+QString swiftIdentifierOf(const QString& name)
+{
+    QString result;
+    bool capitaliseNext = false;
+    // Swift reads identifiers in NFC: a name with a combining accent and one with the composed
+    // letter are one identifier, so they are made one here and told apart by number where needed.
+    for (const QString& character : characters(nfc(name))) {
+        if (isLetterOrNumber(character)) {
+            result += capitaliseNext ? character.toUpper() : character;
+            capitaliseNext = false;
+        } else if (!result.isEmpty()) {
+            capitaliseNext = true;
+        }
+    }
+    if (result.isEmpty()) return u"item"_qs;
+    if (QChar::isNumber(firstCodePoint(result))) result.prepend(u'n');
+    return result;
+}
+
 } // namespace
 
 bool SwiftGenerator::isReservedWord(const QString& word)
@@ -187,33 +220,26 @@ QString SwiftGenerator::literal(const QString& text)
 
 QString SwiftGenerator::identifier(const QString& name)
 {
-    QString result;
-    bool capitaliseNext = false;
-    // Swift reads identifiers in NFC: a name with a combining accent and one with the composed
-    // letter are one identifier, so they are made one here and told apart by number where needed.
-    for (const QString& character : characters(nfc(name))) {
-        if (isLetterOrNumber(character)) {
-            result += capitaliseNext ? character.toUpper() : character;
-            capitaliseNext = false;
-        } else if (!result.isEmpty()) {
-            capitaliseNext = true;
-        }
-    }
-    if (result.isEmpty()) return u"item"_qs;
-    if (QChar::isNumber(firstCodePoint(result))) result.prepend(u'n');
-    return result;
+    thread_local QHash<QString, QString> answers;
+    return rememberedSwiftName(answers, name, swiftIdentifierOf);
 }
 
 QString SwiftGenerator::lowerCamel(const QString& name)
 {
-    const QString result = withFirstCharacter(identifier(name), false);
-    return isReservedWord(result) ? result + u"Field"_qs : result;
+    thread_local QHash<QString, QString> answers;
+    return rememberedSwiftName(answers, name, [](const QString& named) {
+        const QString result = withFirstCharacter(identifier(named), false);
+        return isReservedWord(result) ? result + u"Field"_qs : result;
+    });
 }
 
 QString SwiftGenerator::upperCamel(const QString& name)
 {
-    const QString result = withFirstCharacter(identifier(name), true);
-    return isReservedWord(result) ? result + u"Type"_qs : result;
+    thread_local QHash<QString, QString> answers;
+    return rememberedSwiftName(answers, name, [](const QString& named) {
+        const QString result = withFirstCharacter(identifier(named), true);
+        return isReservedWord(result) ? result + u"Type"_qs : result;
+    });
 }
 
 QString SwiftGenerator::screenBase(const QString& screenName)

@@ -1,5 +1,7 @@
 #include "storage/ProjectArchive.h"
 
+#include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/values/JsonWriter.h"
 
 #include <QJsonArray>
@@ -44,6 +46,21 @@ QJsonObject ProjectArchive::HandlerRecord::encode() const
 ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::optional<QUuid> currentScreenID,
                                     std::optional<QUuid> selectedObjectID)
 {
+    ProjectArchive a = frameOf(project, currentScreenID, selectedObjectID);
+    a.schema = project.schema;
+    a.screens = project.screens;
+    a.modules = project.modules;
+    a.papers = project.papers;
+    for (const auto& s : project.screens)
+        for (const auto& o : s->allObjects())
+            gatherArchiveHandlers(*o, a.handlers);
+    gatherArchiveHandlers(*project.app, a.handlers);
+    return a;
+}
+
+ProjectArchive ProjectArchive::frameOf(const KelvasterProject& project, std::optional<QUuid> currentScreenID,
+                                       std::optional<QUuid> selectedObjectID)
+{
     ProjectArchive a;
     a.name = project.name;
     a.bundleIdentifier = project.bundleIdentifier;
@@ -55,18 +72,12 @@ ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::option
     a.areas = project.areas;
     a.tests = project.tests;
     a.supportedDeviceSizes = project.supportedDeviceSizes;
-    a.screens = project.screens;
-    a.modules = project.modules;
-    a.papers = project.papers;
-    a.schema = project.schema;
+    // Tables that could not be read follow the others in one list: the frame keeps them all then.
+    if (!project.schema.unreadTables.isEmpty()) a.schema = project.schema;
     a.app = project.app;
     a.startScreenID = project.startScreenID;
     a.currentScreenID = currentScreenID;
     a.selectedObjectID = selectedObjectID;
-    for (const auto& s : project.screens)
-        for (const auto& o : s->allObjects())
-            gatherArchiveHandlers(*o, a.handlers);
-    gatherArchiveHandlers(*project.app, a.handlers);
     return a;
 }
 
@@ -85,13 +96,26 @@ QByteArray archiveElementsText(const QJsonArray& elements)
     return text.sliced(head.size(), text.size() - head.size() - tail.size());
 }
 
-// Where the elements of a root key's empty array go in an indented archive text: before the
-// indent of its closing bracket. -1 when the key is not there.
-qsizetype archiveArrayPlace(const QByteArray& text, QByteArrayView key)
+// The text of a table as an element of the archive's schema's tables, which stand a level deeper
+// than the root's arrays: cut out of a document {"x": {"y": [table]}}.
+QByteArray archiveTableText(const QJsonObject& table)
 {
-    const QByteArray empty = "\n    \"" + key.toByteArray() + "\": [\n    ]";
-    const qsizetype at = text.indexOf(empty);
-    return at < 0 ? -1 : at + empty.size() - 5;
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{u"x"_qs, QJsonObject{{u"y"_qs, QJsonArray{table}}}}}).toJson(QJsonDocument::Indented);
+    static constexpr QByteArrayView head = "{\n    \"x\": {\n        \"y\": [\n";
+    static constexpr QByteArrayView tail = "\n        ]\n    }\n}\n";
+    return text.sliced(head.size(), text.size() - head.size() - tail.size());
+}
+
+// Where the elements of a root key's empty array go in an indented archive text: before the
+// indent of its closing bracket. -1 when the key is not there. `from`: where the search starts;
+// `depth`: how deep the key stands (1 for a key of the root object).
+qsizetype archiveArrayPlace(const QByteArray& text, QByteArrayView key, qsizetype from = 0, int depth = 1)
+{
+    const QByteArray indent(4 * depth, ' ');
+    const QByteArray empty = "\n" + indent + '"' + key.toByteArray() + "\": [\n" + indent + ']';
+    const qsizetype at = text.indexOf(empty, from);
+    return at < 0 ? -1 : at + empty.size() - indent.size() - 1;
 }
 
 // Appends element texts, one list of them after the other, to an array's text.
@@ -131,6 +155,50 @@ ProjectArchive::RestText ProjectArchive::restText() const
     for (const auto& h : appHandlers)
         encoded.append(h.encode());
     return {rest.snapshot(), archiveElementsText(encoded)};
+}
+
+QByteArray ProjectArchive::moduleText(const KelvaModule& module)
+{
+    return archiveElementsText(QJsonArray{module.encode()});
+}
+
+QByteArray ProjectArchive::paperText(const KelvasterPaper& paper)
+{
+    return archiveElementsText(QJsonArray{paper.encode()});
+}
+
+QByteArray ProjectArchive::tableText(const DatabaseTable& table)
+{
+    return archiveTableText(table.encode());
+}
+
+QByteArray ProjectArchive::joinedRest(const RestPieces& pieces)
+{
+    const QByteArray& text = pieces.frame;
+    // The keys are sorted: "modules", "papers", then "schema" with its "tables".
+    const qsizetype modulesAt = archiveArrayPlace(text, "modules");
+    const qsizetype papersAt = archiveArrayPlace(text, "papers", std::max<qsizetype>(modulesAt, 0));
+    const qsizetype schemaAt = text.indexOf("\n    \"schema\": {\n", std::max<qsizetype>(papersAt, 0));
+    const qsizetype tablesAt = schemaAt < 0 ? -1 : archiveArrayPlace(text, "tables", schemaAt, 2);
+    if (modulesAt < 0 || papersAt < 0 || (tablesAt < 0 && !pieces.tables.isEmpty())) return {};
+    qsizetype size = text.size() + 8;
+    for (const auto* list : {&pieces.modules, &pieces.papers, &pieces.tables})
+        for (const QByteArray& piece : *list)
+            size += piece.size() + 2;
+    QByteArray whole;
+    whole.reserve(size);
+    whole.append(text.constData(), modulesAt);
+    appendArchiveElements(whole, pieces.modules);
+    whole.append(text.constData() + modulesAt, papersAt - modulesAt);
+    appendArchiveElements(whole, pieces.papers);
+    if (pieces.tables.isEmpty()) {
+        whole.append(text.constData() + papersAt, text.size() - papersAt);
+        return whole;
+    }
+    whole.append(text.constData() + papersAt, tablesAt - papersAt);
+    appendArchiveElements(whole, pieces.tables);
+    whole.append(text.constData() + tablesAt, text.size() - tablesAt);
+    return whole;
 }
 
 QByteArray ProjectArchive::joinedSnapshot(const RestText& rest, const QList<ScreenText>& screens)

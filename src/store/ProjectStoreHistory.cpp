@@ -185,7 +185,7 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
     }
     d->history.writer.forget();
     auto archive =
-        ProjectArchive::fromSnapshot(ProjectArchive::joinedSnapshot({snapshot.archive, snapshot.appHandlers}, toRead));
+        ProjectArchive::fromSnapshot(ProjectArchive::joinedSnapshot({snapshot.restText(), snapshot.appHandlers}, toRead));
     if (!archive || archive->schema.tables.size() != snapshot.rows.size() || archive->screens.size() != toRead.size())
         return;
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i)

@@ -1,9 +1,12 @@
 #include "store/SnapshotWriter.h"
 
+#include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace kv {
 
@@ -14,7 +17,36 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+// Each part's text: kept from before when `keep` holds, the change did not name the part and it is
+// the same object; else written afresh. The kept texts become the ones given.
+template <typename Part, typename Write>
+QList<QByteArray> snapshotPartTexts(const QList<std::shared_ptr<Part>>& parts,
+                                    QHash<const Part*, SnapshotWriter::KeptPart<Part>>& kept, bool keep,
+                                    const QSet<QUuid>& changed, Write write)
+{
+    QHash<const Part*, SnapshotWriter::KeptPart<Part>> written;
+    QList<QByteArray> texts;
+    written.reserve(parts.size());
+    texts.reserve(parts.size());
+    for (const auto& part : parts) {
+        const auto found = keep && !changed.contains(part->id) ? kept.constFind(part.get()) : kept.constEnd();
+        QByteArray text = found != kept.constEnd() && found->id == part->id && found->part.lock() == part
+                              ? found->text
+                              : write(*part);
+        written.insert(part.get(), {part, part->id, text});
+        texts.append(std::move(text));
+    }
+    kept = std::move(written);
+    return texts;
+}
+
 } // namespace
+
+QByteArray StoreSnapshot::restText() const
+{
+    if (modules.isEmpty() && papers.isEmpty() && tables.isEmpty()) return archive;
+    return ProjectArchive::joinedRest({archive, modules, papers, tables});
+}
 
 QByteArray StoreSnapshot::bytes() const
 {
@@ -22,47 +54,102 @@ QByteArray StoreSnapshot::bytes() const
     texts.reserve(screens.size());
     for (const auto& part : screens)
         texts.append({part.screen, part.handlers});
-    return ProjectArchive::joinedSnapshot({archive, appHandlers}, texts);
+    return ProjectArchive::joinedSnapshot({restText(), appHandlers}, texts);
 }
 
 std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& project, const QUuid& currentScreenID,
                                                    const std::optional<QUuid>& selectedObjectID,
                                                    const ChangeMarks::Mark& changed)
 {
-    ProjectArchive archive = ProjectArchive::make(project, currentScreenID, selectedObjectID);
     StoreSnapshot snapshot;
     // Encoding twenty thousand rows on every keystroke would take far longer than a frame; the rows
     // are kept as they are, shared with the project until either changes them.
-    for (auto& table : archive.schema.tables) {
+    snapshot.rows.reserve(project.schema.tables.size());
+    for (const auto& table : project.schema.tables)
         snapshot.rows.append(table.sampleRows);
-        table.sampleRows.clear();
-    }
-    archive.handlers.clear();
     const bool keep = m_holds && !changed.everyScreen;
-    QHash<const KScreen*, KeptScreenText> written;
-    QHash<QUuid, const KScreen*> byID;
-    written.reserve(archive.screens.size());
-    snapshot.screens.reserve(archive.screens.size());
-    for (const auto& screen : archive.screens) {
+    // Each screen keeps its bytes or is written afresh; many screens to write (a table that every
+    // screen shows renamed, a whole project) are written side by side on the machine's cores, each
+    // into its own place, while the project is only read.
+    const qsizetype screenCount = project.screens.size();
+    snapshot.screens.resize(screenCount);
+    StoreSnapshot::Screen* parts = snapshot.screens.data();
+    QList<qsizetype> toWrite;
+    for (qsizetype i = 0; i < screenCount; ++i) {
+        const KScreenPtr& screen = project.screens[i];
         const auto kept = keep && !changed.screens.contains(screen->id) ? m_screenTexts.constFind(screen.get())
                                                                        : m_screenTexts.constEnd();
-        StoreSnapshot::Screen part;
-        if (kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id) {
-            part = kept->text;
-        } else {
-            auto text = ProjectArchive::screenText(*screen);
-            part = {screen->id, std::move(text.screen), std::move(text.handlers)};
-        }
-        written.insert(screen.get(), {screen, part});
-        byID.insert(screen->id, screen.get());
-        snapshot.screens.append(std::move(part));
+        if (kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id)
+            parts[i] = kept->text;
+        else
+            toWrite.append(i);
     }
-    archive.screens.clear();
-    auto rest = archive.restText();
-    snapshot.archive = std::move(rest.text);
-    snapshot.appHandlers = std::move(rest.appHandlers);
+    const auto writeScreen = [&project, parts](qsizetype i) {
+        const KScreen& screen = *project.screens[i];
+        auto text = ProjectArchive::screenText(screen);
+        parts[i] = {screen.id, std::move(text.screen), std::move(text.handlers)};
+    };
+    static constexpr qsizetype manyScreens = 16;
+    if (toWrite.size() >= manyScreens)
+        QtConcurrent::blockingMap(toWrite, writeScreen);
+    else
+        for (qsizetype i : toWrite)
+            writeScreen(i);
+    QHash<const KScreen*, KeptScreenText> written;
+    QHash<QUuid, const KScreen*> byID;
+    written.reserve(screenCount);
+    byID.reserve(screenCount);
+    for (qsizetype i = 0; i < screenCount; ++i) {
+        const KScreenPtr& screen = project.screens[i];
+        written.insert(screen.get(), {screen, parts[i]});
+        byID.insert(screen->id, screen.get());
+    }
     m_screenTexts = std::move(written);
     m_byID = std::move(byID);
+
+    // The project's own parts: kept while the change named none of them. A change of the project's
+    // parts may reach into its modules and papers too (a table renamed in their steps).
+    const StoreEdit& edit = changed.edit;
+    const bool keepParts = keep && !edit.anything && !edit.projectParts;
+    snapshot.modules = snapshotPartTexts(project.modules, m_moduleTexts, keepParts, edit.modules,
+                                         [](const KelvaModule& module) { return ProjectArchive::moduleText(module); });
+    snapshot.papers = snapshotPartTexts(project.papers, m_paperTexts, keepParts, edit.papers,
+                                        [](const KelvasterPaper& paper) { return ProjectArchive::paperText(paper); });
+
+    // Tables that could not be read stand after the others in one list: the frame holds them all then.
+    const bool tablesApart = project.schema.unreadTables.isEmpty();
+    if (tablesApart) {
+        QHash<QUuid, KeptTable> tables;
+        tables.reserve(project.schema.tables.size());
+        snapshot.tables.reserve(project.schema.tables.size());
+        for (const auto& table : project.schema.tables) {
+            DatabaseTable bare = table;
+            bare.sampleRows = {};
+            const auto kept = m_tableTexts.constFind(bare.id);
+            QByteArray text = kept != m_tableTexts.constEnd() && kept->table == bare ? kept->text
+                                                                                     : ProjectArchive::tableText(bare);
+            snapshot.tables.append(text);
+            const QUuid id = bare.id;
+            tables.insert(id, {std::move(bare), std::move(text)});
+        }
+        m_tableTexts = std::move(tables);
+    } else {
+        m_tableTexts.clear();
+    }
+
+    const bool appEdited = edit.objects.contains(project.app->id);
+    const std::optional<QUuid> current = currentScreenID;
+    if (!(keepParts && !appEdited && tablesApart && m_frame && m_frame->app == project.app.get() &&
+          m_frame->currentScreenID == current && m_frame->selectedObjectID == selectedObjectID)) {
+        ProjectArchive frame = ProjectArchive::frameOf(project, current, selectedObjectID);
+        for (auto& table : frame.schema.tables)
+            table.sampleRows = {};
+        auto rest = frame.restText();
+        m_frame = KeptFrame{std::move(rest.text), std::move(rest.appHandlers), project.app.get(), current,
+                            selectedObjectID};
+    }
+    snapshot.archive = m_frame->text;
+    snapshot.appHandlers = m_frame->appHandlers;
     m_holds = true;
     if (snapshot.archive.isEmpty()) return std::nullopt;
     return snapshot;
@@ -81,6 +168,14 @@ void SnapshotWriter::adopt(const KelvasterProject& project, const StoreSnapshot&
 {
     forget();
     if (project.screens.size() != snapshot.screens.size()) return;
+    // The modules and papers were read back from the snapshot's texts, in their order.
+    const auto adoptParts = [](const auto& parts, const QList<QByteArray>& texts, auto& kept) {
+        if (parts.size() != texts.size()) return;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            kept.insert(parts[i].get(), {parts[i], parts[i]->id, texts[i]});
+    };
+    adoptParts(project.modules, snapshot.modules, m_moduleTexts);
+    adoptParts(project.papers, snapshot.papers, m_paperTexts);
     for (qsizetype i = 0; i < snapshot.screens.size(); ++i) {
         const auto& screen = project.screens[i];
         if (screen->id != snapshot.screens[i].id) {

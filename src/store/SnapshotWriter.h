@@ -1,10 +1,11 @@
 #pragma once
 
 // Writes the undo snapshots of a project, and gives back the screens a snapshot can share with the
-// project as it stands. A change names what it touched; the screens it did not name keep their
-// bytes from the snapshot before, so an edit on a big project costs what it changed, not every
-// screen. The project's own parts beside its screens are small and written afresh each time.
-// The joined bytes are the same as a whole encoding's.
+// project as it stands. A change names what it touched; the screens, modules and papers it did not
+// name keep their bytes from the snapshot before, and so does the rest of the project while the
+// change named none of the project's own parts, so an edit on a big project costs what it changed.
+// A table keeps its bytes while it equals the table they were written from, whatever the change
+// named. The joined bytes are the same as a whole encoding's.
 
 #include "storage/ProjectArchive.h"
 #include "store/ChangeMarks.h"
@@ -15,6 +16,8 @@
 namespace kv {
 
 class KScreen;
+class KelvaModule;
+class KelvasterPaper;
 class KelvasterProject;
 
 class SnapshotWriter
@@ -26,11 +29,15 @@ public:
     std::optional<StoreSnapshot> write(const KelvasterProject& project, const QUuid& currentScreenID,
                                        const std::optional<QUuid>& selectedObjectID,
                                        const ChangeMarks::Mark& changed = ChangeMarks::Mark::everything());
-    // A change was made without a snapshot: no screen's kept bytes can be trusted any longer.
+    // A change was made without a snapshot: no kept bytes of a screen, module, paper or of the
+    // rest can be trusted any longer (a table's can: they are kept beside the table they show).
     void forget()
     {
         m_holds = false;
         m_screenTexts.clear();
+        m_moduleTexts.clear();
+        m_paperTexts.clear();
+        m_frame.reset();
     }
     bool holds() const { return m_holds; }
 
@@ -45,14 +52,39 @@ public:
     // bytes do not hold. What a rename can change lies on these screens and no others.
     ChangeMarks::Mark screensMentioning(const KelvasterProject& project, const QString& text) const;
 
+    // A part kept by its object: its bytes are the object's while it is the same object.
+    template <typename Part> struct KeptPart
+    {
+        std::weak_ptr<Part> part;
+        QUuid id;
+        QByteArray text;
+    };
+
 private:
     struct KeptScreenText
     {
         std::weak_ptr<KScreen> screen;
         StoreSnapshot::Screen text;
     };
+    struct KeptTable
+    {
+        DatabaseTable table; // without its rows
+        QByteArray text;
+    };
+    struct KeptFrame
+    {
+        QByteArray text;
+        QByteArray appHandlers;
+        const KApp* app = nullptr;
+        std::optional<QUuid> currentScreenID;
+        std::optional<QUuid> selectedObjectID;
+    };
     // Each screen's share of the last snapshot's bytes, valid while m_holds.
     QHash<const KScreen*, KeptScreenText> m_screenTexts;
+    QHash<const KelvaModule*, KeptPart<KelvaModule>> m_moduleTexts;
+    QHash<const KelvasterPaper*, KeptPart<KelvasterPaper>> m_paperTexts;
+    QHash<QUuid, KeptTable> m_tableTexts; // by table id, whether or not m_holds
+    std::optional<KeptFrame> m_frame;
     QHash<QUuid, const KScreen*> m_byID;
     bool m_holds = false;
 };

@@ -135,10 +135,10 @@ struct StoreChange
 };
 
 // One state of the project for undo: the archive of the project with the current screen and the
-// selected object as JSON, in parts, the tables' rows kept beside it. Each screen's part is the
-// text it has in the whole archive; a screen that did not change shares its bytes with the states
-// before, and rows are values that copy on write, so the states of a big project cost little more
-// than what changed between them.
+// selected object as JSON, in parts, the tables' rows kept beside it. Each screen's, module's,
+// paper's and table's part is the text it has in the whole archive; a part that did not change
+// shares its bytes with the states before, and rows are values that copy on write, so the states
+// of a big project cost little more than what changed between them.
 struct StoreSnapshot
 {
     // A screen's share of the archive's JSON: the screen and the handlers of its objects.
@@ -149,14 +149,19 @@ struct StoreSnapshot
         QByteArray handlers; // empty when none of its objects has a handler
         bool operator==(const Screen&) const = default;
     };
-    QByteArray archive;             // the archive's JSON without its screens, its tables without their rows
+    QByteArray archive;             // the archive's JSON without its screens, modules, papers and tables
     QList<Screen> screens;          // in the project's order
+    QList<QByteArray> modules;      // each module's share of the JSON, in the project's order
+    QList<QByteArray> papers;       // each paper's share
+    QList<QByteArray> tables;       // each table's share without its rows; none while `archive` holds them
     QByteArray appHandlers;         // the app object's handlers as they stand in the whole JSON
     QList<QList<QStringList>> rows; // each table's rows, in the schema's order
     bool operator==(const StoreSnapshot&) const = default;
 
     // The whole archive's JSON, byte for byte what writing the project in one piece gives.
     QByteArray bytes() const;
+    // The same without the screens and their handlers, as ProjectArchive::restText() gives it.
+    QByteArray restText() const;
 };
 
 size_t qHash(const StoreFlowTarget& target, size_t seed = 0);

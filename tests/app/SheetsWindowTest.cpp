@@ -5,6 +5,7 @@
 #include "analysis/ExportProblem.h"
 #include "analysis/SwiftGenerator.h"
 #include "core/models/papers/KelvasterPaper.h"
+#include "designer/ManualTimer.h"
 #include "designer/papers/PaperBlockCard.h"
 #include "designer/papers/PaperEditor.h"
 #include "designer/papers/PaperRunsField.h"
@@ -41,11 +42,19 @@ TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
 {
     // The keys come within the moment that folds them, however slow the machine.
     const auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
-    test::AppWindowsFixture f([clock](KelvasterZoruriApp::Services& services) {
+    // The windows' waits move only when the test moves them.
+    const auto waits = std::make_shared<test::ManualClock>();
+    QList<test::ManualTimer*> timers;
+    test::AppWindowsFixture f([clock, waits, &timers](KelvasterZoruriApp::Services& services) {
         services.storeServices = [made = services.storeServices, clock](QWidget* window) {
             ProjectStore::Services store = made(window);
             store.clock = clock;
             return store;
+        };
+        services.context.makeTimer = [waits, &timers] {
+            auto made = std::make_unique<test::ManualTimer>(waits);
+            timers << made.get();
+            return made;
         };
     });
     f.app->openProjectWindow(
@@ -96,6 +105,8 @@ TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
     EXPECT_GE(store.revision(), revisionBefore + 30);
     // The export checks wait for the burst to end, then run on the project as it is after it.
     test::AppWindowsFixture::settle();
+    for (test::ManualTimer* timer : timers)
+        timer->advanceTo(waits->now + DesignerToolbar::checkPauseMilliseconds);
     EXPECT_EQ(toolbar->problems().size(), exportProblems(*store.project(), SwiftGenerator(*store.project())).size());
     const QUuid block = card->block()->id;
     store.undo();

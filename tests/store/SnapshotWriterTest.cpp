@@ -1,4 +1,7 @@
 #include "store/SnapshotWriter.h"
+
+#include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/KelvaModule.h"
 #include "store/StoreSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +66,111 @@ TEST(SnapshotWriterTest, KeptBytesAreReusedUntilForgotten)
     nested.detail->title = u"Changed again"_qs;
     const auto whole = writer.write(project, nested.orders->id, nested.orders->id);
     EXPECT_EQ(whole->bytes(), snapshotWriterWhole(project, nested.orders->id));
+}
+
+namespace {
+
+// Whether two snapshots hold the same bytes for a part in one piece of memory: the later one
+// shares it instead of holding a copy of its own.
+bool snapshotWriterShares(const QByteArray& later, const QByteArray& earlier)
+{
+    return later.constData() == earlier.constData() && later.size() == earlier.size();
+}
+
+} // namespace
+
+// Each kind of change writes the parts it names, and the others are the bytes of the snapshot
+// before, shared with it; whatever is shared, the joined bytes are the whole project's. A table
+// is written again when it differs from the one its bytes show, whatever the change named.
+TEST(SnapshotWriterTest, AChangeSharesTheBytesOfThePartsItDidNotName)
+{
+    NestedFixture nested;
+    auto& project = *nested.project;
+    project.papers = {std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Orders"_qs, PaperLook::classic),
+                      std::make_shared<KelvasterPaper>(u"Letter"_qs, QString(), PaperLook::classic)};
+    const QUuid screenID = nested.orders->id;
+    const auto module = project.modules.first();
+    const auto paper = project.papers.first();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+        StoreChange change;
+        // Which parts are written again: screens, modules, papers and tables by index, and the rest.
+        QList<int> screens, modules, papers, tables;
+        bool rest;
+    };
+    const Case cases[] = {
+        {"an object", [&] { nested.button->name = u"ButtonKeep"_qs; },
+         StoreChange::described(StoreEdit::ofObject(nested.button->id, screenID, u"name"_qs)), {0}, {}, {}, {}, false},
+        {"a paper", [&] { paper->name = u"Invoice for spring"_qs; }, StoreChange::described(StoreEdit::ofPaper(paper->id)),
+         {}, {}, {0}, {}, false},
+        {"a module", [&] { module->summary = u"Every hour"_qs; }, StoreChange::described(StoreEdit::ofModule(module->id)),
+         {}, {0}, {}, {}, false},
+        {"the app object", [&] { project.app->name = u"TheApp"_qs; },
+         StoreChange::described(StoreEdit::ofObject(project.app->id, QUuid())), {}, {}, {}, {}, true},
+        {"the settings", [&] { project.appSettings.cloud.container = u"iCloud.shop"_qs; }, StoreChange::of({}), {},
+         {0}, {0, 1}, {}, true},
+        {"a table, with a screen named", [&] { project.schema.tables[1].columns.first().name = u"Title"_qs; },
+         StoreChange::of({nested.detail->id}), {1}, {0}, {0, 1}, {1}, true},
+        {"a table's rows, nothing named", [&] { project.schema.tables[0].sampleRows = {{u"Ada"_qs, u"3"_qs}}; },
+         StoreChange::described(StoreEdit::ofScreen(nested.detail->id)), {1}, {}, {}, {}, false},
+    };
+    SnapshotWriter writer;
+    auto before = writer.write(project, screenID, screenID);
+    ASSERT_TRUE(before);
+    for (const Case& c : cases) {
+        c.edit();
+        const auto after = writer.write(project, screenID, screenID, c.change);
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_EQ(after->bytes(), snapshotWriterWhole(project, screenID)) << c.name;
+        const auto sharedAt = [&](const QList<QByteArray>& later, const QList<QByteArray>& earlier, qsizetype i) {
+            return snapshotWriterShares(later[i], earlier[i]);
+        };
+        ASSERT_EQ(after->screens.size(), 2);
+        for (qsizetype i = 0; i < 2; ++i)
+            EXPECT_EQ(snapshotWriterShares(after->screens[i].screen, before->screens[i].screen), !c.screens.contains(i))
+                << c.name << ", screen " << i;
+        ASSERT_EQ(after->modules.size(), 1);
+        EXPECT_EQ(sharedAt(after->modules, before->modules, 0), !c.modules.contains(0)) << c.name;
+        ASSERT_EQ(after->papers.size(), 2);
+        ASSERT_EQ(after->tables.size(), 2);
+        for (qsizetype i = 0; i < 2; ++i) {
+            EXPECT_EQ(sharedAt(after->papers, before->papers, i), !c.papers.contains(i)) << c.name << ", paper " << i;
+            EXPECT_EQ(sharedAt(after->tables, before->tables, i), !c.tables.contains(i)) << c.name << ", table " << i;
+        }
+        EXPECT_EQ(snapshotWriterShares(after->archive, before->archive), !c.rest) << c.name;
+        before = after;
+    }
+    EXPECT_EQ(before->rows.first(), (QList<QStringList>{{u"Ada"_qs, u"3"_qs}}));
+
+    // The screen shown and the selection are the rest's: a change of them writes it again.
+    const auto moved = writer.write(project, nested.detail->id, nested.button->id,
+                                    StoreChange::described(StoreEdit::ofPaper(paper->id)));
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(snapshotWriterShares(moved->archive, before->archive));
+    ProjectArchive archive = ProjectArchive::make(project, nested.detail->id, nested.button->id);
+    for (auto& table : archive.schema.tables)
+        table.sampleRows.clear();
+    EXPECT_EQ(moved->bytes(), archive.snapshot());
+}
+
+// Tables that could not be read are written after the others in one list: the rest holds them
+// all then, and the bytes are still the whole project's as the tables change.
+TEST(SnapshotWriterTest, TablesBesideUnreadOnesAreWrittenWithTheRest)
+{
+    NestedFixture nested;
+    auto& project = *nested.project;
+    project.schema.tables[0].sampleRows = {{u"Ada"_qs, u"3"_qs}};
+    project.schema.unreadTables = {JsonReader::Unread{QJsonObject{{u"name"_qs, u"Broken"_qs}}, {}}};
+    const QUuid screenID = nested.orders->id;
+    SnapshotWriter writer;
+    ASSERT_TRUE(writer.write(project, screenID, screenID));
+    project.schema.tables[1].name = u"Goods"_qs;
+    const auto after = writer.write(project, screenID, screenID, StoreChange::described(StoreEdit::ofScreen(screenID)));
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->tables.isEmpty());
+    EXPECT_EQ(after->bytes(), snapshotWriterWhole(project, screenID));
+    EXPECT_TRUE(after->bytes().contains("\"Broken\""));
+    EXPECT_FALSE(after->bytes().contains("\"Ada\""));
 }

@@ -388,8 +388,9 @@ TEST(UndoHistoryTest, CommandsOfOneScreenKeepWholeProjectSnapshots)
     }
 }
 
-// The commands of modules and papers write only the project's own parts, and the screens whose
-// steps follow them (a paper renamed or removed, a module removed, a flow made a module); each
+// The commands of modules and papers write only the modules and papers they change, those of the
+// settings and tables the project's own parts, and the screens whose steps follow them (a paper
+// renamed or removed, a module removed, a flow made a module); each
 // still gives the whole project's bytes, one revision and one undo step, and undo and redo walk
 // back and forth through exactly the projects there were.
 TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
@@ -448,6 +449,16 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
         {"movePaperBlock", [&] { store.movePaperBlock(paper(), block->id, 1); }},
         {"removePaperBlock", [&] { store.removePaperBlock(paper(), block->id); }},
         {"editPaper", [&] { store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::classic; }); }},
+        {"editPaper with another screen shown",
+         [&] {
+             store.setCurrentScreenID(nested.detail->id);
+             store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::ledger; });
+         }},
+        {"editSettings",
+         [&] { store.editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.shop"_qs; }); }},
+        {"renameTable", [&] { store.renameTable(u"Items"_qs, u"Goods"_qs); }},
+        {"editModule after the tables changed",
+         [&] { store.editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every day"_qs; }); }},
         {"a step on a screen prints it",
          [&] {
              const auto step = store.addStep(ActionVerb::makeDocument, buttonOwner);

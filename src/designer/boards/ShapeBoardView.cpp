@@ -181,6 +181,13 @@ CanvasBoardView::CanvasBoardView(QWidget* parent)
     });
 }
 
+void CanvasBoardView::settleResize()
+{
+    if (!m_settle.isActive()) return;
+    m_settle.stop();
+    if (!m_sheet->image.isNull() && m_sheet->size != size()) update();
+}
+
 CanvasBoardView::~CanvasBoardView() = default;
 
 void CanvasBoardView::resizeEvent(QResizeEvent* event)

@@ -72,6 +72,9 @@ public:
     // The clock a press is timed on, to tell a hold from a tap: the board's steady clock unless a
     // test gives another.
     void setClock(BoardSpring::Clock clock) { m_clock = std::move(clock); }
+    // Ends a resize under way at once, as a pause in the sizes does: the next paint draws the board
+    // sharp at the view's size instead of scaling the last picture.
+    void settleResize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

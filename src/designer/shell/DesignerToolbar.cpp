@@ -13,10 +13,6 @@
 
 namespace kv {
 
-namespace {
-
-} // namespace
-
 QString DesignerToolbar::problemsHeadline(qsizetype count)
 {
     return QString::number(count) + u" thing"_qs + (count == 1 ? QString() : u"s"_qs) +
@@ -31,7 +27,8 @@ void DesignerToolbar::listProblems(ActivityLog& log, const QList<ExportProblem>&
 }
 
 DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* parent)
-    : QWidget(parent), m_store(store), m_hooks(std::move(hooks))
+    : QWidget(parent), m_store(store), m_hooks(std::move(hooks)),
+      m_checkTimer(m_hooks.makeTimer ? m_hooks.makeTimer() : SingleShotTimer::system())
 {
     setObjectName(u"toolbar"_qs);
     auto* row = new QHBoxLayout(this);
@@ -139,13 +136,10 @@ void DesignerToolbar::refresh()
     m_unsaved->setVisible(m_store.hasUnsavedChanges());
     m_remote->setVisible(m_hooks.remoteIsRunning && m_hooks.remoteIsRunning());
     button(u"save"_qs)->setTitle(m_store.documentURL() ? u"Save"_qs : u"Save…"_qs);
-    // The checks walk the whole project: they run on the next turn of the event loop, once for
-    // every change made in this one (a command of many marks, a paste, typed keys delivered
-    // together), not as each change is made. Keys typed one by one still cost a walk each.
-    if (!problemsAreCurrent() && !m_problemsQueued) {
-        m_problemsQueued = true;
-        QMetaObject::invokeMethod(this, [this] { checkProblems(); }, Qt::QueuedConnection);
-    }
+    // The checks walk the whole project: they wait until the changes stop for a moment and then
+    // run once on the project as it stands, so a key typed, a command of many marks or a paste
+    // never waits for them. Each change restarts the wait.
+    if (!problemsAreCurrent()) m_checkTimer->start(checkPauseMilliseconds, [this] { checkProblems(); });
 }
 
 bool DesignerToolbar::problemsAreCurrent() const
@@ -155,7 +149,7 @@ bool DesignerToolbar::problemsAreCurrent() const
 
 void DesignerToolbar::checkProblems()
 {
-    m_problemsQueued = false;
+    m_checkTimer->stop();
     if (!problemsAreCurrent()) {
         m_problemsRevision = m_store.revision();
         m_problemsProject = m_store.project().get();

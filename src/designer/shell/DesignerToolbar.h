@@ -4,6 +4,7 @@
 // export, find, open, save and export.
 
 #include "analysis/ExportProblem.h"
+#include "designer/kit/SingleShotTimer.h"
 #include "store/ProjectStore.h"
 
 #include <QPushButton>
@@ -26,7 +27,12 @@ public:
     {
         std::function<bool()> remoteIsRunning; // none: the window has no remote control
         std::function<void()> exportProject;   // started and left to run
+        std::function<std::unique_ptr<SingleShotTimer>()> makeTimer; // none: the system's
     };
+
+    // How long the project rests after a change before the export checks run on it: keys typed
+    // in a row are one burst, checked once when it ends.
+    static constexpr int checkPauseMilliseconds = 400;
 
     DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* parent = nullptr);
 
@@ -54,7 +60,7 @@ private:
     QList<ExportProblem> m_problems;
     qint64 m_problemsRevision = -1;
     const KelvasterProject* m_problemsProject = nullptr;
-    bool m_problemsQueued = false;
+    std::unique_ptr<SingleShotTimer> m_checkTimer;
     QWidget* m_unsaved = nullptr;
     QWidget* m_remote = nullptr;
     QPushButton* m_problemsButton = nullptr;

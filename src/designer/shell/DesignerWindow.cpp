@@ -49,7 +49,8 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
         {m_context.remoteIsRunning,
          [this] {
              postTask(&m_store, [store = &m_store] { QCoro::Task<> exported = store->exportProject(); });
-         }},
+         },
+         m_context.makeTimer},
         this);
     column->addWidget(m_toolbar);
 

@@ -771,6 +771,14 @@ TEST(ShapeBoardView, EditsAndResizesSettleOnWhatAFreshBoardDraws)
     const QPoint inOver = CanvasGeometry::rect(over.boardFrame(), view.zoomedBoard()).center().toPoint();
     EXPECT_EQ(scaled.pixelColor(inOver), QColor(0xFF, 0x3B, 0x30)) << "the shapes in their places";
     EXPECT_TRUE(eventually([&] { return view.grab().toImage() == settled; }));
+
+    // A resize ended at once draws the next size sharp, without waiting for the pause.
+    view.resize(420, 420);
+    view.grab();
+    view.resize(400, 400);
+    EXPECT_NE(view.grab().toImage(), shapeBoardFresh(inputs, view.size())) << "scaled while the sizes keep coming";
+    view.settleResize();
+    EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
 }
 
 } // namespace

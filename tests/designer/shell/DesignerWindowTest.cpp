@@ -23,10 +23,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kv;
 
@@ -205,6 +208,51 @@ TEST(DesignerWindowTest, ExportProblemsAreListedHeadlineFirstAndAtMostTwenty)
     EXPECT_EQ(entries.last().message, u"25 things to clear up before this can be exported"_qs);
     EXPECT_EQ(entries.first().message, u"Screen20: has no name"_qs);
     EXPECT_EQ(entries.first().kind, ActivityLog::Kind::failure);
+}
+
+// The export checks wait for the changes to pause: keys typed in a row are checked once, when the
+// burst ends, on the project as it then stands; every change starts the wait again, and nothing
+// queued on the event loop runs them sooner.
+TEST(DesignerWindowTest, ExportChecksRunOnceTheChangesPause)
+{
+    ProjectStore store(test::projectWith({{u"Home"_qs, {{ObjectKind::label, u"Total"_qs}}}}), std::nullopt);
+    const auto clock = std::make_shared<test::ManualClock>();
+    test::ManualTimer* timer = nullptr;
+    DesignerToolbar toolbar(store, {{}, {}, [&] {
+                                        auto made = std::make_unique<test::ManualTimer>(clock);
+                                        timer = made.get();
+                                        return made;
+                                    }});
+    ASSERT_NE(timer, nullptr);
+    const QList<ExportProblem> before = toolbar.problems();
+    const auto clashes = [&] {
+        return std::ranges::count_if(toolbar.problems(), [](const ExportProblem& problem) {
+            return problem.reason.contains(u"“SwiftUI” clashes with a system framework"_qs);
+        });
+    };
+    const int pause = DesignerToolbar::checkPauseMilliseconds;
+
+    store.editSettings([](KelvasterProject& project) { project.name = u"Swift"_qs; });
+    QApplication::processEvents();
+    timer->advanceTo(pause - 100);
+    store.editSettings([](KelvasterProject& project) { project.name = u"SwiftUI"_qs; });
+    QApplication::processEvents();
+    timer->advanceTo(pause + 50);
+    EXPECT_EQ(toolbar.problems(), before) << "the second key started the wait again";
+
+    timer->advanceTo(2 * pause - 100);
+    EXPECT_EQ(clashes(), 1);
+    EXPECT_EQ(toolbar.problems().size(), before.size() + 1);
+    EXPECT_TRUE(toolbar.problemsButton()->isVisibleTo(&toolbar));
+    auto* button = qobject_cast<QPushButton*>(toolbar.problemsButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().endsWith(u' ' + QString::number(before.size() + 1)));
+
+    store.undo();
+    QApplication::processEvents();
+    EXPECT_EQ(clashes(), 1) << "an undo is checked after the pause too";
+    timer->advanceTo(3 * pause);
+    EXPECT_EQ(toolbar.problems(), before);
 }
 
 // Keys typed into the inspector change one control: the navigator and the palette, which do not
