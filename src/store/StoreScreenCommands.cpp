@@ -22,7 +22,7 @@ KScreenPtr StoreScreenCommands::addScreen()
     auto screen = std::make_shared<KScreen>(self().project()->newObjectName(ObjectKind::screen), title, bar, form);
     self().project()->screens.append(screen);
     self().setCurrentScreenID(screen->id);
-    self().setSelectedObjectID(screen->id);
+    self().select(screen);
     self().markChangedBesideScreens();
     return screen;
 }
