@@ -433,6 +433,7 @@ TEST(CanvasDesign, AClickOnARowThatRemakesThePaletteAddsOnceAndThePaletteShowsIt
         SCOPED_TRACE(row.row.toStdString());
         Canvas c;
         c.f.add(ObjectKind::label);
+        c.f.store->resetHistory(); // the project as it was opened
         c.f.store->addModule(u"Module"_qs);
         c.f.store->setWantsModuleWindow(false);
         const qsizetype screens = c.f.project->screens.size();
