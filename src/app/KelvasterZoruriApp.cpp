@@ -69,6 +69,7 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
 {
     // Every window of the program carries its icon, as the desktop's menu shows it.
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(AboutWindow::programIcon());
+    m_screenKeeper = std::make_unique<ScreenKeeper>();
     if (!m_services.makeWindow)
         m_services.makeWindow = [this](const QString& identifier) -> QWidget* {
             if (identifier == u"classes"_qs) {

@@ -4,6 +4,7 @@
 // project's side windows at most once, gives every project window its menu bar, and guards
 // quitting so that no project loses unsaved changes without being asked.
 
+#include "app/ScreenKeeper.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/shell/ProjectWindow.h"
@@ -127,6 +128,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_single;
     QHash<QPair<int, QUuid>, QPointer<QWidget>> m_side;
     std::unique_ptr<RemoteControl> m_remote;
+    std::unique_ptr<ScreenKeeper> m_screenKeeper;
     bool m_remembered = false; // the open windows were remembered by quitting
 };
 

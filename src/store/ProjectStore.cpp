@@ -88,7 +88,7 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
     d->devices.live = std::make_unique<LiveRun>(*d->devices.runner, d->services.clock);
     // A start screen id is taken as it is, even when it names no screen.
     d->currentScreenID = openingScreenID(*d->project);
-    d->selection.selectedObjectID = d->currentScreenID;
+    if (d->project->screen(d->currentScreenID)) d->selection.selectedObjectID = d->currentScreenID;
     if (!d->services.preview) {
         // A window's own play carries out every step, with the process's language service.
         PreviewRuntime::Services play;

@@ -20,19 +20,25 @@ void StoreCore::countRevision() { m_store.countRevision(); }
 
 // --- Taking a project in
 
-void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder)
+void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder, bool selectsScreen)
 {
     m_store.setProject(std::move(project));
     m_store.resetHistory();
     m_store.setDocumentURL(folder);
     const QUuid screen = openingScreenID(*m_store.project());
     m_store.setCurrentScreenID(screen);
-    m_store.setSelectedObjectID(screen);
+    m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);
     m_store.setSelectionIDs({});
     m_store.runtime()->setProjectURL(folder);
 }
 
 QUuid StoreCore::openingScreenID(const KelvasterProject& project) { return ProjectStore::openingScreenID(project); }
+
+std::optional<QUuid> StoreCore::openingSelection(const KelvasterProject& project, const QUuid& screen)
+{
+    if (!project.screen(screen)) return std::nullopt;
+    return screen;
+}
 
 QString StoreCore::openedEntry(const QString& title, const KelvasterProject& project)
 {

@@ -95,11 +95,13 @@ public:
     // --- Taking a project in
 
     // Puts a whole project into the window: history afresh, the folder as its document and the
-    // preview's, the opening screen current and selected, no multi-selection.
-    void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder);
+    // preview's, the opening screen current and, with `selectsScreen`, selected; no multi-selection.
+    void takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder, bool selectsScreen = true);
     // The first screen of a project that opens first: its start screen, else its first screen,
     // else a fresh id that names no screen.
     static QUuid openingScreenID(const KelvasterProject& project);
+    // What an opened project selects: its opening screen, or nothing when that id names no screen.
+    static std::optional<QUuid> openingSelection(const KelvasterProject& project, const QUuid& screen);
     // "Opened <title> — n screens, n tables, n areas": the log's line for a built project.
     static QString openedEntry(const QString& title, const KelvasterProject& project);
     // Starts a play of the project on the current screen once the caller has returned.

@@ -238,7 +238,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
     self().setDocumentURL(folder);
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
-    self().setSelectedObjectID(screen);
+    self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
     self().runtime()->setProjectURL(self().documentURL());
     core().startPlayLater();
     self().setStatusMessage(u"Opened "_qs + self().project()->name, ProjectStore::StatusKind::success);
@@ -300,7 +300,7 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
     self().setProject(loaded->project);
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
-    self().setSelectedObjectID(screen);
+    self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
     self().markChanged();
     return true;
 }

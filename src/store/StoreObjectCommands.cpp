@@ -31,7 +31,7 @@ KelvasterObjectPtr StoreObjectCommands::addObject(ObjectKind kind)
     // A calendar's appointments table comes with it, in the same step.
     const ProjectStore::ChangeBatch batch(self());
     if (object->kind() == ObjectKind::calendar) self().bindNewCalendar(static_cast<KCalendar&>(*object));
-    self().setSelectedObjectID(object->id);
+    self().select(object);
     self().markChanged(*object);
     return object;
 }
@@ -182,7 +182,7 @@ void StoreObjectCommands::addTabBar()
     auto bar = std::make_shared<KTabBar>(barName, 0, QList<std::shared_ptr<KTabItem>>{item});
     screen->tabBar = bar;
     screen->showTabBar = true;
-    self().setSelectedObjectID(bar->id);
+    self().select(bar);
     self().setSidebarTab(SidebarTab::inspector);
     self().markChanged(*screen);
 }
@@ -195,7 +195,7 @@ void StoreObjectCommands::addTabItem()
                                            u"Tab %1"_qs.arg(screen->tabBar->items.size() + 1));
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
-    self().setSelectedObjectID(item->id);
+    self().select(item);
     self().markChanged(*screen);
 }
 
@@ -207,7 +207,7 @@ void StoreObjectCommands::addBarButton(bool right)
     button->icon.reset();
     button->style = BarButtonStyle::plain;
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
-    self().setSelectedObjectID(button->id);
+    self().select(button);
     self().setSidebarTab(SidebarTab::inspector);
     self().markChanged(*screen);
 }

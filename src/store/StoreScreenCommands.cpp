@@ -35,7 +35,7 @@ KScreenPtr StoreScreenCommands::addScreen()
     auto screen = std::make_shared<KScreen>(u"Screen%1"_qs.arg(n), title, bar, form);
     self().project()->screens.append(screen);
     self().setCurrentScreenID(screen->id);
-    self().setSelectedObjectID(screen->id);
+    self().select(screen);
     self().markChangedBesideScreens();
     return screen;
 }

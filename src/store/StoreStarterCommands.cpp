@@ -168,9 +168,9 @@ void StoreStarterCommands::newProject(Starter starter, const QString& name, bool
 }
 
 void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,
-                         const QString& entry)
+                         const QString& entry, bool selectsScreen)
 {
-    core().takeIn(std::move(project), folder);
+    core().takeIn(std::move(project), folder, selectsScreen);
     self().setHasUnsavedChanges(false);
     self().log().add(ActivityLog::Kind::success, entry);
     self().markChanged();
@@ -187,7 +187,8 @@ void StoreStarterCommands::useDesign(KelvasterProjectPtr project)
 {
     if (!project || !self().confirmDiscardingChanges(u"Using a new design"_qs)) return;
     const QString entry = u"Started "_qs + project->name + u" from a design"_qs;
-    self().adopt(std::move(project), std::nullopt, entry);
+    // A design arrives with nothing chosen in it yet.
+    self().adopt(std::move(project), std::nullopt, entry, false);
 }
 
 void StoreStarterCommands::openExample()
@@ -264,7 +265,7 @@ void StoreStarterCommands::openVidozoSucceeded(KelvasterProjectPtr project)
 {
     self().setVidozoProgress(std::nullopt);
     const QString entry = core().openedEntry(u"Vidozo"_qs, *project);
-    core().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs));
+    core().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs), false);
     self().setHasUnsavedChanges(false);
     self().log().add(ActivityLog::Kind::success, entry);
 }

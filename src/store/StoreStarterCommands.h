@@ -18,7 +18,8 @@ public:
     void newProject(Starter starter, const QString& name, bool asks);
     // Takes a whole project in: history afresh, the start screen current, one success entry, and
     // the change mark last, so the adopted project counts as unsaved with one undo step.
-    void adopt(KelvasterProjectPtr project, const std::optional<QString>& folder, const QString& entry);
+    void adopt(KelvasterProjectPtr project, const std::optional<QString>& folder, const QString& entry,
+               bool selectsScreen = true);
     QString samplesFolder() const;
     void useDesign(KelvasterProjectPtr project);
     void openExample();

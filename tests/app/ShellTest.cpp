@@ -280,6 +280,28 @@ TEST(ShellTest, ThePlayedAppLearnsTheAppearanceAlsoWhileDesigned)
     EXPECT_EQ(preview->runtime()->appFacts().value(u"Dark"_qs), u"yes"_qs);
 }
 
+TEST(ShellTest, AnOpenDesignerFollowsTheDesktopIntoTheDarkAppearance)
+{
+    ShellFixture f;
+    auto* window = f.withProject(u"Shop"_qs);
+    ShellFixture::settle();
+    const auto navigatorColour = [&] {
+        auto* navigator = window->findChild<QWidget*>(u"navigator"_qs);
+        return navigator ? navigator->palette().color(QPalette::Window) : QColor();
+    };
+    ASSERT_EQ(navigatorColour(), QColor(0xFF, 0xFF, 0xFF));
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    ShellFixture::settle();
+    EXPECT_EQ(navigatorColour(), QColor(0x1D, 0x20, 0x27));
+    QApplication::setPalette(light);
+    ShellFixture::settle();
+    EXPECT_EQ(navigatorColour(), QColor(0xFF, 0xFF, 0xFF));
+}
+
 TEST(ShellTest, TheFirstProjectWindowStartsTheRemoteControlWhichAnswersForTheFrontProject)
 {
     ShellFixture f;

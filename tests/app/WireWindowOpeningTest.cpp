@@ -7,6 +7,8 @@
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowWindow.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -56,7 +58,10 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
     EXPECT_EQ(wire->store(), &store);
     EXPECT_EQ(wire->target(), tapped);
     EXPECT_EQ(wire->windowTitle(), u"Wire \u2014 "_qs + button->name + u" \u00B7 Tapped"_qs);
-    EXPECT_EQ(wire->size(), QSize(1240, 820));
+    // Its own size, as far as the screen holds it with the window's frame.
+    const QSize framed = wire->frameGeometry().size() - wire->size();
+    EXPECT_EQ(wire->size(),
+              (QSize(1240, 820) + framed).boundedTo(wire->screen()->availableGeometry().size()) - framed);
 
     // The same flow again raises the same window; another flow gets its own.
     store.showFlow(button, ActionTrigger::tapped);

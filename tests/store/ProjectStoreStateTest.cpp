@@ -59,7 +59,8 @@ TEST(ProjectStoreStateTest, TheCurrentScreenOfAProjectWithoutScreensOrWithAStale
     StoreFixture empty(KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs));
     EXPECT_TRUE(empty.store->project()->screens.isEmpty());
     EXPECT_FALSE(empty.store->currentScreenID().isNull());
-    EXPECT_EQ(empty.store->selectedObjectID(), empty.store->currentScreenID());
+    // The current screen id names no screen: nothing is selected.
+    EXPECT_EQ(empty.store->selectedObjectID(), std::nullopt);
     EXPECT_FALSE(empty.store->currentScreen());
 
     const QUuid stale = QUuid::createUuid();

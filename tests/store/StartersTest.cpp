@@ -139,4 +139,22 @@ TEST(StartersTest, ADesignWithoutScreensGetsAFreshCurrentScreen)
     EXPECT_EQ(logMessages(*f.store).first(), u"Started Plan from a design"_qs);
     EXPECT_FALSE(f.store->currentScreenID().isNull());
     EXPECT_EQ(f.store->project()->screen(f.store->currentScreenID()), nullptr);
+    EXPECT_EQ(f.store->selectedObjectID(), std::nullopt);
+}
+
+TEST(StartersTest, ADesignTakenInShowsItsStartScreenWithNothingSelectedWhileAStarterSelectsIt)
+{
+    StoreFixture f;
+    auto design = ProjectStore::starterProject(ProjectStore::Starter::listAndDetail, u"Plan"_qs);
+    ASSERT_TRUE(design->startScreenID);
+    const QUuid start = *design->startScreenID;
+    f.store->select(f.store->currentScreen());
+    f.store->useDesign(design);
+    EXPECT_EQ(f.store->currentScreenID(), start);
+    EXPECT_EQ(f.store->selectedObjectID(), std::nullopt);
+    EXPECT_TRUE(f.store->selectionIDs().isEmpty());
+
+    f.store->newProject(ProjectStore::Starter::listAndDetail, u"Shop"_qs, false);
+    ASSERT_TRUE(f.store->project()->startScreenID);
+    EXPECT_EQ(f.store->selectedObjectID(), f.store->project()->startScreenID);
 }

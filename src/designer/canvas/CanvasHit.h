@@ -16,7 +16,7 @@ struct CanvasHit
 {
     enum class Action {
         select,         // design mode: selects `object`
-        back,           // the navigation bar's back button
+        back,           // the navigation bar's back button; `text` is its tooltip
         barButton,      // fires tapped on the bar button
         tab,            // selects tab `index` of the tab bar `object`
         button,         // fires tapped

@@ -238,14 +238,36 @@ PaletteView::PaletteView(ProjectStore& store, std::function<void(const QString&)
     rebuild();
 }
 
+void PaletteView::act(const std::function<void()>& action)
+{
+    ++m_acting;
+    action();
+    if (--m_acting > 0 || !m_rebuildDue) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildDue) rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 void PaletteView::rebuild()
 {
+    if (m_acting > 0) {
+        m_rebuildDue = true;
+        return;
+    }
+    m_rebuildDue = false;
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const auto header = [this](const QString& title) { m_rows->addWidget(new GroupHeader(title, m_column)); };
-    const auto kindRow = [this](ObjectKind kind, std::optional<QString> subtitle,
+    const auto addRow = [this](PaletteRow::Item item) {
+        item.action = [this, action = std::move(item.action)] { act(action); };
+        m_rows->addWidget(new PaletteRow(std::move(item), m_column));
+    };
+    const auto kindRow = [&addRow](ObjectKind kind, std::optional<QString> subtitle,
                                 std::function<void()> action) {
         PaletteRow::Item item{rawText(kind), symbolOf(kind), std::move(subtitle), QString(),
                               std::nullopt,  true,           std::move(action)};
@@ -253,7 +275,7 @@ void PaletteView::rebuild()
             item.dragText = ProjectStore::DragPayload{ProjectStore::DragPayload::Kind{kind}}.text();
             item.chipKind = kind;
         }
-        m_rows->addWidget(new PaletteRow(std::move(item), m_column));
+        addRow(std::move(item));
     };
     const auto adding = [this](ObjectKind kind) { return [this, kind] { m_store.addObject(kind); }; };
 
@@ -299,7 +321,7 @@ void PaletteView::rebuild()
                               std::nullopt,
                               false,
                               [this, verb] { addStep(verb); }};
-        m_rows->addWidget(new PaletteRow(std::move(item), m_column));
+        addRow(std::move(item));
     }
 
     header(u"Modules"_qs);
@@ -312,7 +334,7 @@ void PaletteView::rebuild()
                               std::nullopt,
                               false,
                               [this, id = module->id] { openModule(id); }};
-        m_rows->addWidget(new PaletteRow(std::move(item), m_column));
+        addRow(std::move(item));
     }
     PaletteRow::Item fresh{u"New Module"_qs,
                            u"plus.square.on.square"_qs,
@@ -324,7 +346,7 @@ void PaletteView::rebuild()
                                m_store.addModule();
                                m_store.setWantsModuleWindow(true);
                            }};
-    m_rows->addWidget(new PaletteRow(std::move(fresh), m_column));
+    addRow(std::move(fresh));
     m_rows->addStretch(1);
 }
 

@@ -85,11 +85,16 @@ public:
 
 private:
     void rebuild();
+    // Runs a row's action. The rows it makes stale are rebuilt once the event that clicked it has
+    // returned: the row under the click lives until then.
+    void act(const std::function<void()>& action);
 
     ProjectStore& m_store;
     std::function<void(const QString&)> m_openWindow;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_rows = nullptr;
+    int m_acting = 0;
+    bool m_rebuildDue = false;
 };
 
 } // namespace kv

@@ -1048,7 +1048,7 @@ bool PhoneStage::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto hit = hitAt(help->pos());
-        if (hit && hit->action == Hit::flowBadge) {
+        if (hit && (hit->action == Hit::flowBadge || hit->action == Hit::back)) {
             QToolTip::showText(help->globalPos(), hit->text, this);
             return true;
         }

@@ -177,7 +177,10 @@ void ScreenRenderer::paintNavigationBar(PhonePainter& p, const std::shared_ptr<K
         p.symbol(QRectF(x, rect.top(), chevron, rect.height()), u"chevron.left"_qs, 16, tint, W::medium);
         p.text(QRectF(x + chevron + 3, rect.top(), width - chevron - 3, rect.height()), title, font, tint);
         painter.restore();
-        p.hit({.rect = button, .action = Hit::back, .object = bar});
+        p.hit({.rect = button,
+               .action = Hit::back,
+               .object = bar,
+               .text = u"iOS draws this because another screen opens this one."_qs});
         x += width + 12;
     }
     const auto drawButton = [&](const std::shared_ptr<KBarButton>& button, double left) {

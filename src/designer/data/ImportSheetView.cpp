@@ -5,6 +5,7 @@
 #include "core/values/CellText.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/RowSourcePanel.h"
+#include "designer/data/TableListColumn.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ElidedLabel.h"
 #include "designer/kit/FieldKit.h"
@@ -147,8 +148,7 @@ QVariant ImportCandidateModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return m_sheet.displayName(candidate);
     case LineRole: {
-        QString line = QString::number(candidate.columns.size()) + u" columns · "_qs + QString::number(candidate.total) +
-                       u" rows"_qs;
+        QString line = TableListModel::countsText(candidate.columns.size(), candidate.total);
         if (!candidate.note.isEmpty()) line += u" · "_qs + candidate.note;
         return line;
     }

@@ -5,6 +5,7 @@
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ int TableListModel::rowCount(const QModelIndex& parent) const
 
 QString TableListModel::countsText(qsizetype columns, qsizetype rows)
 {
-    return QString::number(columns) + u" columns · "_qs + QString::number(rows) + u" rows"_qs;
+    return groupedCount(columns) + u" columns · "_qs + groupedCount(rows) + u" rows"_qs;
 }
 
 QVariant TableListModel::data(const QModelIndex& index, int role) const

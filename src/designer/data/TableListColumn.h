@@ -26,7 +26,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Rows follow the project's tables again, in place when their number did not change.
     void refresh();
-    // "2 columns · 1 rows".
+    // "2 columns · 1 rows", "4 columns · 1,000,000 rows": the counts grouped as the locale groups them.
     static QString countsText(qsizetype columns, qsizetype rows);
 
 private:

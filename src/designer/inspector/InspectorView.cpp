@@ -198,6 +198,8 @@ void InspectorView::build(const KelvasterObjectPtr& object)
             }
         if (m_nameField && m_nameField->isAncestorOf(focused)) focusedKey = u"name"_qs;
     }
+    // A name handed over with Return comes back whole and chosen, so typing on replaces it.
+    const bool nameHandedOver = focusedKey == u"name" && m_nameField && m_nameField->isCommitting();
 
     // Taken out at once, gone once the edit that may still run inside them has returned.
     for (QWidget* old : {m_content, m_accessory}) {
@@ -280,7 +282,10 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     }
     if (!edit) return;
     edit->setFocus(Qt::OtherFocusReason);
-    edit->setCursorPosition(std::min(caret, int(edit->text().size())));
+    if (nameHandedOver)
+        edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+    else
+        edit->setCursorPosition(std::min(caret, int(edit->text().size())));
 }
 
 QWidget* InspectorView::makeAccessory(const KelvasterObjectPtr& object)

@@ -70,6 +70,8 @@ public:
     void commitPending();
     // Shows the value again: the draft is not handed over, also not when the field loses focus.
     void dropDraft();
+    // True while the draft is being handed over (a view the hand-over makes anew reads it).
+    bool isCommitting() const { return m_committing; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace kv {
 
 StatusPill::StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTimer> timer, QWidget* parent)
@@ -63,6 +65,14 @@ QString StatusPill::systemImage() const
     return symbolOf(m_kind);
 }
 
+int StatusPill::shownFor(const QString& text)
+{
+    constexpr qsizetype fewWords = 40;
+    constexpr int perLetter = 60; // a slow reader's pace
+    const qsizetype more = std::max<qsizetype>(0, text.size() - fewWords);
+    return int(std::min<qsizetype>(showsFor + more * perLetter, 12000));
+}
+
 void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)
 {
     if (message == m_message && (!message || kind == m_kind)) return;
@@ -86,7 +96,7 @@ void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)
     // The same words told as another kind keep their time.
     if (sameText) return;
     // A new text starts its own wait; the previous text's wait is abandoned.
-    m_timer->start(showsFor, [this] {
+    m_timer->start(shownFor(*message), [this] {
         if (m_clear) m_clear();
     });
 }

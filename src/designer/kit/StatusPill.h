@@ -21,7 +21,10 @@ class StatusPill final : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int showsFor = 2400; // milliseconds
+    static constexpr int showsFor = 2400; // milliseconds, for a text of a few words
+    // How long a text shows: a longer sentence (one that names a folder) stays long enough to be
+    // read, up to twelve seconds.
+    static int shownFor(const QString& text);
 
     // `clear` is called when a text has been shown its full time; none: the system timer.
     StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTimer> timer = nullptr,

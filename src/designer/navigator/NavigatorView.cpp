@@ -422,7 +422,10 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
         auto* field = new RenameField(name, row);
         field->setObjectName(u"renameField"_qs);
         field->finish = [this, name](const QString& typed) { finishRenaming(name, typed); };
-        field->cancel = [this] { setRenaming(std::nullopt); };
+        // A field that ends after another group's renaming has begun leaves that one alone.
+        field->cancel = [this, name] {
+            if (m_renaming == name) setRenaming(std::nullopt);
+        };
         line->addWidget(field, 1);
         return row;
     }
@@ -445,8 +448,18 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
     line->addWidget(
         Theme::label(QString::number(count), mono, Theme::colour(Theme::Colour::inkTertiary, this), row));
     line->addStretch(1);
-    row->clicked = [this, name] { toggleCollapsed(name); };
-    row->doubleClicked = [this, name] { setRenaming(name); };
+    row->clicked = [this, name] {
+        toggleCollapsed(name);
+        m_clickToggled = name;
+    };
+    // The first click of a double click has toggled the group: the pair renames and leaves the
+    // group as open or closed as it was.
+    row->doubleClicked = [this, name] {
+        if (m_clickToggled == name && !m_collapsed.remove(name)) m_collapsed.insert(name);
+        m_clickToggled.reset();
+        m_renaming = name;
+        rebuild();
+    };
     row->takeDrops();
     row->hovering = [this, name](bool on) { setDropTarget(name, on); };
     row->dropped = [this, name](const QMimeData* data) { return dropScreen(data, name); };
@@ -571,6 +584,7 @@ void NavigatorView::finishRenaming(const QString& group, const QString& typed)
 {
     const QString name = trimBlanks(typed).toString();
     if (!name.isEmpty() && name != group) (void)m_store.renameScreenFolder(group, name);
+    if (m_renaming != group) return;
     m_renaming.reset();
     rebuild();
 }

@@ -64,6 +64,7 @@ private:
     ProjectStore& m_store;
     std::optional<QString> m_renaming;
     std::optional<QString> m_dropTarget;
+    std::optional<QString> m_clickToggled; // the group the last click on a header opened or closed
     QSet<QString> m_collapsed;
     QWidget* m_list = nullptr;
 };

@@ -169,6 +169,8 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
 
     m_modelPicker = new QComboBox(aiCard);
     m_modelPicker->setObjectName(u"model"_qs);
+    // It reads in the size of the fields above it.
+    m_modelPicker->setFont(Theme::font(Theme::Font::body));
     for (const auto model : allCases<DesignerSettings::Model>())
         m_modelPicker->addItem(modelTitle(model));
     m_modelPicker->setCurrentIndex(int(m_settings.model()));

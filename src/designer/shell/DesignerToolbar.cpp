@@ -57,6 +57,13 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     unsavedRow->addWidget(
         Theme::label(u"Unsaved"_qs, Theme::font(Theme::Font::body), Theme::accent(), m_unsaved));
     row->addWidget(m_unsaved);
+    // The marks that come and go keep their room, so the controls beside them stay where they are.
+    const auto keepRoom = [](QWidget* mark) {
+        QSizePolicy policy = mark->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(policy);
+    };
+    keepRoom(m_unsaved);
 
     m_remote = new QWidget(this);
     m_remote->setObjectName(u"remote"_qs);
@@ -86,6 +93,10 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
                 checkProblems();
                 listProblems(m_store.log(), m_problems);
             });
+    // Room for a count of two figures; a larger count widens it.
+    m_problemsButton->setText(Symbol::glyph(u"exclamationmark.triangle.fill"_qs) + u" 99"_qs);
+    m_problemsButton->setMinimumWidth(m_problemsButton->sizeHint().width());
+    keepRoom(m_problemsButton);
     row->addWidget(m_problemsButton);
 
     auto* find = new ChromeButton(

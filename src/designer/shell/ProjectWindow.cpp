@@ -132,6 +132,12 @@ void ProjectWindow::appearanceChanged(bool isDark)
     if (m_dark == isDark) return;
     m_dark = isDark;
     post(this, playing(*m_store), ActionTrigger::appearanceChanged, isDark);
+    // The content takes its colours from the appearance as it is made: it is made anew in the
+    // new one. What it shows lives in the store and comes back as it was.
+    if (centralWidget()) {
+        m_contentCompact.reset();
+        refreshContent();
+    }
 }
 
 void ProjectWindow::start()
@@ -223,7 +229,7 @@ void ProjectWindow::refreshContent()
         setWindowTitle(u"Kelvaster Zoruri"_qs);
     } else {
         setCentralWidget(new DesignerWindow(*m_store, m_context, this));
-        setMinimumSize(designerMinimum());
+        applyDesignerMinimum();
     }
     shape();
 }
@@ -237,7 +243,10 @@ void ProjectWindow::shape()
     m_shaped = compact;
     // Sized after the update that asked for it has finished.
     QTimer::singleShot(0, this, [this, compact] {
-        setMinimumSize(compact ? QSize(0, 0) : designerMinimum());
+        if (compact)
+            setMinimumSize(0, 0);
+        else
+            applyDesignerMinimum();
         // The sizes are those of the content; the window's own menu bar comes on top.
         const QSize content = compact ? compactSize : fullSize;
         const QSize wanted(content.width(),
@@ -282,10 +291,20 @@ void ProjectWindow::takeRememberedPlacement()
 
 QSize ProjectWindow::designerMinimum() const
 {
-    // On a screen smaller than the designer's least size, the window takes what the screen offers.
-    const QSize least(1180, 720);
+    // The least size is the content's; the menu bar comes on top. On a screen smaller than that,
+    // the content takes what the screen offers.
+    QMargins around = frameMargins();
+    around.setTop(around.top() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
     const QScreen* screen = this->screen();
-    return screen ? WindowPlacement::fittingSize(least, frameMargins(), screen->availableGeometry()) : least;
+    return screen ? WindowPlacement::fittingSize(designerLeastSize, around, screen->availableGeometry())
+                  : designerLeastSize;
+}
+
+void ProjectWindow::applyDesignerMinimum()
+{
+    // The window's own least size follows from its content's and the menu bar's.
+    setMinimumSize(0, 0);
+    if (QWidget* content = centralWidget()) content->setMinimumSize(designerMinimum());
 }
 
 QMargins ProjectWindow::frameMargins() const

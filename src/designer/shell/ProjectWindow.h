@@ -21,6 +21,8 @@ class ProjectWindow final : public QMainWindow
 public:
     static constexpr QSize compactSize{620, 620};
     static constexpr QSize fullSize{1440, 900};
+    // The least size of the designer's content, below the menu bar.
+    static constexpr QSize designerLeastSize{1180, 720};
 
     // Makes the store's seams for this window (its dialogs need the window); none: no seams.
     using ServicesMaker = std::function<ProjectStore::Services(QWidget* window)>;
@@ -63,6 +65,7 @@ private:
     void refreshContent();
     void shape();
     QSize designerMinimum() const;
+    void applyDesignerMinimum();
     QMargins frameMargins() const;
     void activeSheetChanged();
     void flowTargetChanged();

@@ -8,9 +8,13 @@
 #include "designer/canvas/PaletteView.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
+#include "support/PlatformDoubleClick.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -105,19 +109,8 @@ TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
     c.f.store->resetHistory();
     PaletteView palette(*c.f.store);
     palette.resize(260, 900);
-    // What the platform delivers for a double-click, each to the row under the pointer (the
-    // palette shows fresh rows after the first click has added).
-    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
-    for (const QEvent::Type type : sequence) {
-        PaletteRow* chart = palette.row(u"Chart"_qs);
-        ASSERT_TRUE(chart);
-        const QPointF at = QRectF(chart->rect()).center();
-        QMouseEvent event(type, at, chart->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(chart, &event);
-        settle();
-    }
+    // The palette shows fresh rows after the first click has added.
+    doubleClickAsDelivered([&] { return palette.row(u"Chart"_qs); });
     EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Chart1"_qs}));
     c.f.store->undo();
     EXPECT_EQ(c.f.store->currentScreen()->scrollForm->fields.size(), 1);
@@ -345,13 +338,24 @@ TEST(CanvasDesign, TheBackButtonGoesBackOnlyInPreview)
             if (hit.action == CanvasHit::Action::back) return hit;
         return std::nullopt;
     };
+    // Resting the pointer on it says why it is there, in both modes.
+    const auto help = [&] {
+        const QPoint at = back()->rect.center().toPoint();
+        QHelpEvent event(QEvent::ToolTip, at, c.stage().mapToGlobal(at));
+        QApplication::sendEvent(&c.stage(), &event);
+        return QToolTip::text();
+    };
+    const QString why = u"iOS draws this because another screen opens this one."_qs;
     ASSERT_TRUE(back());
+    EXPECT_EQ(help(), why);
     c.stage().clickAt(back()->rect.center());
     settle();
     EXPECT_EQ(c.f.runtime->navigationStack().size(), 2);
 
     c.f.store->setMode(DesignerMode::preview);
     ASSERT_TRUE(back());
+    QToolTip::hideText();
+    EXPECT_EQ(help(), why);
     c.stage().clickAt(back()->rect.center());
     ASSERT_TRUE(runUntil([&] { return c.f.runtime->navigationStack().size() == 1; }));
     EXPECT_EQ(c.f.runtime->navigationStack(), QList<QUuid>{c.f.screen->id});
@@ -360,7 +364,7 @@ TEST(CanvasDesign, TheBackButtonGoesBackOnlyInPreview)
 TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
 {
     Canvas c;
-    c.f.add(ObjectKind::label);
+    const auto label = c.f.add(ObjectKind::label);
     PaletteView palette(*c.f.store);
     EXPECT_EQ(palette.groupTitles(), (QStringList{u"Screen"_qs, u"Layout"_qs, u"Controls"_qs, u"Data"_qs,
                                                   u"Actions"_qs, u"Modules"_qs}));
@@ -389,8 +393,14 @@ TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
     }
     EXPECT_FALSE(palette.row(u"Model"_qs));
 
+    c.f.store->select(label);
     palette.row(u"Switch"_qs)->click();
     EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Switch1"_qs}));
+    // The new control alone is selected.
+    const auto added = c.f.screen->scrollForm->fields.last();
+    EXPECT_EQ(c.f.store->selectedObjectID(), added->id);
+    EXPECT_EQ(c.f.store->selectionIDs(), QSet<QUuid>{added->id});
+    EXPECT_FALSE(c.f.store->isSelected(*label));
 
     c.f.store->select(nullptr);
     palette.row(u"Show Alert"_qs)->click();
@@ -403,6 +413,53 @@ TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
     ASSERT_EQ(button->handler(ActionTrigger::tapped)->steps.size(), 1);
     EXPECT_EQ(button->handler(ActionTrigger::tapped)->steps.first()->verb, ActionVerb::showAlert);
     EXPECT_EQ(c.f.store->selectedTrigger(), ActionTrigger::tapped);
+}
+
+TEST(CanvasDesign, AClickOnARowThatRemakesThePaletteAddsOnceAndThePaletteShowsIt)
+{
+    // Each of these clicks changes what the palette lists, so the palette is made anew under the
+    // pointer of the click.
+    struct Case
+    {
+        QString row;
+        QString shownAfter; // a row the palette lists once it has followed the change
+    };
+    const Case cases[] = {
+        {u"New Module"_qs, u"Module2"_qs},
+        {u"Screen"_qs, u"Screen"_qs},
+        {u"TabBar"_qs, u"TabBar"_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.row.toStdString());
+        Canvas c;
+        c.f.add(ObjectKind::label);
+        c.f.store->resetHistory(); // the project as it was opened
+        c.f.store->addModule(u"Module"_qs);
+        c.f.store->setWantsModuleWindow(false);
+        const qsizetype screens = c.f.project->screens.size();
+        PaletteView palette(*c.f.store);
+        palette.resize(260, 1400);
+        palette.show();
+        ASSERT_TRUE(settled());
+        PaletteRow* clicked = palette.row(row.row);
+        ASSERT_TRUE(clicked);
+        QTest::mouseClick(clicked, Qt::LeftButton, Qt::NoModifier, clicked->rect().center());
+        ASSERT_TRUE(settled());
+        if (row.row == u"New Module") {
+            QStringList names;
+            for (const auto& module : c.f.project->modules)
+                names << module->name;
+            EXPECT_EQ(names, (QStringList{u"Module"_qs, u"Module2"_qs}));
+            EXPECT_TRUE(c.f.store->wantsModuleWindow());
+        } else if (row.row == u"Screen") {
+            EXPECT_EQ(c.f.project->screens.size(), screens + 1);
+        } else {
+            ASSERT_TRUE(c.f.store->currentScreen());
+            EXPECT_TRUE(c.f.store->currentScreen()->tabBar);
+            EXPECT_EQ(palette.row(u"TabBar"_qs)->item().subtitle, u"Add tab"_qs);
+        }
+        EXPECT_TRUE(palette.row(row.shownAfter));
+    }
 }
 
 TEST(CanvasDesign, TheDragChipNamesTheControlOrItsKind)

@@ -56,6 +56,8 @@ TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
     EXPECT_EQ(x.sheet->selectedTableID(), x.table(1).id);
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
     EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
+    // Large counts, here and in the import sheet's list of what a file holds, are grouped.
+    EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
 }
 
 TEST(DataSheetTest, ATablesRowHoldsItsNameOverItsCountsWithoutOverlap)

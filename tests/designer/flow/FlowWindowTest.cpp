@@ -95,6 +95,26 @@ TEST(FlowWindow, DeletingTheObjectLeavesTheSheetAndUndoBringsTheFlowBack)
     EXPECT_EQ(window.windowTitle(), u"Wire \u2014 ButtonSave \u00B7 Tapped"_qs);
 }
 
+TEST(FlowWindow, OneClickOnCloseClosesItWhileANodeIsSelected)
+{
+    WindowFixture f;
+    WireWindow window(f.sessions, f.target(f.save->id, ActionTrigger::tapped));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    flowSettle();
+    ASSERT_TRUE(window.showsSheet());
+    WireBoardView* board = window.sheet()->board();
+    ASSERT_NE(board, nullptr);
+    const QPoint node = board->canvasPoint(board->layout().frames.value(f.alert->id).center());
+    QTest::mouseClick(board->canvas(), Qt::LeftButton, Qt::NoModifier, node);
+    flowSettle();
+    ASSERT_EQ(f.store->selectedStepID(), f.alert->id);
+    ChromeButton* close = window.sheet()->closeButton();
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+    flowSettle();
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST(FlowWindow, ClosingItsProjectWindowFallsBackToTheFrontProject)
 {
     WindowFixture f;

@@ -235,6 +235,15 @@ TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto
     ASSERT_TRUE(inspector->nameField());
     EXPECT_EQ(inspector->nameField()->edit()->text(), u"ScreenNewContactPhoneNumbers");
     EXPECT_EQ(inspector->nameField()->edit()->cursorPosition(), 0);
+
+    // The keyboard stays in the field with the whole name chosen: typing on replaces it.
+    QLineEdit* renamed = inspector->nameField()->edit();
+    ASSERT_TRUE(renamed->hasFocus());
+    EXPECT_EQ(renamed->selectedText(), u"ScreenNewContactPhoneNumbers");
+    QTest::keyClicks(renamed, u"ScreenContact"_qs);
+    QTest::keyClick(renamed, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.screen->name, u"ScreenContact");
 }
 
 TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)

@@ -49,6 +49,17 @@ TEST(StatusPillTest, AMessageGoesAfterItsTimeUnchanged)
     EXPECT_FALSE(f.pill->isVisible());
 }
 
+TEST(StatusPillTest, ASentenceThatNamesAFolderStaysLongEnoughToBeRead)
+{
+    PillFixture f;
+    const QString sentence = u"No file manager answered. The folder is /home/ann/Projects/Shop.kelvaster."_qs;
+    f.set(sentence);
+    f.timer->advanceTo(4000);
+    EXPECT_EQ(f.message, sentence);
+    f.timer->advanceTo(12000);
+    EXPECT_EQ(f.message, std::nullopt);
+}
+
 TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
 {
     PillFixture different;

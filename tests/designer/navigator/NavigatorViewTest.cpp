@@ -1,10 +1,14 @@
 #include "designer/navigator/NavigatorView.h"
 
 #include "designer/DesignerFixtures.h"
+#include "designer/kit/ChromeButton.h"
 #include "designer/kit/PaneLayout.h"
 #include "designer/shell/DesignerWindow.h"
+#include "support/PlatformDoubleClick.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -140,6 +144,59 @@ TEST(NavigatorViewTest, GroupsAreRenamedTrimmedAndCollapsedByName)
     navigator.setDropTarget(u"Group"_qs, true);
     navigator.setDropTarget(u"Old"_qs, false);
     EXPECT_EQ(navigator.dropTarget(), u"Group"_qs);
+}
+
+TEST(NavigatorViewTest, ASecondNewGroupKeepsItsRenameFieldAndTakesTheTypedName)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    navigator.resize(260, 600);
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    ChromeButton* newGroup = nullptr;
+    for (auto* button : navigator.findChildren<ChromeButton*>())
+        if (button->toolTip() == u"New group") newGroup = button;
+    ASSERT_TRUE(newGroup);
+    const auto field = [&] { return navigator.findChild<QLineEdit*>(u"renameField"_qs); };
+    for (const QString& group : {u"Group"_qs, u"Group2"_qs}) {
+        QTest::mouseClick(newGroup, Qt::LeftButton, Qt::NoModifier, newGroup->rect().center());
+        ASSERT_TRUE(test::eventually([&] { return field() && field()->hasFocus(); }));
+        ASSERT_TRUE(test::settled());
+        EXPECT_EQ(navigator.renaming(), group);
+        ASSERT_TRUE(field());
+        EXPECT_EQ(field()->text(), group);
+    }
+    field()->selectAll();
+    QTest::keyClicks(field(), u"Archive"_qs);
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(project->screenFolders, (QStringList{u"Group"_qs, u"Archive"_qs}));
+    EXPECT_EQ(navigator.renaming(), std::nullopt);
+}
+
+TEST(NavigatorViewTest, ADoubleClickOnAGroupHeaderRenamesItAndLeavesItOpenOrClosed)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    const QString group = store.addScreenFolder();
+    store.moveScreenToFolder(project->screens[1], group);
+    NavigatorView navigator(store);
+    navigator.resize(260, 600);
+    navigator.show();
+    const auto header = [&] { return navigator.findChild<QWidget*>(u"group:"_qs + group); };
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        if (navigator.renaming()) navigator.setRenaming(std::nullopt);
+        if (navigator.collapsed().contains(group) != closed) navigator.toggleCollapsed(group);
+        test::doubleClickAsDelivered(header);
+        EXPECT_EQ(navigator.renaming(), group);
+        EXPECT_EQ(navigator.collapsed().contains(group), closed);
+    }
+    // A single click still opens and closes it.
+    navigator.setRenaming(std::nullopt);
+    QTest::mouseClick(header(), Qt::LeftButton, Qt::NoModifier, header()->rect().center());
+    EXPECT_FALSE(navigator.collapsed().contains(group));
 }
 
 TEST(NavigatorViewTest, MakeStartScreenMarksTheProjectChanged)

@@ -140,6 +140,7 @@ TEST(SettingsSheetTest, ModelWorkspaceAndPlayerAreStoredAtOnce)
     EXPECT_EQ(f.makeSettings()->value(u"ai.model"_qs).toString(), u"claude-haiku-4-5"_qs);
 
     auto* workspace = sheet->findChild<QWidget*>(u"workspace"_qs)->findChild<QLineEdit*>();
+    EXPECT_EQ(picker->font().pointSizeF(), workspace->font().pointSizeF());
     workspace->setText(u"  wrkspc_01 "_qs);
     emit workspace->textEdited(workspace->text());
     EXPECT_EQ(f.makeSettings()->value(u"anthropic.workspaceID"_qs).toString(), u"wrkspc_01"_qs);

@@ -6,6 +6,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "designer/ManualTimer.h"
 #include "designer/ShellDoubles.h"
+#include "support/Eventually.h"
 #include "designer/find/FindPanel.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Pane.h"
@@ -18,8 +19,10 @@
 #include "designer/settings/SettingsSheet.h"
 #include "designer/shell/CanvasArea.h"
 #include "designer/shell/DesignerToolbar.h"
+#include "designer/shell/RunMenu.h"
 #include "designer/shell/SidebarView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -193,6 +196,40 @@ TEST(DesignerWindowTest, ToolbarFollowsTheStore)
     toolbar->button(u"save"_qs)->click();
     EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
     EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+}
+
+TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceAsTheUnsavedAndProblemMarksComeAndGo)
+{
+    Fixture f;
+    f.window->show();
+    ASSERT_TRUE(test::settled());
+    auto* toolbar = f.window->toolbar();
+    const auto places = [&] {
+        QMap<QString, QRect> rects;
+        for (auto* control : toolbar->findChildren<QAbstractButton*>())
+            if (control != toolbar->problemsButton()) rects.insert(control->objectName(), control->geometry());
+        rects.insert(u"run"_qs, toolbar->findChild<RunMenu*>()->geometry());
+        return rects;
+    };
+    ASSERT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+    ASSERT_FALSE(toolbar->problemsButton()->isVisibleTo(toolbar));
+    const auto clean = places();
+    const QRect badge = toolbar->problemsButton()->geometry();
+
+    // A button whose step opens no screen: the project is unsaved and cannot be exported.
+    const auto button = f.store->addObject(ObjectKind::button);
+    ASSERT_TRUE(button);
+    f.store->addStep(ActionVerb::openScreen, StepOwner::handler(button->id, ActionTrigger::tapped));
+    ASSERT_TRUE(test::settled());
+    ASSERT_TRUE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+    ASSERT_TRUE(toolbar->problemsButton()->isVisibleTo(toolbar));
+    EXPECT_EQ(places(), clean);
+    EXPECT_EQ(toolbar->problemsButton()->geometry(), badge);
+
+    f.store->undo();
+    ASSERT_TRUE(test::settled());
+    ASSERT_FALSE(toolbar->problemsButton()->isVisibleTo(toolbar));
+    EXPECT_EQ(places(), clean);
 }
 
 TEST(DesignerWindowTest, ExportProblemsAreListedHeadlineFirstAndAtMostTwenty)
