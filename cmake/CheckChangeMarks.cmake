@@ -6,16 +6,21 @@
 #   cmake -DROOT=<checkout> -P cmake/CheckChangeMarks.cmake
 #   cmake -DFIXTURE=<folder> -P cmake/CheckChangeMarks.cmake
 #
-# Prints "<file>:<line>: <the line>" for each mark under src/ outside src/store/, and fails when
-# there is any. With FIXTURE it first writes a small checkout into that folder, with marks in a
-# view and in the remote control, the store's own marks and a few names that merely look alike, and
-# checks that instead (the check's own test).
+# Prints "<file>:<line>: <the line>" for each mark under src/ outside src/store/ (the whole-project
+# mark, the mark of one edit and the mark beside screens), and fails when there is any. With FIXTURE
+# it first writes a small checkout into that folder, with marks in views and in the remote control,
+# the store's own marks and a few names that merely look alike, and checks that instead (the check's
+# own test).
 cmake_minimum_required(VERSION 3.25)
 
-# The name is put together from pieces, so that a plain search for it finds real uses only.
+# The names are put together from pieces, so that a plain search for them finds real uses only.
 set(name "mark" "Changed")
 list(JOIN name "" name)
-set(use "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
+set(edited "mark" "Edited")
+list(JOIN edited "" edited)
+set(beside "${name}" "Beside" "Screens")
+list(JOIN beside "" beside)
+set(use "(^|[^A-Za-z0-9_])(${name}|${edited}|${beside})([^A-Za-z0-9_]|$)")
 
 if(FIXTURE)
   set(ROOT "${FIXTURE}")
@@ -26,6 +31,10 @@ if(FIXTURE)
        "    m_store.project()->appSettings.isOn = on;\n"
        "    m_store.${name}();\n"
        "}\n")
+  file(WRITE "${ROOT}/src/designer/papers/Band.cpp"
+       "void Band::rename(const QString& name) { m_paper.name = name; m_store.${edited}({}); }\n"
+       "void Band::grow() { m_paper.height += 10; m_store.${beside}(); }\n"
+       "void Band::show() { m_view.${edited}Later(); re${beside}Of(m_paper); }\n")
   file(WRITE "${ROOT}/src/remote/Command.cpp"
        "void run(ProjectStore& store, KelvasterObject& object)\n"
        "{\n"
@@ -39,6 +48,8 @@ if(FIXTURE)
        "{\n"
        "    edit(*d->project);\n"
        "    ${name}();\n"
+       "    ${edited}(StoreEdit::settings());\n"
+       "    ${beside}();\n"
        "}\n")
 elseif(NOT ROOT)
   message(FATAL_ERROR "Say which checkout to check: -DROOT=<folder>")

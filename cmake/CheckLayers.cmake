@@ -7,7 +7,9 @@
 #
 # Prints one line per upward include and fails when there is any.
 cmake_minimum_required(VERSION 3.25)
-set(layers platform core/values core/models core/authoring storage import preview analysis generator ai
+# The program's modules (the keychain, the system's voice) come first: opened beside the program,
+# they include nothing of it.
+set(layers modules platform core/values core/models core/authoring storage import preview analysis generator ai
            samples devices store designer web remote app)
 
 # The designer is one library, layered inside as well: its widget kit, the registry of project

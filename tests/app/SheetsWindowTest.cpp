@@ -3,8 +3,8 @@
 #include "app/AppWindowsFixture.h"
 
 #include "analysis/ExportProblem.h"
-#include "analysis/SwiftGenerator.h"
 #include "core/models/papers/KelvasterPaper.h"
+#include "core/models/project/KelvasterProject.h"
 #include "designer/ManualTimer.h"
 #include "designer/papers/PaperBlockCard.h"
 #include "designer/papers/PaperEditor.h"
@@ -37,7 +37,8 @@ TEST(SheetsWindowTest, AProjectWindowOpensItsSheets)
 
 // Typing in a card of the invoice changes that card in place: the column keeps every card widget
 // and the field keeps its focus, the block holds the whole text, and the keystrokes are one undo
-// step. The export checks of the toolbar, which walk the whole project, run once after the burst.
+// step. The export checks of the toolbar, which walk the whole project, run once after the burst:
+// a change of the settings made just before it, which the checks have not seen yet, is in them.
 TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
 {
     // The keys come within the moment that folds them, however slow the machine.
@@ -86,9 +87,20 @@ TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
     words->end(false);
     const QString before = words->text();
     const QList<PaperBlockCard*> cards = editor->allCards();
-    const qsizetype undoSteps = store.undoStack().size();
     auto* toolbar = window->findChild<DesignerToolbar*>();
     ASSERT_NE(toolbar, nullptr);
+    const QString noBundle = u"No bundle identifier. Set one in App Settings."_qs;
+    const auto reasons = [toolbar] {
+        QStringList all;
+        for (const ExportProblem& problem : toolbar->problems())
+            all.append(problem.reason);
+        all.sort();
+        return all;
+    };
+    const QStringList problemsBefore = reasons();
+    ASSERT_FALSE(problemsBefore.contains(noBundle));
+    store.editSettings([](KelvasterProject& project) { project.bundleIdentifier.clear(); });
+    const qsizetype undoSteps = store.undoStack().size();
     const qint64 revisionBefore = store.revision();
 
     clock->advance(10'000); // a pause before the typing starts
@@ -107,7 +119,9 @@ TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
     test::AppWindowsFixture::settle();
     for (test::ManualTimer* timer : timers)
         timer->advanceTo(waits->now + DesignerToolbar::checkPauseMilliseconds);
-    EXPECT_EQ(toolbar->problems().size(), exportProblems(*store.project(), SwiftGenerator(*store.project())).size());
+    QStringList problemsAfter = problemsBefore + QStringList{noBundle};
+    problemsAfter.sort();
+    EXPECT_EQ(reasons(), problemsAfter);
     const QUuid block = card->block()->id;
     store.undo();
     test::AppWindowsFixture::settle();

@@ -150,8 +150,10 @@ TEST(ControlValues, StoredOrDesigned)
     EXPECT_EQ(r.runtime->textValue(field), QString());
     EXPECT_TRUE(r.runtime->invalidFields().isEmpty());
 
-    KDatePicker time(u"d"_qs, QString(), KDatePicker::defaultDate(), KDatePicker::Mode::time);
-    EXPECT_EQ(r.runtime->currentValueText(time), time.valueText());
+    // Until it is turned, the picker shows the time it was designed with.
+    KDatePicker time(u"d"_qs, QString(), QDateTime(QDate(2025, 3, 3), QTime(14, 30), QTimeZone::utc()),
+                     KDatePicker::Mode::time);
+    EXPECT_EQ(r.runtime->currentValueText(time), u"14:30");
     EXPECT_FALSE(r.runtime->pickerText().contains(time.id));
     r.runtime->setDateValue(QDateTime(QDate(2025, 3, 3), QTime(9, 5), QTimeZone::utc()), time);
     EXPECT_EQ(r.runtime->pickerText().value(time.id), u"09:05");

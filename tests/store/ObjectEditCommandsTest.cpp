@@ -13,6 +13,8 @@
 
 #include "support/QStringPrinting.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -57,14 +59,25 @@ TEST(ObjectEditCommands, ATabBarAskedForIsMadeInTheSameUndoStep)
 TEST(ObjectEditCommands, ShowingWhereThePhoneIsAsksForTheLocationOnce)
 {
     Fixture f;
+    QSignalSpy asks(&f.store, &ProjectStore::permissionAskChanged);
     ASSERT_TRUE(f.store.setObjectProperty(f.map, u"showsUserLocation", true));
     EXPECT_TRUE(f.map->showsUserLocation);
+    EXPECT_EQ(asks.count(), 1);
     ASSERT_TRUE(f.store.permissionAsk());
     EXPECT_EQ(f.store.permissionAsk()->kind, AppCapability::Kind::location);
     EXPECT_EQ(f.store.permissionAsk()->owner, StepOwner::handler(f.map->id, ActionTrigger::appears));
     // Switching it off asks nothing.
     f.store.setPermissionAsk(std::nullopt);
+    asks.clear();
     ASSERT_TRUE(f.store.setObjectProperty(f.map, u"showsUserLocation", false));
+    EXPECT_EQ(asks.count(), 0);
+    EXPECT_FALSE(f.store.permissionAsk());
+    // Once the app declares the location, switching it on again asks nothing either.
+    f.store.setCapability(AppCapability::Kind::location, true);
+    asks.clear();
+    ASSERT_TRUE(f.store.setObjectProperty(f.map, u"showsUserLocation", true));
+    EXPECT_TRUE(f.map->showsUserLocation);
+    EXPECT_EQ(asks.count(), 0);
     EXPECT_FALSE(f.store.permissionAsk());
 }
 

@@ -30,13 +30,11 @@ TEST(EventRows, TheSummaryTellsTheFirstStepCountsTheRestAndNamesTheLinkedScreen)
     const auto button = f.named(u"Open"_qs);
     button->setHandler(std::make_shared<EventHandler>(ActionTrigger::tapped,
                                                       QList<ActionRulePtr>{eventRowsStep(detail)}));
-    const QString one = ObjectRows::triggerSummary(*f.store, *button, ActionTrigger::tapped);
-    EXPECT_FALSE(one.isEmpty());
-    EXPECT_NE(one, u"Empty");
+    EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *button, ActionTrigger::tapped), u"Open Detail");
     button->setHandler(std::make_shared<EventHandler>(
         ActionTrigger::tapped,
         QList<ActionRulePtr>{eventRowsStep(detail), eventRowsStep(detail), eventRowsStep(detail)}));
-    EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *button, ActionTrigger::tapped), one + u" + 2 more"_qs);
+    EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *button, ActionTrigger::tapped), u"Open Detail + 2 more");
 
     // An object no screen holds: an empty handler is still empty, steps cannot be told.
     const auto loose = KelvasterObjectFactory::makeNew(ObjectKind::button, u"Loose"_qs);
@@ -52,7 +50,7 @@ TEST(EventRows, TheSummaryTellsTheFirstStepCountsTheRestAndNamesTheLinkedScreen)
     EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *item, ActionTrigger::tabSelected), u"Shows Orders");
     item->setHandler(std::make_shared<EventHandler>(ActionTrigger::tabSelected,
                                                     QList<ActionRulePtr>{eventRowsStep(detail)}));
-    EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *item, ActionTrigger::tabSelected), one);
+    EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *item, ActionTrigger::tabSelected), u"Open Detail");
     item->linkedScreenID = QUuid::createUuid();
     item->setHandler(std::make_shared<EventHandler>(ActionTrigger::tabSelected, QList<ActionRulePtr>{}));
     EXPECT_EQ(ObjectRows::triggerSummary(*f.store, *item, ActionTrigger::tabSelected), u"Empty");

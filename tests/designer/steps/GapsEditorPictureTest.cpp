@@ -1,6 +1,7 @@
 #include "designer/steps/GapsEditorSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
+#include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/steps/ConditionEditor.h"
 #include "support/Eventually.h"
@@ -53,7 +54,12 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
     GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(route.view->field(u"To"_qs)), u"Map  \u00B7  Map"_qs);
     route.tick();
     GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(route.view->field(u"By"_qs)), u"Walking"_qs);
-    QTest::mouseClick(route.view->conditionEditor()->findChild<QAbstractButton*>(), Qt::LeftButton);
+    QTest::mouseClick(route.view->conditionEditor()->onlyIfButton(), Qt::LeftButton);
+    EXPECT_EQ(route.step()->targetObjectID, route.named(u"Map"_qs)->id);
+    EXPECT_EQ(route.step()->option, u"Walking"_qs);
+    EXPECT_EQ(qobject_cast<InspectorMenu*>(route.view->field(u"By"_qs))->shownText(), u"Walking"_qs);
+    EXPECT_TRUE(route.step()->condition);
+    EXPECT_TRUE(route.view->conditionEditor()->stack()->isVisibleTo(route.view));
     keepGapsPicture(route, u"map-route"_qs);
 
     GapsEditorFixture alert(ActionVerb::showAlert);
@@ -83,12 +89,17 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
     keepGapsPicture(calculate, u"calculate"_qs);
 
     GapsEditorFixture open(ActionVerb::openScreen);
-    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(open.view->field(u"Screen"_qs)), u"Detail"_qs);
+    auto* screen = qobject_cast<InspectorMenu*>(open.view->field(u"Screen"_qs));
+    GapsEditorFixture::choose(screen, u"Detail"_qs);
+    EXPECT_EQ(open.step()->targetObjectID, open.detail->id);
+    EXPECT_EQ(screen->shownText(), u"Detail"_qs);
     keepGapsPicture(open, u"open-screen"_qs);
 
     GapsEditorFixture save(ActionVerb::saveRecord);
-    GapsEditorFixture::choose(qobject_cast<InspectorMenu*>(save.view->field(u"Table"_qs)->findChild<InspectorMenu*>()),
-                              u"Orders"_qs);
+    auto* table = save.view->field(u"Table"_qs)->findChild<InspectorMenu*>();
+    GapsEditorFixture::choose(table, u"Orders"_qs);
+    EXPECT_EQ(save.step()->targetTable, u"Orders"_qs);
+    EXPECT_EQ(table->shownText(), u"Orders"_qs);
     keepGapsPicture(save, u"save-record"_qs);
 
     GapsEditorFixture choose(ActionVerb::choose);
@@ -97,5 +108,8 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
     QTest::mouseClick(choose.view->field(u"Cases"_qs)->findChild<QAbstractButton*>(), Qt::LeftButton);
     choose.tick();
     QTest::mouseClick(choose.view->field(u"Cases"_qs)->findChild<QAbstractButton*>(), Qt::LeftButton);
+    EXPECT_EQ(choose.step()->stringValue, u"Size"_qs);
+    EXPECT_EQ(choose.step()->thenSteps.size(), 2);
+    EXPECT_EQ(choose.view->field(u"Cases"_qs)->findChild<QLabel*>(u"caseCount"_qs)->text(), u"2 arms"_qs);
     keepGapsPicture(choose, u"choose-cases"_qs);
 }
