@@ -2,6 +2,7 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KCalendar.h"
