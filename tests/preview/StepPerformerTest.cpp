@@ -234,6 +234,8 @@ TEST(StepPerformer, UpdateRecordKeepsTheColumnsNoFieldShows)
             values.insert(it.key(), it.value());
         EXPECT_EQ(values, *c.editing) << "a second update finds the row again";
     }
+}
+
 TEST(StepPerformer, RowsLeftInTheSourceCountNoRowTheRecordStepsSaveOrDelete)
 {
     Performing p;
