@@ -113,6 +113,11 @@ void SwiftGenerator::scanSteps()
             usesIntelligence = true;
             continue;
         }
+        // A number the step takes from a value reference is read through Calc.
+        static const QList<ActionVerb> readsANumber{ActionVerb::setValue, ActionVerb::zoomMap,
+                                                    ActionVerb::searchPlaces, ActionVerb::watchRadius,
+                                                    ActionVerb::explodeModel};
+        if (step->valueRef && readsANumber.contains(step->verb)) needsCalc = true;
         switch (step->verb) {
         case ActionVerb::saveRecord:
         case ActionVerb::updateRecord:
@@ -131,10 +136,18 @@ void SwiftGenerator::scanSteps()
             break;
         }
         case ActionVerb::copyValue:
-            if (target) writtenLabels.insert(*target);
+            if (target) {
+                writtenLabels.insert(*target);
+                // A switch or a slider reads the copied text through Calc.
+                const auto kind = classOf(*target);
+                if (kind == ObjectKind::switchControl || kind == ObjectKind::slider) needsCalc = true;
+            }
             break;
-        case ActionVerb::lookupValue:
         case ActionVerb::addUp:
+            // The column's cells are added up as numbers and the sum written as a text.
+            needsCalc = true;
+            [[fallthrough]];
+        case ActionVerb::lookupValue:
         case ActionVerb::setText:
         case ActionVerb::fetchURL:
             if (target) {
@@ -150,9 +163,6 @@ void SwiftGenerator::scanSteps()
                 writtenLabels.insert(*target);
                 if (classOf(*target) == ObjectKind::imageView) photoImageViews.insert(*target);
             }
-            break;
-        case ActionVerb::explodeModel:
-            if (step->valueRef) needsCalc = true;
             break;
         case ActionVerb::setEnabled:
             if (target) toggledEnabled.insert(*target);

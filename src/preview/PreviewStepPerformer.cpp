@@ -260,7 +260,7 @@ void PreviewStepPerformer::putValue(PreviewRuntime& runtime, const QString& text
         return;
     }
     case ObjectKind::switchControl:
-        runtime.setBoolValue(RichCells::isTruthyWord(trimSpacesAndTabs(text).toLower()), control);
+        runtime.setBoolValue(RichCells::isTruthyCell(text), control);
         return;
     case ObjectKind::slider:
         runtime.setNumberValue(Formula::readNumber(text), control);

@@ -6,12 +6,14 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/SwiftEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSlider.h"
+#include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
@@ -31,7 +33,7 @@ namespace {
 
 // A shop with one table of customers. Home holds the first label (filled from the tapped row), a
 // field captioned City designed as "Bonn" and typed "Kiel", a label the steps write and the list of
-// customers; Tools holds a field designed as "1" and typed "7" and a slider.
+// customers; Tools holds a field designed as "1" and typed "7", a slider and a switch that is off.
 struct Shop
 {
     KScreenPtr home = screen(u"Home"_qs);
@@ -43,6 +45,7 @@ struct Shop
     std::shared_ptr<KButton> go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
     std::shared_ptr<KTextField> count = place<KTextField>(tools, u"Count"_qs, QString(), QString(), u"1"_qs);
     std::shared_ptr<KSlider> level = place<KSlider>(tools, u"Level"_qs);
+    std::shared_ptr<KSwitch> lit = place<KSwitch>(tools, u"Lit"_qs, QString(), false);
     KelvaModulePtr greet = KelvaModule::make(u"Greet"_qs);
     KelvasterProjectPtr app = project(u"Shop"_qs, {home, tools});
     std::shared_ptr<PreviewRuntime> runtime;
@@ -165,6 +168,15 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         r.targetTable = u"Customers"_qs;
         r.columnName = u"City"_qs;
     };
+    // Copy Value from one control of the shop into another.
+    const auto copying = [](auto into, auto from) {
+        return [into, from](Shop& s) {
+            return writing(ActionVerb::copyValue, [&](ActionRule& r) {
+                r.targetObjectID = (s.*into)->id;
+                r.sourceObjectID = (s.*from)->id;
+            });
+        };
+    };
     // The row tapped fills Home, then the text is typed into the field.
     const auto tapped = [](qint64 row, const QString& typed) {
         return [row, typed](Shop& s) {
@@ -224,6 +236,19 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
              r.sourceObjectID = s.typed->id;
          }),
          {}, shownText, u"Kiel"_qs, {u"home.shown = home.typed"_qs}},
+        {"CopyValue into a switch", copying(&Shop::lit, &Shop::count),
+         {}, [](Shop& s) { return s.runtime->boolValue(*s.lit) ? u"on"_qs : u"off"_qs; }, u"on"_qs,
+         {u"tools.lit = Calc.platformBool(tools.countField)"_qs}},
+        {"CopyValue of a number into a slider", copying(&Shop::level, &Shop::count),
+         {}, [](Shop& s) { return QString::number(s.runtime->numberValue(*s.level)); }, u"7"_qs,
+         {u"tools.level = Calc.wholeNumber(tools.countField) ?? 50.0"_qs}},
+        {"CopyValue of a word into a slider designed beyond its range",
+         [copy = copying(&Shop::level, &Shop::typed)](Shop& s) {
+             s.level->value = 250;
+             return copy(s);
+         },
+         {}, [](Shop& s) { return QString::number(s.runtime->numberValue(*s.level)); }, u"100"_qs,
+         {u"tools.level = Calc.wholeNumber(home.typed) ?? 100.0"_qs}},
         {"SetValue of a slider from a field", [](Shop& s) {
              return writing(ActionVerb::setValue, [&](ActionRule& r) {
                  r.targetObjectID = s.level->id;
@@ -331,6 +356,9 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         EXPECT_EQ(row.previewShows(shop), row.preview);
 
         const QString code = swift.join(u'\n');
+        if (code.contains(u"Calc."_qs)) {
+            EXPECT_TRUE(SwiftGenerator(*shop.app).usesCalc) << "Calc.swift is exported";
+        }
         for (const QString& line : row.swift)
             EXPECT_TRUE(std::ranges::any_of(swift, [&](const QString& l) { return l.trimmed() == line.trimmed(); }))
                 << "missing: " << line.toStdString() << "\n" << code.toStdString();
@@ -347,4 +375,90 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         }
     }
     EXPECT_EQ(verbs.size(), 20);
+}
+
+// A text written into a switch turns it on when, trimmed of blanks and lower-cased, it is a yes-word:
+// the preview plays each text into the switch, and the exported line is read the way Swift reads it.
+TEST(PreviewAndExport, ASwitchTakesTheSameTextsAsOnInThePreviewAndTheExport)
+{
+    const struct
+    {
+        QString text;
+        bool on;
+    } cases[] = {
+        {u"yes"_qs, true},       {u"Ja"_qs, true},         {u"WAHR"_qs, true}, {u"✓"_qs, true},
+        {u"  ✓ "_qs, true},      {u"\tx"_qs, true},        {u" on "_qs, true}, {u"\u00a0Y\u00a0"_qs, true},
+        {u"no"_qs, false},       {u""_qs, false},          {u"✓✓"_qs, false},  {u"yes please"_qs, false},
+        {u"0"_qs, false},        {u"t"_qs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Shop shop;
+        const ActionRulePtr set = writing(ActionVerb::setText, [&](ActionRule& r) {
+            r.targetObjectID = shop.lit->id;
+            r.stringValue = c.text;
+        });
+        const QString line = shop.exported(set).value(0);
+        shop.start();
+        ASSERT_TRUE(shop.play({set}));
+        EXPECT_EQ(shop.runtime->boolValue(*shop.lit), c.on);
+
+        // tools.lit = [words].contains("text".trimmingCharacters(in: .whitespaces).lowercased())
+        static const QRegularExpression shape(
+            uR"(^tools\.lit = \[(.*)\]\.contains\((".*")\.trimmingCharacters\(in: \.whitespaces\)\.lowercased\(\)\)$)"_qs);
+        const auto match = shape.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        EXPECT_EQ(match.captured(2), SwiftGenerator::literal(c.text));
+        QStringList words = match.captured(1).split(u", "_qs);
+        for (QString& word : words) word = word.mid(1, word.size() - 2);
+        // Swift's .whitespaces: the tab and every space separator.
+        QString trimmed = c.text;
+        const auto blank = [](QChar ch) { return ch == u'\t' || ch.category() == QChar::Separator_Space; };
+        while (!trimmed.isEmpty() && blank(trimmed.front())) trimmed.remove(0, 1);
+        while (!trimmed.isEmpty() && blank(trimmed.back())) trimmed.chop(1);
+        EXPECT_EQ(words.contains(trimmed.toLower()), c.on) << line.toStdString();
+    }
+}
+
+// Every name a step declares stands in a scope of its own: two saves and two updates of one handler,
+// and two alerts, never declare the same name twice in one block of the exported screen.
+TEST(PreviewAndExport, StepsOfOneHandlerDeclareTheirNamesInScopesOfTheirOwn)
+{
+    Shop shop;
+    const auto record = [](ActionVerb verb) {
+        return writing(verb, [](ActionRule& r) { r.targetTable = u"Customers"_qs; });
+    };
+    const auto alert = [] { return writing(ActionVerb::showAlert, [](ActionRule& r) { r.stringValue = u"Done"_qs; }); };
+    // The key column on the form lets Update find its row by the name typed.
+    place<KTextField>(shop.home, u"Name"_qs);
+    handle(*shop.go, ActionTrigger::tapped,
+           {record(ActionVerb::saveRecord), record(ActionVerb::saveRecord), record(ActionVerb::updateRecord),
+            record(ActionVerb::updateRecord), alert(), alert()});
+    const SwiftGenerator analysis(*shop.app);
+    QString screens;
+    for (const auto& file : swiftgen::files(analysis))
+        if (file.path.startsWith(u"Screens/"_qs)) screens += file.contents;
+    ASSERT_EQ(screens.count(u"let record = Customer("_qs), 2) << screens.toStdString();
+    ASSERT_EQ(screens.count(u"let form = Customer("_qs), 2) << screens.toStdString();
+
+    // Walk the blocks as Swift does: a name declared by let or var belongs to the innermost block.
+    static const QRegularExpression literal(uR"("(?:[^"\\]|\\.)*")"_qs);
+    static const QRegularExpression declared(uR"(^(?:let|var) ([A-Za-z_][A-Za-z0-9_]*))"_qs);
+    QList<QStringList> blocks(1);
+    QString before;
+    for (const QString& raw : linesOf(screens)) {
+        const QString line = QString(raw).remove(literal).trimmed();
+        // A let that goes on an if's conditions belongs to the if's block.
+        const bool condition = before.endsWith(u',');
+        before = line;
+        if (const auto name = declared.match(line); name.hasMatch() && !condition) {
+            EXPECT_FALSE(blocks.last().contains(name.captured(1)))
+                << "declared twice: " << raw.toStdString() << "\n" << screens.toStdString();
+            blocks.last().append(name.captured(1));
+        }
+        for (const QChar ch : line) {
+            if (ch == u'{') blocks.append(QStringList());
+            if (ch == u'}' && blocks.size() > 1) blocks.removeLast();
+        }
+    }
 }

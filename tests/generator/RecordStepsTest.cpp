@@ -276,8 +276,8 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
         u"    }"_qs,
         u"    customer.namePhoto = row.name"_qs,
         u"    customer.years = Calc.number(row.since)"_qs,
-        u"    customer.known = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("
-        u"row.name.lowercased())"_qs,
+        u"    customer.known = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"].contains("
+        u"row.name.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
         u"    customer.title = row.name"_qs,
     };
     const auto filled = [&](const QString& selection, const QString& rows) {

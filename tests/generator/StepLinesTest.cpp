@@ -117,25 +117,31 @@ TEST(StepLines, ForEachRowMakesEachRowTheSelectionInTurn)
     };
     const QString back = u"    if !path.isEmpty { path.removeLast() }"_qs;
     const QString everyRow = u"Every row in the table"_qs;
+    // The loop's kept names stand in a block of their own, so that two loops of a handler may keep theirs.
+    const auto block = [](const QStringList& inside) {
+        QStringList lines{u"do {"_qs};
+        for (const QString& line : inside) lines.append(u"    "_qs + line);
+        return lines << u"}"_qs;
+    };
     EXPECT_EQ(s.lines(loop(lines->id, u"The rows it shows"_qs, {step(ActionVerb::goBack)})),
-              (QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
+              block(QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
                            u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
                            back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs}));
     EXPECT_EQ(s.lines(loop(lines->id, everyRow, {step(ActionVerb::goBack)})),
-              (QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
+              block(QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
                            u"let keptLinesRows = order.lines"_qs, u"order.lines = database.items"_qs,
                            u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
                            back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs,
                            u"order.lines = keptLinesRows"_qs}));
     EXPECT_EQ(s.lines(loop(sales->id, everyRow, {step(ActionVerb::goBack)})),
-              (QStringList{u"let keptSalesSelection = order.salesSelection"_qs,
+              block(QStringList{u"let keptSalesSelection = order.salesSelection"_qs,
                            u"let keptSalesRows = order.salesRows"_qs, u"order.salesRows = database.items"_qs,
                            u"for index in (order.salesRows ?? database.items).indices {"_qs,
                            u"    order.salesSelection = index"_qs, back, u"}"_qs,
                            u"order.salesSelection = keptSalesSelection"_qs,
                            u"order.salesRows = keptSalesRows"_qs}));
-    EXPECT_EQ(s.lines(loop(QUuid::createUuid(), {}, {step(ActionVerb::goBack)})).value(0),
-              u"let keptLinesSelection = order.linesSelection"_qs)
+    EXPECT_EQ(s.lines(loop(QUuid::createUuid(), {}, {step(ActionVerb::goBack)})).value(1),
+              u"    let keptLinesSelection = order.linesSelection"_qs)
         << "a list that is gone: the form's first list of the table";
     EXPECT_TRUE(s.lines(loop(lines->id, {}, {step(ActionVerb::openScreen)})).isEmpty())
         << "a body of nothing";

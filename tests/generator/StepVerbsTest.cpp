@@ -60,8 +60,8 @@ TEST(StepVerbs, TextGoesIntoEachControlByItsClass)
     EXPECT_TRUE(assign(*f.heading).isEmpty()) << "a label no step writes";
     EXPECT_EQ(assign(*f.status), QStringList{u"home.status = v"_qs});
     EXPECT_EQ(assign(*f.paid),
-              QStringList{u"home.paid = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"]"
-                          u".contains(v.lowercased())"_qs});
+              QStringList{u"home.paid = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"]"
+                          u".contains(v.trimmingCharacters(in: .whitespaces).lowercased())"_qs});
     EXPECT_EQ(assign(*f.size), QStringList{u"home.size = Calc.number(v)"_qs});
     EXPECT_EQ(assign(*f.due), QStringList{u"home.due = PickerText.date(from: v, or: home.due)"_qs});
     const QString options = analysis.optionsProperty(*f.colour, *f.home, false);

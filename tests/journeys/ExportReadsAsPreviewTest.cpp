@@ -304,12 +304,12 @@ TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatN
     EXPECT_EQ(stage.runtime->imageName(*face), u"bo.png"_qs);
 
     const SwiftGenerator analysis(*stage.project);
-    const QString truthy = u"[\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"]"_qs;
+    const QString truthy = u"[\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"]"_qs;
     EXPECT_EQ(swiftgen::stepCode(analysis, *fill, *stage.home, {}).lines,
               (QStringList{u"if let picked = home.peopleSelection, home.people.indices.contains(picked) {"_qs,
                            u"    let row = home.people[picked]"_qs, u"    home.out = row.name"_qs,
                            u"    home.facePhotoPhoto = row.photo"_qs,
-                           u"    home.town = "_qs + truthy + u".contains(row.city.lowercased())"_qs,
+                           u"    home.town = "_qs + truthy + u".contains(row.city.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
                            u"    home.title = row.name"_qs, u"    home.editingRecord = row"_qs, u"}"_qs}));
     EXPECT_EQ(swiftgen::stepCode(analysis, *read, *stage.home, {}).lines, QStringList{u"home.out = home.title"_qs});
     EXPECT_TRUE(swiftgen::screenState(analysis, *stage.home).contains(u"    var title = \"Designed\""_qs));

@@ -1,6 +1,7 @@
 #include "core/values/RichCells.h"
 #include "core/values/TextRules.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -97,11 +98,16 @@ std::optional<double> readDecimalCell(QStringView text)
     return readDouble(cell);
 }
 
-bool isTruthyWord(QStringView text)
+std::span<const QStringView> truthyWords()
 {
     static const std::array<QStringView, 9> words = {u"yes", u"y",    u"true", u"1", u"on",
                                                      u"ja",  u"wahr", u"x",    u"✓"};
-    return std::find(words.begin(), words.end(), text) != words.end();
+    return words;
+}
+
+bool isTruthyWord(QStringView text)
+{
+    return std::ranges::find(truthyWords(), text) != truthyWords().end();
 }
 
 bool isTruthyCell(QStringView text)

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 namespace kv::RichCells {
 
@@ -21,6 +22,8 @@ std::optional<double> readDouble(QStringView text);
 // Trimmed, every "," read as ".", then readDouble.
 std::optional<double> readDecimalCell(QStringView text);
 
+// The words (lower-cased) that read as true, in a fixed order.
+std::span<const QStringView> truthyWords();
 // Whether the text (already trimmed and lower-cased) is one of the words that read as true.
 bool isTruthyWord(QStringView text);
 // The trimmed, lower-cased cell is a truthy word.

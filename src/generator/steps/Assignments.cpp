@@ -55,8 +55,7 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
         break;
     }
     case ObjectKind::switchControl:
-        code.line(p + u" = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("_qs + value +
-                  u".lowercased())"_qs);
+        code.line(p + u" = "_qs + yesWordTest(value));
         break;
     case ObjectKind::slider:
         code.line(p + u" = Calc.number("_qs + value + u')');

@@ -8,8 +8,6 @@ namespace {
 
 using Test = ActionCondition::Test;
 
-const QString truthy = u"[\"yes\", \"true\", \"1\", \"ja\", \"x\"].contains("_qs;
-
 // The value read strictly, as Swift's Double(text) reads it: the whole text a number, else 0.
 double strictNumber(const QString& text)
 {
@@ -31,9 +29,9 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
     case Test::notEquals:
         return subject + u".compare("_qs + literal + u", options: .caseInsensitive) != .orderedSame"_qs;
     case Test::isOn:
-        return truthy + subject + u".lowercased())"_qs;
+        return yesWordTest(subject);
     case Test::isOff:
-        return u'!' + truthy + subject + u".lowercased())"_qs;
+        return u'!' + yesWordTest(subject);
     case Test::contains:
         return subject + u".range(of: "_qs + literal + u", options: .caseInsensitive) != nil"_qs;
     default:

@@ -6,6 +6,7 @@
 #include "core/authoring/NewStep.h"
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSlider.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -68,11 +69,31 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
     case ActionVerb::toggleValue:
         if (object && path && object->kind() == ObjectKind::switchControl) code.line(*path + u".toggle()"_qs);
         return true;
-    case ActionVerb::copyValue:
-        if (path)
-            if (const auto source = analysis.object(step.sourceObjectID))
-                if (const auto text = textExpression(analysis, *source)) code.line(*path + u" = "_qs + *text);
+    case ActionVerb::copyValue: {
+        const auto source = analysis.object(step.sourceObjectID);
+        const auto text = source ? textExpression(analysis, *source) : std::nullopt;
+        if (!object || !path || !text) return true;
+        // The source's text is put into the target by the target's kind, as the preview does: a switch
+        // reads it as the platform reads a truth value, a slider as a whole number or else keeps its
+        // designed value within its range.
+        switch (object->kind()) {
+        case ObjectKind::textField:
+        case ObjectKind::textArea:
+        case ObjectKind::label:
+            code.line(*path + u" = "_qs + *text);
+            break;
+        case ObjectKind::switchControl:
+            code.line(*path + u" = Calc.platformBool("_qs + *text + u')');
+            break;
+        case ObjectKind::slider:
+            code.line(*path + u" = Calc.wholeNumber("_qs + *text + u") ?? "_qs +
+                      doubleLiteral(static_cast<const KSlider&>(*object).clampedValue()));
+            break;
+        default:
+            break;
+        }
         return true;
+    }
     case ActionVerb::setSetting:
         if (analysis.project.preference(step.targetPreference))
             code.line(u"preferences."_qs + SwiftGenerator::lowerCamel(*step.targetPreference) + u" = "_qs + value());

@@ -143,9 +143,7 @@ Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const 
 
     for (const auto& [control, at] : byColumn(filling, form, ObjectKind::switchControl))
         if (const auto p = analysis.controlPath(control->id))
-            code.line(*p +
-                      u" = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\"].contains("_qs +
-                      filling.cell(at) + u".lowercased())"_qs);
+            code.line(*p + u" = "_qs + yesWordTest(filling.cell(at)));
 
     const auto label = std::ranges::find_if(
         form, [](const KelvasterObjectPtr& control) { return control->kind() == ObjectKind::label; });

@@ -24,6 +24,9 @@ namespace kv::swiftgen {
 
 // A number as a Swift Double literal, written as Swift describes a Double: 100 as "100.0".
 QString doubleLiteral(double value);
+// The Swift Boolean of whether a text turns a switch on: trimmed of blanks and lower-cased, it is one
+// of the same yes-words the preview reads as on.
+QString yesWordTest(const QString& text);
 
 // ---- Values ----
 

@@ -119,6 +119,20 @@ void forEachRow(const SwiftGenerator& analysis, const ActionRule& step, const KS
     if (everyRow) code.line(member + u" = kept"_qs + name + u"Rows"_qs);
 }
 
+// A step's own names (the record it builds, the form it reads, a kept selection) stay inside a block
+// of their own, so that two steps of one handler may each declare the same name.
+Code scoped(Code code)
+{
+    const bool declares = std::ranges::any_of(
+        code.lines, [](const QString& line) { return line.startsWith(u"let "_qs) || line.startsWith(u"var "_qs); });
+    if (!declares) return code;
+    Code block;
+    block.open(u"do {"_qs);
+    block.addLines(code.lines);
+    block.close(u"}"_qs);
+    return block;
+}
+
 } // namespace
 
 Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
@@ -134,14 +148,14 @@ Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KSc
         return code;
     case ActionVerb::forEachRow:
         forEachRow(analysis, step, screen, inputs, code);
-        return code;
+        return scoped(std::move(code));
     default:
         break;
     }
     const Code statements = stepCode(analysis, step, screen, inputs);
     if (statements.lines.isEmpty()) return code;
     const auto condition = step.condition ? conditionExpression(analysis, *step.condition) : std::nullopt;
-    if (!condition) return statements;
+    if (!condition) return scoped(statements);
     code.open(u"if "_qs + *condition + u" {"_qs);
     code.addLines(statements.lines);
     code.close(u"}"_qs);

@@ -7,6 +7,7 @@
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/values/RichCells.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,6 +58,27 @@ QString doubleLiteral(double value)
     QString text = QString::fromLatin1(buffer, end - buffer);
     if (!text.contains(u'.') && !text.contains(u'e')) text += u".0"_qs;
     return text;
+}
+
+QString yesWordTest(const QString& text)
+{
+    QStringList words;
+    for (const QStringView word : RichCells::truthyWords()) words.append(SwiftGenerator::literal(word.toString()));
+    // A path, a literal or a text already in parentheses reads as it stands; anything else (a joined
+    // text, a conditional) is read as a whole.
+    static const QRegularExpression path(uR"(^([A-Za-z_][A-Za-z0-9_.]*|"([^"\\]|\\.)*")$)"_qs);
+    const auto enclosed = [&] {
+        if (!text.startsWith(u'(') || !text.endsWith(u')')) return false;
+        qsizetype depth = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            depth += text.at(i) == u'(' ? 1 : text.at(i) == u')' ? -1 : 0;
+            if (depth == 0 && i + 1 < text.size()) return false;
+        }
+        return true;
+    };
+    const QString subject = path.match(text).hasMatch() || enclosed() ? text : u'(' + text + u')';
+    return u'[' + words.join(u", "_qs) + u"].contains("_qs + subject +
+           u".trimmingCharacters(in: .whitespaces).lowercased())"_qs;
 }
 
 QString shownText(const SwiftGenerator& analysis, const KelvasterObject& control)

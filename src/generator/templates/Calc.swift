@@ -39,6 +39,27 @@ enum Calc {
         return negative ? -value : value
     }
 
+    /// A text read as on or off the platform's way: leading blanks skipped, on
+    /// for "Y", "y", "T" or "t", or for a number whose first significant digit
+    /// is 1 to 9 (a sign and leading zeros skipped); off for anything else.
+    static func platformBool(_ raw: String) -> Bool {
+        var scalars = raw.unicodeScalars.drop(while: { $0 == " " || $0 == "\t" || $0 == "\n" })
+        guard let first = scalars.first else { return false }
+        if first == "Y" || first == "y" || first == "T" || first == "t" { return true }
+        if first == "+" || first == "-" { scalars = scalars.dropFirst() }
+        guard let digit = scalars.first(where: { $0 != "0" }) else { return false }
+        return digit.value >= 0x31 && digit.value <= 0x39
+    }
+
+    /// The whole text as a number in the C locale, with no blanks around it
+    /// and nothing after it; nil for anything else.
+    static func wholeNumber(_ raw: String) -> Double? {
+        guard !raw.isEmpty,
+              raw.unicodeScalars.allSatisfy({ $0.value > 0x20 && $0.value < 0x7f && $0 != "x" && $0 != "X" })
+        else { return nil }
+        return Double(raw)
+    }
+
     /// A result as text: "3" for 3.0, "2.50" for 2.5, empty for no number.
     static func text(_ value: Double) -> String {
         guard value.isFinite else { return "" }
