@@ -44,7 +44,7 @@ TEST(RemoteProtocolTest, StartMakesPrivateFoldersAndWritesTheReadmeOnce)
         EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
 
     const QByteArray readme = readFile(f.folder() + u"/README.txt"_qs);
-    EXPECT_EQ(readme.size(), 7072);
+    EXPECT_EQ(readme.size(), 7076);
     EXPECT_TRUE(
         readme.startsWith("Kelvaster Zoruri \xE2\x80\x94 Remote Control\n\nDrop a JSON command into  in/"));
     EXPECT_TRUE(readme.endsWith("A\n\"script\" containing a run waits for it too."));

@@ -770,7 +770,8 @@ TEST(ShapeBoardView, EditsAndResizesSettleOnWhatAFreshBoardDraws)
     EXPECT_NE(scaled, settled) << "scaled while the sizes keep coming";
     const QPoint inOver = CanvasGeometry::rect(over.boardFrame(), view.zoomedBoard()).center().toPoint();
     EXPECT_EQ(scaled.pixelColor(inOver), QColor(0xFF, 0x3B, 0x30)) << "the shapes in their places";
-    EXPECT_TRUE(eventually([&] { return view.grab().toImage() == settled; }));
+    view.settleResize(); // as the pause in the sizes does
+    EXPECT_EQ(view.grab().toImage(), settled);
 
     // A resize ended at once draws the next size sharp, without waiting for the pause.
     view.resize(420, 420);

@@ -44,6 +44,7 @@ struct Fixture
     test::StoreSeams seams{folder.path()};
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     test::ManualTimer* timer = nullptr;
+    QList<test::ManualTimer*> timers;
     std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
     DesignerSettings settings{
         std::make_unique<QSettings>(folder.filePath(u"designer.ini"_qs), QSettings::IniFormat),
@@ -60,6 +61,7 @@ struct Fixture
         context.makeTimer = [this] {
             auto made = std::make_unique<test::ManualTimer>(clock);
             timer = made.get();
+            timers << timer;
             return made;
         };
         window = std::make_unique<DesignerWindow>(*store, context);
@@ -222,12 +224,20 @@ TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceAsTheUnsavedAndProblemMar
     f.store->addStep(ActionVerb::openScreen, StepOwner::handler(button->id, ActionTrigger::tapped));
     ASSERT_TRUE(test::settled());
     ASSERT_TRUE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+    // The export checks run once the changes pause.
+    const auto pause = [&] {
+        const int until = f.clock->now + DesignerToolbar::checkPauseMilliseconds;
+        for (test::ManualTimer* each : f.timers) each->advanceTo(until);
+        return test::settled();
+    };
+    ASSERT_TRUE(pause());
     ASSERT_TRUE(toolbar->problemsButton()->isVisibleTo(toolbar));
     EXPECT_EQ(places(), clean);
     EXPECT_EQ(toolbar->problemsButton()->geometry(), badge);
 
     f.store->undo();
     ASSERT_TRUE(test::settled());
+    ASSERT_TRUE(pause());
     ASSERT_FALSE(toolbar->problemsButton()->isVisibleTo(toolbar));
     EXPECT_EQ(places(), clean);
 }
