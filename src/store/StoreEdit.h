@@ -15,6 +15,35 @@
 
 namespace kv {
 
+// The kinds of edited things beside the design objects whose properties a property table writes.
+enum class PropertyTarget : quint8 {
+    settings,    // the project's own settings (no id)
+    preference,  // one of the app's preferences
+    paper,       // a paper
+    paperBand,   // a band of a paper (the paper's id; the key names the band and the property)
+    paperBlock,  // a block of a paper
+    module,      // a module
+    moduleInput, // an input of a module
+    schedule,    // a module's schedule (the module's id)
+    area,        // an area of the app
+    areaTab,     // a tab of an area
+    step,        // a step of a handler or module
+};
+
+// One property written through a property table: which kind of thing, its id (none for the
+// project's settings) and the property's key.
+struct WrittenProperty
+{
+    PropertyTarget target = PropertyTarget::settings;
+    QUuid id;
+    QString key;
+    bool operator==(const WrittenProperty&) const = default;
+};
+inline size_t qHash(const WrittenProperty& written, size_t seed = 0)
+{
+    return qHashMulti(seed, static_cast<int>(written.target), written.id, written.key);
+}
+
 struct StoreEdit
 {
     // One object's edit: the screen it lies on (none for the app's object) and the properties
@@ -35,6 +64,8 @@ struct StoreEdit
     QSet<QUuid> modules; // modules edited, each in any part
     QSet<QUuid> screens; // screens whose content changed in any way
     QHash<QUuid, Object> objects;
+    // The properties written through a property table, beside what the fields above say was edited.
+    QSet<WrittenProperty> written;
 
     static StoreEdit everything() { return {}; }
     static StoreEdit ofProjectParts(QSet<QUuid> screens = {})
@@ -69,6 +100,23 @@ struct StoreEdit
         return edit;
     }
 
+    // The same edit, telling also the property written.
+    StoreEdit& writing(PropertyTarget target, const QUuid& id, const QString& key)
+    {
+        if (!anything) written.insert({target, id, key});
+        return *this;
+    }
+    // Whether the edit wrote the property through a table (any key when none is given); anything
+    // tells yes.
+    bool wrote(PropertyTarget target, const QUuid& id = {}, QStringView key = {}) const
+    {
+        if (anything) return true;
+        for (const auto& property : written)
+            if (property.target == target && (id.isNull() || property.id == id) && (key.isEmpty() || property.key == key))
+                return true;
+        return false;
+    }
+
     // A change of both: an object's keys add up, an object edited in any part stays so, and
     // anything stays anything.
     StoreEdit& operator+=(const StoreEdit& other)
@@ -78,6 +126,7 @@ struct StoreEdit
         papers.unite(other.papers);
         modules.unite(other.modules);
         screens.unite(other.screens);
+        written.unite(other.written);
         for (auto it = other.objects.cbegin(); it != other.objects.cend(); ++it) {
             const auto mine = objects.find(it.key());
             if (mine == objects.end())

@@ -553,13 +553,6 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key)
     return nullptr;
 }
 
-std::optional<QString> textRefusal(const PropertyValue& value)
-{
-    const auto* text = std::get_if<QString>(&value);
-    if (!text || text->size() <= longestPropertyText) return std::nullopt;
-    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
-           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
-}
 
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
                                                KelvasterObject& object, const PropertyValue& value)

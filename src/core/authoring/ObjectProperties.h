@@ -6,6 +6,7 @@
 // rows from these tables and any other editor can set a property through them, so both apply
 // the same rules. Writing never marks the project changed: the caller does that once per edit.
 
+#include "core/authoring/PropertyTable.h"
 #include "core/models/objects/KelvasterObject.h"
 
 #include <QDate>
@@ -18,23 +19,6 @@
 namespace kv {
 
 class KelvasterProject;
-
-// How a property is edited.
-enum class PropertyField {
-    text,           // a line of text
-    optionalText,   // a line of text; the empty text stores none
-    flag,           // a check box
-    choice,         // one of a few values, by raw text
-    number,         // a real number
-    wholeNumber,    // a whole number typed as a real one; the fraction is dropped
-    colour,         // six hex digits
-    date,           // a day
-    textList,       // a list of texts
-    symbol,         // a system symbol's name, chosen in the symbol browser
-    optionalSymbol, // the same; the empty name stores none
-};
-
-using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
 // What the inspector shows with a property's row beyond its field. The row carries it, so that a
 // renamed or moved property takes its companions along.
@@ -66,12 +50,6 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
-struct PropertyChoice
-{
-    QString raw; // the value's persisted text
-    QString title;
-    QString symbol; // empty: none
-};
 
 struct ObjectProperty
 {
@@ -136,13 +114,10 @@ QList<const ObjectProperty*> all(const KelvasterObject& object);
 // The property of the object by key, offered or not; none when the class has no such property.
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
 
-// Writes the value through the property's setter.
-// The longest text a property takes, in UTF-16 units: far more than any control shows, far less
-// than what would make every change of the screen slow to lay out.
-inline constexpr qsizetype longestPropertyText = 100000;
-// Why a value is refused before any property sees it (a text above that length); none when not.
-std::optional<QString> textRefusal(const PropertyValue& value);
+using PropertyTable::longestPropertyText;
+using PropertyTable::textRefusal;
 
+// Writes the value through the property's setter.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property,
                                                const KelvasterProject& project, KelvasterObject& object,
                                                const PropertyValue& value);

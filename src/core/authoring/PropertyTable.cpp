@@ -1,0 +1,15 @@
+#include "core/authoring/PropertyTable.h"
+
+#include <QLocale>
+
+namespace kv::PropertyTable {
+
+std::optional<QString> textRefusal(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text || text->size() <= longestPropertyText) return std::nullopt;
+    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
+           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
+}
+
+} // namespace kv::PropertyTable

@@ -1,0 +1,107 @@
+#pragma once
+
+// The vocabulary every property table shares (the objects' own in ObjectProperties.h, and those of
+// the project's settings, preferences, papers, modules, areas and steps): how a property is edited,
+// its value, the choices it offers, and a table row over any kind of edited thing. An editor window
+// builds its rows from a table and sets a property through the store by its key; the remote control
+// reads and writes the same rows. Writing never marks the project changed: the store does that once
+// per edit, naming the key.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace kv {
+
+class KelvasterProject;
+
+// How a property is edited.
+enum class PropertyField {
+    text,           // a line of text
+    optionalText,   // a line of text; the empty text stores none
+    flag,           // a check box
+    choice,         // one of a few values, by raw text
+    number,         // a real number
+    wholeNumber,    // a whole number typed as a real one; the fraction is dropped
+    colour,         // six hex digits
+    date,           // a day
+    textList,       // a list of texts
+    symbol,         // a system symbol's name, chosen in the symbol browser
+    optionalSymbol, // the same; the empty name stores none
+};
+
+using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
+
+struct PropertyChoice
+{
+    QString raw; // the value's persisted text
+    QString title;
+    QString symbol; // empty: none
+};
+
+// One editable property of a kind of thing (`Target`): its key, its row's label, the field that
+// edits it, its choices, its reading and its writing with the rule that goes with it.
+template <class Target> struct PropertyRowOf
+{
+    QString key;   // the property's name in the model
+    QString label; // the row's label
+    PropertyField field = PropertyField::text;
+    QString caption; // beside a check box
+    QString hint;    // the placeholder of an empty text field
+    QString help;    // what the field says when the pointer rests on it
+    QList<PropertyChoice> choices;
+    // Choices that depend on the project; used in place of `choices`.
+    std::function<QList<PropertyChoice>(const KelvasterProject&, const Target&)> choicesIn;
+    std::function<PropertyValue(const Target&)> read;
+    // Stores the value after the property's clamps and follow-ups; the sentence that says why when
+    // it refuses. The project is the one the thing belongs to, for rules that look beyond it.
+    std::function<std::expected<void, QString>(KelvasterProject&, Target&, const PropertyValue&)> write;
+    // Whether the row is offered for the thing as it is now; none: always.
+    std::function<bool(const KelvasterProject&, const Target&)> offered;
+
+    bool isOffered(const KelvasterProject& project, const Target& target) const
+    {
+        return !offered || offered(project, target);
+    }
+    QList<PropertyChoice> choicesFor(const KelvasterProject& project, const Target& target) const
+    {
+        return choicesIn ? choicesIn(project, target) : choices;
+    }
+};
+
+namespace PropertyTable {
+
+// The longest text a property takes, in UTF-16 units: far more than any control shows, far less
+// than what would make every change of the screen slow to lay out.
+inline constexpr qsizetype longestPropertyText = 100000;
+// Why a value is refused before any property sees it (a text above that length); none when not.
+std::optional<QString> textRefusal(const PropertyValue& value);
+
+// The row of the table by key; null when the table has none.
+template <class Target>
+const PropertyRowOf<Target>* find(const QList<PropertyRowOf<Target>>& table, QStringView key)
+{
+    for (const auto& row : table)
+        if (row.key == key) return &row;
+    return nullptr;
+}
+
+// Writes the value through the row after the refusals every property shares.
+template <class Target>
+std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterProject& project, Target& target,
+                                   const PropertyValue& value)
+{
+    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (!row.write) return std::unexpected(u"“%1” cannot be changed."_qs.arg(row.label));
+    return row.write(project, target, value);
+}
+
+} // namespace PropertyTable
+
+} // namespace kv
