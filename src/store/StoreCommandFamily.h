@@ -12,6 +12,8 @@
 
 #include "store/StoreTypes.h"
 
+#include <QDate>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +83,10 @@ using KelvasterPaperPtr = std::shared_ptr<KelvasterPaper>;
 using KelvasterProjectPtr = std::shared_ptr<KelvasterProject>;
 using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
 using PaperBlockPtr = std::shared_ptr<PaperBlock>;
+
+// The value a property table's row reads and writes (core/authoring/PropertyTable.h), named here
+// without the tables, which only the families' source files include.
+using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
 class ProjectStore;
 class StoreCore;

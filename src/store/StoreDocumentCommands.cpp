@@ -3,6 +3,7 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/authoring/SettingsProperties.h"
 #include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
@@ -310,6 +311,22 @@ void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProje
     const ProjectStore::ChangeBatch batch(self());
     edit(*self().project());
     self().markChangedBesideScreens();
+}
+
+bool StoreDocumentCommands::setSettingsProperty(QStringView key, const PropertyValue& value)
+{
+    const SettingsProperty* row = SettingsProperties::find(key);
+    if (!row) {
+        self().setStatusMessage(u"The app has no setting “%1”."_qs.arg(key), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    auto& project = *self().project();
+    if (const auto written = PropertyTable::write(*row, project, project, value); !written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, row->key));
+    return true;
 }
 
 } // namespace kv

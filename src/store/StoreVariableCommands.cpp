@@ -4,6 +4,7 @@
 #include "store/StoreCore.h"
 #include "store/ProjectReferences.h"
 
+#include "core/authoring/PreferenceProperties.h"
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/ProjectWalk.h"
 
@@ -206,6 +207,25 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
                 argument.valueRef->preferenceName = trimmed;
     });
     self().markChanged();
+    return true;
+}
+
+bool StoreVariableCommands::setPreferenceProperty(const QUuid& preferenceID, QStringView key,
+                                                  const PropertyValue& value)
+{
+    const PreferenceProperty* row = PreferenceProperties::find(key);
+    auto& project = *self().project();
+    const auto setting = std::ranges::find(project.preferences, preferenceID, &AppPreference::id);
+    if (setting == project.preferences.end()) return false;
+    if (!row) {
+        self().setStatusMessage(u"A setting has no field “%1”."_qs.arg(key), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    if (const auto written = PropertyTable::write(*row, project, *setting, value); !written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::preference, preferenceID, row->key));
     return true;
 }
 

@@ -34,6 +34,11 @@ public:
     void movePreference(const QUuid& id, qint64 offset);
     void removePreference(const QUuid& id);
     bool renamePreference(const QString& oldName, const QString& newName);
+    // Sets one field of the setting with the id through its row of the preferences table
+    // (PreferenceProperties), one undo step naming the setting and the key; false, with the row's
+    // sentence in the status line, when the row refuses the value or no row has the key; false
+    // without a word when no setting has the id (it was removed meanwhile).
+    bool setPreferenceProperty(const QUuid& preferenceID, QStringView key, const PropertyValue& value);
 
 private:
     // Finds the variable by id, changes it, keeps remembering to app-wide variables and marks the
