@@ -544,7 +544,7 @@ void NavigatorView::newGroup()
 
 void NavigatorView::makeStartScreen(const KScreenPtr& screen)
 {
-    m_store.editSettings([&](KelvasterProject& project) { project.startScreenID = screen->id; });
+    m_store.setSettingsProperty(u"startScreenID", screen->id.toString(QUuid::WithoutBraces));
 }
 
 void NavigatorView::duplicate(const KScreenPtr& screen)

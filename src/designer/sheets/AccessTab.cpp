@@ -22,7 +22,7 @@ QString AccessTab::shownUsage(const KelvasterProject& project, AppCapability::Ki
     return staticText(enumRow(kind).defaultUsage);
 }
 
-AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store), m_fields(store, this)
 {
     setObjectName(u"accessTab"_qs);
     auto* column = new QVBoxLayout(this);
@@ -79,10 +79,8 @@ AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
                                      u"opens, and again after it has been in the background. The canvas never "
                                      u"locks; the player and the exported app do."_qs,
                                      this));
-    m_unlock = new InspectorToggle(u"Ask for Face ID or the passcode"_qs, [this](bool on) {
-        m_store.editSettings([on](KelvasterProject& project) { project.appSettings.requiresUnlock = on; });
-    }, this);
-    lock->addWidget(new InspectorRow(u"Require unlock"_qs, m_unlock, this));
+    m_unlock = m_fields.toggle(u"requiresUnlock"_qs);
+    lock->addWidget(m_fields.labelled(u"requiresUnlock"_qs, m_unlock));
 
     auto* intelligence = sheets::addSection(column, u"Intelligence"_qs, this);
     intelligence->addWidget(sheets::footnote(
@@ -91,16 +89,8 @@ AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
         u"run on the phone's own model. A phone without Apple Intelligence — or with it turned off — cannot; what "
         u"happens then is decided here, once, not per step."_qs,
         this));
-    QList<InspectorMenu::Item> fallbacks;
-    for (const auto fallback : allCases<IntelligenceFallback>())
-        fallbacks << InspectorMenu::Item{rawText(fallback), rawText(fallback), {}, {}};
-    m_fallback = new InspectorMenu(fallbacks, u"—"_qs, [this](const QString& key) {
-        if (const auto fallback = enumFromRaw<IntelligenceFallback>(key)) {
-            m_store.editSettings(
-                [&](KelvasterProject& project) { project.appSettings.intelligenceFallback = *fallback; });
-        }
-    }, this);
-    intelligence->addWidget(new InspectorRow(u"When unavailable"_qs, m_fallback, this));
+    m_fallback = m_fields.menu(u"intelligenceFallback"_qs);
+    intelligence->addWidget(m_fields.labelled(u"intelligenceFallback"_qs, m_fallback));
     intelligence->addWidget(sheets::footnote(
         u"Skip the step: the flow goes on with what it had. Stop and say so: the step refuses like a required "
         u"field. Use the simple way: phone numbers, e-mail addresses, dates, language and sentiment still come "
@@ -109,8 +99,10 @@ AccessTab::AccessTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
         this));
     column->addStretch(1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
-        connect(&m_store, signal, this, &AccessTab::refresh);
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (SettingsFields::touches(edit)) refresh();
+    });
+    connect(&m_store, &ProjectStore::projectChanged, this, &AccessTab::refresh);
     refresh();
 }
 
@@ -125,8 +117,7 @@ void AccessTab::refresh()
         block.usage->setText(shownUsage(project, block.kind));
         if (block.photosNote) block.photosNote->setVisible(on);
     }
-    m_unlock->setOn(project.appSettings.requiresUnlock);
-    m_fallback->setSelection(rawText(project.appSettings.intelligenceFallback));
+    m_fields.show();
 }
 
 } // namespace kv

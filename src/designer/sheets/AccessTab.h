@@ -4,6 +4,7 @@
 // sentence iOS shows when it asks; the app lock; what intelligence steps do without the model.
 
 #include "core/models/project/AppCapability.h"
+#include "designer/sheets/SettingsFields.h"
 
 #include <QWidget>
 
@@ -43,6 +44,7 @@ private:
     void refresh();
 
     ProjectStore& m_store;
+    SettingsFields m_fields;
     QList<Block> m_blocks;
     InspectorToggle* m_unlock = nullptr;
     InspectorMenu* m_fallback = nullptr;

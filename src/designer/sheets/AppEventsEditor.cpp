@@ -252,7 +252,7 @@ void AppEventsEditor::refresh()
         for (const auto& screen : project.screens)
             items << InspectorMenu::Item{screen->id.toString(QUuid::WithoutBraces), screen->name, {}, {}};
         auto* fresh = new InspectorMenu(items, u"Choose a screen"_qs, [this](const QString& key) {
-            m_store.editSettings([&](KelvasterProject& project) { project.startScreenID = QUuid::fromString(key); });
+            m_store.setSettingsProperty(u"startScreenID", key);
         }, m_start->parentWidget());
         fresh->setFixedWidth(240);
         fresh->setObjectName(u"startMenu"_qs);

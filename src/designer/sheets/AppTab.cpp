@@ -8,6 +8,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
+#include "designer/sheets/SettingsFields.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -27,36 +28,20 @@ QString AppTab::currencyPlaceholder()
     return code.isEmpty() ? u"EUR"_qs : code;
 }
 
-AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store), m_fields(store, this)
 {
     setObjectName(u"appTab"_qs);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    // A text field of the project or its settings, written as typed on every keystroke.
-    const auto textField = [this](const QString& placeholder, bool mono,
-                                  std::function<void(KelvasterProject&, const QString&)> write) {
-        auto* field = new InspectorTextField(placeholder, mono, this);
-        connect(field, &InspectorTextField::textEdited, this, [this, write](const QString& text) {
-            m_store.editSettings([&](KelvasterProject& project) { write(project, text); });
-        });
-        return field;
-    };
-    // An edit of the app settings, one undo step.
-    const auto settings = [this](std::function<void(AppSettings&)> edit) {
-        m_store.editSettings([&](KelvasterProject& project) { edit(project.appSettings); });
-    };
-
     auto* identity = sheets::addSection(column, u"Identity"_qs, this);
-    m_project = textField(QString(), false, [](KelvasterProject& p, const QString& t) { p.name = t; });
-    identity->addWidget(new InspectorRow(u"Project"_qs, m_project, this));
-    m_displayName = textField(QString(), false,
-                              [](KelvasterProject& p, const QString& t) { p.appSettings.displayName = t; });
-    identity->addWidget(new InspectorRow(u"Display name"_qs, m_displayName, this));
-    m_bundle = textField(u"com.yourcompany.app"_qs, true,
-                         [](KelvasterProject& p, const QString& t) { p.bundleIdentifier = t; });
-    identity->addWidget(new InspectorRow(u"Bundle ID"_qs, m_bundle, this));
+    m_project = m_fields.text(u"name"_qs, false);
+    identity->addWidget(m_fields.labelled(u"name"_qs, m_project));
+    m_displayName = m_fields.text(u"displayName"_qs, false);
+    identity->addWidget(m_fields.labelled(u"displayName"_qs, m_displayName));
+    m_bundle = m_fields.text(u"bundleIdentifier"_qs, true);
+    identity->addWidget(m_fields.labelled(u"bundleIdentifier"_qs, m_bundle));
     auto* iconGroup = new QWidget(this);
     auto* iconLine = new QHBoxLayout(iconGroup);
     iconLine->setContentsMargins(0, 0, 0, 0);
@@ -69,25 +54,22 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_import = new ChromeButton(u"Import…"_qs, u"photo.badge.plus"_qs, false, [this] { m_store.chooseAppIcon(); },
                                 iconGroup);
     iconLine->addWidget(m_import);
-    m_remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false, [this, settings] {
-        settings([](AppSettings& app) { app.iconAsset.clear(); });
-    }, iconGroup);
+    m_remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false,
+                                [this] { m_store.setSettingsProperty(u"iconAsset", QString()); }, iconGroup);
     iconLine->addWidget(m_remove);
     iconLine->addStretch(1);
-    identity->addWidget(new InspectorRow(u"App Icon"_qs, iconGroup, this));
+    identity->addWidget(m_fields.labelled(u"iconAsset"_qs, iconGroup));
     identity->addWidget(sheets::footnote(u"The name under the icon, and the identifier the App Store knows the app by. "
                                          u"A square image around 1024×1024 makes the best icon."_qs,
                                          this));
 
     auto* release = sheets::addSection(column, u"Release"_qs, this);
-    m_version = textField(u"1.0"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.version = t; });
-    release->addWidget(new InspectorRow(u"Version"_qs, m_version, this));
-    m_build = textField(u"1"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.build = t; });
-    release->addWidget(new InspectorRow(u"Build"_qs, m_build, this));
-    m_ios = textField(u"17.0"_qs, false, [](KelvasterProject& p, const QString& t) { p.appSettings.deploymentTarget = t; });
-    release->addWidget(new InspectorRow(u"iOS"_qs, m_ios, this));
-    m_currency = textField(currencyPlaceholder(), false, [](KelvasterProject& p, const QString& t) { p.appSettings.currency = t; });
-    release->addWidget(new InspectorRow(u"Currency"_qs, m_currency, this));
+    for (auto [key, field] : {std::pair{u"version"_qs, &m_version}, std::pair{u"build"_qs, &m_build},
+                              std::pair{u"deploymentTarget"_qs, &m_ios}, std::pair{u"currency"_qs, &m_currency}}) {
+        *field = m_fields.text(key, false);
+        release->addWidget(m_fields.labelled(key, *field));
+    }
+    m_currency->edit()->setPlaceholderText(currencyPlaceholder());
     release->addWidget(sheets::footnote(
         u"Every Amount column is drawn in that currency. Left empty it follows the phone — which is right on your "
         u"own desk and wrong in somebody's hands: the business has a currency, the reader does not get a vote."_qs,
@@ -96,15 +78,8 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
         u"Signing is left to whoever opens the exported project — no team travels with it."_qs, this));
 
     auto* feel = sheets::addSection(column, u"Feel"_qs, this);
-    QList<InspectorMenu::Item> animations;
-    for (const auto animation : allCases<ScreenAnimation>())
-        animations << InspectorMenu::Item{rawText(animation), rawText(animation), {}, {}};
-    m_animation = new InspectorMenu(animations, u"—"_qs, [this, settings](const QString& key) {
-        if (const auto animation = enumFromRaw<ScreenAnimation>(key)) {
-            settings([&](AppSettings& app) { app.animation = *animation; });
-        }
-    }, this);
-    feel->addWidget(new InspectorRow(u"Animation"_qs, m_animation, this));
+    m_animation = m_fields.menu(u"animation"_qs);
+    feel->addWidget(m_fields.labelled(u"animation"_qs, m_animation));
     feel->addWidget(sheets::footnote(
         u"Applies to controls that appear and to the screen changing. Pushing a screen and opening a sheet are "
         u"already animated by iOS — overriding those would look wrong on a phone."_qs,
@@ -112,18 +87,17 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     column->addSpacing(18);
 
     auto* device = sheets::addSection(column, u"Device"_qs, this);
-    m_portrait = new InspectorToggle(QString(), [this, settings](bool on) {
-        settings([on](AppSettings& app) { app.supportsPortrait = on; });
-    }, this);
-    device->addWidget(new InspectorRow(u"Portrait"_qs, m_portrait, this));
-    m_landscape = new InspectorToggle(QString(), [this, settings](bool on) {
-        settings([on](AppSettings& app) { app.supportsLandscape = on; });
-    }, this);
-    device->addWidget(new InspectorRow(u"Landscape"_qs, m_landscape, this));
+    m_portrait = m_fields.toggle(u"supportsPortrait"_qs);
+    device->addWidget(m_fields.labelled(u"supportsPortrait"_qs, m_portrait));
+    m_landscape = m_fields.toggle(u"supportsLandscape"_qs);
+    device->addWidget(m_fields.labelled(u"supportsLandscape"_qs, m_landscape));
     column->addStretch(1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
-                        &ProjectStore::documentURLChanged})
+    // A setting written shows in place; the icon's picture follows the project's folder too.
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (SettingsFields::touches(edit)) refresh();
+    });
+    for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::documentURLChanged})
         connect(&m_store, signal, this, &AppTab::refresh);
     refresh();
 }
@@ -132,17 +106,8 @@ void AppTab::refresh()
 {
     const auto& project = *m_store.project();
     const auto& settings = project.appSettings;
-    m_project->setText(project.name);
-    m_displayName->setText(settings.displayName);
+    m_fields.show();
     m_displayName->edit()->setPlaceholderText(project.name);
-    m_bundle->setText(project.bundleIdentifier);
-    m_version->setText(settings.version);
-    m_build->setText(settings.build);
-    m_ios->setText(settings.deploymentTarget);
-    m_currency->setText(settings.currency);
-    m_animation->setSelection(rawText(settings.animation));
-    m_portrait->setOn(settings.supportsPortrait);
-    m_landscape->setOn(settings.supportsLandscape);
     m_remove->setVisible(!settings.iconAsset.isEmpty());
 
     QImage image;

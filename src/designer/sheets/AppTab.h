@@ -3,6 +3,8 @@
 // The App tab of the app sheet: the project's name, the name under the icon, the bundle
 // identifier and the icon; release numbers and currency; the screens' animation; orientations.
 
+#include "designer/sheets/SettingsFields.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -44,6 +46,7 @@ private:
     void refresh();
 
     ProjectStore& m_store;
+    SettingsFields m_fields;
     InspectorTextField* m_project = nullptr;
     InspectorTextField* m_displayName = nullptr;
     InspectorTextField* m_bundle = nullptr;

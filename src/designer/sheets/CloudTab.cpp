@@ -1,8 +1,8 @@
-#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/CloudTab.h"
 
 #include "core/models/project/KelvasterProject.h"
 
+#include "core/authoring/SettingsProperties.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
@@ -14,7 +14,7 @@
 
 namespace kv {
 
-CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store), m_fields(store, this)
 {
     setObjectName(u"cloudTab"_qs);
     auto* column = new QVBoxLayout(this);
@@ -29,15 +29,10 @@ CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_st
         u"folder that you push, because people change data and a designer changes the app, and a sync that cannot "
         u"tell those apart turns somebody's edit into a lost screen."_qs,
         this));
-    m_toggle = new InspectorToggle(u"A table may keep its rows in the cloud"_qs, [this](bool on) {
-        m_store.editSettings([on](KelvasterProject& project) { project.appSettings.cloud.isOn = on; });
-    }, this);
-    cloud->addWidget(new InspectorRow(u"Use iCloud"_qs, m_toggle, this));
-    m_container = new InspectorTextField(QString(), true, this);
-    connect(m_container, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_store.editSettings([&](KelvasterProject& project) { project.appSettings.cloud.container = text; });
-    });
-    m_containerRow = new InspectorRow(u"Container"_qs, m_container, this);
+    m_toggle = m_fields.toggle(u"cloud.isOn"_qs);
+    cloud->addWidget(m_fields.labelled(u"cloud.isOn"_qs, m_toggle));
+    m_container = m_fields.text(u"cloud.container"_qs, true);
+    m_containerRow = m_fields.labelled(u"cloud.container"_qs, m_container);
     cloud->addWidget(m_containerRow);
     m_note = sheets::footnote(u"Empty means iCloud. plus the app's bundle identifier, which is what Xcode's own default "
                               u"is. It is written into the export's entitlement, so whoever opens it signs with their "
@@ -66,8 +61,10 @@ CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_st
         this));
     column->addStretch(1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
-        connect(&m_store, signal, this, &CloudTab::refresh);
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (SettingsFields::touches(edit)) refresh();
+    });
+    connect(&m_store, &ProjectStore::projectChanged, this, &CloudTab::refresh);
     refresh();
 }
 
@@ -75,10 +72,10 @@ void CloudTab::refresh()
 {
     const auto& project = *m_store.project();
     const auto& cloud = project.appSettings.cloud;
-    m_toggle->setOn(cloud.isOn);
-    m_containerRow->setVisible(cloud.isOn);
-    m_note->setVisible(cloud.isOn);
-    m_container->setText(cloud.container);
+    m_fields.show();
+    const bool offered = SettingsProperties::find(u"cloud.container")->isOffered(project, project);
+    m_containerRow->setVisible(offered);
+    m_note->setVisible(offered);
     m_container->edit()->setPlaceholderText(u"iCloud."_qs + project.bundleIdentifier);
     const auto problem = cloud.containerProblem(project.bundleIdentifier);
     m_problem->setText(problem.value_or(QString()));

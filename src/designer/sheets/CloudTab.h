@@ -3,6 +3,8 @@
 // The Cloud tab of the app sheet: the designed app's iCloud option, its container and what is
 // wrong with the container's name, and where the option is real.
 
+#include "designer/sheets/SettingsFields.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +31,7 @@ private:
     void refresh();
 
     ProjectStore& m_store;
+    SettingsFields m_fields;
     InspectorToggle* m_toggle = nullptr;
     QWidget* m_containerRow = nullptr;
     InspectorTextField* m_container = nullptr;

@@ -1,6 +1,7 @@
 #include "designer/sheets/PreferencesEditor.h"
 
 #include "analysis/UsageSite.h"
+#include "core/authoring/PreferenceProperties.h"
 #include "core/values/ColumnType.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -30,9 +31,25 @@ const AppPreference* preferencesEditorFind(const KelvasterProject& project, cons
     return nullptr;
 }
 
-QString preferencesEditorGroupTitle(const QString& group)
+const PreferenceProperty& preferenceRow(QStringView key)
 {
-    return group.isEmpty() ? u"(no group)"_qs : group;
+    const PreferenceProperty* row = PreferenceProperties::find(key);
+    Q_ASSERT_X(row, "PreferencesEditor", "a field bound to a key the preferences table does not have");
+    return *row;
+}
+
+QString preferenceText(QStringView key, const AppPreference& setting)
+{
+    return std::get<QString>(preferenceRow(key).read(setting));
+}
+
+QList<InspectorMenu::Item> preferenceChoices(QStringView key, const KelvasterProject& project,
+                                             const AppPreference& setting)
+{
+    QList<InspectorMenu::Item> items;
+    for (const auto& choice : preferenceRow(key).choicesFor(project, setting))
+        items << InspectorMenu::Item{choice.raw, choice.title, choice.symbol, {}};
+    return items;
 }
 
 } // namespace
@@ -51,18 +68,6 @@ QString PreferencesEditor::kindSymbol(AppPreference::Kind kind)
     case AppPreference::Kind::choice: break;
     }
     return u"chevron.up.chevron.down"_qs;
-}
-
-bool PreferencesEditor::isOn(const QString& defaultText)
-{
-    QString text = defaultText;
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
-        text.remove(0, 1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-    static const QStringList truthy = {u"yes"_qs, u"y"_qs, u"true"_qs, u"1"_qs, u"on"_qs,
-                                       u"ja"_qs,  u"wahr"_qs, u"x"_qs, u"✓"_qs};
-    return truthy.contains(text.toLower());
 }
 
 PreferencesEditor::PreferencesEditor(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
@@ -89,8 +94,10 @@ PreferencesEditor::PreferencesEditor(ProjectStore& store, QWidget* parent) : QWi
     column->addLayout(buttons);
     column->addStretch(1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
-        connect(&m_store, signal, this, &PreferencesEditor::refresh);
+    // Any edit may change what the rows show, a usage count too (a wire that reads a setting), and
+    // the rows follow it in place: a field being typed into keeps its focus.
+    connect(&m_store, &ProjectStore::edited, this, &PreferencesEditor::refresh);
+    connect(&m_store, &ProjectStore::projectChanged, this, &PreferencesEditor::refresh);
     refresh();
 }
 
@@ -124,19 +131,6 @@ void PreferencesEditor::addGroup()
 void PreferencesEditor::addSetting(const QString& group)
 {
     setEditing(m_store.addPreference(group).id);
-}
-
-void PreferencesEditor::write(const QUuid& id, const std::function<void(AppPreference&)>& change)
-{
-    const auto& settings = m_store.project()->preferences;
-    if (std::ranges::none_of(settings, [&](const AppPreference& setting) { return setting.id == id; })) return;
-    m_store.editSettings([&](KelvasterProject& project) {
-        for (auto& setting : project.preferences)
-            if (setting.id == id) {
-                change(setting);
-                return;
-            }
-    });
 }
 
 bool PreferencesEditor::eventFilter(QObject* watched, QEvent* event)
@@ -194,7 +188,7 @@ void PreferencesEditor::rebuild()
         header->setContentsMargins(10, 7, 10, 7);
         header->setSpacing(6);
         const QString old = group;
-        block.name = new InspectorCommitField(preferencesEditorGroupTitle(group), [this, old](const QString& text) {
+        block.name = new InspectorCommitField(PreferenceProperties::groupTitle(group), [this, old](const QString& text) {
             m_store.renamePreferenceGroup(old, text);
         }, holder);
         block.name->setFixedWidth(200);
@@ -292,63 +286,59 @@ void PreferencesEditor::buildEditor(SettingRow& row, const AppPreference& settin
 
     row.shownAs = new InspectorTextField(setting.name, false, parent);
     connect(row.shownAs, &InspectorTextField::textEdited, this,
-            [this, id](const QString& text) { write(id, [&](AppPreference& p) { p.title = text; }); });
-    into->addWidget(new InspectorRow(u"Shows as"_qs, row.shownAs, parent));
+            [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"title", text); });
+    into->addWidget(new InspectorRow(preferenceRow(u"title").label, row.shownAs, parent));
 
-    QList<InspectorMenu::Item> groups;
-    for (const auto& [group, settings] : AppPreference::grouped(m_store.project()->preferences)) {
-        Q_UNUSED(settings);
-        groups << InspectorMenu::Item{group, preferencesEditorGroupTitle(group), {}, {}};
-    }
-    row.groupMenu = new InspectorMenu(groups, u"—"_qs, [this, id](const QString& group) {
-        write(id, [&](AppPreference& p) { p.group = group; });
-    }, parent);
-    into->addWidget(new InspectorRow(u"Group"_qs, row.groupMenu, parent));
+    const auto& project = *m_store.project();
+    row.groupMenu = new InspectorMenu(preferenceChoices(u"group", project, setting), u"—"_qs,
+                                      [this, id](const QString& group) {
+                                          m_store.setPreferenceProperty(id, u"group", group);
+                                      }, parent);
+    into->addWidget(new InspectorRow(preferenceRow(u"group").label, row.groupMenu, parent));
 
-    QList<InspectorMenu::Item> kinds;
-    for (const auto kind : allCases<AppPreference::Kind>())
-        kinds << InspectorMenu::Item{rawText(kind), kindLabel(kind), {}, {}};
-    row.kindMenu = new InspectorMenu(kinds, u"—"_qs, [this, id](const QString& key) {
-        if (const auto kind = enumFromRaw<AppPreference::Kind>(key))
-            write(id, [&](AppPreference& p) { p.kind = *kind; });
-    }, parent);
-    into->addWidget(new InspectorRow(u"Kind"_qs, row.kindMenu, parent));
+    row.kindMenu = new InspectorMenu(preferenceChoices(u"kind", project, setting), u"—"_qs,
+                                     [this, id](const QString& kind) { m_store.setPreferenceProperty(id, u"kind", kind); },
+                                     parent);
+    into->addWidget(new InspectorRow(preferenceRow(u"kind").label, row.kindMenu, parent));
 
-    if (setting.kind == AppPreference::Kind::choice) {
-        row.choices = new InspectorStringList(u"Choice"_qs, u"Add Choice"_qs, [this, id](const QStringList& options) {
-            write(id, [&](AppPreference& p) { p.options = options; });
+    const PreferenceProperty& options = preferenceRow(u"options");
+    if (options.isOffered(project, setting)) {
+        row.choices = new InspectorStringList(options.caption, u"Add Choice"_qs, [this, id](const QStringList& values) {
+            m_store.setPreferenceProperty(id, u"options", values);
         }, parent);
-        into->addWidget(new InspectorRow(u"Choices"_qs, row.choices, parent));
+        into->addWidget(new InspectorRow(options.label, row.choices, parent));
     }
+    const PreferenceProperty& start = preferenceRow(u"defaultValue");
     switch (setting.kind) {
     case AppPreference::Kind::toggle:
-        row.defaultSwitch = new InspectorToggle(u"On to begin with"_qs, [this, id](bool on) {
-            write(id, [&](AppPreference& p) { p.defaultValue = on ? u"yes"_qs : u"no"_qs; });
+        row.defaultSwitch = new InspectorToggle(start.caption, [this, id](bool on) {
+            m_store.setPreferenceProperty(id, u"defaultValue", on);
         }, parent);
-        into->addWidget(new InspectorRow(u"Default"_qs, row.defaultSwitch, parent));
+        into->addWidget(new InspectorRow(start.label, row.defaultSwitch, parent));
         break;
     case AppPreference::Kind::choice: {
         // The menu is made by update(), which follows the choices.
         auto* holder = new QWidget(parent);
         auto* holderLine = new QHBoxLayout(holder);
         holderLine->setContentsMargins(0, 0, 0, 0);
-        into->addWidget(new InspectorRow(u"Default"_qs, holder, parent));
+        into->addWidget(new InspectorRow(start.label, holder, parent));
         row.defaultMenu = nullptr;
         holder->setObjectName(u"defaultHolder"_qs);
         break;
     }
     case AppPreference::Kind::text:
     case AppPreference::Kind::number:
-        row.defaultText = new InspectorTextField(QString(), false, parent);
+        row.defaultText = new InspectorTextField(start.hint, false, parent);
         connect(row.defaultText, &InspectorTextField::textEdited, this,
-                [this, id](const QString& text) { write(id, [&](AppPreference& p) { p.defaultValue = text; }); });
-        into->addWidget(new InspectorRow(u"Default"_qs, row.defaultText, parent));
+                [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"defaultValue", text); });
+        into->addWidget(new InspectorRow(start.label, row.defaultText, parent));
         break;
     }
-    row.footnote = new InspectorTextField(u"One quiet line under it"_qs, false, parent);
+    const PreferenceProperty& footnote = preferenceRow(u"footnote");
+    row.footnote = new InspectorTextField(footnote.hint, false, parent);
     connect(row.footnote, &InspectorTextField::textEdited, this,
-            [this, id](const QString& text) { write(id, [&](AppPreference& p) { p.footnote = text; }); });
-    into->addWidget(new InspectorRow(u"Footnote"_qs, row.footnote, parent));
+            [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"footnote", text); });
+    into->addWidget(new InspectorRow(footnote.label, row.footnote, parent));
 }
 
 void PreferencesEditor::update(SettingRow& row, const AppPreference& setting)
@@ -376,27 +366,31 @@ void PreferencesEditor::update(SettingRow& row, const AppPreference& setting)
     for (const auto& other : project.preferences)
         if (other.name.compare(setting.name, Qt::CaseInsensitive) == 0) ++same;
     row.duplicate->setVisible(same >= 2);
-    row.shownAs->setText(setting.title);
+    row.shownAs->setText(preferenceText(u"title", setting));
     row.shownAs->edit()->setPlaceholderText(setting.name);
-    row.groupMenu->setSelection(setting.group);
-    row.kindMenu->setSelection(rawText(setting.kind));
-    if (row.choices && row.choices->values() != setting.options) row.choices->setValues(setting.options);
-    if (row.defaultSwitch) row.defaultSwitch->setOn(isOn(setting.defaultValue));
-    if (row.defaultText) row.defaultText->setText(setting.defaultValue);
+    row.groupMenu->setSelection(preferenceText(u"group", setting));
+    row.kindMenu->setSelection(preferenceText(u"kind", setting));
+    if (row.choices) {
+        const auto options = std::get<QStringList>(preferenceRow(u"options").read(setting));
+        if (row.choices->values() != options) row.choices->setValues(options);
+    }
+    const auto start = preferenceRow(u"defaultValue").read(setting);
+    if (row.defaultSwitch) row.defaultSwitch->setOn(std::get<bool>(start));
+    if (row.defaultText) row.defaultText->setText(std::get<QString>(start));
+    row.footnote->setText(preferenceText(u"footnote", setting));
     if (setting.kind == AppPreference::Kind::choice) {
         auto* holder = row.editor->findChild<QWidget*>(u"defaultHolder"_qs);
-        const QStringList options = setting.options.isEmpty() ? QStringList{QString()} : setting.options;
-        QStringList shown;
+        const auto items = preferenceChoices(u"defaultValue", project, setting);
+        QStringList options, shown;
+        for (const auto& item : items)
+            options << item.key;
         if (row.defaultMenu)
             for (const auto& item : row.defaultMenu->items())
                 shown << item.key;
         if (!row.defaultMenu || shown != options) {
-            QList<InspectorMenu::Item> items;
-            for (const auto& option : options)
-                items << InspectorMenu::Item{option, option, {}, {}};
             const QUuid id = setting.id;
             auto* menu = new InspectorMenu(items, u"—"_qs, [this, id](const QString& value) {
-                write(id, [&](AppPreference& p) { p.defaultValue = value; });
+                m_store.setPreferenceProperty(id, u"defaultValue", value);
             }, holder);
             if (row.defaultMenu) {
                 row.defaultMenu->hide();
@@ -405,8 +399,8 @@ void PreferencesEditor::update(SettingRow& row, const AppPreference& setting)
             holder->layout()->addWidget(menu);
             row.defaultMenu = menu;
         }
-        const bool chosen = options.contains(setting.defaultValue);
-        row.defaultMenu->setSelection(chosen ? setting.defaultValue : QString(QChar(0x1f)));
+        const QString chosen = std::get<QString>(start);
+        row.defaultMenu->setSelection(options.contains(chosen) ? chosen : QString(QChar(0x1f)));
     }
 }
 

@@ -31,8 +31,6 @@ public:
 
     static QString kindLabel(AppPreference::Kind kind);
     static QString kindSymbol(AppPreference::Kind kind);
-    // The yes/no reading of a switch's default text.
-    static bool isOn(const QString& defaultText);
 
     const std::optional<QUuid>& editing() const { return m_editing; }
     void setEditing(std::optional<QUuid> id);
@@ -86,8 +84,6 @@ private:
     void rebuild();
     void buildEditor(SettingRow& row, const AppPreference& setting, QVBoxLayout* into, QWidget* parent);
     void update(SettingRow& row, const AppPreference& setting);
-    // Writes one field of the setting with the id, then marks the change; nothing when it is gone.
-    void write(const QUuid& id, const std::function<void(AppPreference&)>& change);
 
     ProjectStore& m_store;
     std::optional<QUuid> m_editing;

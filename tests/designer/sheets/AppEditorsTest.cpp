@@ -184,6 +184,33 @@ TEST(PreferencesEditorTest, TheOpenSettingIsEditedFieldByFieldAndRenamedOnReturn
     EXPECT_FALSE(editor->row(id)->duplicate->isVisible());
 }
 
+TEST(PreferencesEditorTest, TheOpenSettingShowsItsFieldsAndFollowsEditsMadeElsewhereInPlace)
+{
+    SheetsFixture f;
+    AppPreference greeting{QUuid::createUuid(), u"Greeting"_qs, {}, u"General"_qs, AppPreference::Kind::text, {}, u"Hi"_qs,
+                           u"Shown on the first screen"_qs};
+    f.project().preferences = {greeting};
+    auto* editor = f.show(new PreferencesEditor(*f.store));
+    editor->setEditing(greeting.id);
+    const auto* row = editor->row(greeting.id);
+    ASSERT_NE(row->editor, nullptr);
+    EXPECT_EQ(row->footnote->text(), u"Shown on the first screen"_qs);
+    EXPECT_EQ(row->defaultText->text(), u"Hi"_qs);
+
+    auto* typed = row->footnote->edit();
+    test::typeInto(typed, u"!"_qs);
+    EXPECT_EQ(f.project().preferences[0].footnote, u"Shown on the first screen!"_qs);
+    ASSERT_TRUE(typed->hasFocus());
+    ASSERT_TRUE(f.store->setPreferenceProperty(greeting.id, u"title", u"Welcome"_qs));
+    ASSERT_TRUE(f.store->setPreferenceProperty(greeting.id, u"defaultValue", u"Hello"_qs));
+    EXPECT_EQ(editor->row(greeting.id)->footnote, row->footnote) << "the open editor stays";
+    EXPECT_EQ(row->shownAs->text(), u"Welcome"_qs);
+    EXPECT_EQ(row->title->text(), u"Welcome"_qs);
+    EXPECT_EQ(row->defaultText->text(), u"Hello"_qs);
+    EXPECT_TRUE(typed->hasFocus());
+    EXPECT_EQ(typed->text(), u"Shown on the first screen!"_qs);
+}
+
 TEST(PreferencesEditorTest, MovingAndRemovingWorkOnTheFlatList)
 {
     SheetsFixture f;

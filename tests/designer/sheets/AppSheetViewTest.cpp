@@ -154,6 +154,34 @@ TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
     EXPECT_TRUE(f.project().appSettings.currency.isEmpty());
 }
 
+TEST(AppSheetViewTest, ASettingWrittenElsewhereShowsInPlaceWhileAFieldIsTypedInto)
+{
+    SheetsFixture f;
+    f.project().appSettings.version = u"1.0"_qs;
+    f.project().appSettings.supportsLandscape = false;
+    auto* tab = f.show(new AppTab(*f.store));
+    auto* typed = tab->versionField()->edit();
+    test::typeInto(typed, u"5"_qs);
+    ASSERT_TRUE(typed->hasFocus());
+    typed->setCursorPosition(1);
+
+    // Written as another window or the remote control writes it, while the version has the caret.
+    ASSERT_TRUE(f.store->setSettingsProperty(u"build", u"42"_qs));
+    EXPECT_EQ(tab->buildField()->text(), u"42"_qs);
+    ASSERT_TRUE(f.store->setSettingsProperty(u"supportsLandscape", true));
+    EXPECT_TRUE(tab->landscapeToggle()->isOn());
+    ASSERT_TRUE(f.store->setSettingsProperty(u"animation", u"Fade"_qs));
+    EXPECT_EQ(tab->animationMenu()->shownText(), u"Fade"_qs);
+    EXPECT_TRUE(typed->hasFocus());
+    EXPECT_EQ(typed->cursorPosition(), 1);
+    EXPECT_EQ(typed->text(), u"1.05"_qs);
+
+    // A value the row refuses leaves the project and the menu as they were.
+    EXPECT_FALSE(f.store->setSettingsProperty(u"animation", u"Spin"_qs));
+    EXPECT_EQ(f.project().appSettings.animation, ScreenAnimation::fade);
+    EXPECT_EQ(tab->animationMenu()->shownText(), u"Fade"_qs);
+}
+
 TEST(AppSheetViewTest, TheIconIsRemovedOrImportedOnlyIntoASavedProject)
 {
     SheetsFixture f;
