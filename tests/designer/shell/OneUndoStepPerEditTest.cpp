@@ -183,6 +183,22 @@ const std::vector<Row>& rows()
              auto* tab = f.show(new AppTab(f.s()));
              return [tab] { click(tab->landscapeToggle()); };
          }},
+        {"app tab", "chooses the Fade animation",
+         [](Fixture& f) -> std::function<void()> {
+             auto* tab = f.show(new AppTab(f.s()));
+             return [tab] { tab->animationMenu()->choose(1); };
+         }},
+        {"app tab", "removes the icon",
+         [](Fixture& f) -> std::function<void()> {
+             f.s().project()->appSettings.iconAsset = u"icon.png"_qs;
+             auto* tab = f.show(new AppTab(f.s()));
+             return [tab] { click(tab->removeButton()); };
+         }},
+        {"access tab", "chooses Stop and say so",
+         [](Fixture& f) -> std::function<void()> {
+             auto* tab = f.show(new AccessTab(f.s()));
+             return [tab] { tab->fallbackMenu()->choose(1); };
+         }},
         {"access tab", "switches Require unlock",
          [](Fixture& f) -> std::function<void()> {
              auto* tab = f.show(new AccessTab(f.s()));
@@ -202,6 +218,12 @@ const std::vector<Row>& rows()
                  ASSERT_NE(shownAs, nullptr);
                  QTest::keyClicks(shownAs->edit(), u"x"_qs);
              };
+         }},
+        {"preferences", "turns the open switch setting on to begin with",
+         [](Fixture& f) -> std::function<void()> {
+             auto* editor = f.show(new PreferencesEditor(f.s()));
+             editor->setEditing(f.s().project()->preferences.first().id);
+             return [editor] { click(editor->settingRows().first().defaultSwitch); };
          }},
         {"app events", "chooses another start screen",
          [](Fixture& f) -> std::function<void()> {
