@@ -19,15 +19,31 @@ QByteArray savedBytes(const ProjectStore& store)
     return snapshot ? snapshot->bytes() : QByteArray();
 }
 
-// Runs the write and gives back every edit the store told meanwhile.
-QList<StoreEdit> editsOf(ProjectStore& store, const std::function<void()>& write)
+// Runs the write as a gesture of its own: it succeeds, the store tells exactly the edit expected,
+// it is one undo step, and undo brings back the very bytes it started from (redo those it made).
+// `check` looks at the project right after the write.
+void expectOneStep(StoreFixture& f, const char* what, const StoreEdit& expected, const std::function<bool()>& write,
+                   const std::function<void()>& check)
 {
+    f.wait(5000);
+    const QByteArray before = savedBytes(*f.store);
+    const qint64 undoCount = f.store->undoCount();
     QList<StoreEdit> told;
     const auto connection =
-        QObject::connect(&store, &ProjectStore::edited, &store, [&](const StoreEdit& edit) { told.append(edit); });
-    write();
+        QObject::connect(f.store.get(), &ProjectStore::edited, f.store.get(), [&](const StoreEdit& edit) { told.append(edit); });
+    const bool written = write();
     QObject::disconnect(connection);
-    return told;
+    ASSERT_TRUE(written) << what;
+    check();
+    ASSERT_EQ(told.size(), 1) << what;
+    EXPECT_EQ(told[0], expected) << what;
+    EXPECT_EQ(f.store->undoCount(), undoCount + 1) << what << ": one undo step";
+
+    const QByteArray after = savedBytes(*f.store);
+    f.store->undo();
+    EXPECT_EQ(savedBytes(*f.store), before) << what << ": undo brings back the very bytes";
+    f.store->redo();
+    EXPECT_EQ(savedBytes(*f.store), after) << what;
 }
 
 AppPreference preference(const QString& name, const QString& group, AppPreference::Kind kind,
@@ -79,27 +95,16 @@ TEST(SettingsPropertiesStoreTest, EachSettingIsWrittenThroughItsRowAsOneUndoStep
     };
     for (const Case& c : cases) {
         const QString key = QString::fromLatin1(c.key);
-        f.wait(5000);
-        const QByteArray before = savedBytes(*f.store);
-        const qint64 undoCount = f.store->undoCount();
         // Undo and redo put in a project read back from the bytes: the store's project is asked afresh.
         ASSERT_FALSE(c.holds(*f.store->project())) << c.key << ": the fixture already holds the value";
-
-        bool written = false;
-        const auto told = editsOf(*f.store, [&] { written = f.store->setSettingsProperty(key, c.value); });
-        ASSERT_TRUE(written) << c.key;
-        EXPECT_TRUE(c.holds(*f.store->project())) << c.key;
-        ASSERT_EQ(told.size(), 1) << c.key;
-        EXPECT_EQ(told[0], StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, key)) << c.key;
-        EXPECT_TRUE(told[0].wrote(PropertyTarget::settings, {}, key)) << c.key;
-        EXPECT_EQ(f.store->undoCount(), undoCount + 1) << c.key << ": one undo step";
-        EXPECT_EQ(SettingsProperties::find(key)->read(*f.store->project()), c.value) << c.key << ": read back as written";
-
-        const QByteArray after = savedBytes(*f.store);
-        f.store->undo();
-        EXPECT_EQ(savedBytes(*f.store), before) << c.key << ": undo brings back the very bytes";
-        f.store->redo();
-        EXPECT_EQ(savedBytes(*f.store), after) << c.key;
+        expectOneStep(
+            f, c.key, StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, key),
+            [&] { return f.store->setSettingsProperty(key, c.value); },
+            [&] {
+                EXPECT_TRUE(c.holds(*f.store->project())) << c.key;
+                EXPECT_EQ(SettingsProperties::find(key)->read(*f.store->project()), c.value)
+                    << c.key << ": read back as written";
+            });
     }
 }
 
@@ -172,26 +177,13 @@ TEST(SettingsPropertiesStoreTest, EachFieldOfASettingIsWrittenAsOneUndoStepNamin
     };
     for (const Case& c : cases) {
         const QString key = QString::fromLatin1(c.key);
-        const auto setting = [&]() -> const AppPreference& {
-            return *std::ranges::find(f.store->project()->preferences, c.id, &AppPreference::id);
-        };
-        f.wait(5000);
-        const QByteArray before = savedBytes(*f.store);
-        const qint64 undoCount = f.store->undoCount();
-
-        bool written = false;
-        const auto told = editsOf(*f.store, [&] { written = f.store->setPreferenceProperty(c.id, key, c.value); });
-        ASSERT_TRUE(written) << c.key;
-        EXPECT_TRUE(c.holds(setting())) << c.key;
-        ASSERT_EQ(told.size(), 1) << c.key;
-        EXPECT_EQ(told[0], StoreEdit::ofProjectParts().writing(PropertyTarget::preference, c.id, key)) << c.key;
-        EXPECT_EQ(f.store->undoCount(), undoCount + 1) << c.key << ": one undo step";
-
-        const QByteArray after = savedBytes(*f.store);
-        f.store->undo();
-        EXPECT_EQ(savedBytes(*f.store), before) << c.key << ": undo brings back the very bytes";
-        f.store->redo();
-        EXPECT_EQ(savedBytes(*f.store), after) << c.key;
+        expectOneStep(
+            f, c.key, StoreEdit::ofProjectParts().writing(PropertyTarget::preference, c.id, key),
+            [&] { return f.store->setPreferenceProperty(c.id, key, c.value); },
+            [&] {
+                const auto& settings = f.store->project()->preferences;
+                EXPECT_TRUE(c.holds(*std::ranges::find(settings, c.id, &AppPreference::id))) << c.key;
+            });
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/authoring/PreferenceProperties.h"
 
-#include "core/authoring/ObjectPropertyRows.h"
+#include "core/authoring/TargetPropertyRows.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/RichCells.h"
 
@@ -9,20 +9,6 @@ namespace kv {
 namespace {
 
 using Written = std::expected<void, QString>;
-
-template <class Member> PreferenceProperty preferenceText(QString key, QString label, QString hint, Member member)
-{
-    PreferenceProperty row{std::move(key), std::move(label), PropertyField::text};
-    row.hint = std::move(hint);
-    row.read = [member](const AppPreference& setting) -> PropertyValue { return member(setting); };
-    row.write = [member](KelvasterProject&, AppPreference& setting, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        member(setting) = *text;
-        return {};
-    };
-    return row;
-}
 
 // Only a group some setting already carries can be chosen: a new group is made with a new setting.
 PreferenceProperty groupRow()
@@ -41,23 +27,6 @@ PreferenceProperty groupRow()
         if (std::ranges::none_of(project.preferences, [&](const AppPreference& p) { return p.group == *text; }))
             return std::unexpected(u"No setting is in the group “%1”; Add Group makes a new one."_qs.arg(*text));
         setting.group = *text;
-        return {};
-    };
-    return row;
-}
-
-// Changing the kind changes nothing else: the choices and the start value stay.
-PreferenceProperty kindRow()
-{
-    PreferenceProperty row{u"kind"_qs, u"Kind"_qs, PropertyField::choice};
-    row.choices = prow::enumChoices<AppPreference::Kind>();
-    row.read = [](const AppPreference& setting) -> PropertyValue { return rawText(setting.kind); };
-    row.write = [](KelvasterProject&, AppPreference& setting, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        const auto kind = enumFromRaw<AppPreference::Kind>(*text);
-        if (!kind) return std::unexpected(u"“"_qs + *text + u"” is not one of the choices."_qs);
-        setting.kind = *kind;
         return {};
     };
     return row;
@@ -116,13 +85,17 @@ PreferenceProperty defaultRow()
 QList<PreferenceProperty> makeRows()
 {
     QList<PreferenceProperty> rows;
-    rows << preferenceText(u"title"_qs, u"Shows as"_qs, {}, [](auto& p) -> auto& { return p.title; });
+    rows << trow::textRow<AppPreference>(u"title"_qs, u"Shows as"_qs, [](auto& p) -> auto& { return p.title; });
     rows << groupRow();
-    rows << kindRow();
+    // Changing the kind changes nothing else: the choices and the start value stay.
+    rows << trow::enumRow<AppPreference, AppPreference::Kind>(u"kind"_qs, u"Kind"_qs,
+                                                              [](auto& p) -> auto& { return p.kind; });
     rows << optionsRow();
     rows << defaultRow();
-    rows << preferenceText(u"footnote"_qs, u"Footnote"_qs, u"One quiet line under it"_qs,
-                           [](auto& p) -> auto& { return p.footnote; });
+    auto footnote =
+        trow::textRow<AppPreference>(u"footnote"_qs, u"Footnote"_qs, [](auto& p) -> auto& { return p.footnote; });
+    footnote.hint = u"One quiet line under it"_qs;
+    rows << footnote;
     return rows;
 }
 

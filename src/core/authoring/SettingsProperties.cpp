@@ -1,6 +1,6 @@
 #include "core/authoring/SettingsProperties.h"
 
-#include "core/authoring/ObjectPropertyRows.h"
+#include "core/authoring/TargetPropertyRows.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/AppSettings.h"
 #include "core/models/project/KelvasterProject.h"
@@ -10,53 +10,6 @@ namespace kv {
 namespace {
 
 using Written = std::expected<void, QString>;
-
-// The setting a row edits is reached through `member`, a lambda over a project of either
-// constness: `[](auto& p) -> auto& { return p.appSettings.version; }`.
-template <class Member> SettingsProperty settingsText(QString key, QString label, QString hint, Member member)
-{
-    SettingsProperty row{std::move(key), std::move(label), PropertyField::text};
-    row.hint = std::move(hint);
-    row.read = [member](const KelvasterProject& project) -> PropertyValue { return member(project); };
-    row.write = [member](KelvasterProject&, KelvasterProject& project, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        member(project) = *text;
-        return {};
-    };
-    return row;
-}
-
-template <class Member> SettingsProperty settingsFlag(QString key, QString label, QString caption, Member member)
-{
-    SettingsProperty row{std::move(key), std::move(label), PropertyField::flag, std::move(caption)};
-    row.read = [member](const KelvasterProject& project) -> PropertyValue { return member(project); };
-    row.write = [member](KelvasterProject&, KelvasterProject& project, const PropertyValue& value) -> Written {
-        const auto flag = prow::propertyFlag(value);
-        if (!flag) return std::unexpected(flag.error());
-        member(project) = *flag;
-        return {};
-    };
-    return row;
-}
-
-template <class E> SettingsProperty settingsChoice(QString key, QString label, E AppSettings::*member)
-{
-    SettingsProperty row{std::move(key), std::move(label), PropertyField::choice};
-    row.choices = prow::enumChoices<E>();
-    row.read = [member](const KelvasterProject& project) -> PropertyValue {
-        return rawText(project.appSettings.*member);
-    };
-    row.write = [member](KelvasterProject&, KelvasterProject& project, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        const auto chosen = enumFromRaw<E>(*text);
-        if (!chosen) return std::unexpected(u"“"_qs + *text + u"” is not one of the choices."_qs);
-        project.appSettings.*member = *chosen;
-        return {};
-    };
-    return row;
-}
 
 // The start screen, by its id: one of the project's screens.
 SettingsProperty startScreenRow()
@@ -99,6 +52,18 @@ SettingsProperty iconRow()
     return row;
 }
 
+template <class Member> SettingsProperty settingsText(QString key, QString label, QString hint, Member member)
+{
+    auto row = trow::textRow<KelvasterProject>(std::move(key), std::move(label), member);
+    row.hint = std::move(hint);
+    return row;
+}
+
+template <class Member> SettingsProperty settingsFlag(QString key, QString label, QString caption, Member member)
+{
+    return trow::flagRow<KelvasterProject>(std::move(key), std::move(label), std::move(caption), member);
+}
+
 QList<SettingsProperty> makeRows()
 {
     QList<SettingsProperty> rows;
@@ -113,14 +78,17 @@ QList<SettingsProperty> makeRows()
     rows << settingsText(u"deploymentTarget"_qs, u"iOS"_qs, u"17.0"_qs,
                          [](auto& p) -> auto& { return p.appSettings.deploymentTarget; });
     rows << settingsText(u"currency"_qs, u"Currency"_qs, {}, [](auto& p) -> auto& { return p.appSettings.currency; });
-    rows << settingsChoice(u"animation"_qs, u"Animation"_qs, &AppSettings::animation);
+    rows << trow::enumRow<KelvasterProject, ScreenAnimation>(u"animation"_qs, u"Animation"_qs,
+                                                             [](auto& p) -> auto& { return p.appSettings.animation; });
     rows << settingsFlag(u"supportsPortrait"_qs, u"Portrait"_qs, {},
                          [](auto& p) -> auto& { return p.appSettings.supportsPortrait; });
     rows << settingsFlag(u"supportsLandscape"_qs, u"Landscape"_qs, {},
                          [](auto& p) -> auto& { return p.appSettings.supportsLandscape; });
     rows << settingsFlag(u"requiresUnlock"_qs, u"Require unlock"_qs, u"Ask for Face ID or the passcode"_qs,
                          [](auto& p) -> auto& { return p.appSettings.requiresUnlock; });
-    rows << settingsChoice(u"intelligenceFallback"_qs, u"When unavailable"_qs, &AppSettings::intelligenceFallback);
+    rows << trow::enumRow<KelvasterProject, IntelligenceFallback>(
+        u"intelligenceFallback"_qs, u"When unavailable"_qs,
+        [](auto& p) -> auto& { return p.appSettings.intelligenceFallback; });
     // Switching the cloud off keeps the container, for switching on again.
     rows << settingsFlag(u"cloud.isOn"_qs, u"Use iCloud"_qs, u"A table may keep its rows in the cloud"_qs,
                          [](auto& p) -> auto& { return p.appSettings.cloud.isOn; });
