@@ -78,30 +78,24 @@ const QList<ModuleProperty>& scheduleRows()
             return {};
         };
         kind.offered = [](const KelvasterProject&, const KelvaModule& module) { return module.parameters.isEmpty(); };
-        ModuleProperty hour;
-        hour.key = u"hour"_qs;
-        hour.label = u"Hour"_qs;
-        hour.field = PropertyField::wholeNumber;
-        hour.read = [](const KelvaModule& module) -> PropertyValue { return double(module.schedule.hour); };
-        hour.write = [](KelvasterProject&, KelvaModule& module, const PropertyValue& value) -> Written {
-            if (auto refused = scheduleRefusal(module, ModuleSchedule::Kind::daily)) return std::unexpected(*refused);
-            const auto typed = prow::propertyNumber(value);
-            if (!typed) return std::unexpected(typed.error());
-            module.schedule = ScheduleTimes::withHour(module.schedule, *typed);
-            return {};
+        // The hour or the minute of a daily schedule, typed into its field.
+        const auto timeRow = [&](QString key, QString label, qint64 ModuleSchedule::*member,
+                                 ModuleSchedule (*typed)(const ModuleSchedule&, double)) {
+            ModuleProperty row{std::move(key), std::move(label), PropertyField::wholeNumber};
+            row.read = [member](const KelvaModule& module) -> PropertyValue { return double(module.schedule.*member); };
+            row.write = [typed](KelvasterProject&, KelvaModule& module, const PropertyValue& value) -> Written {
+                if (auto refused = scheduleRefusal(module, ModuleSchedule::Kind::daily))
+                    return std::unexpected(*refused);
+                const auto number = prow::propertyNumber(value);
+                if (!number) return std::unexpected(number.error());
+                module.schedule = typed(module.schedule, *number);
+                return {};
+            };
+            row.offered = daily;
+            return row;
         };
-        hour.offered = daily;
-        ModuleProperty minute = hour;
-        minute.key = u"minute"_qs;
-        minute.label = u"Minute"_qs;
-        minute.read = [](const KelvaModule& module) -> PropertyValue { return double(module.schedule.minute); };
-        minute.write = [](KelvasterProject&, KelvaModule& module, const PropertyValue& value) -> Written {
-            if (auto refused = scheduleRefusal(module, ModuleSchedule::Kind::daily)) return std::unexpected(*refused);
-            const auto typed = prow::propertyNumber(value);
-            if (!typed) return std::unexpected(typed.error());
-            module.schedule = ScheduleTimes::withMinute(module.schedule, *typed);
-            return {};
-        };
+        const auto hour = timeRow(u"hour"_qs, u"Hour"_qs, &ModuleSchedule::hour, &ScheduleTimes::withHour);
+        const auto minute = timeRow(u"minute"_qs, u"Minute"_qs, &ModuleSchedule::minute, &ScheduleTimes::withMinute);
         return QList<ModuleProperty>{kind, hour, minute};
     }();
     return table;
