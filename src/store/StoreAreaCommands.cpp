@@ -1,7 +1,9 @@
-// The app's areas and their tabs: adding, removing and ordering areas, and adding and removing
-// the tabs of one area. Fields of an area are written by the editors, which then mark the change.
+// The app's areas and their tabs: adding, removing and ordering areas, adding and removing the
+// tabs of one area, and writing the properties of either through their tables.
 #include "store/ProjectStore.h"
 
+#include "core/authoring/AreaProperties.h"
+#include "store/PropertyWrites.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/project/AppArea.h"
 
@@ -28,14 +30,25 @@ void StoreAreaCommands::removeArea(const QUuid& id)
     self().markChanged();
 }
 
-bool StoreAreaCommands::editArea(const QUuid& id, const std::function<void(AppArea&)>& edit)
+bool StoreAreaCommands::setAreaProperty(const QUuid& area, QStringView key, const PropertyValue& value)
 {
-    for (const auto& area : self().project()->areas)
-        if (area->id == id) {
-            edit(*area);
-            self().markChanged();
-            return true;
-        }
+    for (const auto& each : self().project()->areas)
+        if (each->id == area)
+            return PropertyWrites::write(self(), AreaProperties::rows(), *each, key, value,
+                                         StoreEdit::ofProjectParts().writing(PropertyTarget::area, area, key.toString()));
+    return false;
+}
+
+bool StoreAreaCommands::setAreaTabProperty(const QUuid& area, const QUuid& tab, QStringView key,
+                                           const PropertyValue& value)
+{
+    for (const auto& each : self().project()->areas)
+        if (each->id == area)
+            for (auto& held : each->tabs)
+                if (held.id == tab)
+                    return PropertyWrites::write(
+                        self(), AreaProperties::tabRows(), held, key, value,
+                        StoreEdit::ofProjectParts().writing(PropertyTarget::areaTab, tab, key.toString()));
     return false;
 }
 

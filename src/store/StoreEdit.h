@@ -13,6 +13,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kv {
 
 // The kinds of edited things beside the design objects whose properties a property table writes.
@@ -115,6 +118,16 @@ struct StoreEdit
             if (property.target == target && (id.isNull() || property.id == id) && (key.isEmpty() || property.key == key))
                 return true;
         return false;
+    }
+
+    // Whether the edit did no more than write properties through tables, each of a kind given:
+    // what shows other properties of those kinds may refresh them in place.
+    bool onlyWrote(std::initializer_list<PropertyTarget> targets) const
+    {
+        if (anything || written.isEmpty() || !screens.isEmpty() || !objects.isEmpty()) return false;
+        for (const auto& property : written)
+            if (std::find(targets.begin(), targets.end(), property.target) == targets.end()) return false;
+        return true;
     }
 
     // A change of both: an object's keys add up, an object edited in any part stays so, and

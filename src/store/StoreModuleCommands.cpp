@@ -3,10 +3,13 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/authoring/ModuleProperties.h"
 #include "core/authoring/WireLayout.h"
+#include "core/models/behaviour/ModuleArgument.h"
 #include "core/models/project/ModuleSchedule.h"
 #include "core/values/TextRules.h"
 #include "platform/PathSafety.h"
+#include "store/PropertyWrites.h"
 #include "store/StepCopies.h"
 
 namespace kv {
@@ -19,6 +22,11 @@ ActionRulePtr callStep(const QUuid& moduleID)
     auto step = ActionRule::make(ActionVerb::callModule);
     step->moduleID = moduleID;
     return step;
+}
+
+bool isModuleCall(const ActionRulePtr& step)
+{
+    return step && step->verb == ActionVerb::callModule;
 }
 
 } // namespace
@@ -93,14 +101,51 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
     return false;
 }
 
-bool StoreModuleCommands::editModuleParameter(const ModuleParameterPtr& parameter,
-                                              const std::function<void(ModuleParameter&)>& edit)
+bool StoreModuleCommands::setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value)
 {
-    if (!parameter) return false;
+    const auto found = self().project()->module(module);
+    return found && PropertyWrites::write(self(), ModuleProperties::rows(), *found, key, value,
+                                          StoreEdit::ofModule(module).writing(PropertyTarget::module, module, key.toString()));
+}
+
+bool StoreModuleCommands::setModuleInputProperty(const QUuid& input, QStringView key, const PropertyValue& value)
+{
     for (const auto& module : self().project()->modules)
-        if (module->parameters.contains(parameter))
-            return editModule(module->id, [&](KelvaModule&) { edit(*parameter); });
+        for (const auto& parameter : module->parameters)
+            if (parameter->id == input)
+                return PropertyWrites::write(
+                    self(), ModuleProperties::inputRows(), *parameter, key, value,
+                    StoreEdit::ofModule(module->id).writing(PropertyTarget::moduleInput, input, key.toString()));
     return false;
+}
+
+bool StoreModuleCommands::setScheduleProperty(const QUuid& module, QStringView key, const PropertyValue& value)
+{
+    const auto found = self().project()->module(module);
+    return found &&
+           PropertyWrites::write(self(), ModuleProperties::scheduleRows(), *found, key, value,
+                                 StoreEdit::ofModule(module).writing(PropertyTarget::schedule, module, key.toString()));
+}
+
+bool StoreModuleCommands::setModuleCall(const StepOwner& owner, const QUuid& step, const std::optional<QUuid>& module)
+{
+    return isModuleCall(self().ownedStep(owner, step)) && self().editStep(owner, step, [&](ActionRule& call) { call.moduleID = module; });
+}
+
+bool StoreModuleCommands::setModuleCallArgument(const StepOwner& owner, const QUuid& step, const QString& input,
+                                                const ModuleArgument& argument)
+{
+    return isModuleCall(self().ownedStep(owner, step)) &&
+           self().editStep(owner, step, [&](ActionRule& call) { call.arguments.insert(input, argument); });
+}
+
+KelvaModulePtr StoreModuleCommands::addModuleCalledBy(const StepOwner& owner, const QUuid& step)
+{
+    if (!isModuleCall(self().ownedStep(owner, step))) return nullptr;
+    const ProjectStore::ChangeBatch batch(self());
+    auto module = addModule();
+    self().setModuleCall(owner, step, module->id);
+    return module;
 }
 
 void StoreModuleCommands::tidyModuleSteps()
@@ -168,7 +213,6 @@ KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name
 {
     auto module = KelvaModule::make(self().project()->uniqueModuleName(name.value_or(u"Module"_qs)));
     module->summary.clear();
-    module->icon = u"cube"_qs;
     if (auto screen = self().currentScreen()) module->homeScreenID = screen->id;
     module->schedule = ModuleSchedule::never();
     self().project()->modules.append(module);

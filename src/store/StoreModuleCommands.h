@@ -8,6 +8,8 @@
 
 namespace kv {
 
+struct ModuleArgument;
+
 class StoreModuleCommands : public StoreCommandFamily<StoreModuleCommands>
 {
 public:
@@ -20,9 +22,22 @@ public:
     // Applies the edit to the module with that id (its summary, icon, inputs, steps) and marks the
     // change once; false, with nothing marked, when no module has the id.
     bool editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit);
-    // Applies the edit to the module that holds the input and marks the change once; false, with
-    // nothing marked, when no module holds it.
-    bool editModuleParameter(const ModuleParameterPtr& parameter, const std::function<void(ModuleParameter&)>& edit);
+    // Write a property of a module, of one of its inputs (by the input's id) or of its schedule
+    // through its table (core/authoring/ModuleProperties.h), one undo step that names the key. False
+    // when nothing has the id or the table has no such key, or with the row's sentence in the status
+    // line when it refuses the value; nothing is marked then.
+    bool setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value);
+    bool setModuleInputProperty(const QUuid& input, QStringView key, const PropertyValue& value);
+    bool setScheduleProperty(const QUuid& module, QStringView key, const PropertyValue& value);
+    // A Call Module step of the owner: the module it runs (none: it calls nothing), and what it
+    // passes to one input of it (a typed text, or a binding to a live value). False, with nothing
+    // marked, when the owner has no such step.
+    bool setModuleCall(const StepOwner& owner, const QUuid& step, const std::optional<QUuid>& module);
+    bool setModuleCallArgument(const StepOwner& owner, const QUuid& step, const QString& input,
+                               const ModuleArgument& argument);
+    // A new module, and the Call Module step of the owner calling it: one undo step, the new module
+    // being edited. None, with nothing changed, when the owner has no such step.
+    KelvaModulePtr addModuleCalledBy(const StepOwner& owner, const QUuid& step);
     // Forgets where every module's steps were placed on the board: they are laid out afresh.
     void tidyModuleSteps();
     KScreenPtr screenForOwner(const StepOwner& owner) const;

@@ -14,6 +14,7 @@
 #include "store/StoreEdit.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -30,6 +31,10 @@ enum class StoreSidebarTab { inspector, palette };
 // What a new project starts out as; the raw value is also its title.
 enum class StoreStarter { empty, form, listAndDetail, tabApp };
 enum class StoreActiveSheet { app, newProject, settings, classes };
+
+// A property's value as the property tables take it (core/authoring/PropertyTable.h), named here
+// so that the command families' headers need not include the tables.
+using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
 class ActionRule;
 using ActionRulePtr = std::shared_ptr<ActionRule>;

@@ -208,21 +208,27 @@ template <class C> ObjectProperty wholeNumberRow(QString key, QString label, qin
     return row;
 }
 
+// A colour typed as six hex digits, with or without "#", as stored: six upper-case digits.
+inline std::expected<QString, QString> propertyColour(const PropertyValue& value)
+{
+    const auto text = propertyText(value);
+    if (!text) return std::unexpected(text.error());
+    static const QRegularExpression hex(u"^#?[0-9A-Fa-f]{6}$"_qs);
+    const QString trimmed = text->trimmed();
+    if (!hex.match(trimmed).hasMatch())
+        return std::unexpected(u"“"_qs + trimmed + u"” is not a colour: type six hex digits such as 3D8BFF."_qs);
+    const QColor colour = colorFromHex(trimmed);
+    return QString::asprintf("%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+}
+
 template <class C> ObjectProperty colourRow(QString key, QString label, QString C::*member)
 {
     ObjectProperty row{std::move(key), std::move(label), PropertyField::colour};
     row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
     row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        static const QRegularExpression hex(u"^#?[0-9A-Fa-f]{6}$"_qs);
-        const QString trimmed = text->trimmed();
-        if (!hex.match(trimmed).hasMatch())
-            return std::unexpected(u"“"_qs + trimmed +
-                                   u"” is not a colour: type six hex digits such as 3D8BFF."_qs);
-        const QColor colour = colorFromHex(trimmed);
-        propertyObject<C>(o).*member =
-            QString::asprintf("%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+        const auto colour = propertyColour(value);
+        if (!colour) return std::unexpected(colour.error());
+        propertyObject<C>(o).*member = *colour;
         return PropertyFollowUp::none;
     };
     return row;

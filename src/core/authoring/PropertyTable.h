@@ -59,6 +59,8 @@ template <class Target> struct PropertyRowOf
     // Choices that depend on the project; used in place of `choices`.
     std::function<QList<PropertyChoice>(const KelvasterProject&, const Target&)> choicesIn;
     std::function<PropertyValue(const Target&)> read;
+    // Used in place of `read` where the value shown looks into the project (a screen's name).
+    std::function<PropertyValue(const KelvasterProject&, const Target&)> readIn;
     // Stores the value after the property's clamps and follow-ups; the sentence that says why when
     // it refuses. The project is the one the thing belongs to, for rules that look beyond it.
     std::function<std::expected<void, QString>(KelvasterProject&, Target&, const PropertyValue&)> write;
@@ -72,6 +74,10 @@ template <class Target> struct PropertyRowOf
     QList<PropertyChoice> choicesFor(const KelvasterProject& project, const Target& target) const
     {
         return choicesIn ? choicesIn(project, target) : choices;
+    }
+    PropertyValue valueIn(const KelvasterProject& project, const Target& target) const
+    {
+        return readIn ? readIn(project, target) : read(target);
     }
 };
 
@@ -100,6 +106,41 @@ std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterPr
     if (auto refused = textRefusal(value)) return std::unexpected(*refused);
     if (!row.write) return std::unexpected(u"“%1” cannot be changed."_qs.arg(row.label));
     return row.write(project, target, value);
+}
+
+// The text a value holds; the sentence that says why not when it holds another kind.
+std::expected<QString, QString> textOf(const PropertyValue& value);
+
+// A row of a line of text stored as typed in the member.
+template <class Target>
+PropertyRowOf<Target> textRow(QString key, QString label, QString Target::*member, QString hint = {})
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::text};
+    row.hint = std::move(hint);
+    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
+    row.write = [member](KelvasterProject&, Target& target, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto text = textOf(value);
+        if (!text) return std::unexpected(text.error());
+        target.*member = *text;
+        return {};
+    };
+    return row;
+}
+
+// A row of a system symbol stored in the member; choosing none stores the kind's default symbol.
+template <class Target>
+PropertyRowOf<Target> symbolRow(QString key, QString label, QString Target::*member, QString (*defaultSymbol)())
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::symbol};
+    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
+    row.write = [member, defaultSymbol](KelvasterProject&, Target& target,
+                                        const PropertyValue& value) -> std::expected<void, QString> {
+        const auto name = textOf(value);
+        if (!name) return std::unexpected(name.error());
+        target.*member = name->isEmpty() ? defaultSymbol() : *name;
+        return {};
+    };
+    return row;
 }
 
 } // namespace PropertyTable

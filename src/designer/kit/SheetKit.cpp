@@ -105,4 +105,24 @@ QString plainText(const QLabel* label)
     return document.toPlainText();
 }
 
+QList<InspectorMenu::Item> choiceItems(const QList<PropertyChoice>& choices)
+{
+    QList<InspectorMenu::Item> items;
+    for (const auto& choice : choices)
+        items << InspectorMenu::Item{choice.raw, choice.title, choice.symbol, {}};
+    return items;
+}
+
+QString valueText(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+double valueNumber(const PropertyValue& value)
+{
+    const auto* number = std::get_if<double>(&value);
+    return number ? *number : 0;
+}
+
 } // namespace kv::sheets

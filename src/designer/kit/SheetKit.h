@@ -3,6 +3,8 @@
 // The small layout pieces the project sheets share: a titled section, a footnote, a wrapped note
 // with inline emphasis, and emptying a layout whose rows are made afresh.
 
+#include "core/authoring/PropertyTable.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
 
 #include <QString>
@@ -30,5 +32,10 @@ QLabel* markupNote(const QString& text, Theme::Font font, Theme::Colour colour, 
 void clearLayout(QLayout* layout);
 // The text a label shows, its mark-up stripped: what a person reads.
 QString plainText(const QLabel* label);
+// The choices of a property table's row as the items of a menu, keyed by their raw values.
+QList<InspectorMenu::Item> choiceItems(const QList<PropertyChoice>& choices);
+// The text or the number a property holds; empty, or 0, when it holds another kind.
+QString valueText(const PropertyValue& value);
+double valueNumber(const PropertyValue& value);
 
 } // namespace kv::sheets

@@ -1,5 +1,7 @@
 #include "designer/sheets/AreasEditor.h"
 
+#include "core/authoring/AreaProperties.h"
+
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
@@ -22,11 +24,14 @@ namespace kv {
 
 namespace {
 
-const QStringList& areasEditorPresets()
+const AreaProperty& areaRow(QStringView key)
 {
-    static const QStringList presets = {u"3D8BFF"_qs, u"0EA5A4"_qs, u"8B5CF6"_qs, u"F97316"_qs,
-                                        u"E11D48"_qs, u"16A34A"_qs, u"0284C7"_qs, u"CA8A04"_qs};
-    return presets;
+    return *PropertyTable::find(AreaProperties::rows(), key);
+}
+
+const AreaTabProperty& areaTabRow(QStringView key)
+{
+    return *PropertyTable::find(AreaProperties::tabRows(), key);
 }
 
 // A six-digit hex colour, with or without "#"; black when it does not read.
@@ -119,8 +124,11 @@ AreasEditor::AreasEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     column->addLayout(buttons);
     column->addStretch(1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged})
-        connect(&m_store, signal, this, &AreasEditor::refresh);
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        m_valuesOnly = edit.onlyWrote({PropertyTarget::area, PropertyTarget::areaTab});
+    });
+    connect(&m_store, &ProjectStore::revisionChanged, this, &AreasEditor::refreshAfterRevision);
+    connect(&m_store, &ProjectStore::projectChanged, this, &AreasEditor::refresh);
     refresh();
 }
 
@@ -161,9 +169,15 @@ void AreasEditor::moveArea(qsizetype position, qint64 step)
     m_store.moveArea(position, step);
 }
 
-void AreasEditor::change(const std::function<void(AppArea&)>& edit)
+void AreasEditor::write(QStringView key, const PropertyValue& value)
 {
-    if (const auto area = selectedArea()) m_store.editArea(area->id, edit);
+    if (const auto area = selectedArea()) m_store.setAreaProperty(area->id, key, value);
+}
+
+void AreasEditor::writeTab(qsizetype position, QStringView key, const PropertyValue& value)
+{
+    const auto area = selectedArea();
+    if (area && position < area->tabs.size()) m_store.setAreaTabProperty(area->id, area->tabs[position].id, key, value);
 }
 
 bool AreasEditor::eventFilter(QObject* watched, QEvent* event)
@@ -214,21 +228,36 @@ void AreasEditor::refresh()
         m_detailSignature = signature;
         rebuildDetail(area);
     }
-    m_name->setText(area->name);
-    m_subtitle->setText(area->subtitle);
+    refreshValues(project, *area);
+}
+
+void AreasEditor::refreshAfterRevision()
+{
+    const auto area = selectedArea();
+    if (!std::exchange(m_valuesOnly, false) || !area || !m_detail) return refresh();
+    rebuildList();
+    refreshValues(*m_store.project(), *area);
+}
+
+void AreasEditor::refreshValues(const KelvasterProject& project, const AppArea& area)
+{
+    m_name->setText(sheets::valueText(areaRow(u"name").read(area)));
+    m_subtitle->setText(sheets::valueText(areaRow(u"subtitle").read(area)));
     m_symbol->refresh();
-    for (qsizetype i = 0; i < m_swatches.size(); ++i) {
-        const bool ringed = area->tint == areasEditorPresets()[i];
-        m_swatches[i]->setIcon(QIcon(areasEditorTile(areasEditorColour(areasEditorPresets()[i]), QString(), ringed)));
-        m_swatches[i]->setChecked(ringed);
+    const QString tint = sheets::valueText(areaRow(u"tint").read(area));
+    for (auto* swatch : m_swatches) {
+        const QString preset = swatch->property("tint").toString();
+        const bool ringed = tint == preset;
+        swatch->setIcon(QIcon(areasEditorTile(areasEditorColour(preset), QString(), ringed)));
+        swatch->setChecked(ringed);
     }
-    m_badge->setSelection(area->badgeTable);
-    for (qsizetype i = 0; i < m_tabs.size() && i < area->tabs.size(); ++i) {
-        const auto& tab = area->tabs[i];
-        m_tabs[i].caption->setText(tab.caption);
+    m_badge->setSelection(sheets::valueText(areaRow(u"badgeTable").read(area)));
+    for (qsizetype i = 0; i < m_tabs.size() && i < area.tabs.size(); ++i) {
+        const auto& tab = area.tabs[i];
+        m_tabs[i].caption->setText(sheets::valueText(areaTabRow(u"caption").read(tab)));
         m_tabs[i].icon->refresh();
-        const auto screen = project.screen(tab.screenID);
-        m_tabs[i].screen->setSelection(screen ? screen->name : QString(QChar(0x1f)));
+        const QString screen = sheets::valueText(areaTabRow(u"screen").valueIn(project, tab));
+        m_tabs[i].screen->setSelection(screen.isEmpty() ? QString(QChar(0x1f)) : screen);
     }
 }
 
@@ -305,31 +334,34 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
 
-    m_name = new InspectorTextField(QString(), false, m_detail);
-    connect(m_name, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { change([&](AppArea& a) { a.name = text; }); });
-    rows->addWidget(new InspectorRow(u"Name"_qs, m_name, m_detail));
-    m_subtitle = new InspectorTextField(u"Quotes, orders and invoices"_qs, false, m_detail);
-    connect(m_subtitle, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { change([&](AppArea& a) { a.subtitle = text; }); });
-    rows->addWidget(new InspectorRow(u"Subtitle"_qs, m_subtitle, m_detail));
+    // A line of text bound to a property of the area.
+    const auto textRow = [&](QStringView key) {
+        const auto& row = areaRow(key);
+        auto* field = new InspectorTextField(row.hint, false, m_detail);
+        connect(field, &InspectorTextField::textEdited, this,
+                [this, key = row.key](const QString& text) { write(key, text); });
+        rows->addWidget(new InspectorRow(row.label, field, m_detail));
+        return field;
+    };
+    m_name = textRow(u"name");
+    m_subtitle = textRow(u"subtitle");
+    const auto& symbol = areaRow(u"symbol");
     m_symbol = new SymbolField(
-        [this] {
+        [this, row = &symbol] {
             const auto area = selectedArea();
-            return area ? area->symbol : QString();
+            return area ? sheets::valueText(row->read(*area)) : QString();
         },
-        [this](const QString& name) {
-            change([&](AppArea& a) { a.symbol = name.isEmpty() ? u"square.grid.2x2"_qs : name; });
-        },
-        false, m_detail);
-    rows->addWidget(new InspectorRow(u"Symbol"_qs, m_symbol, m_detail));
+        [this, key = symbol.key](const QString& name) { write(key, name); }, false, m_detail);
+    rows->addWidget(new InspectorRow(symbol.label, m_symbol, m_detail));
 
     auto* swatches = new QWidget(m_detail);
     auto* swatchLine = new QHBoxLayout(swatches);
     swatchLine->setContentsMargins(0, 0, 0, 0);
     swatchLine->setSpacing(5);
     m_swatches.clear();
-    for (const auto& preset : areasEditorPresets()) {
+    const auto& tint = areaRow(u"tint");
+    for (const auto& choice : tint.choicesFor(project, *area)) {
+        const QString preset = choice.raw;
         auto* swatch = new QToolButton(swatches);
         swatch->setObjectName(u"swatch"_qs);
         swatch->setProperty("tint", preset);
@@ -338,29 +370,26 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
         swatch->setFixedSize(22, 22);
         swatch->setIconSize(QSize(20, 20));
         swatch->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_qs);
-        connect(swatch, &QToolButton::clicked, this, [this, preset] { change([&](AppArea& a) { a.tint = preset; }); });
+        connect(swatch, &QToolButton::clicked, this, [this, key = tint.key, preset] { write(key, preset); });
         swatchLine->addWidget(swatch);
         m_swatches << swatch;
     }
     swatchLine->addStretch(1);
-    rows->addWidget(new InspectorRow(u"Colour"_qs, swatches, m_detail));
+    rows->addWidget(new InspectorRow(tint.label, swatches, m_detail));
 
-    QList<InspectorMenu::Item> badges{{QString(), u"None"_qs, {}, {}}};
-    for (const auto& table : project.schema.tables)
-        badges << InspectorMenu::Item{table.name, table.name, {}, {}};
-    m_badge = new InspectorMenu(badges, u"—"_qs,
-                                [this](const QString& table) { change([&](AppArea& a) { a.badgeTable = table; }); },
-                                m_detail);
-    rows->addWidget(new InspectorRow(u"Badge"_qs, m_badge, m_detail));
+    const auto& badge = areaRow(u"badgeTable");
+    m_badge = new InspectorMenu(sheets::choiceItems(badge.choicesFor(project, *area)), u"—"_qs,
+                                [this, key = badge.key](const QString& table) { write(key, table); }, m_detail);
+    rows->addWidget(new InspectorRow(badge.label, m_badge, m_detail));
 
     auto* tabs = new QWidget(m_detail);
     auto* tabColumn = new QVBoxLayout(tabs);
     tabColumn->setContentsMargins(0, 4, 0, 0);
     tabColumn->setSpacing(3);
     m_tabs.clear();
-    QList<InspectorMenu::Item> screens;
-    for (const auto& screen : project.screens)
-        screens << InspectorMenu::Item{screen->name, screen->name, {}, {}};
+    const auto& caption = areaTabRow(u"caption");
+    const auto& icon = areaTabRow(u"icon");
+    const auto& shown = areaTabRow(u"screen");
     const QUuid areaID = area->id;
     for (qsizetype i = 0; i < area->tabs.size(); ++i) {
         TabRow tab;
@@ -371,36 +400,20 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
         line->setSpacing(6);
         tab.caption = new InspectorTextField(QString(), false, tabs);
         tab.caption->setFixedWidth(92);
-        connect(tab.caption, &InspectorTextField::textEdited, this, [this, i](const QString& text) {
-            change([&](AppArea& a) {
-                if (i < a.tabs.size()) a.tabs[i].caption = text;
-            });
-        });
+        connect(tab.caption, &InspectorTextField::textEdited, this,
+                [this, i, key = caption.key](const QString& text) { writeTab(i, key, text); });
         line->addWidget(tab.caption);
         tab.icon = new SymbolField(
-            [this, i] {
+            [this, i, row = &icon] {
                 const auto area = selectedArea();
-                return area && i < area->tabs.size() ? area->tabs[i].icon : QString();
+                return area && i < area->tabs.size() ? sheets::valueText(row->read(area->tabs[i])) : QString();
             },
-            [this, i](const QString& name) {
-                change([&](AppArea& a) {
-                    if (i < a.tabs.size()) a.tabs[i].icon = name.isEmpty() ? u"square"_qs : name;
-                });
-            },
-            false, tabs);
+            [this, i, key = icon.key](const QString& name) { writeTab(i, key, name); }, false, tabs);
         tab.icon->setFixedWidth(130);
         line->addWidget(tab.icon);
-        tab.screen = new InspectorMenu(screens, u"Choose a screen"_qs, [this, i](const QString& name) {
-            change([&](AppArea& a) {
-                if (i >= a.tabs.size()) return;
-                a.tabs[i].screenID.reset();
-                for (const auto& screen : m_store.project()->screens)
-                    if (screen->name == name) {
-                        a.tabs[i].screenID = screen->id;
-                        break;
-                    }
-            });
-        }, tabs);
+        tab.screen = new InspectorMenu(sheets::choiceItems(shown.choicesFor(project, area->tabs[i])),
+                                       u"Choose a screen"_qs,
+                                       [this, i, key = shown.key](const QString& name) { writeTab(i, key, name); }, tabs);
         tab.remove = new ChromeButton(QString(), u"minus"_qs, false,
                                       [this, areaID, i] { m_store.removeAreaTab(areaID, i); }, tabs);
         line->addStretch(1);

@@ -4,6 +4,7 @@
 // subtitle, symbol, colour, badge and tabs; areas are added, ordered and removed, and tabs linked
 // to screens.
 
+#include "core/authoring/PropertyTable.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QWidget>
@@ -73,10 +74,15 @@ protected:
 
 private:
     void refresh();
+    // After a revision: only the values shown when its change wrote properties of areas or tabs
+    // and no more, so that a field being typed into keeps its focus and caret; else everything.
+    void refreshAfterRevision();
+    void refreshValues(const KelvasterProject& project, const AppArea& area);
     void rebuildList();
     void rebuildDetail(const AppAreaPtr& area);
-    // Writes into the picked area and marks the change.
-    void change(const std::function<void(AppArea&)>& edit);
+    // Writes a property of the picked area, or of its tab at the position, through the store.
+    void write(QStringView key, const PropertyValue& value);
+    void writeTab(qsizetype position, QStringView key, const PropertyValue& value);
 
     ProjectStore& m_store;
     std::optional<QUuid> m_selection;
@@ -89,6 +95,7 @@ private:
     QVBoxLayout* m_detailLayout = nullptr;
     QWidget* m_detail = nullptr;
     QString m_detailSignature;
+    bool m_valuesOnly = false; // the change announced last wrote only properties of areas or tabs
     InspectorTextField* m_name = nullptr;
     InspectorTextField* m_subtitle = nullptr;
     SymbolField* m_symbol = nullptr;

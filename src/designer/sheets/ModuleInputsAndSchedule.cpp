@@ -1,6 +1,6 @@
 #include "designer/sheets/ModuleInputsAndSchedule.h"
 
-#include "core/authoring/ScheduleTimes.h"
+#include "core/authoring/ModuleProperties.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
@@ -20,50 +20,17 @@ namespace kv {
 
 namespace {
 
-QString scheduleKey(const ModuleSchedule& schedule)
+const ModuleProperty& scheduleRow(QStringView key)
 {
-    switch (schedule.kind) {
-    case ModuleSchedule::Kind::never: return u"never"_qs;
-    case ModuleSchedule::Kind::everyMinute: return u"everyMinute"_qs;
-    case ModuleSchedule::Kind::everyHour: return u"everyHour"_qs;
-    case ModuleSchedule::Kind::daily: break;
-    }
-    return u"daily"_qs;
+    return *PropertyTable::find(ModuleProperties::scheduleRows(), key);
 }
 
-ModuleSchedule scheduleForKey(const QString& key)
+const ModuleInputProperty& inputRow(QStringView key)
 {
-    if (key == u"everyMinute"_qs) return ModuleSchedule::everyMinute();
-    if (key == u"everyHour"_qs) return ModuleSchedule::everyHour();
-    if (key == u"daily"_qs) return ModuleSchedule::daily(3, 0);
-    return ModuleSchedule::never();
+    return *PropertyTable::find(ModuleProperties::inputRows(), key);
 }
 
 } // namespace
-
-QString ModuleScheduleRow::title(const ModuleSchedule& schedule)
-{
-    switch (schedule.kind) {
-    case ModuleSchedule::Kind::never: return u"Only when it is called"_qs;
-    case ModuleSchedule::Kind::everyMinute: return u"Every minute"_qs;
-    case ModuleSchedule::Kind::everyHour: return u"Every hour"_qs;
-    case ModuleSchedule::Kind::daily: break;
-    }
-    return QString::asprintf("Once a day, at %02lld:%02lld", static_cast<long long>(schedule.hour),
-                             static_cast<long long>(schedule.minute));
-}
-
-QString ModuleScheduleRow::symbolName(const ModuleSchedule& schedule)
-{
-    switch (schedule.kind) {
-    case ModuleSchedule::Kind::never: return u"hand.tap"_qs;
-    case ModuleSchedule::Kind::everyMinute: return u"timer"_qs;
-    case ModuleSchedule::Kind::everyHour: return u"clock"_qs;
-    case ModuleSchedule::Kind::daily: break;
-    }
-    return u"calendar.badge.clock"_qs;
-}
-
 
 ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module, QWidget* parent)
     : QWidget(parent), m_store(store), m_module(std::move(module))
@@ -81,34 +48,24 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
         Theme::Colour::inkTertiary, this);
     m_inputsSentence->setWordWrap(true);
     row->addWidget(m_inputsSentence, 1);
-    QList<InspectorMenu::Item> items;
-    for (const auto& schedule : {ModuleSchedule::never(), ModuleSchedule::everyMinute(), ModuleSchedule::everyHour(),
-                                 ModuleSchedule::daily(3, 0)})
-        items << InspectorMenu::Item{scheduleKey(schedule), title(schedule), symbolName(schedule), {}};
-    m_menu = new InspectorMenu(items, u"—"_qs, [this](const QString& key) {
-        if (!m_module) return;
-        m_store.editModule(m_module->id, [&](KelvaModule& module) { module.schedule = scheduleForKey(key); });
-    }, this);
+    // The rows write through the store; the refresh that follows shows what they wrote.
+    const auto write = [this](const ModuleProperty& row) {
+        return [this, key = row.key](const auto& value) {
+            if (m_module) m_store.setScheduleProperty(m_module->id, key, value);
+        };
+    };
+    const auto& kind = scheduleRow(u"kind");
+    m_menu = new InspectorMenu(sheets::choiceItems(kind.choices), u"—"_qs, write(kind), this);
     m_menu->setObjectName(u"scheduleMenu"_qs);
     m_menu->setFixedWidth(240);
     row->addWidget(m_menu);
-    m_hour = new InspectorNumberField([this](double value) {
-        if (!m_module) return;
-        m_store.editModule(m_module->id, [value](KelvaModule& module) {
-            module.schedule = ScheduleTimes::withHour(module.schedule, value);
-        });
-    }, this);
+    m_hour = new InspectorNumberField(write(scheduleRow(u"hour")), this);
     m_hour->setObjectName(u"hourField"_qs);
     m_hour->setFixedWidth(50);
     row->addWidget(m_hour);
     m_colon = Theme::label(u":"_qs, Theme::Font::body, Theme::Colour::inkTertiary, this);
     row->addWidget(m_colon);
-    m_minute = new InspectorNumberField([this](double value) {
-        if (!m_module) return;
-        m_store.editModule(m_module->id, [value](KelvaModule& module) {
-            module.schedule = ScheduleTimes::withMinute(module.schedule, value);
-        });
-    }, this);
+    m_minute = new InspectorNumberField(write(scheduleRow(u"minute")), this);
     m_minute->setObjectName(u"minuteField"_qs);
     m_minute->setFixedWidth(50);
     row->addWidget(m_minute);
@@ -131,21 +88,23 @@ void ModuleScheduleRow::refresh()
     if (!m_module) return;
     const auto& schedule = m_module->schedule;
     const bool never = schedule.kind == ModuleSchedule::Kind::never;
-    m_symbol->setText(Symbol::glyph(symbolName(schedule)));
-    m_symbol->setProperty("systemImage", symbolName(schedule));
+    const QString symbol = ModuleProperties::scheduleSymbol(schedule);
+    m_symbol->setText(Symbol::glyph(symbol));
+    m_symbol->setProperty("systemImage", symbol);
     // The system's accent, not the designer's, marks a module that runs by itself.
     Theme::setInk(m_symbol, never ? Theme::colour(Theme::Colour::inkTertiary, this)
                                   : palette().color(QPalette::Highlight));
-    const bool hasInputs = !m_module->parameters.isEmpty();
-    const bool daily = schedule.kind == ModuleSchedule::Kind::daily;
+    const auto& project = *m_store.project();
+    const bool hasInputs = !scheduleRow(u"kind").isOffered(project, *m_module);
+    const bool daily = scheduleRow(u"hour").isOffered(project, *m_module);
     m_inputsSentence->setVisible(hasInputs);
     m_menu->setVisible(!hasInputs);
-    m_menu->setSelection(scheduleKey(schedule));
-    m_hour->setVisible(!hasInputs && daily);
-    m_colon->setVisible(!hasInputs && daily);
-    m_minute->setVisible(!hasInputs && daily);
-    m_hour->setValue(double(schedule.hour));
-    m_minute->setValue(double(schedule.minute));
+    m_menu->setSelection(sheets::valueText(scheduleRow(u"kind").read(*m_module)));
+    m_hour->setVisible(daily);
+    m_colon->setVisible(daily);
+    m_minute->setVisible(daily);
+    m_hour->setValue(sheets::valueNumber(scheduleRow(u"hour").read(*m_module)));
+    m_minute->setValue(sheets::valueNumber(scheduleRow(u"minute").read(*m_module)));
     m_footnote->setVisible(!hasInputs && !never);
 }
 
@@ -206,22 +165,17 @@ void ModuleInputsStrip::refresh()
             Theme::setInk(marker, Theme::accent());
             line->addWidget(marker);
             const std::weak_ptr<ModuleParameter> weak = parameter;
-            chip.name = new InspectorTextField(QString(), true, chip.chip);
+            const QUuid id = parameter->id;
+            const auto& name = inputRow(u"name");
+            chip.name = new InspectorTextField(name.hint, true, chip.chip);
             chip.name->setFixedWidth(120);
-            connect(chip.name, &InspectorTextField::textEdited, this, [this, weak](const QString& text) {
-                if (auto input = weak.lock())
-                    m_store.editModuleParameter(input, [&](ModuleParameter& held) { held.name = text; });
-            });
+            connect(chip.name, &InspectorTextField::textEdited, this,
+                    [this, id, key = name.key](const QString& text) { m_store.setModuleInputProperty(id, key, text); });
             line->addWidget(chip.name);
-            QList<InspectorMenu::Item> kinds;
-            for (const auto kind : allCases<ModuleParameter::Kind>())
-                kinds << InspectorMenu::Item{rawText(kind), rawText(kind), {}, {}};
-            chip.kind = new InspectorMenu(kinds, u"—"_qs, [this, weak](const QString& key) {
-                auto input = weak.lock();
-                const auto kind = enumFromRaw<ModuleParameter::Kind>(key);
-                if (!input || !kind) return;
-                m_store.editModuleParameter(input, [&](ModuleParameter& held) { held.kind = *kind; });
-            }, chip.chip);
+            const auto& kind = inputRow(u"kind");
+            chip.kind = new InspectorMenu(
+                sheets::choiceItems(kind.choices), u"—"_qs,
+                [this, id, key = kind.key](const QString& raw) { m_store.setModuleInputProperty(id, key, raw); }, chip.chip);
             chip.kind->setFixedWidth(92);
             line->addWidget(chip.kind);
             chip.remove = new ChromeButton(QString(), u"minus"_qs, false, [this, weak] {
@@ -235,8 +189,8 @@ void ModuleInputsStrip::refresh()
         m_chipInputs = inputs;
     }
     for (qsizetype i = 0; i < parameters.size(); ++i) {
-        m_chips[i].name->setText(parameters[i]->name);
-        m_chips[i].kind->setSelection(rawText(parameters[i]->kind));
+        m_chips[i].name->setText(sheets::valueText(inputRow(u"name").read(*parameters[i])));
+        m_chips[i].kind->setSelection(sheets::valueText(inputRow(u"kind").read(*parameters[i])));
     }
     m_empty->setVisible(parameters.isEmpty());
     m_scroll->setVisible(!parameters.isEmpty());

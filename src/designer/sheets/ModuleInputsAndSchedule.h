@@ -26,10 +26,6 @@ public:
     ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module, QWidget* parent = nullptr);
     void setModule(KelvaModulePtr module);
 
-    // "Only when it is called", "Every minute", "Every hour", "Once a day, at HH:MM".
-    static QString title(const ModuleSchedule& schedule);
-    static QString symbolName(const ModuleSchedule& schedule);
-
     QLabel* symbol() const { return m_symbol; }
     QLabel* inputsSentence() const { return m_inputsSentence; }
     InspectorMenu* menu() const { return m_menu; }

@@ -1,6 +1,6 @@
-#include "core/models/project/KelvasterProject.h"
 #include "designer/sheets/ModuleSheetView.h"
 
+#include "core/authoring/ModuleProperties.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include "core/models/behaviour/ActionRule.h"
@@ -171,8 +171,11 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     columns->addWidget(detailArea, 1);
     column->addLayout(columns, 1);
 
-    for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
-                        &ProjectStore::editingModuleIDChanged})
+    connect(&m_store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        m_valuesOnly = edit.onlyWrote({PropertyTarget::module, PropertyTarget::moduleInput, PropertyTarget::schedule});
+    });
+    connect(&m_store, &ProjectStore::revisionChanged, this, &ModuleSheetView::refreshAfterRevision);
+    for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::editingModuleIDChanged})
         connect(&m_store, signal, this, &ModuleSheetView::refresh);
     refresh();
 }
@@ -265,6 +268,15 @@ void ModuleSheetView::refresh()
     m_zoomLabel->setText(zoomLabel(m_zoom));
     refreshList();
     refreshDetail();
+}
+
+void ModuleSheetView::refreshAfterRevision()
+{
+    const auto module = currentModule();
+    if (!std::exchange(m_valuesOnly, false) || !module || !m_detail || m_detailModule.lock() != module)
+        return refresh();
+    refreshList();
+    refreshValues(*module);
 }
 
 bool ModuleSheetView::eventFilter(QObject* watched, QEvent* event)
@@ -362,17 +374,15 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 12, 0);
     headerRow->setSpacing(8);
+    const auto& icon = *PropertyTable::find(ModuleProperties::rows(), u"icon");
+    const auto& summary = *PropertyTable::find(ModuleProperties::rows(), u"summary");
+    const QUuid id = module->id;
     m_icon = new SymbolField(
-        [weak] {
+        [weak, row = &icon] {
             const auto shown = weak.lock();
-            return shown ? shown->icon : QString();
+            return shown ? sheets::valueText(row->read(*shown)) : QString();
         },
-        [this, weak](const QString& name) {
-            if (auto shown = weak.lock())
-                m_store.editModule(shown->id,
-                                   [&](KelvaModule& module) { module.icon = name.isEmpty() ? u"cube"_qs : name; });
-        },
-        false, header);
+        [this, id, key = icon.key](const QString& name) { m_store.setModuleProperty(id, key, name); }, false, header);
     m_icon->setFixedWidth(130);
     headerRow->addWidget(m_icon);
     m_name = new InspectorCommitField(module->name, [this, weak](const QString& text) {
@@ -380,11 +390,9 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     }, header);
     m_name->setFixedWidth(200);
     headerRow->addWidget(m_name);
-    m_summary = new InspectorTextField(u"What this module does"_qs, false, header);
-    connect(m_summary, &InspectorTextField::textEdited, this, [this, weak](const QString& text) {
-        if (auto shown = weak.lock())
-            m_store.editModule(shown->id, [&](KelvaModule& module) { module.summary = text; });
-    });
+    m_summary = new InspectorTextField(summary.hint, false, header);
+    connect(m_summary, &InspectorTextField::textEdited, this,
+            [this, id, key = summary.key](const QString& text) { m_store.setModuleProperty(id, key, text); });
     headerRow->addWidget(m_summary, 1);
     m_input = new ChromeButton(u"Input"_qs, u"plus"_qs, false, [this, weak] {
         if (auto shown = weak.lock()) m_store.addModuleParameter(shown);
@@ -418,6 +426,15 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     m_detailColumn->addWidget(m_detail, 1);
 }
 
+void ModuleSheetView::refreshValues(const KelvaModule& module)
+{
+    m_icon->refresh();
+    m_name->setValue(module.name);
+    m_summary->setText(sheets::valueText(PropertyTable::find(ModuleProperties::rows(), u"summary")->read(module)));
+    m_schedule->refresh();
+    m_inputs->refresh();
+}
+
 void ModuleSheetView::refreshDetail()
 {
     const auto module = currentModule();
@@ -432,11 +449,7 @@ void ModuleSheetView::refreshDetail()
         return;
     }
     if (!m_detail || m_detailModule.lock() != module) buildDetail(module);
-    m_icon->refresh();
-    m_name->setValue(module->name);
-    m_summary->setText(module->summary);
-    m_schedule->refresh();
-    m_inputs->refresh();
+    refreshValues(*module);
 
     // The board lays itself out again on every change; a new scope only when the module or its screen changed.
     const KScreenPtr screen = moduleSheetScreen(m_store, *module);

@@ -69,6 +69,11 @@ protected:
 
 private:
     void refresh();
+    // After a revision: only the values shown when its change wrote properties of modules, their
+    // inputs or schedules and no more (a field being typed into keeps its focus; the board is not
+    // laid out again); else everything.
+    void refreshAfterRevision();
+    void refreshValues(const KelvaModule& module);
     void refreshList();
     void refreshDetail();
     void buildDetail(const KelvaModulePtr& module);
@@ -87,6 +92,7 @@ private:
     QVBoxLayout* m_detailColumn = nullptr;
     QWidget* m_detail = nullptr;
     std::weak_ptr<KelvaModule> m_detailModule; // an undo brings new module objects with the same ids
+    bool m_valuesOnly = false; // the change announced last wrote only properties of modules
     SymbolField* m_icon = nullptr;
     InspectorCommitField* m_name = nullptr;
     InspectorTextField* m_summary = nullptr;

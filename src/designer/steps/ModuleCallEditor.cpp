@@ -136,14 +136,14 @@ KelvaModulePtr ModuleCallEditor::calledModule() const
     return m_store.project()->module(m_step->moduleID);
 }
 
-void ModuleCallEditor::edit(const std::function<void(ActionRule&)>& change)
+void ModuleCallEditor::setArgument(const QString& input, const ModuleArgument& argument)
 {
-    m_store.editStep(m_owner, m_step->id, change);
+    m_store.setModuleCallArgument(m_owner, m_step->id, input, argument);
 }
 
 void ModuleCallEditor::chooseModule(const QUuid& id)
 {
-    edit([&](ActionRule& step) { step.moduleID = id; });
+    m_store.setModuleCall(m_owner, m_step->id, id);
 }
 
 void ModuleCallEditor::openModule()
@@ -156,19 +156,12 @@ void ModuleCallEditor::openModule()
 
 void ModuleCallEditor::newModule()
 {
-    // The new module and the call of it are one undo step.
-    {
-        const ProjectStore::ChangeBatch batch(m_store);
-        const auto module = m_store.addModule();
-        if (!module) return;
-        edit([&](ActionRule& step) { step.moduleID = module->id; });
-    }
-    m_store.setWantsModuleWindow(true);
+    if (m_store.addModuleCalledBy(m_owner, m_step->id)) m_store.setWantsModuleWindow(true);
 }
 
 void ModuleCallEditor::setLiteral(const QString& input, const QString& text)
 {
-    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{text, std::nullopt}); });
+    setArgument(input, ModuleArgument{text, std::nullopt});
 }
 
 void ModuleCallEditor::bindToInput(const QString& input, const QString& parameter)
@@ -176,7 +169,7 @@ void ModuleCallEditor::bindToInput(const QString& input, const QString& paramete
     ValueRef ref;
     ref.parameterName = parameter;
     ref.property = ValueRef::Property::text;
-    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), ref}); });
+    setArgument(input, ModuleArgument{QString(), ref});
 }
 
 void ModuleCallEditor::bindToObject(const QString& input, const KelvasterObject& object)
@@ -185,12 +178,12 @@ void ModuleCallEditor::bindToObject(const QString& input, const KelvasterObject&
     ValueRef ref;
     ref.objectID = object.id;
     ref.property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
-    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), ref}); });
+    setArgument(input, ModuleArgument{QString(), ref});
 }
 
 void ModuleCallEditor::clearArgument(const QString& input)
 {
-    edit([&](ActionRule& step) { step.arguments.insert(input, ModuleArgument{QString(), std::nullopt}); });
+    setArgument(input, ModuleArgument{QString(), std::nullopt});
 }
 
 void ModuleCallEditor::fillBindingMenu(QMenu* menu, const QString& input)

@@ -2,7 +2,7 @@
 
 // The part of the step editor that fills a Call Module step: which module it runs (or a new one),
 // and for every input of that module a typed value or a binding to a live value. It writes
-// through the store's step command, each edit one undo step.
+// through the store's module-call commands, each edit one undo step.
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/StepOwner.h"
@@ -63,8 +63,8 @@ public:
 private:
     struct InputRow;
     KelvaModulePtr calledModule() const;
-    // Applies the change to the step through the store: one undo step.
-    void edit(const std::function<void(ActionRule&)>& change);
+    // Sets what the step passes to the input through the store: one undo step.
+    void setArgument(const QString& input, const ModuleArgument& argument);
     void fillBindingMenu(QMenu* menu, const QString& input);
     void rebuildRows();
 

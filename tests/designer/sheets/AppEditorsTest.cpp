@@ -294,6 +294,35 @@ TEST(AreasEditorTest, AddingAreasNamesTintsAndSelectsThem)
     EXPECT_EQ(tabs.size(), 3);
 }
 
+TEST(AreasEditorTest, WritesRefreshTheValuesInPlaceAndTheFieldTypedIntoKeepsItsFocus)
+{
+    SheetsFixture f(appEventsProject());
+    f.project().areas.clear();
+    auto* editor = f.show(new AreasEditor(*f.store));
+    test::click(editor->addButton());
+    test::click(editor->addTabButton());
+    const QUuid area = f.project().areas[0]->id;
+    auto* caption = editor->tabRows()[0].caption;
+    auto* detail = editor->findChild<QWidget*>(u"areaDetail"_qs);
+    ASSERT_NE(detail, nullptr);
+
+    const QString typed = f.project().areas[0]->tabs[0].caption + u"ab"_qs;
+    test::typeInto(caption->edit(), u"ab"_qs);
+    EXPECT_EQ(f.project().areas[0]->tabs[0].caption, typed) << "both keys land in the same field";
+    EXPECT_EQ(editor->tabRows()[0].caption, caption);
+    EXPECT_TRUE(caption->edit()->hasFocus());
+
+    // A write from elsewhere (the remote control, a test) shows at once, the focus left where it is.
+    ASSERT_TRUE(f.store->setAreaProperty(area, u"name", u"Sales"_qs));
+    ASSERT_TRUE(f.store->setAreaProperty(area, u"symbol", QString()));
+    EXPECT_EQ(editor->nameField()->edit()->text(), u"Sales"_qs);
+    EXPECT_EQ(editor->areaRows()[0].name->text(), u"Sales"_qs);
+    EXPECT_EQ(editor->symbolField()->shownName(), u"square.grid.2x2"_qs);
+    EXPECT_EQ(editor->findChild<QWidget*>(u"areaDetail"_qs), detail) << "the rows are not made again";
+    EXPECT_TRUE(caption->edit()->hasFocus());
+    EXPECT_EQ(caption->edit()->cursorPosition(), int(typed.size()));
+}
+
 TEST(AreasEditorTest, RemovingTheCurrentAreaStripsItFromEveryHub)
 {
     SheetsFixture f(appEventsProject());

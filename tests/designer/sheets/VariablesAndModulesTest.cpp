@@ -295,6 +295,36 @@ TEST(ModuleSheetViewTest, ZoomTidyInputsAndSchedule)
     EXPECT_EQ(module->parameters[0]->kind, ModuleParameter::Kind::boolean);
 }
 
+TEST(ModuleSheetViewTest, WritesRefreshTheValuesInPlaceAndTheFieldTypedIntoKeepsItsFocus)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    test::click(editor->addButton());
+    const auto module = f.project().modules[0];
+    auto* summary = editor->summaryField();
+    auto* board = editor->board();
+    auto* detail = editor->findChild<QWidget*>(u"moduleDetail"_qs);
+
+    test::typeInto(summary->edit(), u"ab"_qs);
+    EXPECT_EQ(module->summary, u"ab"_qs) << "both keys land in the same field";
+    EXPECT_TRUE(summary->edit()->hasFocus());
+
+    // Writes from elsewhere show at once, the rows and the focus left as they are.
+    ASSERT_TRUE(f.store->setModuleProperty(module->id, u"icon", u"star"_qs));
+    ASSERT_TRUE(f.store->setScheduleProperty(module->id, u"kind", u"everyHour"_qs));
+    EXPECT_EQ(editor->iconField()->shownName(), u"star"_qs);
+    EXPECT_TRUE(editor->scheduleRow()->menu()->shownText().endsWith(u"Every hour"_qs));
+    EXPECT_TRUE(editor->scheduleRow()->footnote()->isVisible());
+    ASSERT_TRUE(f.store->setModuleProperty(module->id, u"icon", QString()));
+    EXPECT_EQ(editor->iconField()->shownName(), u"cube"_qs) << "no icon is the default icon";
+    EXPECT_EQ(editor->summaryField(), summary);
+    EXPECT_EQ(editor->board(), board);
+    EXPECT_EQ(editor->findChild<QWidget*>(u"moduleDetail"_qs), detail);
+    EXPECT_TRUE(summary->edit()->hasFocus());
+    EXPECT_EQ(summary->edit()->cursorPosition(), 2);
+}
+
 TEST(SideWindowTest, WindowsShowTheirProjectOrTheFrontOneOrNone)
 {
     const SideWindowTarget target{QUuid::createUuid()};

@@ -235,6 +235,17 @@ const std::vector<Row>& rows()
              auto* editor = f.show(new AreasEditor(f.s()));
              return [editor] { QTest::keyClicks(editor->nameField()->edit(), u"s"_qs); };
          }},
+        {"areas", "clicks another colour",
+         [](Fixture& f) -> std::function<void()> {
+             auto* editor = f.show(new AreasEditor(f.s()));
+             return [editor] { click(editor->swatches()[3]); };
+         }},
+        {"areas", "types a letter into a tab's caption",
+         [](Fixture& f) -> std::function<void()> {
+             f.s().addAreaTab(f.s().project()->areas.first()->id);
+             auto* editor = f.show(new AreasEditor(f.s()));
+             return [editor] { QTest::keyClicks(editor->tabRows().first().caption->edit(), u"s"_qs); };
+         }},
         {"module schedule", "chooses every hour",
          [](Fixture& f) -> std::function<void()> {
              f.greet->parameters.clear();
@@ -252,6 +263,11 @@ const std::vector<Row>& rows()
          [](Fixture& f) -> std::function<void()> {
              auto* strip = f.show(new ModuleInputsStrip(f.s(), f.greet));
              return [strip] { QTest::keyClicks(strip->chips().first().name->edit(), u"m"_qs); };
+         }},
+        {"module inputs", "chooses another kind of input",
+         [](Fixture& f) -> std::function<void()> {
+             auto* strip = f.show(new ModuleInputsStrip(f.s(), f.greet));
+             return [strip] { strip->chips().first().kind->choose(1); };
          }},
         {"paper controls", "picks the airy density",
          [](Fixture& f) -> std::function<void()> {
@@ -279,6 +295,12 @@ const std::vector<Row>& rows()
              auto* editor = f.show(new ModuleCallEditor(f.s(), StepOwner::handler(f.button->id, ActionTrigger::tapped),
                                                         f.call, f.orders));
              return [editor] { editor->moduleMenu()->choose(0); };
+         }},
+        {"module call editor", "makes a new module to call",
+         [](Fixture& f) -> std::function<void()> {
+             auto* editor = f.show(new ModuleCallEditor(f.s(), StepOwner::handler(f.button->id, ActionTrigger::tapped),
+                                                        f.call, f.orders));
+             return [editor] { click(editor->moduleButton()); };
          }},
         {"wiring board", "tidies the hand-placed steps",
          [](Fixture& f) -> std::function<void()> {

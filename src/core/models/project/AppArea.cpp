@@ -8,15 +8,14 @@ namespace kv {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 8> presetTints{u"3D8BFF", u"0EA5A4", u"8B5CF6", u"F97316",
+constexpr std::array<std::u16string_view, 8> tintPresets{u"3D8BFF", u"0EA5A4", u"8B5CF6", u"F97316",
                                                          u"E11D48", u"16A34A", u"0284C7", u"CA8A04"};
 
 const QString defaultName = u"Area"_qs;
-const QString defaultSymbol = u"square.grid.2x2"_qs;
 
 QString presetTint(std::size_t position)
 {
-    return QString::fromUtf16(presetTints[position].data(), qsizetype(presetTints[position].size()));
+    return QString::fromUtf16(tintPresets[position].data(), qsizetype(tintPresets[position].size()));
 }
 
 } // namespace
@@ -28,6 +27,19 @@ AppArea::AppArea(QUuid id, QString name, QString subtitle, QString symbol, QStri
 {
 }
 
+QString AppArea::defaultSymbol()
+{
+    return u"square.grid.2x2"_qs;
+}
+
+QStringList AppArea::presetTints()
+{
+    QStringList tints;
+    for (std::size_t i = 0; i < tintPresets.size(); ++i)
+        tints << presetTint(i);
+    return tints;
+}
+
 std::optional<QUuid> AppArea::firstScreenID() const
 {
     for (const AreaTab& tab : tabs)
@@ -37,17 +49,17 @@ std::optional<QUuid> AppArea::firstScreenID() const
 
 QString AppArea::nextTint(const QStringList& tintsInUse)
 {
-    for (std::size_t i = 0; i < presetTints.size(); ++i) {
+    for (std::size_t i = 0; i < tintPresets.size(); ++i) {
         const QString preset = presetTint(i);
         if (!tintsInUse.contains(preset, Qt::CaseSensitive)) return preset;
     }
     // Every preset is taken: go round again by the number of areas.
-    return presetTint(std::size_t(tintsInUse.size()) % presetTints.size());
+    return presetTint(std::size_t(tintsInUse.size()) % tintPresets.size());
 }
 
 std::shared_ptr<AppArea> AppArea::fresh(const QString& name, const QStringList& tintsInUse)
 {
-    return std::make_shared<AppArea>(QUuid::createUuid(), name, QString(), defaultSymbol,
+    return std::make_shared<AppArea>(QUuid::createUuid(), name, QString(), defaultSymbol(),
                                      nextTint(tintsInUse), QList<AreaTab>(), QString());
 }
 
@@ -56,7 +68,7 @@ std::shared_ptr<AppArea> AppArea::decode(JsonReader& reader)
     QUuid id = reader.uuidOrNew(u"id");
     QString name = reader.string(u"name", defaultName);
     QString subtitle = reader.string(u"subtitle");
-    QString symbol = reader.string(u"symbol", defaultSymbol);
+    QString symbol = reader.string(u"symbol", defaultSymbol());
     QString tint = reader.string(u"tint", presetTint(0));
     QList<AreaTab> tabs = reader.objectList(u"tabs", AreaTab::decode);
     QString badgeTable = reader.string(u"badgeTable");

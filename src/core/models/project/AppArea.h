@@ -38,6 +38,11 @@ public:
     // The screen the area opens on: that of its first tab that has one.
     std::optional<QUuid> firstScreenID() const;
 
+    // The symbol of an area that has none chosen: "square.grid.2x2".
+    static QString defaultSymbol();
+    // The tints offered for an area, in the order new areas take them.
+    static QStringList presetTints();
+
     // The tint for a new area, given the tints of the areas that exist in the project's order.
     static QString nextTint(const QStringList& tintsInUse);
 

@@ -6,12 +6,16 @@ namespace kv {
 
 namespace {
 const QString defaultCaption = u"Tab"_qs;
-const QString defaultIcon = u"square"_qs;
 } // namespace
+
+QString AreaTab::defaultIcon()
+{
+    return u"square"_qs;
+}
 
 AreaTab AreaTab::fresh()
 {
-    return AreaTab{QUuid::createUuid(), defaultCaption, defaultIcon, std::nullopt};
+    return AreaTab{QUuid::createUuid(), defaultCaption, defaultIcon(), std::nullopt};
 }
 
 AreaTab AreaTab::decode(JsonReader& reader)
@@ -19,7 +23,7 @@ AreaTab AreaTab::decode(JsonReader& reader)
     AreaTab tab;
     tab.id = reader.uuidOrNew(u"id");
     tab.caption = reader.string(u"caption", defaultCaption);
-    tab.icon = reader.string(u"icon", defaultIcon);
+    tab.icon = reader.string(u"icon", defaultIcon());
     tab.screenID = reader.optUuid(u"screenID");
     return tab;
 }

@@ -22,6 +22,8 @@ struct AreaTab
 
     // A tab as the designer adds it: new id, "Tab", "square", no screen.
     static AreaTab fresh();
+    // The icon of a tab that has none chosen: "square".
+    static QString defaultIcon();
 
     static AreaTab decode(JsonReader& reader);
     QJsonObject encode() const;

@@ -12,7 +12,7 @@ std::shared_ptr<KelvaModule> KelvaModule::decode(JsonReader& r)
     auto module = std::make_shared<KelvaModule>(r.requiredString(u"name"));
     module->id = id;
     module->summary = r.string(u"summary");
-    module->icon = r.string(u"icon", u"cube"_qs);
+    module->icon = r.string(u"icon", defaultIcon());
     module->parameters = r.objectList(u"parameters", ModuleParameter::decode);
     module->steps = ActionRule::decodeList(r, u"steps");
     module->homeScreenID = r.optUuid(u"homeScreenID");

@@ -13,13 +13,15 @@ public:
     QUuid id;
     QString name;
     QString summary;
-    QString icon = u"cube"_qs;
+    QString icon = defaultIcon();
     QList<ModuleParameterPtr> parameters;
     QList<ActionRulePtr> steps;
     std::optional<QUuid> homeScreenID;
     ModuleSchedule schedule;
 
     explicit KelvaModule(QString name);
+    // The icon of a module that has none chosen: "cube".
+    static QString defaultIcon() { return u"cube"_qs; }
     static std::shared_ptr<KelvaModule> make(const QString& name)
     {
         return std::make_shared<KelvaModule>(name);

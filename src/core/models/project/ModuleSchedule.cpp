@@ -4,10 +4,6 @@
 
 namespace kv {
 
-namespace {
-constexpr std::array caseNames{u"never", u"everyMinute", u"everyHour", u"daily"};
-}
-
 QList<ModuleSchedule> ModuleSchedule::allCases()
 {
     return {never(), everyMinute(), everyHour(), daily(3, 0)};
@@ -43,19 +39,19 @@ ModuleSchedule ModuleSchedule::decode(JsonReader& r)
 {
     const QJsonObject& object = r.object();
     int found = 0;
-    std::size_t which = 0;
-    for (std::size_t i = 0; i < caseNames.size(); ++i)
-        if (object.contains(QStringView(caseNames[i]))) {
+    Kind which = Kind::never;
+    for (const auto& row : EnumTable<Kind>::rows)
+        if (object.contains(toView(row.raw))) {
             ++found;
-            which = i;
+            which = row.value;
         }
     if (found != 1) {
         r.fail(JsonError::Kind::wrongType, {}, u"one key (Invalid number of keys found, expected one.)"_qs);
         return {};
     }
     ModuleSchedule schedule;
-    schedule.kind = static_cast<Kind>(which);
-    const auto body = r.requiredObject(QStringView(caseNames[which]), [&](JsonReader& inner) {
+    schedule.kind = which;
+    const auto body = r.requiredObject(toView(enumRow(which).raw), [&](JsonReader& inner) {
         if (schedule.kind == Kind::daily) {
             schedule.hour = inner.requiredInteger(u"hour");
             schedule.minute = inner.requiredInteger(u"minute");
@@ -73,7 +69,7 @@ QJsonObject ModuleSchedule::encode() const
         body.insert(u"hour"_qs, hour);
         body.insert(u"minute"_qs, minute);
     }
-    return QJsonObject{{QString::fromUtf16(caseNames[static_cast<std::size_t>(kind)]), body}};
+    return QJsonObject{{rawText(kind), body}};
 }
 
 size_t qHash(const ModuleSchedule& schedule, size_t seed)

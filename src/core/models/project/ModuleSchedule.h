@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/EnumTable.h"
 #include "core/values/JsonReader.h"
 
 #include <QList>
@@ -37,5 +38,17 @@ struct ModuleSchedule
 };
 
 size_t qHash(const ModuleSchedule& schedule, size_t seed = 0);
+
+// The kinds by the key each is stored under.
+template <> struct EnumTable<ModuleSchedule::Kind>
+{
+    static constexpr auto rows = std::to_array<EnumRow<ModuleSchedule::Kind>>({
+        {ModuleSchedule::Kind::never, u"never"},
+        {ModuleSchedule::Kind::everyMinute, u"everyMinute"},
+        {ModuleSchedule::Kind::everyHour, u"everyHour"},
+        {ModuleSchedule::Kind::daily, u"daily"},
+    });
+};
+static_assert(tableIsInDeclarationOrder<ModuleSchedule::Kind>());
 
 } // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+
+// The editable properties of a module (its icon and summary), of one of its inputs (its name and
+// kind) and of its schedule (when it runs by itself, and at what time of day), each a table of
+// rows with the rules that go with them. The modules window builds its rows from these tables and
+// sets a property through the store by its key.
+
+#include "core/authoring/PropertyTable.h"
+#include "core/models/project/KelvaModule.h"
+
+namespace kv {
+
+using ModuleProperty = PropertyRowOf<KelvaModule>;
+using ModuleInputProperty = PropertyRowOf<ModuleParameter>;
+
+namespace ModuleProperties {
+
+// "icon" (none chosen: the default icon) and "summary".
+const QList<ModuleProperty>& rows();
+// "name" and "kind" of an input.
+const QList<ModuleInputProperty>& inputRows();
+// The module's schedule: "kind" (one of the schedules offered; a module with inputs runs only
+// when it is called), "hour" and "minute" of a daily one, each held to the day's clock.
+const QList<ModuleProperty>& scheduleRows();
+
+// "Only when it is called", "Every minute", "Every hour", "Once a day, at HH:MM".
+QString scheduleTitle(const ModuleSchedule& schedule);
+// The symbol that stands for the schedule.
+QString scheduleSymbol(const ModuleSchedule& schedule);
+
+} // namespace ModuleProperties
+
+} // namespace kv

@@ -1,0 +1,28 @@
+#pragma once
+
+// How every property command of the store writes through a property table: it finds the row by
+// key, writes the value with the row's rule, says a refusal in the status line, and marks the
+// edit once, naming the key. Inside the store's folder only.
+
+#include "core/authoring/PropertyTable.h"
+#include "store/ProjectStore.h"
+
+namespace kv::PropertyWrites {
+
+// False, with nothing marked, for a key the table lacks or a value its row refuses.
+template <class Target>
+bool write(ProjectStore& store, const QList<PropertyRowOf<Target>>& table, Target& target, QStringView key,
+           const PropertyValue& value, const StoreEdit& edit)
+{
+    const auto* row = PropertyTable::find(table, key);
+    if (!row) return false;
+    const auto written = PropertyTable::write(*row, *store.project(), target, value);
+    if (!written) {
+        store.setStatusMessage(written.error(), StoreStatusKind::warning);
+        return false;
+    }
+    store.markEdited(edit);
+    return true;
+}
+
+} // namespace kv::PropertyWrites
