@@ -237,22 +237,30 @@ void appendRuns(QStringList& value, const QList<PaperRun>& runs)
         value << (run.isChip ? chipKind : textKind) << run.text;
 }
 
-PaperBlockProperty runsRow(QString key, QString label, QList<PaperRun> PaperBlock::*member)
+// A member that travels as a list of texts, written as `encode` makes it and read back by `decode`.
+template <class Member>
+PaperBlockProperty codedRow(QString key, QString label, QString help, Member PaperBlock::*member,
+                            QStringList (*encode)(const Member&),
+                            std::expected<Member, QString> (*decode)(const QStringList&))
 {
     PaperBlockProperty row{std::move(key), std::move(label), PropertyField::textList};
-    row.help = notRunsSentence();
-    row.read = [member](const PaperBlock& block) -> PropertyValue {
-        return PaperBlockProperties::runsValue(block.*member);
-    };
-    row.write = [member](KelvasterProject&, PaperBlock& block, const PropertyValue& value) -> Written {
+    row.help = std::move(help);
+    row.read = [member, encode](const PaperBlock& block) -> PropertyValue { return encode(block.*member); };
+    row.write = [member, decode](KelvasterProject&, PaperBlock& block, const PropertyValue& value) -> Written {
         const auto list = propertyList(value);
         if (!list) return std::unexpected(list.error());
-        const auto runs = PaperBlockProperties::runsFrom(*list);
-        if (!runs) return std::unexpected(runs.error());
-        block.*member = *runs;
+        const auto taken = decode(*list);
+        if (!taken) return std::unexpected(taken.error());
+        block.*member = *taken;
         return {};
     };
     return row;
+}
+
+PaperBlockProperty runsRow(QString key, QString label, QList<PaperRun> PaperBlock::*member)
+{
+    return codedRow(std::move(key), std::move(label), notRunsSentence(), member, &PaperBlockProperties::runsValue,
+                    &PaperBlockProperties::runsFrom);
 }
 
 // A column of the block's own table; a name no column bears stays stored.
@@ -282,18 +290,8 @@ QList<PaperBlockProperty> makeBlockRows()
     rows.append(textRow<PaperBlock>(u"label"_qs, u"Label"_qs, &PaperBlock::label));
     rows.append(runsRow(u"value"_qs, u"Value"_qs, &PaperBlock::value));
 
-    PaperBlockProperty lines{u"lines"_qs, u"Lines"_qs, PropertyField::textList};
-    lines.help = notRunsSentence();
-    lines.read = [](const PaperBlock& block) -> PropertyValue { return PaperBlockProperties::linesValue(block.lines); };
-    lines.write = [](KelvasterProject&, PaperBlock& block, const PropertyValue& value) -> Written {
-        const auto list = propertyList(value);
-        if (!list) return std::unexpected(list.error());
-        const auto taken = PaperBlockProperties::linesFrom(*list);
-        if (!taken) return std::unexpected(taken.error());
-        block.lines = *taken;
-        return {};
-    };
-    rows.append(lines);
+    rows.append(codedRow(u"lines"_qs, u"Lines"_qs, notRunsSentence(), &PaperBlock::lines,
+                         &PaperBlockProperties::linesValue, &PaperBlockProperties::linesFrom));
 
     auto table = textRow<PaperBlock>(u"table"_qs, u"Table"_qs, &PaperBlock::table);
     table.field = PropertyField::choice;
@@ -302,20 +300,10 @@ QList<PaperBlockProperty> makeBlockRows()
     rows.append(columnRow(u"keyColumn"_qs, u"Where"_qs, &PaperBlock::keyColumn, u"every row"_qs));
     rows.append(runsRow(u"keyValue"_qs, u"Is"_qs, &PaperBlock::keyValue));
 
-    PaperBlockProperty columns{u"columns"_qs, u"Columns"_qs, PropertyField::textList};
-    columns.help = u"Four texts a column: heading, source column, share of the width, “trailing” or “leading”."_qs;
-    columns.read = [](const PaperBlock& block) -> PropertyValue {
-        return PaperBlockProperties::columnsValue(block.columns);
-    };
-    columns.write = [](KelvasterProject&, PaperBlock& block, const PropertyValue& value) -> Written {
-        const auto list = propertyList(value);
-        if (!list) return std::unexpected(list.error());
-        const auto taken = PaperBlockProperties::columnsFrom(*list);
-        if (!taken) return std::unexpected(taken.error());
-        block.columns = *taken;
-        return {};
-    };
-    rows.append(columns);
+    rows.append(codedRow(u"columns"_qs, u"Columns"_qs,
+                         u"Four texts a column: heading, source column, share of the width, “trailing” or “leading”."_qs,
+                         &PaperBlock::columns, &PaperBlockProperties::columnsValue,
+                         &PaperBlockProperties::columnsFrom));
 
     rows.append(columnRow(u"column"_qs, u"Column"_qs, &PaperBlock::column, u"—"_qs));
     rows.append(columnRow(u"rateColumn"_qs, u"Rate column"_qs, &PaperBlock::rateColumn, u"—"_qs));
