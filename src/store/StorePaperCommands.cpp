@@ -3,6 +3,7 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/authoring/PaperProperties.h"
 #include "core/models/papers/PaperBlockList.h"
 #include "core/models/project/ProjectWalk.h"
 #include "core/values/TextRules.h"
@@ -127,6 +128,74 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
     // written text, so a keystroke in a sheet does not write the whole project again.
     self().markEdited(StoreEdit::ofPaper(paper->id));
+    return true;
+}
+
+namespace {
+
+// Writes the value through the table's row for the key on the target; the sentence that says why
+// not when it does not.
+template <class Target>
+std::expected<void, QString> writePaperRow(const QList<PropertyRowOf<Target>>& table, KelvasterProject& project,
+                                           Target& target, QStringView key, const QString& what,
+                                           const PropertyValue& value)
+{
+    const auto* row = PropertyTable::find(table, key);
+    if (!row || !row->isOffered(project, target))
+        return std::unexpected(what + u" has no property “"_qs + key.toString() + u"”."_qs);
+    return PropertyTable::write(*row, project, target, value);
+}
+
+} // namespace
+
+bool StorePaperCommands::setPaperProperty(const KelvasterPaperPtr& paper, QStringView key, const PropertyValue& value)
+{
+    if (!paper) return false;
+    const auto written = writePaperRow(PaperProperties::rows(), *self().project(), *paper, key, u"A sheet"_qs, value);
+    if (!written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paper, paper->id, key.toString()));
+    return true;
+}
+
+bool StorePaperCommands::setPaperBandProperty(const KelvasterPaperPtr& paper, PaperBandKind band, QStringView key,
+                                              const PropertyValue& value)
+{
+    if (!paper) return false;
+    const QString what = band == PaperBandKind::head ? u"The head band"_qs : u"The foot band"_qs;
+    const auto written =
+        writePaperRow(PaperBandProperties::rows(band), *self().project(), *paper, key, what, value);
+    if (!written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(StoreEdit::ofPaper(paper->id)
+                          .writing(PropertyTarget::paperBand, paper->id,
+                                   PaperBandProperties::writtenKey(band, key.toString())));
+    return true;
+}
+
+bool StorePaperCommands::setPaperBlockProperty(const KelvasterPaperPtr& paper, const QUuid& blockID, QStringView key,
+                                               const PropertyValue& value)
+{
+    if (!paper) return false;
+    PaperBlockPtr block;
+    for (const auto& each : flattenBlocks(paper->blocks))
+        if (each->id == blockID) {
+            block = each;
+            break;
+        }
+    if (!block) return false;
+    const auto written = writePaperRow(PaperBlockProperties::rows(), *self().project(), *block, key,
+                                       u"“"_qs + titleOf(block->kind) + u"”"_qs, value);
+    if (!written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(
+        StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paperBlock, block->id, key.toString()));
     return true;
 }
 

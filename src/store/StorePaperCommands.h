@@ -5,7 +5,18 @@
 
 #include "store/StoreCommandFamily.h"
 
+#include <QStringList>
+
+#include <variant>
+
+class QDate;
+
 namespace kv {
+
+// The value of a property written through a property table (core/authoring/PropertyTable.h
+// declares it the same way; the store's headers name it without taking in the tables).
+using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
+enum class PaperBandKind : quint8;
 
 class StorePaperCommands : public StoreCommandFamily<StorePaperCommands>
 {
@@ -23,6 +34,16 @@ public:
     // Applies the edit to the paper (its table, look, bands, blocks) and marks the change once;
     // false, with nothing marked, for no paper.
     bool editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit);
+    // Write one property of the paper, of one of its bands or of one of its blocks through its
+    // table (core/authoring/PaperProperties.h) with the rule that goes with it, as one undo step
+    // whose edit names the property. False, with the refusal in the status line and nothing
+    // marked, for no paper or block, a key the table lacks or a block whose kind does not have it,
+    // or a value the row refuses.
+    bool setPaperProperty(const KelvasterPaperPtr& paper, QStringView key, const PropertyValue& value);
+    bool setPaperBandProperty(const KelvasterPaperPtr& paper, PaperBandKind band, QStringView key,
+                              const PropertyValue& value);
+    bool setPaperBlockProperty(const KelvasterPaperPtr& paper, const QUuid& blockID, QStringView key,
+                               const PropertyValue& value);
     // Moves one of the paper's blocks by the offset, or takes it out; one undo step when it did.
     bool movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset);
     void removePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID);

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/authoring/PaperProperties.h"
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
 #include "store/UndoHistory.h"
@@ -453,6 +454,18 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
          [&] {
              store.setCurrentScreenID(nested.detail->id);
              store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::ledger; });
+         }},
+        {"setPaperProperty", [&] { store.setPaperProperty(paper(), u"accent", u"0ea5a4"_qs); }},
+        {"setPaperBandProperty",
+         [&] { store.setPaperBandProperty(paper(), PaperBandKind::foot, u"columns.1", QStringList{{}, u"VAT 12"_qs}); }},
+        {"setPaperBlockProperty",
+         [&] {
+             const auto& blocks = paper()->blocks;
+             const auto text = std::find_if(blocks.begin(), blocks.end(),
+                                            [](const auto& b) { return b->kind == PaperBlockKind::paragraph; });
+             ASSERT_NE(text, blocks.end());
+             store.setPaperBlockProperty(paper(), (*text)->id, u"text",
+                                         QStringList{u"text"_qs, u"Dear "_qs, u"chip"_qs, u"Name"_qs});
          }},
         {"editSettings",
          [&] { store.editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.shop"_qs; }); }},

@@ -1,5 +1,6 @@
 #include "designer/papers/PaperBands.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -18,13 +19,6 @@
 namespace kv {
 
 namespace {
-
-// Drops the empty lines at the end of a list; a line of blanks is kept.
-void trimBandLines(QStringList& lines)
-{
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-}
 
 // A caption in a 60-point column, its text at the trailing edge, then the field.
 QWidget* bandFieldRow(const QString& caption, QWidget* field, QWidget* parent)
@@ -98,11 +92,7 @@ PaperBand::PaperBand(ProjectStore& store, Kind kind, QSet<QString>& openBands, Q
     row->addStretch(1);
     row->addSpacing(6);
     m_on = new PaperBandSwitch(m_header);
-    connect(m_on, &QAbstractButton::clicked, this, [this](bool on) {
-        m_store.editPaper(m_paper, [this, on](KelvasterPaper& paper) {
-            (m_kind == Kind::head ? paper.head.isOn : paper.foot.isOn) = on;
-        });
-    });
+    connect(m_on, &QAbstractButton::clicked, this, [this](bool on) { write(u"isOn"_qs, on); });
     row->addWidget(m_on);
     QFont chevronFont = Theme::font(Theme::Font::note);
     chevronFont.setPointSizeF(9);
@@ -124,29 +114,51 @@ PaperBand::PaperBand(ProjectStore& store, Kind kind, QSet<QString>& openBands, Q
     showOpenness();
 }
 
-InspectorTextField* PaperBand::bandField(const QString& placeholder, std::function<void(const QString&)> write)
+PaperBandKind PaperBand::band() const
+{
+    return m_kind == Kind::head ? PaperBandKind::head : PaperBandKind::foot;
+}
+
+void PaperBand::write(const QString& key, const PropertyValue& value)
+{
+    if (m_paper) m_store.setPaperBandProperty(m_paper, band(), key, value);
+}
+
+PropertyValue PaperBand::read(const QString& key) const
+{
+    const auto* row = PropertyTable::find(PaperBandProperties::rows(band()), key);
+    return row && m_paper ? row->read(*m_paper) : PropertyValue();
+}
+
+InspectorTextField* PaperBand::bandField(const QString& placeholder, std::function<PropertyValue(const QString&)> value,
+                                         const QString& key)
 {
     auto* field = new InspectorTextField(placeholder, false, m_fields);
-    connect(field, &InspectorTextField::textEdited, this, [this, write = std::move(write)](const QString& text) {
-        m_store.editPaper(m_paper, [&](KelvasterPaper&) { write(text); });
-    });
+    connect(field, &InspectorTextField::textEdited, this,
+            [this, key, value = std::move(value)](const QString& text) { write(key, value(text)); });
     return field;
+}
+
+InspectorTextField* PaperBand::bandField(const QString& placeholder, const QString& key)
+{
+    return bandField(placeholder, [](const QString& text) -> PropertyValue { return text; }, key);
 }
 
 void PaperBand::buildHeadFields(QWidget* fields)
 {
     auto* stack = static_cast<QVBoxLayout*>(fields->layout());
-    m_name = bandField(u"name"_qs, [this](const QString& text) { m_paper->head.name = text; });
-    m_line = bandField(u"line"_qs, [this](const QString& text) { m_paper->head.line = text; });
-    m_logo = bandField(u"logo"_qs, [this](const QString& text) { m_paper->head.logo = text; });
+    m_name = bandField(u"name"_qs, u"name"_qs);
+    m_line = bandField(u"line"_qs, u"line"_qs);
+    m_logo = bandField(u"logo"_qs, u"logo"_qs);
     stack->addWidget(bandFieldRow(u"Name"_qs, m_name, fields));
     stack->addWidget(bandFieldRow(u"Line"_qs, m_line, fields));
     stack->addWidget(bandFieldRow(u"Logo"_qs, m_logo, fields));
     for (qsizetype i = 0; i < contactLinesShown; ++i) {
         const QString caption = i == 0 ? u"Contact"_qs : QString();
-        auto* field = bandField(caption.toLower(), [this, i](const QString& text) {
-            m_paper->head.contact = withLine(m_paper->head.contact, i, text);
-        });
+        auto* field = bandField(
+            caption.toLower(),
+            [this, i](const QString& text) -> PropertyValue { return withLine(lines(u"contact"_qs), i, text); },
+            u"contact"_qs);
         m_contact.append(field);
         stack->addWidget(bandFieldRow(caption, field, fields));
     }
@@ -165,10 +177,10 @@ void PaperBand::buildFootFields(QWidget* fields)
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(4);
         for (qsizetype l = 0; l < footLinesShown; ++l) {
-            auto* field = bandField(l == 0 ? u"column "_qs + QString::number(c + 1) : QString(),
-                                    [this, c, l](const QString& text) {
-                                        m_paper->foot.columns = withFootLine(m_paper->foot.columns, c, l, text);
-                                    });
+            const QString key = u"columns."_qs + QString::number(c);
+            auto* field = bandField(
+                l == 0 ? u"column "_qs + QString::number(c + 1) : QString(),
+                [this, key, l](const QString& text) -> PropertyValue { return withLine(this->lines(key), l, text); }, key);
             field->setParent(column);
             lines->addWidget(field);
             m_footLines.append(field);
@@ -177,9 +189,8 @@ void PaperBand::buildFootFields(QWidget* fields)
     }
     stack->addWidget(columns);
 
-    m_pageNumber = new InspectorToggle(u"Page number on the right"_qs, [this](bool on) {
-        m_store.editPaper(m_paper, [on](KelvasterPaper& paper) { paper.foot.showsPageNumber = on; });
-    }, fields);
+    m_pageNumber =
+        new InspectorToggle(u"Page number on the right"_qs, [this](bool on) { write(u"showsPageNumber"_qs, on); }, fields);
     stack->addWidget(m_pageNumber, 0, Qt::AlignLeft);
 
     auto* stampRow = new QWidget(fields);
@@ -187,13 +198,11 @@ void PaperBand::buildFootFields(QWidget* fields)
     stampLine->setContentsMargins(0, 0, 0, 0);
     stampLine->setSpacing(8);
     stampLine->addWidget(Theme::label(u"Stamp"_qs, Theme::Font::note, Theme::Colour::inkSecondary, stampRow));
-    m_stamp = bandField(u"DRAFT"_qs, [this](const QString& text) { m_paper->stamp = text; });
+    m_stamp = bandField(u"DRAFT"_qs, u"stamp"_qs);
     m_stamp->setParent(stampRow);
     m_stamp->setFixedWidth(140);
     stampLine->addWidget(m_stamp);
-    m_marks = new InspectorToggle(u"Fold marks"_qs, [this](bool on) {
-        m_store.editPaper(m_paper, [on](KelvasterPaper& paper) { paper.showsMarks = on; });
-    }, stampRow);
+    m_marks = new InspectorToggle(u"Fold marks"_qs, [this](bool on) { write(u"showsMarks"_qs, on); }, stampRow);
     stampLine->addWidget(m_marks);
     stampLine->addStretch(1);
     stack->addWidget(stampRow);
@@ -259,14 +268,16 @@ void PaperBand::setPaper(KelvasterPaperPtr paper)
     showOpenness();
 }
 
+QStringList PaperBand::lines(const QString& key) const
+{
+    const PropertyValue value = read(key);
+    const auto* list = std::get_if<QStringList>(&value);
+    return list ? *list : QStringList();
+}
+
 QStringList PaperBand::withLine(QStringList lines, qsizetype index, const QString& text)
 {
-    if (index < 0) return lines;
-    while (lines.size() <= index)
-        lines.append(QString());
-    lines[index] = text;
-    trimBandLines(lines);
-    return lines;
+    return PaperBandProperties::withLine(std::move(lines), index, text);
 }
 
 QList<QStringList> PaperBand::withFootLine(QList<QStringList> columns, qsizetype column, qsizetype line,
@@ -280,7 +291,7 @@ QList<QStringList> PaperBand::withFootLine(QList<QStringList> columns, qsizetype
         lines.append(QString());
     lines[line] = text;
     for (QStringList& each : columns)
-        trimBandLines(each);
+        each = PaperBandProperties::trimmedLines(each);
     return columns;
 }
 

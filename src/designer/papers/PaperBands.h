@@ -6,6 +6,7 @@
 // columns of three lines, the page number, the stamp and the fold marks. Which cards are open
 // belongs to the editor, so an open band stays open from sheet to sheet.
 
+#include "core/authoring/PropertyTable.h"
 #include "core/models/papers/KelvasterPaper.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@ class QLabel;
 
 namespace kv {
 
+enum class PaperBandKind : quint8;
 class InspectorTextField;
 class InspectorToggle;
 class ProjectStore;
@@ -79,8 +81,17 @@ protected:
 private:
     void buildHeadFields(QWidget* fields);
     void buildFootFields(QWidget* fields);
-    // A text field that writes through `write` and then marks the change.
-    InspectorTextField* bandField(const QString& placeholder, std::function<void(const QString&)> write);
+    PaperBandKind band() const;
+    // Writes a property of this band through the store: one command, one undo step.
+    void write(const QString& key, const PropertyValue& value);
+    // A property of this band as its table reads it, and a list property's lines.
+    PropertyValue read(const QString& key) const;
+    QStringList lines(const QString& key) const;
+    // A text field that writes the property `key`, the value made from its text by `value`, or
+    // the text itself.
+    InspectorTextField* bandField(const QString& placeholder, std::function<PropertyValue(const QString&)> value,
+                                  const QString& key);
+    InspectorTextField* bandField(const QString& placeholder, const QString& key);
     void showOpenness();
 
     ProjectStore& m_store;

@@ -1,5 +1,6 @@
 #include "designer/papers/PaperBlockCard.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -125,60 +126,68 @@ bool PaperBlockCard::isSelected() const
     return m_selection.block == m_block->id;
 }
 
-void PaperBlockCard::edit(const std::function<void()>& change)
+bool PaperBlockCard::write(const QString& key, const PropertyValue& value)
 {
-    m_store.editPaper(m_paper, [&](KelvasterPaper&) { change(); });
+    return m_store.setPaperBlockProperty(m_paper, m_block->id, key, value);
 }
 
-PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field)
+PropertyValue PaperBlockCard::read(const QString& key) const
+{
+    const auto* row = PropertyTable::find(PaperBlockProperties::rows(), key);
+    return row ? row->read(*m_block) : PropertyValue();
+}
+
+QString PaperBlockCard::readText(const QString& key) const
+{
+    const PropertyValue value = read(key);
+    const auto* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, const QString& key)
 {
     auto* runs = new PaperRunsField(
         placeholder,
-        [this, field](const QList<PaperRun>& changed) {
-            edit([&] { field() = changed; });
-        },
+        [this, key](const QList<PaperRun>& changed) { write(key, PaperBlockProperties::runsValue(changed)); },
         m_editor);
-    m_editorRefreshers.append([runs, field](const QList<PaperChipGroup>& chips) {
+    m_editorRefreshers.append([this, runs, key](const QList<PaperChipGroup>& chips) {
         runs->setChips(chips);
-        runs->setRuns(field());
+        const PropertyValue value = read(key);
+        const auto* list = std::get_if<QStringList>(&value);
+        runs->setRuns(PaperBlockProperties::runsFrom(list ? *list : QStringList()).value_or(QList<PaperRun>()));
     });
     return runs;
 }
 
-InspectorMenu* PaperBlockCard::tablePicker(std::function<QString&()> field)
+InspectorMenu* PaperBlockCard::choicePicker(const QString& key)
 {
     auto* menu = new InspectorMenu(
-        {}, u"—"_qs,
-        [this, field](const QString& key) {
-            edit([&] { field() = key; });
-        },
-        m_editor);
+        {}, u"—"_qs, [this, key](const QString& chosen) { write(key, chosen); }, m_editor);
     m_menus.append(menu);
-    // The tables are read at every refresh, so the menu follows tables added, renamed or removed.
-    m_editorRefreshers.append([this, menu, field](const QList<PaperChipGroup>&) {
-        QList<InspectorMenu::Item> items{{QString(), u"—"_qs, {}, {}}};
-        for (const DatabaseTable& table : m_store.project()->schema.tables)
-            items.append({table.name, table.name, {}, {}});
+    // The choices are read at every refresh, so the menu follows tables and columns added, renamed
+    // or removed; a name none bears shows as "—" and stays stored.
+    m_editorRefreshers.append([this, menu, key](const QList<PaperChipGroup>&) {
+        const auto* row = PropertyTable::find(PaperBlockProperties::rows(), key);
+        if (!row) return;
+        QList<InspectorMenu::Item> items;
+        for (const PropertyChoice& choice : row->choicesFor(*m_store.project(), *m_block))
+            items.append({choice.raw, choice.title, {}, {}});
         menu->setItems(items, u"—"_qs);
-        menu->setSelection(field());
+        menu->setSelection(readText(key));
     });
     return menu;
 }
 
-InspectorMenu* PaperBlockCard::columnPicker(std::function<QString&()> field, std::function<QString()> table,
-                                            const QString& emptyTitle)
+InspectorToggle* PaperBlockCard::flagToggle(const QString& key)
 {
-    auto* menu = new InspectorMenu(
-        {}, u"—"_qs,
-        [this, field](const QString& key) {
-            edit([&] { field() = key; });
-        },
-        m_editor);
-    m_menus.append(menu);
-    m_editorRefreshers.append([this, menu, field, table, emptyTitle](const QList<PaperChipGroup>&) {
-        fillColumnMenu(menu, table(), emptyTitle, field());
+    const auto* row = PropertyTable::find(PaperBlockProperties::rows(), key);
+    auto* toggle = new InspectorToggle(row ? row->caption : key, [this, key](bool on) { write(key, on); }, m_editor);
+    m_editorRefreshers.append([this, toggle, key](const QList<PaperChipGroup>&) {
+        const PropertyValue value = read(key);
+        const auto* on = std::get_if<bool>(&value);
+        toggle->setOn(on && *on);
     });
-    return menu;
+    return toggle;
 }
 
 void PaperBlockCard::fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
@@ -209,7 +218,9 @@ QWidget* PaperBlockCard::columnsEditor()
     stack->addWidget(new ChromeButton(u"Another column"_qs, u"plus"_qs, false, [this] {
         PaperColumn added;
         added.width = 0.2;
-        edit([&] { m_block->columns.append(added); });
+        QList<PaperColumn> columns = m_block->columns;
+        columns.append(added);
+        write(u"columns"_qs, PaperBlockProperties::columnsValue(columns));
     }), 0, Qt::AlignLeft);
 
     struct ColumnRowViews
@@ -221,9 +232,11 @@ QWidget* PaperBlockCard::columnsEditor()
     };
     auto views = std::make_shared<QList<ColumnRowViews>>();
     // An edit addresses its row's position; a position the list no longer has is left alone.
-    const auto write = [this](qsizetype index, const std::function<void(PaperColumn&)>& change) {
+    const auto write = [this](qsizetype index, const std::function<void(QList<PaperColumn>&)>& change) {
         if (index >= m_block->columns.size()) return;
-        edit([&] { change(m_block->columns[index]); });
+        QList<PaperColumn> columns = m_block->columns;
+        change(columns);
+        this->write(u"columns"_qs, PaperBlockProperties::columnsValue(columns));
     };
     m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
         while (views->size() < m_block->columns.size()) {
@@ -235,23 +248,25 @@ QWidget* PaperBlockCard::columnsEditor()
             auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
             heading->setFixedWidth(110);
             connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
-                write(index, [&](PaperColumn& column) { column.heading = text; });
+                write(index, [&](QList<PaperColumn>& columns) { columns[index].heading = text; });
             });
             auto* column = new InspectorMenu(
                 {}, u"—"_qs,
-                [write, index](const QString& key) { write(index, [&](PaperColumn& entry) { entry.column = key; }); },
+                [write, index](const QString& key) {
+                    write(index, [&](QList<PaperColumn>& columns) { columns[index].column = key; });
+                },
                 row);
             m_menus.append(column);
             auto* trailing = new InspectorToggle(
                 u"right"_qs,
-                [write, index](bool on) { write(index, [&](PaperColumn& entry) { entry.isTrailing = on; }); }, row);
+                [write, index](bool on) { write(index, [&](QList<PaperColumn>& columns) { columns[index].isTrailing = on; }); },
+                row);
             auto* remove = new QToolButton(row);
             remove->setText(Symbol::glyph(u"minus.circle"_qs));
             remove->setProperty("systemImage", u"minus.circle"_qs);
             remove->setAutoRaise(true);
-            connect(remove, &QToolButton::clicked, this, [this, index] {
-                if (index >= m_block->columns.size()) return;
-                edit([&] { m_block->columns.removeAt(index); });
+            connect(remove, &QToolButton::clicked, this, [write, index] {
+                write(index, [&](QList<PaperColumn>& columns) { columns.removeAt(index); });
             });
             line->addWidget(heading);
             line->addWidget(column);
@@ -280,10 +295,9 @@ QWidget* PaperBlockCard::columnsEditor()
 
 QWidget* PaperBlockCard::whereLine()
 {
-    auto* filter = columnPicker([this]() -> QString& { return m_block->keyColumn; },
-                                [this] { return m_block->table; }, u"every row"_qs);
+    auto* filter = choicePicker(u"keyColumn"_qs);
     auto* is = paperWord(u"is"_qs);
-    auto* value = runsField(u"value"_qs, [this]() -> QList<PaperRun>& { return m_block->keyValue; });
+    auto* value = runsField(u"value"_qs, u"keyValue"_qs);
     auto* row = new QWidget(m_editor);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -296,14 +310,14 @@ QWidget* PaperBlockCard::whereLine()
     layout->addWidget(value, 1, Qt::AlignVCenter);
     // The value stays stored while every row is chosen, and comes back with a column.
     m_editorRefreshers.append([this, is, value](const QList<PaperChipGroup>&) {
-        const bool filtered = !m_block->keyColumn.isEmpty();
+        const bool filtered = !readText(u"keyColumn"_qs).isEmpty();
         is->setVisible(filtered);
         value->setVisible(filtered);
     });
     return row;
 }
 
-QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, std::function<double&()> field,
+QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, const QString& key,
                                    std::function<QString(double)> readout, QSlider** slider, QLabel** shown)
 {
     // Whole slider steps stand for fine values: the person drags a continuous share.
@@ -328,16 +342,21 @@ QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, std::function
     layout->addWidget(track);
     layout->addWidget(readoutLabel);
     layout->addStretch(1);
-    connect(track, &QSlider::valueChanged, this, [this, field, valueAt](int position) {
-        edit([&] { field() = valueAt(position); });
-    });
+    const auto number = [this, key] {
+        const PropertyValue value = read(key);
+        const auto* stored = std::get_if<double>(&value);
+        return stored ? *stored : 0.0;
+    };
+    connect(track, &QSlider::valueChanged, this,
+            [this, key, valueAt](int position) { write(key, valueAt(position)); });
     // The end of a drag marks the change once more; its start does nothing.
-    connect(track, &QSlider::sliderReleased, this, [this] { edit([] {}); });
-    m_editorRefreshers.append([track, readoutLabel, field, readout, positionOf](const QList<PaperChipGroup>&) {
+    connect(track, &QSlider::sliderReleased, this, [this, key, number] { write(key, number()); });
+    m_editorRefreshers.append([track, readoutLabel, number, readout, positionOf](const QList<PaperChipGroup>&) {
         const QSignalBlocker quiet(track);
         // A drag keeps its own position; the stored value is where the drag put it.
-        if (!track->isSliderDown()) track->setValue(positionOf(field()));
-        readoutLabel->setText(readout(field()));
+        const double stored = number();
+        if (!track->isSliderDown()) track->setValue(positionOf(stored));
+        readoutLabel->setText(readout(stored));
     });
     *slider = track;
     *shown = readoutLabel;
@@ -346,30 +365,14 @@ QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, std::function
 
 void PaperBlockCard::buildPictureEditor()
 {
-    QList<InspectorMenu::Item> sources;
-    for (PaperImageSource source : allCases<PaperImageSource>())
-        sources.append({rawText(source), rawText(source), {}, {}});
-    m_sourceMenu = new InspectorMenu(
-        sources, u"—"_qs,
-        [this](const QString& key) {
-            edit([&] {
-                if (const auto picked = enumFromRaw<PaperImageSource>(key)) m_block->source = *picked;
-            });
-        },
-        m_editor);
-    m_menus.append(m_sourceMenu);
+    m_sourceMenu = choicePicker(u"source"_qs);
     m_editorLayout->addWidget(paperCaptioned(u"From"_qs, paperControlRow({m_sourceMenu}), m_editor));
 
     m_pictureName = new InspectorTextField(QString(), false);
     m_pictureName->setMaximumWidth(240);
-    connect(m_pictureName, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        edit([&] {
-            m_block->imageName = text;
-            // A code encodes the block's text: the content typed here is what the code must carry.
-            if (m_block->source == PaperImageSource::qr || m_block->source == PaperImageSource::barcode)
-                m_block->text = text.isEmpty() ? QList<PaperRun>() : QList<PaperRun>{PaperRun{false, text}};
-        });
-    });
+    // A code's text follows its content: the table's row for the name says so.
+    connect(m_pictureName, &InspectorTextField::textEdited, this,
+            [this](const QString& text) { write(u"imageName"_qs, text); });
     // The field grows to its widest and no further; the rest of the line stays empty.
     auto* nameBox = new QWidget(m_editor);
     auto* nameLine = new QHBoxLayout(nameBox);
@@ -383,17 +386,15 @@ void PaperBlockCard::buildPictureEditor()
 
     m_editorLayout->addWidget(paperCaptioned(
         u"Width"_qs,
-        sliderRow(0.05, 1.0, [this]() -> double& { return m_block->imageWidth; }, &PaperEditorTexts::widthReadout,
-                  &m_widthSlider, &m_widthReadout),
+        sliderRow(0.05, 1.0, u"imageWidth"_qs, &PaperEditorTexts::widthReadout, &m_widthSlider, &m_widthReadout),
         m_editor));
 
     m_editorRefreshers.append([this](const QList<PaperChipGroup>&) {
-        m_sourceMenu->setSelection(rawText(m_block->source));
         // The name keeps its text when the source changes; only its caption and prompt follow.
         const QString word = PaperEditorTexts::pictureNameWord(m_block->source);
         m_pictureCaption->setText(word);
         m_pictureName->edit()->setPlaceholderText(word);
-        m_pictureName->setText(m_block->imageName);
+        m_pictureName->setText(readText(u"imageName"_qs));
     });
 }
 
@@ -401,14 +402,9 @@ void PaperBlockCard::buildSpacerEditor()
 {
     m_editorLayout->addWidget(paperCaptioned(
         u"Height"_qs,
-        sliderRow(0, 60, [this]() -> double& { return m_block->height; }, &PaperEditorTexts::heightReadout,
-                  &m_heightSlider, &m_heightReadout),
+        sliderRow(0, 60, u"height"_qs, &PaperEditorTexts::heightReadout, &m_heightSlider, &m_heightReadout),
         m_editor));
-    auto* rule = new InspectorToggle(u"A line across"_qs, [this](bool on) {
-        edit([&] { m_block->hasRule = on; });
-    }, m_editor);
-    m_editorRefreshers.append([this, rule](const QList<PaperChipGroup>&) { rule->setOn(m_block->hasRule); });
-    m_editorLayout->addWidget(rule, 0, Qt::AlignLeft);
+    m_editorLayout->addWidget(flagToggle(u"hasRule"_qs), 0, Qt::AlignLeft);
 }
 
 std::optional<QString> PaperBlockCard::enclosingTable(const QList<PaperBlockPtr>& blocks, const QUuid& id)
@@ -431,27 +427,23 @@ QList<InspectorToggle*> PaperBlockCard::toggles() const
 void PaperBlockCard::buildEditor()
 {
     PaperBlock& block = *m_block;
-    const auto textField = [&](const QString& caption, std::function<QString&()> field) {
+    const auto textField = [&](const QString& caption, const QString& key) {
         auto* edit = new InspectorTextField(caption, false);
         edit->setMaximumWidth(200);
-        connect(edit, &InspectorTextField::textEdited, this, [this, field](const QString& text) {
-            this->edit([&] { field() = text; });
-        });
-        m_editorRefreshers.append([edit, field](const QList<PaperChipGroup>&) { edit->setText(field()); });
+        connect(edit, &InspectorTextField::textEdited, this, [this, key](const QString& text) { write(key, text); });
+        m_editorRefreshers.append([this, edit, key](const QList<PaperChipGroup>&) { edit->setText(readText(key)); });
         m_editorLayout->addWidget(paperCaptioned(caption, edit, m_editor));
     };
     switch (block.kind) {
     case PaperBlockKind::heading:
     case PaperBlockKind::paragraph:
         m_editorLayout->addWidget(paperCaptioned(
-            u"Text"_qs, runsField(u"text"_qs, [this]() -> QList<PaperRun>& { return m_block->text; }),
-            m_editor));
+u"Text"_qs, runsField(u"text"_qs, u"text"_qs), m_editor));
         break;
     case PaperBlockKind::valueLine:
-        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
+        textField(u"Label"_qs, u"label"_qs);
         m_editorLayout->addWidget(paperCaptioned(
-            u"Value"_qs, runsField(u"value"_qs, [this]() -> QList<PaperRun>& { return m_block->value; }),
-            m_editor));
+u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
         break;
     case PaperBlockKind::address: {
         // One row per line, a runs field and its remove button; the lines grow by the button under
@@ -466,10 +458,17 @@ void PaperBlockCard::buildEditor()
             PaperRunsField* field;
         };
         auto rows = std::make_shared<QList<LineRow>>();
-        auto* add = new ChromeButton(u"Another line"_qs, u"plus"_qs, false, [this] {
-            edit([&] { m_block->lines.append(QList<PaperRun>{}); });
+        // A change of one line writes the lines as they then are; a line the block no longer has
+        // is left alone.
+        const auto writeLines = [this](const std::function<void(QList<QList<PaperRun>>&)>& change) {
+            QList<QList<PaperRun>> lines = m_block->lines;
+            change(lines);
+            write(u"lines"_qs, PaperBlockProperties::linesValue(lines));
+        };
+        auto* add = new ChromeButton(u"Another line"_qs, u"plus"_qs, false, [writeLines] {
+            writeLines([](QList<QList<PaperRun>>& lines) { lines.append(QList<PaperRun>{}); });
         });
-        m_editorRefreshers.append([this, lines, linesLayout, rows](const QList<PaperChipGroup>& chips) {
+        m_editorRefreshers.append([this, lines, linesLayout, rows, writeLines](const QList<PaperChipGroup>& chips) {
             while (rows->size() < m_block->lines.size()) {
                 const qsizetype index = rows->size();
                 auto* row = new QWidget(lines);
@@ -478,9 +477,9 @@ void PaperBlockCard::buildEditor()
                 line->setSpacing(6);
                 auto* field = new PaperRunsField(
                     u"line"_qs,
-                    [this, index](const QList<PaperRun>& changed) {
+                    [this, index, writeLines](const QList<PaperRun>& changed) {
                         if (index >= m_block->lines.size()) return;
-                        edit([&] { m_block->lines[index] = changed; });
+                        writeLines([&](QList<QList<PaperRun>>& all) { all[index] = changed; });
                     },
                     row);
                 auto* remove = new QToolButton(row);
@@ -488,9 +487,9 @@ void PaperBlockCard::buildEditor()
                 remove->setText(Symbol::glyph(u"minus.circle"_qs));
                 remove->setProperty("systemImage", u"minus.circle"_qs);
                 remove->setAutoRaise(true);
-                connect(remove, &QToolButton::clicked, this, [this, index] {
+                connect(remove, &QToolButton::clicked, this, [this, index, writeLines] {
                     if (index >= m_block->lines.size()) return;
-                    edit([&] { m_block->lines.removeAt(index); });
+                    writeLines([&](QList<QList<PaperRun>>& all) { all.removeAt(index); });
                 });
                 line->addWidget(field, 1);
                 line->addWidget(remove, 0, Qt::AlignVCenter);
@@ -514,7 +513,7 @@ void PaperBlockCard::buildEditor()
     }
     case PaperBlockKind::repeatRows: {
         m_editorLayout->addWidget(paperCaptioned(
-            u"Rows of"_qs, tablePicker([this]() -> QString& { return m_block->table; }), m_editor));
+            u"Rows of"_qs, choicePicker(u"table"_qs), m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         auto* explanation = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, m_editor);
         explanation->setWordWrap(true);
@@ -527,45 +526,25 @@ void PaperBlockCard::buildEditor()
         break;
     }
     case PaperBlockKind::sum: {
-        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        QList<InspectorMenu::Item> tallies;
-        for (PaperTally tally : allCases<PaperTally>())
-            tallies.append({rawText(tally), PaperEditorTexts::tallyTitle(tally), {}, {}});
-        auto* tally = new InspectorMenu(
-            tallies, u"—"_qs,
-            [this](const QString& key) {
-                edit([&] {
-                    if (const auto picked = enumFromRaw<PaperTally>(key)) m_block->tally = *picked;
-                });
-            },
-            m_editor);
-        m_menus.append(tally);
-        m_editorRefreshers.append(
-            [this, tally](const QList<PaperChipGroup>&) { tally->setSelection(rawText(m_block->tally)); });
-        const auto table = [this] { return m_block->table; };
-        m_editorLayout->addWidget(paperCaptioned(
-            u"Of"_qs,
-            paperControlRow({tally, columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
-                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
-            m_editor));
+        textField(u"Label"_qs, u"label"_qs);
+        auto* tally = choicePicker(u"tally"_qs);
+        m_editorLayout->addWidget(
+            paperCaptioned(u"Of"_qs,
+                           paperControlRow({tally, choicePicker(u"column"_qs), paperWord(u"in"_qs),
+                                            choicePicker(u"table"_qs)}),
+                           m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
-        auto* loud = new InspectorToggle(u"Loud"_qs, [this](bool on) {
-            edit([&] { m_block->isEmphasised = on; });
-        }, m_editor);
-        m_editorRefreshers.append([this, loud](const QList<PaperChipGroup>&) { loud->setOn(m_block->isEmphasised); });
-        m_editorLayout->addWidget(loud, 0, Qt::AlignLeft);
+        m_editorLayout->addWidget(flagToggle(u"isEmphasised"_qs), 0, Qt::AlignLeft);
         break;
     }
     case PaperBlockKind::tax: {
-        textField(u"Label"_qs, [this]() -> QString& { return m_block->label; });
-        const auto table = [this] { return m_block->table; };
-        m_editorLayout->addWidget(paperCaptioned(
-            u"Net from"_qs,
-            paperControlRow({columnPicker([this]() -> QString& { return m_block->column; }, table, u"—"_qs),
-                             paperWord(u"at"_qs),
-                             columnPicker([this]() -> QString& { return m_block->rateColumn; }, table, u"—"_qs),
-                             paperWord(u"in"_qs), tablePicker([this]() -> QString& { return m_block->table; })}),
-            m_editor));
+        textField(u"Label"_qs, u"label"_qs);
+        m_editorLayout->addWidget(
+            paperCaptioned(u"Net from"_qs,
+                           paperControlRow({choicePicker(u"column"_qs), paperWord(u"at"_qs),
+                                            choicePicker(u"rateColumn"_qs), paperWord(u"in"_qs),
+                                            choicePicker(u"table"_qs)}),
+                           m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         auto* note = Theme::label(
             u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs,

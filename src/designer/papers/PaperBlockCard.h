@@ -7,6 +7,7 @@
 #include "designer/kit/ElidedLabel.h"
 #include "designer/papers/PaperRunsField.h"
 
+#include "core/authoring/PropertyTable.h"
 #include "core/models/papers/KelvasterPaper.h"
 
 #include <QFrame>
@@ -83,12 +84,12 @@ protected:
 private:
     void buildEditor();
     void refreshEditor(const QList<PaperChipGroup>& chips);
-    PaperRunsField* runsField(const QString& placeholder, std::function<QList<PaperRun>&()> field);
-    // A menu of the project's tables; a name no table bears shows as "—" and stays stored.
-    InspectorMenu* tablePicker(std::function<QString&()> field);
+    // The fields bound to a property of the block by its key: runs, a menu of the row's choices
+    // and a check box with the row's caption.
+    PaperRunsField* runsField(const QString& placeholder, const QString& key);
+    InspectorMenu* choicePicker(const QString& key);
+    InspectorToggle* flagToggle(const QString& key);
     // A menu of the columns of the table `table` names, `emptyTitle` for no column.
-    InspectorMenu* columnPicker(std::function<QString&()> field, std::function<QString()> table,
-                                const QString& emptyTitle);
     void fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
                         const QString& selection) const;
     // One row per column of a table row (heading, source column, alignment) and a button that adds one.
@@ -97,11 +98,14 @@ private:
     QWidget* whereLine();
     void buildPictureEditor();
     void buildSpacerEditor();
-    // A 150-point slider over the number `field` from `minimum` to `maximum` with its read-out.
-    QWidget* sliderRow(double minimum, double maximum, std::function<double&()> field,
-                       std::function<QString(double)> readout, QSlider** slider, QLabel** shown);
-    // Runs the change of this block as an edit of its paper: one store command, one undo step.
-    void edit(const std::function<void()>& change);
+    // A 150-point slider over the number property `key` from `minimum` to `maximum` with its read-out.
+    QWidget* sliderRow(double minimum, double maximum, const QString& key, std::function<QString(double)> readout,
+                       QSlider** slider, QLabel** shown);
+    // Writes a property of this block through the store: one command, one undo step.
+    bool write(const QString& key, const PropertyValue& value);
+    // A property of this block as its table reads it; a text property's text (none for another).
+    PropertyValue read(const QString& key) const;
+    QString readText(const QString& key) const;
 
     ProjectStore& m_store;
     KelvasterPaperPtr m_paper;

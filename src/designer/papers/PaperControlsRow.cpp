@@ -1,5 +1,6 @@
 #include "designer/papers/PaperControlsRow.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -83,7 +84,7 @@ void PaperAccentSwatches::mouseReleaseEvent(QMouseEvent* event)
     if (!m_paper) return;
     for (qsizetype i = 0; i < presets().size(); ++i) {
         if (!swatchRect(i).contains(event->position().toPoint())) continue;
-        m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.accent = presets()[i]; });
+        m_store.setPaperProperty(m_paper, u"accent", presets()[i]);
         return;
     }
 }
@@ -104,9 +105,8 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
     m_name->setFixedWidth(150);
     row->addWidget(m_name);
 
-    m_table = new InspectorMenu({}, u"—"_qs, [this](const QString& table) {
-        m_store.editPaper(m_paper, [&](KelvasterPaper& paper) { paper.tableName = table; });
-    });
+    m_table = new InspectorMenu({}, u"—"_qs,
+                                [this](const QString& table) { m_store.setPaperProperty(m_paper, u"tableName", table); });
     m_table->setFixedWidth(140);
     row->addWidget(m_table);
 
@@ -119,9 +119,8 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
         const PaperLook look = entry.value;
         connect(looks->addAction(PaperEditorTexts::lookTitle(look) + u" — "_qs +
                                  PaperEditorTexts::lookExplanation(look)),
-                &QAction::triggered, this, [this, look] {
-                    m_store.editPaper(m_paper, [look](KelvasterPaper& paper) { paper.look = look; });
-                });
+                &QAction::triggered, this,
+                [this, look] { m_store.setPaperProperty(m_paper, u"look", rawText(look)); });
     }
     m_look->setMenu(looks);
     row->addWidget(m_look);
@@ -136,8 +135,7 @@ PaperControlsRow::PaperControlsRow(ProjectStore& store, std::function<void(const
             return qsizetype(m_paper->density);
         },
         [this](qsizetype index) {
-            m_store.editPaper(m_paper,
-                              [index](KelvasterPaper& paper) { paper.density = PaperDensity(index); });
+            m_store.setPaperProperty(m_paper, u"density", rawText(PaperDensity(index)));
         },
         this);
     row->addWidget(m_density);
@@ -169,9 +167,10 @@ void PaperControlsRow::setPaper(KelvasterPaperPtr paper)
     m_paper = std::move(paper);
     if (!m_paper) return;
     m_name->setValue(m_paper->name);
-    QList<InspectorMenu::Item> items{{QString(), u"no table"_qs, {}, {}}};
-    for (const auto& table : m_store.project()->schema.tables)
-        items.append({table.name, table.name, {}, {}});
+    QList<InspectorMenu::Item> items;
+    if (const auto* row = PropertyTable::find(PaperProperties::rows(), u"tableName"))
+        for (const PropertyChoice& choice : row->choicesFor(*m_store.project(), *m_paper))
+            items.append({choice.raw, choice.title, {}, {}});
     m_table->setItems(items, u"—"_qs);
     m_table->setSelection(m_paper->tableName);
     m_look->setText(Symbol::glyph(u"paintpalette"_qs) + u' ' + PaperEditorTexts::lookTitle(m_paper->look));

@@ -116,7 +116,11 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     splitter->addWidget(m_right);
     row->addWidget(splitter, 1);
 
-    connect(&store, &ProjectStore::revisionChanged, this, [this] { refresh(); });
+    // Every revision comes with what it changed: a property written on the sheet shown refreshes
+    // only what shows it, in place. A revision told nothing of refreshes everything.
+    connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) { m_lastEdit = edit; });
+    connect(&store, &ProjectStore::revisionChanged, this,
+            [this] { refreshAfter(std::exchange(m_lastEdit, StoreEdit::everything())); });
     connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -226,6 +230,24 @@ void PaperEditor::refreshCards(const KelvasterPaperPtr& paper)
         cards[i]->refresh(chips);
     }
     m_cards = cards;
+}
+
+void PaperEditor::refreshAfter(const StoreEdit& edit)
+{
+    const KelvasterPaperPtr paper = m_store.currentPaper();
+    const bool onlyWritten = paper && edit.onlyPapers() && !edit.written.isEmpty() &&
+                             edit.papers == QSet<QUuid>{paper->id} && paper == m_cardsPaper;
+    if (!onlyWritten || edit.wrote(PropertyTarget::paper)) {
+        refresh();
+        return;
+    }
+    // A block's property shows in the cards (its own and, through the placeholders a repetition's
+    // table offers, the others'); a band's in the band.
+    if (edit.wrote(PropertyTarget::paperBlock)) refreshCards(paper);
+    if (edit.wrote(PropertyTarget::paperBand)) {
+        m_head->setPaper(paper);
+        m_foot->setPaper(paper);
+    }
 }
 
 void PaperEditor::refresh()

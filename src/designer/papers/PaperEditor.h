@@ -7,6 +7,7 @@
 // store's revision moves.
 
 #include "designer/papers/PaperBlockCard.h"
+#include "store/StoreEdit.h"
 
 #include <QSet>
 #include <QWidget>
@@ -59,6 +60,8 @@ public:
 
 private:
     void refreshCards(const KelvasterPaperPtr& paper);
+    // Refreshes what the edit may have changed.
+    void refreshAfter(const StoreEdit& edit);
 
     ProjectStore& m_store;
     PaperSelection m_selection;
@@ -80,6 +83,8 @@ private:
     QPdfDocument* m_pdf = nullptr;
     QPdfView* m_pdfView = nullptr;
     QSplitter* m_splitter = nullptr;
+    // What the revision about to be announced changed.
+    StoreEdit m_lastEdit;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "designer/papers/PaperEditorTexts.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -45,19 +46,7 @@ QString plainText(const QList<PaperRun>& runs)
 
 QString tallyTitle(PaperTally tally)
 {
-    switch (tally) {
-    case PaperTally::total:
-        return u"Total"_qs;
-    case PaperTally::count:
-        return u"How many"_qs;
-    case PaperTally::average:
-        return u"Average"_qs;
-    case PaperTally::smallest:
-        return u"Smallest"_qs;
-    case PaperTally::largest:
-        return u"Largest"_qs;
-    }
-    return {};
+    return PaperBlockProperties::tallyTitle(tally);
 }
 
 QString summary(const PaperBlock& block)
@@ -131,19 +120,7 @@ QString symbolOf(PaperBlockKind kind)
 
 QString lookTitle(PaperLook look)
 {
-    switch (look) {
-    case PaperLook::modern:
-        return u"Modern"_qs;
-    case PaperLook::classic:
-        return u"Classic"_qs;
-    case PaperLook::ledger:
-        return u"Ledger"_qs;
-    case PaperLook::workshop:
-        return u"Workshop"_qs;
-    case PaperLook::historic:
-        return u"Historic"_qs;
-    }
-    return {};
+    return PaperProperties::lookTitle(look);
 }
 
 QString lookExplanation(PaperLook look)

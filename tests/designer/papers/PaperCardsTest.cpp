@@ -3,11 +3,13 @@
 
 #include "PaperSupport.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
+#include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "support/Eventually.h"
 
@@ -318,4 +320,44 @@ TEST(PaperCards, AnEmptyRepetitionSaysSoSelectedOrNotAndAPageBreakShowsItsNote)
     QLabel* note = shown(breaks, u"Everything after this starts on a new sheet."_qs);
     ASSERT_NE(note, nullptr);
     looksMuted(note);
+}
+
+// A property written through the store, with no widget in between, shows in the cards and bands
+// in place: the field being typed in keeps its focus and its widget, and a code's text follows
+// its content as when typed.
+TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
+{
+    CardsFixture f;
+    const auto code = paperBlock(PaperBlockKind::image, [](PaperBlock& b) { b.source = PaperImageSource::qr; });
+    f.sheet->blocks.append(code);
+    f.store->markChanged();
+    f.store->resetHistory();
+    ASSERT_TRUE(test::eventually([&] { return f.card(code) != nullptr; }));
+    PaperBlockCard* heading = f.card(f.heading);
+    PaperFixture::click(heading->titleLabel());
+    ASSERT_EQ(heading->runsFields().size(), 1);
+    auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+    ASSERT_NE(words, nullptr);
+    words->setFocus();
+    words->end(false);
+    QTest::keyClicks(words, u"s"_qs);
+    ASSERT_EQ(f.heading->text, (QList<PaperRun>{{false, u"Invoices"_qs}}));
+
+    f.later();
+    ASSERT_TRUE(f.store->setPaperBlockProperty(f.sheet, f.heading->id, u"text", QStringList{u"text"_qs, u"Bill"_qs}));
+    EXPECT_EQ(heading->runsFields().first()->runView(0), words) << "the field is kept";
+    EXPECT_EQ(words->text(), u"Bill"_qs);
+    EXPECT_TRUE(words->hasFocus());
+    EXPECT_EQ(heading->summaryLabel()->text(), u"Bill"_qs);
+
+    f.later();
+    ASSERT_TRUE(f.store->setPaperBlockProperty(f.sheet, code->id, u"imageName", u"K-7"_qs));
+    EXPECT_EQ(code->text, (QList<PaperRun>{{false, u"K-7"_qs}}));
+    EXPECT_EQ(f.card(code)->summaryLabel()->text(), u"qr · K-7"_qs);
+
+    f.later();
+    ASSERT_TRUE(f.store->setPaperBandProperty(f.sheet, PaperBandKind::head, u"name", u"Kelva"_qs));
+    EXPECT_EQ(f.editor->headBand()->nameField()->text(), u"Kelva"_qs);
+    EXPECT_TRUE(words->hasFocus());
+    EXPECT_EQ(f.store->undoStack().size(), 4) << "the typing, then one step a write";
 }
