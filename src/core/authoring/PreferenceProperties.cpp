@@ -82,7 +82,7 @@ PreferenceProperty defaultRow()
     return row;
 }
 
-QList<PreferenceProperty> makeRows()
+QList<PreferenceProperty> makePreferenceRows()
 {
     QList<PreferenceProperty> rows;
     rows << trow::textRow<AppPreference>(u"title"_qs, u"Shows as"_qs, [](auto& p) -> auto& { return p.title; });
@@ -103,7 +103,7 @@ QList<PreferenceProperty> makeRows()
 
 const QList<PreferenceProperty>& PreferenceProperties::rows()
 {
-    static const QList<PreferenceProperty> table = makeRows();
+    static const QList<PreferenceProperty> table = makePreferenceRows();
     return table;
 }
 

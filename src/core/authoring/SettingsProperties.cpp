@@ -64,7 +64,7 @@ template <class Member> SettingsProperty settingsFlag(QString key, QString label
     return trow::flagRow<KelvasterProject>(std::move(key), std::move(label), std::move(caption), member);
 }
 
-QList<SettingsProperty> makeRows()
+QList<SettingsProperty> makeSettingsRows()
 {
     QList<SettingsProperty> rows;
     rows << settingsText(u"name"_qs, u"Project"_qs, {}, [](auto& p) -> auto& { return p.name; });
@@ -106,7 +106,7 @@ QList<SettingsProperty> makeRows()
 
 const QList<SettingsProperty>& SettingsProperties::rows()
 {
-    static const QList<SettingsProperty> table = makeRows();
+    static const QList<SettingsProperty> table = makeSettingsRows();
     return table;
 }
 
