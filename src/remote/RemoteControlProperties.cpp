@@ -73,23 +73,6 @@ std::optional<PropertyValue> withoutReading(const ObjectProperty& row, const Kel
     }
 }
 
-// A list box's design rows from an array of arrays of texts; none for any other value.
-std::optional<QList<QStringList>> designRows(const std::optional<QJsonValue>& value)
-{
-    if (!value || !value->isArray()) return std::nullopt;
-    QList<QStringList> rows;
-    for (const auto& row : value->toArray()) {
-        if (!row.isArray()) return std::nullopt;
-        QStringList cells;
-        for (const auto& cell : row.toArray()) {
-            if (!cell.isString()) return std::nullopt;
-            cells.append(cell.toString());
-        }
-        rows.append(cells);
-    }
-    return rows;
-}
-
 } // namespace
 
 std::optional<QString> remote::textValue(const std::optional<QJsonValue>& value)
@@ -163,7 +146,7 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
             return Setting::set;
         }
         if (property == u"rows"_qs) {
-            const auto rows = designRows(value);
+            const auto rows = value ? rowList(*value) : std::nullopt;
             if (!rows) return Setting::unknownProperty;
             store.setListBoxRows(held, *rows);
             return Setting::set;
