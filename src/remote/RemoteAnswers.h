@@ -61,6 +61,8 @@ QStringList padRow(const QStringList& row, const KListBox& list);
 // --- Command bodies
 
 void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
+// Rows from an array of arrays of texts; none for any other value.
+std::optional<QList<QStringList>> rowList(const QJsonValue& value);
 
 // --- Playing the preview: the answers after an awaited play
 

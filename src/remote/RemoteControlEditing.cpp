@@ -293,12 +293,7 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
     if (value && value->isString())
         if (const auto refused = ObjectProperties::textRefusal(PropertyValue(value->toString())))
             return errorAnswer(*refused);
-    Setting setting = Setting::set;
-    store.editObjectIf(object, [&](KelvasterObject& held) {
-        setting = remote::setProperty(*property, value, held, store);
-        return setting == Setting::set;
-    });
-    switch (setting) {
+    switch (remote::setProperty(*property, value, *object, store)) {
     case Setting::set:
         return okAnswer(objectView(*object, store));
     case Setting::notFinite:

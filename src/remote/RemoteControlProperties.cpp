@@ -1,20 +1,9 @@
-#include "core/models/objects/KBarButton.h"
-#include "core/models/objects/KButton.h"
-#include "core/models/objects/KDatePicker.h"
-#include "core/models/objects/KImageView.h"
-#include "core/models/objects/KLabel.h"
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KListBox.h"
-#include "core/models/objects/KPicker.h"
-#include "core/models/objects/KSlider.h"
-#include "core/models/objects/KSpacer.h"
-#include "core/models/objects/KSwitch.h"
-#include "core/models/objects/KTabItem.h"
-#include "core/models/objects/KTextArea.h"
 #include "core/values/TextRules.h"
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
-
-#include <QRegularExpression>
+#include "store/ProjectStore.h"
 
 #include <charconv>
 #include <cmath>
@@ -50,53 +39,38 @@ std::optional<double> wholeNumber(const QString& text)
     return number;
 }
 
-// Sets a number field unless the reading gives none; a number that is not finite is refused,
-// since the project could not be written with it.
-Setting keepNumber(double& field, const std::optional<double>& number)
+// The value as the row's field reads it, the way the remote control reads a command's value.
+std::optional<PropertyValue> reading(PropertyField field, const std::optional<QJsonValue>& value)
 {
-    if (!number) return Setting::set;
-    if (!std::isfinite(*number)) return Setting::notFinite;
-    field = *number;
-    return Setting::set;
+    const auto given = [](const auto& read) -> std::optional<PropertyValue> {
+        if (!read) return std::nullopt;
+        return PropertyValue(*read);
+    };
+    switch (field) {
+    case PropertyField::flag:
+        return given(remote::boolValue(value));
+    case PropertyField::number:
+    case PropertyField::wholeNumber:
+        return given(remote::numberValue(value));
+    case PropertyField::textList:
+        return given(remote::textListValue(value));
+    default:
+        return given(remote::textValue(value));
+    }
 }
 
-// An index from a number truncated toward zero; 0 without a number, held inside what an index
-// can be.
-Setting setIndex(qint64& field, const std::optional<double>& number)
+// The value the row takes when the command's value gives no reading; none: the setting stops there
+// (kept, or refused, as the row says).
+std::optional<PropertyValue> withoutReading(const ObjectProperty& row, const KelvasterObject& object)
 {
-    if (number && !std::isfinite(*number)) return Setting::notFinite;
-    constexpr double limit = 9.0e18;
-    field = number ? qint64(std::clamp(std::trunc(*number), -limit, limit)) : 0;
-    return Setting::set;
-}
-
-// A date and time as the remote control writes it: the full date, the time to the second and a
-// zone, "Z" or an offset with its colon (2026-03-01T09:30:00Z, 2026-03-01T10:30:00+01:00). Qt's own
-// ISO reading would also take a day alone or a time without a zone and guess the rest.
-std::optional<QDateTime> dateAndTime(const QString& text)
-{
-    static const QRegularExpression form(
-        u"^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"_qs);
-    if (!form.match(text).hasMatch()) return std::nullopt;
-    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
-
-void keepText(QString& field, const std::optional<QString>& text)
-{
-    if (text) field = *text;
-}
-
-template <class E> void keepStyle(E& field, const std::optional<QString>& text)
-{
-    if (!text) return;
-    if (auto style = enumFromRaw<E>(*text)) field = *style;
-}
-
-Setting fromBool(bool handled)
-{
-    return handled ? Setting::set : Setting::unknownProperty;
+    switch (row.unreadable) {
+    case PropertyUnreadable::rewrites:
+        return row.read(object);
+    case PropertyUnreadable::writes:
+        return row.unreadableValue;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -151,211 +125,52 @@ std::optional<QStringList> remote::textListValue(const std::optional<QJsonValue>
 
 QStringList remote::padRow(const QStringList& row, const KListBox& list)
 {
-    QStringList padded = row;
-    if (list.columnHeadings.isEmpty()) {
-        if (padded.isEmpty()) padded.append(QString());
-        return padded;
-    }
-    while (padded.size() < list.columnHeadings.size())
-        padded.append(QString());
-    return padded;
+    return ObjectProperties::paddedListBoxRow(row, list);
 }
 
+// The remote's own commands come first (a name, a list box's table and design rows); every other
+// property is a row of the object's table, written in the remote mode through the store.
 RemoteControl::Setting remote::setProperty(const QString& property, const std::optional<QJsonValue>& value,
                                            KelvasterObject& object, ProjectStore& store)
 {
-    const auto text = textValue(value);
-    const auto flag = boolValue(value);
-    const auto number = numberValue(value);
-    const auto list = textListValue(value);
-
-    if (property == u"isVisible"_qs || property == u"visible"_qs) {
-        if (!flag) return Setting::unknownProperty;
-        object.isVisible = *flag;
-        return Setting::set;
-    }
-    if (property == u"isEnabled"_qs || property == u"enabled"_qs) {
-        if (!flag) return Setting::unknownProperty;
-        object.isEnabled = *flag;
-        return Setting::set;
-    }
+    const KelvasterObjectPtr held = object.shared_from_this();
     if (property == u"name"_qs) {
+        const auto text = textValue(value);
         if (!text) return Setting::unknownProperty;
-        return store.renameObject(object.shared_from_this(), *text) ? Setting::set : Setting::refused;
+        return store.renameObject(held, *text) ? Setting::set : Setting::refused;
     }
-
-    switch (object.kind()) {
-    case ObjectKind::screen: {
-        auto& o = static_cast<KScreen&>(object);
-        if (property == u"title"_qs) {
-            if (!text) return Setting::unknownProperty;
-            o.title = *text;
-            if (o.navigationBar) o.navigationBar->title = *text;
-            return Setting::set;
-        }
-        if (property == u"showNavigationBar"_qs) {
-            o.showNavigationBar = flag.value_or(true);
-            return Setting::set;
-        }
-        if (property == u"showTabBar"_qs) {
-            o.showTabBar = flag.value_or(false);
-            if (o.showTabBar && !o.tabBar) store.addTabBar();
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::navigationBar: {
-        auto& o = static_cast<KNavigationBar&>(object);
-        if (property == u"title"_qs) return keepText(o.title, text), Setting::set;
-        if (property == u"tintColor"_qs) return keepText(o.tintColor, text), Setting::set;
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::barButton: {
-        auto& o = static_cast<KBarButton&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"icon"_qs) {
-            o.icon = text && !text->isEmpty() ? text : std::nullopt;
-            return Setting::set;
-        }
-        if (property == u"style"_qs) return keepStyle(o.style, text), Setting::set;
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::tabBar:
-        if (property == u"selectedIndex"_qs)
-            return setIndex(static_cast<KTabBar&>(object).selectedIndex, number);
-        return Setting::unknownProperty;
-    case ObjectKind::tabItem: {
-        auto& o = static_cast<KTabItem&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"icon"_qs) return keepText(o.icon, text), Setting::set;
-        if (property == u"linkedScreen"_qs) {
-            const auto screen = text ? screenExactlyNamed(store.project()->screens, *text) : nullptr;
-            o.linkedScreenID = screen ? std::optional<QUuid>(screen->id) : std::nullopt;
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::scrollForm:
-        if (property == u"spacing"_qs) return keepNumber(static_cast<KScrollForm&>(object).spacing, number);
-        return Setting::unknownProperty;
-    case ObjectKind::label: {
-        auto& o = static_cast<KLabel&>(object);
-        if (property == u"text"_qs) return keepText(o.text, text), Setting::set;
-        if (property == u"isHeading"_qs) {
-            if (flag)
-                o.style = *flag ? KLabel::Style::heading : KLabel::Style::body;
-            else if (o.style != KLabel::Style::heading)
-                o.style = KLabel::Style::body;
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::textArea:
-        if (property == u"height"_qs) return keepNumber(static_cast<KTextArea&>(object).height, number);
-        [[fallthrough]];
-    case ObjectKind::textField: {
-        auto& o = static_cast<KTextField&>(object);
-        if (property == u"text"_qs) return keepText(o.text, text), Setting::set;
-        if (property == u"placeholder"_qs) return keepText(o.placeholder, text), Setting::set;
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::button: {
-        auto& o = static_cast<KButton&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"style"_qs) return keepStyle(o.style, text), Setting::set;
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::switchControl: {
-        auto& o = static_cast<KSwitch&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"value"_qs) {
-            if (flag) o.value = *flag;
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::slider: {
-        auto& o = static_cast<KSlider&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"value"_qs) return keepNumber(o.value, number);
-        if (property == u"minimum"_qs) return keepNumber(o.minimum, number);
-        if (property == u"maximum"_qs) return keepNumber(o.maximum, number);
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::datePicker: {
-        auto& o = static_cast<KDatePicker&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"date"_qs) {
-            if (!text) return Setting::unknownProperty;
-            const auto date = dateAndTime(*text);
-            if (!date) return Setting::unknownProperty;
-            o.date = *date;
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::picker: {
-        auto& o = static_cast<KPicker&>(object);
-        if (property == u"caption"_qs) return keepText(o.caption, text), Setting::set;
-        if (property == u"selectedIndex"_qs) return setIndex(o.selectedIndex, number);
-        if (property == u"options"_qs) {
-            if (list) o.options = *list;
-            return Setting::set;
-        }
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::imageView: {
-        auto& o = static_cast<KImageView&>(object);
-        if (property == u"imageName"_qs) return keepText(o.imageName, text), Setting::set;
-        if (property == u"height"_qs) return keepNumber(o.height, number);
-        return Setting::unknownProperty;
-    }
-    case ObjectKind::spacer:
-        if (property == u"height"_qs) return keepNumber(static_cast<KSpacer&>(object).height, number);
-        return Setting::unknownProperty;
-    case ObjectKind::listBox: {
-        auto& o = static_cast<KListBox&>(object);
-        if (property == u"columnHeadings"_qs) {
-            if (list) o.columnHeadings = *list;
-            for (auto& row : o.rows)
-                row = padRow(row, o);
-            return Setting::set;
-        }
+    if (object.kind() == ObjectKind::listBox) {
         if (property == u"boundTable"_qs) {
-            store.bindTable(o, text && !text->isEmpty() ? text : std::nullopt);
-            return Setting::set;
-        }
-        if (property == u"height"_qs) return keepNumber(o.height, number);
-        if (property == u"showsHeader"_qs) {
-            if (flag) o.showsHeader = *flag;
+            const auto text = textValue(value);
+            store.bindTable(static_cast<KListBox&>(object), text && !text->isEmpty() ? text : std::nullopt);
             return Setting::set;
         }
         if (property == u"rows"_qs) {
-            if (!value || !value->isArray()) return Setting::unknownProperty;
-            QList<QStringList> rows;
-            for (const auto& row : value->toArray()) {
-                if (!row.isArray()) return Setting::unknownProperty;
-                QStringList cells;
-                for (const auto& cell : row.toArray()) {
-                    if (!cell.isString()) return Setting::unknownProperty;
-                    cells.append(cell.toString());
-                }
-                rows.append(padRow(cells, o));
-            }
-            o.rows = rows;
+            const auto rows = value ? rowList(*value) : std::nullopt;
+            if (!rows) return Setting::unknownProperty;
+            store.setListBoxRows(held, *rows);
             return Setting::set;
         }
         if (property == u"addRow"_qs) {
-            QStringList row = list ? *list : text ? QStringList{*text} : QStringList{u"New row"_qs};
-            o.rows.append(padRow(row, o));
+            const auto list = textListValue(value);
+            const auto text = textValue(value);
+            store.appendListBoxRow(held, list ? *list : text ? QStringList{*text} : QStringList{u"New row"_qs});
             return Setting::set;
         }
-        return Setting::unknownProperty;
     }
-    default:
-        return fromBool(false);
+
+    const ObjectProperty* row = ObjectProperties::named(object, property);
+    if (!row) return Setting::unknownProperty;
+    auto given = reading(row->field, value);
+    if (!given) {
+        if (row->unreadable == PropertyUnreadable::refuses) return Setting::unknownProperty;
+        given = withoutReading(*row, object);
+        if (!given) return Setting::set;
     }
+    if (const auto* number = std::get_if<double>(&*given); number && !std::isfinite(*number))
+        return Setting::notFinite;
+    return store.setObjectProperty(object, *row, *given, PropertyWriteMode::remote) ? Setting::set
+                                                                                     : Setting::unknownProperty;
 }
 
 } // namespace kv

@@ -46,8 +46,11 @@ void applySource(TableSource& source, const QJsonObject& keys)
     if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs))) source.fieldMap = *fieldMap;
 }
 
-std::optional<QList<QStringList>> rowList(const QJsonValue& value)
+} // namespace
+
+std::optional<QList<QStringList>> remote::rowList(const QJsonValue& value)
 {
+
     if (!value.isArray()) return std::nullopt;
     QList<QStringList> rows;
     for (const auto& row : value.toArray()) {
@@ -61,8 +64,6 @@ std::optional<QList<QStringList>> rowList(const QJsonValue& value)
     }
     return rows;
 }
-
-} // namespace
 
 QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
@@ -87,7 +88,7 @@ QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& co
         }
     }
     if (const auto csv = text(command, u"csv"_qs)) table.pasteRows(*csv);
-    if (const auto rows = rowList(command.value(u"rows"_qs))) {
+    if (const auto rows = remote::rowList(command.value(u"rows"_qs))) {
         table.sampleRows.clear();
         for (const auto& row : *rows)
             table.sampleRows.append(table.fitRow(row));

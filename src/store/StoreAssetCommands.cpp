@@ -5,6 +5,7 @@
 
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KDocument.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KModel.h"
 #include "import/STLReader.h"
 #include "platform/RegularFile.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
@@ -45,6 +47,18 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
     QFuture<QList<ModelImport::Piece>> reading = QtConcurrent::run(&ProjectStore::readParts, files);
     QList<ModelImport::Piece> pieces = co_await reading;
     if (store) store->applyImportedParts(std::move(pieces), files, model, assets);
+}
+
+// Whether the file holds a picture: one Qt can read, or a PDF or HEIC picture the phone draws itself
+// (told by the first bytes, as this computer may have no reader for them).
+bool holdsPicture(const QString& path)
+{
+    QFile file(path);
+    if (!RegularFile::open(file)) return false;
+    const QByteArray head = file.peek(12);
+    if (head.startsWith("%PDF-") || head.mid(4, 4) == "ftyp") return true;
+    QImageReader reader(&file);
+    return reader.canRead();
 }
 
 } // namespace
@@ -78,6 +92,27 @@ std::optional<QString> StoreAssetCommands::importImage()
     }
     self().setStatusMessage(u"Imported "_qs + *stored, ProjectStore::StatusKind::success);
     return *stored;
+}
+
+std::optional<QString> StoreAssetCommands::importPictureInto(const KelvasterObjectPtr& imageView)
+{
+    if (!imageView || imageView->kind() != ObjectKind::imageView) return std::nullopt;
+    // What the folder held before, so that only a copy this import made is taken back.
+    const auto folder = assetsFolder();
+    const QStringList before = folder ? QDir(*folder).entryList(QDir::Files | QDir::Hidden) : QStringList();
+    const auto name = importImage();
+    if (!name) return std::nullopt;
+    const QString copy = QDir(*assetsFolder()).filePath(*name);
+    if (!holdsPicture(copy)) {
+        if (!before.contains(*name)) QFile::remove(copy);
+        self().setStatusMessage(*name + u" is not a picture this computer can open."_qs);
+        return std::nullopt;
+    }
+    // The view may have gone while the picker was open; the picture stays in the folder then.
+    if (!self().project()->object(imageView->id)) return name;
+    static_cast<KImageView&>(*imageView).imageName = *name;
+    self().markChanged(*imageView, u"imageName"_qs);
+    return name;
 }
 
 void StoreAssetCommands::importModelFile(KModel& model)

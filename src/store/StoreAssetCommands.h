@@ -12,6 +12,11 @@ class StoreAssetCommands : public StoreCommandFamily<StoreAssetCommands>
 public:
     std::optional<QString> assetsFolder() const;
     std::optional<QString> importImage();
+    // A picked picture copied into assets/ and shown by the image view, one undo step; its name,
+    // none when nothing was picked or copied. A file that is no picture this computer can open is
+    // refused with a status line, and a copy this import made is taken back (a file the folder
+    // already held stays).
+    std::optional<QString> importPictureInto(const KelvasterObjectPtr& imageView);
     std::optional<qint64> importParts(const std::shared_ptr<KModel>& model, const QString& folder);
     static QStringList partFiles(const QString& folder);
     static QList<ModelImport::Piece> readParts(const QStringList& files);

@@ -237,9 +237,9 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
     if (const auto* object = std::get_if<DragPayload::Object>(&payload.value)) {
         const auto home = self().project()->screenContaining(object->id);
         if (!home) return;
-        home->scrollForm->move(object->id, position);
+        const ProjectStore::ChangeBatch batch(self());
+        moveObject(object->id, position);
         if (home->id == self().currentScreenID()) self().setSelectedObjectID(object->id);
-        self().markChanged(*home);
         return;
     }
     auto screen = self().currentScreen();
@@ -256,6 +256,46 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
                std::holds_alternative<DragPayload::Module>(payload.value)) {
         self().setStatusMessage(u"Drop actions onto the Wire board."_qs);
     }
+}
+
+bool StoreClipboardCommands::moveObject(const QUuid& id, qint64 position)
+{
+    const auto home = self().project()->screenContaining(id);
+    if (!home) return false;
+    home->scrollForm->move(id, position);
+    self().markChanged(*home);
+    return true;
+}
+
+bool StoreClipboardCommands::moveSelection(qint64 offset)
+{
+    const auto screen = self().currentScreen();
+    if (!screen || offset == 0) return false;
+    auto objects = self().selectedObjects();
+    // Down, the last goes first so that a run of neighbours moves together.
+    if (offset > 0) std::ranges::reverse(objects);
+    const ProjectStore::ChangeBatch batch(self());
+    // A control that stays (at the end of the form, or behind one of the selection that stays)
+    // holds the ones behind it: a run of neighbours keeps its order.
+    QSet<QUuid> staying;
+    bool moved = false;
+    for (const auto& object : objects) {
+        const auto& fields = screen->scrollForm->fields;
+        const auto at = std::find_if(fields.begin(), fields.end(),
+                                     [&](const KelvasterObjectPtr& field) { return field->id == object->id; });
+        if (at == fields.end()) continue;
+        const qint64 from = at - fields.begin();
+        const qint64 to = from + (offset > 0 ? 1 : -1);
+        if (to < 0 || to >= fields.size() || staying.contains(fields[to]->id)) {
+            staying.insert(object->id);
+            continue;
+        }
+        // Past the neighbour below is before the one after it.
+        moved = moveObject(object->id, offset > 0 ? to + 1 : to) || moved;
+    }
+    // The press is marked even when nothing could move, as every press of the order buttons is.
+    if (!moved) self().markChanged(*screen);
+    return moved;
 }
 
 } // namespace kv

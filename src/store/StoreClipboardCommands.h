@@ -20,6 +20,13 @@ public:
     // object already placed moves to the position among the controls of its own screen (selected
     // when that screen is the current one); steps and modules belong on the wiring board.
     void drop(const DragPayload& payload, qint64 position);
+    // A control placed on a screen moved to the position among the controls of its own screen, so
+    // that it stands before the one that stood there; the selection stays. False, with nothing
+    // marked, for a control on no screen.
+    bool moveObject(const QUuid& id, qint64 position);
+    // The selected controls each one place up (a negative offset) or down past their neighbour, all
+    // one undo step; one already at that end of the form stays. False when none moved.
+    bool moveSelection(qint64 offset);
 
 private:
     // The selection after a removal or paste: the new primary and multi-selection.

@@ -4,9 +4,11 @@
 #include "store/StoreCore.h"
 
 #include "core/authoring/MapPinEdits.h"
+#include "core/authoring/MembershipChoices.h"
 #include "platform/PathSafety.h"
 
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/TextRules.h"
@@ -295,9 +297,9 @@ bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
 }
 
 bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
-                                            const PropertyValue& value)
+                                            const PropertyValue& value, PropertyWriteMode mode)
 {
-    const auto written = ObjectProperties::write(property, *self().project(), object, value);
+    const auto written = ObjectProperties::write(property, *self().project(), object, value, mode);
     if (!written) {
         self().setStatusMessage(written.error());
         return false;
@@ -324,6 +326,81 @@ bool StoreObjectCommands::setObjectProperty(const KelvasterObjectPtr& object, QS
 {
     const ObjectProperty* property = object ? ObjectProperties::find(*object, key) : nullptr;
     return property && setObjectProperty(*object, *property, value);
+}
+
+// --- A list box's design rows
+
+namespace {
+
+KListBox* listBoxOf(const KelvasterObjectPtr& object)
+{
+    return object && object->kind() == ObjectKind::listBox ? static_cast<KListBox*>(object.get()) : nullptr;
+}
+
+} // namespace
+
+bool StoreObjectCommands::setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list) return false;
+    QList<QStringList> padded;
+    for (const auto& row : rows)
+        padded.append(ObjectProperties::paddedListBoxRow(row, *list));
+    list->rows = padded;
+    self().markChanged(*list, u"rows"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::appendListBoxRow(const KelvasterObjectPtr& listBox, const QStringList& row)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list) return false;
+    list->rows.append(ObjectProperties::paddedListBoxRow(row, *list));
+    self().markChanged(*list, u"rows"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::addListBoxRow(const KelvasterObjectPtr& listBox)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list) return false;
+    ObjectProperties::addListBoxRow(*list);
+    self().markChanged(*list, u"rows"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::removeListBoxRow(const KelvasterObjectPtr& listBox)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list || list->rows.isEmpty()) return false;
+    ObjectProperties::removeListBoxRow(*list);
+    self().markChanged(*list, u"rows"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::setListBoxWidthPercent(const KelvasterObjectPtr& listBox, qsizetype column, double percent)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list) return false;
+    ObjectProperties::setListBoxWidthPercent(*list, column, percent);
+    self().markChanged(*list, u"columnWidths"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::equalListBoxWidths(const KelvasterObjectPtr& listBox)
+{
+    KListBox* list = listBoxOf(listBox);
+    if (!list) return false;
+    ObjectProperties::equalListBoxWidths(*list);
+    self().markChanged(*list, u"columnWidths"_qs);
+    return true;
+}
+
+bool StoreObjectCommands::setShownItem(const KelvasterObjectPtr& object, const QString& key, bool on)
+{
+    if (!object || !MembershipChoices::setShown(*self().project(), *object, key, on)) return false;
+    self().markChanged(*object, u"shown"_qs);
+    return true;
 }
 
 // --- A map's pins

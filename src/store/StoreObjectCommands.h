@@ -40,8 +40,24 @@ public:
     // undo step: a tab bar made for the screen that wants one, and the question whether the app may
     // use the location when it now shows where the phone is. A refused value changes nothing and
     // puts the setter's sentence on the status line; false then, and for an unknown key.
-    bool setObjectProperty(KelvasterObject& object, const ObjectProperty& property, const PropertyValue& value);
+    // The remote control's setting writes in its own mode (ObjectProperties.h).
+    bool setObjectProperty(KelvasterObject& object, const ObjectProperty& property, const PropertyValue& value,
+                           PropertyWriteMode mode = PropertyWriteMode::field);
     bool setObjectProperty(const KelvasterObjectPtr& object, QStringView key, const PropertyValue& value);
+
+    // A list box's design rows, each edit one undo step marked as its "rows": all replaced, one
+    // appended (both padded to the headings), a numbered row added at the end, the last removed.
+    // False, with nothing marked, for no list box and for a removal from none.
+    bool setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows);
+    bool appendListBoxRow(const KelvasterObjectPtr& listBox, const QStringList& row);
+    bool addListBoxRow(const KelvasterObjectPtr& listBox);
+    bool removeListBoxRow(const KelvasterObjectPtr& listBox);
+    // A list box's column shares (ObjectProperties), one undo step marked as its "columnWidths".
+    bool setListBoxWidthPercent(const KelvasterObjectPtr& listBox, qsizetype column, double percent);
+    bool equalListBoxWidths(const KelvasterObjectPtr& listBox);
+    // One of the areas an area grid shows, or one of the groups a settings list shows, switched on or
+    // off (MembershipChoices), one undo step marked as its "shown"; false for another kind of object.
+    bool setShownItem(const KelvasterObjectPtr& object, const QString& key, bool on);
 
     // A map's own pins (MapPinEdits), each edit one undo step; an edit of a pin no longer there
     // changes and marks nothing and says so with false.

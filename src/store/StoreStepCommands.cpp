@@ -4,8 +4,10 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/authoring/StepProperties.h"
 #include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObject.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/ProjectWalk.h"
@@ -149,6 +151,67 @@ bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
     // A handler's steps live on its object's screen, a module's in the module: only that needs
     // writing afresh.
     core().markOwnerChanged(owner);
+    return true;
+}
+
+namespace {
+
+// The edit of the owner's steps: its module, or its object on its screen (the app's object on none);
+// anything for an owner no longer there.
+StoreEdit stepOwnerEdit(const KelvasterProject& project, const StepOwner& owner)
+{
+    if (owner.isModule()) return StoreEdit::ofModule(owner.id);
+    if (owner.id == project.app->id) return StoreEdit::ofObject(owner.id, QUuid());
+    const KScreenPtr screen = project.screenContaining(owner.id);
+    if (!screen) return StoreEdit::everything();
+    if (screen->id == owner.id) return StoreEdit::ofScreen(screen->id);
+    return StoreEdit::ofObject(owner.id, screen->id);
+}
+
+} // namespace
+
+bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& stepID, const QString& key,
+                                        const PropertyValue& value)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    const StepProperty* row = StepProperties::find(key);
+    if (!step || !row) return false;
+    KScreenPtr screen = self().screenForOwner(owner);
+    if (!screen) screen = self().currentScreen();
+    StepGap gap{*step, screen};
+    const auto written = PropertyTable::write(*row, *self().project(), gap, value);
+    if (!written) {
+        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
+        return false;
+    }
+    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
+    return true;
+}
+
+bool StoreStepCommands::wireStepValue(const StepOwner& owner, const QUuid& stepID, const ValueRef& ref)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    step->valueRef = ref;
+    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
+    return true;
+}
+
+bool StoreStepCommands::cutStepWire(const StepOwner& owner, const QUuid& stepID)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step || !step->valueRef) return false;
+    step->valueRef.reset();
+    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
+    return true;
+}
+
+bool StoreStepCommands::addStepCase(const StepOwner& owner, const QUuid& stepID)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    step->thenSteps.append(ActionRule::make(ActionVerb::whenValue));
+    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"thenSteps"_qs));
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace kv {
 
+struct ValueRef;
+
 class StoreStepCommands : public StoreCommandFamily<StoreStepCommands>
 {
 public:
@@ -63,6 +65,17 @@ public:
     // Applies the edit to that step and marks the change once; false, with nothing marked, when the
     // step is gone.
     bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
+    // One gap of the step written through its row (StepProperties, by key), with the gap's rule, one
+    // undo step naming the key. A refused value changes nothing and puts the row's sentence on the
+    // status line; false then, and for a step that is gone or a key no row has. (PropertyValue comes
+    // with the objects' family, included before this one.)
+    bool setStepProperty(const StepOwner& owner, const QUuid& stepID, const QString& key,
+                         const PropertyValue& value);
+    // The step's value wired to a source, or its wire cut, one undo step naming "valueRef".
+    bool wireStepValue(const StepOwner& owner, const QUuid& stepID, const ValueRef& ref);
+    bool cutStepWire(const StepOwner& owner, const QUuid& stepID);
+    // A new arm at the end of a Depending On step, one undo step naming "thenSteps".
+    bool addStepCase(const StepOwner& owner, const QUuid& stepID);
     // A step dragged on the board: placed anew on every move without an undo step (each move counts
     // a revision so the board follows), then marked once when the drag ends.
     bool placeStep(const StepOwner& owner, const QUuid& stepID, const WirePosition& position);

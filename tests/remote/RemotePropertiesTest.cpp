@@ -1,9 +1,14 @@
 #include "remote/RemoteSupport.h"
 
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/objects/KTextField.h"
@@ -246,4 +251,87 @@ TEST(RemotePropertiesTest, LookupsOfNamesWordsAndInputs)
     EXPECT_EQ(step.condition->subjectObjectID, std::nullopt);
     EXPECT_EQ(step.condition->variableName, u"Seen"_qs);
     EXPECT_EQ(step.condition->value, QString());
+}
+
+// The remote control's setting writes the inspector's own rows, in its mode: what the inspector's
+// field refuses or holds to its rule, the remote takes as a script sent it, and a row's follow-ups
+// (the screen's title on its bar) are the same for both. Each setting is one mark naming the
+// property; a property the remote's value does not reach (another class's) leaves none.
+TEST(RemotePropertiesTest, TheRemoteWritesTheInspectorsRowsInItsOwnMode)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    store.showScreen(remote::screenNamed(u"ScreenNewContact"_qs, store));
+    const auto screen = store.currentScreen();
+    const auto bar = screen->navigationBar;
+    const auto form = screen->scrollForm;
+    auto spacer = added<KSpacer>(store, ObjectKind::spacer);
+    auto button = added<KButton>(store, ObjectKind::button);
+    auto picker = added<KPicker>(store, ObjectKind::picker);
+    auto label = added<KLabel>(store, ObjectKind::label);
+    const double spacing = form->spacing;
+
+    struct Case
+    {
+        const char* what;
+        KelvasterObjectPtr object;
+        const char* key;          // the row's key, as the inspector writes it
+        PropertyValue fieldValue; // what the inspector's field is given
+        bool fieldTakes;          // whether the inspector's write takes it
+        const char* property;     // the remote's name of the property
+        const char* json;         // the value the remote sends
+        Setting remote;
+        std::function<bool()> holds; // after the remote's setting
+        bool steps;                  // whether the remote's setting is an undo step
+    };
+    const QList<Case> cases{
+        {"a size below zero: refused by the field, taken by the remote", spacer, "height", -5.0, false, "height",
+         "-5", Setting::set, [&] { return spacer->height == -5; }, true},
+        {"a style by another case: refused by the field, kept by the remote", button, "style", u"plain"_qs, false,
+         "style", "\"plain\"", Setting::set, [&] { return button->style == ButtonStyle::filled; }, true},
+        {"a colour that is no hex: refused by the field, stored as typed by the remote", bar, "tintColor",
+         u"teal"_qs, false, "tintColor", "\"teal\"", Setting::set, [&] { return bar->tintColor == u"teal"_qs; },
+         true},
+        {"an index beyond range: refused by the field, held at the end by the remote", picker, "selectedIndex",
+         1e300, false, "selectedIndex", "1e300", Setting::set, [&] { return picker->selectedIndex > 1e18; }, true},
+        {"the form's spacing below zero: refused by the screen's row, taken by the form's", screen,
+         "scrollForm.spacing", -3.0, false, "spacing", "-3", Setting::unknownProperty,
+         [&] { return form->spacing == spacing; }, false},
+        {"the form itself takes it from the remote", form, "spacing", -3.0, false, "spacing", "-3", Setting::set,
+         [&] { return form->spacing == -3; }, true},
+        {"a screen's title titles its bar, written once for both", screen, "title", u"Field"_qs, true, "title",
+         "\"Remote\"", Setting::set,
+         [&] { return screen->title == u"Remote"_qs && bar->title == u"Remote"_qs; }, true},
+        {"the common rows by the remote's other names", button, "isVisible", false, true, "visible", "\"yes\"",
+         Setting::set, [&] { return button->isVisible; }, true},
+        {"a heading switch the inspector does not show: a big label becomes body text", label, "style",
+         u"Big"_qs, true, "isHeading", nullptr, Setting::set, [&] { return label->style == KLabel::Style::body; },
+         true},
+    };
+    for (const Case& c : cases) {
+        // One mark each, and so one undo step each.
+        const qint64 before = store.revision();
+        EXPECT_EQ(store.setObjectProperty(c.object, QString::fromLatin1(c.key), c.fieldValue), c.fieldTakes)
+            << c.what;
+        EXPECT_EQ(store.revision(), before + (c.fieldTakes ? 1 : 0)) << c.what;
+
+        StoreEdit told;
+        const auto connection = QObject::connect(&store, &ProjectStore::edited, &store,
+                                                 [&](const StoreEdit& edit) { told = edit; });
+        const qint64 between = store.revision();
+        EXPECT_EQ(remote::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store), c.remote)
+            << c.what;
+        QObject::disconnect(connection);
+        EXPECT_TRUE(c.holds()) << c.what;
+        EXPECT_EQ(store.revision(), between + (c.steps ? 1 : 0)) << c.what;
+        if (c.steps && c.object != screen && c.object != form) {
+            EXPECT_TRUE(told.objects.value(c.object->id)
+                            .keys.contains(ObjectProperties::named(*c.object, QString::fromLatin1(c.property))->key))
+                << c.what;
+        }
+    }
+    // The remote's own names are no rows of the inspector's sheet.
+    const auto shown = ObjectProperties::section(*label, *store.project()).rows;
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),
+                             [](const ObjectProperty* row) { return row->key == u"isHeading"_qs; }));
 }

@@ -33,12 +33,47 @@
 namespace kv {
 
 namespace {
+
+// The row as the remote control also knows it: by further names, and what a value that does not
+// read as the field's kind does.
+ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnreadable unreadable,
+                             PropertyValue unreadableValue = {})
+{
+    row.remoteNames = std::move(names);
+    row.unreadable = unreadable;
+    row.unreadableValue = std::move(unreadableValue);
+    return row;
+}
+
+// A row the remote control sets by its own name and that no editor's sheet shows.
+ObjectProperty remoteOnly(ObjectProperty row)
+{
+    row.offered = [](const KelvasterObject&) { return false; };
+    return row;
+}
+
 const QList<ObjectProperty>& commonProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::flagRow<KelvasterObject>(u"isVisible"_qs, u"Visible"_qs, QString(), &KelvasterObject::isVisible),
-        prow::flagRow<KelvasterObject>(u"isEnabled"_qs, u"Enabled"_qs, QString(), &KelvasterObject::isEnabled),
+        remoteReading(prow::flagRow<KelvasterObject>(u"isVisible"_qs, u"Visible"_qs, QString(),
+                                                     &KelvasterObject::isVisible),
+                      {u"visible"_qs}, PropertyUnreadable::refuses),
+        remoteReading(prow::flagRow<KelvasterObject>(u"isEnabled"_qs, u"Enabled"_qs, QString(),
+                                                     &KelvasterObject::isEnabled),
+                      {u"enabled"_qs}, PropertyUnreadable::refuses),
     };
+    return rows;
+}
+
+// The form a screen's controls stand in; the screen's sheet shows its spacing.
+ObjectProperty formSpacingRow()
+{
+    return prow::numberRow<KScrollForm>(u"spacing"_qs, u"Spacing"_qs, &KScrollForm::spacing, prow::NumberRule::size);
+}
+
+const QList<ObjectProperty>& scrollFormProperties()
+{
+    static const QList<ObjectProperty> rows{formSpacingRow()};
     return rows;
 }
 
@@ -55,8 +90,11 @@ const QList<ObjectProperty>& screenProperties()
             if (screen.navigationBar) screen.navigationBar->title = *text;
             return PropertyFollowUp::none;
         };
+        title.unreadable = PropertyUnreadable::refuses;
         ObjectProperty tabBar =
             prow::flagRow<KScreen>(u"showTabBar"_qs, u"Tab Bar"_qs, u"Show tab bar"_qs, &KScreen::showTabBar);
+        tabBar.unreadable = PropertyUnreadable::writes;
+        tabBar.unreadableValue = false;
         tabBar.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto flag = prow::propertyFlag(value);
             if (!flag) return std::unexpected(flag.error());
@@ -64,23 +102,26 @@ const QList<ObjectProperty>& screenProperties()
             screen.showTabBar = *flag;
             return *flag && !screen.tabBar ? PropertyFollowUp::addTabBar : PropertyFollowUp::none;
         };
-        ObjectProperty spacing{u"scrollForm.spacing"_qs, u"Spacing"_qs, PropertyField::number};
+        // The screen's row writes its form's through the form's own row.
+        ObjectProperty spacing = formSpacingRow();
+        spacing.key = u"scrollForm.spacing"_qs;
         spacing.read = [](const KelvasterObject& o) -> PropertyValue {
             const auto& screen = prow::propertyObject<KScreen>(o);
             return screen.scrollForm ? screen.scrollForm->spacing : 0.0;
         };
-        spacing.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        spacing.write = [form = formSpacingRow()](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto number = prow::propertyNumber(value);
             if (!number) return std::unexpected(number.error());
-            if (*number < 0) return std::unexpected(u"A size cannot be negative."_qs);
             auto& screen = prow::propertyObject<KScreen>(o);
-            if (screen.scrollForm) screen.scrollForm->spacing = *number;
-            return PropertyFollowUp::none;
+            if (!screen.scrollForm) return PropertyFollowUp::none;
+            return form.write(*screen.scrollForm, value);
         };
+        spacing.writeAsGiven = nullptr;
         return QList<ObjectProperty>{
             title,
-            prow::flagRow<KScreen>(u"showNavigationBar"_qs, u"Nav Bar"_qs, u"Show navigation bar"_qs,
-                             &KScreen::showNavigationBar),
+            remoteReading(prow::flagRow<KScreen>(u"showNavigationBar"_qs, u"Nav Bar"_qs, u"Show navigation bar"_qs,
+                                                 &KScreen::showNavigationBar),
+                          {}, PropertyUnreadable::writes, true),
             tabBar,
             spacing,
         };
@@ -104,7 +145,8 @@ const QList<ObjectProperty>& barButtonProperties()
 {
     static const QList<ObjectProperty> rows{
         prow::textRow<KBarButton>(u"caption"_qs, u"Caption"_qs, &KBarButton::caption),
-        prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon),
+        remoteReading(prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon), {},
+                      PropertyUnreadable::writes, QString()),
         prow::choiceRow<KBarButton>(u"style"_qs, u"Style"_qs, &KBarButton::style, prow::enumChoices<BarButtonStyle>()),
     };
     return rows;
@@ -113,7 +155,8 @@ const QList<ObjectProperty>& barButtonProperties()
 const QList<ObjectProperty>& tabBarProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::wholeNumberRow<KTabBar>(u"selectedIndex"_qs, u"Selected"_qs, &KTabBar::selectedIndex),
+        remoteReading(prow::wholeNumberRow<KTabBar>(u"selectedIndex"_qs, u"Selected"_qs, &KTabBar::selectedIndex), {},
+                      PropertyUnreadable::writes, 0.0),
     };
     return rows;
 }
@@ -143,10 +186,27 @@ const QList<ObjectProperty>& tabItemProperties()
                 id.isNull() ? std::nullopt : std::optional<QUuid>(id);
             return PropertyFollowUp::none;
         };
+        // The remote control names the screen: the first of that exact name, none without one.
+        ObjectProperty byName = screen;
+        byName.key = u"linkedScreen"_qs;
+        byName.field = PropertyField::text;
+        byName.write = nullptr;
+        byName.writeIn = [](const KelvasterProject& project, KelvasterObject& o,
+                            const PropertyValue& value) -> prow::Written {
+            const auto* name = std::get_if<QString>(&value);
+            const auto found = std::find_if(project.screens.begin(), project.screens.end(),
+                                            [&](const KScreenPtr& s) { return name && s->name == *name; });
+            prow::propertyObject<KTabItem>(o).linkedScreenID =
+                found == project.screens.end() ? std::nullopt : std::optional<QUuid>((*found)->id);
+            return PropertyFollowUp::none;
+        };
+        byName.unreadable = PropertyUnreadable::writes;
+        byName.unreadableValue = QString();
         return QList<ObjectProperty>{
             prow::textRow<KTabItem>(u"caption"_qs, u"Caption"_qs, &KTabItem::caption),
             prow::symbolRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon),
             screen,
+            remoteOnly(byName),
         };
     }();
     return rows;
@@ -157,6 +217,19 @@ const QList<ObjectProperty>& labelProperties()
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty places = prow::wholeNumberRow<KLabel>(u"scale"_qs, u"Places"_qs, &KLabel::scale);
         places.offered = prow::offeredForDecimals(&KLabel::type);
+        // The remote control's switch between a heading and body text; without a value a heading
+        // stays one and any other style becomes body text.
+        ObjectProperty heading{u"isHeading"_qs, u"Heading"_qs, PropertyField::flag};
+        heading.read = [](const KelvasterObject& o) -> PropertyValue {
+            return prow::propertyObject<KLabel>(o).style == KLabel::Style::heading;
+        };
+        heading.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+            const auto flag = prow::propertyFlag(value);
+            if (!flag) return std::unexpected(flag.error());
+            prow::propertyObject<KLabel>(o).style = *flag ? KLabel::Style::heading : KLabel::Style::body;
+            return PropertyFollowUp::none;
+        };
+        heading.unreadable = PropertyUnreadable::rewrites;
         return QList<ObjectProperty>{
             prow::textRow<KLabel>(u"text"_qs, u"Text"_qs, &KLabel::text),
             prow::choiceRow<KLabel>(u"style"_qs, u"Style"_qs, &KLabel::style,
@@ -166,6 +239,7 @@ const QList<ObjectProperty>& labelProperties()
                                                           {u"Quiet"_qs, u"textformat.size.smaller"_qs}})),
             prow::choiceRow<KLabel>(u"type"_qs, u"Holds"_qs, &KLabel::type, prow::columnTypeChoices()),
             places,
+            remoteOnly(heading),
         };
     }();
     return rows;
@@ -262,6 +336,19 @@ const QList<ObjectProperty>& sliderProperties()
     return rows;
 }
 
+// A date and time in full: the date, the time to the second and a zone, "Z" or an offset with its
+// colon (2026-03-01T09:30:00Z, 2026-03-01T10:30:00+01:00). Qt's own ISO reading would also take a
+// day alone or a time without a zone and guess the rest.
+std::optional<QDateTime> fullDateAndTime(const QString& text)
+{
+    static const QRegularExpression form(
+        u"^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})$"_qs);
+    if (!form.match(text).hasMatch()) return std::nullopt;
+    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
 const QList<ObjectProperty>& datePickerProperties()
 {
     static const QList<ObjectProperty> rows = [] {
@@ -269,16 +356,24 @@ const QList<ObjectProperty>& datePickerProperties()
         date.read = [](const KelvasterObject& o) -> PropertyValue {
             return prow::propertyObject<KDatePicker>(o).date.date();
         };
-        // Only the day is picked here; the time of day the picker holds stays.
+        // A day picked keeps the time of day the picker holds; a text sets both, as the remote
+        // control sends them.
         date.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+            auto& picker = prow::propertyObject<KDatePicker>(o);
+            if (const auto* text = std::get_if<QString>(&value)) {
+                const auto moment = fullDateAndTime(*text);
+                if (!moment) return std::unexpected(u"“"_qs + *text + u"” is not a date and time."_qs);
+                picker.date = *moment;
+                return PropertyFollowUp::none;
+            }
             const auto* day = std::get_if<QDate>(&value);
             if (!day || !day->isValid()) return std::unexpected(u"That is not a day."_qs);
-            auto& picker = prow::propertyObject<KDatePicker>(o);
             QDateTime moment = picker.date;
             moment.setDate(*day);
             picker.date = moment;
             return PropertyFollowUp::none;
         };
+        date.unreadable = PropertyUnreadable::refuses;
         return QList<ObjectProperty>{
             prow::textRow<KDatePicker>(u"caption"_qs, u"Caption"_qs, &KDatePicker::caption),
             date,
@@ -352,7 +447,8 @@ const QList<ObjectProperty>& pickerProperties()
                 u"style"_qs, u"Style"_qs, &KPicker::style,
                 prow::enumChoices<KPicker::Style>({{u"Menu"_qs, QString()}, {u"Segments"_qs, QString()}})),
             prow::textRow<KPicker>(u"caption"_qs, u"Caption"_qs, &KPicker::caption),
-            prow::wholeNumberRow<KPicker>(u"selectedIndex"_qs, u"Selected"_qs, &KPicker::selectedIndex),
+            remoteReading(prow::wholeNumberRow<KPicker>(u"selectedIndex"_qs, u"Selected"_qs, &KPicker::selectedIndex),
+                          {}, PropertyUnreadable::writes, 0.0),
             table,
             column,
             options,
@@ -366,10 +462,18 @@ const QList<ObjectProperty>& imageViewProperties()
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty behind =
             prow::colourRow<KImageView>(u"backgroundColor"_qs, u"Behind it"_qs, &KImageView::backgroundColor);
-        // No colour behind the image reads as the phone's light grey fill.
+        // No colour behind the image reads as the phone's light grey fill; the empty text takes the
+        // colour away.
         behind.read = [](const KelvasterObject& o) -> PropertyValue {
             const QString& stored = prow::propertyObject<KImageView>(o).backgroundColor;
             return stored.isEmpty() ? u"E9E9EB"_qs : stored;
+        };
+        behind.write = [colour = behind.write](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+            if (const auto* text = std::get_if<QString>(&value); text && text->isEmpty()) {
+                prow::propertyObject<KImageView>(o).backgroundColor.clear();
+                return PropertyFollowUp::none;
+            }
+            return colour(o, value);
         };
         behind.extra = PropertyExtra::noColourBehind;
         return QList<ObjectProperty>{
@@ -407,14 +511,11 @@ const QList<ObjectProperty>& listBoxProperties()
             if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
             auto& list = prow::propertyObject<KListBox>(o);
             list.columnHeadings = *texts;
-            const qsizetype count = texts->size();
-            for (auto& row : list.rows) {
-                if (count == 0 && row.isEmpty()) row.append(QString());
-                while (row.size() < count)
-                    row.append(QString());
-            }
+            for (auto& row : list.rows)
+                row = ObjectProperties::paddedListBoxRow(row, list);
             return PropertyFollowUp::none;
         };
+        headings.unreadable = PropertyUnreadable::rewrites;
         return QList<ObjectProperty>{
             prow::flagRow<KListBox>(u"fillsHeight"_qs, u"Fill"_qs,
                               u"Take the rest of the screen and scroll inside"_qs,
@@ -477,6 +578,8 @@ ObjectPropertiesClass propertiesClassOf(const KelvasterObject& object)
         return {u"Spacer"_qs, &spacerProperties()};
     case ObjectKind::listBox:
         return {u"List Box"_qs, &listBoxProperties()};
+    case ObjectKind::scrollForm:
+        return {QString(), &scrollFormProperties()};
     case ObjectKind::calendar:
         return {u"Calendar"_qs, &prow::calendarProperties(), prow::calendarFooter()};
     case ObjectKind::chart:
@@ -554,11 +657,31 @@ const ObjectProperty* find(const KelvasterObject& object, QStringView key)
 }
 
 
+const ObjectProperty* named(const KelvasterObject& object, QStringView name)
+{
+    const auto names = [&](const ObjectProperty& row) { return row.key == name || row.remoteNames.contains(name); };
+    for (const auto& row : commonProperties())
+        if (names(row)) return &row;
+    if (const auto* own = propertiesClassOf(object).rows)
+        for (const auto& row : *own)
+            if (names(row)) return &row;
+    return nullptr;
+}
+
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
-                                               KelvasterObject& object, const PropertyValue& value)
+                                               KelvasterObject& object, const PropertyValue& value,
+                                               PropertyWriteMode mode)
 {
     if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    // A menu opened before its table or column went away offers what is no longer there.
+    if (mode == PropertyWriteMode::field && property.field == PropertyField::choice)
+        if (const auto* key = std::get_if<QString>(&value); key && !key->isEmpty()) {
+            const auto choices = property.choicesFor(project, object);
+            if (std::none_of(choices.begin(), choices.end(), [&](const PropertyChoice& c) { return c.raw == *key; }))
+                return std::unexpected(u"“"_qs + *key + u"” is no longer one of the choices."_qs);
+        }
     if (property.writeIn) return property.writeIn(project, object, value);
+    if (mode == PropertyWriteMode::remote && property.writeAsGiven) return property.writeAsGiven(object, value);
     return property.write(object, value);
 }
 
@@ -576,6 +699,16 @@ void addListBoxRow(KelvasterObject& listBox)
     for (qsizetype column = 1; column < list.columnHeadings.size(); ++column)
         row.append(QString());
     list.rows.append(row);
+}
+
+QStringList paddedListBoxRow(const QStringList& row, const KelvasterObject& listBox)
+{
+    const auto& headings = static_cast<const KListBox&>(listBox).columnHeadings;
+    QStringList padded = row;
+    if (headings.isEmpty() && padded.isEmpty()) padded.append(QString());
+    while (padded.size() < headings.size())
+        padded.append(QString());
+    return padded;
 }
 
 void removeListBoxRow(KelvasterObject& listBox)

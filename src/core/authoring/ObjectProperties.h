@@ -50,6 +50,23 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
+// Whose value a write takes. An editor's field offers only what the row allows, and a value outside
+// that is refused; the remote control sends what a script wrote, and its setting takes a number or a
+// colour as given (a size may be below zero, a colour is stored as typed, an index out of range is
+// held inside what an index can be) and keeps the property when a text names none of the choices.
+enum class PropertyWriteMode {
+    field,
+    remote,
+};
+
+// What the remote control's setting does when its value does not read as the field's kind.
+enum class PropertyUnreadable {
+    keeps,    // the property keeps its value, and the setting still succeeds
+    refuses,  // the setting is refused
+    rewrites, // the property's own value is written again, with the row's follow-ups
+    writes,   // `ObjectProperty::unreadableValue` is written
+};
+
 
 struct ObjectProperty
 {
@@ -71,6 +88,13 @@ struct ObjectProperty
     std::function<std::expected<PropertyFollowUp, QString>(const KelvasterProject&, KelvasterObject&,
                                                            const PropertyValue&)>
         writeIn;
+    // The write of the remote mode where it differs from `write`: a value as given, without the
+    // field's clamps; none: `write` in both modes.
+    std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> writeAsGiven;
+    // The remote control's names of the property beside its key.
+    QStringList remoteNames;
+    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
+    PropertyValue unreadableValue;
     // Whether the row is offered for the object as it is now; none: always. A row not offered
     // keeps its property as it is.
     std::function<bool(const KelvasterObject&)> offered;
@@ -113,18 +137,25 @@ ObjectSection section(const KelvasterObject& object);
 QList<const ObjectProperty*> all(const KelvasterObject& object);
 // The property of the object by key, offered or not; none when the class has no such property.
 const ObjectProperty* find(const KelvasterObject& object, QStringView key);
+// The property the remote control names: the rows every object shares (a screen's and a form's
+// too), then the class's, each by key or by one of its remote names.
+const ObjectProperty* named(const KelvasterObject& object, QStringView name);
 
 using PropertyTable::longestPropertyText;
 using PropertyTable::textRefusal;
 
-// Writes the value through the property's setter.
+// Writes the value through the property's setter, in the mode's way.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property,
                                                const KelvasterProject& project, KelvasterObject& object,
-                                               const PropertyValue& value);
+                                               const PropertyValue& value,
+                                               PropertyWriteMode mode = PropertyWriteMode::field);
 // The same without a project: a setter that looks into the project refuses.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value);
 
+// A design row of the list box with an empty cell for every heading it lacks (one empty cell for
+// a list without headings); a longer row is never cut.
+QStringList paddedListBoxRow(const QStringList& row, const KelvasterObject& listBox);
 // A list box's design row added at the end ("Row n", then an empty cell per further heading), or
 // its last one removed (nothing without rows).
 void addListBoxRow(KelvasterObject& listBox);

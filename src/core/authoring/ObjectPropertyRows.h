@@ -27,6 +27,9 @@ enum class NumberRule {
     atLeastOne // the larger of the number and 1
 };
 
+// Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
+inline constexpr double largestWholeNumber = 9.0e18;
+
 inline const QString& propertyTooLargeSentence()
 {
     static const QString sentence = u"That number is too large to keep."_qs;
@@ -156,6 +159,13 @@ ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<Propert
         propertyObject<C>(o).*member = *chosen;
         return PropertyFollowUp::none;
     };
+    // A text that names none of the choices keeps the choice.
+    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        if (const auto chosen = enumFromRaw<E>(*text)) propertyObject<C>(o).*member = *chosen;
+        return PropertyFollowUp::none;
+    };
     return row;
 }
 
@@ -179,6 +189,13 @@ template <class C> ObjectProperty numberRow(QString key, QString label, double C
         propertyObject<C>(o).*member = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
         return PropertyFollowUp::none;
     };
+    if (rule == NumberRule::size)
+        row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+            const auto number = propertyNumber(value);
+            if (!number) return std::unexpected(number.error());
+            propertyObject<C>(o).*member = *number;
+            return PropertyFollowUp::none;
+        };
     return row;
 }
 
@@ -188,8 +205,7 @@ inline std::expected<qint64, QString> propertyWholeNumber(const PropertyValue& v
     const auto number = propertyNumber(value);
     if (!number) return std::unexpected(number.error());
     const double whole = std::trunc(*number);
-    // Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
-    if (std::abs(whole) > 9.0e18) return std::unexpected(propertyTooLargeSentence());
+    if (std::abs(whole) > largestWholeNumber) return std::unexpected(propertyTooLargeSentence());
     return qint64(whole);
 }
 
@@ -203,6 +219,14 @@ template <class C> ObjectProperty wholeNumberRow(QString key, QString label, qin
         const auto whole = propertyWholeNumber(value);
         if (!whole) return std::unexpected(whole.error());
         propertyObject<C>(o).*member = *whole;
+        return PropertyFollowUp::none;
+    };
+    // A finite number beyond what an index can be is held at the end of the range.
+    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto number = propertyNumber(value);
+        if (!number) return std::unexpected(number.error());
+        propertyObject<C>(o).*member =
+            qint64(std::clamp(std::trunc(*number), -largestWholeNumber, largestWholeNumber));
         return PropertyFollowUp::none;
     };
     return row;
@@ -229,6 +253,12 @@ template <class C> ObjectProperty colourRow(QString key, QString label, QString 
         const auto colour = propertyColour(value);
         if (!colour) return std::unexpected(colour.error());
         propertyObject<C>(o).*member = *colour;
+        return PropertyFollowUp::none;
+    };
+    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        propertyObject<C>(o).*member = *text;
         return PropertyFollowUp::none;
     };
     return row;

@@ -343,7 +343,7 @@ void WireBoardView::connectPorts(const WirePort& from, const WirePort& to, const
         const StepOwner owner = owned ? owned->owner : ownerOf(target);
         const ValueRef ref = source ? ValueRef{.stepID = source->id, .property = ValueRef::Property::result}
                                     : ValueRef::parameter(from.name);
-        m_store.editStep(owner, target->id, [&](ActionRule& step) { step.valueRef = ref; });
+        m_store.wireStepValue(owner, target->id, ref);
         return;
     }
     case Slot::flowIn:

@@ -28,13 +28,9 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Theme.h"
-#include "platform/RegularFile.h"
 #include "store/ProjectStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 
 namespace kv {
@@ -55,18 +51,6 @@ QWidget* classSectionButtons(QList<ChromeButton*> buttons, QWidget* parent)
     return box;
 }
 
-// Whether the file holds a picture: one Qt can read, or a PDF or HEIC picture the phone draws itself
-// (told by the first bytes, as this computer may have no reader for them).
-bool classSectionIsPicture(const QString& path)
-{
-    QFile file(path);
-    if (!RegularFile::open(file)) return false;
-    const QByteArray head = file.peek(12);
-    if (head.startsWith("%PDF-") || head.mid(4, 4) == "ftyp") return true;
-    QImageReader reader(&file);
-    return reader.canRead();
-}
-
 // The image view's file import after its symbol row, and the "None" button beside the colour behind it.
 void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& object, PropertyExtra extra,
                                  PropertyRow* row, QVBoxLayout* column)
@@ -74,22 +58,8 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
     const std::weak_ptr<KelvasterObject> held = object;
     auto& view = static_cast<KImageView&>(*object);
     if (extra == PropertyExtra::imageFile) {
-        auto* import = new ChromeButton(u"Import Image…"_qs, u"photo.badge.plus"_qs, false, [&store, held] {
-            // What the assets folder held before, so that only a copy this import made is taken back.
-            const auto folder = store.assetsFolder();
-            const QStringList before =
-                folder ? QDir(*folder).entryList(QDir::Files | QDir::Hidden) : QStringList();
-            const auto name = store.importImage();
-            const auto object = held.lock();
-            if (!name || !object) return;
-            const auto copy = store.assetURL(*name);
-            if (copy && !classSectionIsPicture(*copy)) {
-                if (!before.contains(*name)) QFile::remove(*copy);
-                store.setStatusMessage(*name + u" is not a picture this computer can open."_qs);
-                return;
-            }
-            store.editObject(object, [&](KelvasterObject& held) { static_cast<KImageView&>(held).imageName = *name; });
-        });
+        auto* import = new ChromeButton(u"Import Image…"_qs, u"photo.badge.plus"_qs, false,
+                                        [&store, held] { store.importPictureInto(held.lock()); });
         QList<ChromeButton*> buttons{import};
         auto* box = classSectionButtons(buttons, row->parentWidget());
         if (view.showsPictureFile() && store.assetURL(view.imageName))
@@ -100,9 +70,7 @@ void classSectionImageViewExtras(ProjectStore& store, const KelvasterObjectPtr& 
     } else if (extra == PropertyExtra::noColourBehind) {
         auto* none = new ChromeButton(view.backgroundColor.isEmpty() ? u"None ✓"_qs : u"None"_qs,
                                       u"circle.slash"_qs, false, [&store, held] {
-                                          store.editObject(held.lock(), [](KelvasterObject& object) {
-                                              static_cast<KImageView&>(object).backgroundColor.clear();
-                                          });
+                                          store.setObjectProperty(held.lock(), u"backgroundColor", QString());
                                       });
         none->setObjectName(u"noColourBehind"_qs);
         row->row()->layout()->addWidget(none);
@@ -177,17 +145,10 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
                                    Theme::Colour::inkSecondary, this);
         count->setObjectName(u"rowCount"_qs);
         const std::weak_ptr<KelvasterObject> held = object;
-        auto* buttons =
-            classSectionButtons({new ChromeButton(QString(), u"plus"_qs, false,
-                                                  [&store, held] {
-                                                      store.editObject(held.lock(), ObjectProperties::addListBoxRow);
-                                                  }),
-                                 new ChromeButton(QString(), u"minus"_qs, false,
-                                                  [&store, held] {
-                                                      store.editObject(held.lock(),
-                                                                       ObjectProperties::removeListBoxRow);
-                                                  })},
-                                this);
+        auto* buttons = classSectionButtons(
+            {new ChromeButton(QString(), u"plus"_qs, false, [&store, held] { store.addListBoxRow(held.lock()); }),
+             new ChromeButton(QString(), u"minus"_qs, false, [&store, held] { store.removeListBoxRow(held.lock()); })},
+            this);
         static_cast<QHBoxLayout*>(buttons->layout())->insertWidget(0, count);
         buttons->setObjectName(u"designRows"_qs);
         column->addWidget(new InspectorRow(u"Rows"_qs, buttons, this));

@@ -34,9 +34,7 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
         Theme::setInk(label, Theme::colour(Theme::Colour::inkTertiary, this));
         m_names.append(label);
         auto* field = new InspectorNumberField([this, held, index](double percent) {
-            m_store.editObject(held, [&](KelvasterObject& list) {
-                ObjectProperties::setListBoxWidthPercent(list, index, percent);
-            });
+            m_store.setListBoxWidthPercent(held, index, percent);
         });
         connect(field, &InspectorNumberField::refused, this,
                 [this](const QString& sentence) { m_store.setStatusMessage(sentence); });
@@ -47,7 +45,7 @@ ListBoxWidths::ListBoxWidths(ProjectStore& store, KelvasterObjectPtr listBox, QW
         m_fields.append(field);
     }
     auto* equal = new ChromeButton(u"Equal"_qs, u"equal"_qs, false, [this, held] {
-        m_store.editObject(held, ObjectProperties::equalListBoxWidths);
+        m_store.equalListBoxWidths(held);
     }, this);
     equal->setObjectName(u"equalWidths"_qs);
     column->addWidget(equal, 0, Qt::AlignLeft);

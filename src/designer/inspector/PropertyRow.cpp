@@ -184,16 +184,6 @@ bool PropertyRow::writeProperty(ProjectStore& store, KelvasterObject& object, co
 void PropertyRow::write(const PropertyValue& value)
 {
     const KelvasterObjectPtr keep = m_object; // the refresh that follows may rebuild this row
-    // A menu opened before its table or column went away offers what is no longer there.
-    if (m_property.field == PropertyField::choice) {
-        const QString key = propertyRowText(value);
-        const auto choices = m_property.choicesFor(*m_store.project(), *keep);
-        if (std::none_of(choices.begin(), choices.end(), [&](const PropertyChoice& c) { return c.raw == key; })) {
-            m_store.setStatusMessage(u"“"_qs + key + u"” is no longer one of the choices."_qs);
-            sync();
-            return;
-        }
-    }
     if (!writeProperty(m_store, *keep, m_property, value)) sync();
 }
 

@@ -79,8 +79,8 @@ SelectionPanel::SelectionPanel(ProjectStore& store, QWidget* parent) : QWidget(p
     column->addWidget(new GroupHeader(u"All Of Them"_qs, this));
     auto* actions = selectionPanelButtonRow(
         {
-            new ChromeButton(u"Up"_qs, u"arrow.up"_qs, false, [&store] { moveSelection(store, -1); }),
-            new ChromeButton(u"Down"_qs, u"arrow.down"_qs, false, [&store] { moveSelection(store, 1); }),
+            new ChromeButton(u"Up"_qs, u"arrow.up"_qs, false, [&store] { store.moveSelection(-1); }),
+            new ChromeButton(u"Down"_qs, u"arrow.down"_qs, false, [&store] { store.moveSelection(1); }),
             new ChromeButton(u"Duplicate"_qs, u"plus.square.on.square"_qs, false,
                              [&store] { store.duplicateSelection(); }),
             new ChromeButton(u"Delete"_qs, u"trash"_qs, false, [&store] { store.deleteSelection(); }),
@@ -109,24 +109,12 @@ ChromeButton* SelectionPanel::button(const QString& title) const
     return nullptr;
 }
 
-void SelectionPanel::moveSelection(ProjectStore& store, qint64 offset)
-{
-    const auto screen = store.currentScreen();
-    if (!screen) return;
-    auto objects = store.selectedObjects();
-    if (offset > 0) std::ranges::reverse(objects);
-    store.editObject(screen, [&](KelvasterObject&) {
-        for (const auto& object : objects)
-            screen->scrollForm->shift(object->id, offset);
-    });
-}
-
 QWidget* SelectionPanel::fieldOrderButtons(ProjectStore& store, QWidget* parent)
 {
     return selectionPanelButtonRow(
         {
-            new ChromeButton(QString(), u"arrow.up"_qs, false, [&store] { moveSelection(store, -1); }),
-            new ChromeButton(QString(), u"arrow.down"_qs, false, [&store] { moveSelection(store, 1); }),
+            new ChromeButton(QString(), u"arrow.up"_qs, false, [&store] { store.moveSelection(-1); }),
+            new ChromeButton(QString(), u"arrow.down"_qs, false, [&store] { store.moveSelection(1); }),
             new ChromeButton(QString(), u"trash"_qs, false, [&store] { store.deleteSelection(); }),
         },
         2, parent);

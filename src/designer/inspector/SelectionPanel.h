@@ -22,9 +22,6 @@ public:
     QString countText() const;
     ChromeButton* button(const QString& title) const;
 
-    // Moves each selected field of the current screen's form one place up (or down, bottom first),
-    // then marks the change once; nothing without a current screen.
-    static void moveSelection(ProjectStore& store, qint64 offset);
     // Up, down and delete for a field of its screen's form.
     static QWidget* fieldOrderButtons(ProjectStore& store, QWidget* parent);
     // Left, right (bar buttons only) and delete for a bar button, a tab bar or a tab item.

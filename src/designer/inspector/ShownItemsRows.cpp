@@ -27,9 +27,7 @@ QWidget* showsRow(ProjectStore& store, const KelvasterObjectPtr& object, QWidget
     for (const auto& choice : MembershipChoices::choices(*store.project(), *object)) {
         const QString key = choice.key;
         auto* toggle = new InspectorToggle(choice.caption, [&store, held, key](bool on) {
-            store.editObjectIf(held.lock(), [&](KelvasterObject& shown) {
-                return MembershipChoices::setShown(*store.project(), shown, key, on);
-            });
+            store.setShownItem(held.lock(), key, on);
         }, box);
         toggle->setOn(choice.on);
         column->addWidget(toggle);

@@ -36,12 +36,11 @@ ConditionEditor::ConditionEditor(StepGapsView& view, QWidget* parent) : QWidget(
     auto* buttonRow = new QHBoxLayout(m_buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(6);
-    m_onlyIf = new ChromeButton(u"Only if\u2026"_qs, u"arrow.triangle.branch"_qs, false, [this] {
-        const KScreenPtr screen = m_view.stepScreen();
-        m_view.edit([&](ActionRule& step) { step.condition = ConditionRules::fresh(screen); });
+    m_onlyIf = new ChromeButton(u"Only if\u2026"_qs, u"arrow.triangle.branch"_qs, false,
+                                [this] { m_view.write(u"condition"_qs, true); });
+    m_askFirst = new ChromeButton(u"Ask first\u2026"_qs, u"questionmark.circle"_qs, false, [this] {
+        if (const ActionRulePtr step = m_view.step()) m_view.write(u"confirms"_qs, !step->confirms);
     });
-    m_askFirst = new ChromeButton(u"Ask first\u2026"_qs, u"questionmark.circle"_qs, false,
-                                  [this] { m_view.edit([](ActionRule& step) { step.confirms = !step.confirms; }); });
     buttonRow->addWidget(m_onlyIf);
     buttonRow->addWidget(m_askFirst);
     buttonRow->addStretch(1);
@@ -58,38 +57,22 @@ ConditionEditor::ConditionEditor(StepGapsView& view, QWidget* parent) : QWidget(
     m_header = new QLabel(m_stack);
     m_header->setFont(tracked);
     Theme::setInk(m_header, Theme::colour(Theme::Colour::inkTertiary, this));
-    m_remove = new ChromeButton(QString(), u"xmark"_qs, false,
-                                [this] { m_view.edit([](ActionRule& step) { step.condition.reset(); }); });
+    m_remove = new ChromeButton(QString(), u"xmark"_qs, false, [this] { m_view.write(u"condition"_qs, false); });
     headerRow->addWidget(m_header);
     headerRow->addStretch(1);
     headerRow->addWidget(m_remove);
     stack->addLayout(headerRow);
 
-    // The setters look the condition up again: one removed meanwhile is left alone.
-    m_subject = new InspectorMenu({}, u"Choose one"_qs, [this](const QString& key) {
-        const KScreenPtr screen = m_view.stepScreen();
-        const KelvasterProjectPtr project = m_view.store().project();
-        m_view.edit([&](ActionRule& step) {
-            if (step.condition) ConditionRules::setSubject(*step.condition, key, *project, screen);
-        });
-    });
-    m_column = new InspectorMenu({}, u"\u2014"_qs, [this](const QString& choice) {
-        m_view.edit([&](ActionRule& step) {
-            if (step.condition) step.condition->column = ConditionRules::columnOfChoice(choice);
-        });
-    });
-    m_test = new InspectorMenu({}, u"\u2014"_qs, [this](const QString& key) {
-        const auto test = enumFromRaw<ConditionTest>(key);
-        m_view.edit([&](ActionRule& step) {
-            if (step.condition && test) step.condition->test = *test;
-        });
-    });
+    // The rows look the condition up again: one removed meanwhile is left alone.
+    m_subject = new InspectorMenu({}, u"Choose one"_qs,
+                                  [this](const QString& key) { m_view.write(u"condition.subject"_qs, key); });
+    m_column = new InspectorMenu({}, u"\u2014"_qs,
+                                 [this](const QString& choice) { m_view.write(u"condition.column"_qs, choice); });
+    m_test = new InspectorMenu({}, u"\u2014"_qs,
+                               [this](const QString& key) { m_view.write(u"condition.test"_qs, key); });
     m_value = new InspectorTextField(QString(), false, m_stack);
-    connect(m_value, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_view.edit([&](ActionRule& step) {
-            if (step.condition) step.condition->value = text;
-        });
-    });
+    connect(m_value, &InspectorTextField::textEdited, this,
+            [this](const QString& text) { m_view.write(u"condition.value"_qs, text); });
     for (QWidget* field : std::initializer_list<QWidget*>{m_subject, m_column, m_test, m_value}) {
         field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         stack->addWidget(field);

@@ -2,6 +2,7 @@
 
 #include "core/authoring/GapRules.h"
 #include "core/authoring/NewStep.h"
+#include "core/authoring/StepProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScreen.h"
@@ -28,11 +29,6 @@ namespace {
 
 using Items = QList<InspectorMenu::Item>;
 
-QString gapIdKey(const std::optional<QUuid>& id)
-{
-    return id ? id->toString(QUuid::WithoutBraces) : QString();
-}
-
 QWidget* gapsHStack(QWidget* parent, int spacing, QHBoxLayout** layout)
 {
     auto* box = new QWidget(parent);
@@ -50,12 +46,9 @@ const KelvasterProject& gapsProject(const StepGapsView& view)
 // A menu over identifiers, texts or any key: the items and the chosen key are taken afresh on
 // each refresh.
 GapsEditorField gapsMenu(StepGapsView& view, std::function<std::pair<Items, QString>(const ActionRule&)> items,
-                         std::function<QString(const ActionRule&)> chosen,
-                         std::function<void(ActionRule&, const QString&)> write)
+                         std::function<QString(const ActionRule&)> chosen, const QString& property)
 {
-    auto* menu = new InspectorMenu({}, {}, [&view, write](const QString& key) {
-        view.edit([&](ActionRule& step) { write(step, key); });
-    });
+    auto* menu = new InspectorMenu({}, {}, [&view, property](const QString& key) { view.write(property, key); });
     menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return {menu, [menu, items, chosen](const ActionRule& step) {
                 auto [values, placeholder] = items(step);
@@ -72,13 +65,11 @@ Items gapsTextItems(const QStringList& texts, const std::function<QString(const 
     return items;
 }
 
-InspectorTextField* gapsTextField(StepGapsView& view, const QString& placeholder,
-                                  std::function<void(ActionRule&, const QString&)> write)
+InspectorTextField* gapsTextField(StepGapsView& view, const QString& placeholder, const QString& property)
 {
     auto* field = new InspectorTextField(placeholder, false);
-    QObject::connect(field, &InspectorTextField::textEdited, field, [&view, write](const QString& text) {
-        view.edit([&](ActionRule& step) { write(step, text); });
-    });
+    QObject::connect(field, &InspectorTextField::textEdited, field,
+                     [&view, property](const QString& text) { view.write(property, text); });
     return field;
 }
 
@@ -93,16 +84,11 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
             // Leaving the gap empty is a choice of its own where the step works without a control.
             if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
-                items.append({gapIdKey(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
+                items.append({StepProperties::idText(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
             return std::pair{items, GapRules::controlPlaceholder(!offered.isEmpty())};
         },
-        [field](const ActionRule& step) { return gapIdKey(*const_cast<ActionRule&>(step).idField(field)); },
-        [field](ActionRule& step, const QString& key) {
-            if (key.isEmpty())
-                step.idField(field)->reset();
-            else
-                *step.idField(field) = QUuid::fromString(key);
-        });
+        [field](const ActionRule& step) { return StepProperties::idText(*const_cast<ActionRule&>(step).idField(field)); },
+        rawText(field));
 }
 
 GapsEditorField gapsScreenPicker(StepGapsView& view, const VerbSlot& slot)
@@ -114,11 +100,11 @@ GapsEditorField gapsScreenPicker(StepGapsView& view, const VerbSlot& slot)
         [&view, placeholder](const ActionRule&) {
             Items items;
             for (const KScreenPtr& screen : gapsProject(view).screens)
-                items.append({gapIdKey(screen->id), GapRules::screenTitle(gapsProject(view), screen->id), {}, {}});
+                items.append({StepProperties::idText(screen->id), GapRules::screenTitle(gapsProject(view), screen->id), {}, {}});
             return std::pair{items, placeholder};
         },
-        [field](const ActionRule& step) { return gapIdKey(*const_cast<ActionRule&>(step).idField(field)); },
-        [field](ActionRule& step, const QString& key) { *step.idField(field) = QUuid::fromString(key); });
+        [field](const ActionRule& step) { return StepProperties::idText(*const_cast<ActionRule&>(step).idField(field)); },
+        rawText(field));
 }
 
 GapsEditorField gapsValueSource(StepGapsView& view)
@@ -126,8 +112,7 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     QHBoxLayout* row = nullptr;
     QWidget* box = gapsHStack(nullptr, 5, &row);
     box->setObjectName(u"valueSource"_qs);
-    InspectorTextField* text =
-        gapsTextField(view, u"Text"_qs, [](ActionRule& step, const QString& typed) { step.stringValue = typed; });
+    InspectorTextField* text = gapsTextField(view, u"Text"_qs, u"stringValue"_qs);
     auto* wire = new QToolButton(box);
     wire->setObjectName(u"wireMenu"_qs);
     const QString wireSymbol = u"point.topleft.down.curvedto.point.bottomright.up"_qs;
@@ -145,9 +130,7 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     mono.setPointSizeF(12);
     wired->setFont(mono);
     Theme::setInk(wired, Theme::accent());
-    auto* scissors = new ChromeButton(QString(), u"scissors"_qs, false, [&view] {
-        view.edit([](ActionRule& step) { step.valueRef.reset(); });
-    });
+    auto* scissors = new ChromeButton(QString(), u"scissors"_qs, false, [&view] { view.cutWire(); });
     scissors->setObjectName(u"cutWire"_qs);
     row->addWidget(text, 1);
     row->addWidget(wire);
@@ -182,8 +165,7 @@ GapsEditorField gapsValueSource(StepGapsView& view)
             QAction* action = into->addAction(title);
             action->setData(choice.title);
             const ValueRef ref = choice.ref;
-            QObject::connect(action, &QAction::triggered, menu,
-                             [&view, ref] { view.edit([&](ActionRule& step) { step.valueRef = ref; }); });
+            QObject::connect(action, &QAction::triggered, menu, [&view, ref] { view.wire(ref); });
         }
         if (!sections.contains(u"On this screen"_qs)) menu->addSection(u"On this screen"_qs);
     });
@@ -207,14 +189,13 @@ GapsEditorField gapsChoiceSwitch(StepGapsView& view, const VerbSlot& slot)
             if (!step) return std::nullopt;
             return step->boolValue ? 0 : 1;
         },
-        [&view](qsizetype index) { view.edit([&](ActionRule& step) { step.boolValue = index == 0; }); });
+        [&view](qsizetype index) { view.write(u"boolValue"_qs, index == 0); });
     return {picker, [picker](const ActionRule&) { picker->update(); }};
 }
 
 GapsEditorField gapsNumberField(StepGapsView& view, const std::function<void(const QString&)>& warn)
 {
-    auto* field = new InspectorNumberField(
-        [&view](double value) { view.edit([&](ActionRule& step) { step.numberValue = value; }); });
+    auto* field = new InspectorNumberField([&view](double value) { view.write(u"numberValue"_qs, value); });
     QObject::connect(field, &InspectorNumberField::refused, field, warn);
     return {field, [field](const ActionRule& step) { field->setValue(step.numberValue); }};
 }
@@ -225,14 +206,8 @@ GapsEditorField gapsRadiusRow(StepGapsView& view, const VerbSlot& slot,
     QHBoxLayout* row = nullptr;
     QWidget* box = gapsHStack(nullptr, 4, &row);
     const double metres = slot.metres;
-    auto* field = new InspectorNumberField([&view, warn](double value) {
-        // A refused distance leaves the last good one.
-        if (const auto refusal = GapRules::radiusRefusal(value)) {
-            warn(*refusal);
-            return;
-        }
-        view.edit([&](ActionRule& step) { step.numberValue = value; });
-    });
+    // A refused distance leaves the last good one.
+    auto* field = new InspectorNumberField([&view](double value) { view.write(u"numberValue"_qs, value); });
     QObject::connect(field, &InspectorNumberField::refused, field, warn);
     field->edit()->setFixedWidth(80);
     row->addWidget(field);
@@ -249,8 +224,7 @@ GapsEditorField gapsFormula(StepGapsView& view)
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
-    InspectorTextField* text =
-        gapsTextField(view, QString(), [](ActionRule& step, const QString& typed) { step.stringValue = typed; });
+    InspectorTextField* text = gapsTextField(view, QString(), u"stringValue"_qs);
     auto* hint = new QLabel(box);
     hint->setObjectName(u"formulaHint"_qs);
     hint->setWordWrap(true);
@@ -272,9 +246,7 @@ GapsEditorField gapsCases(StepGapsView& view)
     QWidget* box = gapsHStack(nullptr, 6, &row);
     QLabel* count = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, box);
     count->setObjectName(u"caseCount"_qs);
-    auto* add = new ChromeButton(u"Add a case"_qs, u"plus"_qs, false, [&view] {
-        view.edit([](ActionRule& step) { step.thenSteps.append(ActionRule::make(ActionVerb::whenValue)); });
-    });
+    auto* add = new ChromeButton(u"Add a case"_qs, u"plus"_qs, false, [&view] { view.addCase(); });
     row->addWidget(count);
     row->addWidget(add);
     row->addStretch(1);
@@ -283,12 +255,7 @@ GapsEditorField gapsCases(StepGapsView& view)
 
 GapsEditorField gapsTextOn(StepGapsView& view, const QString& placeholder, StepField field)
 {
-    InspectorTextField* text = gapsTextField(view, placeholder, [field](ActionRule& step, const QString& typed) {
-        if (field == StepField::stringValue)
-            step.stringValue = typed;
-        else
-            *step.optionalTextField(field) = typed;
-    });
+    InspectorTextField* text = gapsTextField(view, placeholder, rawText(field));
     return {text, [text, field](const ActionRule& step) {
                 if (field == StepField::stringValue)
                     text->setText(step.stringValue);
@@ -298,17 +265,11 @@ GapsEditorField gapsTextOn(StepGapsView& view, const QString& placeholder, StepF
 }
 
 // A typed coordinate is kept only once it reads as one; the field says what is wrong meanwhile.
-GapsEditorField gapsCoordinate(StepGapsView& view, const VerbSlot& slot,
-                               const std::function<void(const QString&)>& warn)
+GapsEditorField gapsCoordinate(StepGapsView& view, const VerbSlot& slot)
 {
     auto* text = new InspectorTextField(staticText(slot.placeholder), false);
-    QObject::connect(text, &InspectorTextField::textEdited, text, [&view, warn](const QString& typed) {
-        if (const auto refusal = GapRules::coordinateRefusal(typed)) {
-            warn(*refusal);
-            return;
-        }
-        view.edit([&](ActionRule& step) { step.place = typed; });
-    });
+    QObject::connect(text, &InspectorTextField::textEdited, text,
+                     [&view](const QString& typed) { view.write(u"place"_qs, typed); });
     return {text, [text](const ActionRule& step) { text->setText(step.place.value_or(QString())); }};
 }
 
@@ -321,8 +282,7 @@ GapsEditorField gapsTable(StepGapsView& view)
         [&view](const ActionRule&) {
             return std::pair{gapsTextItems(gapsProject(view).schema.tableNames()), u"Choose a table"_qs};
         },
-        [](const ActionRule& step) { return step.targetTable.value_or(QString()); },
-        [](ActionRule& step, const QString& name) { step.targetTable = name; });
+        [](const ActionRule& step) { return step.targetTable.value_or(QString()); }, u"targetTable"_qs);
     auto* data = new ChromeButton(u"Data"_qs, u"tablecells"_qs, false, [&view] {
         if (!view.store().wantsDataWindow()) view.store().setWantsDataWindow(true);
     });
@@ -350,10 +310,7 @@ GapsEditorField gapsVariablePicker(StepGapsView& view)
             }
             return std::pair{items, u"\u2014"_qs};
         },
-        [](const ActionRule& step) { return step.columnName.value_or(QString()); },
-        [](ActionRule& step, const QString& name) {
-            step.columnName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-        });
+        [](const ActionRule& step) { return step.columnName.value_or(QString()); }, u"columnName"_qs);
     auto* make = new ChromeButton(u"Make one\u2026"_qs, u"plus"_qs, false, [&view] {
         if (!view.store().wantsVariableWindow()) view.store().setWantsVariableWindow(true);
     });
@@ -373,25 +330,17 @@ GapsEditorField gapsAreaPicker(StepGapsView& view)
     return gapsMenu(
         view,
         [&view](const ActionRule&) {
-            QStringList names;
-            for (const AppAreaPtr& area : gapsProject(view).areas) names.append(area->name);
-            return std::pair{gapsTextItems(names), names.isEmpty() ? u"No areas yet \u2014 add one under App"_qs
-                                                                   : u"Choose an area"_qs};
+            Items items;
+            for (const AppAreaPtr& area : gapsProject(view).areas) items.append({StepProperties::idText(area->id), area->name, {}, {}});
+            return std::pair{items, items.isEmpty() ? u"No areas yet \u2014 add one under App"_qs : u"Choose an area"_qs};
         },
         [&view](const ActionRule& step) {
-            if (step.areaID)
-                for (const AppAreaPtr& area : gapsProject(view).areas)
-                    if (area->id == *step.areaID) return area->name;
+            // An area no longer there shows as none chosen.
+            for (const AppAreaPtr& area : gapsProject(view).areas)
+                if (step.areaID == area->id) return StepProperties::idText(area->id);
             return QString();
         },
-        [&view](ActionRule& step, const QString& name) {
-            step.areaID.reset();
-            for (const AppAreaPtr& area : gapsProject(view).areas)
-                if (area->name == name) {
-                    step.areaID = area->id;
-                    break;
-                }
-        });
+        u"areaID"_qs);
 }
 
 GapsEditorField gapsMenuOnText(StepGapsView& view, std::function<QStringList()> values, QString placeholder,
@@ -410,12 +359,7 @@ GapsEditorField gapsMenuOnText(StepGapsView& view, std::function<QStringList()> 
                                : const_cast<ActionRule&>(step).optionalTextField(field)->value_or(QString());
             return text.isEmpty() && !shownWhenEmpty.isEmpty() ? shownWhenEmpty : text;
         },
-        [field](ActionRule& step, const QString& text) {
-            if (field == StepField::stringValue)
-                step.stringValue = text;
-            else
-                *step.optionalTextField(field) = text;
-        });
+        rawText(field));
 }
 
 } // namespace
@@ -446,8 +390,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                 return std::pair{gapsTextItems(options), options.isEmpty() ? u"This picker has no options"_qs
                                                                            : u"Choose an option"_qs};
             },
-            [](const ActionRule& step) { return step.stringValue; },
-            [](ActionRule& step, const QString& text) { step.stringValue = text; });
+            [](const ActionRule& step) { return step.stringValue; }, u"stringValue"_qs);
     case GapField::settingPicker:
         return gapsMenuOnText(
             view,
@@ -477,7 +420,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
             [field](const ActionRule& step) {
                 return const_cast<ActionRule&>(step).optionalTextField(field)->value_or(QString());
             },
-            [field](ActionRule& step, const QString& text) { *step.optionalTextField(field) = text; });
+            rawText(field));
     }
     case GapField::likenessColumnPicker:
         return gapsMenu(
@@ -487,10 +430,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                 items.append(gapsTextItems(GapRules::likenessColumns(gapsProject(view), step)));
                 return std::pair{items, u"\u2014"_qs};
             },
-            [](const ActionRule& step) { return step.columnName.value_or(QString()); },
-            [](ActionRule& step, const QString& text) {
-                step.columnName = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-            });
+            [](const ActionRule& step) { return step.columnName.value_or(QString()); }, u"columnName"_qs);
     case GapField::formulaGap:
         return gapsFormula(view);
     case GapField::casesGap:
@@ -506,8 +446,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                                                [menu](const QString& text) { return GapRules::optionTitle(menu, text); }),
                                  u"\u2014"_qs};
             },
-            [menu](const ActionRule& step) { return GapRules::optionSelection(step, menu); },
-            [](ActionRule& step, const QString& text) { step.option = text; });
+            [menu](const ActionRule& step) { return GapRules::optionSelection(step, menu); }, u"option"_qs);
     }
     case GapField::moduleCallEditor:
         return {};
@@ -520,10 +459,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                     items.append({paper->name, paper->name, {}, {}});
                 return std::pair{items, u"\u2014"_qs};
             },
-            [](const ActionRule& step) { return step.paperName.value_or(QString()); },
-            [](ActionRule& step, const QString& text) {
-                step.paperName = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-            });
+            [](const ActionRule& step) { return step.paperName.value_or(QString()); }, u"paperName"_qs);
     case GapField::paperScopePicker:
         return gapsMenu(
             view,
@@ -532,8 +468,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                     GapRules::showsPaperTable(gapsProject(view), step, view.store().currentScreen());
                 return std::pair{gapsTextItems(GapRules::paperScopes(shows)), u"\u2014"_qs};
             },
-            [](const ActionRule& step) { return GapRules::paperScopeTitle(step); },
-            [](ActionRule& step, const QString& text) { step.option = text; });
+            [](const ActionRule& step) { return GapRules::paperScopeTitle(step); }, u"option"_qs);
     case GapField::paperNotes: {
         auto* box = new QWidget;
         auto* stack = new QVBoxLayout(box);
@@ -557,7 +492,7 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
     case GapField::addressField:
         return gapsTextOn(view, u"An address or a coordinate"_qs, StepField::place);
     case GapField::placeField:
-        if (GapRules::readsCoordinate(slot)) return gapsCoordinate(view, slot, warn);
+        if (GapRules::readsCoordinate(slot)) return gapsCoordinate(view, slot);
         return gapsTextOn(view, staticText(slot.placeholder), StepField::place);
     case GapField::radiusRow:
         return gapsRadiusRow(view, slot, warn);

@@ -162,10 +162,31 @@ QString StepGapsView::warning() const
     return m_warning->isVisibleTo(this) ? m_warning->text() : QString();
 }
 
-void StepGapsView::edit(const std::function<void(ActionRule&)>& change)
+bool StepGapsView::write(const QString& key, const PropertyValue& value)
 {
     m_warning->hide();
-    m_store.editStep(m_owner, m_stepID, change);
+    if (!step()) return false;
+    if (m_store.setStepProperty(m_owner, m_stepID, key, value)) return true;
+    if (const auto& sentence = m_store.statusMessage()) showWarning(*sentence);
+    return false;
+}
+
+void StepGapsView::wire(const ValueRef& ref)
+{
+    m_warning->hide();
+    m_store.wireStepValue(m_owner, m_stepID, ref);
+}
+
+void StepGapsView::cutWire()
+{
+    m_warning->hide();
+    m_store.cutStepWire(m_owner, m_stepID);
+}
+
+void StepGapsView::addCase()
+{
+    m_warning->hide();
+    m_store.addStepCase(m_owner, m_stepID);
 }
 
 void StepGapsView::showWarning(const QString& sentence)

@@ -5,6 +5,7 @@
 // looks the step up in the store's project whenever it shows it, so an undo that brings back
 // another copy of the project is shown as well. Every edit is one store command.
 
+#include "core/authoring/PropertyTable.h"
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/behaviour/VerbSlots.h"
 
@@ -19,6 +20,7 @@ class QVBoxLayout;
 
 namespace kv {
 
+struct ValueRef;
 class ActionRule;
 class ConditionEditor;
 class KScreen;
@@ -77,8 +79,13 @@ public:
     // The sentence refusing the last thing typed wrong; empty when nothing was.
     QString warning() const;
 
-    // One store command on the step.
-    void edit(const std::function<void(ActionRule&)>& change);
+    // Writes the step's property by key (StepProperties) through the store, one undo step; a value
+    // the gap's rule refuses changes nothing and the view says why. True when it was written.
+    bool write(const QString& key, const PropertyValue& value);
+    // The step's value wired to a source, its wire cut, a new arm of a Depending On step.
+    void wire(const ValueRef& ref);
+    void cutWire();
+    void addCase();
 
 private:
     struct Entry;

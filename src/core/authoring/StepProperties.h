@@ -1,0 +1,39 @@
+#pragma once
+
+// The fields of a step that its gaps and its condition edit, one row per field, keyed by the field's
+// stored name ("targetObjectID", "numberValue", "place", "condition.test" …). Each row reads and
+// writes the step with the rule of its gap: a radius the step watches is no distance below nothing,
+// a typed coordinate must read as one (GapRules), an area is named by its id, and a text a menu
+// leaves empty stores none where the step keeps none. The step editor binds its gaps to these keys
+// and writes through the store's setStepProperty, so the rules hold without a window.
+
+#include "core/authoring/PropertyTable.h"
+
+#include <memory>
+
+namespace kv {
+
+class ActionRule;
+class KScreen;
+using KScreenPtr = std::shared_ptr<KScreen>;
+
+// A step with the screen its gaps look at (the owner's screen, or the one shown).
+struct StepGap
+{
+    ActionRule& step;
+    KScreenPtr screen;
+};
+
+using StepProperty = PropertyRowOf<StepGap>;
+
+namespace StepProperties {
+
+const QList<StepProperty>& rows();
+// The row by key; null when no row has it.
+const StepProperty* find(QStringView key);
+// An optional id as a row reads and writes it: the id without braces, the empty text for none.
+QString idText(const std::optional<QUuid>& id);
+
+} // namespace StepProperties
+
+} // namespace kv
