@@ -1,19 +1,67 @@
 // Saving and opening the 200-screen project, side by side with copying its folder the way a
 // person would (cp -r, then sync): ours and the copy take turns, and the medians and their ratio
-// are printed with the goals.
+// are printed with the goals. Then the first save of a fresh process against a later save of the
+// same process: each of a few fresh processes opens the saved folder, times its first save and
+// then a second one, and the medians of both are compared.
 #include "BigProject.h"
 #include "ToolRace.h"
 #include "storage/ProjectIO.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace kv;
 
+namespace {
+
+// The fresh process's part: opens the folder (or, when it holds nothing yet, makes the project
+// anew), saves it twice and prints both saves' seconds.
+int saveTwiceFresh(const QString& folder)
+{
+    KelvasterProjectPtr project;
+    if (QDir(folder).exists()) {
+        auto opened = ProjectIO::load(folder);
+        if (!opened) return 1;
+        project = opened->project;
+    } else {
+        project = bench::bigProject(200);
+    }
+    bool ok = true;
+    const auto save = [&] { ok = ProjectIO::save(*project, folder).has_value() && ok; };
+    const double first = bench::secondsOf(save);
+    const double later = bench::secondsOf(save);
+    std::printf("%.6f %.6f\n", first, later);
+    return ok ? 0 : 1;
+}
+
+// The first and the second save of `rounds` fresh processes of this program, as medians; into a
+// new folder each time when `anew`.
+bench::RaceResult firstSaves(int rounds, const QString& folder, bool anew)
+{
+    std::vector<double> firsts;
+    std::vector<double> laters;
+    for (int i = 0; i < rounds; ++i) {
+        if (anew) QDir(folder).removeRecursively();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--save-twice"_qs, folder});
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return {-1, -1};
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2) return {-1, -1};
+        firsts.push_back(figures[0].toDouble());
+        laters.push_back(figures[1].toDouble());
+    }
+    return {bench::median(firsts), bench::median(laters)};
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && std::string_view(argv[1]) == "--save-twice") return saveTwiceFresh(QString::fromLocal8Bit(argv[2]));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     auto project = bench::bigProject(200);
     QTemporaryDir dir;
@@ -45,6 +93,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i)
         opens.push_back(bench::secondsOf([&] { ok = ProjectIO::load(folder).has_value() && ok; }));
     std::printf("%-44s %9.3f\n", "open alone, 200 screens", bench::median(opens));
+    // Here "tool" is the same process's second save: of the project it opened, and of a project
+    // it made, into a new folder.
+    const auto fresh = firstSaves(std::max(3, rounds / 3), folder, false);
+    if (fresh.ours < 0) ok = false;
+    bench::printRow("first save of a process (tool: its 2nd save)", fresh, "<= 1.5x",
+                    fresh.ratio() > 0 && fresh.ratio() <= 1.5);
+    const auto made = firstSaves(std::max(3, rounds / 3), dir.filePath(u"New.kelvaster"_qs), true);
+    if (made.ours < 0) ok = false;
+    bench::printRow("first save of a new project (tool: 2nd save)", made, "<= 1.5x",
+                    made.ratio() > 0 && made.ratio() <= 1.5);
     if (!ok) std::printf("a save or an open failed\n");
     return ok ? 0 : 1;
 }

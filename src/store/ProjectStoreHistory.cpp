@@ -114,6 +114,8 @@ std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreCha
 
 void ProjectStore::recordChange(const StoreChange& touched)
 {
+    // The change has been made: the state before it is the one its folder holds.
+    if (!d->history.isRestoring) d->core.writeHistoryBase(true);
     if (touched.everyScreen || d->history.isRestoring) d->history.writer.forget();
     if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
     if (!d->history.isRestoring) {
@@ -156,6 +158,7 @@ std::optional<ProjectStore::Snapshot> ProjectStore::makeSnapshot() const
 void ProjectStore::recordSnapshot()
 {
     if (d->history.isRestoring) return;
+    d->core.writeHistoryBase(true);
     const QDateTime now = d->services.clock->now();
     d->history.steps.record(makeSnapshot(), now);
     setUndoCount(d->history.steps.undoStack().size());
@@ -164,6 +167,7 @@ void ProjectStore::recordSnapshot()
 
 void ProjectStore::resetHistory()
 {
+    d->history.unwrittenBase.reset();
     d->history.writer.forget();
     d->history.steps.reset(makeSnapshot());
     setUndoCount(0);

@@ -80,6 +80,15 @@ struct StoreHistory
     std::optional<StepOwner> placing;
     qint64 undoCount = 0;
     qint64 redoCount = 0;
+    // The state the first step goes back to, while not yet written: the project as read from this
+    // folder, which every change before it is written takes the state from (each change is
+    // recorded, so a project with none recorded is still as read).
+    struct UnwrittenBase
+    {
+        QString folder;
+        std::weak_ptr<KelvasterProject> project;
+    };
+    std::optional<UnwrittenBase> unwrittenBase;
 };
 
 struct ProjectStore::Private

@@ -1,6 +1,10 @@
 #include "store/StoreCore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "storage/ProjectIO.h"
+
+#include <QTimer>
+
 namespace kv {
 
 StoreCore& StoreCore::of(ProjectStore& store) { return store.d->core; }
@@ -30,6 +34,42 @@ void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>
     m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);
     m_store.setSelectionIDs({});
     m_store.runtime()->setProjectURL(folder);
+}
+
+namespace {
+
+// Long enough for the window showing a project just read to draw its first frame first.
+constexpr int historyBaseDelayMs = 100;
+
+} // namespace
+
+void StoreCore::resetHistoryAsRead(const QString& folder)
+{
+    StoreHistory& history = m_store.d->history;
+    history.writer.forget();
+    history.steps.reset(std::nullopt);
+    history.unwrittenBase = StoreHistory::UnwrittenBase{folder, m_store.d->project};
+    m_store.setUndoCount(0);
+    m_store.setRedoCount(0);
+    QTimer::singleShot(historyBaseDelayMs, &m_store, [this] { writeHistoryBase(false); });
+}
+
+void StoreCore::writeHistoryBase(bool changing)
+{
+    StoreHistory& history = m_store.d->history;
+    if (!history.unwrittenBase) return;
+    const auto base = *std::exchange(history.unwrittenBase, std::nullopt);
+    if (!changing && base.project.lock() == m_store.d->project) {
+        history.steps.reset(m_store.makeSnapshot());
+        return;
+    }
+    // The project is changing or has changed since it was read: the state before is the folder's,
+    // written by a writer of its own so that the kept bytes of the project as it stands stay.
+    std::optional<StoreSnapshot> before;
+    if (auto read = ProjectIO::load(base.folder); read && read->project)
+        before = SnapshotWriter().write(*read->project, m_store.d->currentScreenID,
+                                        m_store.d->selection.selectedObjectID);
+    history.steps.reset(std::move(before));
 }
 
 QUuid StoreCore::openingScreenID(const KelvasterProject& project) { return ProjectStore::openingScreenID(project); }

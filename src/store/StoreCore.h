@@ -91,6 +91,14 @@ public:
     void markOwnerChanged(const StepOwner& owner);
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
+    // The history afresh for a project just read from the folder, before it is shown: writing the
+    // state its first step goes back to waits until the window has had its first frame (until then
+    // the store has no last snapshot), and a change made before that takes the state from the
+    // folder instead.
+    void resetHistoryAsRead(const QString& folder);
+    // Writes the state the first step goes back to, if it waits: the project as it stands when it
+    // is still the one read and no change is being made, else as its folder holds it.
+    void writeHistoryBase(bool changing);
 
     // --- Taking a project in
 

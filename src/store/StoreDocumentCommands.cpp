@@ -235,7 +235,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         return false;
     }
     self().setProject(loaded->project);
-    self().resetHistory();
+    core().resetHistoryAsRead(folder);
     self().setDocumentURL(folder);
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);

@@ -442,3 +442,38 @@ TEST(DocumentCommandsTest, PanelsStartWhereTheirKindOfFileWasLastPickedElseInDoc
     EXPECT_EQ(started, (QStringList{documents, f.path(u"Work"_qs), documents, f.path(u"Data"_qs)}));
     EXPECT_FALSE(started.contains(QDir::currentPath()));
 }
+
+// A project just opened is shown before the state its first undo step goes back to is written: that
+// state is written once the window has had its first frame, and a change made before then takes it
+// from the folder the project was read from. Either way an undo brings back the project as opened.
+TEST(DocumentCommandsTest, TheFirstUndoStepOfAnOpenedProjectGoesBackToItAsRead)
+{
+    StoreFixture source;
+    const QString folder = source.path(u"Opened.kelvaster"_qs);
+    source.store->addScreen();
+    ASSERT_TRUE(ProjectIO::save(*source.store->project(), folder));
+    const QStringList opened = {u"Screen1"_qs, u"Screen2"_qs};
+    const auto names = [](const ProjectStore& store) {
+        QStringList list;
+        for (const auto& screen : store.project()->screens)
+            list << screen->name;
+        return list;
+    };
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "changed once the state was written" : "changed at once");
+        ProjectStore store(source.services());
+        ASSERT_TRUE(store.openProject(folder, false));
+        ASSERT_EQ(names(store), opened);
+        EXPECT_FALSE(store.lastSnapshot()) << "written after the first frame";
+        if (waits) {
+            ASSERT_TRUE(spinUntil([&] { return store.lastSnapshot().has_value(); }));
+        }
+        ASSERT_TRUE(store.renameObject(store.project()->screens.first(), u"Renamed"_qs));
+        EXPECT_TRUE(store.lastSnapshot());
+        EXPECT_EQ(store.undoCount(), 1);
+        store.undo();
+        EXPECT_EQ(names(store), opened);
+        store.redo();
+        EXPECT_EQ(names(store), (QStringList{u"Renamed"_qs, u"Screen2"_qs}));
+    }
+}

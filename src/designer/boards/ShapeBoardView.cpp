@@ -174,18 +174,32 @@ CanvasBoardView::CanvasBoardView(QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setMouseTracking(false);
     grabGesture(Qt::PinchGesture);
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(shapeBoardSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] {
-        if (!m_sheet->image.isNull() && m_sheet->size != size()) update();
-    });
+}
+
+void CanvasBoardView::setSettleTimer(std::unique_ptr<SingleShotTimer> timer)
+{
+    m_settle = std::move(timer);
+    if (m_resizing) startSettling(m_resizingAt);
+}
+
+void CanvasBoardView::startSettling(const QSize& at)
+{
+    m_resizing = true;
+    m_resizingAt = at;
+    m_settle->start(shapeBoardSettleMs, [this] { stopSettling(); });
+}
+
+void CanvasBoardView::stopSettling()
+{
+    m_resizing = false;
+    if (!m_sheet->image.isNull() && m_sheet->size != size()) update();
 }
 
 void CanvasBoardView::settleResize()
 {
-    if (!m_settle.isActive()) return;
-    m_settle.stop();
-    if (!m_sheet->image.isNull() && m_sheet->size != size()) update();
+    if (!m_resizing) return;
+    m_settle->stop();
+    stopSettling();
 }
 
 CanvasBoardView::~CanvasBoardView() = default;
@@ -193,8 +207,9 @@ CanvasBoardView::~CanvasBoardView() = default;
 void CanvasBoardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The sizes keep coming: the board is drawn sharp once they have stopped for a while.
-    if (m_settle.isActive()) m_settle.start();
+    // The sizes keep coming: the board is drawn sharp once they have stopped for a while. The same
+    // size told again (as a grab of a widget never shown does each time) is no new size.
+    if (m_resizing && event->size() != m_resizingAt) startSettling(event->size());
 }
 
 void CanvasBoardView::setInputs(Inputs inputs)
@@ -346,7 +361,7 @@ bool CanvasBoardView::paintFromSheet(QPainter& painter, const QRectF& dirty)
                           sheet.background == m_inputs.background && sheet.keepsAspect == m_inputs.keepsAspect;
     const bool sameShapes = shapeBoardSameList(sheet.shapes, m_shown) && sheet.selected == m_inputs.selected &&
                             !sheet.lookupChanged;
-    if (sameView && sheet.size != size && sameShapes && m_settle.isActive()) {
+    if (sameView && sheet.size != size && sameShapes && m_resizing) {
         // A size in a resize under way: the last settled sheet, scaled from its board to this one.
         // Only a new size puts the sharp drawing off (resizeEvent), not a paint of the same size.
         const QRectF wasBoard = zoomedBoard(QSizeF(sheet.size)); // the zoom and pan are the sheet's
@@ -399,7 +414,7 @@ bool CanvasBoardView::paintFromSheet(QPainter& painter, const QRectF& dirty)
         if (!unknown && qint64(area.width()) * area.height() <= shapeBoardPartialShare * size.width() * size.height())
             part = area;
     }
-    if (resized) m_settle.start();
+    if (resized) startSettling(size);
     if (!part || !part->isEmpty()) {
         if (!part) {
             sheet.image = QImage((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -6,8 +6,8 @@
 
 #include "designer/boards/BoardSpring.h"
 #include "designer/boards/ShapePainter.h"
+#include "designer/kit/SingleShotTimer.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -75,6 +75,8 @@ public:
     // Ends a resize under way at once, as a pause in the sizes does: the next paint draws the board
     // sharp at the view's size instead of scaling the last picture.
     void settleResize();
+    // The wait for a pause in the sizes: the event loop's unless a test gives another.
+    void setSettleTimer(std::unique_ptr<SingleShotTimer> timer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +103,10 @@ private:
     // Paints from the sheet, bringing it up to date first; false when the painter's device is scaled
     // or turned in a way the sheet cannot be copied onto pixel for pixel.
     bool paintFromSheet(QPainter& painter, const QRectF& dirty);
+    // A resize is under way at this size: the sharp drawing waits for a pause in the sizes.
+    void startSettling(const QSize& at);
+    // The pause came: the board is drawn sharp at its size.
+    void stopSettling();
     struct Pictures;
     struct Sheet;
 
@@ -110,8 +116,11 @@ private:
     std::unique_ptr<Pictures> m_pictures;
     // The whole board as last painted still (no move, pinch or pan under way), at the view's size.
     std::unique_ptr<Sheet> m_sheet;
-    // Runs while a resize goes on: sizes coming before it has run out show the sheet scaled.
-    QTimer m_settle;
+    // Runs while a resize goes on: sizes coming before it has run out show the sheet scaled. Only a
+    // new size starts it again (a widget never shown hears its size again at every grab).
+    std::unique_ptr<SingleShotTimer> m_settle = SingleShotTimer::system();
+    bool m_resizing = false;
+    QSize m_resizingAt;
     std::optional<Moving> m_moving;
     QList<QPointF> m_stroke;
     double m_zoom = 1;

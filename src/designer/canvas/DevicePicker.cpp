@@ -29,7 +29,11 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
         update();
         scheduleRefresh();
     };
-    connect(&store, &ProjectStore::revisionChanged, this, changed);
+    // A sheet's or a module's edit changes nothing a screen shows, so it leaves the fit as it was:
+    // typing into a sheet does not measure the screen again once the keys pause.
+    connect(&store, &ProjectStore::edited, this, [changed](const StoreEdit& edit) {
+        if (!edit.onlyPapers() && !edit.onlyModules()) changed();
+    });
     connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
     connect(&store, &ProjectStore::projectChanged, this, changed);
     connect(&store, &ProjectStore::deviceSizeChanged, this, changed);

@@ -1,6 +1,7 @@
 #include "designer/boards/ShapeBoardView.h"
 #include "designer/boards/ShapeGeometry.h"
 #include "designer/boards/ShapePainter.h"
+#include "designer/ManualTimer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -779,6 +780,53 @@ TEST(ShapeBoardView, EditsAndResizesSettleOnWhatAFreshBoardDraws)
     view.resize(400, 400);
     EXPECT_NE(view.grab().toImage(), shapeBoardFresh(inputs, view.size())) << "scaled while the sizes keep coming";
     view.settleResize();
+    EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
+}
+
+// The pause that ends a resize draws the board sharp by itself, however often the board is painted
+// meanwhile: a grab of a board never shown tells it its size again each time, which is no new size
+// and must not put the pause off; a new size does.
+TEST(ShapeBoardView, APauseInTheSizesDrawsTheBoardSharp)
+{
+    ShapeBoardCalls calls;
+    QList<CanvasShape> shapes;
+    for (int i = 0; i < 30; ++i) {
+        CanvasShape shape = shapeOf(i % 2 ? CanvasShape::Kind::ellipse : CanvasShape::Kind::rect, 30 + (i * 97) % 880,
+                                    30 + (i * 173) % 880, 90, 70);
+        shape.fill = i % 3 ? u"34C759"_qs : u"007AFF"_qs;
+        shape.text = u"Shape "_qs + QString::number(i);
+        shapes.append(shape);
+    }
+    const auto clock = std::make_shared<test::ManualClock>();
+    auto owned = std::make_unique<test::ManualTimer>(clock);
+    test::ManualTimer& timer = *owned;
+    CanvasBoardView view;
+    view.setSettleTimer(std::move(owned));
+    const auto inputs = shapeBoardInputs(calls, shapes);
+    view.setInputs(inputs);
+    view.resize(400, 400);
+    view.grab();
+    view.resize(440, 440); // the first new size is drawn sharp, and a resize is under way
+    EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
+
+    view.resize(380, 380);
+    const QImage sharp = shapeBoardFresh(inputs, view.size());
+    EXPECT_NE(view.grab().toImage(), sharp) << "scaled while the sizes keep coming";
+    timer.advanceTo(100);
+    EXPECT_NE(view.grab().toImage(), sharp) << "scaled before the pause has run out";
+    timer.advanceTo(160);
+    EXPECT_EQ(view.grab().toImage(), sharp) << "sharp once the sizes paused, painted meanwhile or not";
+
+    // A new size during the wait puts the sharp drawing off until the sizes pause from it.
+    timer.advanceTo(400); // the sizes have long paused
+    view.resize(430, 430);
+    EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size())) << "the first size after a pause";
+    timer.advanceTo(450);
+    view.resize(410, 410);
+    EXPECT_NE(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
+    timer.advanceTo(560); // 160 ms after the first new size, 110 after the last
+    EXPECT_NE(view.grab().toImage(), shapeBoardFresh(inputs, view.size())) << "the wait runs from the last size";
+    timer.advanceTo(600);
     EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
 }
 

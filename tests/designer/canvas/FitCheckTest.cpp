@@ -3,6 +3,8 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSpacer.h"
+#include "ai/PaperFactory.h"
+#include "core/models/papers/KelvasterPaper.h"
 #include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/FitResult.h"
 
@@ -134,6 +136,31 @@ TEST(FitCheck, TheDevicePickerMarksOverflowingPhones)
     EXPECT_EQ(f.store->deviceSize(), DeviceSize::iPhone13);
     EXPECT_EQ(f.project->supportedDeviceSizes,
               (QList<DeviceSize>{DeviceSize::iPhoneSE1, DeviceSize::iPhone13, DeviceSize::iPhone16ProMax}));
+}
+
+// A sheet's edit changes nothing a screen shows: the marks stay and no new measuring is waited for,
+// while an edit of the screen puts the marks away until the screen has been measured again.
+TEST(FitCheck, TheDevicePickerKeepsItsMarksThroughASheetsEdits)
+{
+    CanvasFixture f;
+    addSpacer(f, u"Map"_qs, 900);
+    f.project->supportedDeviceSizes = {DeviceSize::iPhoneSE1, DeviceSize::iPhone16ProMax};
+    f.store->resetHistory(); // the project as set up above is where the commands below start
+    const auto paper = f.store->addPaper(PaperFactory::Purpose::letter, std::nullopt);
+    ASSERT_TRUE(paper);
+    DevicePicker picker(*f.store, true);
+    picker.refreshNow();
+    ASSERT_EQ(picker.overflowing().size(), 2);
+    for (const QString& name : {u"Invoice 2"_qs, u"Invoice 3"_qs})
+        ASSERT_TRUE(f.store->editPaper(paper, [&](KelvasterPaper& edited) { edited.name = name; }));
+    EXPECT_EQ(picker.overflowing().size(), 2);
+
+    const auto spacer = f.screen->scrollForm->fields.first();
+    for (const QString& name : {u"Map2"_qs, u"Map3"_qs})
+        ASSERT_TRUE(f.store->renameObject(spacer, name));
+    EXPECT_TRUE(picker.overflowing().isEmpty()) << "the screen changed while its measuring waited";
+    picker.refreshNow();
+    EXPECT_EQ(picker.overflowing().size(), 2);
 }
 
 } // namespace
