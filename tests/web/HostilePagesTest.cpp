@@ -55,6 +55,24 @@ private:
     QTimer m_timer;
 };
 
+// Answers with a page of that size, its head and then the block again and again, written as the
+// connection takes it; `sent` counts the bytes of the blocks written so far.
+void hostileStream(QTcpSocket& socket, qint64 size, const QByteArray& head, const QByteArray& block,
+                   const std::shared_ptr<qint64>& sent)
+{
+    socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(size) + "\r\n\r\n" + head);
+    const auto more = [&socket, size, sent, block] {
+        while (*sent < size && socket.bytesToWrite() < 4 * block.size()) {
+            socket.write(block);
+            *sent += block.size();
+        }
+        if (*sent >= size) socket.disconnectFromHost();
+    };
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+    more();
+}
+
 // The resident memory of this process, or of another one by its number (zero once it has gone).
 qint64 hostileResidentBytes(qint64 process = 0)
 {
@@ -176,21 +194,9 @@ TEST(HostilePages, APageThatNeverEndsLeavesTheBoardAnswerable)
          }},
         {u"/huge"_qs,
          [](QTcpSocket& socket) {
-             socket.write(
-                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(hugeSize) + "\r\n\r\n");
              // Written as the connection takes it, a block at a time.
-             auto sent = std::make_shared<qint64>(0);
              const QByteArray block = QByteArray("<p>") + QByteArray(64 * 1024 - 7, 'a') + "</p>\n";
-             const auto more = [&socket, sent, block] {
-                 while (*sent < hugeSize && socket.bytesToWrite() < 4 * block.size()) {
-                     socket.write(block);
-                     *sent += block.size();
-                 }
-                 if (*sent >= hugeSize) socket.disconnectFromHost();
-             };
-             QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
-             more();
+             hostileStream(socket, hugeSize, {}, block, std::make_shared<qint64>(0));
          }},
         {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
     });
@@ -276,20 +282,9 @@ TEST(HostilePages, APageOfFiveHundredMegabytesIsTakenDownAtTheBound)
     HostileServer server({
         {u"/huge"_qs,
          [sent](QTcpSocket& socket) {
-             socket.write(
-                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(pageSize) + "\r\n\r\n<html><body>");
              // Small elements, each a node of the page: the page grows fast as it is read.
-             const QByteArray block = QByteArray("<span>a</span>").repeated(4 * 1024);
-             const auto more = [&socket, sent, block] {
-                 while (*sent < pageSize && socket.bytesToWrite() < 4 * block.size()) {
-                     socket.write(block);
-                     *sent += block.size();
-                 }
-                 if (*sent >= pageSize) socket.disconnectFromHost();
-             };
-             QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
-             more();
+             hostileStream(socket, pageSize, "<html><body>", QByteArray("<span>a</span>").repeated(4 * 1024),
+                           sent);
          }},
         {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
     });
