@@ -153,12 +153,20 @@ WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
 void WebEnginePageView::makePage()
 {
     // The page before, a child of the view, goes with it.
-    m_view->setPage(new BoardWebPage(*this, boardProfile(), m_view));
+    auto* page = new BoardWebPage(*this, boardProfile(), m_view);
+    m_view->setPage(page);
+    // The process is known from the page's news: asking the page for it again and again while its
+    // process is busy held up the next page.
+    m_pageProcess = 0;
+    connect(page, &QWebEnginePage::renderProcessPidChanged, this,
+            [this](qint64 pid) { m_pageProcess = pid; });
 }
 
 void WebEnginePageView::watchMemory()
 {
-    if (residentMemory(m_view->page()->renderProcessPid()) <= pageMemoryLimit()) return;
+    // A process that was running before the page came (the engine keeps one ready) gives no news.
+    if (m_pageProcess <= 0) m_pageProcess = m_view->page()->renderProcessPid();
+    if (residentMemory(m_pageProcess) <= pageMemoryLimit()) return;
     // Stopping the page would leave what its process already holds; a new page lets that process
     // end, and the next page is drawn by a process of its own.
     m_memoryWatch->stop();

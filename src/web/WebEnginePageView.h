@@ -64,6 +64,7 @@ private:
     QWebEngineView* m_view = nullptr;
     QPointer<QWidget> m_watched;
     QTimer* m_memoryWatch = nullptr;
+    qint64 m_pageProcess = 0;
     bool m_painting = false;
     bool m_changePending = false;
 };
