@@ -1,10 +1,11 @@
 #include "web/WebEnginePageView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -83,6 +84,21 @@ QWebEngineProfile* boardProfile()
     return profile;
 }
 
+qint64& pageMemoryLimit()
+{
+    static qint64 limit = WebEnginePageView::largestPageMemory;
+    return limit;
+}
+
+// The resident memory of a process, zero when it cannot be read (the process has gone).
+qint64 residentMemory(qint64 pid)
+{
+    if (pid <= 0) return 0;
+    QFile statm(u"/proc/"_qs + QString::number(pid) + u"/statm"_qs);
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return statm.readLine(256).split(' ').value(1).toLongLong() * qint64(::sysconf(_SC_PAGESIZE));
+}
+
 void setUnlessSet(const char* name, const QByteArray& value)
 {
     if (qEnvironmentVariableIsEmpty(name)) qputenv(name, value);
@@ -101,6 +117,11 @@ void WebEnginePageView::prepareEngine()
     if (::geteuid() == 0) setUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+void WebEnginePageView::setPageMemoryLimit(qint64 bytes)
+{
+    pageMemoryLimit() = bytes > 0 ? bytes : largestPageMemory;
+}
+
 void WebEnginePageView::install()
 {
     prepareEngine();
@@ -112,7 +133,7 @@ WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_view = new QWebEngineView;
-    m_view->setPage(new BoardWebPage(*this, boardProfile(), m_view));
+    makePage();
     m_view->setAttribute(Qt::WA_DontShowOnScreen);
     m_view->resize(size().expandedTo(QSize(1, 1)));
     m_view->show();
@@ -122,6 +143,39 @@ WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
         emit changed();
     });
     watchSurface();
+    // Read a few times a second while a web page is shown, so a page that grows fast is taken down
+    // before it passes the bound by much.
+    m_memoryWatch = new QTimer(this);
+    m_memoryWatch->setInterval(250);
+    connect(m_memoryWatch, &QTimer::timeout, this, &WebEnginePageView::watchMemory);
+}
+
+void WebEnginePageView::makePage()
+{
+    // The page before, a child of the view, goes with it.
+    auto* page = new BoardWebPage(*this, boardProfile(), m_view);
+    m_view->setPage(page);
+    // The process is known from the page's news: asking the page for it again and again while its
+    // process is busy held up the next page.
+    m_pageProcess = 0;
+    connect(page, &QWebEnginePage::renderProcessPidChanged, this,
+            [this](qint64 pid) { m_pageProcess = pid; });
+}
+
+void WebEnginePageView::watchMemory()
+{
+    // A process that was running before the page came (the engine keeps one ready) gives no news.
+    if (m_pageProcess <= 0) m_pageProcess = m_view->page()->renderProcessPid();
+    if (residentMemory(m_pageProcess) <= pageMemoryLimit()) return;
+    // Stopping the page would leave what its process already holds; a new page lets that process
+    // end, and the next page is drawn by a process of its own.
+    m_memoryWatch->stop();
+    const QUrl shown = m_view->url();
+    makePage();
+    watchSurface();
+    update();
+    emit tooLarge(shown);
+    emit changed();
 }
 
 void WebEnginePageView::watchSurface()
@@ -142,7 +196,12 @@ WebEnginePageView::~WebEnginePageView()
 void WebEnginePageView::load(const QUrl& url)
 {
     // The board shows only web addresses; anything else leaves the page empty.
-    m_view->load(BoardWebPage::isWebAddress(url) ? url : QUrl(u"about:blank"_qs));
+    const bool web = BoardWebPage::isWebAddress(url);
+    m_view->load(web ? url : QUrl(u"about:blank"_qs));
+    if (web)
+        m_memoryWatch->start();
+    else
+        m_memoryWatch->stop();
 }
 
 QUrl WebEnginePageView::url() const

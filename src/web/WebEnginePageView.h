@@ -8,12 +8,15 @@
 // draws nothing for a hidden view); the board's widget paints that view's picture and hands it the
 // pointer, so the page is painted into the phone like every other board. Chromium draws in software
 // (no GPU is asked for), so pages show offscreen and under Xvfb as on a desktop; its sandbox is
-// switched off when the program runs as root, where Chromium refuses to start with it.
+// switched off when the program runs as root, where Chromium refuses to start with it. The memory
+// of the engine's process that draws the page is watched while a page is shown: a page that takes
+// more than a page may hold (an endless or enormous page) is taken down.
 
 #include "designer/boards/WebPageView.h"
 
 #include <QPointer>
 
+class QTimer;
 class QWebEngineView;
 
 namespace kv {
@@ -28,6 +31,11 @@ public:
     // Prepares the engine and installs the maker of these views for the document board (for a
     // program that links this library; the web module leaves the program's own maker in place).
     static void install();
+
+    // The most memory the engine's process drawing a page may hold before the page is taken down.
+    static constexpr qint64 largestPageMemory = qint64(512) * 1024 * 1024;
+    // Another bound in place of that one (for tests); zero or less gives it back.
+    static void setPageMemoryLimit(qint64 bytes);
 
     explicit WebEnginePageView(QWidget* parent = nullptr);
     ~WebEnginePageView() override;
@@ -50,9 +58,13 @@ private:
     void forward(QEvent* event);
     void watchSurface();
     QWidget* surface() const;
+    void makePage();
+    void watchMemory();
 
     QWebEngineView* m_view = nullptr;
     QPointer<QWidget> m_watched;
+    QTimer* m_memoryWatch = nullptr;
+    qint64 m_pageProcess = 0;
     bool m_painting = false;
     bool m_changePending = false;
 };

@@ -2,11 +2,21 @@
 
 #include "remote/RemoteSupport.h"
 
+#include "designer/boards/DocumentBoardView.h"
+#include "designer/shell/DesignerWindow.h"
+
+#include "support/PipeRelease.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,4 +124,82 @@ TEST(RemoteHostileFiles, EveryCommandFileNameGetsAnAnswerAndNothingStays)
         EXPECT_TRUE(QDir(f.folder() + u"/in"_qs).isEmpty()) << answer.toStdString();
         EXPECT_EQ(QDir(f.folder() + u"/out"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{answer});
     }
+}
+
+namespace {
+
+// The fields of the object of that name, wherever it stands in a screen's file, changed as given.
+QJsonValue withObjectChanged(const QJsonValue& value, const QString& name, const QJsonObject& fields,
+                             int& found)
+{
+    if (value.isArray()) {
+        QJsonArray items;
+        for (const QJsonValue& item : value.toArray())
+            items.append(withObjectChanged(item, name, fields, found));
+        return items;
+    }
+    if (!value.isObject()) return value;
+    QJsonObject object = value.toObject();
+    for (auto field = object.begin(); field != object.end(); ++field)
+        *field = withObjectChanged(*field, name, fields, found);
+    if (object.value(u"name"_qs) == name) {
+        ++found;
+        for (auto field = fields.begin(); field != fields.end(); ++field)
+            object.insert(field.key(), field.value());
+    }
+    return object;
+}
+
+} // namespace
+
+// A project received from someone: one of its document boards, hand-edited in the screen's file,
+// points at a named pipe. The reload answers, the designer showing that screen comes back at once
+// and says what the board cannot show, and the next command is answered.
+TEST(RemoteHostileFiles, AReloadedBoardOnAPipeNeitherHoldsTheReloadNorTheDesigner)
+{
+    RemoteFixture f;
+    DesignerWindow::Context context;
+    context.settings = std::make_shared<QSettings>(f.dir.filePath(u"panes.ini"_qs), QSettings::IniFormat);
+    DesignerWindow designer(*f.store, context);
+    designer.resize(1180, 720);
+    designer.show();
+    const QJsonObject added = f.send(R"({"cmd": "add", "kind": "Document", "screen": "ScreenNewContact"})");
+    ASSERT_EQ(added.value(u"ok"_qs), true) << compact(added);
+    const QString name = added.value(u"result"_qs)[u"name"_qs].toString();
+    ASSERT_FALSE(name.isEmpty()) << compact(added);
+    ASSERT_EQ(f.send(R"({"cmd": "screen", "name": "ScreenNewContact"})").value(u"ok"_qs), true);
+    const QString folder = f.dir.filePath(u"Received.kelvaster"_qs);
+    ASSERT_EQ(f.send(QJsonDocument(QJsonObject{{u"cmd"_qs, u"save"_qs}, {u"to"_qs, folder}}).toJson()),
+              RemoteControl::okAnswer(folder));
+
+    const QString pipe = f.dir.filePath(u"x.txt"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString screenFile = folder + u"/screens/ScreenNewContact/screen.json"_qs;
+    int found = 0;
+    const QJsonValue edited = withObjectChanged(
+        QJsonDocument::fromJson(readFile(screenFile)).object(), name,
+        {{u"source"_qs, u"Web address"_qs}, {u"address"_qs, QUrl::fromLocalFile(pipe).toString()}}, found);
+    ASSERT_EQ(found, 1);
+    writeFile(screenFile, QJsonDocument(edited.toObject()).toJson());
+
+    // Should anything wait on the pipe, it is let go after a while and the test fails.
+    test::PipeRelease release(pipe, std::chrono::seconds(10));
+    QElapsedTimer reloading;
+    reloading.start();
+    EXPECT_EQ(f.send(R"({"cmd": "reload"})"), parse(R"({"ok": true, "result": true})"));
+    // The reloaded project opens on its first screen; the person goes to the board's.
+    EXPECT_EQ(f.send(R"({"cmd": "screen", "name": "ScreenNewContact"})").value(u"ok"_qs), true);
+    // Whether a document board the designer shows says that.
+    const auto aBoardSays = [](const QString& notice) {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::ranges::any_of(widgets, [&](QWidget* widget) {
+            const auto* board = qobject_cast<DocumentBoardView*>(widget);
+            return board && board->notice() == notice;
+        });
+    };
+    EXPECT_TRUE(RemoteFixture::spinUntil(
+        [&] { return aBoardSays(u"x.txt\nThis cannot be shown: it is not a regular file."_qs); }, 8000));
+    EXPECT_EQ(f.send(R"({"cmd": "ping"})", u"ping.json"_qs).value(u"ok"_qs), true);
+    EXPECT_LT(reloading.elapsed(), 8000);
+    EXPECT_FALSE(release.returned()) << "the pipe was waited on";
 }

@@ -4,6 +4,9 @@
 
 #include "web/WebEnginePageView.h"
 
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
 #include "designer/boards/DocumentBoardView.h"
 #include "support/Eventually.h"
 #include "web/WebBoardSupport.h"
@@ -52,9 +55,29 @@ private:
     QTimer m_timer;
 };
 
-qint64 hostileResidentBytes()
+// Answers with a page of that size, its head and then the block again and again, written as the
+// connection takes it; `sent` counts the bytes of the blocks written so far.
+void hostileStream(QTcpSocket& socket, qint64 size, const QByteArray& head, const QByteArray& block,
+                   const std::shared_ptr<qint64>& sent)
 {
-    QFile statm(u"/proc/self/statm"_qs);
+    socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(size) + "\r\n\r\n" + head);
+    const auto more = [&socket, size, sent, block] {
+        while (*sent < size && socket.bytesToWrite() < 4 * block.size()) {
+            socket.write(block);
+            *sent += block.size();
+        }
+        if (*sent >= size) socket.disconnectFromHost();
+    };
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+    more();
+}
+
+// The resident memory of this process, or of another one by its number (zero once it has gone).
+qint64 hostileResidentBytes(qint64 process = 0)
+{
+    QFile statm(process > 0 ? u"/proc/"_qs + QString::number(process) + u"/statm"_qs
+                            : u"/proc/self/statm"_qs);
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     return statm.readAll().split(' ').value(1).toLongLong() * 4096;
 }
@@ -72,15 +95,17 @@ struct HostileBoard
         view.resize(300, 400);
         show(url);
     }
-    void show(const QUrl& url)
+    void show(const QUrl& url, KDocument::LinkBehaviour links = KDocument::LinkBehaviour::viewer)
     {
         DocumentBoardView::Inputs inputs;
         inputs.url = url;
         inputs.kind = KDocument::kindForAddress(url.toString());
-        inputs.links = KDocument::LinkBehaviour::viewer;
+        inputs.links = links;
         inputs.onOpened = [this](qint64 n) { opened << n; };
+        inputs.onLink = [this](const QString& link) { handed << link; };
         view.setInputs(inputs);
     }
+    QStringList handed;
 };
 
 } // namespace
@@ -169,21 +194,9 @@ TEST(HostilePages, APageThatNeverEndsLeavesTheBoardAnswerable)
          }},
         {u"/huge"_qs,
          [](QTcpSocket& socket) {
-             socket.write(
-                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(hugeSize) + "\r\n\r\n");
              // Written as the connection takes it, a block at a time.
-             auto sent = std::make_shared<qint64>(0);
              const QByteArray block = QByteArray("<p>") + QByteArray(64 * 1024 - 7, 'a') + "</p>\n";
-             const auto more = [&socket, sent, block] {
-                 while (*sent < hugeSize && socket.bytesToWrite() < 4 * block.size()) {
-                     socket.write(block);
-                     *sent += block.size();
-                 }
-                 if (*sent >= hugeSize) socket.disconnectFromHost();
-             };
-             QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
-             more();
+             hostileStream(socket, hugeSize, {}, block, std::make_shared<qint64>(0));
          }},
         {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
     });
@@ -205,4 +218,103 @@ TEST(HostilePages, APageThatNeverEndsLeavesTheBoardAnswerable)
         EXPECT_LT(hostileResidentBytes() - before, qint64(200) * 1024 * 1024) << path.toStdString();
         server.asked.removeAll(u"/green"_qs);
     }
+}
+
+// A link on a page to another host: with links "Open in the viewer" the board follows it and shows
+// that host's page, as it follows any link; "Open in Safari" hands it to the desktop's browser and
+// "Ask the app" to the app, and the other host is never asked. No file of this computer is read.
+TEST(HostilePages, ALinkToAnotherHostGoesWhereTheBoardsLinksSay)
+{
+    WebEnginePageView::install();
+    HostileServer other({{u"/elsewhere"_qs,
+                          [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }}},
+                        QHostAddress(u"127.0.0.2"_qs));
+    const QUrl elsewhere = other.url(u"/elsewhere"_qs);
+    ASSERT_EQ(elsewhere.host(), u"127.0.0.2"_qs);
+    HostileServer server({{u"/link"_qs, [&](QTcpSocket& socket) {
+                               HostileServer::page(
+                                   socket, hostileFilled("#ff0000", "<a href='" + elsewhere.toEncoded() +
+                                                                        "' style='display:block;width:100%;"
+                                                                        "height:100vh'>away</a>"));
+                           }}});
+    const KDocument::LinkBehaviour behaviours[] = {
+        KDocument::LinkBehaviour::viewer, KDocument::LinkBehaviour::safari, KDocument::LinkBehaviour::app};
+    for (const auto links : behaviours) {
+        SCOPED_TRACE(int(links));
+        other.asked.clear();
+        QList<QUrl> browser;
+        HostileBoard board(server.url(u"/link"_qs));
+        board.view.setBrowserOpener([&](const QUrl& link) { browser << link; });
+        board.show(server.url(u"/link"_qs), links);
+        ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileRed));
+        test::clickBoardMiddle(board.view);
+        if (links == KDocument::LinkBehaviour::viewer) {
+            ASSERT_TRUE(
+                test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileGreen));
+            EXPECT_EQ(board.view.webPage()->url(), elsewhere);
+            EXPECT_EQ(other.asked, QStringList{u"/elsewhere"_qs});
+            EXPECT_TRUE(browser.isEmpty());
+            EXPECT_TRUE(board.handed.isEmpty());
+            continue;
+        }
+        if (links == KDocument::LinkBehaviour::safari)
+            ASSERT_TRUE(test::eventuallyEq([&] { return browser; }, QList<QUrl>{elsewhere}));
+        else
+            ASSERT_TRUE(test::eventuallyEq([&] { return board.handed; }, QStringList{elsewhere.toString()}));
+        // The page stays as it was and the other host heard nothing.
+        EXPECT_EQ(test::paintedBoardCentre(board.view), hostileRed);
+        EXPECT_EQ(board.view.webPage()->url(), server.url(u"/link"_qs));
+        EXPECT_TRUE(other.asked.isEmpty());
+    }
+}
+
+// A page of 500 MB, sent as the connection takes it, grows the process that draws it: the page is
+// taken down at the bound a page may hold, the board says so, the designer turns meanwhile, the rest
+// of the page is never fetched, and the next page shows.
+TEST(HostilePages, APageOfFiveHundredMegabytesIsTakenDownAtTheBound)
+{
+    WebEnginePageView::install();
+    constexpr qint64 pageSize = qint64(500) * 1024 * 1024;
+    // Above what the process holds for a small page, well below what the whole page would take.
+    constexpr qint64 bound = qint64(256) * 1024 * 1024;
+    WebEnginePageView::setPageMemoryLimit(bound);
+    const std::shared_ptr<qint64> sent = std::make_shared<qint64>(0);
+    HostileServer server({
+        {u"/huge"_qs,
+         [sent](QTcpSocket& socket) {
+             // Small elements, each a node of the page: the page grows fast as it is read.
+             hostileStream(socket, pageSize, "<html><body>", QByteArray("<span>a</span>").repeated(4 * 1024),
+                           sent);
+         }},
+        {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
+    });
+    HostileBoard board(server.url(u"/green"_qs));
+    ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileGreen));
+    const qint64 before = hostileResidentBytes();
+    const auto* web = qobject_cast<WebEnginePageView*>(board.view.webPage());
+    ASSERT_NE(web, nullptr);
+
+    const QUrl huge = server.url(u"/huge"_qs);
+    board.show(huge);
+    qint64 drawing = 0;
+    qint64 slowestTurn = 0;
+    QElapsedTimer turn;
+    turn.start();
+    ASSERT_TRUE(test::eventuallyEq(
+        [&] {
+            slowestTurn = std::max(slowestTurn, turn.restart());
+            drawing = std::max(drawing, hostileResidentBytes(web->engineView()->page()->renderProcessPid()));
+            return board.view.notice();
+        },
+        huge.toString() + u"\nThis page is too large to be shown on the board."_qs, std::chrono::minutes(3)));
+    EXPECT_GT(drawing, 0);
+    // The bound is checked a few times a second: the process passes it by little.
+    EXPECT_LT(drawing, bound + qint64(160) * 1024 * 1024);
+    EXPECT_LT(*sent, pageSize);
+    EXPECT_LT(hostileResidentBytes() - before, qint64(200) * 1024 * 1024);
+    EXPECT_LT(slowestTurn, 2000);
+
+    board.show(server.url(u"/green"_qs));
+    EXPECT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileGreen));
+    WebEnginePageView::setPageMemoryLimit(0);
 }

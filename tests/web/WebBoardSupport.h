@@ -21,17 +21,20 @@
 
 namespace kv::test {
 
-// Pages served on the loopback address (no other network exists where the tests run): each path is
-// answered by what its handler writes to the connection; a path without a handler, the page icon
-// among them, gets "404 Not Found". The paths asked for are kept in order, the icon left out.
+// Pages served on the loopback address (no other network exists where the tests run; 127.0.0.2 and
+// the like stand for other hosts): each path is answered by what its handler writes to the
+// connection; a path without a handler, the page icon among them, gets "404 Not Found". The paths
+// asked for are kept in order, the icon left out.
 class LoopbackServer : public QObject
 {
 public:
     using Handler = std::function<void(QTcpSocket&)>;
 
-    explicit LoopbackServer(QHash<QString, Handler> handlers) : m_handlers(std::move(handlers))
+    explicit LoopbackServer(QHash<QString, Handler> handlers,
+                            const QHostAddress& host = QHostAddress::LocalHost)
+        : m_handlers(std::move(handlers))
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        EXPECT_TRUE(m_server.listen(host)) << host.toString().toStdString();
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection())
                 serve(socket);
@@ -40,7 +43,10 @@ public:
 
     QUrl url(const QString& path) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+        return QUrl(QStringLiteral("http://%1:%2%3")
+                        .arg(m_server.serverAddress().toString())
+                        .arg(m_server.serverPort())
+                        .arg(path));
     }
 
     // Answers with a whole HTML page and closes the connection.

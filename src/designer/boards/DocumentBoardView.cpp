@@ -655,6 +655,10 @@ WebPageView* DocumentBoardView::webView()
         m_currentPage = 1;
         reportOpened(1);
     });
+    connect(m_web, &WebPageView::tooLarge, this, [this](const QUrl& url) {
+        if (m_stack->currentWidget() != m_web) return;
+        showNotice(url.toString() + u"\nThis page is too large to be shown on the board."_qs);
+    });
     connect(m_web, &WebPageView::changed, this, &DocumentBoardView::changed);
     return m_web;
 }

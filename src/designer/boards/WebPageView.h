@@ -41,6 +41,9 @@ signals:
     void finished();
     // The page's picture changed, for a host that paints the view into a picture of its own.
     void changed();
+    // The page at that address took more memory than a board's page may hold: it was taken down and
+    // the view is empty.
+    void tooLarge(const QUrl& url);
 };
 
 } // namespace kv

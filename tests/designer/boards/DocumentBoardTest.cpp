@@ -21,14 +21,12 @@
 
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
+#include "support/PipeRelease.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -581,43 +579,6 @@ TEST(DocumentBoardView, AFileOfAnyOtherKindIsPreviewed)
     QIcon::setThemeName(themeName);
 }
 
-// Releases a board that waits on a pipe: when the board has not come back within the limit, the
-// pipe's other end is opened and closed, so a reader that waits on it sees its end and the test
-// fails instead of hanging.
-class PipeRelease
-{
-public:
-    PipeRelease(const QString& path, std::chrono::seconds limit)
-        : m_thread([this, name = QFile::encodeName(path), limit] {
-              std::unique_lock lock(m_mutex);
-              if (m_woken.wait_for(lock, limit, [this] { return m_returned; })) return;
-              m_released = true;
-              const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (fd >= 0) ::close(fd);
-          })
-    {
-    }
-    ~PipeRelease() { returned(); }
-    // The board came back; says whether it needed the release to do so.
-    bool returned()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_returned = true;
-        }
-        m_woken.notify_all();
-        if (m_thread.joinable()) m_thread.join();
-        return m_released;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_woken;
-    bool m_returned = false;
-    bool m_released = false;
-    std::thread m_thread;
-};
-
 // A document whose name says one kind but which is a pipe: the board never opens it, comes back at
 // once and says why it shows nothing, and stays usable for the next document.
 TEST(DocumentBoardView, APipeUnderADocumentsNameIsNeverWaitedOn)
@@ -631,7 +592,7 @@ TEST(DocumentBoardView, APipeUnderADocumentsNameIsNeverWaitedOn)
         DocumentCalls calls;
         DocumentBoardView board;
         {
-            PipeRelease release(pipe, std::chrono::seconds(5));
+            test::PipeRelease release(pipe, std::chrono::seconds(5));
             board.setInputs(documentInputs(calls, pipe, KDocument::kindForAddress(pipe)));
             ASSERT_FALSE(release.returned()) << name << ": the board waited on the pipe";
         }
