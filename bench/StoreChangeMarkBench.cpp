@@ -2,6 +2,8 @@
 // how much memory sixty undo steps of it keep. A change mark records one undo snapshot of the
 // whole project; a person typing makes one every keystroke, so it has to fit in a frame (16 ms).
 
+#include "core/models/project/KelvasterProject.h"
+#include "platform/Clock.h"
 #include "samples/SampleProject.h"
 #include "store/ProjectStore.h"
 
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTimeZone>
 
 using namespace kv;
 

@@ -19,7 +19,6 @@
 // step and one revision however long its snapshots take.
 
 
-#include "core/models/project/DeviceSize.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "preview/StepTrace.h"
@@ -54,6 +53,8 @@ class QSettings;
 
 namespace kv {
 
+enum class DeviceSize; // core/models/project/DeviceSize.h
+class FilePicker;
 class Intelligence;
 class StoreCore;
 

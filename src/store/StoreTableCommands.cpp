@@ -7,8 +7,10 @@
 #include "core/models/objects/KListBox.h"
 #include "core/values/JsonWriter.h"
 #include "core/values/TextRules.h"
+#include "import/TableImport.h"
 #include "platform/PathSafety.h"
 #include "storage/KeychainItem.h"
+#include "storage/TableDataSource.h"
 #include "store/ImportedFile.h"
 #include "store/ProjectReferences.h"
 
@@ -155,6 +157,52 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     return made.list;
 }
 
+namespace {
+
+// The rows of reloadTableRows arriving on the main thread.
+void finishTableReload(ProjectStore& store, const TableRowsAnswer& answer, const DatabaseTable& started,
+                       const std::function<void(bool)>& completion)
+{
+    const auto done = [&](bool ok) {
+        if (completion) completion(ok);
+    };
+    auto loading = store.loadingTableIDs();
+    loading.remove(started.id);
+    store.setLoadingTableIDs(loading);
+    if (!answer) {
+        store.setStatusMessage(started.name + u": "_qs + answer.error().description());
+        return done(false);
+    }
+    // The rows go into the table as it is now: a name, columns or source changed while they were
+    // loading stay as they were changed.
+    auto current = std::find_if(store.project()->schema.tables.begin(), store.project()->schema.tables.end(),
+                                [&](const DatabaseTable& t) { return t.id == started.id; });
+    if (current == store.project()->schema.tables.end()) return done(false);
+    DatabaseTable table = *current;
+    table.sampleRows = answer->rows.mid(0, reloadLimit);
+    table.source.knownRowCount = answer->total;
+    table.source.lastLoaded = dateText(store.clock()->now());
+    {
+        // The rows and the lists bound to them are one change.
+        const ProjectStore::ChangeBatch batch(store);
+        store.updateTable(table);
+        for (const auto& screen : store.project()->screens)
+            for (const auto& field : screen->scrollForm->fields)
+                if (field->kind() == ObjectKind::listBox) {
+                    auto& list = static_cast<KListBox&>(*field);
+                    if (list.boundTable == table.name) store.bindTable(list, table.name);
+                }
+    }
+    const qint64 kept = table.sampleRows.size();
+    const qint64 total = answer->total;
+    const QString count =
+        kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
+    store.setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name, ProjectStore::StatusKind::success);
+    done(true);
+}
+
+} // namespace
+
 void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
 {
     if (table.source.kind == TableSource::Kind::local) {
@@ -169,49 +217,8 @@ void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::functi
     loadTableRows(table, self().documentURL(), 0, reloadLimit,
                   [alive, table, completion = std::move(completion)](TableRowsAnswer answer) {
                       // A window closed meanwhile drops the answer.
-                      if (alive) alive->finishTableReload(answer, table, completion);
+                      if (alive) finishTableReload(*alive, answer, table, completion);
                   });
-}
-
-void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
-                                     const DatabaseTable& started, std::function<void(bool)> completion)
-{
-    const auto done = [&](bool ok) {
-        if (completion) completion(ok);
-    };
-    auto loading = self().loadingTableIDs();
-    loading.remove(started.id);
-    self().setLoadingTableIDs(loading);
-    if (!answer) {
-        self().setStatusMessage(started.name + u": "_qs + answer.error().description());
-        return done(false);
-    }
-    // The rows go into the table as it is now: a name, columns or source changed while they were
-    // loading stay as they were changed.
-    auto current = std::find_if(self().project()->schema.tables.begin(), self().project()->schema.tables.end(),
-                                [&](const DatabaseTable& t) { return t.id == started.id; });
-    if (current == self().project()->schema.tables.end()) return done(false);
-    DatabaseTable table = *current;
-    table.sampleRows = answer->rows.mid(0, reloadLimit);
-    table.source.knownRowCount = answer->total;
-    table.source.lastLoaded = dateText(self().clock()->now());
-    {
-        // The rows and the lists bound to them are one change.
-        const ProjectStore::ChangeBatch batch(self());
-        self().updateTable(table);
-        for (const auto& screen : self().project()->screens)
-            for (const auto& field : screen->scrollForm->fields)
-                if (field->kind() == ObjectKind::listBox) {
-                    auto& list = static_cast<KListBox&>(*field);
-                    if (list.boundTable == table.name) self().bindTable(list, table.name);
-                }
-    }
-    const qint64 kept = table.sampleRows.size();
-    const qint64 total = answer->total;
-    const QString count =
-        kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
-    self().setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name, ProjectStore::StatusKind::success);
-    done(true);
 }
 
 void StoreTableCommands::importDataFile(const DatabaseTable& table)
