@@ -29,6 +29,9 @@ enum class Purpose;
 namespace ModelImport {
 struct Piece;
 }
+namespace TableImport {
+struct ImportedTable;
+}
 
 class ActionRule;
 class AppArea;
@@ -65,7 +68,6 @@ struct HandlerNote;
 struct PhoneReport;
 struct RunDevice;
 struct RunningApp;
-struct StoreImportedTable;
 struct StorePendingImport;
 struct TestResult;
 struct WirePosition;
@@ -86,8 +88,9 @@ class ProjectStore;
 class StoreCore;
 struct ProjectStoreServices;
 
-// The short names of the store's value types (defined in StoreTypes.h and PendingImport.h). Every
-// command family has them, so callers name them through the store (ProjectStore::FlowTarget).
+// The short names of the store's value types (defined in StoreTypes.h, PendingImport.h and
+// import/TableImportJob.h). Every command family has them, so callers name them through the store
+// (ProjectStore::FlowTarget).
 struct StoreTypeNames
 {
     using SidebarTab = StoreSidebarTab;
@@ -100,7 +103,7 @@ struct StoreTypeNames
     using DragPayload = StoreDragPayload;
     using Snapshot = StoreSnapshot;
     using PendingImport = StorePendingImport;
-    using ImportedTable = StoreImportedTable;
+    using ImportedTable = TableImport::ImportedTable;
 };
 
 template <class Family>
