@@ -1,6 +1,7 @@
 // The app's areas and their tabs: adding, removing and ordering areas, and adding and removing
-// the tabs of one area. Fields of an area are written by the editors, which then mark the change.
+// the tabs of one area. Fields of an area are written through editArea, which marks the change.
 #include "store/ProjectStore.h"
+#include "store/StoreCore.h"
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/project/AppArea.h"
@@ -15,7 +16,7 @@ AppAreaPtr StoreAreaCommands::addArea()
         tints << area->tint;
     auto area = AppArea::fresh(project.uniqueAreaName(u"Area"_qs), tints);
     project.areas.append(area);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return area;
 }
 
@@ -25,7 +26,7 @@ void StoreAreaCommands::removeArea(const QUuid& id)
     project.areas.removeIf([&](const AppAreaPtr& area) { return area->id == id; });
     for (const auto& [screen, grid] : project.areaGrids())
         grid->areaIDs.removeAll(id);
-    self().markChanged();
+    core().markChanged();
 }
 
 bool StoreAreaCommands::editArea(const QUuid& id, const std::function<void(AppArea&)>& edit)
@@ -33,7 +34,7 @@ bool StoreAreaCommands::editArea(const QUuid& id, const std::function<void(AppAr
     for (const auto& area : self().project()->areas)
         if (area->id == id) {
             edit(*area);
-            self().markChanged();
+            core().markChanged();
             return true;
         }
     return false;
@@ -45,7 +46,7 @@ void StoreAreaCommands::moveArea(qsizetype position, qint64 step)
     const qint64 target = qint64(position) + step;
     if (position < 0 || position >= areas.size() || target < 0 || target >= areas.size()) return;
     areas.swapItemsAt(position, qsizetype(target));
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreAreaCommands::addAreaTab(const QUuid& areaID)
@@ -63,7 +64,7 @@ void StoreAreaCommands::addAreaTab(const QUuid& areaID)
             break;
         }
         area->tabs.append(tab);
-        self().markChangedBesideScreens();
+        core().markChangedBesideScreens();
         return;
     }
 }
@@ -74,7 +75,7 @@ void StoreAreaCommands::removeAreaTab(const QUuid& areaID, qsizetype position)
         if (area->id != areaID) continue;
         if (position < 0 || position >= area->tabs.size()) return;
         area->tabs.removeAt(position);
-        self().markChangedBesideScreens();
+        core().markChangedBesideScreens();
         return;
     }
 }

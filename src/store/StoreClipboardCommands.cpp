@@ -81,7 +81,7 @@ KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(object->id);
     self().setStatusMessage(u"Pasted "_qs + object->name, ProjectStore::StatusKind::success);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
     return object;
 }
 
@@ -162,7 +162,7 @@ void StoreClipboardCommands::deleteSelection()
         self().setSelectionIDs({});
         self().setSelectedObjectID(screen->id);
         self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()), ProjectStore::StatusKind::success);
-        self().markChanged();
+        core().markChanged();
         return;
     }
     if (!self().selectedObjectID()) return;
@@ -196,7 +196,7 @@ void StoreClipboardCommands::deleteSelection()
         break;
     }
     self().setSelectedObjectID(screen->id);
-    self().markChanged();
+    core().markChanged();
 }
 
 // --- Drags
@@ -239,7 +239,7 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
         if (!home) return;
         home->scrollForm->move(object->id, position);
         if (home->id == self().currentScreenID()) self().setSelectedObjectID(object->id);
-        self().markChanged(*home);
+        core().markChanged(*home);
         return;
     }
     auto screen = self().currentScreen();
@@ -251,7 +251,7 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
         form.insert(object, position);
         self().setSelectedObjectID(object->id);
         self().setSidebarTab(SidebarTab::inspector);
-        self().markChanged(*screen);
+        core().markChanged(*screen);
     } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
                std::holds_alternative<DragPayload::Module>(payload.value)) {
         self().setStatusMessage(u"Drop actions onto the Wire board."_qs);

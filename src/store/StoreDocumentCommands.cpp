@@ -199,7 +199,7 @@ void StoreDocumentCommands::chooseAppIcon()
 {
     if (auto name = self().importImage()) {
         self().project()->appSettings.iconAsset = *name;
-        self().markChanged();
+        core().markChanged();
     }
 }
 
@@ -301,7 +301,7 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
-    self().markChanged();
+    core().markChanged();
     return true;
 }
 
@@ -309,7 +309,7 @@ void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProje
 {
     const ProjectStore::ChangeBatch batch(self());
     edit(*self().project());
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 } // namespace kv

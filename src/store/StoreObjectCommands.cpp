@@ -32,7 +32,7 @@ KelvasterObjectPtr StoreObjectCommands::addObject(ObjectKind kind)
     const ProjectStore::ChangeBatch batch(self());
     if (object->kind() == ObjectKind::calendar) self().bindNewCalendar(static_cast<KCalendar&>(*object));
     self().select(object);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return object;
 }
 
@@ -88,7 +88,7 @@ void StoreObjectCommands::addDeviceSize(DeviceSize size)
     for (DeviceSize s : allCases<DeviceSize>())
         if (s == size || sizes.contains(s)) ordered.append(s);
     sizes = ordered;
-    self().markChanged();
+    core().markChanged();
 }
 
 bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& newName, const QString& tableName)
@@ -126,7 +126,7 @@ bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
         return false;
     }
     object->name = name;
-    self().markChanged(*object, u"name"_qs);
+    core().markChanged(*object, u"name"_qs);
     return true;
 }
 
@@ -143,7 +143,7 @@ void StoreObjectCommands::moveSelectedBarButton(qint64 offset)
         const qint64 to = from + offset;
         if (to < 0 || to >= buttons->size()) return;
         buttons->swapItemsAt(from, to);
-        self().markChanged(*screen);
+        core().markChanged(*screen);
         return;
     }
 }
@@ -168,7 +168,7 @@ void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
     if (!self().selectedObjectID() || *self().selectedObjectID() == id || !self().project()->object(*self().selectedObjectID()))
         self().setSelectedObjectID(self().currentScreenID());
     self().setStatusMessage(u"Removed "_qs + screen->name, ProjectStore::StatusKind::success);
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::addTabBar()
@@ -184,7 +184,7 @@ void StoreObjectCommands::addTabBar()
     screen->showTabBar = true;
     self().select(bar);
     self().setSidebarTab(SidebarTab::inspector);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 void StoreObjectCommands::addTabItem()
@@ -196,7 +196,7 @@ void StoreObjectCommands::addTabItem()
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
     self().select(item);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 void StoreObjectCommands::addBarButton(bool right)
@@ -209,7 +209,7 @@ void StoreObjectCommands::addBarButton(bool right)
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
     self().select(button);
     self().setSidebarTab(SidebarTab::inspector);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 // --- Screen folders
@@ -225,7 +225,7 @@ QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wante
     }
     if (!folders.contains(name)) {
         folders.append(name);
-        self().markChanged();
+        core().markChanged();
     }
     return name;
 }
@@ -239,7 +239,7 @@ bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QStri
     folders[folders.indexOf(oldName)] = name;
     for (const auto& s : self().project()->screens)
         if (s->folder == oldName) s->folder = name;
-    self().markChanged();
+    core().markChanged();
     return true;
 }
 
@@ -250,7 +250,7 @@ void StoreObjectCommands::moveScreenFolder(const QString& name, qint64 offset)
     const qint64 to = at + offset;
     if (at < 0 || to < 0 || to >= folders.size()) return;
     folders.swapItemsAt(at, to);
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::removeScreenFolder(const QString& name)
@@ -259,7 +259,7 @@ void StoreObjectCommands::removeScreenFolder(const QString& name)
     self().project()->screenFolders.removeAll(name);
     for (const auto& s : self().project()->screens)
         if (s->folder == name) s->folder.clear();
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QString& folder)
@@ -269,7 +269,7 @@ void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QSt
     if (name == screen->folder) return;
     if (!self().project()->screenFolders.contains(name)) name.clear();
     screen->folder = name;
-    self().markChanged();
+    core().markChanged();
 }
 
 // --- Editing one object
@@ -280,7 +280,7 @@ bool StoreObjectCommands::editObject(const KelvasterObjectPtr& object,
     if (!object) return false;
     const ProjectStore::ChangeBatch batch(self());
     edit(*object);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return true;
 }
 
@@ -290,7 +290,7 @@ bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
     if (!object) return false;
     const ProjectStore::ChangeBatch batch(self());
     if (!edit(*object)) return false;
-    self().markChanged(*object);
+    core().markChanged(*object);
     return true;
 }
 
@@ -305,7 +305,7 @@ bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const Objec
     {
         const ProjectStore::ChangeBatch batch(self());
         if (*written == PropertyFollowUp::addTabBar) self().addTabBar();
-        self().markChanged(object, property.key);
+        core().markChanged(object, property.key);
     }
     // Showing where the phone is asks whether the app may use the location, unless it is declared.
     if (*written == PropertyFollowUp::askLocation &&

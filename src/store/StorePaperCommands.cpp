@@ -56,7 +56,7 @@ KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
     self().project()->papers.append(paper);
     self().setCurrentPaperID(paper->id);
     self().setStatusMessage(u"Added "_qs + paper->name, ProjectStore::StatusKind::success);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return paper;
 }
 
@@ -79,7 +79,7 @@ void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
     copy->name = self().freePaperName(paper->name);
     self().project()->papers.append(copy);
     self().setCurrentPaperID(copy->id);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 QList<ActionRulePtr> StorePaperCommands::allSteps() const
@@ -126,14 +126,14 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     edit(*paper);
     // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
     // written text, so a keystroke in a sheet does not write the whole project again.
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
 bool StorePaperCommands::movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset)
 {
     if (!paper || !moveBlock(blockID, offset, paper->blocks)) return false;
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
@@ -141,7 +141,7 @@ void StorePaperCommands::removePaperBlock(const KelvasterPaperPtr& paper, const 
 {
     if (!paper) return;
     removeBlock(blockID, paper->blocks);
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
 }
 
 bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
@@ -267,7 +267,7 @@ PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterP
         }
     }
     insertBlock(block, paper, after);
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return block;
 }
 

@@ -280,7 +280,7 @@ EventHandlerPtr StoreStepCommands::replaceHandlerWithStep(ActionVerb verb, const
     auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
     object->setHandler(handler);
     self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return handler;
 }
 
@@ -296,7 +296,7 @@ ActionRulePtr StoreStepCommands::appendStepToHandler(ActionVerb verb, const Kelv
     auto step = ActionRule::make(verb);
     handler->steps.append(step);
     self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return step;
 }
 

@@ -56,7 +56,7 @@ DatabaseTable StoreTableCommands::addTable()
     table.name = self().project()->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
     self().project()->schema.tables.append(table);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return table;
 }
 
@@ -121,7 +121,7 @@ void StoreTableCommands::updateTable(const DatabaseTable& table)
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
-            self().markChangedBesideScreens();
+            core().markChangedBesideScreens();
             return;
         }
 }
@@ -149,7 +149,7 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     if (self().selectedObjectID() && !made.list->object(*self().selectedObjectID())) self().setSelectedObjectID(made.list->id);
     self().log().add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return made.list;
 }
 
@@ -538,7 +538,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                                                     u" rows kept."_qs);
         names.append(table.name);
     }
-    if (!names.isEmpty()) self().markChanged();
+    if (!names.isEmpty()) core().markChanged();
     for (const QString& failure : failures)
         self().log().add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
