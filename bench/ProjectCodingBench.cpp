@@ -5,6 +5,7 @@
 #include "storage/ProjectArchive.h"
 #include "storage/ProjectIO.h"
 #include "store/ProjectStore.h"
+#include "support/StoreMarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,14 +76,14 @@ void UndoStepOfOneEdit(benchmark::State& state, bool touchedOnly)
 {
     ProjectStore store(bigProject(200), std::nullopt);
     auto& label = static_cast<KLabel&>(*store.project()->screens[100]->object(u"Label100"_qs));
-    store.markChanged();
+    kv::test::markChanged(store);
     int n = 0;
     for (auto _ : state) {
         label.text = u"Total %1"_qs.arg(++n);
         if (touchedOnly)
-            store.markChanged(label);
+            kv::test::markChanged(store, label);
         else
-            store.markChanged();
+            kv::test::markChanged(store);
     }
 }
 BENCHMARK_CAPTURE(UndoStepOfOneEdit, anything, false)->Unit(benchmark::kMillisecond);
@@ -97,7 +98,7 @@ void UndoStepOfOnePropertyEdit(benchmark::State& state, bool throughTheStore)
     const KelvasterObjectPtr label = store.project()->screens[100]->object(u"Label100"_qs);
     const ObjectProperty* text = ObjectProperties::find(*label, u"text");
     if (!text) state.SkipWithError("no text property");
-    store.markChanged();
+    kv::test::markChanged(store);
     int n = 0;
     for (auto _ : state) {
         const PropertyValue value = u"Total %1"_qs.arg(++n);
@@ -106,7 +107,7 @@ void UndoStepOfOnePropertyEdit(benchmark::State& state, bool throughTheStore)
         } else {
             if (!ObjectProperties::write(*text, *store.project(), *label, value))
                 state.SkipWithError("refused");
-            store.markChanged();
+            kv::test::markChanged(store);
         }
     }
     state.counters["undo_steps"] = double(store.undoCount());

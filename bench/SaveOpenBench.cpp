@@ -1,10 +1,13 @@
-// Saving and opening the 200-screen project, side by side with copying its folder the way a
-// person would (cp -r, then sync): ours and the copy take turns, and the medians and their ratio
-// are printed with the goals. Then the first save of a fresh process against a later save of the
-// same process: each of a few fresh processes opens the saved folder, times its first save and
-// then a second one, and the medians of both are compared.
+// Saving and opening the 200-screen project with every screen edited since the last save, side by
+// side with copying its folder the way a person would (cp -r, then sync): ours and the copy take
+// turns, and the medians and their ratio are printed with the goals. (A save of an unchanged project
+// carries its screens over and writes next to nothing: it would time a comparison, not a save.)
+// Then the first save of a fresh process against a later save of the same process: each of a few
+// fresh processes opens the saved folder, times its first save and then a second one, and the
+// medians of both are compared.
 #include "BigProject.h"
 #include "ToolRace.h"
+#include "core/models/objects/KLabel.h"
 #include "storage/ProjectIO.h"
 
 #include <QCoreApplication>
@@ -79,16 +82,27 @@ int main(int argc, char** argv)
         return copied < 0 || synced < 0 ? -1.0 : copied + synced;
     };
     bool ok = true;
-    const auto save = [&] { ok = ProjectIO::save(*project, folder).has_value() && ok; };
+    // Every screen's label says something new before each save, so the save writes every screen.
+    int edits = 0;
+    const auto editEveryScreen = [&] {
+        ++edits;
+        for (qsizetype s = 0; s < project->screens.size(); ++s)
+            static_cast<KLabel&>(*project->screens[s]->object(u"Label%1"_qs.arg(s))).text =
+                u"Total %1"_qs.arg(edits);
+    };
+    const auto save = [&] {
+        editEveryScreen();
+        ok = ProjectIO::save(*project, folder).has_value() && ok;
+    };
     const auto saveAndOpen = [&] {
         save();
         ok = ProjectIO::load(folder).has_value() && ok;
     };
     bench::printHeader();
     const auto saved = bench::race(rounds, save, copyAndSync);
-    bench::printRow("save, 200 screens (tool: cp -r + sync)", saved, "<= 3x", saved.ratio() > 0 && saved.ratio() <= 3);
+    bench::printRow("save, 200 edited screens (tool: cp -r + sync)", saved, "<= 3x", saved.ratio() > 0 && saved.ratio() <= 3);
     const auto both = bench::race(rounds, saveAndOpen, copyAndSync);
-    bench::printRow("save + open, 200 screens", both, "< 0.120 s", both.ours < 0.120);
+    bench::printRow("save + open, 200 edited screens", both, "< 0.120 s", both.ours < 0.120);
     std::vector<double> opens;
     for (int i = 0; i < rounds; ++i)
         opens.push_back(bench::secondsOf([&] { ok = ProjectIO::load(folder).has_value() && ok; }));

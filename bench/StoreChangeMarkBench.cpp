@@ -1,7 +1,12 @@
-// How long one change mark takes on the contacts demo whose contacts table holds 20,000 rows, and
-// how much memory sixty undo steps of it keep. A change mark records one undo snapshot of the
-// whole project; a person typing makes one every keystroke, so it has to fit in a frame (16 ms).
+// How long the change mark of a person's edit takes on the contacts demo whose contacts table holds
+// 20,000 rows, and how much memory sixty undo steps of it keep. Each edit is the store command its
+// gesture runs, which marks the change once: renaming the project in the app sheet (editSettings)
+// and typing into a cell of the big table in the data window (updateTable) both mark the project's
+// own parts beside its screens. A mark records one undo snapshot; a person typing makes one every
+// keystroke, so it has to fit in a frame (16 ms).
 
+#include "core/models/project/KelvasterProject.h"
+#include "platform/Clock.h"
 #include "samples/SampleProject.h"
 #include "store/ProjectStore.h"
 
@@ -9,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTimeZone>
 
 using namespace kv;
 
@@ -52,62 +58,65 @@ qint64 keptBytes(const ProjectStore& store)
     return bytes;
 }
 
-// Marks a change after each edit, the clock moving `gapMs` between them: a second apart every change
-// is its own undo step, 0.15 s apart (typing) they fold into one.
-template <class Edit> void markChangedAfter(benchmark::State& state, Edit edit, qint64 gapMs)
+// Runs the gesture's command again and again, the clock moving `gapMs` between them: a second apart
+// every change is its own undo step, 0.15 s apart (typing) they fold into one.
+template <class Gesture> void markedAfter(benchmark::State& state, Gesture gesture, qint64 gapMs)
 {
     auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
     ProjectStoreServices services;
     services.clock = clock;
     ProjectStore store(demoWithBigTable(), std::nullopt, services);
+    const qint64 revision = store.revision();
     int n = 0;
     for (auto _ : state) {
-        edit(store, ++n);
-        store.markChanged();
+        gesture(store, ++n);
         clock->advance(gapMs);
     }
+    if (store.revision() - revision != n) state.SkipWithError("a gesture did not mark its change once");
     state.counters["undo_steps"] = double(store.undoCount());
     state.counters["kept_MB"] = double(keptBytes(store)) / 1e6;
 }
 
+// The app sheet's name field.
 void renameProject(ProjectStore& store, int n)
 {
-    store.project()->name = u"Contacts %1"_qs.arg(n);
+    store.editSettings([&](KelvasterProject& project) { project.name = u"Contacts %1"_qs.arg(n); });
 }
 
-void MarkChanged20000Rows(benchmark::State& state)
+// The data window's cell of the big table: the table with the typed cell replaces the table.
+void typeIntoACell(ProjectStore& store, int n)
 {
-    markChangedAfter(state, renameProject, 1000);
+    DatabaseTable table = store.project()->schema.tables.first();
+    table.sampleRows[n % table.sampleRows.size()][0] = u"Edited %1"_qs.arg(n);
+    store.updateTable(table);
 }
 
-// Every change is an edit of one cell of the big table.
-void MarkChangedEditingTheBigTable(benchmark::State& state)
+void MarkOfRenamingTheProject(benchmark::State& state)
 {
-    markChangedAfter(
-        state,
-        [](ProjectStore& store, int n) {
-            auto& rows = store.project()->schema.tables.first().sampleRows;
-            rows[n % rows.size()][0] = u"Edited %1"_qs.arg(n);
-        },
-        1000);
+    markedAfter(state, renameProject, 1000);
 }
 
-void MarkChangedWhileTyping(benchmark::State& state)
+void MarkOfACellOfTheBigTable(benchmark::State& state)
 {
-    markChangedAfter(state, renameProject, 150);
+    markedAfter(state, typeIntoACell, 1000);
 }
 
-BENCHMARK(MarkChanged20000Rows)
+void MarkWhileTypingTheProjectName(benchmark::State& state)
+{
+    markedAfter(state, renameProject, 150);
+}
+
+BENCHMARK(MarkOfRenamingTheProject)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(80)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
-BENCHMARK(MarkChangedEditingTheBigTable)
+BENCHMARK(MarkOfACellOfTheBigTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(80)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
-BENCHMARK(MarkChangedWhileTyping)
+BENCHMARK(MarkWhileTypingTheProjectName)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40)
     ->Repetitions(3)

@@ -9,6 +9,7 @@
 #include "core/models/papers/PaperBlock.h"
 #include "core/models/project/KelvaModule.h"
 #include "platform/Clock.h"
+#include "support/StoreMarks.h"
 
 #include <QTimeZone>
 
@@ -51,7 +52,7 @@ struct UndoBench
         paper = store->addPaper(PaperFactory::Purpose::letter, std::nullopt);
         block = store->addBlock(PaperBlockKind::heading, paper, nullptr);
         store->addBlock(PaperBlockKind::paragraph, paper, block);
-        store->markChanged();
+        kv::test::markChanged(*store);
     }
     QString labelName;
     KelvasterPaperPtr paper;

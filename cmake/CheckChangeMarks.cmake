@@ -7,7 +7,8 @@
 #   cmake -DFIXTURE=<folder> -P cmake/CheckChangeMarks.cmake
 #
 # Prints "<file>:<line>: <the line>" for each mark under src/ outside src/store/ (the whole-project
-# mark, the mark of one edit and the mark beside screens), and fails when there is any. With FIXTURE
+# mark, the mark of one edit and the mark beside screens) and for each include there of the store's
+# core (store/StoreCore.h), which alone offers the marks, and fails when there is any. With FIXTURE
 # it first writes a small checkout into that folder, with marks in views and in the remote control,
 # the store's own marks and a few names that merely look alike, and checks that instead (the check's
 # own test).
@@ -20,7 +21,7 @@ set(edited "mark" "Edited")
 list(JOIN edited "" edited)
 set(beside "${name}" "Beside" "Screens")
 list(JOIN beside "" beside)
-set(use "(^|[^A-Za-z0-9_])(${name}|${edited}|${beside})([^A-Za-z0-9_]|$)")
+set(use "(^|[^A-Za-z0-9_])(${name}|${edited}|${beside})([^A-Za-z0-9_]|$)|^[ \t]*#[ \t]*include[ \t]*\"store/StoreCore\\.h\"")
 
 if(FIXTURE)
   set(ROOT "${FIXTURE}")
@@ -31,6 +32,10 @@ if(FIXTURE)
        "    m_store.project()->appSettings.isOn = on;\n"
        "    m_store.${name}();\n"
        "}\n")
+  file(WRITE "${ROOT}/src/designer/canvas/Pen.cpp"
+       "#include \"store/StoreCore.h\"\n"
+       "#include \"store/StoreCoreView.h\"\n"
+       "void Pen::draw() { StoreCore::of(m_store).markStroke(); }\n")
   file(WRITE "${ROOT}/src/designer/papers/Band.cpp"
        "void Band::rename(const QString& name) { m_paper.name = name; m_store.${edited}({}); }\n"
        "void Band::grow() { m_paper.height += 10; m_store.${beside}(); }\n"
@@ -64,5 +69,6 @@ kv_report_uses("${ROOT}" "${use}" found ${files})
 
 if(found GREATER 0)
   message(FATAL_ERROR "Only the store marks a change of the project: make the edit one store command "
-                      "(editObject, editSettings, editPaper, editModule, editStep, setObjectProperty, ...).")
+                      "(editObject, editSettings, editPaper, editModule, editStep, setObjectProperty, ...); "
+                      "the store's core is its own.")
 endif()

@@ -3,9 +3,11 @@
 # checkout has src/CMakeLists.txt, it also checks that each library declared there with
 # kv_library(NAME … FOLDER … LINKS …) links exactly the project libraries its files include.
 #
-#   cmake -DROOT=<checkout> -P cmake/CheckLayers.cmake
+#   cmake -DROOT=<checkout> [-DSTORE_HEADER_LIMIT=<n>] -P cmake/CheckLayers.cmake
 #
-# Prints one line per upward include and fails when there is any.
+# Prints one line per upward include and fails when there is any. It also keeps the store's public
+# header light, since nearly every window and test includes it: src/store/ProjectStore.h, with all
+# it includes in turn, pulls in fewer than STORE_HEADER_LIMIT (50) project headers.
 cmake_minimum_required(VERSION 3.25)
 # The program's modules (the keychain, the system's voice) come first: opened beside the program,
 # they include nothing of it.
@@ -132,7 +134,37 @@ if(EXISTS "${ROOT}/src/CMakeLists.txt")
   endforeach()
 endif()
 
-if(upward GREATER 0 OR mismatches GREATER 0)
-  message(FATAL_ERROR "${upward} include(s) point up the layer order; ${mismatches} link(s) differ from the includes")
+# The project headers the store's public header pulls in, each counted once however often it is
+# included (a header of the project is one under src/).
+set(heavy 0)
+if(NOT STORE_HEADER_LIMIT)
+  set(STORE_HEADER_LIMIT 50)
 endif()
-message("Every include points down the layer order, and every library links exactly what it includes.")
+if(EXISTS "${ROOT}/src/store/ProjectStore.h")
+  set(pulled "")
+  set(queue "store/ProjectStore.h")
+  while(queue)
+    list(POP_FRONT queue header)
+    file(STRINGS "${ROOT}/src/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
+      if(EXISTS "${ROOT}/src/${included}" AND NOT included IN_LIST pulled AND NOT included STREQUAL "store/ProjectStore.h")
+        list(APPEND pulled "${included}")
+        list(APPEND queue "${included}")
+      endif()
+    endforeach()
+  endwhile()
+  list(LENGTH pulled count)
+  if(count GREATER_EQUAL STORE_HEADER_LIMIT)
+    list(SORT pulled)
+    string(REPLACE ";" " " listed "${pulled}")
+    message("src/store/ProjectStore.h pulls in ${count} project headers, fewer than ${STORE_HEADER_LIMIT} wanted: ${listed}")
+    set(heavy 1)
+  endif()
+endif()
+
+if(upward GREATER 0 OR mismatches GREATER 0 OR heavy GREATER 0)
+  message(FATAL_ERROR "${upward} include(s) point up the layer order; ${mismatches} link(s) differ from the includes; "
+                      "${heavy} public header(s) of the store too heavy")
+endif()
+message("Every include points down the layer order, every library links exactly what it includes, and the store's public header stays light.")

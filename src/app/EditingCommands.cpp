@@ -1,5 +1,6 @@
 #include "app/EditingCommands.h"
 
+#include "core/models/objects/KelvasterObject.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>

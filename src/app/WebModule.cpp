@@ -1,53 +1,30 @@
 #include "app/WebModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/SharedLibrary.h"
 
 #include <cstdio>
 
 namespace kv::WebModule {
 
-QString fileName()
+std::expected<WebPageView::Maker, QString> open(const QStringList& folders)
 {
-    return u"kelvaster-web.so"_qs;
-}
-
-QStringList folders()
-{
-    // The program's own folder, read from the system (not from the arguments).
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return {programFolder, QDir(programFolder).filePath(QStringLiteral(KV_INSTALLED_MODULES))};
-}
-
-std::expected<WebPageView::Maker, QString> open(const QStringList& searched)
-{
-    using Make = WebPageView* (*)(QWidget*);
-    for (const QString& folder : searched) {
-        const QString path = QDir(folder).filePath(fileName());
-        if (!QFileInfo(path).isFile()) continue;
-        // Every symbol is bound as it opens, so a module that does not fit the program fails here, not
-        // at the first page. It stays open when `library` goes (QLibrary unloads only when asked): the
-        // views it makes live until the program ends.
-        QLibrary library(QFileInfo(path).canonicalFilePath());
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library.load())
-            return std::unexpected(u"The web engine module "_qs + path + u" could not be opened: "_qs +
-                                   library.errorString());
-        const auto make = reinterpret_cast<Make>(library.resolve("kelvaster_make_web_page_view"));
-        if (!make) return std::unexpected(u"The web engine module "_qs + path + u" makes no web pages."_qs);
-        return WebPageView::Maker([make](QWidget* parent) { return make(parent); });
-    }
-    return std::unexpected(u"The web engine module "_qs + fileName() + u" is not installed beside the program ("_qs +
-                           searched.join(u", "_qs) + u")."_qs);
+    const auto path = ProgramModule::locate(u"web"_qs, folders);
+    if (!path) return std::unexpected(path.error());
+    // Every symbol is bound as it opens, so a module that does not fit the program fails here, not at
+    // the first page. The module stays open when `library` goes (it is never closed): the views it
+    // makes live until the program ends.
+    SharedLibrary library(*path, u"The document board's web pages"_qs);
+    WebPageView* (*kelvaster_make_web_page_view)(QWidget*) = nullptr;
+    if (auto bound = library.bind({KV_LIBRARY_FUNCTION(kelvaster_make_web_page_view)}); !bound)
+        return std::unexpected(bound.error());
+    return WebPageView::Maker([make = kelvaster_make_web_page_view](QWidget* parent) { return make(parent); });
 }
 
 void install()
 {
     WebPageView::setMaker([](QWidget* parent) -> WebPageView* {
         static const std::expected<WebPageView::Maker, QString> maker = [] {
-            auto opened = open(folders());
+            auto opened = open();
             if (!opened)
                 std::fprintf(stderr, "Web pages on the document board show their addresses: %s\n",
                              qPrintable(opened.error()));

@@ -12,14 +12,15 @@
 // listed below), which the store inherits: a command is called on the store, and its family's
 // header says what it does.
 //
-// A command changes the project and then marks the change once: markChanged(), or, far cheaper
-// on a big project, markChanged(object) when the edit stayed on one object's screen and
-// markChangedBesideScreens(screens) when it changed the project's own parts and those screens.
-// A command made of several marking steps opens a ChangeBatch first, so that it stays one undo
-// step and one revision however long its snapshots take.
+// A command changes the project and then marks the change once through the store's core
+// (StoreCore.h, which nothing outside this folder includes, so only the store can mark): markChanged(),
+// or, far cheaper on a big project, markChanged(object) when the edit stayed on one object's screen,
+// markChangedBesideScreens(screens) when it changed the project's own parts and those screens, and
+// markEdited(edit) for an edit the command describes. A command made of several marking steps opens
+// a ChangeBatch first, so that it stays one undo step and one revision however long its snapshots
+// take.
 
 
-#include "core/models/project/DeviceSize.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "preview/StepTrace.h"
@@ -54,6 +55,8 @@ class QSettings;
 
 namespace kv {
 
+enum class DeviceSize; // core/models/project/DeviceSize.h
+class FilePicker;
 class Intelligence;
 class StoreCore;
 
@@ -234,22 +237,9 @@ public:
     // Sets the restoring flag; recording does nothing while it is set.
     void setIsRestoring(bool restoring);
 
-    // --- Change mark and undo history
+    // --- Undo history
 
-    void markChanged();
-    // The same for a change that touched only the object's screen (the object and its handlers):
-    // the snapshot writes that screen afresh and keeps the bytes of the others from the last one.
-    // The app object is on no screen: its change writes none.
-    void markChanged(const KelvasterObject& touched);
-    // The same for a change of the project's own parts beside its screens (its name, settings,
-    // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
-    // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
-    void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
-    // The same for a change of one property of the object, which the views can show in place.
-    void markChanged(const KelvasterObject& touched, const QString& key);
-    // The mark of a change the command describes (a paper's, a module's...): what the snapshot
-    // writes afresh and what the views are told follow from it.
-    void markEdited(const StoreEdit& edit);
+    // (A command marks its change through the store's core, StoreCore.h: only the store marks.)
     // The screens a rename of the text can change: those whose last snapshot mentions it (every
     // screen when there is no such snapshot to go by).
     StoreChange screensMentioning(const QString& text) const;

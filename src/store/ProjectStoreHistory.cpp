@@ -2,6 +2,7 @@
 // the marks of a change batch held back until its end.
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
+#include "store/StoreCore.h"
 
 namespace kv {
 
@@ -31,7 +32,7 @@ void ProjectStore::markChange(const StoreChange& touched)
     recordChange(touched);
 }
 
-void ProjectStore::markChanged()
+void StoreCore::markChanged()
 {
     markChange(StoreChange::everything());
 }
@@ -51,22 +52,22 @@ StoreChange objectChange(const KelvasterProject& project, const KelvasterObject&
 
 } // namespace
 
-void ProjectStore::markChanged(const KelvasterObject& touched)
+void StoreCore::markChanged(const KelvasterObject& touched)
 {
-    markChange(objectChange(*d->project, touched, {}));
+    markChange(objectChange(*m_store.project(), touched, {}));
 }
 
-void ProjectStore::markChanged(const KelvasterObject& touched, const QString& key)
+void StoreCore::markChanged(const KelvasterObject& touched, const QString& key)
 {
-    markChange(objectChange(*d->project, touched, key));
+    markChange(objectChange(*m_store.project(), touched, key));
 }
 
-void ProjectStore::markEdited(const StoreEdit& edit)
+void StoreCore::markEdited(const StoreEdit& edit)
 {
     markChange(StoreChange::described(edit));
 }
 
-void ProjectStore::markChangedBesideScreens(const QSet<QUuid>& alsoScreens)
+void StoreCore::markChangedBesideScreens(const QSet<QUuid>& alsoScreens)
 {
     markChange(StoreChange::of(alsoScreens));
 }
@@ -80,14 +81,14 @@ void ProjectStore::markOwnerChanged(const StepOwner& owner)
 {
     // A module's steps are the module's own, written beside the screens.
     if (owner.isModule()) {
-        markEdited(StoreEdit::ofModule(owner.id));
+        d->core.markEdited(StoreEdit::ofModule(owner.id));
         return;
     }
     const KelvasterObjectPtr object = d->project->object(owner.id);
     if (object)
-        markChanged(*object);
+        d->core.markChanged(*object);
     else
-        markChanged();
+        d->core.markChanged();
 }
 
 std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreChange& touched)

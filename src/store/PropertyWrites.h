@@ -5,7 +5,7 @@
 // edit once, naming the key. Inside the store's folder only.
 
 #include "core/authoring/PropertyTable.h"
-#include "store/ProjectStore.h"
+#include "store/StoreCore.h"
 
 namespace kv::PropertyWrites {
 
@@ -21,7 +21,7 @@ bool write(ProjectStore& store, const QList<PropertyRowOf<Target>>& table, Targe
         store.setStatusMessage(written.error(), StoreStatusKind::warning);
         return false;
     }
-    store.markEdited(edit);
+    StoreCore::of(store).markEdited(edit);
     return true;
 }
 

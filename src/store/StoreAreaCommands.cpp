@@ -1,6 +1,7 @@
 // The app's areas and their tabs: adding, removing and ordering areas, adding and removing the
 // tabs of one area, and writing the properties of either through their tables.
 #include "store/ProjectStore.h"
+#include "store/StoreCore.h"
 
 #include "core/authoring/AreaProperties.h"
 #include "store/PropertyWrites.h"
@@ -17,7 +18,7 @@ AppAreaPtr StoreAreaCommands::addArea()
         tints << area->tint;
     auto area = AppArea::fresh(project.uniqueAreaName(u"Area"_qs), tints);
     project.areas.append(area);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return area;
 }
 
@@ -27,7 +28,7 @@ void StoreAreaCommands::removeArea(const QUuid& id)
     project.areas.removeIf([&](const AppAreaPtr& area) { return area->id == id; });
     for (const auto& [screen, grid] : project.areaGrids())
         grid->areaIDs.removeAll(id);
-    self().markChanged();
+    core().markChanged();
 }
 
 bool StoreAreaCommands::setAreaProperty(const QUuid& area, QStringView key, const PropertyValue& value)
@@ -58,7 +59,7 @@ void StoreAreaCommands::moveArea(qsizetype position, qint64 step)
     const qint64 target = qint64(position) + step;
     if (position < 0 || position >= areas.size() || target < 0 || target >= areas.size()) return;
     areas.swapItemsAt(position, qsizetype(target));
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreAreaCommands::addAreaTab(const QUuid& areaID)
@@ -76,7 +77,7 @@ void StoreAreaCommands::addAreaTab(const QUuid& areaID)
             break;
         }
         area->tabs.append(tab);
-        self().markChangedBesideScreens();
+        core().markChangedBesideScreens();
         return;
     }
 }
@@ -87,7 +88,7 @@ void StoreAreaCommands::removeAreaTab(const QUuid& areaID, qsizetype position)
         if (area->id != areaID) continue;
         if (position < 0 || position >= area->tabs.size()) return;
         area->tabs.removeAt(position);
-        self().markChangedBesideScreens();
+        core().markChangedBesideScreens();
         return;
     }
 }

@@ -111,7 +111,7 @@ std::optional<QString> StoreAssetCommands::importPictureInto(const KelvasterObje
     // The view may have gone while the picker was open; the picture stays in the folder then.
     if (!self().project()->object(imageView->id)) return name;
     static_cast<KImageView&>(*imageView).imageName = *name;
-    self().markChanged(*imageView, u"imageName"_qs);
+    core().markChanged(*imageView, u"imageName"_qs);
     return name;
 }
 
@@ -130,7 +130,7 @@ void StoreAssetCommands::importModelFile(KModel& model)
         return;
     }
     model.file = *stored;
-    self().markChanged(model);
+    core().markChanged(model);
 }
 
 void StoreAssetCommands::importDocument(KDocument& document)
@@ -149,7 +149,7 @@ void StoreAssetCommands::importDocument(KDocument& document)
     }
     document.file = *stored;
     document.source = KDocument::Source::file;
-    self().markChanged(document);
+    core().markChanged(document);
     self().setStatusMessage(u"Imported "_qs + *stored, ProjectStore::StatusKind::success);
 }
 
@@ -170,7 +170,7 @@ void StoreAssetCommands::importMLModel(KCamera& camera)
     camera.modelFile = *stored;
     if (!camera.looksFor.contains(KCamera::Detector::objects))
         camera.looksFor.append(KCamera::Detector::objects);
-    self().markChanged(camera);
+    core().markChanged(camera);
     self().setStatusMessage(u"Imported "_qs + *stored + u" — the camera looks for what it knows now"_qs, ProjectStore::StatusKind::success);
 }
 
@@ -303,7 +303,7 @@ void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, co
                     : u", in the places the files give them."_qs;
     if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
     self().setStatusMessage(message, ProjectStore::StatusKind::success);
-    self().markChanged();
+    core().markChanged();
 }
 
 } // namespace kv

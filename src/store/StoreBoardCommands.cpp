@@ -176,7 +176,7 @@ KelvaModulePtr StoreBoardCommands::groupNodesIntoModule(const QString& name)
     list.insert(first, call);
     self().setChainSteps(owner, chain, list);
     self().selectStep(call->id, false);
-    self().markChanged();
+    core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Made the module "_qs + module->name + u" out of "_qs +
                                                QString::number(count) + u" nodes."_qs);
     return module;

@@ -13,7 +13,7 @@ void StoreCapabilityCommands::setCapability(AppCapability::Kind kind, bool decla
         self().project()->capabilities.append(AppCapability{QUuid::createUuid(), kind, QString()});
     else
         self().project()->capabilities.removeIf([&](const AppCapability& c) { return c.kind == kind; });
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
@@ -21,7 +21,7 @@ void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, cons
     for (auto& capability : self().project()->capabilities) {
         if (capability.kind != kind) continue;
         capability.usageDescription = sentence;
-        self().markChangedBesideScreens();
+        core().markChangedBesideScreens();
         return;
     }
 }

@@ -81,7 +81,7 @@ KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes
     self().setCurrentScreenID(screen->id);
     self().setSelectedObjectID(object->id);
     self().setStatusMessage(u"Pasted "_qs + object->name, ProjectStore::StatusKind::success);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
     return object;
 }
 
@@ -162,7 +162,7 @@ void StoreClipboardCommands::deleteSelection()
         self().setSelectionIDs({});
         self().setSelectedObjectID(screen->id);
         self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()), ProjectStore::StatusKind::success);
-        self().markChanged();
+        core().markChanged();
         return;
     }
     if (!self().selectedObjectID()) return;
@@ -196,7 +196,7 @@ void StoreClipboardCommands::deleteSelection()
         break;
     }
     self().setSelectedObjectID(screen->id);
-    self().markChanged();
+    core().markChanged();
 }
 
 // --- Drags
@@ -251,7 +251,7 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
         form.insert(object, position);
         self().setSelectedObjectID(object->id);
         self().setSidebarTab(SidebarTab::inspector);
-        self().markChanged(*screen);
+        core().markChanged(*screen);
     } else if (std::holds_alternative<DragPayload::Verb>(payload.value) ||
                std::holds_alternative<DragPayload::Module>(payload.value)) {
         self().setStatusMessage(u"Drop actions onto the Wire board."_qs);
@@ -263,7 +263,7 @@ bool StoreClipboardCommands::moveObject(const QUuid& id, qint64 position)
     const auto home = self().project()->screenContaining(id);
     if (!home) return false;
     home->scrollForm->move(id, position);
-    self().markChanged(*home);
+    core().markChanged(*home);
     return true;
 }
 
@@ -294,7 +294,7 @@ bool StoreClipboardCommands::moveSelection(qint64 offset)
         moved = moveObject(object->id, offset > 0 ? to + 1 : to) || moved;
     }
     // The press is marked even when nothing could move, as every press of the order buttons is.
-    if (!moved) self().markChanged(*screen);
+    if (!moved) core().markChanged(*screen);
     return moved;
 }
 

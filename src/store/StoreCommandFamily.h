@@ -31,6 +31,9 @@ enum class Purpose;
 namespace ModelImport {
 struct Piece;
 }
+namespace TableImport {
+struct ImportedTable;
+}
 
 class ActionRule;
 class AppArea;
@@ -67,7 +70,6 @@ struct HandlerNote;
 struct PhoneReport;
 struct RunDevice;
 struct RunningApp;
-struct StoreImportedTable;
 struct StorePendingImport;
 struct TestResult;
 struct WirePosition;
@@ -92,8 +94,9 @@ class ProjectStore;
 class StoreCore;
 struct ProjectStoreServices;
 
-// The short names of the store's value types (defined in StoreTypes.h and PendingImport.h). Every
-// command family has them, so callers name them through the store (ProjectStore::FlowTarget).
+// The short names of the store's value types (defined in StoreTypes.h, PendingImport.h and
+// import/TableImportJob.h). Every command family has them, so callers name them through the store
+// (ProjectStore::FlowTarget).
 struct StoreTypeNames
 {
     using SidebarTab = StoreSidebarTab;
@@ -106,7 +109,7 @@ struct StoreTypeNames
     using DragPayload = StoreDragPayload;
     using Snapshot = StoreSnapshot;
     using PendingImport = StorePendingImport;
-    using ImportedTable = StoreImportedTable;
+    using ImportedTable = TableImport::ImportedTable;
 };
 
 template <class Family>

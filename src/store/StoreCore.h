@@ -5,7 +5,8 @@
 // the selection, the log, the status line, the other commands); the few things that face does not
 // offer come through its core():
 // - the outside services the store was made with, the device host and the clock host;
-// - the change marks by kind and the revision count of a project that arrives whole;
+// - the change marks, which only the store's commands make (nothing outside this folder includes
+//   this header), and the revision count of a project that arrives whole;
 // - taking a whole project in, the opening screen, the log's line for an opened project and the
 //   play's start once the caller has returned;
 // - the clipboard's contents and the work under way that overlapping requests must find (the
@@ -22,20 +23,27 @@
 
 #include "ai/PaperFactory.h"
 #include "analysis/ExportProblem.h"
+#include "core/authoring/CanvasTemplate.h"
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/project/DataSituation.h"
+#include "core/models/project/DeviceSize.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ProjectVariable.h"
 #include "core/models/project/TestResult.h"
 #include "devices/DeviceRunner.h"
 #include "devices/DeviceTooling.h"
 #include "devices/LiveRun.h"
 #include "devices/PhoneReport.h"
 #include "devices/StoreLiveRun.h"
+#include "generator/export/ProjectExporter.h"
 #include "import/ModelImport.h"
 #include "import/TableImport.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FilePicker.h"
 #include "platform/Prompter.h"
 #include "preview/RunningAppAnswers.h"
 #include "preview/WorkProgress.h"
+#include "storage/BulkRows.h"
 #include "storage/ProjectArchive.h"
 #include "storage/TableDataSource.h"
 #include "store/PendingImport.h"
@@ -85,6 +93,21 @@ public:
 
     // --- Change marks and revisions
 
+    // Marks a change of anything: the snapshot writes every screen afresh.
+    void markChanged();
+    // The same for a change that touched only the object's screen (the object and its handlers):
+    // the snapshot writes that screen afresh and keeps the bytes of the others from the last one.
+    // The app object is on no screen: its change writes none.
+    void markChanged(const KelvasterObject& touched);
+    // The same for a change of one property of the object, which the views can show in place.
+    void markChanged(const KelvasterObject& touched, const QString& key);
+    // The same for a change of the project's own parts beside its screens (its name, settings,
+    // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
+    // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
+    void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
+    // The mark of a change the command describes (a paper's, a module's...): what the snapshot
+    // writes afresh and what the views are told follow from it.
+    void markEdited(const StoreEdit& edit);
     // The mark of a change: held back by an open batch, else recorded.
     void markChange(const StoreChange& touched);
     // Marks a change of the owner's steps: of its object's screen, or of anything for a module.

@@ -200,7 +200,7 @@ void StoreDocumentCommands::chooseAppIcon()
 {
     if (auto name = self().importImage()) {
         self().project()->appSettings.iconAsset = *name;
-        self().markChanged();
+        core().markChanged();
     }
 }
 
@@ -302,7 +302,7 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
-    self().markChanged();
+    core().markChanged();
     return true;
 }
 
@@ -310,7 +310,7 @@ void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProje
 {
     const ProjectStore::ChangeBatch batch(self());
     edit(*self().project());
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 bool StoreDocumentCommands::setSettingsProperty(QStringView key, const PropertyValue& value)
@@ -325,7 +325,7 @@ bool StoreDocumentCommands::setSettingsProperty(QStringView key, const PropertyV
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, row->key));
+    core().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, row->key));
     return true;
 }
 

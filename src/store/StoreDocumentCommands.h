@@ -5,10 +5,9 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "platform/DesktopOpener.h"
-#include "platform/FilePicker.h"
-
 namespace kv {
+
+struct FilePickerRequest; // platform/FilePicker.h
 
 class StoreDocumentCommands : public StoreCommandFamily<StoreDocumentCommands>
 {
@@ -17,7 +16,7 @@ public:
     bool saveAs();
     bool showOpenPanel();
     // The open or save panel of the store's picker; none when cancelled or when there is no picker.
-    std::optional<QString> choose(const FilePicker::Request& request) const;
+    std::optional<QString> choose(const FilePickerRequest& request) const;
     void revealInFinder();
     // Shows the file or folder in the desktop's file manager; says so in the status line when none
     // answers.
@@ -57,7 +56,7 @@ public:
 
     // Puts the sentence into the status line as a warning, if the store is still there when it
     // is called.
-    DesktopOpener::Unanswered sayUnanswered(const QString& sentence);
+    std::function<void()> sayUnanswered(const QString& sentence); // a DesktopOpener::Unanswered
 
 private:
     // Saves the project into the folder; false, with the failure on the status line, when it could not.

@@ -75,7 +75,7 @@ std::expected<ProjectExporter::Result, ExportError> StoreExportCommands::exportI
 {
     auto exported = ProjectExporter::exportProject(*self().project(), folder, self().documentURL());
     // The exporter has moved the project on to its next build number.
-    if (exported) self().markChanged();
+    if (exported) core().markChanged();
     return exported;
 }
 

@@ -5,11 +5,12 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "generator/export/ProjectExporter.h"
-
 #include <qcoro/qcorotask.h>
 
 namespace kv {
+
+struct ExportError;  // generator/export/ProjectExporter.h
+struct ExportResult;
 
 class StoreExportCommands : public StoreCommandFamily<StoreExportCommands>
 {
@@ -19,7 +20,7 @@ public:
     QCoro::Task<> exportProject();
     // Writes the Xcode project into a folder named after it inside `folder`. The export moves the
     // project on to its next build number: one change, marked. A failed export marks nothing.
-    std::expected<ProjectExporter::Result, ExportError> exportInto(const QString& folder);
+    std::expected<ExportResult, ExportError> exportInto(const QString& folder);
 
 private:
     // The problems the export checks find in the project now.

@@ -47,7 +47,7 @@ void StoreModuleCommands::renameModule(const KelvaModulePtr& module, const QStri
         }
     }
     module->name = trimmed;
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
@@ -76,7 +76,7 @@ void StoreModuleCommands::addModuleParameter(const KelvaModulePtr& module)
     while (taken(u"input"_qs + QString::number(number)))
         ++number;
     module->parameters.append(std::make_shared<ModuleParameter>(u"input"_qs + QString::number(number)));
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module)
@@ -87,7 +87,7 @@ void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parame
     module->parameters.removeIf([&](const ModuleParameterPtr& p) { return p->id == id; });
     for (const auto& step : module->steps)
         if (step->valueRef && step->valueRef->parameterName == name) step->valueRef.reset();
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
@@ -95,7 +95,7 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
     for (const auto& module : self().project()->modules)
         if (module->id == id) {
             edit(*module);
-            self().markEdited(StoreEdit::ofModule(id));
+            core().markEdited(StoreEdit::ofModule(id));
             return true;
         }
     return false;
@@ -152,7 +152,7 @@ void StoreModuleCommands::tidyModuleSteps()
 {
     for (const auto& module : self().project()->modules)
         WireLayout::forgetPositions(module->steps);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 KScreenPtr StoreModuleCommands::screenForOwner(const StepOwner& owner) const
@@ -191,7 +191,7 @@ KelvaModulePtr StoreModuleCommands::extractModule(const StepOwner& owner, const 
     const ProjectStore::ChangeBatch batch(self());
     self().setOwnerSteps(owner, {callStep(module->id)});
     self().setEditingModuleID(module->id);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     core().markOwnerChanged(owner);
     return module;
 }
@@ -206,7 +206,7 @@ void StoreModuleCommands::addHandlerNote(const HandlerNote& note, const Kelvaste
         object->setHandler(handler);
     }
     handler->notes.append(note);
-    self().markChanged(*object);
+    core().markChanged(*object);
 }
 
 KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name)
@@ -217,7 +217,7 @@ KelvaModulePtr StoreModuleCommands::addModule(const std::optional<QString>& name
     module->schedule = ModuleSchedule::never();
     self().project()->modules.append(module);
     self().setEditingModuleID(module->id);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return module;
 }
 

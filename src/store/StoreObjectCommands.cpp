@@ -34,7 +34,7 @@ KelvasterObjectPtr StoreObjectCommands::addObject(ObjectKind kind)
     const ProjectStore::ChangeBatch batch(self());
     if (object->kind() == ObjectKind::calendar) self().bindNewCalendar(static_cast<KCalendar&>(*object));
     self().select(object);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return object;
 }
 
@@ -90,7 +90,7 @@ void StoreObjectCommands::addDeviceSize(DeviceSize size)
     for (DeviceSize s : allCases<DeviceSize>())
         if (s == size || sizes.contains(s)) ordered.append(s);
     sizes = ordered;
-    self().markChanged();
+    core().markChanged();
 }
 
 bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& newName, const QString& tableName)
@@ -128,7 +128,7 @@ bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
         return false;
     }
     object->name = name;
-    self().markChanged(*object, u"name"_qs);
+    core().markChanged(*object, u"name"_qs);
     return true;
 }
 
@@ -145,7 +145,7 @@ void StoreObjectCommands::moveSelectedBarButton(qint64 offset)
         const qint64 to = from + offset;
         if (to < 0 || to >= buttons->size()) return;
         buttons->swapItemsAt(from, to);
-        self().markChanged(*screen);
+        core().markChanged(*screen);
         return;
     }
 }
@@ -170,7 +170,7 @@ void StoreObjectCommands::deleteScreen(const KScreenPtr& screen)
     if (!self().selectedObjectID() || *self().selectedObjectID() == id || !self().project()->object(*self().selectedObjectID()))
         self().setSelectedObjectID(self().currentScreenID());
     self().setStatusMessage(u"Removed "_qs + screen->name, ProjectStore::StatusKind::success);
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::addTabBar()
@@ -186,7 +186,7 @@ void StoreObjectCommands::addTabBar()
     screen->showTabBar = true;
     self().select(bar);
     self().setSidebarTab(SidebarTab::inspector);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 void StoreObjectCommands::addTabItem()
@@ -198,7 +198,7 @@ void StoreObjectCommands::addTabItem()
     item->icon = u"square"_qs;
     screen->tabBar->items.append(item);
     self().select(item);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 void StoreObjectCommands::addBarButton(bool right)
@@ -211,7 +211,7 @@ void StoreObjectCommands::addBarButton(bool right)
     (right ? screen->navigationBar->rightButtons : screen->navigationBar->leftButtons).append(button);
     self().select(button);
     self().setSidebarTab(SidebarTab::inspector);
-    self().markChanged(*screen);
+    core().markChanged(*screen);
 }
 
 // --- Screen folders
@@ -227,7 +227,7 @@ QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wante
     }
     if (!folders.contains(name)) {
         folders.append(name);
-        self().markChanged();
+        core().markChanged();
     }
     return name;
 }
@@ -241,7 +241,7 @@ bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QStri
     folders[folders.indexOf(oldName)] = name;
     for (const auto& s : self().project()->screens)
         if (s->folder == oldName) s->folder = name;
-    self().markChanged();
+    core().markChanged();
     return true;
 }
 
@@ -252,7 +252,7 @@ void StoreObjectCommands::moveScreenFolder(const QString& name, qint64 offset)
     const qint64 to = at + offset;
     if (at < 0 || to < 0 || to >= folders.size()) return;
     folders.swapItemsAt(at, to);
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::removeScreenFolder(const QString& name)
@@ -261,7 +261,7 @@ void StoreObjectCommands::removeScreenFolder(const QString& name)
     self().project()->screenFolders.removeAll(name);
     for (const auto& s : self().project()->screens)
         if (s->folder == name) s->folder.clear();
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QString& folder)
@@ -271,7 +271,7 @@ void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QSt
     if (name == screen->folder) return;
     if (!self().project()->screenFolders.contains(name)) name.clear();
     screen->folder = name;
-    self().markChanged();
+    core().markChanged();
 }
 
 // --- Editing one object
@@ -282,7 +282,7 @@ bool StoreObjectCommands::editObject(const KelvasterObjectPtr& object,
     if (!object) return false;
     const ProjectStore::ChangeBatch batch(self());
     edit(*object);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return true;
 }
 
@@ -292,7 +292,7 @@ bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
     if (!object) return false;
     const ProjectStore::ChangeBatch batch(self());
     if (!edit(*object)) return false;
-    self().markChanged(*object);
+    core().markChanged(*object);
     return true;
 }
 
@@ -307,7 +307,7 @@ bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const Objec
     {
         const ProjectStore::ChangeBatch batch(self());
         if (*written == PropertyFollowUp::addTabBar) self().addTabBar();
-        self().markChanged(object, property.key);
+        core().markChanged(object, property.key);
     }
     // Showing where the phone is asks whether the app may use the location, unless it is declared.
     if (*written == PropertyFollowUp::askLocation &&
@@ -347,7 +347,7 @@ bool StoreObjectCommands::setListBoxRows(const KelvasterObjectPtr& listBox, cons
     for (const auto& row : rows)
         padded.append(ObjectProperties::paddedListBoxRow(row, *list));
     list->rows = padded;
-    self().markChanged(*list, u"rows"_qs);
+    core().markChanged(*list, u"rows"_qs);
     return true;
 }
 
@@ -356,7 +356,7 @@ bool StoreObjectCommands::appendListBoxRow(const KelvasterObjectPtr& listBox, co
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
     list->rows.append(ObjectProperties::paddedListBoxRow(row, *list));
-    self().markChanged(*list, u"rows"_qs);
+    core().markChanged(*list, u"rows"_qs);
     return true;
 }
 
@@ -365,7 +365,7 @@ bool StoreObjectCommands::addListBoxRow(const KelvasterObjectPtr& listBox)
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
     ObjectProperties::addListBoxRow(*list);
-    self().markChanged(*list, u"rows"_qs);
+    core().markChanged(*list, u"rows"_qs);
     return true;
 }
 
@@ -374,7 +374,7 @@ bool StoreObjectCommands::removeListBoxRow(const KelvasterObjectPtr& listBox)
     KListBox* list = listBoxOf(listBox);
     if (!list || list->rows.isEmpty()) return false;
     ObjectProperties::removeListBoxRow(*list);
-    self().markChanged(*list, u"rows"_qs);
+    core().markChanged(*list, u"rows"_qs);
     return true;
 }
 
@@ -383,7 +383,7 @@ bool StoreObjectCommands::setListBoxWidthPercent(const KelvasterObjectPtr& listB
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
     ObjectProperties::setListBoxWidthPercent(*list, column, percent);
-    self().markChanged(*list, u"columnWidths"_qs);
+    core().markChanged(*list, u"columnWidths"_qs);
     return true;
 }
 
@@ -392,14 +392,14 @@ bool StoreObjectCommands::equalListBoxWidths(const KelvasterObjectPtr& listBox)
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
     ObjectProperties::equalListBoxWidths(*list);
-    self().markChanged(*list, u"columnWidths"_qs);
+    core().markChanged(*list, u"columnWidths"_qs);
     return true;
 }
 
 bool StoreObjectCommands::setShownItem(const KelvasterObjectPtr& object, const QString& key, bool on)
 {
     if (!object || !MembershipChoices::setShown(*self().project(), *object, key, on)) return false;
-    self().markChanged(*object, u"shown"_qs);
+    core().markChanged(*object, u"shown"_qs);
     return true;
 }
 

@@ -5,10 +5,12 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "core/authoring/ObjectProperties.h"
-#include "core/models/project/DeviceSize.h"
+#include "core/authoring/PropertyTable.h"
 
 namespace kv {
+
+enum class DeviceSize;  // core/models/project/DeviceSize.h
+struct ObjectProperty;  // core/authoring/ObjectProperties.h
 
 class StoreObjectCommands : public StoreCommandFamily<StoreObjectCommands>
 {

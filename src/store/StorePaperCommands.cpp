@@ -57,7 +57,7 @@ KelvasterPaperPtr StorePaperCommands::addPaper(PaperFactory::Purpose kind,
     self().project()->papers.append(paper);
     self().setCurrentPaperID(paper->id);
     self().setStatusMessage(u"Added "_qs + paper->name, ProjectStore::StatusKind::success);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return paper;
 }
 
@@ -80,7 +80,7 @@ void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
     copy->name = self().freePaperName(paper->name);
     self().project()->papers.append(copy);
     self().setCurrentPaperID(copy->id);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 QList<ActionRulePtr> StorePaperCommands::allSteps() const
@@ -127,7 +127,7 @@ bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::fu
     edit(*paper);
     // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
     // written text, so a keystroke in a sheet does not write the whole project again.
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
@@ -156,7 +156,7 @@ bool StorePaperCommands::setPaperProperty(const KelvasterPaperPtr& paper, QStrin
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paper, paper->id, key.toString()));
+    core().markEdited(StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paper, paper->id, key.toString()));
     return true;
 }
 
@@ -171,7 +171,7 @@ bool StorePaperCommands::setPaperBandProperty(const KelvasterPaperPtr& paper, Pa
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(StoreEdit::ofPaper(paper->id)
+    core().markEdited(StoreEdit::ofPaper(paper->id)
                           .writing(PropertyTarget::paperBand, paper->id,
                                    PaperBandProperties::writtenKey(band, key.toString())));
     return true;
@@ -194,7 +194,7 @@ bool StorePaperCommands::setPaperBlockProperty(const KelvasterPaperPtr& paper, c
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(
+    core().markEdited(
         StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paperBlock, block->id, key.toString()));
     return true;
 }
@@ -202,7 +202,7 @@ bool StorePaperCommands::setPaperBlockProperty(const KelvasterPaperPtr& paper, c
 bool StorePaperCommands::movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset)
 {
     if (!paper || !moveBlock(blockID, offset, paper->blocks)) return false;
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return true;
 }
 
@@ -210,7 +210,7 @@ void StorePaperCommands::removePaperBlock(const KelvasterPaperPtr& paper, const 
 {
     if (!paper) return;
     removeBlock(blockID, paper->blocks);
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
 }
 
 bool StorePaperCommands::renamePaper(const KelvasterPaperPtr& paper, const QString& name)
@@ -336,7 +336,7 @@ PaperBlockPtr StorePaperCommands::addBlock(PaperBlockKind kind, const KelvasterP
         }
     }
     insertBlock(block, paper, after);
-    self().markEdited(StoreEdit::ofPaper(paper->id));
+    core().markEdited(StoreEdit::ofPaper(paper->id));
     return block;
 }
 

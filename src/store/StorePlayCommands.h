@@ -3,6 +3,7 @@
 // Designer mode and playing: switching to preview, system events, trying and walking a flow.
 // One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
 
+#include "store/DesignerMode.h"
 #include "store/StoreCommandFamily.h"
 
 #include "preview/StepTrace.h"

@@ -92,7 +92,7 @@ void StoreSampleDataCommands::makeAppointmentsTable(KCalendar& calendar)
     calendar.timeColumn = u"Time"_qs;
     calendar.titleColumn = u"Subject"_qs;
     calendar.subtitleColumn = u"Where"_qs;
-    self().markChanged();
+    core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, calendar.name));
 }
 
@@ -112,7 +112,7 @@ void StoreSampleDataCommands::makePlacesTable(KMap& map)
     map.boundTable = table.name;
     map.titleColumn = u"Name"_qs;
     map.colorColumn = u"Color"_qs;
-    self().markChanged();
+    core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Made the %1 table for %2"_qs.arg(table.name, map.name));
 }
 
@@ -129,13 +129,13 @@ void StoreSampleDataCommands::addCalendarColumns(const QString& tableName, KCale
     calendar.timeColumn = time;
     calendar.titleColumn = title;
     calendar.subtitleColumn = subtitle;
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreSampleDataCommands::readCalendarDatesFrom(KCalendar& calendar, const QString& column)
 {
     calendar.dateColumn = column;
-    self().markChanged(calendar);
+    core().markChanged(calendar);
 }
 
 void StoreSampleDataCommands::addShapeColumns(const QString& tableName)
@@ -147,7 +147,7 @@ void StoreSampleDataCommands::addShapeColumns(const QString& tableName)
         {u"Kind"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Fill"_qs, u"Stroke"_qs,
          u"Width"_qs, u"Radius"_qs, u"Text"_qs},
         typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs, u"Radius"_qs}));
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreSampleDataCommands::addPartColumns(const QString& tableName)
@@ -160,7 +160,7 @@ void StoreSampleDataCommands::ensureModelColumns(const QString& tableName)
     DatabaseTable* table = self().project()->schema.tableNamed(tableName);
     if (!table) return;
     addMissingColumns(*table, modelColumns, typed(modelDecimals));
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreSampleDataCommands::addPlaceColumns(const QString& tableName)
@@ -169,7 +169,7 @@ void StoreSampleDataCommands::addPlaceColumns(const QString& tableName)
     if (!table) return;
     addMissingColumns(*table, {u"Address"_qs, u"Latitude"_qs, u"Longitude"_qs, u"Color"_qs},
                       typed({}, {}, {u"Latitude"_qs, u"Longitude"_qs}));
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
@@ -181,7 +181,7 @@ void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
         {u"Kind"_qs, u"Value"_qs, u"Confidence"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"Time"_qs,
          u"Image"_qs, u"Count"_qs},
         typed({u"Confidence"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"Count"_qs}, {u"Image"_qs}));
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
@@ -194,7 +194,7 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
     table->sampleRows.append(CanvasTemplates::sampleRows(table->columnNames(), which));
     if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
     const QString name = table->name;
-    self().markChanged();
+    core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
 }
 
@@ -206,7 +206,7 @@ void StoreSampleDataCommands::declareCapability(AppCapability::Kind kind)
     capability.kind = kind;
     capability.usageDescription.clear();
     self().project()->capabilities.append(capability);
-    self().markChanged();
+    core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Declared %1 access"_qs.arg(rawText(kind)));
 }
 
@@ -219,7 +219,7 @@ void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QStr
             while (row.size() < list.columnHeadings.size())
                 row.append(QString());
     }
-    self().markChanged(list);
+    core().markChanged(list);
 }
 
 QString StoreSampleDataCommands::dayKeyFromToday(qint64 days) const

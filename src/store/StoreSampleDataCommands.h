@@ -5,9 +5,9 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "core/authoring/CanvasTemplate.h"
-
 namespace kv {
+
+enum class CanvasTemplate; // core/authoring/CanvasTemplate.h
 
 class StoreSampleDataCommands : public StoreCommandFamily<StoreSampleDataCommands>
 {

@@ -36,7 +36,7 @@ KScreenPtr StoreScreenCommands::addScreen()
     self().project()->screens.append(screen);
     self().setCurrentScreenID(screen->id);
     self().select(screen);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return screen;
 }
 
@@ -77,7 +77,7 @@ KScreenPtr StoreScreenCommands::duplicateScreen(const KScreenPtr& source)
         if (object != copy) object->name = self().project()->newObjectName(object->kind());
     self().setCurrentScreenID(copy->id);
     if (self().selectedObjectID()) self().setSelectedObjectID(copy->id);
-    self().markChanged();
+    core().markChanged();
     return copy;
 }
 

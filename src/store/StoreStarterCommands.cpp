@@ -173,7 +173,7 @@ void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optiona
     core().takeIn(std::move(project), folder, selectsScreen);
     self().setHasUnsavedChanges(false);
     self().log().add(ActivityLog::Kind::success, entry);
-    self().markChanged();
+    core().markChanged();
 }
 
 // --- Designs and built-in examples

@@ -184,7 +184,7 @@ bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& ste
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
+    core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
     return true;
 }
 
@@ -193,7 +193,7 @@ bool StoreStepCommands::wireStepValue(const StepOwner& owner, const QUuid& stepI
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     step->valueRef = ref;
-    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
+    core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
     return true;
 }
 
@@ -202,7 +202,7 @@ bool StoreStepCommands::cutStepWire(const StepOwner& owner, const QUuid& stepID)
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step || !step->valueRef) return false;
     step->valueRef.reset();
-    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
+    core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"valueRef"_qs));
     return true;
 }
 
@@ -211,7 +211,7 @@ bool StoreStepCommands::addStepCase(const StepOwner& owner, const QUuid& stepID)
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     step->thenSteps.append(ActionRule::make(ActionVerb::whenValue));
-    self().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"thenSteps"_qs));
+    core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, u"thenSteps"_qs));
     return true;
 }
 
@@ -343,7 +343,7 @@ EventHandlerPtr StoreStepCommands::replaceHandlerWithStep(ActionVerb verb, const
     auto handler = EventHandler::make(trigger, {ActionRule::make(verb)});
     object->setHandler(handler);
     self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return handler;
 }
 
@@ -359,7 +359,7 @@ ActionRulePtr StoreStepCommands::appendStepToHandler(ActionVerb verb, const Kelv
     auto step = ActionRule::make(verb);
     handler->steps.append(step);
     self().setSelectedTrigger(trigger);
-    self().markChanged(*object);
+    core().markChanged(*object);
     return step;
 }
 

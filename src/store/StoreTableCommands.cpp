@@ -7,21 +7,19 @@
 #include "core/models/objects/KListBox.h"
 #include "core/values/JsonWriter.h"
 #include "core/values/TextRules.h"
+#include "import/TableImport.h"
+#include "import/TableImportJob.h"
 #include "platform/PathSafety.h"
 #include "storage/KeychainItem.h"
+#include "storage/TableDataSource.h"
 #include "store/ImportedFile.h"
 #include "store/ProjectReferences.h"
 
-#include <QCoreApplication>
-#include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
-#include <mutex>
 
 namespace kv {
 
@@ -58,7 +56,7 @@ DatabaseTable StoreTableCommands::addTable()
     table.name = self().project()->schema.newTableName();
     table.columns = {textColumn(u"name"_qs), textColumn(u"value"_qs)};
     self().project()->schema.tables.append(table);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return table;
 }
 
@@ -123,7 +121,7 @@ void StoreTableCommands::updateTable(const DatabaseTable& table)
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
-            self().markChangedBesideScreens();
+            core().markChangedBesideScreens();
             return;
         }
 }
@@ -151,9 +149,55 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     if (self().selectedObjectID() && !made.list->object(*self().selectedObjectID())) self().setSelectedObjectID(made.list->id);
     self().log().add(ActivityLog::Kind::success,
                u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return made.list;
 }
+
+namespace {
+
+// The rows of reloadTableRows arriving on the main thread.
+void finishTableReload(ProjectStore& store, const TableRowsAnswer& answer, const DatabaseTable& started,
+                       const std::function<void(bool)>& completion)
+{
+    const auto done = [&](bool ok) {
+        if (completion) completion(ok);
+    };
+    auto loading = store.loadingTableIDs();
+    loading.remove(started.id);
+    store.setLoadingTableIDs(loading);
+    if (!answer) {
+        store.setStatusMessage(started.name + u": "_qs + answer.error().description());
+        return done(false);
+    }
+    // The rows go into the table as it is now: a name, columns or source changed while they were
+    // loading stay as they were changed.
+    auto current = std::find_if(store.project()->schema.tables.begin(), store.project()->schema.tables.end(),
+                                [&](const DatabaseTable& t) { return t.id == started.id; });
+    if (current == store.project()->schema.tables.end()) return done(false);
+    DatabaseTable table = *current;
+    table.sampleRows = answer->rows.mid(0, reloadLimit);
+    table.source.knownRowCount = answer->total;
+    table.source.lastLoaded = dateText(store.clock()->now());
+    {
+        // The rows and the lists bound to them are one change.
+        const ProjectStore::ChangeBatch batch(store);
+        store.updateTable(table);
+        for (const auto& screen : store.project()->screens)
+            for (const auto& field : screen->scrollForm->fields)
+                if (field->kind() == ObjectKind::listBox) {
+                    auto& list = static_cast<KListBox&>(*field);
+                    if (list.boundTable == table.name) store.bindTable(list, table.name);
+                }
+    }
+    const qint64 kept = table.sampleRows.size();
+    const qint64 total = answer->total;
+    const QString count =
+        kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
+    store.setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name, ProjectStore::StatusKind::success);
+    done(true);
+}
+
+} // namespace
 
 void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion)
 {
@@ -169,49 +213,8 @@ void StoreTableCommands::reloadTableRows(const DatabaseTable& table, std::functi
     loadTableRows(table, self().documentURL(), 0, reloadLimit,
                   [alive, table, completion = std::move(completion)](TableRowsAnswer answer) {
                       // A window closed meanwhile drops the answer.
-                      if (alive) alive->finishTableReload(answer, table, completion);
+                      if (alive) finishTableReload(*alive, answer, table, completion);
                   });
-}
-
-void StoreTableCommands::finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
-                                     const DatabaseTable& started, std::function<void(bool)> completion)
-{
-    const auto done = [&](bool ok) {
-        if (completion) completion(ok);
-    };
-    auto loading = self().loadingTableIDs();
-    loading.remove(started.id);
-    self().setLoadingTableIDs(loading);
-    if (!answer) {
-        self().setStatusMessage(started.name + u": "_qs + answer.error().description());
-        return done(false);
-    }
-    // The rows go into the table as it is now: a name, columns or source changed while they were
-    // loading stay as they were changed.
-    auto current = std::find_if(self().project()->schema.tables.begin(), self().project()->schema.tables.end(),
-                                [&](const DatabaseTable& t) { return t.id == started.id; });
-    if (current == self().project()->schema.tables.end()) return done(false);
-    DatabaseTable table = *current;
-    table.sampleRows = answer->rows.mid(0, reloadLimit);
-    table.source.knownRowCount = answer->total;
-    table.source.lastLoaded = dateText(self().clock()->now());
-    {
-        // The rows and the lists bound to them are one change.
-        const ProjectStore::ChangeBatch batch(self());
-        self().updateTable(table);
-        for (const auto& screen : self().project()->screens)
-            for (const auto& field : screen->scrollForm->fields)
-                if (field->kind() == ObjectKind::listBox) {
-                    auto& list = static_cast<KListBox&>(*field);
-                    if (list.boundTable == table.name) self().bindTable(list, table.name);
-                }
-    }
-    const qint64 kept = table.sampleRows.size();
-    const qint64 total = answer->total;
-    const QString count =
-        kept < total ? groupedCount(kept) + u" of "_qs + groupedCount(total) : groupedCount(total);
-    self().setStatusMessage(u"Loaded "_qs + count + u" rows into "_qs + table.name, ProjectStore::StatusKind::success);
-    done(true);
 }
 
 void StoreTableCommands::importDataFile(const DatabaseTable& table)
@@ -253,13 +256,12 @@ void StoreTableCommands::importDataFile(const DatabaseTable& table)
 
 // Turning a data file into project tables: small tables live inside the project, big ones in a
 // data file beside it with sample rows in the project. The reading and copying run away from the
-// main thread; the project changes only on the main thread, once, at the end.
+// main thread (import/TableImportJob.h); the project changes only on the main thread, once, at the
+// end, and the import waiting in the import sheet is the store's.
 
 namespace {
 
-constexpr qint64 keptWhole = 2000;
-constexpr qint64 sampleRows = 300;
-constexpr qint64 progressMilliseconds = 100;
+using TableImport::keptWhole;
 
 const QStringList importExtensions{u"csv"_qs,    u"tsv"_qs,     u"txt"_qs, u"json"_qs,
                                    u"sqlite"_qs, u"sqlite3"_qs, u"db"_qs,  u"xlsx"_qs};
@@ -292,170 +294,31 @@ QString dataFileStem(const QString& tableName)
     return stem;
 }
 
-struct ImportJob
+// Tells the store's work how far an import has come, while the store is there.
+TableImport::WorkTold workOf(const QPointer<ProjectStore>& store)
 {
-    QString url;
-    TableImport::Reading reading;
-    QList<TableImport::Candidate> candidates;
-    QStringList tableNames;
-    QStringList fileNames; // the data file of each big candidate; empty for the others
-    QString dataFolder;    // empty while the project has no folder
-    bool dataFolderExisted = true;
-    std::shared_ptr<std::atomic<bool>> stop; // set by the store's owner to stop the copy
-};
-
-// A data file written under a name of its own until the whole import is through: then it takes the
-// table's file name, or, when the import is stopped, it is removed.
-struct StagedFile
-{
-    QString staged;
-    QString final;
-};
-
-struct ImportOutcome
-{
-    QList<ProjectStore::ImportedTable> tables;
-    QStringList failures;
-    QMap<QString, qint64> lineBreaks;
-    QList<StagedFile> staged; // one per table of the tables list that has a data file, else empty
-};
-
-// Hands the rows done so far to the store on the main thread, at most every 100 ms.
-class ProgressPost
-{
-public:
-    explicit ProgressPost(QPointer<ProjectStore> store) : m_store(std::move(store)) { m_since.start(); }
-
-    void operator()(qint64 done, bool always) { (*this)(done, -1, always); }
-
-    // With a total of 0 or more, the total shown changes with the count.
-    void operator()(qint64 done, qint64 total, bool always)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!always && m_since.elapsed() < progressMilliseconds) return;
-            m_since.restart();
-        }
-        QPointer<ProjectStore> store = m_store;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [store, done, total] {
+    return {QPointer<QObject>(store.data()), [store](qint64 done, qint64 total) {
                 if (!store || !store->work()) return;
                 if (total < 0) return store->setWorkDone(done);
                 WorkProgress work = *store->work();
                 work.done = done;
                 work.total = total;
                 store->setWork(work);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<ProjectStore> m_store;
-    std::mutex m_mutex;
-    QElapsedTimer m_since;
-};
-
-std::expected<ProjectStore::ImportedTable, QString>
-importOne(const ImportJob& job, qsizetype i, qint64& counter, ImportOutcome& outcome, ProgressPost& progress)
-{
-    const auto& candidate = job.candidates[i];
-    const QString& name = job.tableNames[i];
-    if (candidate.total <= keptWhole) {
-        auto rows = TableImport::readRows(job.url, candidate, job.reading, keptWhole);
-        if (!rows) return std::unexpected(rows.error().sentence());
-        counter += rows->size();
-        progress(counter, true);
-        return ProjectStore::ImportedTable{TableImport::makeTable(candidate, name, *rows), candidate.total,
-                                           0};
-    }
-    if (!QDir().mkpath(job.dataFolder)) return std::unexpected(u"The folder data could not be made."_qs);
-    auto path = PathSafety::resolveInside(job.dataFolder, job.fileNames[i],
-                                          u"The data file of the table “%1”"_qs.arg(name));
-    if (!path) return std::unexpected(path.error().description());
-    qint64 flattened = 0;
-    const qint64 before = counter;
-    const QString staged =
-        QDir(job.dataFolder)
-            .filePath(u".importing-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".csv"_qs);
-    SqliteReader::Budget budget;
-    budget.cancelled = job.stop.get();
-    auto written = TableImport::writeCSV(job.url, candidate, job.reading, staged, &flattened,
-                                         [&](qint64 n) { progress(before + n, false); }, budget);
-    if (!written) return std::unexpected(written.error().sentence());
-    outcome.staged.append({staged, *path});
-    auto samples = TableImport::readRows(job.url, candidate, job.reading, sampleRows);
-    if (!samples) {
-        QFile::remove(outcome.staged.takeLast().staged);
-        return std::unexpected(samples.error().sentence());
-    }
-    DatabaseTable table = TableImport::makeTable(candidate, name, *samples);
-    table.source = TableSource();
-    table.source.kind = TableSource::Kind::file;
-    table.source.fileName = job.fileNames[i];
-    // The copy is always comma-separated, whatever the imported file used.
-    table.source.delimiter = u","_qs;
-    table.source.knownRowCount = *written;
-    if (flattened > 0) outcome.lineBreaks.insert(name, flattened);
-    counter += *written;
-    progress(counter, true);
-    return ProjectStore::ImportedTable{table, candidate.total, *written};
+            }};
 }
 
-ImportOutcome runImport(const ImportJob& job, const std::shared_ptr<ProgressPost>& progress)
-{
-    ImportOutcome outcome;
-    qint64 counter = 0;
-    for (qsizetype i = 0; i < job.candidates.size(); ++i) {
-        if (job.stop->load()) break;
-        auto made = importOne(job, i, counter, outcome, *progress);
-        if (made)
-            outcome.tables.append(*made);
-        else
-            outcome.failures.append(job.candidates[i].name + u": "_qs + made.error());
-    }
-    return outcome;
-}
-
-QCoro::Task<> importTask(QPointer<ProjectStore> store, ImportJob job,
+// Copies the chosen tables away from the main thread, then brings them into the project, once.
+QCoro::Task<> importTask(QPointer<ProjectStore> store, TableImport::ImportJob job,
                          std::function<void(QStringList)> completion)
 {
-    auto progress = std::make_shared<ProgressPost>(store);
-    QFuture<ImportOutcome> running = QtConcurrent::run(runImport, job, progress);
-    ImportOutcome outcome = co_await running;
-    if (job.stop->load()) {
-        // Stopped: no file of this import stays, and the project is as it was.
-        for (const auto& file : std::as_const(outcome.staged))
-            QFile::remove(file.staged);
-        if (!job.dataFolderExisted && !job.dataFolder.isEmpty()) QDir().rmdir(job.dataFolder);
-        if (store) store->applyImport({}, job.url, {}, {}, completion);
-        else if (completion)
-            completion({});
-        co_return;
-    }
-    // Every data file takes its table's name only now, so a file an earlier import wrote stays
-    // whole until its replacement is.
-    for (const auto& file : std::as_const(outcome.staged)) {
-        QFile::remove(file.final);
-        if (!QFile::rename(file.staged, file.final)) {
-            QFile::remove(file.staged);
-            const QString fileName = QFileInfo(file.final).fileName();
-            for (qsizetype i = 0; i < outcome.tables.size(); ++i)
-                if (outcome.tables[i].table.source.kind == TableSource::Kind::file &&
-                    outcome.tables[i].table.source.fileName == fileName) {
-                    outcome.failures.append(outcome.tables[i].table.name + u": the file data/"_qs + fileName +
-                                            u" could not be written."_qs);
-                    outcome.tables.removeAt(i);
-                    break;
-                }
-        }
-    }
+    const QString url = job.url;
+    const TableImport::ImportOutcome outcome = co_await TableImport::runImport(std::move(job), workOf(store));
     if (!store) {
         // The window closed meanwhile: nothing arrives, but nobody is left waiting.
         if (completion) completion({});
         co_return;
     }
-    store->applyImport(outcome.tables, job.url, outcome.failures, outcome.lineBreaks, completion);
+    store->applyImport(outcome.tables, url, outcome.failures, outcome.lineBreaks, completion);
 }
 
 QCoro::Task<bool> answered(bool value)
@@ -463,18 +326,11 @@ QCoro::Task<bool> answered(bool value)
     co_return value;
 }
 
-// Reads the file on a worker and hands the reading to the store on the main thread. The worker
-// looks at the stop flag between a database's statements; a reading of another kind runs to its
-// end and is dropped when it was stopped meanwhile.
+// Reads the file on a worker and hands the reading to the store on the main thread; a reading
+// stopped meanwhile is dropped there.
 QCoro::Task<bool> readingTask(QPointer<ProjectStore> store, QString url, std::shared_ptr<std::atomic<bool>> stop)
 {
-    auto progress = std::make_shared<ProgressPost>(store);
-    QFuture<TableImport::Result<TableImport::Reading>> running = QtConcurrent::run([url, stop, progress] {
-        SqliteReader::Budget budget;
-        budget.cancelled = stop.get();
-        return TableImport::read(url, budget, [&](qint64 done, qint64 total) { (*progress)(done, total, false); });
-    });
-    const auto reading = co_await running;
+    const auto reading = co_await TableImport::readOnWorker(url, stop, workOf(store));
     if (!store) co_return false;
     co_return store->finishReading(url, stop, reading);
 }
@@ -580,7 +436,7 @@ void StoreTableCommands::importChosenTables(const PendingImport& pending,
     const auto notStarted = [&] {
         if (completion) completion({});
     };
-    ImportJob job;
+    TableImport::ImportJob job;
     job.url = pending.url;
     job.reading = pending.reading;
     for (const auto& candidate : pending.reading.candidates)
@@ -682,7 +538,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                                                     u" rows kept."_qs);
         names.append(table.name);
     }
-    if (!names.isEmpty()) self().markChanged();
+    if (!names.isEmpty()) core().markChanged();
     for (const QString& failure : failures)
         self().log().add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)

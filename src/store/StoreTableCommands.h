@@ -5,14 +5,16 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "import/TableImport.h"
-#include "storage/BulkRows.h"
-
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
 
 namespace kv {
+
+namespace TableImport { // import/TableImport.h
+struct Failure;
+struct Reading;
+}
 
 class StoreTableCommands : public StoreCommandFamily<StoreTableCommands>
 {
@@ -23,8 +25,6 @@ public:
     void updateTable(const DatabaseTable& table);
     KScreenPtr buildScreens(const DatabaseTable& table);
     void reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion = {});
-    void finishTableReload(const std::expected<BulkRows::Page, DataSourceError>& answer,
-                           const DatabaseTable& table, std::function<void(bool)> completion);
     void importDataFile(const DatabaseTable& table);
     QString uniqueTableName(const QString& base) const;
 
@@ -42,7 +42,7 @@ public:
     // The reading of prepareImport arriving on the main thread; nothing when its flag is no longer
     // the one under way (stopped or replaced).
     bool finishReading(const QString& url, const std::shared_ptr<std::atomic<bool>>& stop,
-                       const TableImport::Result<TableImport::Reading>& reading);
+                       const std::expected<TableImport::Reading, TableImport::Failure>& reading);
     bool isReadingImport() const;
     // The completion hears the names of the tables that arrived, empty when none did; it is called
     // in every case, also when the import does not start or the window closed meanwhile.

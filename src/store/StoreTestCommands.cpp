@@ -46,7 +46,7 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
     test.steps = read->steps;
     test.unclear = read->unclear;
     project->tests.append(test);
-    self().markChanged();
+    core().markChanged();
     postTask(&self(), [alive, test] {
         if (!alive) return;
         QCoro::Task<TestResult> run = alive->runTest(test);
@@ -60,7 +60,7 @@ void StoreTestCommands::removeTest(const QUuid& id)
     self().project()->tests.removeIf([&](const AppTest& t) { return t.id == id; });
     auto results = self().testResults();
     if (results.remove(id)) self().setTestResults(results);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)

@@ -39,13 +39,13 @@ void StoreVariableCommands::addVariable(const ProjectVariable::Scope& scope)
     variable.name = name;
     variable.scope = scope;
     self().project()->variables.append(variable);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::removeVariable(const QUuid& id)
 {
     self().project()->variables.removeIf([&](const ProjectVariable& v) { return v.id == id; });
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::changeVariable(const QUuid& id, const std::function<void(ProjectVariable&)>& change)
@@ -55,7 +55,7 @@ void StoreVariableCommands::changeVariable(const QUuid& id, const std::function<
         change(variable);
         // Only what the whole app shares can outlive a run of it.
         if (variable.scope.kind != ProjectVariable::Scope::Kind::app) variable.isRemembered = false;
-        self().markChanged();
+        core().markChanged();
         return;
     }
 }
@@ -81,7 +81,7 @@ std::optional<QString> StoreVariableCommands::renameVariable(const ProjectVariab
     // Through the one walk of every step list, so steps nested in a branch or a loop, the app
     // object's handlers and a module call's arguments follow the name too.
     ProjectReferences::renameVariable(*self().project(), old, trimmed);
-    self().markChanged();
+    core().markChanged();
     return std::nullopt;
 }
 
@@ -152,7 +152,7 @@ AppPreference StoreVariableCommands::addPreference(const QString& group)
             break;
         }
     list.insert(at, preference);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
     return preference;
 }
 
@@ -167,7 +167,7 @@ void StoreVariableCommands::renamePreferenceGroup(const QString& oldName, const 
             if (object->kind() == ObjectKind::settingsList)
                 for (auto& group : static_cast<KSettingsList&>(*object).groups)
                     if (group == oldName) group = trimmed;
-    self().markChanged();
+    core().markChanged();
 }
 
 void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
@@ -180,13 +180,13 @@ void StoreVariableCommands::movePreference(const QUuid& id, qint64 offset)
     const qint64 to = from + offset;
     if (to < 0 || to >= list.size()) return;
     list.swapItemsAt(from, to);
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 void StoreVariableCommands::removePreference(const QUuid& id)
 {
     self().project()->preferences.removeIf([&](const AppPreference& p) { return p.id == id; });
-    self().markChangedBesideScreens();
+    core().markChangedBesideScreens();
 }
 
 bool StoreVariableCommands::renamePreference(const QString& oldName, const QString& newName)
@@ -206,7 +206,7 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
             if (argument.valueRef && argument.valueRef->preferenceName == oldName)
                 argument.valueRef->preferenceName = trimmed;
     });
-    self().markChanged();
+    core().markChanged();
     return true;
 }
 
@@ -225,7 +225,7 @@ bool StoreVariableCommands::setPreferenceProperty(const QUuid& preferenceID, QSt
         self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
         return false;
     }
-    self().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::preference, preferenceID, row->key));
+    core().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::preference, preferenceID, row->key));
     return true;
 }
 

@@ -5,14 +5,15 @@
 
 #include "store/StoreCommandFamily.h"
 
-#include "core/models/project/ProjectVariable.h"
-
 namespace kv {
+
+struct ProjectVariable; // core/models/project/ProjectVariable.h
+struct VariableScope;
 
 class StoreVariableCommands : public StoreCommandFamily<StoreVariableCommands>
 {
 public:
-    void addVariable(const ProjectVariable::Scope& scope);
+    void addVariable(const VariableScope& scope);
     void removeVariable(const QUuid& id);
     // Renames the variable and the steps that name it, at any depth; leaves empty and unchanged
     // names alone. A name another variable has, in any letter case, is refused: the sentence saying

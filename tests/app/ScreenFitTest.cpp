@@ -8,6 +8,7 @@
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
+#include "support/WidgetFit.h"
 
 #include <QScreen>
 
@@ -36,11 +37,6 @@ QStringList windowsOutside()
                                 shown(window->frameGeometry()), shown(available));
     }
     return outside;
-}
-
-std::string lines(const QStringList& texts)
-{
-    return texts.join(u'\n').toStdString();
 }
 
 ProjectWindow* openExample(test::AppWindowsFixture& f)
@@ -95,7 +91,7 @@ TEST_F(ScreenFit, EveryWindowFirstOpenedLiesInsideTheScreen)
     opened([&] { store.setActiveSheet(ProjectStore::ActiveSheet::app); });
     opened([&] { store.setActiveSheet(ProjectStore::ActiveSheet::settings); });
     outside.removeDuplicates();
-    EXPECT_EQ(lines(outside), "");
+    EXPECT_EQ(test::lines(outside), "");
 }
 
 // Places remembered on a 2560 x 1440 screen, the title bar above this screen's top and the
@@ -118,8 +114,8 @@ TEST_F(ScreenFit, WindowsRestoredFromALargerScreenLieInsideThisOne)
     }
     {
         QSettings state(stateFile, QSettings::IniFormat);
-        ASSERT_TRUE(state.contains(u"OpenWindows/projects/1/geometry"_qs)) << lines(state.allKeys());
-        ASSERT_TRUE(state.contains(u"OpenWindows/variables/1/geometry"_qs)) << lines(state.allKeys());
+        ASSERT_TRUE(state.contains(u"OpenWindows/projects/1/geometry"_qs)) << test::lines(state.allKeys());
+        ASSERT_TRUE(state.contains(u"OpenWindows/variables/1/geometry"_qs)) << test::lines(state.allKeys());
         state.setValue(u"OpenWindows/projects/1/geometry"_qs, QRect(-30, -20, 2560, 1440));
         state.setValue(u"OpenWindows/variables/1/geometry"_qs, QRect(2000, 1300, 900, 1000));
         state.sync();
@@ -149,7 +145,7 @@ TEST_F(ScreenFit, TheDesignersLeastSizeIsThatOfItsContent)
         EXPECT_EQ(window->centralWidget()->size(), QSize(1180, 720));
     else
         EXPECT_EQ(window->centralWidget()->width(), 1180);
-    EXPECT_EQ(lines(windowsOutside()), "");
+    EXPECT_EQ(test::lines(windowsOutside()), "");
 }
 
 } // namespace

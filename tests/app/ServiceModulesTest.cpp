@@ -1,10 +1,14 @@
-// The keychain and the system's voice are modules the program opens on first use: built beside the
-// program, each opens with every symbol it needs found and offers its entries.
+// The keychain, the system's voice and the document board's web engine are modules the program opens
+// on first use: built beside the program, each opens with every symbol it needs found and offers its
+// entries; one that is missing is said with the folders looked in.
 
+#include "app/WebModule.h"
 #include "platform/ProgramModule.h"
 #include "platform/SharedLibrary.h"
 
 #include "support/QStringPrinting.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,4 +33,22 @@ TEST(ServiceModulesTest, EachModuleBuiltBesideTheProgramOpensAndOffersItsEntries
         for (const char* entry : module.entries)
             EXPECT_NE(library.function<void>(entry), nullptr) << entry;
     }
+}
+
+TEST(ServiceModulesTest, TheWebModuleBuiltBesideTheProgramMakesWebPageViews)
+{
+    // Every symbol is resolved as the module opens: those it takes from the program (the board's web
+    // page view) are found, or it would not open.
+    const auto maker = WebModule::open({QStringLiteral(KV_WEB_MODULE_FOLDER)});
+    ASSERT_TRUE(maker.has_value()) << maker.error().toStdString();
+    EXPECT_TRUE(static_cast<bool>(*maker));
+}
+
+TEST(ServiceModulesTest, AMissingWebModuleIsSaidWithTheFoldersLookedIn)
+{
+    QTemporaryDir empty;
+    const auto maker = WebModule::open({empty.path()});
+    ASSERT_FALSE(maker.has_value());
+    EXPECT_EQ(maker.error(),
+              u"The module kelvaster-web.so is not installed beside the program ("_qs + empty.path() + u")."_qs);
 }

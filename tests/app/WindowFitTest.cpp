@@ -79,11 +79,6 @@ QStringList faultsAtThreeSizes(QWidget& window, const QString& name, const test:
     return faults;
 }
 
-std::string lines(const QStringList& faults)
-{
-    return faults.join(u'\n').toStdString();
-}
-
 KelvasterProjectPtr sample(const QString& name)
 {
     if (name == u"Example"_qs) return SampleProject::build(QDate(2026, 3, 2));
@@ -153,11 +148,11 @@ TEST_F(WindowFit, ProjectWindowOfEachSample)
         ProjectWindow* window = f.open(sample(name));
         ASSERT_NE(window, nullptr);
         ASSERT_NE(window->designer(), nullptr);
-        EXPECT_EQ(lines(faultsAtThreeSizes(*window, u"project-"_qs + name)), "") << name.toStdString();
+        EXPECT_EQ(test::lines(faultsAtThreeSizes(*window, u"project-"_qs + name)), "") << name.toStdString();
         // The palette, with every kind, step and module of the project.
         window->store().setSidebarTab(ProjectStore::SidebarTab::palette);
         test::settleApp();
-        EXPECT_EQ(lines(faultsAtThreeSizes(*window, u"palette-"_qs + name)), "") << name.toStdString();
+        EXPECT_EQ(test::lines(faultsAtThreeSizes(*window, u"palette-"_qs + name)), "") << name.toStdString();
     }
 }
 
@@ -180,7 +175,7 @@ TEST_F(WindowFit, InspectorForEveryKind)
             faults << faultsAt(*window, window->size(), u"inspector-"_qs + object->kindName());
         }
     EXPECT_GE(seen.size(), 15);
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, AppSheetTabs)
@@ -196,7 +191,7 @@ TEST_F(WindowFit, AppSheetTabs)
         test::settleApp();
         faults << faultsAt(*window, window->size(), u"app-sheet-"_qs + tab);
     }
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, DataWindow)
@@ -204,7 +199,7 @@ TEST_F(WindowFit, DataWindow)
     Samples f;
     QWidget* data = f.openDataWindow();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
+    EXPECT_EQ(test::lines(faultsAtThreeSizes(*data, u"data"_qs)), "");
 }
 
 // The import sheet with a real file read: its candidates, their counts and the preview of rows.
@@ -230,7 +225,7 @@ TEST_F(WindowFit, ImportSheetWithAFile)
     ASSERT_TRUE(test::eventually([&] { return sheet->importSheet() && sheet->importSheet()->isVisible(); }));
     ImportSheetView* import = sheet->importSheet();
     test::settleApp();
-    EXPECT_EQ(lines(faultsAtThreeSizes(*import, u"import-sheet"_qs)), "");
+    EXPECT_EQ(test::lines(faultsAtThreeSizes(*import, u"import-sheet"_qs)), "");
 }
 
 // At the flow window's minimum (760 x 520) the header's name and summary give way, and its buttons
@@ -258,7 +253,7 @@ TEST_F(WindowFit, WiringBoardWithAFlow)
         f.app->sideWindow(Shell::SideWindow::wire,
                           KelvasterZoruriApp::wireWindowKey({window->sessionID(), owner->id, trigger}));
     ASSERT_NE(wire, nullptr);
-    EXPECT_EQ(lines(faultsAtThreeSizes(*wire, u"wire"_qs)), "");
+    EXPECT_EQ(test::lines(faultsAtThreeSizes(*wire, u"wire"_qs)), "");
 }
 
 TEST_F(WindowFit, PaperEditorWithTheInvoice)
@@ -266,7 +261,7 @@ TEST_F(WindowFit, PaperEditorWithTheInvoice)
     Samples f;
     QWidget* sheets = f.openInvoiceSheets();
     ASSERT_NE(sheets, nullptr);
-    EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-invoice"_qs)), "");
+    EXPECT_EQ(test::lines(faultsAtThreeSizes(*sheets, u"paper-invoice"_qs)), "");
 }
 
 // At the window's first width of 1040 px the density picker's titles are whole, and after "Try"
@@ -286,7 +281,7 @@ TEST_F(WindowFit, PaperEditorTriesTheInvoiceAtItsFirstWidth)
     ASSERT_TRUE(page->isVisible());
     EXPECT_GE(page->width(), sheets->width() * 40 / 100);
     faults << faultsAt(*sheets, sheets->size(), u"paper-invoice-tried"_qs);
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, PaperEditorWithoutSheets)
@@ -299,7 +294,7 @@ TEST_F(WindowFit, PaperEditorWithoutSheets)
     test::settleApp();
     auto* sheets = f.app->sideWindow(Shell::SideWindow::sheets, window->sessionID());
     ASSERT_NE(sheets, nullptr);
-    EXPECT_EQ(lines(faultsAtThreeSizes(*sheets, u"paper-empty"_qs)), "");
+    EXPECT_EQ(test::lines(faultsAtThreeSizes(*sheets, u"paper-empty"_qs)), "");
 }
 
 // The module window's schedule sentence wraps inside its row, the module list's subtitles stay
@@ -322,7 +317,7 @@ TEST_F(WindowFit, VariablesAndModules)
         faults << faultsAtThreeSizes(
             *side, kind == Shell::SideWindow::modules ? u"modules"_qs : u"variables"_qs, fit);
     }
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 // The Tests tab with a green test, a red one whose failure wraps and one that proves nothing with
@@ -370,7 +365,7 @@ TEST_F(WindowFit, TestsTab)
     QStringList faults = faultsAtThreeSizes(*tab, u"tests"_qs);
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
         faults << faultsAt(*tab, size, u"tests"_qs);
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, SingleWindows)
@@ -389,7 +384,7 @@ TEST_F(WindowFit, SingleWindows)
         fit.allowedTexts = {u" offered here"_qs};
         faults << faultsAtThreeSizes(*single, identifier, fit);
     }
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, RunMenu)
@@ -424,7 +419,7 @@ TEST_F(WindowFit, RunMenu)
     if (!faults.isEmpty())
         faults << u"picture: "_qs + test::WidgetFit::saveFailurePicture(*menu, u"run-menu-"_qs + ratioName());
     menu->hide();
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 TEST_F(WindowFit, StepPickerAndSymbolBrowser)
@@ -448,7 +443,7 @@ TEST_F(WindowFit, StepPickerAndSymbolBrowser)
     browser.show();
     test::settleApp();
     faults << faultsAtThreeSizes(browser, u"symbol-browser"_qs);
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 // A plan as the designer service answers it: two screens, a table and two questions.
@@ -504,7 +499,7 @@ TEST_F(WindowFit, DesignWithAI)
     const QString failure = ai.columnTexts().join(u'\n');
     EXPECT_TRUE(failure.contains(*session.failure())) << failure.toStdString();
     faults << faultsAtThreeSizes(ai, u"design-with-ai-failure"_qs);
-    EXPECT_EQ(lines(faults), "");
+    EXPECT_EQ(test::lines(faults), "");
 }
 
 } // namespace

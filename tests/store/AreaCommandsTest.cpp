@@ -4,6 +4,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(AreaCommandsTest, RemovingAnAreaStripsItFromTheHubsAndMovingStaysInsideTheL
     const QUuid b = f.store->addArea()->id;
     auto grid = std::make_shared<KAreaGrid>(u"Hub"_qs, QList<QUuid>{b, a, b});
     project.screens[1]->scrollForm->append(grid);
-    f.store->markChanged(*grid);
+    kv::test::markChanged(*f.store, *grid);
 
     const auto revision = f.store->revision();
     f.store->moveArea(0, -1);

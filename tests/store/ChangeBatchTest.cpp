@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +51,13 @@ TEST(ChangeBatchTest, ACommandOfSeveralMarksIsOneStepAndOneRevisionHoweverSlow)
     {
         const ProjectStore::ChangeBatch batch(store);
         store.project()->name = u"First"_qs;
-        store.markChanged();
+        kv::test::markChanged(store);
         screen->title = u"Second"_qs;
-        store.markChanged(*screen);
+        kv::test::markChanged(store, *screen);
         {
             const ProjectStore::ChangeBatch inner(store);
             store.project()->bundleIdentifier = u"com.example.third"_qs;
-            store.markChanged();
+            kv::test::markChanged(store);
         }
         EXPECT_EQ(store.revision(), revision) << "nothing is marked before the command ends";
         EXPECT_EQ(store.undoCount(), 0);
@@ -80,9 +81,9 @@ TEST(ChangeBatchTest, WithoutABatchSlowMarksAreStepsOfTheirOwn)
     SlowStore slow;
     auto& store = *slow.store;
     store.project()->name = u"First"_qs;
-    store.markChanged();
+    kv::test::markChanged(store);
     store.project()->name = u"Second"_qs;
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_EQ(store.undoCount(), 2);
 }
 
@@ -106,7 +107,7 @@ TEST(ChangeBatchTest, AnsweringAPermissionAskIsOneStep)
     const auto owner = StepOwner::handler(store.project()->screens.first()->id, ActionTrigger::opening);
     const auto first = ActionRule::make(ActionVerb::showAlert);
     store.setOwnerSteps(owner, {first});
-    store.markChanged();
+    kv::test::markChanged(store);
     const qint64 steps = store.undoCount();
     const qint64 revision = store.revision();
     store.insertSteps({ActionRule::make(ActionVerb::takePhoto)}, owner, ProjectStore::StepChain::top(), first);

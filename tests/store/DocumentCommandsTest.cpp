@@ -9,6 +9,7 @@
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(DocumentCommandsTest, TheUnsavedChangesGuard)
     };
     for (const auto& [answer, goesOn] : {Case{1, true}, Case{2, false}, Case{std::nullopt, false}}) {
         StoreFixture f;
-        f.store->markChanged();
+        kv::test::markChanged(*f.store);
         f.prompter->answers.push_back(answer);
         EXPECT_EQ(f.store->confirmDiscardingChanges(u"Opening another project"_qs), goesOn);
         ASSERT_EQ(f.prompter->asked.size(), 1);
@@ -168,7 +169,7 @@ TEST(DocumentCommandsTest, TheUnsavedChangesGuard)
 TEST(DocumentCommandsTest, SaveInTheGuardThatFailsHoldsTheCaller)
 {
     StoreFixture f;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.prompter->answers.push_back(0);          // Save
     f.picker->answers.push_back(std::nullopt); // the save panel is cancelled
     EXPECT_FALSE(f.store->confirmDiscardingChanges(u"Quitting"_qs));
@@ -178,7 +179,7 @@ TEST(DocumentCommandsTest, SaveInTheGuardThatFailsHoldsTheCaller)
 TEST(DocumentCommandsTest, OnlyARunningRemoteCommandDiscardsWithoutAsking)
 {
     StoreFixture f;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     {
         RemoteCommand::Running running;
         EXPECT_TRUE(f.store->confirmDiscardingChanges(u"Opening the example"_qs));
@@ -197,7 +198,7 @@ TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
 {
     StoreFixture f;
     auto& store = *f.store;
-    store.markChanged();
+    kv::test::markChanged(store);
     const QString folder = f.path(u"Mine.kelvaster"_qs);
     f.picker->answers.push_back(folder);
     EXPECT_TRUE(store.save());
@@ -211,7 +212,7 @@ TEST(DocumentCommandsTest, SaveAsWritesANewFolderAndRemembersIt)
     EXPECT_EQ(store.recentProjectURL(), QFileInfo(folder).absoluteFilePath());
 
     // Save writes into the known folder without asking.
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_TRUE(store.save());
     EXPECT_EQ(f.picker->requests.size(), 1);
 }
@@ -222,7 +223,7 @@ TEST(DocumentCommandsTest, SaveAsRefusesAFolderThatHoldsSomethingElse)
     const QString folder = f.path(u"Documents"_qs);
     QDir().mkpath(folder + u"/screens"_qs);
     writeFile(folder + u"/screens/letter.txt"_qs, "Dear Sir");
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.picker->answers.push_back(folder);
     EXPECT_FALSE(f.store->saveAs());
     EXPECT_EQ(f.store->statusMessage(), "Could not save: Documents already holds files that are not a "
@@ -248,7 +249,7 @@ TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
     ASSERT_TRUE(ProjectIO::save(*source.store->project(), folder));
 
     StoreFixture f;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.picker->answers.push_back(folder);
     f.prompter->answers.push_back(1); // Discard
     const qint64 revision = f.store->revision();
@@ -267,7 +268,7 @@ TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
     EXPECT_TRUE(spinUntil([&] { return !f.preview->starts.isEmpty(); }));
 
     f.store->project()->name = u"Changed"_qs;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->undo();
     EXPECT_EQ(f.store->project()->name, "Untitled");
 }

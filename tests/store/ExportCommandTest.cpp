@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/models/objects/KCalendar.h"
+#include "support/StoreMarks.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -35,7 +36,7 @@ TEST(ExportCommandTest, ProblemsAreCheckedOncePerRevision)
     const QUuid first = store.currentProblems().first().id;
     EXPECT_EQ(store.currentProblems().first().id, first) << "no second check without a change";
     store.project()->screens.first()->scrollForm->fields.removeLast();
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_EQ(store.currentProblems().size(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "store/ProjectStore.h"
 
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QSignalSpy>
 
@@ -156,7 +157,7 @@ TEST(ObjectEditCommands, EachRevisionSaysWhatItChanged)
          StoreEdit::ofPaper(paper->id)},
         {"a module", [&] { f.store.editModule(module->id, [](KelvaModule& m) { m.name = u"Tax"_qs; }); },
          StoreEdit::ofModule(module->id)},
-        {"a mark of anything", [&] { f.store.markChanged(); }, StoreEdit::everything()},
+        {"a mark of anything", [&] { kv::test::markChanged(f.store); }, StoreEdit::everything()},
         {"an undo", [&] { f.store.undo(); }, StoreEdit::everything()},
         {"a redo", [&] { f.store.redo(); }, StoreEdit::everything()},
     };

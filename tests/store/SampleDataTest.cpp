@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/authoring/CanvasTemplate.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KListBox.h"

@@ -3,6 +3,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KTabBar.h"
 #include "core/models/objects/KTabItem.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(StartersTest, TwoNewProjectsShareNoIds)
 TEST(StartersTest, ADeclinedQuestionKeepsTheProject)
 {
     StoreFixture f;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     const auto before = f.store->project();
     f.prompter->answers = {2}; // Cancel
     f.store->newProject(ProjectStore::Starter::empty, u"New"_qs, true);
@@ -132,7 +133,7 @@ TEST(StartersTest, ADesignWithoutScreensGetsAFreshCurrentScreen)
 {
     StoreFixture f;
     f.prompter->answers = {1};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     auto design = KelvasterProject::make(u"Plan"_qs, u"com.example.plan"_qs);
     f.store->useDesign(design);
     EXPECT_EQ(f.store->project(), design);

@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/models/objects/KButton.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(StepChainsTest, MovesThatWouldLoseTheStepChangeNothing)
     auto alert = ActionRule::make(ActionVerb::showAlert);
     f.store->setOwnerSteps(owner, {branch, alert});
     f.wait(5000);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     const qint64 revision = f.store->revision();
     const qsizetype undo = f.store->undoCount();
 

@@ -18,6 +18,7 @@
 #include "preview/WorkProgress.h"
 #include "storage/TableDataSource.h"
 #include "store/PendingImport.h"
+#include "platform/FilePicker.h"
 #include "store/ProjectStore.h"
 #include "store/StorePreview.h"
 #include "store/TestSentenceReader.h"

@@ -5,6 +5,7 @@
 #include "core/models/objects/KTextField.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/PreviewStepPerformer.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,7 @@ TEST(TryFlowTest, OutcomesOfEveryStepAndOneLineInTheLog)
     EXPECT_FALSE(store.hasUnsavedChanges());
 
     // The next edit throws the outcomes away.
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_TRUE(store.tryOutcomes().isEmpty());
 }
 

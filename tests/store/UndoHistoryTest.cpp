@@ -4,6 +4,7 @@
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
 #include "store/UndoHistory.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 void rename(StoreFixture& f, const QString& name)
 {
     f.store->project()->name = name;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
 }
 
 QString name(const StoreFixture& f)
@@ -170,10 +171,10 @@ TEST(UndoHistoryTest, TheChangeMarkClearsTriesCountsAndPushesToTheLiveRun)
     auto& store = *f.store;
     QSignalSpy outcomes(&store, &ProjectStore::tryOutcomesChanged);
     QSignalSpy unsaved(&store, &ProjectStore::hasUnsavedChangesChanged);
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_EQ(outcomes.count(), 0) << "already empty";
     store.setTryOutcomes({{QUuid::createUuid(), StepTrace::Outcome::ran}});
-    store.markChanged();
+    kv::test::markChanged(store);
     EXPECT_TRUE(store.tryOutcomes().isEmpty());
     EXPECT_EQ(outcomes.count(), 2);
     EXPECT_EQ(unsaved.count(), 1);
@@ -213,13 +214,13 @@ TEST(UndoHistoryTest, EditedRowsComeBackWithTheirTable)
     StoreFixture f;
     auto& store = *f.store;
     store.project()->schema.tables = {makeTable(u"Orders"_qs, {u"Customer"_qs}, {{u"Ada"_qs}, {u"Bo"_qs}})};
-    store.markChanged();
+    kv::test::markChanged(store);
     f.wait(1000);
     store.project()->schema.tables.first().sampleRows[1][0] = u"Cy"_qs;
-    store.markChanged();
+    kv::test::markChanged(store);
     f.wait(1000);
     store.project()->schema.tables.first().sampleRows.append({u"Di"_qs});
-    store.markChanged();
+    kv::test::markChanged(store);
 
     store.undo();
     EXPECT_EQ(store.project()->schema.tables.first().sampleRows, (QList<QStringList>{{"Ada"}, {"Cy"}}));
@@ -265,9 +266,9 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
         // The button's handler changes with it: its screen's handlers are written afresh too.
         if (edit.object == button) button->handlers.first()->steps.first()->stringValue = edit.name;
         if (edit.touchedOnly)
-            store.markChanged(*edit.object);
+            kv::test::markChanged(store, *edit.object);
         else
-            store.markChanged();
+            kv::test::markChanged(store);
         ASSERT_TRUE(store.lastSnapshot());
         EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes()) << edit.name.toStdString();
         states.append(projectBytes());
@@ -286,7 +287,7 @@ TEST(UndoHistoryTest, AChangeOfOneObjectKeepsWholeProjectSnapshots)
     f.wait(2000);
     const KelvasterObjectPtr restoredField = store.project()->screen(nested.detail->id)->navigationBar;
     restoredField->name = u"AfterUndo"_qs;
-    store.markChanged(*restoredField);
+    kv::test::markChanged(store, *restoredField);
     EXPECT_EQ(store.lastSnapshot()->bytes(), wholeBytes());
 }
 

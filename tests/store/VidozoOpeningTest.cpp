@@ -1,4 +1,5 @@
 #include "store/StoreSupport.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ TEST(VidozoOpeningTest, DecliningTheQuestionLeavesEverything)
 {
     StoreFixture f;
     auto& store = *f.store;
-    store.markChanged();
+    kv::test::markChanged(store);
     f.prompter->answers = {2}; // Cancel
     std::optional<bool> heard;
     store.openVidozo(true, true, [&](bool opened) { heard = opened; });

@@ -46,6 +46,12 @@ struct WidgetFit
     static QString describe(const QWidget* widget);
 };
 
+// The faults (or any texts) one a line, for a check that expects none.
+inline std::string lines(const QStringList& texts)
+{
+    return texts.join(u'\n').toStdString();
+}
+
 namespace fitdetail {
 
 // The longest value a field must show whole.

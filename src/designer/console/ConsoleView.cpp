@@ -1,5 +1,6 @@
 #include "designer/console/ConsoleView.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Hairline.h"

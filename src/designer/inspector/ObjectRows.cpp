@@ -1,5 +1,6 @@
 #include "designer/inspector/ObjectRows.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ElidedLabel.h"
 
 #include "core/authoring/ObjectProperties.h"

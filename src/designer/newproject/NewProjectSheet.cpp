@@ -8,6 +8,7 @@
 #include "designer/kit/SheetFrame.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "platform/FilePicker.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroFuture>

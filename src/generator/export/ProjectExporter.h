@@ -41,18 +41,21 @@ struct ExportError
     bool operator==(const ExportError&) const = default;
 };
 
+// What an export wrote.
+struct ExportResult
+{
+    QString projectURL; // the ".xcodeproj" folder
+    QString folderURL;  // the exported folder, holding "Sources", the project and "README.md"
+    qint64 fileCount = 0; // generated source files; copies, catalogue and project files not counted
+    qint64 writtenCount = 0; // every file the export wrote, its list of them included
+    QString build;      // the build text this export carried
+    bool operator==(const ExportResult&) const = default;
+};
+
 class ProjectExporter
 {
 public:
-    struct Result
-    {
-        QString projectURL; // the ".xcodeproj" folder
-        QString folderURL;  // the exported folder, holding "Sources", the project and "README.md"
-        qint64 fileCount = 0; // generated source files; copies, catalogue and project files not counted
-        qint64 writtenCount = 0; // every file the export wrote, its list of them included
-        QString build;      // the build text this export carried
-        bool operator==(const Result&) const = default;
-    };
+    using Result = ExportResult;
 
     // Exports the project into a folder named after it inside `folder`; `projectFolder` is the
     // saved project folder whose "assets" and "data" are copied, none for a project never saved.

@@ -9,6 +9,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 #include "support/PlatformDoubleClick.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -280,7 +281,7 @@ TEST(CanvasDesign, ObjectsThatAnswerEventsCarryAFlowBadgeWhileDesigning)
     QImage image = c.stage().grab().toImage();
     EXPECT_GT(qRed(ringInside(image)), 0xE0);
     CanvasFixture::wire(*button, ActionTrigger::tapped);
-    c.f.store->markChanged();
+    kv::test::markChanged(*c.f.store);
     EXPECT_EQ(flowBadges(c.stage()).value(b), u"What "_qs + b + u" does"_qs);
     image = c.stage().grab().toImage();
     EXPECT_LT(qRed(ringInside(image)), 0x80);

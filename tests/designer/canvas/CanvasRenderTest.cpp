@@ -16,6 +16,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
+#include "support/StoreMarks.h"
 
 #include <QDir>
 #include <QImage>
@@ -221,7 +222,7 @@ TEST(CanvasRender, ARevisionRedrawsOnlyTheRowsItChangedOrMovedAndGivesTheSamePic
             return rects;
         }();
         c.change();
-        f.store->markChanged();
+        kv::test::markChanged(*f.store);
         ASSERT_TRUE(stage.pendingPart().has_value());
         const QRect part = *stage.pendingPart();
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -260,7 +261,7 @@ TEST(CanvasRender, ARevisionAroundTheFormRedrawsTheWholePhone)
         SCOPED_TRACE(what);
         wholePicture(stage);
         change();
-        f.store->markChanged();
+        kv::test::markChanged(*f.store);
         EXPECT_FALSE(stage.pendingPart().has_value());
         // A part drawn on its own is then no shortcut: the whole phone is drawn.
         QImage picture(stage.size(), QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,7 @@
 #include "designer/data/TableListColumn.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "support/Eventually.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QListView>
@@ -42,7 +43,7 @@ TEST(DataWindowTest, ShowsItsProjectWindowsTablesThenTheFrontsThenNoProject)
     EXPECT_FALSE(window.noProjectLabel()->isVisible());
     // The title follows the project's name.
     shop->project()->name = u"Shop & Co"_qs;
-    shop->markChanged();
+    kv::test::markChanged(*shop);
     EXPECT_EQ(window.windowTitle(), u"Data — Shop & Co"_qs);
 
     // Its project window closes: the front project's tables show.

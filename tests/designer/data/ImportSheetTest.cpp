@@ -6,6 +6,7 @@
 #include "preview/WorkProgress.h"
 #include "support/Eventually.h"
 #include "support/TestFiles.h"
+#include "support/StoreMarks.h"
 
 #include <QFontMetrics>
 #include <QDir>
@@ -97,7 +98,7 @@ TEST(ImportSheetTest, AFileDroppedOnAChosenTableWithItsColumnsFillsThatTable)
     x.store->project()->schema.tables.append(dataTable(u"Parts"_qs, {dataColumn(u"note"_qs), dataColumn(u"customer"_qs),
                                                                     dataColumn(u"amount"_qs, ColumnType::decimal)},
                                                        {{u"old"_qs, u"Old"_qs, u"1.00"_qs}}));
-    x.store->markChanged();
+    kv::test::markChanged(*x.store);
     x.sheet->setSelectedTableID(x.table(1).id);
     auto* sheet = x.drop(x.file(u"customers.csv"_qs, customersCSV(5)));
     ASSERT_NE(sheet, nullptr);

@@ -5,6 +5,7 @@
 #include "designer/kit/SegmentedPicker.h"
 #include "storage/KeychainItem.h"
 #include "support/Eventually.h"
+#include "support/StoreMarks.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -100,7 +101,7 @@ TEST(RowSourcePanelTest, ACloudTableOffersItsColumnsAndWarnsWhileTheAppsCloudIsO
     EXPECT_TRUE(panel->cloudNotice()->isVisible());
     EXPECT_EQ(panel->cloudNotice()->text(), u"App ▸ Cloud is off, so nothing goes up. Turn it on there first."_qs);
     x.project->appSettings.cloud.isOn = true;
-    x.store->markChanged();
+    kv::test::markChanged(*x.store);
     EXPECT_FALSE(panel->cloudNotice()->isVisible());
     // Loading a cloud table has nothing to read.
     panel->loadButton()->click();

@@ -16,6 +16,7 @@
 #include "designer/steps/StepGapsView.h"
 
 #include "support/ShownSymbols.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -71,7 +72,7 @@ QLabel* labelWithText(const QWidget* root, const QString& text)
 std::unique_ptr<ModuleSheetView> shownModuleWindow(FlowFixture& f, QList<ActionRulePtr> moduleSteps)
 {
     f.helper->steps = std::move(moduleSteps);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     auto window = std::make_unique<ModuleSheetView>(std::function<void()>{}, *f.store, 1.0);
     window->resize(1240, 820);
     window->show();
@@ -302,7 +303,7 @@ TEST(WireInspectorView, TheModulesWindowSaysWhatIsWorthKnowingOfTheModulesOwnSte
 
     // A module with nothing worth knowing shows no such section, however many its screen has.
     f.helper->steps = {flowStep(ActionVerb::playHaptic)};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     flowSettle();
     texts = inspector->panelTexts();
     EXPECT_FALSE(texts.contains(u"WORTH KNOWING"_qs)) << texts.join(u'\n').toStdString();

@@ -12,6 +12,7 @@
 #include "store/ProjectStore.h"
 #include "support/ProjectFixtures.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -260,7 +261,7 @@ TEST(WireBoardView, PlacingPickedStepsByThePortTheyCameFrom)
     auto choose = test::step(V::choose);
     auto branch = test::step(V::branch);
     f.go->handler(ActionTrigger::tapped)->steps << choose << branch;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
 
     // A choose step's case port: one new empty case holding the picked steps, selected.
     f.board->openDrop({900, 300}, WirePort::of(f.node(choose), Slot::flowYes));
@@ -322,7 +323,7 @@ TEST(WireBoardView, KeysCloseTheCatalogueClearTheSelectionDeleteAndDuplicate)
 
     // Delete with a cable selected removes only the cable.
     f.setText->valueRef = ValueRef{.stepID = f.calculate->id, .property = ValueRef::Property::result};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->selectStep(f.alert->id, false);
     f.store->setSelectedCableID(u"r-"_qs + uuidText(f.setText->id));
     f.key(Qt::Key_Delete);
@@ -442,7 +443,7 @@ TEST(WireBoardView, TappingCardsRowsAndTheBoard)
 
     // A click on a value cable selects it alone; a click on the empty board clears it.
     f.setText->valueRef = ValueRef{.stepID = f.calculate->id, .property = ValueRef::Property::result};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->selectStep(f.alert->id, false);
     const WireCable& cable = f.board->layout().cables.last();
     ASSERT_EQ(cable.kind, WireCable::Kind::value);
@@ -478,7 +479,7 @@ TEST(WireBoardView, PortHints)
     auto loop = test::step(V::forEachRow);
     auto branch = test::step(V::branch);
     f.go->handler(ActionTrigger::tapped)->steps << loop << branch;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.board->portHint(WirePort::of(f.node(loop), Slot::flowYes)), u"The steps that run once for every row"_qs);
     EXPECT_EQ(f.board->portHint(WirePort::of(f.node(branch), Slot::flowYes)), u"The steps under yes"_qs);
     EXPECT_EQ(f.board->portHint(WirePort::of(u"step-nonsense"_qs, Slot::flowYes)), u"The steps under yes"_qs);

@@ -11,6 +11,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +191,7 @@ TEST(BoardSections, AListBoxSharesItsWidthInPercentAndBindsATableThroughTheStore
     EXPECT_EQ(widths->field(0)->edit()->text(), u"100");
 
     list->columnHeadings = {u"A"_qs, u"B"_qs, u"C"_qs};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     widths = f.inspector->findChild<ListBoxWidths*>();
     ASSERT_EQ(widths->count(), 3);
     EXPECT_EQ(widths->columnName(2), u"C");

@@ -6,6 +6,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/inspector/InspectorView.h"
 #include "core/models/project/KelvasterProject.h"
+#include "platform/FilePicker.h"
 #include "store/ProjectStore.h"
 
 #include <QImage>

@@ -29,6 +29,7 @@
 #include "designer/kit/PaneLayout.h"
 #include "designer/shell/SidebarView.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -143,7 +144,7 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
     document->file = longFile;
     const auto map = f.named(u"Map1"_qs);
     MapPinEdits::add(static_cast<KMap&>(*map));
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     for (const auto& object : {KelvasterObjectPtr(camera), map, KelvasterObjectPtr(document)}) {
         f.select(object);
         QApplication::processEvents();
@@ -221,7 +222,7 @@ TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto
     sidebar.activateWindow();
     edit->setFocus();
     edit->setCursorPosition(9);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     QApplication::processEvents();
     EXPECT_EQ(inspector->nameField()->edit(), edit);
     EXPECT_EQ(edit->cursorPosition(), 9);
@@ -516,7 +517,7 @@ TEST(InspectorView, TakenDownWhileAFieldHoldsTypedTextItDropsTheTextWithoutACras
         // A change of the project that arrives while the view's fields go, as a hand-over on focus
         // loss does, must find the view no longer listening.
         QObject::connect(QApplication::focusWidget(), &QObject::destroyed, f.store.get(),
-                         [&f] { f.store->markChanged(); });
+                         [&f] { kv::test::markChanged(*f.store); });
         // Taken down in the middle of typing, as a closing window or the sidebar takes it down.
         delete f.inspector;
         f.inspector = nullptr;
@@ -566,7 +567,7 @@ TEST(InspectorView, TheBackButtonBoxSaysWhatThePhoneDraws)
     step->targetObjectID = detail->id;
     f.named(u"Open"_qs)
         ->setHandler(std::make_shared<EventHandler>(ActionTrigger::tapped, QList<ActionRulePtr>{step}));
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.inspector->row(u"showsBackButton"_qs)->toggle()->caption(), u"iOS draws it: “Orders”");
     f.inspector->row(u"showsBackButton"_qs)->toggle()->click();
     EXPECT_FALSE(detail->navigationBar->showsBackButton);

@@ -9,6 +9,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +85,7 @@ TEST(MapCameraSections, AMapWithoutATableKeepsItsOwnPinsAndMakesAPlacesTable)
         EXPECT_EQ(map->pins[0].mid(2, 3), c.stored);
         EXPECT_EQ(f.store->revision(), revision + c.typed.size()); // one mark per keystroke
         place->clearFocus();
-        f.store->markChanged();
+        kv::test::markChanged(*f.store);
         EXPECT_EQ(pins->placeField(0)->text(), c.shown);
         if (&c == &cases.first()) {
             EXPECT_NE(f.picture(), before); // a placed pin is drawn
@@ -195,13 +196,13 @@ TEST(MapCameraSections, ACameraDeclaresItsAccessAddsItsCaptureColumnsAndClampsIt
     EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"importModel"_qs)->text(), u"Import…");
     EXPECT_FALSE(f.inspector->findChild<ChromeButton*>(u"removeModel"_qs));
     camera->modelFile = u"Parts.mlmodelc"_qs;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.inspector->findChild<ChromeButton*>(u"importModel"_qs)->text(), u"Change…");
     f.inspector->findChild<ChromeButton*>(u"removeModel"_qs)->click();
     EXPECT_EQ(camera->modelFile, QString());
     EXPECT_TRUE(camera->looksFor.contains(KCamera::Detector::objects));
     camera->looksFor.append(KCamera::Detector::text);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.inspector->row(u"looksFor.Text"_qs)->toggle()->click();
     EXPECT_FALSE(camera->looksFor.contains(KCamera::Detector::text));
     EXPECT_EQ(f.inspector->row(u"looksFor.Faces"_qs)->row()->content()->toolTip(),

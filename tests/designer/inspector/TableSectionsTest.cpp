@@ -14,6 +14,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -292,7 +293,7 @@ TEST(TableSections, TheGanttsColumnMenusOfferTheEmptyChoiceOnlyWhereAColumnMayBe
                   (QStringList{u"None"_qs, u"Task"_qs, u"Begins"_qs, u"Ends"_qs}));
 
     gantt->titleColumn = u"task"_qs; // letter case counts
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(tableSectionsMenu(f, u"titleColumn"_qs)->shownText(), u"—");
     tableSectionsMenu(f, u"titleColumn"_qs)->choose(0);
     EXPECT_EQ(gantt->titleColumn, u"Task");
@@ -397,7 +398,7 @@ TEST(TableSections, AnAreaGridChoosesItsAreasWhereNoChoiceMeansEveryArea)
     tableSectionsShownToggles(f)[0]->click(); // back on: at the end, so it stays a choice
     EXPECT_EQ(grid->areaIDs, (QList<QUuid>{stock, staff, sales}));
     grid->areaIDs.clear();
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     tableSectionsShownToggles(f)[2]->click();
     tableSectionsShownToggles(f)[2]->click(); // the last off and on again is every area once more
     EXPECT_TRUE(grid->areaIDs.isEmpty());

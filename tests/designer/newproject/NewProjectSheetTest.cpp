@@ -1,5 +1,6 @@
 #include "designer/newproject/NewProjectSheet.h"
 
+#include "core/models/project/KelvasterProject.h"
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
 #include "support/FormPicture.h"

@@ -11,6 +11,7 @@
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperSheetList.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -146,7 +147,7 @@ TEST(PaperBands, ContactLinesAreWrittenByPositionAndTrimmedAtTheEnd)
     BandsFixture f;
     f.open(f.head());
     f.letter->head.contact = {u"Street"_qs, u"Town"_qs};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->resetHistory();
     f.type(f.head()->contactField(4), u"Fax"_qs);
     EXPECT_EQ(f.letter->head.contact, (QStringList{u"Street"_qs, u"Town"_qs, {}, {}, u"Fax"_qs}));
@@ -156,7 +157,7 @@ TEST(PaperBands, ContactLinesAreWrittenByPositionAndTrimmedAtTheEnd)
 
     // Lines past the fifth are neither shown nor lost.
     f.letter->head.contact = {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.head()->contactField(4)->text(), u"5"_qs);
     f.type(f.head()->contactField(0), u"One"_qs);
     EXPECT_EQ(f.letter->head.contact,
@@ -186,7 +187,7 @@ TEST(PaperBands, FootColumnsKeepTheirPlaces)
     EXPECT_EQ(f.store->undoStack().size(), 2);
 
     f.letter->foot.columns = {{u"Only"_qs}};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.foot()->footField(2, 0)->text(), QString());
     f.type(f.foot()->footField(2, 1), u"VAT ID"_qs);
     EXPECT_EQ(f.letter->foot.columns, (QList<QStringList>{{u"Only"_qs}, {}, {{}, u"VAT ID"_qs}}));

@@ -12,6 +12,7 @@
 #include "designer/papers/PaperBands.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "support/Eventually.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ struct CardsFixture : PaperFixture
         sheet = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Customers"_qs, PaperLook::modern,
                                                  QList<PaperBlockPtr>{heading, repeat, paragraph});
         project->papers.append(sheet);
-        store->markChanged();
+        kv::test::markChanged(*store);
         store->resetHistory();
     }
 
@@ -111,7 +112,7 @@ TEST(PaperCards, ALongParagraphStaysInsideTheCardColumn)
 {
     CardsFixture f;
     f.paragraph->text = {{false, QString(u"We thank you for your order and deliver the goods listed below. "_qs).repeated(6)}};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     PaperBlockCard* card = f.card(f.paragraph);
     ASSERT_NE(card, nullptr);
     PaperFixture::click(card->titleLabel());
@@ -224,7 +225,7 @@ TEST(PaperCards, TextEditorsPromptAsTheyShouldAndEveryAddressLineCanGo)
     });
     f.sheet->blocks.append({value, address});
     f.paragraph->text = {{false, QString()}};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(address) != nullptr; }));
 
@@ -279,7 +280,7 @@ TEST(PaperCards, AnEmptyRepetitionSaysSoSelectedOrNotAndAPageBreakShowsItsNote)
     const auto breaks = paperBlock(PaperBlockKind::pageBreak);
     const auto empty = paperBlock(PaperBlockKind::repeatRows);
     f.sheet->blocks.append({breaks, empty});
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(empty) != nullptr; }));
 
@@ -330,7 +331,7 @@ TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
     CardsFixture f;
     const auto code = paperBlock(PaperBlockKind::image, [](PaperBlock& b) { b.source = PaperImageSource::qr; });
     f.sheet->blocks.append(code);
-    f.store->markChanged();
+    test::markChanged(*f.store);
     f.store->resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(code) != nullptr; }));
     PaperBlockCard* heading = f.card(f.heading);

@@ -17,6 +17,7 @@
 #include "designer/papers/PaperEditorTexts.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/sessions/ProjectSessions.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -148,10 +149,10 @@ TEST(PaperControls, ThePrintedByLineCountsTheStepsThatNameTheSheet)
         handler->steps.append(step);
     }
     button->handlers.append(handler);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.editor->printedByLabel()->text(), u"Printed by 3 steps."_qs);
     handler->steps.resize(1);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.editor->printedByLabel()->text(), u"Printed by 1 step."_qs);
 }
 

@@ -9,6 +9,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/papers/PaperEditorTexts.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -34,7 +35,7 @@ struct PickersFixture : PaperFixture
         sheet = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Customers"_qs, PaperLook::modern,
                                                  QList<PaperBlockPtr>{block});
         project->papers.append(sheet);
-        store->markChanged();
+        kv::test::markChanged(*store);
         store->resetHistory();
         PaperFixture::click(card()->titleLabel());
     }
@@ -125,7 +126,7 @@ TEST(PaperPickers, TheRepetitionPicksItsTableAndFilterColumnFromTheProject)
 
     // A table row alone inside: it draws as a table.
     f.block->children = {std::make_shared<PaperBlock>(PaperBlockKind::tableRow)};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_NE(f.word(u"One table row inside, so it draws as a table with headings and a carry-over."_qs), nullptr);
 }
 
@@ -138,7 +139,7 @@ TEST(PaperPickers, TheMenusFollowTablesAndColumnsAsTheProjectChanges)
     // Renamed: the stored names stay, the menus show them as missing and offer the new names.
     f.project->schema.tables[1].name = u"Sales"_qs;
     f.project->schema.tables[1].columns[0].name = u"Price"_qs;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.block->table, u"Orders"_qs);
     EXPECT_EQ(f.menu(0)->shownText(), u"—"_qs);
     EXPECT_EQ(pickerTitles(f.menu(0)), (QStringList{u"—"_qs, u"Customers"_qs, u"Sales"_qs}));
@@ -150,11 +151,11 @@ TEST(PaperPickers, TheMenusFollowTablesAndColumnsAsTheProjectChanges)
     twin.columns.append(DatabaseColumn{});
     twin.columns.last().name = u"Other"_qs;
     f.project->schema.tables.append(twin);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.pick(0, u"Customers"_qs);
     EXPECT_EQ(pickerTitles(f.menu(1)), (QStringList{u"every row"_qs, u"Name"_qs, u"City"_qs}));
     f.block->table = u"customers"_qs;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(pickerTitles(f.menu(1)), (QStringList{u"every row"_qs}));
 }
 
@@ -258,7 +259,7 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
     auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
     f.block->table = u"Orders"_qs;
     f.block->children = {row};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.store->resetHistory();
     PaperBlockCard* card = nullptr;
     for (PaperBlockCard* made : f.editor->allCards())
@@ -311,7 +312,7 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
 
     // Without a table on the repetition the columns offer only none.
     f.block->table.clear();
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(pickerTitles(card->menus().at(1)), (QStringList{u"—"_qs}));
     EXPECT_EQ(card->menus().at(1)->shownText(), u"—"_qs);
 }

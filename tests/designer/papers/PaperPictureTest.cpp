@@ -10,6 +10,7 @@
 #include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "preview/papers/PaperPainter.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ struct PictureFixture : PaperFixture
         sheet = std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Customers"_qs, PaperLook::modern,
                                                  QList<PaperBlockPtr>{block});
         project->papers.append(sheet);
-        store->markChanged();
+        kv::test::markChanged(*store);
         store->resetHistory();
         PaperFixture::click(card()->titleLabel());
     }
@@ -171,7 +172,7 @@ TEST(PaperPicture, TheWidthSliderReachesBothEndsAndReadsWholePerCent)
 
     // A stored width off the slider's steps reads as stored.
     f.block->imageWidth = 0.333;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(f.card()->widthReadout()->text(), u"33 %"_qs);
 }
 
@@ -218,7 +219,7 @@ TEST(PaperPicture, TheSpacerDragsItsHeightAndDrawsALineAcross)
     EXPECT_EQ(f.store->undoStack().size(), 3);
 
     f.block->height = 12.7;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(card->heightReadout()->text(), u"12 pt"_qs);
 }
 

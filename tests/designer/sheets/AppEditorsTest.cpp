@@ -13,6 +13,7 @@
 #include "designer/sheets/PreferencesEditor.h"
 #include "designer/steps/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +88,7 @@ TEST(AppEventsEditorTest, TheStartCaptionNamesTheScreensLaunchedOpensNestedOnesI
     EXPECT_EQ(editor->startMenu()->shownText(), u"Orders"_qs);
 
     f.project().startScreenID = QUuid::createUuid();
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(editor->startMenu()->shownText(), u"Choose a screen"_qs);
 }
 
@@ -161,7 +162,7 @@ TEST(PreferencesEditorTest, TheOpenSettingIsEditedFieldByFieldAndRenamedOnReturn
 
     // A switch's default reads Ja as on; turning it writes yes or no.
     f.project().preferences[0].defaultValue = u" Ja"_qs;
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_TRUE(editor->row(id)->defaultSwitch->isOn());
     test::click(editor->row(id)->defaultSwitch);
     test::click(editor->row(id)->defaultSwitch);
@@ -334,7 +335,7 @@ TEST(AreasEditorTest, RemovingTheCurrentAreaStripsItFromEveryHub)
     const QUuid second = f.project().areas[1]->id;
     auto grid = std::make_shared<KAreaGrid>(u"Hub"_qs, QList<QUuid>{second, first, second});
     f.project().screens[0]->scrollForm->append(grid);
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_FALSE(editor->hubWarning()->isVisible());
 
     editor->areaRows()[0].menu->actions()[1]->trigger();

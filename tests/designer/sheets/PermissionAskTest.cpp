@@ -1,6 +1,7 @@
 #include "SheetsSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/sheets/AppSheetView.h"
 #include "designer/shell/DesignerWindow.h"

@@ -3,6 +3,7 @@
 // The contacts demo in a store with a fixed clock, an editor shown in a window of its own, and the
 // person's hands: typing into a field, pressing Return, clicking a widget.
 
+#include "core/models/project/KelvasterProject.h"
 #include "platform/Clock.h"
 #include "store/ProjectStore.h"
 

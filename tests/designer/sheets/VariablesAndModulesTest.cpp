@@ -19,6 +19,7 @@
 #include "designer/sheets/VariablesEditor.h"
 #include "designer/steps/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -208,7 +209,7 @@ TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
     auto button = f.project().screens[0]->allObjects().last();
     button->handlers = {EventHandler::make(ActionTrigger::tapped, {call, again})};
     module->steps = {ActionRule::make(ActionVerb::showAlert)};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 steps · 0 in · used 1×"_qs);
     EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 steps · 0 in · used 1×"_qs);
 
@@ -374,7 +375,7 @@ TEST(ModuleSheetViewTest, TheModulesFlowIsOnTheWiringBoardWithItsInspector)
     auto alert = ActionRule::make(ActionVerb::showAlert);
     auto back = ActionRule::make(ActionVerb::goBack);
     module->steps = {alert, back};
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     f.settle();
     QCoreApplication::processEvents();
 

@@ -6,6 +6,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/steps/ConditionEditor.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ TEST(ConditionEditorTest, ABranchsQuestionCannotBeRemovedAndADeletedSubjectShows
     // The column is dropped from the table elsewhere: the menu says a column is wanted, the step keeps it.
     f.tick();
     f.store->project()->schema.tableNamed(u"Orders"_qs)->columns.removeLast();
-    f.store->markChanged();
+    kv::test::markChanged(*f.store);
     EXPECT_EQ(GapsEditorFixture::titles(editor->columnMenu()), (QStringList{u"its text"_qs, u"Name"_qs}));
     EXPECT_EQ(editor->columnMenu()->shownText(), u"\u2014"_qs);
     EXPECT_EQ(f.step()->condition->column, u"Price"_qs);

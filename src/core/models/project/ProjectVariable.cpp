@@ -7,16 +7,16 @@
 
 namespace kv {
 
-ProjectVariable::Scope ProjectVariable::Scope::decode(JsonReader& r)
+VariableScope VariableScope::decode(JsonReader& r)
 {
     const QString kind = r.string(u"kind", u"app"_qs);
     if (kind == u"module")
-        if (auto module = r.optUuid(u"module")) return Scope::module(*module);
-    if (auto screen = r.optUuid(u"screen")) return Scope::screen(*screen);
-    return Scope::app();
+        if (auto module = r.optUuid(u"module")) return VariableScope::module(*module);
+    if (auto screen = r.optUuid(u"screen")) return VariableScope::screen(*screen);
+    return VariableScope::app();
 }
 
-QJsonObject ProjectVariable::Scope::encode() const
+QJsonObject VariableScope::encode() const
 {
     JsonWriter w;
     switch (kind) {

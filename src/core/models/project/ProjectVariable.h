@@ -5,27 +5,30 @@
 
 namespace kv {
 
+// Where a variable lives: the app, a screen or a module (ProjectVariable::Scope).
+struct VariableScope
+{
+    enum class Kind { app, screen, module };
+    Kind kind = Kind::app;
+    QUuid id; // the screen's or module's id
+
+    static VariableScope app() { return {}; }
+    static VariableScope screen(const QUuid& id) { return {Kind::screen, id}; }
+    static VariableScope module(const QUuid& id) { return {Kind::module, id}; }
+
+    static VariableScope decode(JsonReader& reader);
+    QJsonObject encode() const;
+
+    bool operator==(const VariableScope& other) const
+    {
+        return kind == other.kind && (kind == Kind::app || id == other.id);
+    }
+};
+
 // A named value the designed app keeps while it runs, living in the app, a screen or a module.
 struct ProjectVariable
 {
-    struct Scope
-    {
-        enum class Kind { app, screen, module };
-        Kind kind = Kind::app;
-        QUuid id; // the screen's or module's id
-
-        static Scope app() { return {}; }
-        static Scope screen(const QUuid& id) { return {Kind::screen, id}; }
-        static Scope module(const QUuid& id) { return {Kind::module, id}; }
-
-        static Scope decode(JsonReader& reader);
-        QJsonObject encode() const;
-
-        bool operator==(const Scope& other) const
-        {
-            return kind == other.kind && (kind == Kind::app || id == other.id);
-        }
-    };
+    using Scope = VariableScope;
 
     QUuid id = QUuid::createUuid();
     QString name;
