@@ -25,6 +25,7 @@ enum class ColumnType;
 enum class DataSituation;
 enum class PaperBlockKind;
 enum class PaperLook;
+enum class PropertyWriteMode;
 namespace PaperFactory {
 enum class Purpose;
 }

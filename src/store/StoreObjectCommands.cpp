@@ -297,6 +297,12 @@ bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
 }
 
 bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
+                                            const PropertyValue& value)
+{
+    return setObjectProperty(object, property, value, PropertyWriteMode::field);
+}
+
+bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
                                             const PropertyValue& value, PropertyWriteMode mode)
 {
     const auto written = ObjectProperties::write(property, *self().project(), object, value, mode);

@@ -43,8 +43,9 @@ public:
     // use the location when it now shows where the phone is. A refused value changes nothing and
     // puts the setter's sentence on the status line; false then, and for an unknown key.
     // The remote control's setting writes in its own mode (ObjectProperties.h).
+    bool setObjectProperty(KelvasterObject& object, const ObjectProperty& property, const PropertyValue& value);
     bool setObjectProperty(KelvasterObject& object, const ObjectProperty& property, const PropertyValue& value,
-                           PropertyWriteMode mode = PropertyWriteMode::field);
+                           PropertyWriteMode mode);
     bool setObjectProperty(const KelvasterObjectPtr& object, QStringView key, const PropertyValue& value);
 
     // A list box's design rows, each edit one undo step marked as its "rows": all replaced, one
