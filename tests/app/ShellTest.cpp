@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,44 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     EXPECT_NE(window->designer()->toolbar(), nullptr);
     EXPECT_NE(window->designer()->console(), nullptr);
     EXPECT_EQ(window->windowTitle(), u"My App"_qs);
+}
+
+// Records the size each native window has as it is made visible: the size the window manager sees
+// it appear with.
+class AppearingSizes final : public QObject
+{
+public:
+    AppearingSizes() { qApp->installEventFilter(this); }
+    ~AppearingSizes() override { qApp->removeEventFilter(this); }
+    QHash<QWindow*, QRect> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType() &&
+            !sizes.contains(static_cast<QWindow*>(watched)))
+            sizes.insert(static_cast<QWindow*>(watched), static_cast<QWindow*>(watched)->geometry());
+        return false;
+    }
+};
+
+// A window manager answers a new window's appearance late, with the size the window appeared with,
+// after the program has already sized the window for its start sheet. The sheet's window keeps its
+// own size all the same.
+TEST(ShellTest, TheStartSheetsWindowKeepsItsSizeWhenTheWindowManagerAnswersLate)
+{
+    ShellFixture f;
+    AppearingSizes appearing;
+    auto* window = f.open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->startSheet(), nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    ASSERT_TRUE(appearing.sizes.contains(window->windowHandle()));
+    // The window manager's late word: the window has the size it appeared with.
+    window->windowHandle()->setGeometry(appearing.sizes.value(window->windowHandle()));
+    ShellFixture::settle();
+    EXPECT_EQ(window->centralWidget()->size(), QSize(620, 620));
+    EXPECT_NE(window->startSheet(), nullptr);
 }
 
 TEST(ShellTest, TheProjectWindowStaysInsideTheScreenAlsoBackFromMaximised)
