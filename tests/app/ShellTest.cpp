@@ -104,39 +104,23 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     EXPECT_EQ(window->windowTitle(), u"My App"_qs);
 }
 
-// Records the size each native window has as it is made visible: the size the window manager sees
-// it appear with.
-class AppearingSizes final : public QObject
-{
-public:
-    AppearingSizes() { qApp->installEventFilter(this); }
-    ~AppearingSizes() override { qApp->removeEventFilter(this); }
-    QHash<QWindow*, QRect> sizes;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWindowType() &&
-            !sizes.contains(static_cast<QWindow*>(watched)))
-            sizes.insert(static_cast<QWindow*>(watched), static_cast<QWindow*>(watched)->geometry());
-        return false;
-    }
-};
-
 // A window manager answers a new window's appearance late, with the size the window appeared with,
-// after the program has already sized the window for its start sheet. The sheet's window keeps its
-// own size all the same.
+// after the program has already sized the window for its start sheet. The start window appears
+// with the sheet's size, so the late word leaves the sheet's window as it is.
 TEST(ShellTest, TheStartSheetsWindowKeepsItsSizeWhenTheWindowManagerAnswersLate)
 {
     ShellFixture f;
-    AppearingSizes appearing;
-    auto* window = f.open();
+    f.app->openProjectWindow(std::nullopt);
+    ProjectWindow* window = f.app->lastOpened();
     ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->menuWidget(), nullptr);
+    // As it appears, before any later turn of the event loop.
+    const QRect appeared = window->geometry();
+    EXPECT_EQ(appeared.size(), QSize(620, 620 + window->menuWidget()->sizeHint().height()));
+    ShellFixture::settle();
     ASSERT_NE(window->startSheet(), nullptr);
-    ASSERT_NE(window->windowHandle(), nullptr);
-    ASSERT_TRUE(appearing.sizes.contains(window->windowHandle()));
     // The window manager's late word: the window has the size it appeared with.
-    window->windowHandle()->setGeometry(appearing.sizes.value(window->windowHandle()));
+    window->windowHandle()->setGeometry(appeared);
     ShellFixture::settle();
     EXPECT_EQ(window->centralWidget()->size(), QSize(620, 620));
     EXPECT_NE(window->startSheet(), nullptr);
