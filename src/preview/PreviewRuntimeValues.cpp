@@ -223,7 +223,8 @@ QList<PaperMakerPart> PreviewRuntime::screenPaperParts(const KScreen& screen,
         }
         case ObjectKind::listBox: {
             const auto& list = static_cast<const KListBox&>(*field);
-            QList<QStringList> shown = rows(list).first(std::min<qsizetype>(rows(list).size(), 300));
+            // Every row the list holds goes on the paper, as a person can scroll to each of them.
+            QList<QStringList> shown = rows(list);
             const qsizetype width = std::max<qsizetype>(list.columnHeadings.size(), 1);
             for (QStringList& row : shown)
                 while (row.size() < width)

@@ -86,7 +86,7 @@ TEST_F(ScreenFit, EveryWindowFirstOpenedLiesInsideTheScreen)
                         store.showFlow(object, handler->trigger);
                     }
     });
-    for (const QString& identifier : {u"classes"_qs})
+    for (const QString& identifier : {u"classes"_qs, u"about"_qs})
         opened([&] { f.app->openWindow(identifier); });
     opened([&] { store.setActiveSheet(ProjectStore::ActiveSheet::app); });
     opened([&] { store.setActiveSheet(ProjectStore::ActiveSheet::settings); });

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,28 @@ TEST(ShellTest, TheFirstWindowOpensCompactOnTheSheetAndGrowsWithAProject)
     EXPECT_NE(window->designer()->toolbar(), nullptr);
     EXPECT_NE(window->designer()->console(), nullptr);
     EXPECT_EQ(window->windowTitle(), u"My App"_qs);
+}
+
+// A window manager answers a new window's appearance late, with the size the window appeared with,
+// after the program has already sized the window for its start sheet. The start window appears
+// with the sheet's size, so the late word leaves the sheet's window as it is.
+TEST(ShellTest, TheStartSheetsWindowKeepsItsSizeWhenTheWindowManagerAnswersLate)
+{
+    ShellFixture f;
+    f.app->openProjectWindow(std::nullopt);
+    ProjectWindow* window = f.app->lastOpened();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->menuWidget(), nullptr);
+    // As it appears, before any later turn of the event loop.
+    const QRect appeared = window->geometry();
+    EXPECT_EQ(appeared.size(), QSize(620, 620 + window->menuWidget()->sizeHint().height()));
+    ShellFixture::settle();
+    ASSERT_NE(window->startSheet(), nullptr);
+    // The window manager's late word: the window has the size it appeared with.
+    window->windowHandle()->setGeometry(appeared);
+    ShellFixture::settle();
+    EXPECT_EQ(window->centralWidget()->size(), QSize(620, 620));
+    EXPECT_NE(window->startSheet(), nullptr);
 }
 
 TEST(ShellTest, TheProjectWindowStaysInsideTheScreenAlsoBackFromMaximised)

@@ -230,8 +230,10 @@ TEST(ControlValues, PrintedScreen)
     const QList<PaperMakerPart> parts = r.runtime->screenPaperParts(*r.home, *r.project);
     ASSERT_EQ(parts.size(), 7);
     EXPECT_EQ(parts.at(0), PaperMakerPart::heading(u"Invoice"_qs));
-    EXPECT_EQ(parts.at(1).rows.size(), 300);
+    // Every row the list holds is printed, the last one too.
+    ASSERT_EQ(parts.at(1).rows.size(), 450);
     EXPECT_EQ(parts.at(1).rows.first(), (QStringList{u"0"_qs, u"x"_qs, QString()}));
+    EXPECT_EQ(parts.at(1).rows.last(), (QStringList{u"449"_qs, u"x"_qs, QString()}));
     EXPECT_EQ(parts.at(2), PaperMakerPart::field(u"Shown"_qs, u"s"_qs));
     EXPECT_EQ(parts.at(3),
               PaperMakerPart::field(u"Amount"_qs, displayText(ColumnType::amount, u"12.5", 2, u"EUR")));

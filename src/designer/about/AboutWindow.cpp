@@ -2,6 +2,7 @@
 
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,8 +11,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 // The resources of a static library are registered only when something refers to them.
 static void registerAboutResources()
@@ -50,9 +56,13 @@ QFrame* divider(QWidget* parent)
 class AboutWindow::Emblem final : public QWidget
 {
 public:
+    // The full height, and the least one the band takes on a short screen.
+    static constexpr int fullHeight = 240;
+    static constexpr int leastHeight = 120;
+
     Emblem(const AboutWindow& about, QWidget* parent) : QWidget(parent), m_about(about)
     {
-        setFixedHeight(240);
+        setFixedHeight(fullHeight);
         auto* icon = new QLabel(this);
         icon->setFixedSize(128, 128);
         icon->setObjectName(u"icon"_qs);
@@ -66,8 +76,20 @@ public:
         m_icon = icon;
     }
 
+    // The icon and the rings shrink with the band.
+    void setBandHeight(int height)
+    {
+        setFixedHeight(std::clamp(height, leastHeight, fullHeight));
+        const int side = iconSide();
+        m_icon->setFixedSize(side, side);
+        m_icon->move((width() - side) / 2, (this->height() - side) / 2);
+    }
+
 protected:
-    void resizeEvent(QResizeEvent*) override { m_icon->move((width() - 128) / 2, (height() - 128) / 2); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_icon->move((width() - iconSide()) / 2, (height() - iconSide()) / 2);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -85,20 +107,23 @@ protected:
         QColor inner = Theme::accent();
         inner.setAlphaF(0.16f);
         painter.setPen(QPen(inner, 1.5));
-        painter.drawEllipse(centre, 84, 84);
+        painter.drawEllipse(centre, 84 * scale(), 84 * scale());
         QColor outer = Theme::accent();
         outer.setAlphaF(0.28f);
         painter.setPen(QPen(outer, 1));
-        painter.drawEllipse(centre, 98, 98);
+        painter.drawEllipse(centre, 98 * scale(), 98 * scale());
 
         painter.translate(centre);
         painter.rotate(m_about.dotAngle());
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());
-        painter.drawEllipse(QPointF(0, -98), 3.5, 3.5);
+        painter.drawEllipse(QPointF(0, -98 * scale()), 3.5, 3.5);
     }
 
 private:
+    double scale() const { return double(height()) / fullHeight; }
+    int iconSide() const { return int(std::lround(128 * scale())); }
+
     const AboutWindow& m_about;
     QWidget* m_icon = nullptr;
 };
@@ -248,6 +273,30 @@ void AboutWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The dot starts circling when the box is first shown and never stops while it is open.
     if (m_spin->state() != QAbstractAnimation::Running) m_spin->start();
+}
+
+void AboutWindow::fitHeight(int room)
+{
+    // Only the emblem gives way, down to its least height: every text keeps its room.
+    layout()->activate();
+    const int rest = sizeHint().height() - m_emblem->minimumHeight();
+    m_emblem->setBandHeight(room - rest);
+    layout()->activate();
+    adjustSize();
+}
+
+bool AboutWindow::event(QEvent* event)
+{
+    // Fitted to its screen as it is shown, before it appears, with room kept for the title bar the
+    // window manager puts on top.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        if (const QScreen* screen = this->screen()) {
+            const QMargins frame = WindowPlacement::frameMargins(frameGeometry(), geometry());
+            const int titleBar = frame.top() > 0 ? frame.top() + frame.bottom()
+                                                 : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+            fitHeight(screen->availableGeometry().height() - titleBar);
+        }
+    return QWidget::event(event);
 }
 
 } // namespace kv

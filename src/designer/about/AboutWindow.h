@@ -37,9 +37,13 @@ public:
     // The angle of the dot on the outer ring, in degrees clockwise from the top.
     double dotAngle() const { return m_angle; }
     bool isSpinning() const;
+    // Makes the box no taller than the room (the emblem gives way, down to a least height); it is
+    // fitted to its screen whenever it is shown.
+    void fitHeight(int room);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     class Emblem;

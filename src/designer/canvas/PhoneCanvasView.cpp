@@ -95,6 +95,8 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     row->addWidget(m_mode);
     column->addWidget(bar);
     column->addWidget(new Hairline(this));
+    m_bar = bar;
+    bar->installEventFilter(this);
 
     m_well = new QWidget(this);
     m_well->setObjectName(u"canvasWell"_qs);
@@ -138,6 +140,34 @@ void PhoneCanvasView::syncBar()
     m_situation->setLabel(PreviewMenus::situationLabel(m_store),
                           PreviewMenus::situationIsHighlighted(m_store));
     m_appEvents->setLabel(u"App"_qs, PreviewMenus::appIsHighlighted(m_store));
+    fitBar();
+}
+
+void PhoneCanvasView::fitBar()
+{
+    // The zoom strip and the mode picker stay whole: where the bar is too narrow for everything,
+    // the preview's two menus show their symbols alone (their words in their tooltips).
+    const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
+    const auto needed = [&] {
+        int width = row->contentsMargins().left() + row->contentsMargins().right();
+        int shown = 0;
+        for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_mode}) {
+            if (part->isHidden()) continue;
+            const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
+            width += picker ? part->minimumSizeHint().width() : part->sizeHint().width();
+            ++shown;
+        }
+        return width + shown * row->spacing();
+    };
+    for (auto* menu : {m_situation, m_appEvents})
+        menu->setCompact(false);
+    if (needed() > m_bar->width())
+        for (auto* menu : {m_situation, m_appEvents})
+            menu->setCompact(true);
+    for (auto* menu : {m_situation, m_appEvents}) {
+        const QString help = menu == m_situation ? PreviewMenus::situationHelp() : PreviewMenus::appHelp();
+        menu->setToolTip(menu->isCompact() ? menu->word() + u" — "_qs + help : help);
+    }
 }
 
 void PhoneCanvasView::rebuildMenus()
@@ -177,6 +207,7 @@ void PhoneCanvasView::relayout()
 bool PhoneCanvasView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_well && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) relayout();
+    if (watched == m_bar && event->type() == QEvent::Resize) fitBar();
     return QWidget::eventFilter(watched, event);
 }
 

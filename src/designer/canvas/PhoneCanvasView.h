@@ -50,9 +50,11 @@ protected:
 
 private:
     void syncBar();
+    void fitBar();
     void rebuildMenus();
 
     ProjectStore& m_store;
+    QWidget* m_bar = nullptr;
     ElidedLabel* m_screenName = nullptr;
     DevicePicker* m_devicePicker = nullptr;
     BarMenuButton* m_situation = nullptr;

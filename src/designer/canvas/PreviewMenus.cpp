@@ -109,11 +109,20 @@ void BarMenuButton::setLabel(const QString& word, bool highlighted)
     update();
 }
 
+void BarMenuButton::setCompact(bool compact)
+{
+    if (m_compact == compact) return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
 QSize BarMenuButton::sizeHint() const
 {
+    const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11));
+    if (m_compact) return QSize(qCeil(glyph) + 6, 24);
     const double width =
-        PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11)) + 5 +
-        PhonePainter::textWidth(m_word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4;
+        glyph + 5 + PhonePainter::textWidth(m_word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4;
     return QSize(qCeil(width), 24);
 }
 
@@ -125,6 +134,7 @@ void BarMenuButton::paintEvent(QPaintEvent*)
     const QColor ink = m_highlighted ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, this);
     const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11));
     p.symbol(QRectF(2, 0, glyph, height()), m_symbol, 11, ink);
+    if (m_compact) return;
     p.text(QRectF(2 + glyph + 5, 0, width() - glyph - 7, height()), m_word,
            PhonePainter::font(12, PhonePainter::Weight::medium), ink);
 }

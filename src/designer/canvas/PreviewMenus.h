@@ -40,6 +40,9 @@ public:
     void setLabel(const QString& word, bool highlighted);
     const QString& word() const { return m_word; }
     bool isHighlighted() const { return m_highlighted; }
+    // Compact: the symbol alone, the word in the tooltip, where the bar has no room for the word.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
     QSize sizeHint() const override;
 
 protected:
@@ -49,6 +52,7 @@ private:
     QString m_symbol;
     QString m_word;
     bool m_highlighted = false;
+    bool m_compact = false;
 };
 
 } // namespace kv

@@ -159,6 +159,7 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     auto* listScroll = new QScrollArea(listColumn);
     listScroll->setFrameShape(QFrame::NoFrame);
     listScroll->setWidgetResizable(true);
+    listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = new QWidget(listScroll);
     new QVBoxLayout(m_list);
     listScroll->setWidget(m_list);
@@ -168,6 +169,7 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     auto* detailScroll = new QScrollArea(this);
     detailScroll->setFrameShape(QFrame::NoFrame);
     detailScroll->setWidgetResizable(true);
+    detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_detail = new QWidget(detailScroll);
     new QVBoxLayout(m_detail);
     detailScroll->setWidget(m_detail);
@@ -236,7 +238,8 @@ void ClassSheetView::refreshList()
         words->setSpacing(0);
         words->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::body),
                                       Theme::colour(Theme::Colour::ink, this), row));
-        words->addWidget(Theme::label(countLine(kind), Theme::font(Theme::Font::smallCode),
+        // Proportional, so that the longest count line fits the column beside its symbol.
+        words->addWidget(Theme::label(countLine(kind), Theme::font(Theme::Font::note),
                                       Theme::colour(Theme::Colour::inkTertiary, this), row));
         line->addLayout(words, 1);
         list->addWidget(row);
@@ -267,8 +270,10 @@ void ClassSheetView::refreshDetail()
     big.setPointSizeF(19);
     big.setWeight(QFont::DemiBold);
     names->addWidget(Theme::label(rawText(m_picked), big, Theme::colour(Theme::Colour::ink, this), m_detail));
-    names->addWidget(Theme::label(headerLine(m_picked), Theme::font(Theme::Font::smallCode),
-                                  Theme::colour(Theme::Colour::inkTertiary, this), m_detail));
+    auto* header = Theme::label(headerLine(m_picked), Theme::font(Theme::Font::smallCode),
+                                Theme::colour(Theme::Colour::inkTertiary, this), m_detail);
+    header->setWordWrap(true);
+    names->addWidget(header);
     head->addLayout(names, 1);
     detail->addLayout(head);
 

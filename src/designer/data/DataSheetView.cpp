@@ -273,7 +273,10 @@ QWidget* DataSheetView::makeHeaderRow()
     m_nameField = new InspectorCommitField(QString(), [this](const QString& text) {
         if (const auto table = selectedTable()) m_store.renameTable(table->name, text);
     });
-    m_nameField->setFixedWidth(190);
+    // As wide as the table list, giving way down to 120 where the window is narrow.
+    m_nameField->setMinimumWidth(120);
+    m_nameField->setMaximumWidth(190);
+    m_nameField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(m_nameField);
     row->addStretch(1);
     m_usage = new UsageLine(m_store, bar);
@@ -281,10 +284,34 @@ QWidget* DataSheetView::makeHeaderRow()
     m_buildButton = new ChromeButton(u"Build Screens"_qs, u"rectangle.stack.badge.plus"_qs, false,
                                      [this] { buildScreens(); });
     row->addWidget(m_buildButton);
-    row->addWidget(new ChromeButton(u"Paste CSV"_qs, u"doc.on.clipboard"_qs, false, [this] { openPasteCSV(); }));
+    m_pasteButton = new ChromeButton(u"Paste CSV"_qs, u"doc.on.clipboard"_qs, false, [this] { openPasteCSV(); });
+    row->addWidget(m_pasteButton);
     row->addWidget(new ChromeButton(u"Column"_qs, u"plus"_qs, false, [this] { addColumn(); }));
     row->addWidget(new ChromeButton(u"Row"_qs, u"plus"_qs, false, [this] { addRow(); }));
+    m_header = bar;
+    bar->installEventFilter(this);
     return bar;
+}
+
+void DataSheetView::fitHeader()
+{
+    // Where the row has no room for every button's words, "Build Screens" and "Paste CSV" show their
+    // symbols alone (their words in their tooltips), so no text is cut and nothing overlaps the name.
+    const QList<std::pair<ChromeButton*, QString>> giving{{m_buildButton, u"Build Screens"_qs},
+                                                          {m_pasteButton, u"Paste CSV"_qs}};
+    for (const auto& [button, title] : giving)
+        button->setTitle(title);
+    if (m_header->layout()->totalMinimumSize().width() <= m_header->width()) return;
+    for (const auto& [button, title] : giving) {
+        button->setTitle(QString());
+        if (button != m_buildButton) button->setToolTip(title);
+    }
+}
+
+bool DataSheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) fitHeader();
+    return QWidget::eventFilter(watched, event);
 }
 
 std::optional<DatabaseTable> DataSheetView::selectedTable() const

@@ -115,9 +115,11 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void fitHeader();
     void setDropTarget(bool target);
     void pendingImportChanged();
     QWidget* makeHeaderBar();
@@ -142,6 +144,8 @@ private:
     InspectorCommitField* m_nameField = nullptr;
     UsageLine* m_usage = nullptr;
     ChromeButton* m_buildButton = nullptr;
+    ChromeButton* m_pasteButton = nullptr;
+    QWidget* m_header = nullptr;
     RowSourcePanel* m_source = nullptr;
     SampleGrid* m_grid = nullptr;
     QWidget* m_dropOutline = nullptr;

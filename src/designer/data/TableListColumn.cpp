@@ -28,7 +28,7 @@ constexpr int tableListRowHeight = 40;
 int tableListFittedRowHeight()
 {
     const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
-                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+                      QFontMetrics(TableListModel::countsFont()).height();
     return std::max(tableListRowHeight, lines + 12);
 }
 
@@ -62,15 +62,17 @@ public:
         const QRectF inner = box.adjusted(7, 5, -7, -5);
         const QRectF symbolBox(inner.left(), inner.top(), 14, inner.height());
         painter->drawText(symbolBox, Qt::AlignCenter, Symbol::glyph(u"tablecells"_qs));
-        const QRectF textBox = inner.adjusted(21, 0, 0, 0);
+        const QRectF textBox = TableListModel::textBox(option.rect);
         painter->setFont(Theme::font(Theme::Font::body));
         painter->setPen(Theme::colour(Theme::Colour::ink, widget));
         const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
                                                                Qt::ElideRight, int(textBox.width()));
         painter->drawText(textBox, Qt::AlignLeft | Qt::AlignTop, name);
-        painter->setFont(Theme::font(Theme::Font::smallCode));
+        painter->setFont(TableListModel::countsFont());
         painter->setPen(Theme::colour(Theme::Colour::inkTertiary, widget));
-        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignBottom, index.data(TableListModel::CountsRole).toString());
+        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignBottom,
+                          TableListModel::fittedCounts(index.data(TableListModel::CountsRole).toString(),
+                                                       painter->fontMetrics(), int(textBox.width())));
         painter->restore();
     }
 };
@@ -87,6 +89,29 @@ int TableListModel::rowCount(const QModelIndex& parent) const
 QString TableListModel::countsText(qsizetype columns, qsizetype rows)
 {
     return groupedCount(columns) + u" columns · "_qs + groupedCount(rows) + u" rows"_qs;
+}
+
+QFont TableListModel::countsFont()
+{
+    // Proportional: the counts of a table with a few thousand rows fit the column's width.
+    QFont font = Theme::font(Theme::Font::tag);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QString TableListModel::fittedCounts(const QString& counts, const QFontMetrics& metrics, int room)
+{
+    // Whole where it fits; else with "cols" for "columns"; cut with "…" only past that.
+    if (metrics.horizontalAdvance(counts) <= room) return counts;
+    QString shorter = counts;
+    shorter.replace(u" columns · "_qs, u" cols · "_qs);
+    return metrics.elidedText(shorter, Qt::ElideRight, room);
+}
+
+QRectF TableListModel::textBox(const QRect& row)
+{
+    // Right of the table's symbol, inside the row's padding.
+    return QRectF(row).adjusted(0, 1, 0, -1).adjusted(7 + 21, 5, -7, -5);
 }
 
 QVariant TableListModel::data(const QModelIndex& index, int role) const

@@ -5,6 +5,9 @@
 // table.
 
 #include <QAbstractListModel>
+#include <QFont>
+#include <QFontMetrics>
+#include <QRectF>
 #include <QWidget>
 
 class QListView;
@@ -28,6 +31,13 @@ public:
     void refresh();
     // "2 columns · 1 rows", "4 columns · 1,000,000 rows": the counts grouped as the locale groups them.
     static QString countsText(qsizetype columns, qsizetype rows);
+    // The font of the counts under a table's name, and the box the name and the counts are written
+    // in, for a row's rectangle.
+    static QFont countsFont();
+    static QRectF textBox(const QRect& row);
+    // The counts as the row writes them in its room: whole, or with "cols" for "columns" where the
+    // whole text is too wide.
+    static QString fittedCounts(const QString& counts, const QFontMetrics& metrics, int room);
 
 private:
     DataSheetView& m_sheet;

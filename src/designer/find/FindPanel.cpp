@@ -112,7 +112,7 @@ void FindPanel::refresh()
     }
     const QString text = m_field->text();
     if (text.isEmpty()) {
-        adjustSize();
+        fitToContent();
         return;
     }
     box->addWidget(new Hairline(m_below));
@@ -123,7 +123,7 @@ void FindPanel::refresh()
         nothing->setObjectName(u"nothing"_qs);
         nothing->setContentsMargins(12, 12, 12, 12);
         box->addWidget(nothing);
-        adjustSize();
+        fitToContent();
         return;
     }
     auto* scroll = new QScrollArea(m_below);
@@ -160,6 +160,18 @@ void FindPanel::refresh()
     scroll->setWidget(rows);
     scroll->setFixedHeight(std::min(260, int(matches.size()) * 26));
     box->addWidget(scroll);
+    fitToContent();
+}
+
+void FindPanel::fitToContent()
+{
+    // The new rows would be shown only at the next turn of the event loop, and until then they
+    // count for nothing in the panel's size: the panel kept its old height and squeezed the field
+    // and the matches into it. They are shown now, and the panel takes the size they need.
+    auto* box = m_below->layout();
+    for (int i = 0; i < box->count(); ++i)
+        if (QWidget* part = box->itemAt(i)->widget()) part->show();
+    m_below->updateGeometry();
     adjustSize();
 }
 

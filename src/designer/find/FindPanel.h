@@ -37,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitToContent();
     void refresh();
 
     ProjectStore& m_store;

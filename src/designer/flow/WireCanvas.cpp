@@ -10,6 +10,7 @@
 #include "core/models/project/ModuleParameter.h"
 #include "designer/flow/WireBoardView.h"
 #include "designer/flow/WireLook.h"
+#include "designer/kit/WrappedLines.h"
 #include "store/ProjectStore.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
@@ -171,6 +171,22 @@ QRectF WireCanvas::removeButtonRect(const WireNode& node)
     return QRectF(right - 12, node.frame.top() + 5, 14, 20);
 }
 
+QFont WireCanvas::stepTitleFont(const QString& title, double room)
+{
+    // A long title is written a little smaller rather than cut; only past the least size is it cut.
+    int pixels = 12;
+    QFont font = WireLook::font(pixels, QFont::Medium);
+    while (pixels > 9 && QFontMetricsF(font).horizontalAdvance(title) > room)
+        font = WireLook::font(--pixels, QFont::Medium);
+    return font;
+}
+
+double WireCanvas::stepTitleRoom(const WireNode& node, bool runMark)
+{
+    // From right of the badge to the remove button, less the run mark's room when one is shown.
+    return removeButtonRect(node).left() - 2 - (node.frame.left() + 33) - (runMark ? 17 : 0);
+}
+
 QRectF WireCanvas::eventRowRect(const WireNode& node, qsizetype row)
 {
     return QRectF(node.frame.left(), node.frame.top() + 32 + 23 * double(row), node.frame.width(), 23);
@@ -195,25 +211,7 @@ QRectF WireCanvas::moreButtonRect(QPointF centre)
 
 QStringList WireCanvas::summaryLines(const QString& text, const QFont& font, double width, int maxLines)
 {
-    QStringList lines;
-    if (text.isEmpty() || maxLines < 1) return lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            // The last line there is room for takes the rest of the text, cut with "…" if need be.
-            const QString rest = text.mid(line.textStart()).trimmed();
-            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return wrappedLines(text, font, width, maxLines);
 }
 
 void WireCanvas::workOutConnected()
@@ -447,8 +445,9 @@ void WireCanvas::paintStepCard(QPainter& painter, const WireNode& node, const Wi
                      look.runColour(*outcome), Qt::AlignCenter);
         titleRight = mark.left() - 5;
     }
-    drawWireText(painter, QRectF(left + 21, y, titleRight - left - 21, 16), shortTitle(step.verb),
-                 WireLook::font(12, QFont::Medium), look.ink);
+    const QString title = shortTitle(step.verb);
+    drawWireText(painter, QRectF(left + 21, y, titleRight - left - 21, 16), title,
+                 stepTitleFont(title, titleRight - left - 21), look.ink);
     drawWireText(painter, QRectF(remove.left(), y, remove.width(), 16), WireLook::glyph(u"xmark"_qs),
                  WireLook::font(8, QFont::Bold), look.faint, Qt::AlignCenter);
     y += 16 + 3;

@@ -32,6 +32,10 @@ public:
 
     // Hit areas in board coordinates, for the pointer and for tests.
     static QRectF removeButtonRect(const WireNode& node);
+    // The room for a step card's title (less a run mark's when one is shown), and the font the title
+    // is written in there: its own size, or a little smaller where that lets the whole title fit.
+    static double stepTitleRoom(const WireNode& node, bool runMark);
+    static QFont stepTitleFont(const QString& title, double room);
     static QRectF eventRowRect(const WireNode& node, qsizetype row);
     static QRectF startCardRect(QPointF centre);
     // The next-step card's two buttons: the offer, and "…" for the whole catalogue.

@@ -480,11 +480,27 @@ void InspectorMenu::paintEvent(QPaintEvent*)
     painter.setPen(Theme::colour(Theme::Colour::inkTertiary, this));
     painter.drawText(QRect(width() - 19, 0, 12, height()), Qt::AlignCenter,
                      Symbol::glyph(u"chevron.up.chevron.down"_qs));
-    painter.setFont(Theme::font(Theme::Font::body));
+    const Label label = drawnLabel();
+    painter.setFont(label.font);
     painter.setPen(Theme::colour(Theme::Colour::ink, this));
-    const QRect label(7, 0, width() - 7 - 23, height());
-    painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(shownText(), Qt::ElideRight, label.width()));
+    painter.drawText(label.room, Qt::AlignVCenter | Qt::AlignLeft, label.text);
+}
+
+InspectorMenu::Label InspectorMenu::drawnLabel() const
+{
+    // The whole label where it fits; else the title alone, then in the smaller fonts; cut with "…"
+    // only where even that is too wide.
+    const QRect room(7, 0, width() - 7 - 23, height());
+    const auto at = std::find_if(m_items.begin(), m_items.end(),
+                                 [&](const Item& item) { return item.key == m_selection; });
+    QStringList tries{shownText()};
+    if (at != m_items.end() && tries.first() != at->title) tries << at->title;
+    for (const auto font : {Theme::Font::body, Theme::Font::note, Theme::Font::tag})
+        for (const QString& text : tries)
+            if (QFontMetrics(Theme::font(font)).horizontalAdvance(text) <= room.width())
+                return {text, Theme::font(font), room};
+    const QFont font = Theme::font(Theme::Font::tag);
+    return {QFontMetrics(font).elidedText(tries.last(), Qt::ElideRight, room.width()), font, room};
 }
 
 InspectorStringList::InspectorStringList(QString title, QString addLabel,

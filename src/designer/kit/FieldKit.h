@@ -165,6 +165,15 @@ public:
     void setSelection(const QString& key);
     // The label's text, symbols drawn as their glyphs.
     QString shownText() const;
+    // What the button writes, in which font and where: the label, or where it is too wide the
+    // title alone or in a smaller font, cut with "…" only as the last resort.
+    struct Label
+    {
+        QString text;
+        QFont font;
+        QRect room;
+    };
+    Label drawnLabel() const;
     // Chooses the item at the index as the person's pick in the open menu does.
     void choose(qsizetype index);
     QSize sizeHint() const override;

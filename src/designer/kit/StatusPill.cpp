@@ -89,6 +89,7 @@ void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)
                             : kind == Kind::warning ? Theme::accent()
                                                     : Theme::colour(Theme::Colour::inkSecondary, this));
     m_text->setText(*message);
+    m_text->setWordWrap(false);
     Theme::setInk(m_text, Theme::colour(Theme::Colour::ink, this));
     adjustSize();
     QWidget::show();
@@ -99,6 +100,17 @@ void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)
     m_timer->start(shownFor(*message), [this] {
         if (m_clear) m_clear();
     });
+}
+
+void StatusPill::fitWidth(int room)
+{
+    // Its own width where that fits; else the room, the text wrapped into more lines.
+    m_text->setWordWrap(false);
+    adjustSize();
+    if (room <= 0 || width() <= room) return;
+    m_text->setWordWrap(true);
+    const int width = room;
+    resize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height());
 }
 
 void StatusPill::paintEvent(QPaintEvent*)

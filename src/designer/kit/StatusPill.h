@@ -40,6 +40,9 @@ public:
     Kind kind() const { return m_kind; }
     // The symbol the pill shows now.
     QString systemImage() const;
+    // Sized to its text in one line, or, where that is wider than the room, to the room with the
+    // text wrapped.
+    void fitWidth(int room);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -154,10 +154,14 @@ void DesignerWindow::placeOverlays()
         m_find->raise();
     }
     if (m_status->isVisible()) {
-        m_status->adjustSize();
+        // Over the canvas, inside its width, so that it covers neither the navigator nor the inspector.
+        QRect room = content;
+        if (m_canvas && m_canvas->isVisible() && m_canvas->width() > 0)
+            room = QRect(m_canvas->mapTo(this, QPoint(0, 0)), m_canvas->size());
+        m_status->fitWidth(room.width() - 24);
         int bottom = content.bottom();
         if (m_bottom && m_bottom->isVisible()) bottom = std::min(bottom, m_bottom->mapTo(this, QPoint(0, 0)).y());
-        m_status->move(content.left() + (content.width() - m_status->width()) / 2, bottom - 12 - m_status->height());
+        m_status->move(room.left() + (room.width() - m_status->width()) / 2, bottom - 12 - m_status->height());
         m_status->raise();
     }
 }

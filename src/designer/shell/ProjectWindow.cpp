@@ -240,32 +240,40 @@ void ProjectWindow::shape()
     if (m_wantsToClose) return;
     const bool compact = showsStartSheet();
     if (m_shaped == compact) return;
+    const bool first = !m_shaped.has_value();
     m_shaped = compact;
-    // Sized after the update that asked for it has finished.
-    QTimer::singleShot(0, this, [this, compact] {
-        if (compact)
-            setMinimumSize(0, 0);
-        else
-            applyDesignerMinimum();
-        // The sizes are those of the content; the window's own menu bar comes on top.
-        const QSize content = compact ? compactSize : fullSize;
-        const QSize wanted(content.width(),
-                           content.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
-        const QScreen* screen = this->screen();
-        if (!screen) {
-            resize(wanted);
-            return;
-        }
-        const QRect available = screen->availableGeometry();
-        if (m_placement && !compact) return takeRememberedPlacement();
-        resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
-        // A second project window steps off the others rather than covering one of them.
-        QList<QRect> others;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
-                others << other->frameGeometry();
-        move(WindowPlacement::openingFrame(frameGeometry(), others, available).topLeft());
-    });
+    // The first size is given as the window is shown, before it appears on the screen: given later,
+    // it would race the window manager, whose late word on the size the window appeared with would
+    // undo it (the start sheet then sat in the corner of a designer-sized window).
+    if (first) return sizeFor(compact);
+    // Later ones once the update that asked for them has finished.
+    QTimer::singleShot(0, this, [this, compact] { sizeFor(compact); });
+}
+
+void ProjectWindow::sizeFor(bool compact)
+{
+    if (compact)
+        setMinimumSize(0, 0);
+    else
+        applyDesignerMinimum();
+    // The sizes are those of the content; the window's own menu bar comes on top.
+    const QSize content = compact ? compactSize : fullSize;
+    const QSize wanted(content.width(),
+                       content.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    if (m_placement && !compact) return takeRememberedPlacement();
+    resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
+    // A second project window steps off the others rather than covering one of them.
+    QList<QRect> others;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
+            others << other->frameGeometry();
+    move(WindowPlacement::openingFrame(frameGeometry(), others, available).topLeft());
 }
 
 void ProjectWindow::restorePlacement(const QRect& geometry)

@@ -64,6 +64,7 @@ private:
     void applyLaunch(const std::optional<ProjectSessions::Launch>& launch);
     void refreshContent();
     void shape();
+    void sizeFor(bool compact);
     QSize designerMinimum() const;
     void applyDesignerMinimum();
     QMargins frameMargins() const;

@@ -2,6 +2,7 @@
 
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "designer/kit/WrappedLines.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -100,11 +101,16 @@ QRect StepPickerRow::textArea(int width) const
     return QRect(left, pickerRowPadding, std::max(10, width - left - pickerRowPadding), 0);
 }
 
+QRect StepPickerRow::tileTitleBox() const
+{
+    return QRect(4, 8 + badgeSize() + 4, width() - 8, tileTitleLines * QFontMetrics(pickerRowFont(11)).height());
+}
+
 QSize StepPickerRow::sizeHint() const
 {
     switch (m_style) {
     case Style::tile:
-        return {104, 8 + 26 + 4 + 2 * QFontMetrics(pickerRowFont(11)).height() + 4
+        return {104, 8 + 26 + 4 + tileTitleLines * QFontMetrics(pickerRowFont(11)).height() + 4
                          + QFontMetrics(pickerRowFont(10)).height() + 8};
     case Style::offer:
         return {300, heightForWidth(300)};
@@ -155,14 +161,12 @@ void StepPickerRow::paintEvent(QPaintEvent*)
     if (m_style == Style::tile) {
         const QRectF square((width() - badge) / 2.0, 8, badge, badge);
         paintFamilyBadge(painter, square, m_group);
-        const QRect titleBox(4, 8 + badge + 4, width() - 8, 2 * QFontMetrics(pickerRowFont(11)).height());
+        const QRect titleBox = tileTitleBox();
         painter.setFont(pickerRowFont(11));
         painter.setPen(ink);
-        QString shown = text();
-        const QFontMetrics metrics(pickerRowFont(11));
-        if (metrics.boundingRect(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, shown).height() > titleBox.height())
-            shown = metrics.elidedText(shown, Qt::ElideRight, titleBox.width() * 2 - metrics.averageCharWidth() * 2);
-        painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+        // Whole where the lines hold it; else its last line ends with "…", never cut mid-phrase.
+        const QStringList lines = wrappedLines(text(), pickerRowFont(11), titleBox.width(), tileTitleLines);
+        painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop, lines.join(u'\n'));
         const QRect whyBox(4, titleBox.bottom() + 4, width() - 8, QFontMetrics(pickerRowFont(10)).height());
         painter.setFont(pickerRowFont(10));
         painter.setPen(muted);

@@ -20,6 +20,8 @@ class StepPickerRow : public QAbstractButton
 
 public:
     enum class Style { offer, tile, verb, familyHeader, module };
+    // The lines a recipe tile's title has.
+    static constexpr int tileTitleLines = 3;
 
     StepPickerRow(Style style, ActionVerbGroup group, const QString& title, const QString& detail,
                   QWidget* parent = nullptr);
@@ -35,6 +37,9 @@ public:
     void setFamilyState(int count, bool open);
     bool isOpenFamily() const { return m_open; }
     void setIndent(int indent);
+
+    // Where a recipe tile writes its title, centred in its lines.
+    QRect tileTitleBox() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -59,3 +59,28 @@ TEST(AboutWindowTest, ShowsTheProgramsIcon)
     const QColor outline = shown.pixelColor(shown.width() * 40 / 128, shown.height() / 2);
     EXPECT_GT(outline.blue(), outline.red() + 80) << outline.name().toStdString();
 }
+
+// On a short screen the emblem gives way, down to its least height, and every text keeps its room.
+TEST(AboutWindowTest, FitsTheRoomItIsGiven)
+{
+    AboutWindow about;
+    about.adjustSize();
+    const int full = about.sizeHint().height();
+    auto* name = about.findChild<QLabel*>(u"name"_qs);
+    auto* icon = about.findChild<QLabel*>(u"icon"_qs);
+    const int nameHeight = name->height();
+    const struct
+    {
+        int room, expected;
+    } cases[] = {
+        {full + 50, full},      // room to spare: as it was made
+        {full - 80, full - 80}, // the emblem gives 80 px
+        {300, full - 120},      // no less than its least height of 120 px
+    };
+    for (const auto& c : cases) {
+        about.fitHeight(c.room);
+        EXPECT_EQ(about.height(), c.expected) << c.room;
+        EXPECT_EQ(name->height(), nameHeight) << c.room;
+        EXPECT_LE(icon->height(), 128 * (c.expected - (full - 240)) / 240 + 1) << c.room;
+    }
+}

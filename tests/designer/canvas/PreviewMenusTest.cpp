@@ -6,6 +6,7 @@
 #include "designer/canvas/PreviewBanners.h"
 #include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/SegmentedPicker.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,36 @@ TEST(PreviewMenus, ProgressCountsAndFractions)
         const WorkProgress progress{u"Work"_qs, c.done, c.total};
         EXPECT_EQ(PreviewBanners::fraction(progress), c.fraction) << c.done << "/" << c.total;
         EXPECT_EQ(PreviewBanners::countText(progress), c.count) << c.done << "/" << c.total;
+    }
+}
+
+// In preview the bar also holds the two menus; at the canvas's width beside a 1280-wide window's
+// navigator and inspector, every zoom step ("200%" among them) and both modes stay whole in the bar,
+// the menus giving up their words first.
+TEST(PreviewMenus, TheZoomStripAndTheModesStayWholeBesideTheMenus)
+{
+    CanvasFixture f;
+    PhoneCanvasView view(*f.store);
+    view.show();
+    f.store->setMode(DesignerMode::preview);
+    for (const int width : {1000, 760, 700, 660}) {
+        view.resize(width, 700);
+        settle();
+        QWidget* bar = view.zoomPicker()->parentWidget();
+        for (SegmentedPicker* picker : {view.zoomPicker(), view.modePicker()}) {
+            EXPECT_LE(picker->geometry().right(), bar->width() - 1) << width;
+            for (const PaintedText& text : picker->paintedTexts()) {
+                EXPECT_LE(text.room.right(), picker->width()) << text.text.toStdString() << " at " << width;
+                EXPECT_LE(QFontMetricsF(text.font).horizontalAdvance(text.text), text.room.width())
+                    << text.text.toStdString() << " at " << width;
+            }
+        }
+        if (width == 1000) {
+            EXPECT_FALSE(view.situationMenu()->isCompact()) << "room for the words";
+        }
+        if (view.situationMenu()->isCompact()) {
+            EXPECT_TRUE(view.situationMenu()->toolTip().startsWith(view.situationMenu()->word())) << width;
+        }
     }
 }
 

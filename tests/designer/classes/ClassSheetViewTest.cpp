@@ -2,6 +2,11 @@
 
 #include "core/authoring/StepsByKind.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -52,4 +57,31 @@ TEST(ClassSheetViewTest, CountLinesSaySingularForOne)
             << line.toStdString();
     }
     EXPECT_TRUE(ClassSheetView::headerLine(ObjectKind::button).startsWith(u"KButton · "_qs));
+}
+
+// At the size it opens with, every text of the list and of each kind's page is written whole in its
+// width: nothing reaches past the right edge, so no sideways scrolling is needed.
+TEST(ClassSheetViewTest, EveryTextFitsItsWidthWithoutSidewaysScrolling)
+{
+    ClassSheetView view;
+    view.show();
+    const auto check = [&](ObjectKind kind) {
+        for (auto* scroll : view.findChildren<QScrollArea*>()) {
+            const int viewport = scroll->viewport()->width();
+            for (auto* label : scroll->widget()->findChildren<QLabel*>()) {
+                // Wrapped texts take the lines they need; a symbol sits in its own square.
+                if (!label->isVisibleTo(scroll->widget()) || label->wordWrap() || label->text().size() <= 2) continue;
+                const QRect placed(label->mapTo(scroll->widget(), QPoint(0, 0)), label->size());
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString() << " on " << rawText(kind).toStdString();
+                EXPECT_LE(placed.right(), viewport) << label->text().toStdString();
+            }
+        }
+    };
+    for (const auto kind : view.shownKinds()) {
+        view.pick(kind);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        check(kind);
+    }
 }

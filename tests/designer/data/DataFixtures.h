@@ -8,6 +8,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/data/DataSheetView.h"
+#include "designer/data/TableListColumn.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
@@ -53,7 +54,7 @@ inline void expectRowsHoldANameOverCounts(const QAbstractItemView& list)
     const QRect first = list.visualRect(list.model()->index(0, 0));
     const QRect second = list.visualRect(list.model()->index(1, 0));
     const int lines = QFontMetrics(Theme::font(Theme::Font::body)).height() +
-                      QFontMetrics(Theme::font(Theme::Font::smallCode)).height();
+                      QFontMetrics(TableListModel::countsFont()).height();
     EXPECT_GE(first.height(), lines + 12);
     EXPECT_GE(second.top(), first.bottom());
 }

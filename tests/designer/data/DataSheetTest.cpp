@@ -67,6 +67,82 @@ TEST(DataSheetTest, ATablesRowHoldsItsNameOverItsCountsWithoutOverlap)
     expectRowsHoldANameOverCounts(*list);
 }
 
+// The counts under each table's name are written whole in the row's room.
+TEST(DataSheetTest, ATablesCountsFitItsRow)
+{
+    const QList<QStringList> rows(200, QStringList(4));
+    const QList<QStringList> more(1000, QStringList(12));
+    QList<DatabaseColumn> four, twelve;
+    for (int c = 0; c < 12; ++c) (c < 4 ? four : twelve) << dataColumn(u"c"_qs + QString::number(c));
+    twelve << four;
+    DataFixture x({dataTable(u"Parts"_qs, four, rows), dataTable(u"Movements"_qs, twelve, more)});
+    auto* list = x.sheet->tableList()->list();
+    const QFontMetrics metrics(TableListModel::countsFont());
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex index = list->model()->index(r, 0);
+        const QString counts = index.data(TableListModel::CountsRole).toString();
+        EXPECT_EQ(counts, r == 0 ? u"4 columns · 200 rows"_qs : u"12 columns · 1,000 rows"_qs);
+        const int room = int(TableListModel::textBox(list->visualRect(index)).width());
+        const QString shown = TableListModel::fittedCounts(counts, metrics, room);
+        // Written whole: every count and "rows" are there, nothing cut with "…".
+        EXPECT_LE(metrics.horizontalAdvance(shown), room) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(r == 0 ? u" 200 rows"_qs : u" 1,000 rows"_qs)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(r == 0 ? u"4 col"_qs : u"12 col"_qs)) << shown.toStdString();
+        if (r == 0) {
+            EXPECT_EQ(shown, counts);
+        }
+    }
+}
+
+// Each column's type is written whole on its menu button, in the column's width.
+TEST(DataSheetTest, EveryColumnTypeIsWrittenWholeOnItsButton)
+{
+    QList<DatabaseColumn> columns;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        columns << dataColumn(u"c"_qs + QString::number(columns.size()), row.value);
+    DataFixture x({dataTable(u"Kinds"_qs, columns)});
+    QStringList titles;
+    for (auto* menu : x.sheet->findChildren<InspectorMenu*>()) {
+        if (!menu->isVisibleTo(x.sheet.get()) || !menu->items().first().key.startsWith(u"text"_qs)) continue;
+        const InspectorMenu::Label label = menu->drawnLabel();
+        const auto type = enumFromRaw<ColumnType>(menu->selection());
+        ASSERT_TRUE(type.has_value());
+        titles << title(*type);
+        EXPECT_TRUE(label.text.endsWith(title(*type))) << label.text.toStdString();
+        EXPECT_LE(QFontMetrics(label.font).horizontalAdvance(label.text), label.room.width())
+            << label.text.toStdString();
+        EXPECT_LE(label.room.right(), menu->width());
+    }
+    EXPECT_EQ(titles.size(), columns.size());
+}
+
+// At the window's least size the header row's parts lie side by side, none over another, each
+// button's words whole or its symbol alone with the words in its tooltip.
+TEST(DataSheetTest, TheHeaderRowFitsTheLeastSize)
+{
+    DataFixture x(shopTables());
+    x.sheet->resize(x.sheet->minimumSizeHint());
+    QApplication::processEvents();
+    QWidget* header = x.sheet->nameField()->parentWidget();
+    QList<QWidget*> parts;
+    for (auto* part : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible()) parts << part;
+    std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    ASSERT_GE(parts.size(), 6);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        EXPECT_LE(parts[i - 1]->geometry().right(), parts[i]->x()) << i;
+    EXPECT_LE(parts.last()->geometry().right(), header->width());
+    EXPECT_GE(x.sheet->nameField()->width(), 120);
+    for (auto* button : header->findChildren<ChromeButton*>()) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->title().toStdString();
+        if (button->title().isEmpty() && button->systemImage()) {
+            EXPECT_FALSE(button->toolTip().isEmpty());
+        }
+    }
+    EXPECT_GE(x.sheet->usageLine()->width(), x.sheet->usageLine()->sizeHint().width());
+}
+
 TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)
 {
     DataFixture x(shopTables());

@@ -1,5 +1,7 @@
 // A step card's summary is wrapped into at most its lines; a longer one says it was cut.
 
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/ActionVerb.h"
 #include "designer/flow/WireCanvas.h"
 #include "designer/flow/WireLook.h"
 
@@ -32,4 +34,25 @@ TEST(WireCanvas, ASummaryLongerThanItsLinesEndsWithAnEllipsis)
     // What fits stays whole; nothing gives no lines.
     EXPECT_EQ(WireCanvas::summaryLines(u"Go back"_qs, font, width, 2), QStringList{u"Go back"_qs});
     EXPECT_TRUE(WireCanvas::summaryLines(QString(), font, width, 2).isEmpty());
+}
+
+// Every step's title is written whole on its card, also beside a run mark ("Update Selected
+// Record" was cut before).
+TEST(WireCanvas, EveryStepsTitleFitsItsCard)
+{
+    for (const auto& row : EnumTable<ActionVerb>::rows) {
+        WireNode node;
+        node.step = ActionRule::make(row.value);
+        node.frame = QRectF(40, 60, WireLayout::stepWidth, 90);
+        const QString title = shortTitle(row.value);
+        const double room = WireCanvas::stepTitleRoom(node, true);
+        const QFont font = WireCanvas::stepTitleFont(title, room);
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(title), room) << title.toStdString();
+        EXPECT_GE(font.pixelSize(), 9) << title.toStdString();
+    }
+    // A short title keeps the card's own size.
+    WireNode node;
+    node.step = ActionRule::make(ActionVerb::goBack);
+    node.frame = QRectF(0, 0, WireLayout::stepWidth, 90);
+    EXPECT_EQ(WireCanvas::stepTitleFont(u"Go Back"_qs, WireCanvas::stepTitleRoom(node, false)).pixelSize(), 12);
 }

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -118,6 +119,31 @@ TEST(DesignerWindowTest, AStatusMessageStandsAboveTheConsole)
         << pill->geometry().y() << "+" << pill->height() << " over the console at " << console.y();
 }
 
+// A long sentence stands over the canvas, wrapped inside its width, covering neither the navigator
+// nor the inspector.
+TEST(DesignerWindowTest, ALongStatusMessageStaysOverTheCanvas)
+{
+    Fixture f;
+    f.window->resize(1280, 760);
+    f.window->show();
+    f.store->setStatusMessage(u"No file manager answered. The folder is /home/ann/Projects/Clients and their "
+                              "orders/Spring catalogue/Wholesale prices/Shop.kelvaster."_qs);
+    QWidget* pill = f.window->statusPill();
+    ASSERT_TRUE(pill->isVisible());
+    const auto placed = [&](QWidget* part) { return QRect(part->mapTo(f.window.get(), QPoint(0, 0)), part->size()); };
+    const QRect canvas = placed(f.window->canvas());
+    EXPECT_TRUE(canvas.contains(pill->geometry()))
+        << pill->geometry().x() << "+" << pill->width() << " beside the canvas at " << canvas.x() << "+"
+        << canvas.width();
+    EXPECT_FALSE(pill->geometry().intersects(placed(f.window->sidebar())));
+    // The whole sentence is there, in lines of the pill's width.
+    auto* text = pill->findChild<QLabel*>(u"statusText"_qs);
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text())
+                  .height(),
+              text->height());
+}
+
 TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
 {
     Fixture f;
@@ -144,6 +170,22 @@ TEST(DesignerWindowTest, TheFindCommandTogglesAFreshPanel)
     find->click();
     EXPECT_EQ(f.window->findPanel(), nullptr);
     EXPECT_FALSE(f.store->isFinding());
+}
+
+// Typing into the Go-to panel keeps its field and its matches at their full height.
+TEST(DesignerWindowTest, TheGoToPanelGrowsWithItsMatches)
+{
+    Fixture f;
+    f.window->resize(1280, 760);
+    f.window->show();
+    f.window->toolbar()->button(u"find"_qs)->click();
+    FindPanel* panel = f.window->findPanel();
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    QTest::keyClicks(panel->field(), u"o"_qs);
+    QApplication::processEvents();
+    EXPECT_GE(panel->field()->height(), panel->field()->sizeHint().height());
+    EXPECT_GE(panel->height(), panel->sizeHint().height());
 }
 
 TEST(DesignerWindowTest, EscapeInGoToObjectPutsThePanelAway)

@@ -231,6 +231,32 @@ TEST(StepPicker, AModuleOwnerStartsWithRecipes)
     EXPECT_EQ(picker.likelyTitle(), u"Likely here"_qs);
 }
 
+// Each recipe tile writes its whole title in its lines, at the picker's width and at a tile's least
+// width ("Open the detail from the" was drawn, its end cut off unmarked).
+TEST(StepPicker, EveryRecipeTileHoldsItsWholeTitle)
+{
+    PickerFixture f;
+    QFont font;
+    font.setPointSizeF(11);
+    const QFontMetrics metrics(font);
+    const auto fits = [&](const StepPickerRow& tile) {
+        const QRect box = tile.tileTitleBox();
+        return metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, tile.title()).height() <=
+               box.height();
+    };
+    int tiles = 0;
+    for (auto* row : f.picker->findChildren<StepPickerRow*>())
+        if (row->style() == StepPickerRow::Style::tile && row->isVisibleTo(f.picker.get())) {
+            ++tiles;
+            EXPECT_TRUE(fits(*row)) << row->title().toStdString() << " in " << row->width();
+        }
+    EXPECT_GT(tiles, 0);
+    StepPickerRow narrow(StepPickerRow::Style::tile, ActionVerbGroup::navigation, u"Open the detail from the row"_qs,
+                         u"Fill the form · open"_qs);
+    narrow.resize(narrow.minimumSizeHint());
+    EXPECT_TRUE(fits(narrow)) << narrow.width();
+}
+
 TEST(StepPicker, ARowPaintsItsFamilyBadge)
 {
     PickerFixture f;
