@@ -168,7 +168,7 @@ TEST(DataFileJourney, AWorkbookAndACsvBecomeScreensAndAPlayedChart)
     const auto screensBefore = store.project()->screens.size();
     ChromeButton* build = nullptr;
     for (auto* button : sheet->findChildren<ChromeButton*>())
-        if (button->title() == u"Build Screens"_qs) build = button;
+        if (button->title() == u"Build Screens"_qs || button->accessibleName() == u"Build Screens"_qs) build = button;
     ASSERT_NE(build, nullptr);
     QTest::mouseClick(build, Qt::LeftButton);
     JourneyApp::settle();

@@ -51,7 +51,9 @@ namespace {
 ChromeButton* shopJourneyButton(const QWidget& parent, const QString& title)
 {
     for (auto* button : parent.findChildren<ChromeButton*>())
-        if (button->title() == title && button->isVisibleTo(&parent)) return button;
+        // A narrow window shows some buttons' symbols alone; they keep their words as their names.
+        if ((button->title() == title || button->accessibleName() == title) && button->isVisibleTo(&parent))
+            return button;
     return nullptr;
 }
 

@@ -299,8 +299,10 @@ void DataSheetView::fitHeader()
     // symbols alone (their words in their tooltips), so no text is cut and nothing overlaps the name.
     const QList<std::pair<ChromeButton*, QString>> giving{{m_buildButton, u"Build Screens"_qs},
                                                           {m_pasteButton, u"Paste CSV"_qs}};
-    for (const auto& [button, title] : giving)
+    for (const auto& [button, title] : giving) {
         button->setTitle(title);
+        button->setAccessibleName(title); // the button's name, with or without its words shown
+    }
     if (m_header->layout()->totalMinimumSize().width() <= m_header->width()) return;
     for (const auto& [button, title] : giving) {
         button->setTitle(QString());
