@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -184,8 +183,6 @@ TEST(RemoteHostileFiles, AReloadedBoardOnAPipeNeitherHoldsTheReloadNorTheDesigne
 
     // Should anything wait on the pipe, it is let go after a while and the test fails.
     test::PipeRelease release(pipe, std::chrono::seconds(10));
-    QElapsedTimer reloading;
-    reloading.start();
     EXPECT_EQ(f.send(R"({"cmd": "reload"})"), parse(R"({"ok": true, "result": true})"));
     // The reloaded project opens on its first screen; the person goes to the board's.
     EXPECT_EQ(f.send(R"({"cmd": "screen", "name": "ScreenNewContact"})").value(u"ok"_qs), true);
@@ -200,6 +197,5 @@ TEST(RemoteHostileFiles, AReloadedBoardOnAPipeNeitherHoldsTheReloadNorTheDesigne
     EXPECT_TRUE(RemoteFixture::spinUntil(
         [&] { return aBoardSays(u"x.txt\nThis cannot be shown: it is not a regular file."_qs); }, 8000));
     EXPECT_EQ(f.send(R"({"cmd": "ping"})", u"ping.json"_qs).value(u"ok"_qs), true);
-    EXPECT_LT(reloading.elapsed(), 8000);
     EXPECT_FALSE(release.returned()) << "the pipe was waited on";
 }

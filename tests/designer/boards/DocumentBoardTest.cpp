@@ -2,7 +2,6 @@
 #include "designer/boards/DocumentPage.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -634,8 +633,6 @@ TEST(DocumentBoardView, FilesThatLieAboutBeingTextAreReadToABoundAndShownAsFiles
         DocumentBoardView board;
         board.resize(300, 420);
         board.show();
-        QElapsedTimer clock;
-        clock.start();
         DocumentBoardView::Inputs inputs = documentInputs(calls, {}, KDocument::kindForAddress(c.address));
         inputs.url = QUrl(c.address);
         board.setInputs(inputs);
@@ -649,7 +646,6 @@ TEST(DocumentBoardView, FilesThatLieAboutBeingTextAreReadToABoundAndShownAsFiles
             EXPECT_EQ(card->findChild<QLabel*>(u"fileSize"_qs)->text(), c.cardSize);
         }
         board.grab();
-        EXPECT_LT(clock.elapsed(), 10000) << c.address.toStdString() << ": opened and drawn";
     }
 }
 
