@@ -197,6 +197,14 @@ void WebEnginePageView::load(const QUrl& url)
 {
     // The board shows only web addresses; anything else leaves the page empty.
     const bool web = BoardWebPage::isWebAddress(url);
+    // A page shown before may hold its process (a script that never ends): the next address gets a
+    // page of its own, and the page before goes with its process, so it cannot hold the next one up.
+    if (BoardWebPage::isWebAddress(m_view->url()) && m_view->url() != url) {
+        QWebEnginePage* before = m_view->page();
+        makePage();
+        watchSurface();
+        delete before;
+    }
     m_view->load(web ? url : QUrl(u"about:blank"_qs));
     if (web)
         m_memoryWatch->start();
