@@ -33,7 +33,45 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
     for (const auto& module : project.modules)
         moduleNames.insert(module->id, lowerCamel(module->name));
 
+    findModuleScreens();
     scanSteps();
+}
+
+void SwiftGenerator::findModuleScreens()
+{
+    // The screens each module is called from: by the screens' handlers, then passed on through the
+    // modules that call it until nothing more is learnt.
+    QHash<QUuid, QSet<QUuid>> callers;
+    const auto calls = [](const QList<ActionRulePtr>& steps, const auto& visit) {
+        for (const auto& step : flattenSteps(steps))
+            if (step->verb == ActionVerb::callModule && step->moduleID) visit(*step->moduleID);
+    };
+    walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        calls(handler->steps, [&](const QUuid& called) { callers[called].insert(screen->id); });
+    });
+    for (bool learnt = true; learnt;) {
+        learnt = false;
+        for (const auto& module : project.modules)
+            calls(module->steps, [&](const QUuid& called) {
+                const QSet<QUuid> from = callers.value(module->id);
+                QSet<QUuid>& into = callers[called];
+                const qsizetype before = into.size();
+                into.unite(from);
+                learnt = learnt || into.size() != before;
+            });
+    }
+    for (const auto& module : project.modules) {
+        const QSet<QUuid> from = callers.value(module->id);
+        KScreenPtr screen = from.size() == 1 ? project.screen(*from.begin()) : nullptr;
+        if (!screen) screen = project.screen(module->homeScreenID);
+        if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
+        if (screen) moduleScreens.insert(module->id, screen);
+    }
+}
+
+KScreenPtr SwiftGenerator::moduleScreen(const KelvaModule& module) const
+{
+    return moduleScreens.value(module.id);
 }
 
 namespace {
@@ -66,7 +104,8 @@ QList<QUuid> picturesNamingColumns(const KScreen* screen, const QStringList& col
     return found;
 }
 
-// Every step of the scope with the screen whose object owns its handler (none for module steps).
+// Every step of the scope with the screen whose object owns its handler (for a module's steps, the
+// screen the module plays on).
 struct ScopedStep
 {
     ActionRulePtr step;
@@ -87,7 +126,7 @@ void SwiftGenerator::scanSteps()
     // handlers are not part of it.
     QList<ScopedStep> verbScope;
     for (const auto& module : project.modules)
-        appendFlattened(module->steps, nullptr, verbScope);
+        appendFlattened(module->steps, moduleScreen(*module).get(), verbScope);
     walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
         appendFlattened(handler->steps, screen.get(), verbScope);
     });
@@ -289,10 +328,13 @@ std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) con
             return false;
         }))
         return found;
-    // Module steps are read at the top level only.
-    for (const auto& module : project.modules)
+    // Module steps are read at the top level only, on the screen the module plays on.
+    for (const auto& module : project.modules) {
+        const KScreenPtr played = moduleScreen(*module);
+        const std::optional<QUuid> playedID = played ? std::optional(played->id) : std::nullopt;
         for (const auto& step : module->steps)
-            if (auto table = fillSource(*step, std::nullopt, screen)) return table;
+            if (auto table = fillSource(*step, playedID, screen)) return table;
+    }
     return std::nullopt;
 }
 
@@ -383,8 +425,10 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
         walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
             indexSteps(handler->steps, &screen->id, *made);
         });
-        for (const auto& module : project.modules)
-            indexSteps(module->steps, nullptr, *made);
+        for (const auto& module : project.modules) {
+            const KScreenPtr played = moduleScreen(*module);
+            indexSteps(module->steps, played ? &played->id : nullptr, *made);
+        }
         index = std::move(made);
     }
     return *index;

@@ -39,6 +39,11 @@ public:
     QHash<QString, QString> tableProperties;
     QHash<QString, QHash<QString, QString>> columnProperties;
     QHash<QUuid, QString> moduleNames;
+    // The screen each module's steps play on, by module id: as the preview plays them, the screen
+    // whose handlers call it (through other modules too) when they are all on one; otherwise, as
+    // a run on its own schedule, its home screen, else the first screen. A Fill Form From Row of the
+    // module that names no screen fills this one.
+    QHash<QUuid, KScreenPtr> moduleScreens;
     // Ids taken from steps, recorded whether or not they name an object.
     QSet<QUuid> writtenLabels;   // controls some step writes a text into
     QSet<QUuid> toggledEnabled;  // targets of Set Enabled
@@ -105,6 +110,9 @@ public:
     QString textProperty(const KPicker& picker, const KScreen& screen, bool withModel) const;
     QString optionsProperty(const KPicker& picker, const KScreen& screen, bool withModel) const;
 
+    // The screen a module's steps play on (moduleScreens); null for a project without screens.
+    KScreenPtr moduleScreen(const KelvaModule& module) const;
+
     // The object an id names on some screen, or null.
     KelvasterObjectPtr object(const std::optional<QUuid>& id) const;
 
@@ -125,6 +133,7 @@ public:
 private:
     mutable std::shared_ptr<const StepIndex> index;
 
+    void findModuleScreens();
     void scanSteps();
     // Whether a sort step works on a table whose rows come from a file shipped with the app.
     bool sortsFileTable(const ActionRule& step) const;

@@ -216,8 +216,10 @@ FileList fileList(const SwiftGenerator& analysis)
             SwiftGenerator::literal(project.appSettings.cloud.containerIdentifier(project.bundleIdentifier));
         addSpliced(u"CloudStore.swift"_qs, {{u"container"_qs, container}});
     }
-    if (formHolds(project, ObjectKind::canvas)) fixed(u"CanvasBoard.swift"_qs);
-    if (formHolds(project, ObjectKind::gantt)) fixed(u"GanttBoard.swift"_qs);
+    // The boards read a yes in a cell with the words a switch takes.
+    const QList<SplicePoint> yesWords{{u"isYes"_qs, yesWordTest(u"text"_qs)}};
+    if (formHolds(project, ObjectKind::canvas)) addSpliced(u"CanvasBoard.swift"_qs, yesWords);
+    if (formHolds(project, ObjectKind::gantt)) addSpliced(u"GanttBoard.swift"_qs, yesWords);
     if (formHolds(project, ObjectKind::camera)) fixed(u"CameraBoard.swift"_qs);
     if (usesDocuments(project)) fixed(u"DocumentBoard.swift"_qs);
     if (formHolds(project, ObjectKind::model)) addMade(u"ModelBoard.swift"_qs, modelBoardFile());

@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/SwiftEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 namespace kv::swiftgen {
 
@@ -122,9 +123,9 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(u"UserDefaults.standard.set(value, forKey: prefix + name)"_qs);
     code.close(u"}"_qs);
     code.line({});
-    code.line(u"/// Reads \"yes\", \"true\", \"1\" and friends as true."_qs);
+    code.line(u"/// Reads \"yes\", \"true\", \"1\" and friends as true, as a switch takes them."_qs);
     code.open(u"static func isOn(_ raw: String) -> Bool {"_qs);
-    code.line(u"[\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\"].contains(raw.lowercased())"_qs);
+    code.line(yesWordTest(u"raw"_qs));
     code.close(u"}"_qs);
     code.close(u"}"_qs);
     return code.text();

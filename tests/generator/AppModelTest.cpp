@@ -367,9 +367,10 @@ TEST(Settings, FileReadsAndWritesEveryPreference)
                   u"        UserDefaults.standard.set(value, forKey: prefix + name)"_qs,
                   u"    }"_qs,
                   u""_qs,
-                  u"    /// Reads \"yes\", \"true\", \"1\" and friends as true."_qs,
+                  u"    /// Reads \"yes\", \"true\", \"1\" and friends as true, as a switch takes them."_qs,
                   u"    static func isOn(_ raw: String) -> Bool {"_qs,
-                  u"        [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\"].contains(raw.lowercased())"_qs,
+                  u"        [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"]"
+                  u".contains(raw.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
                   u"    }"_qs,
                   u"}"_qs,
               }));

@@ -9,7 +9,10 @@
 #include "generator/SwiftEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
+#include "core/authoring/PreferenceProperties.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KGantt.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSlider.h"
@@ -17,6 +20,8 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
+#include "core/models/rich/CanvasShape.h"
+#include "core/models/rich/GanttTask.h"
 #include "platform/Clock.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
@@ -140,6 +145,43 @@ ActionRulePtr writing(ActionVerb verb, const std::function<void(ActionRule&)>& s
 {
     return step(verb, setup);
 }
+
+// The yes-words of an exported test `[words].contains(<subject>.trimmingCharacters(in: .whitespaces)
+// .lowercased())`, each as its literal's text; none when the line has another shape.
+std::optional<QStringList> exportedYesWords(const QString& line, const QString& subject)
+{
+    const QRegularExpression shape(u"^\\[(.*)\\]\\.contains\\("_qs + QRegularExpression::escape(subject) +
+                                   uR"(\.trimmingCharacters\(in: \.whitespaces\)\.lowercased\(\)\)$)"_qs);
+    const auto match = shape.match(line.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    QStringList words = match.captured(1).split(u", "_qs);
+    for (QString& word : words) word = word.mid(1, word.size() - 2);
+    return words;
+}
+
+// Whether Swift finds the text among the words: trimmed of its .whitespaces (the tab and every space
+// separator), then lower-cased.
+bool swiftTakesAsYes(const QStringList& words, const QString& text)
+{
+    QString trimmed = text;
+    const auto blank = [](QChar ch) { return ch == u'\t' || ch.category() == QChar::Separator_Space; };
+    while (!trimmed.isEmpty() && blank(trimmed.front())) trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && blank(trimmed.back())) trimmed.chop(1);
+    return words.contains(trimmed.toLower());
+}
+
+// The texts a yes-word test is tried on, and whether each reads as yes.
+struct YesCase
+{
+    QString text;
+    bool on;
+};
+const YesCase yesCases[] = {
+    {u"yes"_qs, true},  {u"Ja"_qs, true},      {u"WAHR"_qs, true},       {u"✓"_qs, true},
+    {u"  ✓ "_qs, true}, {u"\tx"_qs, true},     {u" on "_qs, true},       {u"\u00a0Y\u00a0"_qs, true},
+    {u"TRUE"_qs, true}, {u"1"_qs, true},       {u"no"_qs, false},        {u""_qs, false},
+    {u"✓✓"_qs, false},  {u"yes please"_qs, false}, {u"0"_qs, false},     {u"t"_qs, false},
+};
 
 } // namespace
 
@@ -381,17 +423,7 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
 // the preview plays each text into the switch, and the exported line is read the way Swift reads it.
 TEST(PreviewAndExport, ASwitchTakesTheSameTextsAsOnInThePreviewAndTheExport)
 {
-    const struct
-    {
-        QString text;
-        bool on;
-    } cases[] = {
-        {u"yes"_qs, true},       {u"Ja"_qs, true},         {u"WAHR"_qs, true}, {u"✓"_qs, true},
-        {u"  ✓ "_qs, true},      {u"\tx"_qs, true},        {u" on "_qs, true}, {u"\u00a0Y\u00a0"_qs, true},
-        {u"no"_qs, false},       {u""_qs, false},          {u"✓✓"_qs, false},  {u"yes please"_qs, false},
-        {u"0"_qs, false},        {u"t"_qs, false},
-    };
-    for (const auto& c : cases) {
+    for (const YesCase& c : yesCases) {
         SCOPED_TRACE(c.text.toStdString());
         Shop shop;
         const ActionRulePtr set = writing(ActionVerb::setText, [&](ActionRule& r) {
@@ -411,12 +443,127 @@ TEST(PreviewAndExport, ASwitchTakesTheSameTextsAsOnInThePreviewAndTheExport)
         EXPECT_EQ(match.captured(2), SwiftGenerator::literal(c.text));
         QStringList words = match.captured(1).split(u", "_qs);
         for (QString& word : words) word = word.mid(1, word.size() - 2);
-        // Swift's .whitespaces: the tab and every space separator.
-        QString trimmed = c.text;
-        const auto blank = [](QChar ch) { return ch == u'\t' || ch.category() == QChar::Separator_Space; };
-        while (!trimmed.isEmpty() && blank(trimmed.front())) trimmed.remove(0, 1);
-        while (!trimmed.isEmpty() && blank(trimmed.back())) trimmed.chop(1);
-        EXPECT_EQ(words.contains(trimmed.toLower()), c.on) << line.toStdString();
+        EXPECT_EQ(swiftTakesAsYes(words, c.text), c.on) << line.toStdString();
+    }
+}
+
+// A module's Fill Form From Row that names no screen fills the screen the module plays on: the one
+// whose button calls it, in the preview and in the exported module alike; a module nothing calls
+// plays on its home screen.
+TEST(PreviewAndExport, AModulesFillFormWithoutAScreenFillsTheScreenThatCallsIt)
+{
+    Shop shop;
+    const KelvaModulePtr fill = KelvaModule::make(u"Fill"_qs);
+    fill->steps = {writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) { r.targetObjectID = shop.people->id; })};
+    const KelvaModulePtr idle = KelvaModule::make(u"Idle"_qs);
+    idle->homeScreenID = shop.tools->id;
+    shop.app->modules = {fill, idle};
+    const auto take = place<KButton>(shop.tools, u"Take"_qs, u"Take"_qs);
+    const ActionRulePtr call = writing(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = fill->id; });
+    handle(*take, ActionTrigger::tapped, {call});
+
+    const SwiftGenerator analysis(*shop.app);
+    EXPECT_EQ(analysis.moduleScreen(*fill), shop.tools);
+    EXPECT_EQ(analysis.moduleScreen(*idle), shop.tools);
+    QStringList lines;
+    for (const QString& line : linesOf(swiftgen::modulesFile(analysis))) lines.append(line.trimmed());
+    EXPECT_TRUE(lines.contains(u"tools.countField = row.name"_qs)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(u"home.typed = row.city"_qs)) << "the first screen is not the one played on";
+
+    shop.start();
+    shop.runtime->selectRow(*shop.people, 1);
+    ASSERT_TRUE(finish(shop.runtime->runSteps({call}, take, shop.tools, shop.app, std::nullopt, {}, 0)));
+    EXPECT_EQ(shop.runtime->textValue(*shop.count), u"Bob"_qs);
+    EXPECT_EQ(shop.runtime->textValue(*shop.typed), u"Kiel"_qs);
+}
+
+// "Row count" reads the rows a control shows; a control that shows no rows has no count, in the
+// preview and the export alike (a text field's count is not the length of its text).
+TEST(PreviewAndExport, RowCountIsTheRowsAControlShowsAndEmptyForAControlWithoutRows)
+{
+    const auto counted = [](Shop& s, const KelvasterObject& object) {
+        return writing(ActionVerb::setText, [&](ActionRule& r) {
+            r.targetObjectID = s.shown->id;
+            r.valueRef = ValueRef{.objectID = object.id, .property = ValueRef::Property::rowCount};
+        });
+    };
+    const struct
+    {
+        const char* control;
+        std::function<const KelvasterObject&(const Shop&)> object;
+        QString preview;
+        QString swift;
+    } rows[] = {
+        {"a list", [](const Shop& s) -> const KelvasterObject& { return *s.people; }, u"3"_qs,
+         u"home.shown = String(home.people.count)"_qs},
+        {"a typed text field", [](const Shop& s) -> const KelvasterObject& { return *s.typed; }, u""_qs,
+         u"home.shown = \"\""_qs},
+        {"a label a row fills", [](const Shop& s) -> const KelvasterObject& { return *s.heading; }, u""_qs,
+         u"home.shown = \"\""_qs},
+        {"a slider", [](const Shop& s) -> const KelvasterObject& { return *s.level; }, u""_qs,
+         u"home.shown = \"\""_qs},
+        {"a switch", [](const Shop& s) -> const KelvasterObject& { return *s.lit; }, u""_qs,
+         u"home.shown = \"\""_qs},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        Shop shop;
+        const ActionRulePtr set = counted(shop, row.object(shop));
+        EXPECT_EQ(shop.exported(set), QStringList{row.swift});
+        shop.start();
+        ASSERT_TRUE(shop.play({set}));
+        EXPECT_EQ(shop.runtime->labelText(*shop.shown), row.preview);
+    }
+}
+
+// A settings toggle, a Gantt bar's Locked cell and a canvas shape's Hidden cell read a yes the way a
+// switch does: the preview and each exported reading take the same texts as yes.
+TEST(PreviewAndExport, ASettingsToggleAndTheBoardsTakeTheSameYesWordsAsASwitch)
+{
+    KScreenPtr home = screen(u"Home"_qs);
+    place<KGantt>(home, u"Plan"_qs);
+    place<KCanvas>(home, u"Board"_qs);
+    KelvasterProjectPtr app = project(u"Shop"_qs, {home});
+    AppPreference sync;
+    sync.name = u"Sync"_qs;
+    sync.kind = AppPreference::Kind::toggle;
+    app->preferences = {sync};
+    const SwiftGenerator analysis(*app);
+    const QList<GeneratedFile> files = swiftgen::files(analysis);
+    // The line after the function's opening is its whole body.
+    const auto body = [&](const QString& file, const QString& opening) {
+        const QStringList lines = linesOf(contentsOf(files, file));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines.at(i).trimmed() == opening) return lines.at(i + 1);
+        return QString();
+    };
+    const struct
+    {
+        const char* reading;
+        QString line;
+        QString subject;
+        std::function<bool(const QString&)> preview;
+    } readings[] = {
+        {"settings toggle", body(u"Settings.swift"_qs, u"static func isOn(_ raw: String) -> Bool {"_qs), u"raw"_qs,
+         [](const QString& text) { return PreferenceProperties::isOn(text); }},
+        {"gantt locked", body(u"GanttBoard.swift"_qs, u"static func isYes(_ text: String) -> Bool {"_qs), u"text"_qs,
+         [](const QString& text) {
+             GanttColumns columns;
+             columns.locked = u"Done"_qs;
+             return GanttTask::initFromRecord({{u"Done"_qs, text}}, 0, columns).locked;
+         }},
+        {"canvas hidden", body(u"CanvasBoard.swift"_qs, u"static func isYes(_ text: String) -> Bool {"_qs), u"text"_qs,
+         [](const QString& text) { return CanvasShape::initFromRecord({{u"Hidden"_qs, text}}, 0).hidden; }},
+    };
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.reading);
+        const auto words = exportedYesWords(reading.line, reading.subject);
+        ASSERT_TRUE(words) << reading.line.toStdString();
+        for (const YesCase& c : yesCases) {
+            SCOPED_TRACE(c.text.toStdString());
+            EXPECT_EQ(reading.preview(c.text), c.on);
+            EXPECT_EQ(swiftTakesAsYes(*words, c.text), c.on) << reading.line.toStdString();
+        }
     }
 }
 

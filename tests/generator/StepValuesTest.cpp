@@ -103,7 +103,7 @@ TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
     property.property = ValueRef::Property::rowCount;
     EXPECT_EQ(value(property), u"String((orders.salesRows ?? database.orders).count)"_qs) << "the rows it shows";
     property.objectID = s.amount->id;
-    EXPECT_EQ(value(property), u"String(orders.amount.count)"_qs) << "a control without rows";
+    EXPECT_EQ(value(property), u"\"\""_qs) << "a control without rows has no count, not its text's length";
     property.objectID = s.fixed->id;
     property.property = ValueRef::Property::text;
     EXPECT_EQ(value(property), u"\"Open orders\""_qs) << "a label no step writes keeps its text";

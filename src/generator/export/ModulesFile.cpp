@@ -17,14 +17,8 @@ QString modulesFile(const SwiftGenerator& analysis)
     for (const auto& module : project.modules) {
         if (!first) code.line(QString());
         first = false;
-        KScreenPtr screen;
-        if (module->homeScreenID)
-            for (const auto& candidate : project.screens)
-                if (candidate->id == *module->homeScreenID) {
-                    screen = candidate;
-                    break;
-                }
-        if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
+        // The steps read and fill the screen the module plays on, as the preview plays them.
+        const KScreenPtr screen = analysis.moduleScreen(*module);
         // A summary of several lines stays inside the comment, one "///" line each.
         if (!module->summary.isEmpty())
             for (const QString& line : module->summary.split(u'\n'))

@@ -132,7 +132,10 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
     case ValueRef::Property::selectedRow:
         return kind == ObjectKind::listBox ? u"String("_qs + p + u"Selection ?? -1)"_qs : u"\"\""_qs;
     case ValueRef::Property::rowCount:
-        return u"String("_qs + shownRows(analysis, *object).value_or(p) + u".count)"_qs;
+        // The rows a bound control or a list shows; a control that shows no rows has no count (a
+        // text field's length is not one).
+        if (const auto rows = shownRows(analysis, *object)) return u"String("_qs + *rows + u".count)"_qs;
+        return kind == ObjectKind::listBox ? u"String("_qs + p + u".count)"_qs : u"\"\""_qs;
     case ValueRef::Property::cell:
         return cellExpression(analysis, *object, ref.column.value_or(QString())).value_or(u"\"\""_qs);
     case ValueRef::Property::result:

@@ -126,10 +126,9 @@ struct CanvasShape: Identifiable, Equatable {
 
 /// Texts, numbers and colours of the board's cells.
 enum CanvasMath {
-    static let yesWords: Set<String> = ["yes", "true", "1", "ja", "x", "on"]
-
+    /// Trimmed of blanks and lower-cased, the text is one of the words the app reads as yes.
     static func isYes(_ text: String) -> Bool {
-        yesWords.contains(text.trimmingCharacters(in: .whitespaces).lowercased())
+        {{isYes}}
     }
 
     /// A cell by its exact column name, else by a name equal ignoring case.

@@ -73,7 +73,10 @@ struct GanttColumns {
         return record[key] ?? ""
     }
 
-    static let yesWords: Set<String> = ["yes", "true", "1", "ja", "x", "on"]
+    /// Trimmed of blanks and lower-cased, the text is one of the words the app reads as yes.
+    static func isYes(_ text: String) -> Bool {
+        {{isYes}}
+    }
 }
 
 /// One row as a bar, a milestone, or an entry under "No date".
@@ -117,7 +120,7 @@ struct GanttTask: Identifiable, Equatable {
         progress = min(100, max(0, Double(share).flatMap { $0.isFinite ? $0 : nil } ?? 0))
         after = cell(columns.after).trimmingCharacters(in: .whitespaces)
         color = cell(columns.color).trimmingCharacters(in: .whitespaces)
-        locked = GanttColumns.yesWords.contains(cell(columns.locked).trimmingCharacters(in: .whitespaces).lowercased())
+        locked = GanttColumns.isYes(cell(columns.locked))
         let ownTag = cell("Tag").trimmingCharacters(in: .whitespaces)
         tag = ownTag.isEmpty ? title : ownTag
     }
