@@ -5,6 +5,7 @@
 // step's arguments, a sentence's steps, the build check, the buttons of a dialog). Free functions
 // for the remote folder's files alone.
 
+#include "core/authoring/StepProperties.h"
 #include "devices/PhoneReport.h"
 #include "remote/RemoteLookups.h"
 
@@ -60,7 +61,9 @@ QStringList padRow(const QStringList& row, const KListBox& list);
 
 // --- Command bodies
 
-void applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store);
+// The fields a flow command gives its new step: "target" (an object, else a table), "source",
+// "table", "text", "bool", "number", "option", "column" and "place".
+StepArguments stepArguments(const QJsonObject& command, const ProjectStore& store);
 // Rows from an array of arrays of texts; none for any other value.
 std::optional<QList<QStringList>> rowList(const QJsonValue& value);
 
@@ -109,6 +112,8 @@ void collectButtons(QWidget* view, QList<QAbstractButton*>& buttons);
 std::optional<QByteArray> snapshotWindow(QWidget* window);
 // Presses a button of the dialog a person left open.
 QJsonObject alertCommand(const QJsonObject& command);
-void applyModuleStepArguments(ActionRule& step, const QJsonObject& entry, const ProjectStore& store);
+// The fields an entry of a module command's steps gives its step: "target" (an object), "table",
+// "text", "bool", "number", "wire" (an input of the module) and "module" (by name).
+StepArguments moduleStepArguments(const QJsonObject& entry, const ProjectStore& store);
 
 } // namespace kv::remote

@@ -271,10 +271,7 @@ QJsonObject RemoteControl::addCommand(const QJsonObject& command, ProjectStore& 
         const ProjectStore::ChangeBatch batch(store);
         const auto object = store.addObject(*kind);
         if (!object) return errorAnswer(u"No screen"_qs);
-        if (const auto index = integer(command, u"index"_qs))
-            if (const auto screen = store.currentScreen())
-                store.editObject(screen,
-                                 [&](KelvasterObject&) { screen->scrollForm->move(object->id, *index); });
+        if (const auto index = integer(command, u"index"_qs)) store.moveObject(object->id, *index);
     }
     }
     const auto selected = store.selectedObject();

@@ -65,7 +65,7 @@ std::optional<QString> argumentRefusal(const ActionRulePtr& step, const QJsonObj
                                        const ProjectStore& store)
 {
     const ActionRulePtr probe = step->copy();
-    applyStepArguments(*probe, command, store);
+    stepArguments(command, store).applyTo(*probe);
     for (const StepField field : {StepField::numberValue, StepField::place})
         if (const auto refusal = GapRules::fieldRefusal(*probe, field, *store.project())) return refusal;
     return std::nullopt;
@@ -138,8 +138,7 @@ QJsonObject RemoteControl::Commands::addStep(const QJsonObject& command, Project
         } else {
             step = store.appendStepToHandler(*verb, flow->object, flow->trigger);
         }
-        store.editStep(owner, step->id,
-                       [&](ActionRule& added) { applyStepArguments(added, command, store); });
+        store.fillStep(owner, step->id, stepArguments(command, store));
     }
 
     const auto handler = object.handler(flow->trigger);
@@ -147,22 +146,24 @@ QJsonObject RemoteControl::Commands::addStep(const QJsonObject& command, Project
                                 {u"readout"_qs, remote::readout(object, flow->trigger, store)}});
 }
 
-void remote::applyStepArguments(ActionRule& step, const QJsonObject& command, const ProjectStore& store)
+StepArguments remote::stepArguments(const QJsonObject& command, const ProjectStore& store)
 {
+    StepArguments arguments;
     if (const auto target = text(command, u"target"_qs)) {
         if (const auto object = objectNamed(*target, store))
-            step.targetObjectID = object->id;
+            arguments.targetObjectID = object->id;
         else if (store.project()->schema.tableNames().contains(*target))
-            step.targetTable = *target;
+            arguments.targetTable = *target;
     }
-    if (const auto source = objectNamed(command.value(u"source"_qs), store)) step.sourceObjectID = source->id;
-    if (const auto table = text(command, u"table"_qs)) step.targetTable = *table;
-    if (const auto value = text(command, u"text"_qs)) step.stringValue = *value;
-    if (const QJsonValue value = command.value(u"bool"_qs); value.isBool()) step.boolValue = value.toBool();
-    if (const auto number = decimal(command, u"number"_qs)) step.numberValue = *number;
-    if (const auto option = text(command, u"option"_qs)) step.option = *option;
-    if (const auto column = text(command, u"column"_qs)) step.columnName = *column;
-    if (const auto place = text(command, u"place"_qs)) step.place = *place;
+    if (const auto source = objectNamed(command.value(u"source"_qs), store)) arguments.sourceObjectID = source->id;
+    if (const auto table = text(command, u"table"_qs)) arguments.targetTable = *table;
+    arguments.stringValue = text(command, u"text"_qs);
+    if (const QJsonValue value = command.value(u"bool"_qs); value.isBool()) arguments.boolValue = value.toBool();
+    arguments.numberValue = decimal(command, u"number"_qs);
+    arguments.option = text(command, u"option"_qs);
+    arguments.columnName = text(command, u"column"_qs);
+    arguments.place = text(command, u"place"_qs);
+    return arguments;
 }
 
 QJsonObject RemoteControl::Commands::condition(RemoteControl&, const QJsonObject& command,
@@ -174,7 +175,7 @@ QJsonObject RemoteControl::Commands::condition(RemoteControl&, const QJsonObject
     if (!step) return step.error();
     const auto owner = StepOwner::handler(flow->object->id, flow->trigger);
     if (command.value(u"clear"_qs) == QJsonValue(true)) {
-        store.editStep(owner, (*step)->id, [](ActionRule& held) { held.condition.reset(); });
+        store.setStepCondition(owner, (*step)->id, std::nullopt);
         return readoutAnswer(*flow, store);
     }
     const auto testText = text(command, u"test"_qs);
@@ -186,8 +187,7 @@ QJsonObject RemoteControl::Commands::condition(RemoteControl&, const QJsonObject
         variable = variableNamed(text(command, u"variable"_qs), store);
         if (!variable) return errorAnswer(u"Unknown variable"_qs);
     }
-    store.editStep(owner, (*step)->id,
-                   [&](ActionRule& held) { setCondition(held, variable, subject, *test, command); });
+    store.setStepCondition(owner, (*step)->id, conditionFrom(variable, subject, *test, command));
     return readoutAnswer(*flow, store);
 }
 
@@ -199,7 +199,7 @@ QJsonObject RemoteControl::Commands::wire(RemoteControl&, const QJsonObject& com
     if (!step) return step.error();
     const auto owner = StepOwner::handler(flow->object->id, flow->trigger);
     if (command.value(u"clear"_qs) == QJsonValue(true)) {
-        store.editStep(owner, (*step)->id, [](ActionRule& held) { held.valueRef.reset(); });
+        store.cutStepWire(owner, (*step)->id);
         return readoutAnswer(*flow, store);
     }
     const auto source = objectNamed(command.value(u"from"_qs), store);
@@ -219,8 +219,7 @@ QJsonObject RemoteControl::Commands::wire(RemoteControl&, const QJsonObject& com
         const auto offered = offeredProperties(*source);
         property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
     }
-    store.editStep(owner, (*step)->id,
-                   [&](ActionRule& held) { setValueSource(held, *source, *property, command); });
+    store.wireStepValue(owner, (*step)->id, valueSource(*source, *property, command));
     return okAnswer(QJsonObject{{u"wire"_qs, source->name + u"."_qs + rawText(*property)},
                                 {u"readout"_qs, remote::readout(*flow->object, flow->trigger, store)}});
 }

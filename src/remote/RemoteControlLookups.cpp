@@ -112,25 +112,30 @@ ActionRulePtr remote::pickHolder(std::optional<qint64> index, const QList<Action
     return candidates.last();
 }
 
-void remote::setValueSource(ActionRule& step, const KelvasterObject& source, ValueRef::Property property,
-                            const QJsonObject& arguments)
+ValueRef remote::valueSource(const KelvasterObject& source, ValueRef::Property property, const QJsonObject& arguments)
 {
     ValueRef ref;
     ref.objectID = source.id;
     ref.property = property;
     ref.column = text(arguments, u"column"_qs);
-    step.valueRef = ref;
+    return ref;
+}
+
+ActionCondition remote::conditionFrom(const std::optional<ProjectVariable>& variable, const KelvasterObjectPtr& subject,
+                                      ActionCondition::Test test, const QJsonObject& arguments)
+{
+    std::optional<QUuid> subjectID;
+    if (!variable && subject) subjectID = subject->id;
+    return ActionCondition(subjectID, test, text(arguments, u"value"_qs).value_or(QString()),
+                           text(arguments, u"column"_qs),
+                           variable ? std::optional<QString>(variable->name) : std::nullopt);
 }
 
 void remote::setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
                           const KelvasterObjectPtr& subject, ActionCondition::Test test,
                           const QJsonObject& arguments)
 {
-    std::optional<QUuid> subjectID;
-    if (!variable && subject) subjectID = subject->id;
-    step.condition = std::make_shared<ActionCondition>(
-        subjectID, test, text(arguments, u"value"_qs).value_or(QString()), text(arguments, u"column"_qs),
-        variable ? std::optional<QString>(variable->name) : std::nullopt);
+    step.condition = std::make_shared<ActionCondition>(conditionFrom(variable, subject, test, arguments));
 }
 
 ModuleParameterPtr remote::moduleInput(const QJsonValue& value)

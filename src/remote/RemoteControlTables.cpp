@@ -135,28 +135,24 @@ QJsonObject RemoteControl::Commands::module(RemoteControl&, const QJsonObject& c
     const bool replacesSteps =
         steps.isArray() &&
         std::all_of(entries.begin(), entries.end(), [](const QJsonValue& entry) { return entry.isObject(); });
-    if (summary || icon || inputs.isArray() || replacesSteps)
-        store.editModule(module->id, [&](KelvaModule& edited) {
-            if (summary) edited.summary = *summary;
-            if (icon) edited.icon = *icon;
-            if (inputs.isArray()) {
-                QList<ModuleParameterPtr> parameters;
-                for (const auto& entry : inputs.toArray())
-                    if (auto input = moduleInput(entry)) parameters.append(input);
-                edited.parameters = parameters;
-            }
-            if (replacesSteps) edited.steps.clear();
-        });
+    // A script's summary and icon are stored as it wrote them, an empty icon too.
+    if (summary) store.setModuleProperty(module->id, u"summary", *summary, PropertyWriteMode::remote);
+    if (icon) store.setModuleProperty(module->id, u"icon", *icon, PropertyWriteMode::remote);
+    if (inputs.isArray()) {
+        QList<ModuleParameterPtr> parameters;
+        for (const auto& entry : inputs.toArray())
+            if (auto input = moduleInput(entry)) parameters.append(input);
+        store.setModuleInputs(module->id, parameters);
+    }
     if (replacesSteps) {
+        store.clearModuleSteps(module->id);
         const auto owner = StepOwner::module(module->id);
         for (const auto& entry : entries) {
             const auto verbText = text(entry.toObject(), u"verb"_qs);
             const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
             if (!verb) continue;
             if (const auto step = store.addStep(*verb, owner))
-                store.editStep(owner, step->id, [&](ActionRule& added) {
-                    applyModuleStepArguments(added, entry.toObject(), store);
-                });
+                store.fillStep(owner, step->id, moduleStepArguments(entry.toObject(), store));
         }
     }
     QStringList inputNames;
@@ -167,23 +163,25 @@ QJsonObject RemoteControl::Commands::module(RemoteControl&, const QJsonObject& c
                                 {u"steps"_qs, qint64(module->steps.size())}});
 }
 
-void remote::applyModuleStepArguments(ActionRule& step, const QJsonObject& entry, const ProjectStore& store)
+StepArguments remote::moduleStepArguments(const QJsonObject& entry, const ProjectStore& store)
 {
+    StepArguments arguments;
     if (const auto target = text(entry, u"target"_qs))
-        if (const auto object = objectNamed(*target, store)) step.targetObjectID = object->id;
-    if (const auto table = text(entry, u"table"_qs)) step.targetTable = *table;
-    if (const auto value = text(entry, u"text"_qs)) step.stringValue = *value;
-    if (const QJsonValue value = entry.value(u"bool"_qs); value.isBool()) step.boolValue = value.toBool();
-    if (const auto number = decimal(entry, u"number"_qs)) step.numberValue = *number;
-    if (const auto wire = text(entry, u"wire"_qs)) step.valueRef = ValueRef::parameter(*wire);
+        if (const auto object = objectNamed(*target, store)) arguments.targetObjectID = object->id;
+    arguments.targetTable = text(entry, u"table"_qs);
+    arguments.stringValue = text(entry, u"text"_qs);
+    if (const QJsonValue value = entry.value(u"bool"_qs); value.isBool()) arguments.boolValue = value.toBool();
+    arguments.numberValue = decimal(entry, u"number"_qs);
+    if (const auto wire = text(entry, u"wire"_qs)) arguments.valueRef = ValueRef::parameter(*wire);
     if (const auto name = text(entry, u"module"_qs)) {
-        step.moduleID.reset();
+        arguments.moduleID = std::optional<QUuid>();
         for (const auto& module : store.project()->modules)
             if (module->name == *name) {
-                step.moduleID = module->id;
+                arguments.moduleID = module->id;
                 break;
             }
     }
+    return arguments;
 }
 
 } // namespace kv

@@ -38,8 +38,13 @@ std::optional<ActionCondition::Test> testNamed(const QString& text);
 std::optional<ProjectVariable> variableNamed(const std::optional<QString>& name, const ProjectStore& store);
 bool situationMatches(DataSituation situation, const QString& text);
 ActionRulePtr pickHolder(std::optional<qint64> index, const QList<ActionRulePtr>& candidates);
-void setValueSource(ActionRule& step, const KelvasterObject& source, ValueRef::Property property,
-                    const QJsonObject& arguments);
+// The value a step reads from the source: its property, and the command's "column".
+ValueRef valueSource(const KelvasterObject& source, ValueRef::Property property, const QJsonObject& arguments);
+// The condition of a command: on the variable when one is named (then no subject), else on the
+// subject, with the command's "value" and "column".
+ActionCondition conditionFrom(const std::optional<ProjectVariable>& variable, const KelvasterObjectPtr& subject,
+                              ActionCondition::Test test, const QJsonObject& arguments);
+// The same put on a step that is not stored yet.
 void setCondition(ActionRule& step, const std::optional<ProjectVariable>& variable,
                   const KelvasterObjectPtr& subject, ActionCondition::Test test,
                   const QJsonObject& arguments);

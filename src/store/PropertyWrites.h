@@ -12,11 +12,11 @@ namespace kv::PropertyWrites {
 // False, with nothing marked, for a key the table lacks or a value its row refuses.
 template <class Target>
 bool write(ProjectStore& store, const QList<PropertyRowOf<Target>>& table, Target& target, QStringView key,
-           const PropertyValue& value, const StoreEdit& edit)
+           const PropertyValue& value, const StoreEdit& edit, PropertyWriteMode mode = PropertyWriteMode::field)
 {
     const auto* row = PropertyTable::find(table, key);
     if (!row) return false;
-    const auto written = PropertyTable::write(*row, *store.project(), target, value);
+    const auto written = PropertyTable::write(*row, *store.project(), target, value, mode);
     if (!written) {
         store.setStatusMessage(written.error(), StoreStatusKind::warning);
         return false;

@@ -103,9 +103,34 @@ bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(K
 
 bool StoreModuleCommands::setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value)
 {
+    return setModuleProperty(module, key, value, PropertyWriteMode::field);
+}
+
+bool StoreModuleCommands::setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value,
+                                            PropertyWriteMode mode)
+{
     const auto found = self().project()->module(module);
     return found && PropertyWrites::write(self(), ModuleProperties::rows(), *found, key, value,
-                                          StoreEdit::ofModule(module).writing(PropertyTarget::module, module, key.toString()));
+                                          StoreEdit::ofModule(module).writing(PropertyTarget::module, module, key.toString()),
+                                          mode);
+}
+
+bool StoreModuleCommands::setModuleInputs(const QUuid& module, const QList<ModuleParameterPtr>& inputs)
+{
+    const auto found = self().project()->module(module);
+    if (!found) return false;
+    found->parameters = inputs;
+    core().markEdited(StoreEdit::ofModule(module));
+    return true;
+}
+
+bool StoreModuleCommands::clearModuleSteps(const QUuid& module)
+{
+    const auto found = self().project()->module(module);
+    if (!found) return false;
+    found->steps.clear();
+    core().markEdited(StoreEdit::ofModule(module));
+    return true;
 }
 
 bool StoreModuleCommands::setModuleInputProperty(const QUuid& input, QStringView key, const PropertyValue& value)

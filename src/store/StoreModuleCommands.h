@@ -27,7 +27,15 @@ public:
     // when nothing has the id or the table has no such key, or with the row's sentence in the status
     // line when it refuses the value; nothing is marked then.
     bool setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value);
+    // The same in the mode's way: the remote's stores what a script wrote as given where the row says
+    // so (an icon left empty).
+    bool setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value,
+                           PropertyWriteMode mode);
     bool setModuleInputProperty(const QUuid& input, QStringView key, const PropertyValue& value);
+    // The module's inputs replaced by these, or its steps all taken out: one undo step each, marking
+    // the module. False, with nothing marked, when no module has the id.
+    bool setModuleInputs(const QUuid& module, const QList<ModuleParameterPtr>& inputs);
+    bool clearModuleSteps(const QUuid& module);
     bool setScheduleProperty(const QUuid& module, QStringView key, const PropertyValue& value);
     // A Call Module step of the owner: the module it runs (none: it calls nothing), and what it
     // passes to one input of it (a typed text, or a binding to a live value). False, with nothing

@@ -6,6 +6,7 @@
 
 #include "core/authoring/StepProperties.h"
 #include "core/authoring/WireLayout.h"
+#include "core/models/behaviour/ActionCondition.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObject.h"
@@ -185,6 +186,28 @@ bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& ste
         return false;
     }
     core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
+    return true;
+}
+
+bool StoreStepCommands::fillStep(const StepOwner& owner, const QUuid& stepID, const StepArguments& arguments)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    arguments.applyTo(*step);
+    core().markOwnerChanged(owner);
+    return true;
+}
+
+bool StoreStepCommands::setStepCondition(const StepOwner& owner, const QUuid& stepID,
+                                         const std::optional<ActionCondition>& condition)
+{
+    const ActionRulePtr step = self().ownedStep(owner, stepID);
+    if (!step) return false;
+    if (condition)
+        step->condition = std::make_shared<ActionCondition>(*condition);
+    else
+        step->condition.reset();
+    core().markOwnerChanged(owner);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace kv {
 
+class ActionCondition;
+struct StepArguments;
 struct ValueRef;
 
 class StoreStepCommands : public StoreCommandFamily<StoreStepCommands>
@@ -71,6 +73,12 @@ public:
     // with the objects' family, included before this one.)
     bool setStepProperty(const StepOwner& owner, const QUuid& stepID, const QString& key,
                          const PropertyValue& value);
+    // The fields a command gives the step at once (StepArguments), one undo step; false, with nothing
+    // marked, when the step is gone.
+    bool fillStep(const StepOwner& owner, const QUuid& stepID, const StepArguments& arguments);
+    // The step's condition, or none: it runs always. One undo step; false when the step is gone.
+    bool setStepCondition(const StepOwner& owner, const QUuid& stepID,
+                          const std::optional<ActionCondition>& condition);
     // The step's value wired to a source, or its wire cut, one undo step naming "valueRef".
     bool wireStepValue(const StepOwner& owner, const QUuid& stepID, const ValueRef& ref);
     bool cutStepWire(const StepOwner& owner, const QUuid& stepID);

@@ -811,6 +811,31 @@ TEST(RemoteCommandsTest, TableRowsAndModuleStepsAsStored)
     EXPECT_EQ(tally->steps[1]->moduleID, store.project()->moduleNamed(u"SaveContact"_qs)->id);
 }
 
+// The module command writes the modules window's rows in the remote's mode: an icon is stored as the
+// script gave it, none included, where the window's row stores the default icon for none.
+TEST(RemoteCommandsTest, TheModuleCommandStoresItsIconAsGiven)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    const struct
+    {
+        QByteArray command;
+        QString icon;
+    } cases[] = {
+        {R"({"cmd": "module", "name": "SaveContact", "icon": "star"})", u"star"_qs},
+        {R"({"cmd": "module", "name": "SaveContact", "icon": ""})", QString()},
+        {R"({"cmd": "module", "name": "SaveContact", "summary": "Keeps it"})", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        ASSERT_TRUE(f.send(c.command).value(u"ok"_qs).toBool());
+        EXPECT_EQ(store.project()->moduleNamed(u"SaveContact"_qs)->icon, c.icon);
+    }
+    const auto module = store.project()->moduleNamed(u"SaveContact"_qs);
+    ASSERT_TRUE(store.setModuleProperty(module->id, u"icon", QString()));
+    EXPECT_EQ(module->icon, KelvaModule::defaultIcon());
+}
+
 TEST(RemoteCommandsTest, MoreFlowEdits)
 {
     const QByteArray haptic = R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "PlayHaptic"})";

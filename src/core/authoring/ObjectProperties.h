@@ -50,14 +50,10 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
-// Whose value a write takes. An editor's field offers only what the row allows, and a value outside
-// that is refused; the remote control sends what a script wrote, and its setting takes a number or a
-// colour as given (a size may be below zero, a colour is stored as typed, an index out of range is
-// held inside what an index can be) and keeps the property when a text names none of the choices.
-enum class PropertyWriteMode {
-    field,
-    remote,
-};
+// Whose value a write takes (PropertyWriteMode, PropertyTable.h): for an object, the remote control's
+// setting takes a number or a colour as given (a size may be below zero, a colour is stored as typed,
+// an index out of range is held inside what an index can be) and keeps the property when a text names
+// none of the choices.
 
 // What the remote control's setting does when its value does not read as the field's kind.
 enum class PropertyUnreadable {

@@ -38,6 +38,14 @@ enum class PropertyField {
 
 using PropertyValue = std::variant<bool, double, QString, QStringList, QDate>;
 
+// Whose value a write takes. An editor's field offers only what the row allows, and a value outside
+// that is refused; the remote control sends what a script wrote, and a row may take it as given
+// where the field would apply its rule.
+enum class PropertyWriteMode {
+    field,
+    remote,
+};
+
 struct PropertyChoice
 {
     QString raw; // the value's persisted text
@@ -64,6 +72,9 @@ template <class Target> struct PropertyRowOf
     // Stores the value after the property's clamps and follow-ups; the sentence that says why when
     // it refuses. The project is the one the thing belongs to, for rules that look beyond it.
     std::function<std::expected<void, QString>(KelvasterProject&, Target&, const PropertyValue&)> write;
+    // The write of the remote mode where it differs from `write`: the value as given; none: `write`
+    // in both modes.
+    std::function<std::expected<void, QString>(KelvasterProject&, Target&, const PropertyValue&)> writeAsGiven;
     // Whether the row is offered for the thing as it is now; none: always.
     std::function<bool(const KelvasterProject&, const Target&)> offered;
 
@@ -98,12 +109,13 @@ const PropertyRowOf<Target>* find(const QList<PropertyRowOf<Target>>& table, QSt
     return nullptr;
 }
 
-// Writes the value through the row after the refusals every property shares.
+// Writes the value through the row, in the mode's way, after the refusals every property shares.
 template <class Target>
 std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterProject& project, Target& target,
-                                   const PropertyValue& value)
+                                   const PropertyValue& value, PropertyWriteMode mode = PropertyWriteMode::field)
 {
     if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (mode == PropertyWriteMode::remote && row.writeAsGiven) return row.writeAsGiven(project, target, value);
     if (!row.write) return std::unexpected(u"“%1” cannot be changed."_qs.arg(row.label));
     return row.write(project, target, value);
 }
@@ -127,12 +139,14 @@ PropertyRowOf<Target> textRow(QString key, QString label, QString Target::*membe
     return row;
 }
 
-// A row of a system symbol stored in the member; choosing none stores the kind's default symbol.
+// A row of a system symbol stored in the member; choosing none stores the kind's default symbol. The
+// remote control's name is stored as given, none included.
 template <class Target>
 PropertyRowOf<Target> symbolRow(QString key, QString label, QString Target::*member, QString (*defaultSymbol)())
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::symbol};
-    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
+    PropertyRowOf<Target> row = textRow(std::move(key), std::move(label), member);
+    row.field = PropertyField::symbol;
+    row.writeAsGiven = row.write;
     row.write = [member, defaultSymbol](KelvasterProject&, Target& target,
                                         const PropertyValue& value) -> std::expected<void, QString> {
         const auto name = textOf(value);

@@ -212,4 +212,19 @@ QString idText(const std::optional<QUuid>& id)
 
 } // namespace StepProperties
 
+void StepArguments::applyTo(ActionRule& step) const
+{
+    if (targetObjectID) step.targetObjectID = *targetObjectID;
+    if (targetTable) step.targetTable = *targetTable;
+    if (sourceObjectID) step.sourceObjectID = *sourceObjectID;
+    if (stringValue) step.stringValue = *stringValue;
+    if (boolValue) step.boolValue = *boolValue;
+    if (numberValue) step.numberValue = *numberValue;
+    if (option) step.option = *option;
+    if (columnName) step.columnName = *columnName;
+    if (place) step.place = *place;
+    if (valueRef) step.valueRef = *valueRef;
+    if (moduleID) step.moduleID = *moduleID;
+}
+
 } // namespace kv

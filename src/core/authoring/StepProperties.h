@@ -8,6 +8,7 @@
 // and writes through the store's setStepProperty, so the rules hold without a window.
 
 #include "core/authoring/PropertyTable.h"
+#include "core/models/behaviour/ValueRef.h"
 
 #include <memory>
 
@@ -25,6 +26,26 @@ struct StepGap
 };
 
 using StepProperty = PropertyRowOf<StepGap>;
+
+// The fields a command gives a new step at once (the remote control's flow and module commands),
+// each written only when given; the others keep what the step holds. A module given by a name no
+// module has is none: the step calls nothing.
+struct StepArguments
+{
+    std::optional<QUuid> targetObjectID;
+    std::optional<QString> targetTable;
+    std::optional<QUuid> sourceObjectID;
+    std::optional<QString> stringValue;
+    std::optional<bool> boolValue;
+    std::optional<double> numberValue;
+    std::optional<QString> option;
+    std::optional<QString> columnName;
+    std::optional<QString> place;
+    std::optional<ValueRef> valueRef;
+    std::optional<std::optional<QUuid>> moduleID;
+
+    void applyTo(ActionRule& step) const;
+};
 
 namespace StepProperties {
 
