@@ -43,6 +43,20 @@ const QList<ObjectProperty>& cameraProperties()
             propertyObject<KCamera>(o).minimumConfidence = std::clamp(*number, 0.0, 1.0);
             return PropertyFollowUp::none;
         };
+        // The recognition model the camera uses beside Apple's classifier: brought in by its import,
+        // taken out by writing none. The inspector shows it on the model line under the detectors.
+        ObjectProperty model{u"modelFile"_qs, u"Model"_qs, PropertyField::text};
+        model.read = [](const KelvasterObject& o) -> PropertyValue { return propertyObject<KCamera>(o).modelFile; };
+        model.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+            const auto name = PropertyTable::textOf(value);
+            if (!name) return std::unexpected(name.error());
+            QString& held = propertyObject<KCamera>(o).modelFile;
+            if (!name->isEmpty() && *name != held)
+                return std::unexpected(u"A model comes into the project through “Import…”."_qs);
+            held = *name;
+            return PropertyFollowUp::none;
+        };
+        model.offered = [](const KelvasterObject&) { return false; };
         using D = KCamera::Detector;
         return QList<ObjectProperty>{
             boundTableRow<KCamera>(&KCamera::boundTable, QString(), PropertyExtra::cameraTable),
@@ -69,6 +83,7 @@ const QList<ObjectProperty>& cameraProperties()
             flagRow<KCamera>(u"torch"_qs, u"Torch"_qs, u"Light on while scanning"_qs, &KCamera::torch),
             fillRow<KCamera>(u"Take the rest of the screen"_qs),
             heightRow<KCamera>(&KCamera::height),
+            model,
         };
     }();
     return rows;

@@ -98,11 +98,7 @@ QWidget* modelRow(ProjectStore& store, const KelvasterObjectPtr& camera, QWidget
     line->addWidget(import);
     if (!shown.modelFile.isEmpty()) {
         auto* remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false,
-                                        [&store, held] {
-                                            store.editObject(held.lock(), [](KelvasterObject& object) {
-                                                static_cast<KCamera&>(object).modelFile.clear();
-                                            });
-                                        },
+                                        [&store, held] { store.setObjectProperty(held.lock(), u"modelFile", QString()); },
                                         holder);
         remove->setObjectName(u"removeModel"_qs);
         line->addWidget(remove);

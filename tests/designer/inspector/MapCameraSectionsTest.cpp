@@ -160,6 +160,23 @@ TEST(MapCameraSections, AMapTableWithoutPlaceColumnsGetsThemAndTheLocationIsAske
     EXPECT_FALSE(f.store->permissionAsk()); // declared: no question
 }
 
+// Removing a camera's model writes its "modelFile" row: one undo step, and Undo brings the model back.
+TEST(MapCameraSections, RemovingACamerasModelIsOneUndoStep)
+{
+    InspectorFixture f({{ObjectKind::camera, u"Scanner"_qs}});
+    const auto camera = std::static_pointer_cast<KCamera>(f.named(u"Scanner"_qs));
+    camera->looksFor = {KCamera::Detector::objects};
+    camera->modelFile = u"Parts.mlmodelc"_qs;
+    kv::test::markChanged(*f.store);
+    f.store->resetHistory();
+    f.select(camera);
+    f.inspector->findChild<ChromeButton*>(u"removeModel"_qs)->click();
+    EXPECT_EQ(camera->modelFile, QString());
+    EXPECT_EQ(f.store->undoCount(), 1);
+    f.store->undo();
+    EXPECT_EQ(std::static_pointer_cast<KCamera>(f.named(u"Scanner"_qs))->modelFile, u"Parts.mlmodelc"_qs);
+}
+
 TEST(MapCameraSections, ACameraDeclaresItsAccessAddsItsCaptureColumnsAndClampsItsCertainty)
 {
     InspectorFixture f({{ObjectKind::camera, u"Scanner"_qs}});
