@@ -60,6 +60,26 @@ TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
     EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
 }
 
+// A table whose rows live in its data file counts the rows of the file, not the none held here; one
+// whose file was never read says so rather than "0 rows".
+TEST(DataSheetTest, ATableOfADataFileCountsTheRowsOfTheFile)
+{
+    QList<DatabaseColumn> twelve;
+    for (int c = 0; c < 12; ++c) twelve << dataColumn(u"c"_qs + QString::number(c));
+    DatabaseTable customers = dataTable(u"Customers"_qs, twelve);
+    customers.source.kind = TableSource::Kind::file;
+    customers.source.fileName = u"customers.csv"_qs;
+    customers.source.knownRowCount = 60000;
+    DatabaseTable quotes = customers;
+    quotes.id = QUuid::createUuid();
+    quotes.name = u"Quotes"_qs;
+    quotes.source.fileName = u"quotes.csv"_qs;
+    quotes.source.knownRowCount = 0;
+    DataFixture x({customers, quotes});
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Customers | 12 columns · 60,000 rows *"_qs,
+                                                   u"Quotes | 12 columns · rows not counted"_qs}));
+}
+
 TEST(DataSheetTest, ATablesRowHoldsItsNameOverItsCountsWithoutOverlap)
 {
     DataFixture x(shopTables());
