@@ -2,6 +2,7 @@
 
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
+#include "designer/data/RowSourcePanel.h"
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
 #include "designer/kit/Theme.h"
@@ -161,6 +162,39 @@ TEST(DataSheetTest, TheHeaderRowFitsTheLeastSize)
         }
     }
     EXPECT_GE(x.sheet->usageLine()->width(), x.sheet->usageLine()->sizeHint().width());
+}
+
+// At the window's least size every text of the source panel, for every kind of source, is written
+// whole inside the window: a help text wrapped onto as many lines as it needs, a one-line text at its
+// full width, and none widens the window past its least size.
+TEST(DataSheetTest, TheSourcePanelsTextsAreWholeAtTheLeastSize)
+{
+    DataFixture x(shopTables());
+    const QSize least = x.sheet->minimumSizeHint();
+    for (const auto& row : EnumTable<TableSource::Kind>::rows) {
+        DatabaseTable table = x.table(0);
+        table.source.kind = row.value;
+        table.source.fileName = u"contacts.csv"_qs;
+        table.source.url = u"https://example.org/contacts.json"_qs;
+        table.source.recordType = u"Contact"_qs;
+        x.store->updateTable(table);
+        x.sheet->resize(least);
+        QApplication::processEvents();
+        const QString kind = staticText(row.raw);
+        EXPECT_EQ(x.sheet->size(), least) << kind.toStdString();
+        int shown = 0;
+        for (auto* label : x.sheet->sourcePanel()->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(x.sheet.get()) || label->text().isEmpty()) continue;
+            ++shown;
+            const std::string text = (kind + u": "_qs + label->text()).toStdString();
+            EXPECT_LE(label->mapTo(x.sheet.get(), QPoint(label->width(), 0)).x(), least.width()) << text;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text;
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << text;
+        }
+        EXPECT_GE(shown, 2) << kind.toStdString();
+    }
 }
 
 TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)
