@@ -299,6 +299,11 @@ void DataSheetView::fitHeader()
     // symbols alone (their words in their tooltips), so no text is cut and nothing overlaps the name.
     const QList<std::pair<ChromeButton*, QString>> giving{{m_buildButton, u"Build Screens"_qs},
                                                           {m_pasteButton, u"Paste CSV"_qs}};
+    // The row's least width is the one with those two symbols alone, so that the words never hold
+    // the window wider than its own least size.
+    for (const auto& [button, title] : giving)
+        button->setTitle(QString());
+    m_header->setMinimumWidth(m_header->layout()->totalMinimumSize().width());
     for (const auto& [button, title] : giving) {
         button->setTitle(title);
         button->setAccessibleName(title); // the button's name, with or without its words shown

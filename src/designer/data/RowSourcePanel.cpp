@@ -92,7 +92,7 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
     } else {
         QLabel* caption = rowSourceCaption(hint, row);
         caption->setWordWrap(true);
-        caption->setMinimumWidth(160);
+        caption->setMinimumWidth(140);
         layout->addWidget(caption, 1);
     }
     return row;
@@ -121,9 +121,12 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
         },
         this);
     heading->addWidget(m_kind);
+    // The kind's caption takes the room left and wraps where that is narrow, so that a long one
+    // ("Rows in iCloud — …") never widens the window past its least size.
     m_caption = rowSourceCaption(QString(), this);
-    heading->addWidget(m_caption);
-    heading->addStretch(1);
+    m_caption->setWordWrap(true);
+    m_caption->setMinimumWidth(120);
+    heading->addWidget(m_caption, 1);
     m_spinner = new QProgressBar(this);
     m_spinner->setRange(0, 0);
     m_spinner->setTextVisible(false);
@@ -138,7 +141,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     column->addWidget(m_local);
 
     // A file in the project.
-    m_fileName = rowSourceField(u"contacts.csv"_qs, 220, this);
+    m_fileName = rowSourceField(u"contacts.csv"_qs, 200, this);
     connect(m_fileName, &InspectorTextField::textEdited, this,
             [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.fileName = text; }); });
     m_chooseFile = new ChromeButton(u"Choose File…"_qs, u"folder"_qs, false,
@@ -194,6 +197,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
                                  m_cloud));
     m_cloudOff = Theme::label(u"App ▸ Cloud is off, so nothing goes up. Turn it on there first."_qs,
                               Theme::font(Theme::Font::note), QColor(u"orange"_qs), m_cloud);
+    m_cloudOff->setWordWrap(true);
     cloud->addWidget(m_cloudOff);
     column->addWidget(m_cloud);
 

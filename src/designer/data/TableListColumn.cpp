@@ -1,5 +1,6 @@
 #include "designer/data/TableListColumn.h"
 
+#include "core/values/TableRowTotal.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Hairline.h"
@@ -86,9 +87,10 @@ int TableListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_rows;
 }
 
-QString TableListModel::countsText(qsizetype columns, qsizetype rows)
+QString TableListModel::countsText(qsizetype columns, std::optional<qint64> rows)
 {
-    return groupedCount(columns) + u" columns · "_qs + groupedCount(rows) + u" rows"_qs;
+    return groupedCount(columns) + u" columns · "_qs +
+           (rows ? groupedCount(*rows) + u" rows"_qs : u"rows not counted"_qs);
 }
 
 QFont TableListModel::countsFont()
@@ -123,7 +125,7 @@ QVariant TableListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return table.name;
     case CountsRole:
-        return countsText(table.columns.size(), table.sampleRows.size());
+        return countsText(table.columns.size(), rowTotal(table));
     case SelectedRole: {
         const auto shown = m_sheet.selectedTable();
         return shown && shown->id == table.id;

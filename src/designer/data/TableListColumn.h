@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <optional>
+
 class QListView;
 
 namespace kv {
@@ -29,8 +31,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Rows follow the project's tables again, in place when their number did not change.
     void refresh();
-    // "2 columns · 1 rows", "4 columns · 1,000,000 rows": the counts grouped as the locale groups them.
-    static QString countsText(qsizetype columns, qsizetype rows);
+    // "2 columns · 1 rows", "4 columns · 1,000,000 rows": the counts grouped as the locale groups them;
+    // "12 columns · rows not counted" for rows that live elsewhere and were never counted.
+    static QString countsText(qsizetype columns, std::optional<qint64> rows);
     // The font of the counts under a table's name, and the box the name and the counts are written
     // in, for a row's rectangle.
     static QFont countsFont();

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <charconv>
 #include <cmath>
@@ -47,6 +49,56 @@ void fieldKitShowText(QLineEdit* edit, const QString& text)
     edit->setText(text);
     edit->setCursorPosition(edit->hasFocus() ? std::min(caret, int(text.size())) : 0);
 }
+
+// A line edit that, while nobody types into it, writes a text too long for it cut with "…"; with
+// the keyboard it shows the whole text to edit. Only the drawing changes: the edit's text stays the
+// whole text, so what a field hands over is never the shortened one.
+class ShorteningLineEdit final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+    QString shownText() const
+    {
+        if (hasFocus() || echoMode() != QLineEdit::Normal) return text();
+        return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom().width() - 2 * sideMargin);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString shown = shownText();
+        if (shown == text()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        // The panel, and the text where the edit itself would write it: two points in, centred on
+        // the height of the whole text's line.
+        QPainter painter(this);
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        const QRect room = textRoom();
+        const QFontMetrics metrics = fontMetrics();
+        const int lineHeight = std::max(metrics.boundingRect(text()).height(), metrics.height());
+        const int top = room.y() + (room.height() - lineHeight + 1) / 2;
+        painter.setClipRect(room);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QPoint(room.x() + sideMargin, top + metrics.ascent()), shown);
+    }
+
+private:
+    static constexpr int sideMargin = 2; // the edit's own, left and right of its text
+
+    // The edit's contents less its text margins, its text's room.
+    QRect textRoom() const
+    {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    }
+};
 
 } // namespace
 
@@ -101,7 +153,7 @@ InspectorCommitField::InspectorCommitField(const QString& value, std::function<v
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_edit = new QLineEdit(value, this);
+    m_edit = new ShorteningLineEdit(value, this);
     m_edit->setCursorPosition(0);
     m_edit->setFont(Theme::font(Theme::Font::code));
     m_edit->setToolTip(u"Press Return to rename"_qs);
@@ -138,6 +190,11 @@ void InspectorCommitField::setValue(const QString& value)
 QString InspectorCommitField::draft() const
 {
     return m_edit->text();
+}
+
+QString InspectorCommitField::shownText() const
+{
+    return static_cast<const ShorteningLineEdit*>(m_edit)->shownText();
 }
 
 bool InspectorCommitField::showsReturnMarker() const

@@ -65,6 +65,9 @@ public:
     // The caller's value; the text being edited stays while the field has focus.
     void setValue(const QString& value);
     QString draft() const;
+    // The text as the field writes it: whole while it has the keyboard or where it fits, else cut
+    // with "…" (the draft stays whole).
+    QString shownText() const;
     bool showsReturnMarker() const;
     // Hands over a draft that differs from the value, as leaving the field does.
     void commitPending();

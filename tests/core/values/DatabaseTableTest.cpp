@@ -1,6 +1,7 @@
 #include "core/values/DatabaseTable.h"
 #include "core/values/DatabaseSchema.h"
 #include "core/values/JsonWriter.h"
+#include "core/values/TableRowTotal.h"
 #include "support/JsonText.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,41 @@ TEST(DatabaseTable, FitRow)
         for (int i = 0; i < c.columns; ++i)
             names.append(QString::number(i));
         EXPECT_EQ(tableWith(names).fitRow(c.row), c.fitted);
+    }
+}
+
+// The rows a table has: those held here, or those its data file was counted to hold; none said
+// for rows that live elsewhere and were never counted.
+TEST(DatabaseTable, TheRowTotalCountsTheRowsOfItsDataFile)
+{
+    using Kind = TableSource::Kind;
+    struct Case
+    {
+        Kind kind;
+        int held;
+        qint64 known;
+        QString lastLoaded;
+        std::optional<qint64> total;
+    };
+    const Case cases[] = {
+        {Kind::local, 0, 0, {}, 0},
+        {Kind::local, 3, 0, {}, 3},
+        {Kind::file, 0, 60000, {}, 60000},
+        {Kind::file, 1000, 60000, u"2026-03-02"_qs, 60000},
+        {Kind::file, 5, 2, {}, 5},
+        {Kind::file, 0, 0, {}, std::nullopt},
+        {Kind::web, 0, 0, {}, std::nullopt},
+        {Kind::cloud, 0, 0, {}, std::nullopt},
+        {Kind::file, 0, 0, u"2026-03-02"_qs, 0},
+        {Kind::web, 4, 0, {}, 4},
+    };
+    for (const Case& c : cases) {
+        DatabaseTable table = tableWith({u"Name"_qs});
+        table.source.kind = c.kind;
+        table.source.knownRowCount = c.known;
+        table.source.lastLoaded = c.lastLoaded;
+        table.sampleRows = QList<QStringList>(c.held, QStringList{u"x"_qs});
+        EXPECT_EQ(rowTotal(table), c.total) << int(c.kind) << " " << c.held << " " << c.known;
     }
 }
 

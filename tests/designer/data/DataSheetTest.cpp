@@ -2,6 +2,7 @@
 
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
+#include "designer/data/RowSourcePanel.h"
 #include "designer/data/SampleRows.h"
 #include "designer/data/TableListColumn.h"
 #include "designer/kit/Theme.h"
@@ -58,6 +59,26 @@ TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
     EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
     // Large counts, here and in the import sheet's list of what a file holds, are grouped.
     EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
+}
+
+// A table whose rows live in its data file counts the rows of the file, not the none held here; one
+// whose file was never read says so rather than "0 rows".
+TEST(DataSheetTest, ATableOfADataFileCountsTheRowsOfTheFile)
+{
+    QList<DatabaseColumn> twelve;
+    for (int c = 0; c < 12; ++c) twelve << dataColumn(u"c"_qs + QString::number(c));
+    DatabaseTable customers = dataTable(u"Customers"_qs, twelve);
+    customers.source.kind = TableSource::Kind::file;
+    customers.source.fileName = u"customers.csv"_qs;
+    customers.source.knownRowCount = 60000;
+    DatabaseTable quotes = customers;
+    quotes.id = QUuid::createUuid();
+    quotes.name = u"Quotes"_qs;
+    quotes.source.fileName = u"quotes.csv"_qs;
+    quotes.source.knownRowCount = 0;
+    DataFixture x({customers, quotes});
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Customers | 12 columns · 60,000 rows *"_qs,
+                                                   u"Quotes | 12 columns · rows not counted"_qs}));
 }
 
 TEST(DataSheetTest, ATablesRowHoldsItsNameOverItsCountsWithoutOverlap)
@@ -141,6 +162,39 @@ TEST(DataSheetTest, TheHeaderRowFitsTheLeastSize)
         }
     }
     EXPECT_GE(x.sheet->usageLine()->width(), x.sheet->usageLine()->sizeHint().width());
+}
+
+// At the window's least size every text of the source panel, for every kind of source, is written
+// whole inside the window: a help text wrapped onto as many lines as it needs, a one-line text at its
+// full width, and none widens the window past its least size.
+TEST(DataSheetTest, TheSourcePanelsTextsAreWholeAtTheLeastSize)
+{
+    DataFixture x(shopTables());
+    const QSize least = x.sheet->minimumSizeHint();
+    for (const auto& row : EnumTable<TableSource::Kind>::rows) {
+        DatabaseTable table = x.table(0);
+        table.source.kind = row.value;
+        table.source.fileName = u"contacts.csv"_qs;
+        table.source.url = u"https://example.org/contacts.json"_qs;
+        table.source.recordType = u"Contact"_qs;
+        x.store->updateTable(table);
+        x.sheet->resize(least);
+        QApplication::processEvents();
+        const QString kind = staticText(row.raw);
+        EXPECT_EQ(x.sheet->size(), least) << kind.toStdString();
+        int shown = 0;
+        for (auto* label : x.sheet->sourcePanel()->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(x.sheet.get()) || label->text().isEmpty()) continue;
+            ++shown;
+            const std::string text = (kind + u": "_qs + label->text()).toStdString();
+            EXPECT_LE(label->mapTo(x.sheet.get(), QPoint(label->width(), 0)).x(), least.width()) << text;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text;
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << text;
+        }
+        EXPECT_GE(shown, 2) << kind.toStdString();
+    }
 }
 
 TEST(DataSheetTest, OpeningShowsTheFirstTableWhateverWasSelectedBefore)

@@ -76,6 +76,54 @@ TEST(FieldKit, CommitFieldHandsOverOnReturnAndOnLeavingAndKeepsItsDraftMeanwhile
     EXPECT_EQ(commits.size(), 2);
 }
 
+// A name too long for its field is written with "…" while nobody types into it, drawn where the
+// edit writes its text, and whole again with the keyboard; the draft is the whole name throughout,
+// so leaving the field hands nothing over and typing at the end extends the whole name.
+TEST(FieldKit, CommitFieldWritesALongNameCutWithAnEllipsisUntilItIsEdited)
+{
+    const QString name = u"BarButtonAddTaskAndCloseTheSheet"_qs;
+    QStringList commits;
+    auto* field = new InspectorCommitField(name, [&](const QString& text) { commits.append(text); });
+    field->setFixedWidth(160);
+    FieldKitWindow w(field);
+    const QFontMetrics metrics(field->edit()->font());
+    ASSERT_GT(metrics.horizontalAdvance(name), field->edit()->width());
+
+    const QString shown = field->shownText();
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GE(shown.size(), 6) << shown.toStdString();
+    EXPECT_LT(metrics.horizontalAdvance(shown), field->edit()->width() - 14);
+    EXPECT_EQ(field->draft(), name);
+
+    // Drawn as the edit draws a text of that length: the same pixels as a field holding it.
+    auto* plain = new InspectorCommitField(shown, {});
+    plain->setFixedWidth(160);
+    w.window.layout()->addWidget(plain);
+    plain->show();
+    QApplication::processEvents();
+    ASSERT_EQ(plain->shownText(), shown);
+    ASSERT_EQ(plain->edit()->size(), field->edit()->size());
+    EXPECT_EQ(field->edit()->grab().toImage(), plain->edit()->grab().toImage());
+
+    // A name that fits is written whole.
+    field->setValue(u"ScreenParts"_qs);
+    EXPECT_EQ(field->shownText(), u"ScreenParts"_qs);
+    field->setValue(name);
+
+    QTest::mouseClick(field->edit(), Qt::LeftButton, {}, field->edit()->rect().center());
+    ASSERT_TRUE(field->edit()->hasFocus());
+    EXPECT_EQ(field->shownText(), name);
+    w.elsewhere->setFocus();
+    EXPECT_TRUE(commits.isEmpty());
+    EXPECT_TRUE(field->shownText().endsWith(u'…'));
+    field->edit()->setFocus();
+    field->edit()->end(false);
+    QTest::keyClicks(field->edit(), u"s"_qs);
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(commits, QStringList{name + u"s"_qs});
+}
+
 TEST(FieldKit, NumberFieldShowsAndReadsTheLocalesNumbersAndRefusesTheRest)
 {
     {
