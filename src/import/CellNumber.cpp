@@ -27,14 +27,21 @@ QString text(double value)
 std::optional<double> read(QStringView text)
 {
     if (text.isEmpty()) return std::nullopt;
-    std::string chars;
-    chars.reserve(size_t(text.size()));
-    for (QChar c : text) {
-        if (c.unicode() > 0x7F) return std::nullopt;
-        chars.push_back(char(c.unicode()));
+    // Cell values are short: their bytes stay on the stack unless the text is long.
+    char small[64];
+    std::string large;
+    char* chars = small;
+    if (text.size() > qsizetype(sizeof small)) {
+        large.resize(size_t(text.size()));
+        chars = large.data();
     }
-    const char* begin = chars.data();
-    const char* end = begin + chars.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F) return std::nullopt;
+        chars[i] = char(c);
+    }
+    const char* begin = chars;
+    const char* end = begin + text.size();
     bool negative = false;
     if (*begin == '+' || *begin == '-') {
         negative = *begin == '-';

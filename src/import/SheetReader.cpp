@@ -121,8 +121,20 @@ bool SheetReader::start(QByteArrayView name, const std::vector<XmlScanner::Attri
 
 bool SheetReader::text(QByteArrayView utf8)
 {
-    if (!m_isCollecting || !m_value) return true;
-    return onText(QString::fromUtf8(utf8));
+    if (!m_isCollecting || !m_hasValue) return true;
+    // Plain ASCII goes straight into the value's buffer; anything else is decoded first.
+    const qsizetype at = m_value.size();
+    m_value.resize(at + utf8.size());
+    char16_t* out = reinterpret_cast<char16_t*>(m_value.data()) + at;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            m_value.resize(at);
+            return onText(QString::fromUtf8(utf8));
+        }
+        out[i] = char16_t(c);
+    }
+    return onText({});
 }
 
 bool SheetReader::end(QByteArrayView name)
@@ -153,7 +165,7 @@ bool SheetReader::readTokens()
                 goOn = onStart(element, {}, false, {}, false, {}, false);
             }
         } else if (token == QXmlStreamReader::Characters) {
-            if (m_isCollecting && m_value) goOn = onText(m_reader.text());
+            if (m_isCollecting && m_hasValue) goOn = onText(m_reader.text());
         } else if (token == QXmlStreamReader::EndElement) {
             --m_depth;
             goOn = onEnd(elementOf(m_reader.qualifiedName()));
@@ -177,7 +189,7 @@ bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView
         break;
     case Element::value:
     case Element::text:
-        if (!m_value) m_value = QString();
+        m_hasValue = true;
         m_isCollecting = true;
         break;
     case Element::formula:
@@ -191,8 +203,8 @@ bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView
 
 bool SheetReader::onText(QStringView text)
 {
-    m_value->append(text);
-    if (m_value->size() > maxCellLength) {
+    m_value.append(text);
+    if (m_value.size() > maxCellLength) {
         m_tooLong = true;
         return false;
     }
@@ -230,25 +242,32 @@ void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, 
              : t == u"str" || t == u"inlineStr" || t == u"e"             ? CellKind::literal
                                                                         : CellKind::number;
     m_style = hasS ? CellNumber::readInteger(s) : std::nullopt;
-    m_value.reset();
+    resetValue();
     m_hasFormula = false;
+}
+
+void SheetReader::resetValue()
+{
+    // Emptied, not released: the next cell's value reuses the buffer.
+    m_value.resize(0);
+    m_hasValue = false;
 }
 
 void SheetReader::endCell()
 {
     if (isCounting()) {
         // Past the rows kept, a row only needs to be known to hold a text: no cell text is made.
-        if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
+        if (m_hasFormula && (!m_hasValue || m_value.isEmpty())) ++m_formulasWithoutValues;
         if (!m_rowHoldsText) m_rowHoldsText = cellHoldsText();
-        m_value.reset();
+        resetValue();
         m_hasFormula = false;
         return;
     }
     while (m_row.size() < m_column)
         m_row.append(QString());
-    if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
+    if (m_hasFormula && (!m_hasValue || m_value.isEmpty())) ++m_formulasWithoutValues;
     m_row.append(cellText());
-    m_value.reset();
+    resetValue();
     m_hasFormula = false;
 }
 
@@ -275,7 +294,7 @@ bool SheetReader::isCounting() const
     return !m_each && m_rows.size() >= m_limit;
 }
 
-std::optional<qsizetype> SheetReader::sharedIndex(const QString& value) const
+std::optional<qsizetype> SheetReader::sharedIndex(QStringView value) const
 {
     const auto index = CellNumber::readInteger(value);
     if (index && *index >= 0 && *index < m_strings.size()) return qsizetype(*index);
@@ -286,22 +305,23 @@ bool SheetReader::cellHoldsText() const
 {
     // Only a shared string can be empty where the cell's value is not; every other kind of cell
     // with a value reads as a text.
-    if (!m_value || m_value->isEmpty()) return false;
+    if (!m_hasValue || m_value.isEmpty()) return false;
     if (m_kind != CellKind::shared) return true;
-    const auto index = sharedIndex(*m_value);
+    const auto index = sharedIndex(m_value);
     return !index || !m_strings.at(*index).isEmpty();
 }
 
 QString SheetReader::cellText() const
 {
-    if (!m_value || m_value->isEmpty()) return {};
-    const QString& value = *m_value;
+    if (!m_hasValue || m_value.isEmpty()) return {};
+    // A copy of its own, so that the buffer stays this reader's.
+    const QStringView value = m_value;
     if (m_kind == CellKind::shared) {
         const auto index = sharedIndex(value);
-        return index ? m_strings.at(*index) : value;
+        return index ? m_strings.at(*index) : value.toString();
     }
     if (m_kind == CellKind::boolean) return value == u"1" ? u"yes"_qs : u"no"_qs;
-    if (m_kind == CellKind::literal) return value;
+    if (m_kind == CellKind::literal) return value.toString();
     if (m_style) {
         const auto moment = m_momentStyles.constFind(*m_style);
         if (moment != m_momentStyles.cend())

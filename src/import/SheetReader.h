@@ -60,7 +60,8 @@ private:
     QString cellText() const;
     // Whether the cell's text would not be empty, without making it.
     bool cellHoldsText() const;
-    std::optional<qsizetype> sharedIndex(const QString& value) const;
+    std::optional<qsizetype> sharedIndex(QStringView value) const;
+    void resetValue();
     // Every row kept: the rest are only counted.
     bool isCounting() const;
 
@@ -92,7 +93,9 @@ private:
     bool m_rowHoldsText = false;
     CellKind m_kind = CellKind::number;
     std::optional<qint64> m_style;
-    std::optional<QString> m_value;
+    // The cell's value so far, in a buffer kept from cell to cell; meaningful once m_hasValue.
+    QString m_value;
+    bool m_hasValue = false;
     bool m_hasFormula = false;
     bool m_isCollecting = false;
 };

@@ -104,9 +104,9 @@ XmlScanner::Step XmlScanner::step()
         for (const char c : raw)
             if (!isXmlSpace(c)) return Step::stop;
     } else {
-        if (!resolve(raw, false, m_text)) return Step::stop;
-        if (!m_text.empty() && !m_events.text(QByteArrayView(m_text.data(), qsizetype(m_text.size()))))
-            return Step::stop;
+        QByteArrayView text;
+        if (!resolve(raw, false, m_text, text)) return Step::stop;
+        if (!text.isEmpty() && !m_events.text(text)) return Step::stop;
     }
     m_at = lt;
     return Step::done;
@@ -199,9 +199,9 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
     if (name.isEmpty()) return Step::stop;
     m_attributes.clear();
     m_values.clear();
-    // Values are resolved one after the other into one buffer; the views into it are made once
-    // it has stopped growing.
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    // Values with nothing to resolve are read where they stand; the others are resolved one after
+    // the other into one buffer, and the views into it are made once it has stopped growing.
+    m_spans.clear();
     while (true) {
         const qsizetype before = i;
         while (i < content.size() && isXmlSpace(content[i]))
@@ -229,33 +229,54 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
         ++i;
         for (const auto& known : m_attributes)
             if (known.name == attribute) return Step::stop;
-        if (!resolve(raw, true, m_text)) return Step::stop;
-        spans.emplace_back(qsizetype(m_values.size()), qsizetype(m_text.size()));
-        m_values += m_text;
-        m_attributes.push_back({attribute, {}});
+        QByteArrayView value;
+        if (!resolve(raw, true, m_text, value)) return Step::stop;
+        if (value.data() == m_text.data() && !value.isEmpty()) {
+            m_spans.push_back({m_attributes.size(), qsizetype(m_values.size()), value.size()});
+            m_values += m_text;
+            value = {};
+        }
+        m_attributes.push_back({attribute, value});
     }
-    for (std::size_t k = 0; k < m_attributes.size(); ++k)
-        m_attributes[k].value = QByteArrayView(m_values.data() + spans[k].first, spans[k].second);
+    for (const auto& span : m_spans)
+        m_attributes[span.attribute].value = QByteArrayView(m_values.data() + span.at, span.size);
     if (int(m_open.size()) + 1 > m_maxDepth) return Step::stop;
     m_at = close + 1;
-    const std::string opened(name.data(), size_t(name.size()));
+    std::string opened(name.data(), size_t(name.size()));
     if (!m_events.start(QByteArrayView(opened.data(), qsizetype(opened.size())), m_attributes))
         return Step::stop;
     if (empty) {
         if (m_open.empty()) m_hadRoot = true;
         if (!m_events.end(QByteArrayView(opened.data(), qsizetype(opened.size())))) return Step::stop;
     } else {
-        m_open.push_back(opened);
+        m_open.push_back(std::move(opened));
     }
     return Step::done;
 }
 
-bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out)
+bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out, QByteArrayView& resolved)
 {
     out.clear();
-    if (!CsvBytes::isValidUtf8(raw)) return false;
     const char* p = raw.data();
     const qsizetype n = raw.size();
+    // Most runs hold neither references nor control characters: they are their own resolution.
+    bool plain = true;
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c == '&' || c == '<') {
+            plain = false;
+            break;
+        }
+        if (c >= 0x80) ascii = false;
+    }
+    if (plain) {
+        if (!ascii && !CsvBytes::isValidUtf8(raw)) return false;
+        resolved = raw;
+        return true;
+    }
+    if (!CsvBytes::isValidUtf8(raw)) return false;
+    resolved = {};
     for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (c >= 0x20 && c != '&' && c != '<') {
@@ -310,6 +331,7 @@ bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out)
         }
         i = end;
     }
+    resolved = QByteArrayView(out.data(), qsizetype(out.size()));
     return true;
 }
 

@@ -282,6 +282,21 @@ TEST(XlsxReader, ColumnIndices)
     EXPECT_EQ(XlsxReader::day(25569), "1970-01-01");
 }
 
+// Years of more or fewer than four digits, and before year one (counted with a year 0, a minus
+// sign standing in the first place of the four).
+TEST(XlsxReader, DaysAndTimesOutsideTheUsualYears)
+{
+    const std::pair<qint64, const char*> days[] = {
+        {2958465, "9999-12-31"}, {2958466, "10000-01-01"}, {-693593, "0001-01-01"},
+        {-693959, "0000-01-01"}, {-694324, "-001-01-01"},  {-5076869, "-12000-01-01"},
+    };
+    for (const auto& [serial, text] : days)
+        EXPECT_EQ(XlsxReader::day(serial), QString::fromUtf8(text)) << serial;
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::timestamp, -694323.5), "-001-01-01 12:00");
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::time, 65.0 / 1440), "01:05");
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::date, 2958466.75, true), "10004-01-02");
+}
+
 TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
 {
     const QByteArray bytes = test::readFile(QString::fromUtf8(KV_FIXTURES "/import/people-gnumeric.xlsx"));
