@@ -66,20 +66,22 @@ std::optional<double> read(QStringView text)
     return negative ? -value : value;
 }
 
-std::optional<qint64> readInteger(QStringView text)
+namespace {
+
+template <class View> std::optional<qint64> integerOf(View text)
 {
     if (text.isEmpty()) return std::nullopt;
     qsizetype i = 0;
     bool negative = false;
-    if (text[0] == u'+' || text[0] == u'-') {
-        negative = text[0] == u'-';
+    if (codeUnit(text, 0) == u'+' || codeUnit(text, 0) == u'-') {
+        negative = codeUnit(text, 0) == u'-';
         i = 1;
     }
     if (i == text.size()) return std::nullopt;
     // Accumulate negatively so that the smallest 64-bit number reads too.
     qint64 value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = codeUnit(text, i);
         if (c < u'0' || c > u'9') return std::nullopt;
         const int digit = c - u'0';
         if (value < (std::numeric_limits<qint64>::min() + digit) / 10) return std::nullopt;
@@ -90,6 +92,18 @@ std::optional<qint64> readInteger(QStringView text)
         return -value;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<qint64> readInteger(QStringView text)
+{
+    return integerOf(text);
+}
+
+std::optional<qint64> readInteger(QByteArrayView text)
+{
+    return integerOf(text);
 }
 
 } // namespace kv::CellNumber

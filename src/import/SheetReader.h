@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kv::XlsxReader {
 
@@ -49,12 +50,14 @@ private:
     bool text(QByteArrayView utf8) override;
     bool end(QByteArrayView name) override;
     bool readTokens();
-    bool onStart(Element element, QStringView r, bool hasR, QStringView t, bool hasT, QStringView s,
-                 bool hasS);
+    // What a cell's attributes say, read from bytes or from UTF-16 alike.
+    struct CellStart;
+    template <class View> static CellStart cellStart(View r, bool hasR, View t, bool hasT, View s, bool hasS);
+    bool onStart(Element element, const CellStart* cell = nullptr);
     bool onText(QStringView text);
     bool onEnd(Element element);
 
-    void startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS);
+    void startCell(const CellStart& cell);
     void endCell();
     void finishRow();
     QString cellText() const;
@@ -94,7 +97,7 @@ private:
     CellKind m_kind = CellKind::number;
     std::optional<qint64> m_style;
     // The cell's value so far, in a buffer kept from cell to cell; meaningful once m_hasValue.
-    QString m_value;
+    std::u16string m_value;
     bool m_hasValue = false;
     bool m_hasFormula = false;
     bool m_isCollecting = false;

@@ -284,15 +284,17 @@ std::expected<Workbook, Failure> open(QByteArray bytes)
     return workbook;
 }
 
-std::optional<qint64> columnIndex(QStringView reference)
+namespace {
+
+template <class View> std::optional<qint64> columnOf(View reference)
 {
     // The widest sheet a spreadsheet program writes has 16,384 columns (XFD); a wider reference is
     // not trusted, so that a forged one cannot make a row of billions of cells.
     constexpr qint64 columnLimit = 16384;
     qint64 number = 0;
     int letters = 0;
-    for (QChar c : reference) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        const char16_t u = CellNumber::codeUnit(reference, i);
         if (u > 0x7F) return std::nullopt;
         int digit = 0;
         if (u >= u'A' && u <= u'Z')
@@ -309,8 +311,24 @@ std::optional<qint64> columnIndex(QStringView reference)
     return number - 1;
 }
 
+} // namespace
+
+std::optional<qint64> columnIndex(QStringView reference)
+{
+    return columnOf(reference);
+}
+
+std::optional<qint64> columnIndex(QByteArrayView reference)
+{
+    return columnOf(reference);
+}
+
 QString numberText(QStringView value)
 {
+    // Up to fifteen digits without a leading zero already are the number's text: no double needed.
+    if (value.size() <= 15 && !value.isEmpty() && (value.size() == 1 || value[0] != u'0') &&
+        std::ranges::all_of(value, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return value.toString();
     const auto number = CellNumber::read(value);
     if (!number) return value.toString();
     return CellNumber::text(*number);

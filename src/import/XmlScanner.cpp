@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 
 namespace {
@@ -41,6 +45,44 @@ bool isXmlChar(char32_t c)
 qsizetype find(const QByteArray& buffer, qsizetype from, const char* what)
 {
     return buffer.indexOf(what, from);
+}
+
+// Byte-wise equality, inline: names are compared for every element.
+bool same(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Where the first byte that needs resolving stands (a control character, "&" or "<"), or `n`;
+// `ascii` is cleared when a byte from 0x80 comes before it.
+qsizetype plainPrefix(const char* p, qsizetype n, bool& ascii)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes from 0x80 are negative as signed bytes: below 0x20 too, so they are told apart.
+        const int high = _mm_movemask_epi8(chunk);
+        const int special = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, amp), _mm_cmpeq_epi8(chunk, lt)), _mm_cmplt_epi8(chunk, below)));
+        const int stop = special & ~high;
+        if (stop) {
+            const int at = __builtin_ctz(unsigned(stop));
+            if (high & ((1 << at) - 1)) ascii = false;
+            return i + at;
+        }
+        if (high) ascii = false;
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c == '&' || c == '<') return i;
+        if (c >= 0x80) ascii = false;
+    }
+    return n;
 }
 
 } // namespace
@@ -162,7 +204,7 @@ XmlScanner::Step XmlScanner::markup()
         QByteArrayView name = rest.sliced(2, close - 2);
         while (!name.isEmpty() && isXmlSpace(name.back()))
             name.chop(1);
-        if (m_open.empty() || name != QByteArrayView(m_open.back().data(), qsizetype(m_open.back().size())))
+        if (m_open.empty() || !same(name, QByteArrayView(m_open.back().data(), qsizetype(m_open.back().size()))))
             return Step::stop;
         const std::string ended = std::move(m_open.back());
         m_open.pop_back();
@@ -228,7 +270,7 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
         const QByteArrayView raw = content.sliced(valueStart, i - valueStart);
         ++i;
         for (const auto& known : m_attributes)
-            if (known.name == attribute) return Step::stop;
+            if (same(known.name, attribute)) return Step::stop;
         QByteArrayView value;
         if (!resolve(raw, true, m_text, value)) return Step::stop;
         if (value.data() == m_text.data() && !value.isEmpty()) {
@@ -260,17 +302,8 @@ bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out, Q
     const char* p = raw.data();
     const qsizetype n = raw.size();
     // Most runs hold neither references nor control characters: they are their own resolution.
-    bool plain = true;
     bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c == '&' || c == '<') {
-            plain = false;
-            break;
-        }
-        if (c >= 0x80) ascii = false;
-    }
-    if (plain) {
+    if (plainPrefix(p, n, ascii) == n) {
         if (!ascii && !CsvBytes::isValidUtf8(raw)) return false;
         resolved = raw;
         return true;
@@ -278,11 +311,12 @@ bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out, Q
     if (!CsvBytes::isValidUtf8(raw)) return false;
     resolved = {};
     for (qsizetype i = 0; i < n; ++i) {
+        // The plain bytes up to the next one that needs resolving, in one piece.
+        const qsizetype run = plainPrefix(p + i, n - i, ascii);
+        out.append(p + i, size_t(run));
+        i += run;
+        if (i >= n) break;
         const auto c = static_cast<unsigned char>(p[i]);
-        if (c >= 0x20 && c != '&' && c != '<') {
-            out += char(c);
-            continue;
-        }
         if (c == '<') return false;
         if (c == '\r') {
             if (i + 1 < n && p[i + 1] == '\n') ++i;

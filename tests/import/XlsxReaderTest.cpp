@@ -161,6 +161,12 @@ TEST(XlsxReader, WritesEachKindOfCell)
         // The shortest text that reads back: "%g" would have written 12345.7 and 1.23457e+06.
         {R"(<c><v>12345.67</v></c>)", "12345.67"},
         {R"(<c><v>1234567.5</v></c>)", "1234567.5"},
+        // Whole numbers are written without leading zeros or sign of zero; past 2^53 as the double holds them.
+        {R"(<c><v>007</v></c>)", "7"},
+        {R"(<c><v>0</v></c>)", "0"},
+        {R"(<c><v>-0</v></c>)", "0"},
+        {R"(<c><v>123456789012345</v></c>)", "123456789012345"},
+        {R"(<c><v>12345678901234567</v></c>)", "12345678901234568"},
         {R"(<c><v> 12</v></c>)", " 12"},
         {R"(<c><v>12 kg</v></c>)", "12 kg"},
         {R"(<c><f>SUM(A1)</f></c>)", ""},
