@@ -203,6 +203,9 @@ bool SheetReader::onStart(Element element, const CellStart* cell)
     case Element::row:
         finishRow();
         m_row.clear();
+        // Room for as many cells as the row before held, and no more: every row kept is one
+        // allocation of its own size.
+        if (!isCounting()) m_row.reserve(m_width);
         m_rowHoldsText = false;
         m_hasRow = true;
         break;
@@ -304,7 +307,9 @@ void SheetReader::finishRow()
             m_rows.append(m_row);
         }
     }
-    m_row.clear();
+    if (!m_row.isEmpty()) m_width = m_row.size();
+    // Let go of the row handed out rather than emptying it: that would only copy its room.
+    m_row = QStringList();
 }
 
 bool SheetReader::isCounting() const

@@ -91,6 +91,7 @@ private:
     qint64 m_formulasWithoutValues = 0;
 
     QStringList m_row;
+    qsizetype m_width = 0; // the cells of the row before
     bool m_hasRow = false;
     qint64 m_column = 0;
     bool m_rowHoldsText = false;
