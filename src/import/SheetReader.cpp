@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -334,7 +335,7 @@ bool SheetReader::cellHoldsText() const
     return !index || !m_strings.at(*index).isEmpty();
 }
 
-QString SheetReader::cellText() const
+QString SheetReader::cellText()
 {
     if (!m_hasValue || m_value.empty()) return {};
     // A copy of its own, so that the buffer stays this reader's.
@@ -345,13 +346,39 @@ QString SheetReader::cellText() const
     }
     if (m_kind == CellKind::boolean) return value == u"1" ? u"yes"_qs : u"no"_qs;
     if (m_kind == CellKind::literal) return value.toString();
+    return numberCellText(value);
+}
+
+QString SheetReader::numberCellText(QStringView value)
+{
+    constexpr std::size_t slotCount = 4096;
+    RecentNumber* slot = nullptr;
+    if (value.size() <= qsizetype(std::tuple_size_v<decltype(RecentNumber::value)>)) {
+        if (m_recent.empty()) m_recent.resize(slotCount);
+        quint64 hash = m_style ? quint64(*m_style) * 0x9E3779B97F4A7C15ull : 0x84222325ull;
+        for (const QChar c : value)
+            hash = (hash ^ c.unicode()) * 0x100000001B3ull;
+        slot = &m_recent[(hash ^ (hash >> 32)) % slotCount];
+        if (slot->size == value.size() && slot->style == m_style &&
+            std::equal(value.begin(), value.end(), slot->value.begin(),
+                       [](QChar a, char16_t b) { return a.unicode() == b; }))
+            return slot->text;
+    }
+    QString text;
     if (m_style) {
         const auto moment = m_momentStyles.constFind(*m_style);
         if (moment != m_momentStyles.cend())
             if (const auto number = CellNumber::read(value))
-                if (auto text = momentText(*moment, *number, m_date1904)) return *text;
+                if (auto day = momentText(*moment, *number, m_date1904)) text = std::move(*day);
     }
-    return numberText(value);
+    if (text.isNull()) text = numberText(value);
+    if (slot) {
+        std::ranges::transform(value, slot->value.begin(), [](QChar c) { return c.unicode(); });
+        slot->size = value.size();
+        slot->style = m_style;
+        slot->text = text;
+    }
+    return text;
 }
 
 SheetRows SheetReader::take()

@@ -9,9 +9,11 @@
 #include <QByteArrayView>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv::XlsxReader {
 
@@ -60,7 +62,10 @@ private:
     void startCell(const CellStart& cell);
     void endCell();
     void finishRow();
-    QString cellText() const;
+    QString cellText();
+    // A number cell's text (a day or time by its style), shared with recent cells of the same
+    // value and style.
+    QString numberCellText(QStringView value);
     // Whether the cell's text would not be empty, without making it.
     bool cellHoldsText() const;
     std::optional<qsizetype> sharedIndex(QStringView value) const;
@@ -92,6 +97,17 @@ private:
 
     QStringList m_row;
     qsizetype m_width = 0; // the cells of the row before
+
+    // Number cells' texts by value and style, so that a column of repeated days, times or small
+    // numbers holds one text for each instead of a copy per cell.
+    struct RecentNumber
+    {
+        std::array<char16_t, 16> value{};
+        qsizetype size = -1;
+        std::optional<qint64> style;
+        QString text;
+    };
+    std::vector<RecentNumber> m_recent;
     bool m_hasRow = false;
     qint64 m_column = 0;
     bool m_rowHoldsText = false;

@@ -208,6 +208,23 @@ TEST(XlsxReader, LaysCellsOutInRows)
     EXPECT_EQ(XlsxReader::rows("xl/worksheets/none.xml", *workbook, 10).value().rows.size(), 0);
 }
 
+// The same value in cells of different styles reads as each style shows it, however often it
+// repeats, and as the plain number it is where no style makes it a moment.
+TEST(XlsxReader, RepeatedValuesReadByTheirOwnStyle)
+{
+    const QByteArray row = R"(<c s="1"><v>44927.5</v></c><c><v>44927.5</v></c><c s="3"><v>44927.5</v></c>)"
+                           R"(<c s="2"><v>44927.5</v></c><c s="5"><v>44927.5</v></c><c s="1"><v>44928</v></c>)"
+                           R"(<c s="01"><v>44928</v></c><c s="6"><v>44928</v></c><c t="str"><v>44928</v></c>)";
+    const auto workbook =
+        XlsxReader::open(makeWorkbook({{"S", sheetXml({row, row, row})}}, sharedStrings, styles));
+    ASSERT_TRUE(workbook);
+    const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 10);
+    ASSERT_TRUE(read);
+    const QStringList expected = {"2023-01-01", "44927.5",    "12:00", "2023-01-01 12:00", "44927.5",
+                                  "2023-01-02", "2023-01-02", "44928", "44928"};
+    EXPECT_EQ(read->rows, QList<QStringList>({expected, expected, expected}));
+}
+
 TEST(XlsxReader, KeepsTheLimitButCountsTheWholeSheet)
 {
     QList<QByteArray> rows;
