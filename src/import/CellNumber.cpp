@@ -27,14 +27,21 @@ QString text(double value)
 std::optional<double> read(QStringView text)
 {
     if (text.isEmpty()) return std::nullopt;
-    std::string chars;
-    chars.reserve(size_t(text.size()));
-    for (QChar c : text) {
-        if (c.unicode() > 0x7F) return std::nullopt;
-        chars.push_back(char(c.unicode()));
+    // Cell values are short: their bytes stay on the stack unless the text is long.
+    char small[64];
+    std::string large;
+    char* chars = small;
+    if (text.size() > qsizetype(sizeof small)) {
+        large.resize(size_t(text.size()));
+        chars = large.data();
     }
-    const char* begin = chars.data();
-    const char* end = begin + chars.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F) return std::nullopt;
+        chars[i] = char(c);
+    }
+    const char* begin = chars;
+    const char* end = begin + text.size();
     bool negative = false;
     if (*begin == '+' || *begin == '-') {
         negative = *begin == '-';
@@ -59,20 +66,22 @@ std::optional<double> read(QStringView text)
     return negative ? -value : value;
 }
 
-std::optional<qint64> readInteger(QStringView text)
+namespace {
+
+template <class View> std::optional<qint64> integerOf(View text)
 {
     if (text.isEmpty()) return std::nullopt;
     qsizetype i = 0;
     bool negative = false;
-    if (text[0] == u'+' || text[0] == u'-') {
-        negative = text[0] == u'-';
+    if (codeUnit(text, 0) == u'+' || codeUnit(text, 0) == u'-') {
+        negative = codeUnit(text, 0) == u'-';
         i = 1;
     }
     if (i == text.size()) return std::nullopt;
     // Accumulate negatively so that the smallest 64-bit number reads too.
     qint64 value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = codeUnit(text, i);
         if (c < u'0' || c > u'9') return std::nullopt;
         const int digit = c - u'0';
         if (value < (std::numeric_limits<qint64>::min() + digit) / 10) return std::nullopt;
@@ -83,6 +92,18 @@ std::optional<qint64> readInteger(QStringView text)
         return -value;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<qint64> readInteger(QStringView text)
+{
+    return integerOf(text);
+}
+
+std::optional<qint64> readInteger(QByteArrayView text)
+{
+    return integerOf(text);
 }
 
 } // namespace kv::CellNumber

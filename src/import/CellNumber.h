@@ -3,6 +3,7 @@
 // Numbers as the import readers write and read them: always in the C locale, whatever the
 // person's locale says.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +23,17 @@ bool isWhole(double value);
 std::optional<double> read(QStringView text);
 
 // A decimal integer: an optional "+" or "-" and digits only, within 64 bits.
+// One code unit of a text, UTF-16 or bytes alike, for the readers that take both.
+inline char16_t codeUnit(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+inline char16_t codeUnit(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
 std::optional<qint64> readInteger(QStringView text);
+std::optional<qint64> readInteger(QByteArrayView text);
 
 } // namespace kv::CellNumber

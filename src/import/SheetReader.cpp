@@ -4,6 +4,10 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace kv::XlsxReader {
 
 SheetReader::SheetReader(const Workbook& workbook, qint64 limit, std::function<bool(const QStringList&)> each)
@@ -42,13 +46,28 @@ void SheetReader::finish()
 
 SheetReader::Element SheetReader::elementOf(QByteArrayView name)
 {
-    if (name == "row") return Element::row;
-    if (name == "c") return Element::cell;
-    if (name == "v") return Element::value;
-    if (name == "t") return Element::text;
-    if (name == "f") return Element::formula;
-    if (name == "sheetData") return Element::sheetData;
-    return Element::other;
+    // Compared by length first: these run for every element of the sheet.
+    switch (name.size()) {
+    case 1:
+        switch (name[0]) {
+        case 'c':
+            return Element::cell;
+        case 'v':
+            return Element::value;
+        case 't':
+            return Element::text;
+        case 'f':
+            return Element::formula;
+        default:
+            return Element::other;
+        }
+    case 3:
+        return name[0] == 'r' && name[1] == 'o' && name[2] == 'w' ? Element::row : Element::other;
+    case 9:
+        return std::memcmp(name.data(), "sheetData", 9) == 0 ? Element::sheetData : Element::other;
+    default:
+        return Element::other;
+    }
 }
 
 SheetReader::Element SheetReader::elementOf(QStringView name)
@@ -62,67 +81,84 @@ SheetReader::Element SheetReader::elementOf(QStringView name)
     return Element::other;
 }
 
-namespace {
-
-// An attribute's value as UTF-16, on the stack for the short values cells carry.
-class Utf16
+struct SheetReader::CellStart
 {
-public:
-    explicit Utf16(QByteArrayView utf8)
-    {
-        if (utf8.size() <= qsizetype(std::size(m_small))) {
-            bool ascii = true;
-            for (qsizetype i = 0; i < utf8.size(); ++i) {
-                if (static_cast<unsigned char>(utf8[i]) >= 0x80) {
-                    ascii = false;
-                    break;
-                }
-                m_small[i] = char16_t(utf8[i]);
-            }
-            if (ascii) {
-                m_view = QStringView(m_small, utf8.size());
-                return;
-            }
-        }
-        m_heap = QString::fromUtf8(utf8);
-        m_view = m_heap;
-    }
-    QStringView view() const { return m_view; }
-
-private:
-    char16_t m_small[24];
-    QString m_heap;
-    QStringView m_view;
+    std::optional<qint64> column;
+    CellKind kind = CellKind::number;
+    std::optional<qint64> style;
 };
 
+namespace {
+
+template <class View> bool isWord(View text, std::string_view word)
+{
+    if (text.size() != qsizetype(word.size())) return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (CellNumber::codeUnit(text, i) != char16_t(word[size_t(i)])) return false;
+    return true;
+}
+
 } // namespace
+
+template <class View>
+SheetReader::CellStart SheetReader::cellStart(View r, bool hasR, View t, bool hasT, View s, bool hasS)
+{
+    CellStart cell;
+    if (hasR) cell.column = columnIndex(r);
+    cell.kind = !hasT                                                         ? CellKind::number
+                : isWord(t, "s")                                              ? CellKind::shared
+                : isWord(t, "b")                                              ? CellKind::boolean
+                : isWord(t, "str") || isWord(t, "inlineStr") || isWord(t, "e") ? CellKind::literal
+                                                                              : CellKind::number;
+    if (hasS) cell.style = CellNumber::readInteger(s);
+    return cell;
+}
 
 bool SheetReader::start(QByteArrayView name, const std::vector<XmlScanner::Attribute>& attributes)
 {
     const Element element = elementOf(name);
-    if (element != Element::cell) return onStart(element, {}, false, {}, false, {}, false);
+    if (element != Element::cell) return onStart(element);
     QByteArrayView r, t, s;
     bool hasR = false, hasT = false, hasS = false;
     for (const auto& attribute : attributes) {
-        if (attribute.name == "r") {
+        if (attribute.name.size() != 1) continue;
+        switch (attribute.name[0]) {
+        case 'r':
             r = attribute.value;
             hasR = true;
-        } else if (attribute.name == "t") {
+            break;
+        case 't':
             t = attribute.value;
             hasT = true;
-        } else if (attribute.name == "s") {
+            break;
+        case 's':
             s = attribute.value;
             hasS = true;
+            break;
+        default:
+            break;
         }
     }
-    const Utf16 r16(r), t16(t), s16(s);
-    return onStart(element, r16.view(), hasR, t16.view(), hasT, s16.view(), hasS);
+    const CellStart cell = cellStart(r, hasR, t, hasT, s, hasS);
+    return onStart(element, &cell);
 }
 
 bool SheetReader::text(QByteArrayView utf8)
 {
-    if (!m_isCollecting || !m_value) return true;
-    return onText(QString::fromUtf8(utf8));
+    if (!m_isCollecting || !m_hasValue) return true;
+    // Plain ASCII goes straight into the value's buffer; anything else is decoded first.
+    const size_t at = m_value.size();
+    m_value.resize(at + size_t(utf8.size()));
+    char16_t* out = m_value.data() + at;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            m_value.resize(at);
+            return onText(QString::fromUtf8(utf8));
+        }
+        out[i] = char16_t(c);
+    }
+    return onText({});
 }
 
 bool SheetReader::end(QByteArrayView name)
@@ -144,16 +180,16 @@ bool SheetReader::readTokens()
             const Element element = elementOf(m_reader.qualifiedName());
             if (element == Element::cell) {
                 const auto attributes = m_reader.attributes();
-                goOn =
-                    onStart(element, attributes.value(QLatin1String("r")),
-                            attributes.hasAttribute(QLatin1String("r")), attributes.value(QLatin1String("t")),
-                            attributes.hasAttribute(QLatin1String("t")), attributes.value(QLatin1String("s")),
-                            attributes.hasAttribute(QLatin1String("s")));
+                const CellStart cell = cellStart(
+                    attributes.value(QLatin1String("r")), attributes.hasAttribute(QLatin1String("r")),
+                    attributes.value(QLatin1String("t")), attributes.hasAttribute(QLatin1String("t")),
+                    attributes.value(QLatin1String("s")), attributes.hasAttribute(QLatin1String("s")));
+                goOn = onStart(element, &cell);
             } else {
-                goOn = onStart(element, {}, false, {}, false, {}, false);
+                goOn = onStart(element);
             }
         } else if (token == QXmlStreamReader::Characters) {
-            if (m_isCollecting && m_value) goOn = onText(m_reader.text());
+            if (m_isCollecting && m_hasValue) goOn = onText(m_reader.text());
         } else if (token == QXmlStreamReader::EndElement) {
             --m_depth;
             goOn = onEnd(elementOf(m_reader.qualifiedName()));
@@ -162,22 +198,24 @@ bool SheetReader::readTokens()
     }
 }
 
-bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView t, bool hasT, QStringView s,
-                          bool hasS)
+bool SheetReader::onStart(Element element, const CellStart* cell)
 {
     switch (element) {
     case Element::row:
         finishRow();
         m_row.clear();
+        // Room for as many cells as the row before held, and no more: every row kept is one
+        // allocation of its own size.
+        if (!isCounting()) m_row.reserve(m_width);
         m_rowHoldsText = false;
         m_hasRow = true;
         break;
     case Element::cell:
-        startCell(r, hasR, t, hasT, s, hasS);
+        if (cell) startCell(*cell);
         break;
     case Element::value:
     case Element::text:
-        if (!m_value) m_value = QString();
+        m_hasValue = true;
         m_isCollecting = true;
         break;
     case Element::formula:
@@ -191,8 +229,8 @@ bool SheetReader::onStart(Element element, QStringView r, bool hasR, QStringView
 
 bool SheetReader::onText(QStringView text)
 {
-    m_value->append(text);
-    if (m_value->size() > maxCellLength) {
+    m_value.append(text.utf16(), size_t(text.size()));
+    if (qsizetype(m_value.size()) > maxCellLength) {
         m_tooLong = true;
         return false;
     }
@@ -221,34 +259,37 @@ bool SheetReader::onEnd(Element element)
     return !m_over;
 }
 
-void SheetReader::startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS)
+void SheetReader::startCell(const CellStart& cell)
 {
-    m_column = (hasR ? columnIndex(r) : std::nullopt).value_or(m_row.size());
-    m_kind = !hasT                                                      ? CellKind::number
-             : t == u"s"                                                ? CellKind::shared
-             : t == u"b"                                                ? CellKind::boolean
-             : t == u"str" || t == u"inlineStr" || t == u"e"             ? CellKind::literal
-                                                                        : CellKind::number;
-    m_style = hasS ? CellNumber::readInteger(s) : std::nullopt;
-    m_value.reset();
+    m_column = cell.column.value_or(m_row.size());
+    m_kind = cell.kind;
+    m_style = cell.style;
+    resetValue();
     m_hasFormula = false;
+}
+
+void SheetReader::resetValue()
+{
+    // Emptied, not released: the next cell's value reuses the buffer.
+    m_value.clear();
+    m_hasValue = false;
 }
 
 void SheetReader::endCell()
 {
     if (isCounting()) {
         // Past the rows kept, a row only needs to be known to hold a text: no cell text is made.
-        if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
+        if (m_hasFormula && (!m_hasValue || m_value.empty())) ++m_formulasWithoutValues;
         if (!m_rowHoldsText) m_rowHoldsText = cellHoldsText();
-        m_value.reset();
+        resetValue();
         m_hasFormula = false;
         return;
     }
     while (m_row.size() < m_column)
         m_row.append(QString());
-    if (m_hasFormula && (!m_value || m_value->isEmpty())) ++m_formulasWithoutValues;
+    if (m_hasFormula && (!m_hasValue || m_value.empty())) ++m_formulasWithoutValues;
     m_row.append(cellText());
-    m_value.reset();
+    resetValue();
     m_hasFormula = false;
 }
 
@@ -267,7 +308,9 @@ void SheetReader::finishRow()
             m_rows.append(m_row);
         }
     }
-    m_row.clear();
+    if (!m_row.isEmpty()) m_width = m_row.size();
+    // Let go of the row handed out rather than emptying it: that would only copy its room.
+    m_row = QStringList();
 }
 
 bool SheetReader::isCounting() const
@@ -275,7 +318,7 @@ bool SheetReader::isCounting() const
     return !m_each && m_rows.size() >= m_limit;
 }
 
-std::optional<qsizetype> SheetReader::sharedIndex(const QString& value) const
+std::optional<qsizetype> SheetReader::sharedIndex(QStringView value) const
 {
     const auto index = CellNumber::readInteger(value);
     if (index && *index >= 0 && *index < m_strings.size()) return qsizetype(*index);
@@ -286,29 +329,56 @@ bool SheetReader::cellHoldsText() const
 {
     // Only a shared string can be empty where the cell's value is not; every other kind of cell
     // with a value reads as a text.
-    if (!m_value || m_value->isEmpty()) return false;
+    if (!m_hasValue || m_value.empty()) return false;
     if (m_kind != CellKind::shared) return true;
-    const auto index = sharedIndex(*m_value);
+    const auto index = sharedIndex(QStringView(m_value.data(), qsizetype(m_value.size())));
     return !index || !m_strings.at(*index).isEmpty();
 }
 
-QString SheetReader::cellText() const
+QString SheetReader::cellText()
 {
-    if (!m_value || m_value->isEmpty()) return {};
-    const QString& value = *m_value;
+    if (!m_hasValue || m_value.empty()) return {};
+    // A copy of its own, so that the buffer stays this reader's.
+    const QStringView value(m_value.data(), qsizetype(m_value.size()));
     if (m_kind == CellKind::shared) {
         const auto index = sharedIndex(value);
-        return index ? m_strings.at(*index) : value;
+        return index ? m_strings.at(*index) : value.toString();
     }
     if (m_kind == CellKind::boolean) return value == u"1" ? u"yes"_qs : u"no"_qs;
-    if (m_kind == CellKind::literal) return value;
+    if (m_kind == CellKind::literal) return value.toString();
+    return numberCellText(value);
+}
+
+QString SheetReader::numberCellText(QStringView value)
+{
+    constexpr std::size_t slotCount = 4096;
+    RecentNumber* slot = nullptr;
+    if (value.size() <= qsizetype(std::tuple_size_v<decltype(RecentNumber::value)>)) {
+        if (m_recent.empty()) m_recent.resize(slotCount);
+        quint64 hash = m_style ? quint64(*m_style) * 0x9E3779B97F4A7C15ull : 0x84222325ull;
+        for (const QChar c : value)
+            hash = (hash ^ c.unicode()) * 0x100000001B3ull;
+        slot = &m_recent[(hash ^ (hash >> 32)) % slotCount];
+        if (slot->size == value.size() && slot->style == m_style &&
+            std::equal(value.begin(), value.end(), slot->value.begin(),
+                       [](QChar a, char16_t b) { return a.unicode() == b; }))
+            return slot->text;
+    }
+    QString text;
     if (m_style) {
         const auto moment = m_momentStyles.constFind(*m_style);
         if (moment != m_momentStyles.cend())
             if (const auto number = CellNumber::read(value))
-                if (auto text = momentText(*moment, *number, m_date1904)) return *text;
+                if (auto day = momentText(*moment, *number, m_date1904)) text = std::move(*day);
     }
-    return numberText(value);
+    if (text.isNull()) text = numberText(value);
+    if (slot) {
+        std::ranges::transform(value, slot->value.begin(), [](QChar c) { return c.unicode(); });
+        slot->size = value.size();
+        slot->style = m_style;
+        slot->text = text;
+    }
+    return text;
 }
 
 SheetRows SheetReader::take()

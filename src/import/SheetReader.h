@@ -9,8 +9,11 @@
 #include <QByteArrayView>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kv::XlsxReader {
 
@@ -49,18 +52,24 @@ private:
     bool text(QByteArrayView utf8) override;
     bool end(QByteArrayView name) override;
     bool readTokens();
-    bool onStart(Element element, QStringView r, bool hasR, QStringView t, bool hasT, QStringView s,
-                 bool hasS);
+    // What a cell's attributes say, read from bytes or from UTF-16 alike.
+    struct CellStart;
+    template <class View> static CellStart cellStart(View r, bool hasR, View t, bool hasT, View s, bool hasS);
+    bool onStart(Element element, const CellStart* cell = nullptr);
     bool onText(QStringView text);
     bool onEnd(Element element);
 
-    void startCell(QStringView r, bool hasR, QStringView t, bool hasT, QStringView s, bool hasS);
+    void startCell(const CellStart& cell);
     void endCell();
     void finishRow();
-    QString cellText() const;
+    QString cellText();
+    // A number cell's text (a day or time by its style), shared with recent cells of the same
+    // value and style.
+    QString numberCellText(QStringView value);
     // Whether the cell's text would not be empty, without making it.
     bool cellHoldsText() const;
-    std::optional<qsizetype> sharedIndex(const QString& value) const;
+    std::optional<qsizetype> sharedIndex(QStringView value) const;
+    void resetValue();
     // Every row kept: the rest are only counted.
     bool isCounting() const;
 
@@ -87,12 +96,26 @@ private:
     qint64 m_formulasWithoutValues = 0;
 
     QStringList m_row;
+    qsizetype m_width = 0; // the cells of the row before
+
+    // Number cells' texts by value and style, so that a column of repeated days, times or small
+    // numbers holds one text for each instead of a copy per cell.
+    struct RecentNumber
+    {
+        std::array<char16_t, 16> value{};
+        qsizetype size = -1;
+        std::optional<qint64> style;
+        QString text;
+    };
+    std::vector<RecentNumber> m_recent;
     bool m_hasRow = false;
     qint64 m_column = 0;
     bool m_rowHoldsText = false;
     CellKind m_kind = CellKind::number;
     std::optional<qint64> m_style;
-    std::optional<QString> m_value;
+    // The cell's value so far, in a buffer kept from cell to cell; meaningful once m_hasValue.
+    std::u16string m_value;
+    bool m_hasValue = false;
     bool m_hasFormula = false;
     bool m_isCollecting = false;
 };

@@ -105,6 +105,46 @@ std::optional<Moment> builtInMoment(qint64 formatId)
     }
 }
 
+// A number in decimal, zero-padded to `width` characters; a minus sign takes the first of them.
+void appendPadded(QString& out, qint64 value, int width)
+{
+    char digits[24];
+    int count = 0;
+    const bool negative = value < 0;
+    quint64 magnitude = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative) {
+        out.append(u'-');
+        --width;
+    }
+    for (int pad = width - count; pad > 0; --pad)
+        out.append(u'0');
+    while (count > 0)
+        out.append(QChar(char16_t(digits[--count])));
+}
+
+void appendDay(QString& out, qint64 serial)
+{
+    // Days from 1970-01-01 to the civil date, over eras of 400 years (146097 days).
+    const qint64 z = serial - 25569 + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const qint64 d = doy - (153 * mp + 2) / 5 + 1;
+    const qint64 m = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    appendPadded(out, y, 4);
+    out.append(u'-');
+    appendPadded(out, m, 2);
+    out.append(u'-');
+    appendPadded(out, d, 2);
+}
+
 QString resolveSheetPath(QString target)
 {
     if (target.startsWith(u'/')) target.remove(0, 1);
@@ -244,15 +284,17 @@ std::expected<Workbook, Failure> open(QByteArray bytes)
     return workbook;
 }
 
-std::optional<qint64> columnIndex(QStringView reference)
+namespace {
+
+template <class View> std::optional<qint64> columnOf(View reference)
 {
     // The widest sheet a spreadsheet program writes has 16,384 columns (XFD); a wider reference is
     // not trusted, so that a forged one cannot make a row of billions of cells.
     constexpr qint64 columnLimit = 16384;
     qint64 number = 0;
     int letters = 0;
-    for (QChar c : reference) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        const char16_t u = CellNumber::codeUnit(reference, i);
         if (u > 0x7F) return std::nullopt;
         int digit = 0;
         if (u >= u'A' && u <= u'Z')
@@ -269,8 +311,24 @@ std::optional<qint64> columnIndex(QStringView reference)
     return number - 1;
 }
 
+} // namespace
+
+std::optional<qint64> columnIndex(QStringView reference)
+{
+    return columnOf(reference);
+}
+
+std::optional<qint64> columnIndex(QByteArrayView reference)
+{
+    return columnOf(reference);
+}
+
 QString numberText(QStringView value)
 {
+    // Up to fifteen digits without a leading zero already are the number's text: no double needed.
+    if (value.size() <= 15 && !value.isEmpty() && (value.size() == 1 || value[0] != u'0') &&
+        std::ranges::all_of(value, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return value.toString();
     const auto number = CellNumber::read(value);
     if (!number) return value.toString();
     return CellNumber::text(*number);
@@ -278,19 +336,10 @@ QString numberText(QStringView value)
 
 QString day(qint64 serial)
 {
-    // Days from 1970-01-01 to the civil date, over eras of 400 years (146097 days).
-    const qint64 z = serial - 25569 + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
-    const qint64 d = doy - (153 * mp + 2) / 5 + 1;
-    const qint64 m = mp < 10 ? mp + 3 : mp - 9;
-    const qint64 y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return u"%1-%2-%3"_qs.arg(y, 4, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(d, 2, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(10);
+    appendDay(text, serial);
+    return text;
 }
 
 std::optional<QString> momentText(Moment moment, double serial, bool date1904)
@@ -307,17 +356,16 @@ std::optional<QString> momentText(Moment moment, double serial, bool date1904)
     if (date1904) dayNumber += 1462;
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - 60 * hours;
-    const QString clock =
-        u"%1:%2"_qs.arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
-    switch (moment) {
-    case Moment::date:
-        return day(dayNumber);
-    case Moment::time:
-        return clock;
-    case Moment::timestamp:
-        return day(dayNumber) + u' ' + clock;
+    QString text;
+    text.reserve(moment == Moment::date ? 10 : moment == Moment::time ? 5 : 16);
+    if (moment != Moment::time) appendDay(text, dayNumber);
+    if (moment == Moment::timestamp) text.append(u' ');
+    if (moment != Moment::date) {
+        appendPadded(text, hours, 2);
+        text.append(u':');
+        appendPadded(text, minutes, 2);
     }
-    return std::nullopt;
+    return text;
 }
 
 } // namespace kv::XlsxReader

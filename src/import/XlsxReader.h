@@ -88,6 +88,7 @@ std::expected<void, Failure> forEachRow(const QString& path, const Workbook& wor
 // The zero-based column of a cell reference ("AA10" → 26); none without letters or past the last
 // column a workbook can have.
 std::optional<qint64> columnIndex(QStringView reference);
+std::optional<qint64> columnIndex(QByteArrayView reference);
 
 // A number value written compactly; a value that is not a number comes back unchanged.
 QString numberText(QStringView value);

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 
 namespace {
@@ -41,6 +45,44 @@ bool isXmlChar(char32_t c)
 qsizetype find(const QByteArray& buffer, qsizetype from, const char* what)
 {
     return buffer.indexOf(what, from);
+}
+
+// Byte-wise equality, inline: names are compared for every element.
+bool same(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Where the first byte that needs resolving stands (a control character, "&" or "<"), or `n`;
+// `ascii` is cleared when a byte from 0x80 comes before it.
+qsizetype plainPrefix(const char* p, qsizetype n, bool& ascii)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes from 0x80 are negative as signed bytes: below 0x20 too, so they are told apart.
+        const int high = _mm_movemask_epi8(chunk);
+        const int special = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, amp), _mm_cmpeq_epi8(chunk, lt)), _mm_cmplt_epi8(chunk, below)));
+        const int stop = special & ~high;
+        if (stop) {
+            const int at = __builtin_ctz(unsigned(stop));
+            if (high & ((1 << at) - 1)) ascii = false;
+            return i + at;
+        }
+        if (high) ascii = false;
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c == '&' || c == '<') return i;
+        if (c >= 0x80) ascii = false;
+    }
+    return n;
 }
 
 } // namespace
@@ -104,9 +146,9 @@ XmlScanner::Step XmlScanner::step()
         for (const char c : raw)
             if (!isXmlSpace(c)) return Step::stop;
     } else {
-        if (!resolve(raw, false, m_text)) return Step::stop;
-        if (!m_text.empty() && !m_events.text(QByteArrayView(m_text.data(), qsizetype(m_text.size()))))
-            return Step::stop;
+        QByteArrayView text;
+        if (!resolve(raw, false, m_text, text)) return Step::stop;
+        if (!text.isEmpty() && !m_events.text(text)) return Step::stop;
     }
     m_at = lt;
     return Step::done;
@@ -162,7 +204,7 @@ XmlScanner::Step XmlScanner::markup()
         QByteArrayView name = rest.sliced(2, close - 2);
         while (!name.isEmpty() && isXmlSpace(name.back()))
             name.chop(1);
-        if (m_open.empty() || name != QByteArrayView(m_open.back().data(), qsizetype(m_open.back().size())))
+        if (m_open.empty() || !same(name, QByteArrayView(m_open.back().data(), qsizetype(m_open.back().size()))))
             return Step::stop;
         const std::string ended = std::move(m_open.back());
         m_open.pop_back();
@@ -199,9 +241,9 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
     if (name.isEmpty()) return Step::stop;
     m_attributes.clear();
     m_values.clear();
-    // Values are resolved one after the other into one buffer; the views into it are made once
-    // it has stopped growing.
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    // Values with nothing to resolve are read where they stand; the others are resolved one after
+    // the other into one buffer, and the views into it are made once it has stopped growing.
+    m_spans.clear();
     while (true) {
         const qsizetype before = i;
         while (i < content.size() && isXmlSpace(content[i]))
@@ -228,40 +270,53 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
         const QByteArrayView raw = content.sliced(valueStart, i - valueStart);
         ++i;
         for (const auto& known : m_attributes)
-            if (known.name == attribute) return Step::stop;
-        if (!resolve(raw, true, m_text)) return Step::stop;
-        spans.emplace_back(qsizetype(m_values.size()), qsizetype(m_text.size()));
-        m_values += m_text;
-        m_attributes.push_back({attribute, {}});
+            if (same(known.name, attribute)) return Step::stop;
+        QByteArrayView value;
+        if (!resolve(raw, true, m_text, value)) return Step::stop;
+        if (value.data() == m_text.data() && !value.isEmpty()) {
+            m_spans.push_back({m_attributes.size(), qsizetype(m_values.size()), value.size()});
+            m_values += m_text;
+            value = {};
+        }
+        m_attributes.push_back({attribute, value});
     }
-    for (std::size_t k = 0; k < m_attributes.size(); ++k)
-        m_attributes[k].value = QByteArrayView(m_values.data() + spans[k].first, spans[k].second);
+    for (const auto& span : m_spans)
+        m_attributes[span.attribute].value = QByteArrayView(m_values.data() + span.at, span.size);
     if (int(m_open.size()) + 1 > m_maxDepth) return Step::stop;
     m_at = close + 1;
-    const std::string opened(name.data(), size_t(name.size()));
+    std::string opened(name.data(), size_t(name.size()));
     if (!m_events.start(QByteArrayView(opened.data(), qsizetype(opened.size())), m_attributes))
         return Step::stop;
     if (empty) {
         if (m_open.empty()) m_hadRoot = true;
         if (!m_events.end(QByteArrayView(opened.data(), qsizetype(opened.size())))) return Step::stop;
     } else {
-        m_open.push_back(opened);
+        m_open.push_back(std::move(opened));
     }
     return Step::done;
 }
 
-bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out)
+bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out, QByteArrayView& resolved)
 {
     out.clear();
-    if (!CsvBytes::isValidUtf8(raw)) return false;
     const char* p = raw.data();
     const qsizetype n = raw.size();
+    // Most runs hold neither references nor control characters: they are their own resolution.
+    bool ascii = true;
+    if (plainPrefix(p, n, ascii) == n) {
+        if (!ascii && !CsvBytes::isValidUtf8(raw)) return false;
+        resolved = raw;
+        return true;
+    }
+    if (!CsvBytes::isValidUtf8(raw)) return false;
+    resolved = {};
     for (qsizetype i = 0; i < n; ++i) {
+        // The plain bytes up to the next one that needs resolving, in one piece.
+        const qsizetype run = plainPrefix(p + i, n - i, ascii);
+        out.append(p + i, size_t(run));
+        i += run;
+        if (i >= n) break;
         const auto c = static_cast<unsigned char>(p[i]);
-        if (c >= 0x20 && c != '&' && c != '<') {
-            out += char(c);
-            continue;
-        }
         if (c == '<') return false;
         if (c == '\r') {
             if (i + 1 < n && p[i + 1] == '\n') ++i;
@@ -310,6 +365,7 @@ bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out)
         }
         i = end;
     }
+    resolved = QByteArrayView(out.data(), qsizetype(out.size()));
     return true;
 }
 

@@ -56,7 +56,9 @@ private:
     Step step();
     Step markup();
     Step startTag(qsizetype close);
-    bool resolve(QByteArrayView raw, bool attribute, std::string& out);
+    // The raw text with its references resolved and line ends normalised: `raw` itself when it
+    // needs nothing of that, else `out` filled. False for text that is no XML.
+    bool resolve(QByteArrayView raw, bool attribute, std::string& out, QByteArrayView& resolved);
 
     Events& m_events;
     int m_maxDepth;
@@ -69,6 +71,13 @@ private:
     bool m_overflowed = false;
     std::vector<std::string> m_open;
     std::vector<Attribute> m_attributes;
+    struct Span
+    {
+        std::size_t attribute;
+        qsizetype at;
+        qsizetype size;
+    };
+    std::vector<Span> m_spans; // attribute values resolved into m_values
     std::string m_values;
     std::string m_text;
 };

@@ -161,6 +161,12 @@ TEST(XlsxReader, WritesEachKindOfCell)
         // The shortest text that reads back: "%g" would have written 12345.7 and 1.23457e+06.
         {R"(<c><v>12345.67</v></c>)", "12345.67"},
         {R"(<c><v>1234567.5</v></c>)", "1234567.5"},
+        // Whole numbers are written without leading zeros or sign of zero; past 2^53 as the double holds them.
+        {R"(<c><v>007</v></c>)", "7"},
+        {R"(<c><v>0</v></c>)", "0"},
+        {R"(<c><v>-0</v></c>)", "0"},
+        {R"(<c><v>123456789012345</v></c>)", "123456789012345"},
+        {R"(<c><v>12345678901234567</v></c>)", "12345678901234568"},
         {R"(<c><v> 12</v></c>)", " 12"},
         {R"(<c><v>12 kg</v></c>)", "12 kg"},
         {R"(<c><f>SUM(A1)</f></c>)", ""},
@@ -200,6 +206,23 @@ TEST(XlsxReader, LaysCellsOutInRows)
     EXPECT_EQ(read->rows[3].first(1), QStringList({"far"}));
 
     EXPECT_EQ(XlsxReader::rows("xl/worksheets/none.xml", *workbook, 10).value().rows.size(), 0);
+}
+
+// The same value in cells of different styles reads as each style shows it, however often it
+// repeats, and as the plain number it is where no style makes it a moment.
+TEST(XlsxReader, RepeatedValuesReadByTheirOwnStyle)
+{
+    const QByteArray row = R"(<c s="1"><v>44927.5</v></c><c><v>44927.5</v></c><c s="3"><v>44927.5</v></c>)"
+                           R"(<c s="2"><v>44927.5</v></c><c s="5"><v>44927.5</v></c><c s="1"><v>44928</v></c>)"
+                           R"(<c s="01"><v>44928</v></c><c s="6"><v>44928</v></c><c t="str"><v>44928</v></c>)";
+    const auto workbook =
+        XlsxReader::open(makeWorkbook({{"S", sheetXml({row, row, row})}}, sharedStrings, styles));
+    ASSERT_TRUE(workbook);
+    const auto read = XlsxReader::rows("xl/worksheets/sheet1.xml", *workbook, 10);
+    ASSERT_TRUE(read);
+    const QStringList expected = {"2023-01-01", "44927.5",    "12:00", "2023-01-01 12:00", "44927.5",
+                                  "2023-01-02", "2023-01-02", "44928", "44928"};
+    EXPECT_EQ(read->rows, QList<QStringList>({expected, expected, expected}));
 }
 
 TEST(XlsxReader, KeepsTheLimitButCountsTheWholeSheet)
@@ -280,6 +303,21 @@ TEST(XlsxReader, ColumnIndices)
     EXPECT_EQ(XlsxReader::columnIndex(u"Ä1"), std::nullopt);
     EXPECT_EQ(XlsxReader::day(1), "1899-12-31");
     EXPECT_EQ(XlsxReader::day(25569), "1970-01-01");
+}
+
+// Years of more or fewer than four digits, and before year one (counted with a year 0, a minus
+// sign standing in the first place of the four).
+TEST(XlsxReader, DaysAndTimesOutsideTheUsualYears)
+{
+    const std::pair<qint64, const char*> days[] = {
+        {2958465, "9999-12-31"}, {2958466, "10000-01-01"}, {-693593, "0001-01-01"},
+        {-693959, "0000-01-01"}, {-694324, "-001-01-01"},  {-5076869, "-12000-01-01"},
+    };
+    for (const auto& [serial, text] : days)
+        EXPECT_EQ(XlsxReader::day(serial), QString::fromUtf8(text)) << serial;
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::timestamp, -694323.5), "-001-01-01 12:00");
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::time, 65.0 / 1440), "01:05");
+    EXPECT_EQ(XlsxReader::momentText(XlsxReader::Moment::date, 2958466.75, true), "10004-01-02");
 }
 
 TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
