@@ -160,13 +160,14 @@ void UndoStepOf(benchmark::State& state, Edit edit)
     state.counters["rest_bytes"] = b.store->lastSnapshot() ? double(b.store->lastSnapshot()->restText().size()) : -1;
 }
 
-// Undo (or Redo) of one object's edit; the step back the other way is not measured.
-void UndoOrRedo(benchmark::State& state, bool redo)
+// Undo (or Redo) of an edit, each of three edits its own step; the step back the other way is not
+// measured.
+void UndoOrRedo(benchmark::State& state, bool redo, Edit edit)
 {
     UndoBench b(int(state.range(0)));
     for (int n = 1; n <= 3; ++n) {
         b.later();
-        editOnce(b, Edit::oneObject, n);
+        editOnce(b, edit, n);
     }
     for (auto _ : state) {
         if (redo) {
@@ -198,8 +199,10 @@ BENCHMARK_CAPTURE(UndoStepOf, moduleStepEdited, Edit::moduleStepEdited) KV_UNDO_
 BENCHMARK_CAPTURE(UndoStepOf, paperBlockMoved, Edit::paperBlockMoved) KV_UNDO_SIZES;
 // A table every screen lists and every screen's steps name: every screen changes with its name.
 BENCHMARK_CAPTURE(UndoStepOf, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoOrRedo, undo, false) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoOrRedo, redo, true) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, undo, false, Edit::oneObject) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, redo, true, Edit::oneObject) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, undoTableOfEveryScreenRenamed, false, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
+BENCHMARK_CAPTURE(UndoOrRedo, redoTableOfEveryScreenRenamed, true, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
 
 } // namespace
 

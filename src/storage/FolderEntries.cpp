@@ -11,9 +11,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace kv::FolderEntries {
 
@@ -349,6 +353,40 @@ Result<> syncDisk(const QString& path)
     if (!fd) return failedNow();
     if (::syncfs(fd.get()) != 0) return failedNow();
     return {};
+}
+
+Result<> syncEach(const QStringList& files, const QStringList& folders)
+{
+    // Every file's writing to the disk is started first, none waited for: the syncs that follow
+    // then mostly wait for one commit of the file system together rather than one each.
+    for (const QString& file : files) {
+        Descriptor fd(::open(native(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd) (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    // The first error seen, 0 while none.
+    std::atomic<int> error = 0;
+    const auto syncAll = [&error](const QStringList& paths, int flags) {
+        std::atomic<qsizetype> next = 0;
+        const auto run = [&] {
+            for (qsizetype i = next++; i < paths.size() && error == 0; i = next++)
+                if (auto ok = syncPath(paths[i], flags); !ok) {
+                    int none = 0;
+                    error.compare_exchange_strong(none, ok.error().error);
+                }
+        };
+        // Each sync mostly waits for the disk: several at once let the file system commit them together.
+        static constexpr qsizetype perHelper = 16;
+        static constexpr qsizetype mostHelpers = 7;
+        const qsizetype helpers = std::clamp<qsizetype>((paths.size() - 1) / perHelper, 0, mostHelpers);
+        std::vector<std::jthread> threads;
+        threads.reserve(size_t(helpers));
+        for (qsizetype t = 0; t < helpers; ++t)
+            threads.emplace_back(run);
+        run();
+    };
+    syncAll(files, O_NOFOLLOW);
+    if (error == 0) syncAll(folders, O_DIRECTORY);
+    return error == 0 ? Result<>() : failed(error);
 }
 
 Result<> move(const QString& from, const QString& to)

@@ -2,6 +2,7 @@
 
 #include "platform/PathSafety.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,11 +207,34 @@ struct SwapPlaces
         return {};
     }
 
-    // Puts the renames on the disk: every folder an entry left or entered, with one request.
-    Result<> syncMoves() const
+    // Every folder an entry of the record leaves or enters when it is renamed, either way.
+    QStringList movedThrough(const SwapRecord& record) const
+    {
+        QStringList folders;
+        const auto add = [&folders](const QString& path) {
+            const QString parent = path.section(u'/', 0, -2);
+            if (!folders.contains(parent)) folders.append(parent);
+        };
+        for (const auto& item : record.items) {
+            add(live(item.path));
+            add(kept(item.path));
+            add(fresh(item.path));
+        }
+        for (const auto& [from, to] : record.carried) {
+            add(kept(from));
+            add(live(to));
+        }
+        return folders;
+    }
+
+    // Puts the renames on the disk: every folder an entry left or entered (those that are gone
+    // hold nothing to put there), and nothing else of the disk.
+    Result<> syncMoves(const SwapRecord& record) const
     {
         if (auto ok = askSeam(); !ok) return ok;
-        return FolderEntries::syncDisk(folder);
+        QStringList folders = movedThrough(record);
+        folders.removeIf([](const QString& path) { return FolderEntries::kindOf(path) != Kind::folder; });
+        return FolderEntries::syncEach({}, folders);
     }
 
     // The swap is over and on the disk: the record goes first, then the staging folder. Neither can
@@ -286,7 +310,7 @@ Result<> SaveSwap::recover(const QString& folder)
                 u"an interrupted save left a record in its hidden folder “%1” that cannot be followed"_qs.arg(
                     name)});
         if (auto ok = record->forward ? places.forward(*record) : places.back(*record); !ok) return ok;
-        if (auto ok = places.syncMoves(); !ok) return ok;
+        if (auto ok = places.syncMoves(*record); !ok) return ok;
         if (auto ok = places.tidy(); !ok) return ok;
     }
     return {};
@@ -334,6 +358,7 @@ Result<> SaveSwap::makeFolder(const QString& relative)
         if (auto ok = ask(); !ok) return ok;
         if (auto ok = FolderEntries::makeFolder(m_staging + u'/' + kNew + u'/' + path); !ok) return ok;
         m_held.insert(path);
+        m_madeFolders.append(path);
     }
     return {};
 }
@@ -343,8 +368,10 @@ Result<> SaveSwap::write(const QString& relative, const QByteArray& bytes)
     if (const QString parent = relative.section(u'/', 0, -2); !parent.isEmpty())
         if (auto ok = makeFolder(parent); !ok) return ok;
     if (auto ok = ask(); !ok) return ok;
-    if (auto ok = FolderEntries::writeNew(m_staging + u'/' + kNew + u'/' + relative, bytes); !ok) return ok;
+    const QString path = m_staging + u'/' + kNew + u'/' + relative;
+    if (auto ok = FolderEntries::writeNew(path, bytes); !ok) return ok;
     m_held.insert(relative);
+    m_written.append(path);
     return {};
 }
 
@@ -362,14 +389,19 @@ Result<> SaveSwap::carry(const QString& from, const QString& to)
     return {};
 }
 
-// Every new file, then every folder from the deepest up, then the project folder, which now holds
-// the staging folder's entry.
-// One request puts every new file, every folder of the staging folder and the staging folder's own
-// entry on the disk: far cheaper than one sync per file, each of which waits for the disk on its own.
+// Every new file, then every folder of the staging folder from the deepest up, then the project
+// folder, which now holds the staging folder's entry, and the folder that holds the project folder
+// (which a first save made): what the save wrote, and none of what other programs wrote.
 Result<> SaveSwap::syncStaged()
 {
     if (auto ok = ask(); !ok) return ok;
-    return FolderEntries::syncDisk(m_staging);
+    QStringList folders;
+    for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
+        folders.append(m_staging + u'/' + kNew + u'/' + *made);
+    for (const QString& sub : {kOld + u"/data"_qs, kOld, kNew})
+        folders.append(m_staging + u'/' + sub);
+    folders << m_staging << m_folder << QFileInfo(QDir::cleanPath(m_folder)).absolutePath();
+    return FolderEntries::syncEach(m_written, folders);
 }
 
 namespace {
@@ -409,14 +441,14 @@ Result<> SaveSwap::commit()
     const SwapRecord record = recordOf(m_held, m_carried, true);
     const SwapPlaces places{m_folder, m_staging};
     auto swapped = places.forward(record);
-    if (swapped) swapped = places.syncMoves();
+    if (swapped) swapped = places.syncMoves(record);
     if (swapped) return places.tidy();
     if (isStop(swapped.error())) return swapped;
     // Undo what was done. The record says so first; if it cannot, going forward from any point is as
     // sound as going back, so a crash in between still leaves one whole project.
     if (auto ok = writeRecord(false); !ok && isStop(ok.error())) return ok;
     auto undone = places.back(record);
-    if (undone) undone = places.syncMoves();
+    if (undone) undone = places.syncMoves(record);
     if (!undone) return isStop(undone.error()) ? undone : swapped;
     if (auto ok = places.tidy(); !ok) return ok;
     return swapped;

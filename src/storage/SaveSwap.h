@@ -71,6 +71,8 @@ private:
     QString m_folder;
     QString m_staging;
     QSet<QString> m_held; // every entry of the new items
+    QStringList m_madeFolders; // the folders made in the new items, each after its parent
+    QStringList m_written;     // the paths of the files written
     QList<std::pair<QString, QString>> m_carried;
     bool m_begun = false;
     bool m_recorded = false;

@@ -10,6 +10,9 @@ StoreChange& StoreChange::operator+=(const StoreChange& other)
     else
         screens.unite(other.screens);
     edit += other.edit;
+    // Field counts of a rename say nothing of another change's.
+    renamed.reset();
+    renamedFields.clear();
     return *this;
 }
 

@@ -19,15 +19,54 @@ void forEachPaperBlock(const KelvasterProject& project,
     }
 }
 
+// Every field of the object that names a table by its name: its binding and the table of each
+// step of its handlers at every depth.
+template <class Visit> void forEachTableName(KelvasterObject& object, const Visit& visit)
+{
+    if (auto* bound = boundTableField(object)) visit(*bound);
+    for (const auto& handler : object.handlers)
+        for (const auto& step : flattenSteps(handler->steps))
+            visit(step->targetTable);
+}
+
+template <class Visit> void forEachTableNameOn(const KScreen& screen, const Visit& visit)
+{
+    for (const auto& object : screen.allObjects())
+        forEachTableName(*object, visit);
+}
+
 } // namespace
 
-void renameTable(KelvasterProject& project, const QString& oldName, const QString& newName)
+int renameTableOn(const KScreen& screen, const QString& oldName, const QString& newName)
 {
-    forEachStep(project, [&](ActionRule& step, const StepContext&) {
-        if (step.targetTable == oldName) step.targetTable = newName;
+    int renamed = 0;
+    forEachTableNameOn(screen, [&](std::optional<QString>& name) {
+        if (name != oldName) return;
+        name = newName;
+        ++renamed;
     });
-    for (const auto& object : allObjects(project))
-        if (auto* bound = boundTableField(*object); bound && *bound == oldName) *bound = newName;
+    return renamed;
+}
+
+int tableNamesOn(const KScreen& screen, const QString& name)
+{
+    int held = 0;
+    forEachTableNameOn(screen, [&](const std::optional<QString>& field) { held += field == name; });
+    return held;
+}
+
+QHash<QUuid, int> renameTable(KelvasterProject& project, const QString& oldName, const QString& newName)
+{
+    const auto follow = [&](std::optional<QString>& name) {
+        if (name == oldName) name = newName;
+    };
+    for (const auto& module : project.modules)
+        for (const auto& step : flattenSteps(module->steps))
+            follow(step->targetTable);
+    if (project.app) forEachTableName(*project.app, follow);
+    QHash<QUuid, int> renamedOn;
+    for (const auto& screen : project.screens)
+        if (const int renamed = renameTableOn(*screen, oldName, newName)) renamedOn.insert(screen->id, renamed);
     for (const auto& area : project.areas)
         if (area->badgeTable == oldName) area->badgeTable = newName;
     for (auto& table : project.schema.tables)
@@ -37,6 +76,7 @@ void renameTable(KelvasterProject& project, const QString& oldName, const QStrin
         if (!block && paper.tableName == oldName) paper.tableName = newName;
         if (block && block->table == oldName) block->table = newName;
     });
+    return renamedOn;
 }
 
 void renameVariable(KelvasterProject& project, const QString& oldName, const QString& newName)

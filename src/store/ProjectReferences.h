@@ -10,8 +10,13 @@
 namespace kv::ProjectReferences {
 
 // A table got a new name: steps, control bindings, picker option tables, area badges and
-// columns that point at the table follow it.
-void renameTable(KelvasterProject& project, const QString& oldName, const QString& newName);
+// columns that point at the table follow it. Gives how many fields took the new name on each
+// screen that any did on.
+QHash<QUuid, int> renameTable(KelvasterProject& project, const QString& oldName, const QString& newName);
+// The same on one screen alone (its objects' bindings and their steps at every depth), giving how
+// many fields took the new name; and how many of those fields hold `name` now.
+int renameTableOn(const KScreen& screen, const QString& oldName, const QString& newName);
+int tableNamesOn(const KScreen& screen, const QString& name);
 
 // A variable got a new name: value references (of steps and of module call arguments), Set
 // Variable steps and conditions that name it follow it, in every step list at every depth.

@@ -246,7 +246,8 @@ public:
     std::optional<Snapshot> makeSnapshot() const;
     void recordSnapshot();
     void resetHistory();
-    void restoreSnapshot(const Snapshot& snapshot);
+    // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
+    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
     void undo();
     void redo();
 
@@ -288,6 +289,8 @@ private:
     void countSnapshotRevision(const StoreEdit& edit = StoreEdit::everything());
     // The snapshot of the project now, writing afresh what the change touched.
     std::optional<Snapshot> writeSnapshot(const StoreChange& touched);
+    // The state now as Undo or Redo leaves it for the other stack, and the rename that made it.
+    std::pair<std::optional<Snapshot>, std::optional<StoreRename>> snapshotLeaving();
     // Records the snapshot of a change and counts it, writing afresh what the change touched.
     void recordChange(const StoreChange& touched);
     // The mark of a change: held back by an open batch, else recorded.

@@ -2,6 +2,7 @@
 // the marks of a change batch held back until its end.
 #include "store/ProjectStore.h"
 #include "store/ProjectStorePrivate.h"
+#include "store/ProjectReferences.h"
 #include "store/StoreCore.h"
 
 namespace kv {
@@ -122,6 +123,7 @@ void ProjectStore::recordChange(const StoreChange& touched)
     if (!d->history.isRestoring) {
         const QDateTime now = d->services.clock->now();
         auto snapshot = writeSnapshot(touched);
+        if (snapshot) snapshot->renamed = touched.renamed;
         d->history.steps.record(std::move(snapshot), now);
         setUndoCount(d->history.steps.undoStack().size());
         setRedoCount(d->history.steps.redoStack().size());
@@ -175,16 +177,26 @@ void ProjectStore::resetHistory()
     setRedoCount(0);
 }
 
-void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
+void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename)
 {
     // A screen whose bytes are those of a screen of the project now is that screen as it stands:
-    // it is taken over as it is; only the others are read back from their bytes.
+    // it is taken over as it is; so is one whose bytes the rename gives, the rename made on it.
+    // Only the others are read back from their bytes.
     QList<KScreenPtr> taken;
+    QList<KScreenPtr> toRename;
     QList<ProjectArchive::ScreenText> toRead;
     taken.reserve(snapshot.screens.size());
     for (const auto& part : snapshot.screens) {
         KScreenPtr screen = d->history.writer.keptScreen(part);
         if (screen && taken.contains(screen)) screen = nullptr;
+        if (!screen && rename) {
+            // Every place the old name stands in its bytes must be a field the rename changes.
+            const auto [renamed, times] = d->history.writer.screenRenamedInto(part, *rename);
+            if (renamed && !taken.contains(renamed) && ProjectReferences::tableNamesOn(*renamed, rename->from) == times) {
+                screen = renamed;
+                toRename.append(renamed);
+            }
+        }
         if (!screen) toRead.append({part.screen, part.handlers});
         taken.append(screen);
     }
@@ -195,6 +207,16 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
         return;
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i)
         archive->schema.tables[i].sampleRows = snapshot.rows[i];
+    for (const auto& screen : toRename)
+        ProjectReferences::renameTableOn(*screen, rename->from, rename->to);
+#ifndef NDEBUG
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        if (toRename.contains(taken[i])) {
+            const auto text = ProjectArchive::screenText(*taken[i]);
+            if (text.screen != snapshot.screens[i].screen || text.handlers != snapshot.screens[i].handlers)
+                qWarning("A screen renamed in place on Undo or Redo differs from the state it was to bring back.");
+        }
+#endif
     qsizetype read = 0;
     for (auto& screen : taken)
         if (!screen) screen = archive->screens[read++];
@@ -224,14 +246,26 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot)
 }
 
 // The state now, for the other stack: the project's own parts afresh and its screens' kept bytes,
-// which hold while every change since the last snapshot was marked.
+// which hold while every change since the last snapshot was marked; it keeps the rename that made
+// it, which is also given apart.
+std::pair<std::optional<ProjectStore::Snapshot>, std::optional<StoreRename>> ProjectStore::snapshotLeaving()
+{
+    auto now = writeSnapshot(StoreChange::of({}));
+    const auto& last = d->history.steps.lastSnapshot();
+    std::optional<StoreRename> rename = last ? last->renamed : std::nullopt;
+    if (now) now->renamed = rename;
+    return {std::move(now), std::move(rename)};
+}
+
 void ProjectStore::undo()
 {
     // A drag on the wiring board under way ends here: the move so far is the step taken back.
     if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.undoStack().isEmpty()) return;
-    const auto taken = d->history.steps.takeUndo(writeSnapshot(StoreChange::of({})));
-    restoreSnapshot(*taken);
+    const auto [now, rename] = snapshotLeaving();
+    const auto taken = d->history.steps.takeUndo(now);
+    // The rename that made the state now is taken back.
+    restoreSnapshot(*taken, rename ? std::optional(StoreRename{rename->to, rename->from}) : std::nullopt);
     setStatusMessage(u"Undo"_qs, StatusKind::undo);
 }
 
@@ -239,8 +273,9 @@ void ProjectStore::redo()
 {
     if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.redoStack().isEmpty()) return;
-    const auto taken = d->history.steps.takeRedo(writeSnapshot(StoreChange::of({})));
-    restoreSnapshot(*taken);
+    const auto taken = d->history.steps.takeRedo(snapshotLeaving().first);
+    // The rename that made the state brought back is made again.
+    restoreSnapshot(*taken, taken->renamed);
     setStatusMessage(u"Redo"_qs, StatusKind::redo);
 }
 

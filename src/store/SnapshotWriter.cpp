@@ -17,6 +17,32 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+// The text inside a JSON string, escaped as the writer escapes it; with its quotes when `quoted`.
+QByteArray jsonStringText(const QString& text, bool quoted)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const qsizetype cut = quoted ? 1 : 2;
+    return array.sliced(cut, array.size() - 2 * cut);
+}
+
+// How many times `needle` stands in the bytes, none overlapping another, as a replace finds them.
+qsizetype timesIn(const QByteArray& bytes, QByteArrayView needle)
+{
+    qsizetype times = 0;
+    for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + needle.size()))
+        ++times;
+    return times;
+}
+
+// A screen's part with every `from` replaced by `to`; a text that holds none stays shared.
+StoreSnapshot::Screen replacedIn(const StoreSnapshot::Screen& part, QByteArrayView from, QByteArrayView to)
+{
+    const auto replaced = [&](const QByteArray& bytes) {
+        return bytes.contains(from) ? QByteArray(bytes).replace(from, to) : bytes;
+    };
+    return {part.id, replaced(part.screen), replaced(part.handlers)};
+}
+
 // Each part's text: kept from before when `keep` holds, the change did not name the part and it is
 // the same object; else written afresh. The kept texts become the ones given.
 template <typename Part, typename Write>
@@ -75,12 +101,25 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     snapshot.screens.resize(screenCount);
     StoreSnapshot::Screen* parts = snapshot.screens.data();
     QList<qsizetype> toWrite;
+    // A rename's screens take the new name in their kept bytes where the old one stands in them as
+    // many times as fields took the new name: those are all its places, and nothing else changed.
+    QByteArray renamedFrom;
+    QByteArray renamedTo;
+    if (keep && changed.renamed) {
+        renamedFrom = jsonStringText(changed.renamed->from, true);
+        renamedTo = jsonStringText(changed.renamed->to, true);
+    }
     for (qsizetype i = 0; i < screenCount; ++i) {
         const KScreenPtr& screen = project.screens[i];
-        const auto kept = keep && !changed.screens.contains(screen->id) ? m_screenTexts.constFind(screen.get())
-                                                                       : m_screenTexts.constEnd();
-        if (kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id)
+        const auto kept = keep ? m_screenTexts.constFind(screen.get()) : m_screenTexts.constEnd();
+        const bool holds =
+            kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id;
+        if (holds && !changed.screens.contains(screen->id))
             parts[i] = kept->text;
+        else if (holds && !renamedFrom.isEmpty() &&
+                 timesIn(kept->text.screen, renamedFrom) + timesIn(kept->text.handlers, renamedFrom) ==
+                     changed.renamedFields.value(screen->id, -1))
+            parts[i] = replacedIn(kept->text, renamedFrom, renamedTo);
         else
             toWrite.append(i);
     }
@@ -164,6 +203,23 @@ KScreenPtr SnapshotWriter::keptScreen(const StoreSnapshot::Screen& part) const
     return kept->screen.lock();
 }
 
+std::pair<KScreenPtr, qsizetype> SnapshotWriter::screenRenamedInto(const StoreSnapshot::Screen& part,
+                                                                   const StoreRename& rename) const
+{
+    if (!m_holds) return {};
+    const auto kept = m_screenTexts.constFind(m_byID.value(part.id));
+    if (kept == m_screenTexts.constEnd() || kept->text.id != part.id) return {};
+    const QByteArray from = jsonStringText(rename.from, true);
+    const QByteArray to = jsonStringText(rename.to, true);
+    const qsizetype times = timesIn(kept->text.screen, from) + timesIn(kept->text.handlers, from);
+    const qsizetype grows = times * (to.size() - from.size());
+    if (times == 0 || kept->text.screen.size() + kept->text.handlers.size() + grows !=
+                          part.screen.size() + part.handlers.size())
+        return {};
+    if (replacedIn(kept->text, from, to) != part) return {};
+    return {kept->screen.lock(), times};
+}
+
 void SnapshotWriter::adopt(const KelvasterProject& project, const StoreSnapshot& snapshot)
 {
     forget();
@@ -191,9 +247,7 @@ void SnapshotWriter::adopt(const KelvasterProject& project, const StoreSnapshot&
 ChangeMarks::Mark SnapshotWriter::screensMentioning(const KelvasterProject& project, const QString& text) const
 {
     if (!m_holds) return ChangeMarks::Mark::everything();
-    // The text as it stands inside a JSON string: escaped as the writer escapes it.
-    QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    const QByteArray needle = quoted.sliced(2, quoted.size() - 4);
+    const QByteArray needle = jsonStringText(text, false);
     QSet<QUuid> screens;
     for (const auto& screen : project.screens) {
         const auto kept = m_screenTexts.constFind(screen.get());

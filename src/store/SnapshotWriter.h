@@ -44,6 +44,11 @@ public:
     // The screen of the project as it stands whose bytes are the part's, if the kept bytes hold
     // and one is; a state brought back can take it as it is instead of reading the part again.
     KScreenPtr keptScreen(const StoreSnapshot::Screen& part) const;
+    // The screen of the project as it stands whose kept bytes give the part's when every `from` of
+    // the rename in them, a JSON string whole, becomes `to`; with how many times `from` stands in
+    // them. None when no screen's do, or `from` stands nowhere.
+    std::pair<KScreenPtr, qsizetype> screenRenamedInto(const StoreSnapshot::Screen& part,
+                                                       const StoreRename& rename) const;
     // The project now is the state `snapshot` holds, its screens in the same order: their kept
     // bytes are the snapshot's.
     void adopt(const KelvasterProject& project, const StoreSnapshot& snapshot);

@@ -108,10 +108,12 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
             self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
             return false;
         }
-    // What follows the name lies on the screens that mention it.
-    const StoreChange renamed = self().screensMentioning(oldName);
     table->name = name;
-    ProjectReferences::renameTable(*self().project(), oldName, name);
+    // Only the screens on which a field took the new name changed.
+    QHash<QUuid, int> renamedOn = ProjectReferences::renameTable(*self().project(), oldName, name);
+    StoreChange renamed = StoreChange::of(QSet<QUuid>(renamedOn.keyBegin(), renamedOn.keyEnd()));
+    renamed.renamed = StoreRename{oldName, name};
+    renamed.renamedFields = std::move(renamedOn);
     core().markChange(renamed);
     return true;
 }

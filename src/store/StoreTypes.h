@@ -114,6 +114,14 @@ struct StoreDragPayload
     bool operator==(const StoreDragPayload&) const = default;
 };
 
+// A name replaced, field by field, wherever the fields held it: a table renamed.
+struct StoreRename
+{
+    QString from;
+    QString to;
+    bool operator==(const StoreRename&) const = default;
+};
+
 // What a change touched: the project's own parts beside its screens (its settings, tables,
 // modules, variables, areas, papers, tests and the list of its screens) always count as touched;
 // of the screens, the ones named, or every one. A screen new to the project is written whatever is
@@ -124,6 +132,11 @@ struct StoreChange
     QSet<QUuid> screens; // when not every screen
     // What the change was, for the views: what the command said it changed, within the above.
     StoreEdit edit;
+    // When the change was a rename alone: the names, and how many fields took the new name on each
+    // screen named above. A screen whose kept bytes hold the old name as a JSON string just that
+    // many times takes the new name in those places instead of being written afresh.
+    std::optional<StoreRename> renamed;
+    QHash<QUuid, int> renamedFields;
 
     static StoreChange everything() { return {}; }
     static StoreChange of(QSet<QUuid> screens)
@@ -161,6 +174,10 @@ struct StoreSnapshot
     QList<QByteArray> tables;       // each table's share without its rows; none while `archive` holds them
     QByteArray appHandlers;         // the app object's handlers as they stand in the whole JSON
     QList<QList<QStringList>> rows; // each table's rows, in the schema's order
+    // The rename that made this state from the one recorded before it, when a rename did: Undo
+    // and Redo between the two make it or take it back on the screens as they stand, where their
+    // bytes show that it gives the other state's, instead of reading those screens anew.
+    std::optional<StoreRename> renamed;
     bool operator==(const StoreSnapshot&) const = default;
 
     // The whole archive's JSON, byte for byte what writing the project in one piece gives.

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace kv;
 using kv::test::readFile;
@@ -32,4 +36,41 @@ TEST(FolderEntries, ExchangeWithNothingThereMovesNothing)
     EXPECT_FALSE(FolderEntries::exchange(a, dir.filePath(u"missing"_qs)));
     EXPECT_EQ(readFile(a + u"/new.txt"_qs), QByteArray("new"));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"missing"_qs)));
+}
+
+// Syncing what a save wrote: many files (spread over a few threads), then folders; any entry that
+// cannot be synced fails the whole request with its reason, whichever thread met it.
+TEST(FolderEntries, SyncEachSyncsFilesAndFoldersAndReportsTheFirstFailure)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files.append(dir.filePath(u"screens/S%1/screen.json"_qs.arg(i)));
+        writeFile(files.last(), "{}");
+    }
+    const QString folder = dir.filePath(u"screens"_qs);
+    ASSERT_EQ(::symlink(QFile::encodeName(files.first()).constData(),
+                        QFile::encodeName(dir.filePath(u"link.json"_qs)).constData()),
+              0);
+    QStringList oneMissing = files;
+    oneMissing.insert(27, dir.filePath(u"gone.json"_qs));
+    struct Case
+    {
+        const char* name;
+        QStringList files;
+        QStringList folders;
+        int error; // 0: synced
+    };
+    const Case cases[] = {
+        {"files and folders", files, {folder, dir.path()}, 0},
+        {"nothing", {}, {}, 0},
+        {"a file among many is missing", oneMissing, {folder}, ENOENT},
+        {"a folder is missing", files, {dir.filePath(u"gone"_qs)}, ENOENT},
+        {"a link stands for a file", QStringList{dir.filePath(u"link.json"_qs)}, {}, ELOOP},
+        {"a file stands for a folder", {}, {files.first()}, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const auto synced = FolderEntries::syncEach(c.files, c.folders);
+        EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
+    }
 }

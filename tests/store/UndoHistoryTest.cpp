@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/authoring/PaperProperties.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
 #include "store/UndoHistory.h"
@@ -517,6 +518,64 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
             EXPECT_EQ(projectBytes(), states[i]) << "redo to " << i;
         }
     }
+}
+
+// A table rename takes the new name into the kept bytes of the screens where only the fields it
+// renames hold the old one, and Undo and Redo make it on the screens as they stand where their
+// bytes show that it gives the state to bring back. Screens that hold either name elsewhere (their
+// title, a label's words, a list already bound to a table of the new name) must come out right too.
+TEST(UndoHistoryTest, ATableRenameUndoneAndRedoneBringsBackEveryScreenExactly)
+{
+    NestedFixture nested;
+    for (int i = 0; i < 3; ++i) {
+        auto listing = KScreen::make(u"List%1"_qs.arg(i), u"Every order"_qs);
+        listing->scrollForm->fields = {std::make_shared<KListBox>(u"ListOrders%1"_qs.arg(i), u"Orders"_qs)};
+        nested.project->screens.append(listing);
+    }
+    auto words = KScreen::make(u"Words"_qs, u"Orders"_qs);
+    words->scrollForm->fields = {std::make_shared<KListBox>(u"ListWords"_qs, u"Orders"_qs),
+                                 std::make_shared<KLabel>(u"Said"_qs, u"Sales"_qs)};
+    auto stale = KScreen::make(u"Stale"_qs, u"Stale"_qs);
+    stale->scrollForm->fields = {std::make_shared<KListBox>(u"ListStale"_qs, u"Sales"_qs),
+                                 std::make_shared<KListBox>(u"ListStaleOrders"_qs, u"Orders"_qs)};
+    nested.project->screens << words << stale;
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    // Each screen's text as a whole snapshot writes it.
+    const auto screenTexts = [&] {
+        QStringList texts;
+        for (const auto& screen : store.project()->screens) {
+            const auto text = ProjectArchive::screenText(*screen);
+            texts.append(QString::fromUtf8(text.screen + text.handlers));
+        }
+        return texts;
+    };
+    const QStringList before = screenTexts();
+    const QByteArray projectBefore = projectText(store);
+    f.wait(2000);
+    ASSERT_TRUE(store.renameTable(u"Orders"_qs, u"Sales"_qs));
+    const QStringList after = screenTexts();
+    const QByteArray projectAfter = projectText(store);
+    ASSERT_TRUE(store.lastSnapshot());
+    EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
+    EXPECT_EQ(static_cast<KListBox&>(*stale->scrollForm->fields[0]).boundTable, "Sales");
+    for (int round = 0; round < 2; ++round) {
+        store.undo();
+        EXPECT_EQ(screenTexts(), before) << "undo, round " << round;
+        EXPECT_EQ(projectText(store), projectBefore) << "undo, round " << round;
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "undo, round " << round;
+        store.redo();
+        EXPECT_EQ(screenTexts(), after) << "redo, round " << round;
+        EXPECT_EQ(projectText(store), projectAfter) << "redo, round " << round;
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo, round " << round;
+    }
+    // An edit after the redo writes its step from the screens as they now stand.
+    f.wait(2000);
+    store.editObject(store.project()->screens[2]->scrollForm->fields[0],
+                     [](KelvasterObject& o) { o.isVisible = !o.isVisible; });
+    EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
+    store.undo();
+    EXPECT_EQ(screenTexts(), after);
 }
 
 // Every kind of edit names what it changed, and the snapshots write only that; a seeded mix of
