@@ -14,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "FrameTimes.h"
+#include "designer/ManualTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,47 +144,77 @@ BENCHMARK(shapeBoardDragStep)->Unit(benchmark::kMicrosecond);
 
 constexpr double boardsFrameGoalMs = 8;
 
-// The 1,000 shapes each frame draws without a kept picture, on a board of about phone size.
-void shapeBoardInMotion(benchmark::State& state, const std::function<void(CanvasBoardView&, int)>& move,
-                        QList<CanvasShape> shapes = benchShapes(1000))
+// The 1,000 shapes each frame draws without a kept picture, on a board of about phone size. The
+// board is shown (offscreen), so that a new size reaches it at once as in a window, and its wait for
+// a pause in the sizes runs on a clock the loop moves: `move` may let the pause run out. After the
+// loop the last frame is held against a board drawn afresh at the same size, so that a frame meant
+// to be sharp cannot quietly be the scaled picture.
+using ShapeBoardMove = std::function<void(CanvasBoardView&, test::ManualTimer&, int)>;
+
+// One frame of the motion. Kept out of line, so that an instruction count can be taken over exactly
+// the frames (valgrind --tool=callgrind --toggle-collect='*shapeBoardFrame*').
+[[gnu::noinline]] void shapeBoardFrame(CanvasBoardView& view, test::ManualTimer& pause, const ShapeBoardMove& move,
+                                       int step, QImage& image)
+{
+    move(view, pause, step);
+    view.render(&image);
+}
+
+void shapeBoardInMotion(benchmark::State& state, const ShapeBoardMove& move, QList<CanvasShape> shapes = benchShapes(1000),
+                        bool endsSharp = false)
 {
     CanvasBoardView view;
+    auto owned = std::make_unique<test::ManualTimer>(std::make_shared<test::ManualClock>());
+    test::ManualTimer& pause = *owned;
+    view.setSettleTimer(std::move(owned));
     CanvasBoardView::Inputs inputs;
     inputs.shapes = std::move(shapes);
     inputs.allowsMoving = true;
     view.setInputs(inputs);
     view.resize(390, 390);
+    view.show();
     QImage image(QSize(450, 450), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image); // the fonts and the first picture, which no frame of the motion pays for
     bench::FrameTimes frames;
     int step = 0;
     for (auto _ : state) {
         frames.start();
-        move(view, step++);
-        view.render(&image);
+        shapeBoardFrame(view, pause, move, step++, image);
         frames.stop();
         benchmark::ClobberMemory();
     }
     frames.report(state, boardsFrameGoalMs);
+    if (!endsSharp) return;
+    CanvasBoardView fresh;
+    fresh.setInputs(view.inputs());
+    fresh.resize(view.size());
+    QImage sharp(view.size(), QImage::Format_ARGB32_Premultiplied);
+    sharp.fill(Qt::transparent);
+    fresh.render(&sharp);
+    // (Within the rounded corners, which leave what earlier, larger frames drew.)
+    const QRect inside = QRect(QPoint(0, 0), view.size()).adjusted(12, 12, -12, -12);
+    if (image.copy(inside) != sharp.copy(inside)) state.SkipWithError("the last frame was not drawn sharp");
 }
 
-// A window resized: a new size at every frame, each drawn sharp as once a resize ends (the pause
-// that ends it is not waited for).
-void shapeBoardResizedTo(CanvasBoardView& view, int step)
+// A window resized: a new size at every frame, each drawn sharp as once the sizes pause (the
+// pause runs out between the new size and the paint).
+void shapeBoardResizedTo(CanvasBoardView& view, test::ManualTimer& pause, int step)
 {
     view.resize(360 + step % 60, 360 + step % 60);
-    view.settleResize();
+    pause.advanceTo(1000 * (step + 1));
 }
 
 void shapeBoardUncachedResize(benchmark::State& state)
 {
-    shapeBoardInMotion(state, shapeBoardResizedTo);
+    shapeBoardInMotion(state, shapeBoardResizedTo, benchShapes(1000), true);
 }
 BENCHMARK(shapeBoardUncachedResize)->Name("shapeBoardUncached/resize")->Unit(benchmark::kMillisecond);
 
 // A pinch under way from the whole board to three times its size and back.
 void shapeBoardUncachedZoom(benchmark::State& state)
 {
-    shapeBoardInMotion(state, [](CanvasBoardView& view, int step) {
+    shapeBoardInMotion(state, [](CanvasBoardView& view, test::ManualTimer&, int step) {
         const int k = step % 80;
         view.pinchChanged(1 + 0.05 * (k < 40 ? k : 80 - k));
     });
@@ -203,7 +234,9 @@ void shapeBoardUncachedNewShape(benchmark::State& state)
     with.shapes = more;
     without.shapes = shapes;
     with.allowsMoving = without.allowsMoving = true;
-    shapeBoardInMotion(state, [&](CanvasBoardView& view, int step) { view.setInputs(step % 2 ? without : with); });
+    shapeBoardInMotion(state, [&](CanvasBoardView& view, test::ManualTimer&, int step) {
+        view.setInputs(step % 2 ? without : with);
+    });
 }
 BENCHMARK(shapeBoardUncachedNewShape)->Name("shapeBoardUncached/newShape")->Unit(benchmark::kMillisecond);
 
@@ -215,7 +248,9 @@ void shapeBoardUncachedWholePicture(benchmark::State& state)
     grey.shapes = white.shapes = benchShapes(1000);
     grey.allowsMoving = white.allowsMoving = true;
     white.background = Qt::white;
-    shapeBoardInMotion(state, [&](CanvasBoardView& view, int step) { view.setInputs(step % 2 ? grey : white); });
+    shapeBoardInMotion(state, [&](CanvasBoardView& view, test::ManualTimer&, int step) {
+        view.setInputs(step % 2 ? grey : white);
+    }, benchShapes(1000), true);
 }
 BENCHMARK(shapeBoardUncachedWholePicture)->Name("shapeBoardUncached/wholePicture")->Unit(benchmark::kMillisecond);
 
@@ -234,7 +269,7 @@ void shapeBoardUncachedTinyShapes(benchmark::State& state)
         if (shape.kind == CanvasShape::Kind::path)
             shape.points = {QPointF(shape.x, shape.y), QPointF(shape.x + 1, shape.y + 1)};
     }
-    shapeBoardInMotion(state, shapeBoardResizedTo, shapes);
+    shapeBoardInMotion(state, shapeBoardResizedTo, shapes, true);
 }
 BENCHMARK(shapeBoardUncachedTinyShapes)->Name("shapeBoardUncached/tinyShapes")->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // What one typed key costs the project window of the trading-business example with every view of
 // it standing (navigator, canvas, palette or inspector, toolbar and its checks): a key typed into
 // the inspector's text field of a label, and a key typed into the words of the invoice's heading in
-// the sheets window. Each key is followed by what the event loop then
-// does (queued checks, painting). Prints the time per key.
+// the sheets window. Each key is followed by what the event loop then does at once (queued work,
+// painting). The waits of the window (the toolbar's export checks that run once a burst of keys
+// pauses) run on a clock the benchmark moves: a key times its own work, and the pause after a key,
+// with all that then runs, is timed on its own. Prints the time per key.
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
@@ -21,6 +23,7 @@
 #include "store/ProjectStore.h"
 
 #include "BenchSupport.h"
+#include "designer/ManualTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,11 +58,24 @@ void typeKey(QWidget& widget, Qt::Key key, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// The pause after a key: the window's waits run out (its checks run) and the event loop does what
+// follows. Out of line for the same reason as typeOneKey.
+[[gnu::noinline]] void pauseAfterKeys(test::ManualClock& clock, const std::vector<test::ManualTimer*>& timers)
+{
+    clock.now += 10'000;
+    for (test::ManualTimer* timer : timers)
+        timer->advanceTo(clock.now);
+    QCoreApplication::processEvents();
+}
+
 struct WindowOnTheExample
 {
     QTemporaryDir dir;
     KelvasterProjectPtr project = VidozoExample::build(true);
     std::unique_ptr<ProjectStore> store;
+    // The window's waits, moved only by pause(); they live as long as the window.
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
+    std::vector<test::ManualTimer*> timers;
     std::unique_ptr<DesignerWindow> window;
 
     WindowOnTheExample()
@@ -67,11 +83,18 @@ struct WindowOnTheExample
         store = bench::storeIn(dir, project);
         DesignerWindow::Context context;
         context.settings = std::make_shared<QSettings>(dir.filePath(u"panes.ini"_qs), QSettings::IniFormat);
+        context.makeTimer = [this]() -> std::unique_ptr<SingleShotTimer> {
+            auto timer = std::make_unique<test::ManualTimer>(clock);
+            timers.push_back(timer.get());
+            return timer;
+        };
         window = std::make_unique<DesignerWindow>(*store, context);
         window->resize(1600, 1000);
         window->show();
         QCoreApplication::processEvents();
+        pause();
     }
+    void pause() { pauseAfterKeys(*clock, timers); }
     // The first label of the example, its screen shown and the label selected in the inspector.
     QLineEdit* labelTextField()
     {
@@ -99,6 +122,7 @@ void typeIntoTheInspector(benchmark::State& state)
         return;
     }
     edit->setFocus();
+    bench.pause();
     bool adding = true;
     for (auto _ : state) {
         typeOneKey(*edit, adding);
@@ -108,57 +132,97 @@ void typeIntoTheInspector(benchmark::State& state)
 }
 BENCHMARK(typeIntoTheInspector)->Unit(benchmark::kMillisecond);
 
-void typeIntoASheet(benchmark::State& state)
+// The sheets window of the project window's session on the example's invoice, the words of its
+// heading open for typing.
+struct SheetOnTheExample
 {
     WindowOnTheExample bench;
-    for (const auto& paper : bench.project->papers)
-        if (!bench.store->currentPaperID() && paper->name.contains(u"Invoice"_qs))
-            bench.store->setCurrentPaperID(paper->id);
-    if (!bench.store->currentPaperID()) {
-        state.SkipWithError("no invoice among the example's sheets");
-        return;
-    }
-    // The sheets window of the project window's session, as the project window opens it.
     ProjectSessions sessions;
-    const QUuid session = QUuid::createUuid();
-    sessions.registerStore(bench.store.get(), session);
-    PaperWindow sheets(sessions, PaperWindow::Target{session});
-    sheets.resize(PaperWindow::defaultSize);
-    sheets.show();
-    QCoreApplication::processEvents();
-    PaperBlockCard* card = nullptr;
-    for (PaperBlockCard* each : sheets.editor()->cards())
-        if (!card && each->block()->kind == PaperBlockKind::heading) card = each;
-    if (!card) {
-        state.SkipWithError("no heading on the invoice");
+    std::unique_ptr<PaperWindow> sheets;
+    RunTextField* words = nullptr;
+    QString failure;
+
+    SheetOnTheExample()
+    {
+        for (const auto& paper : bench.project->papers)
+            if (!bench.store->currentPaperID() && paper->name.contains(u"Invoice"_qs))
+                bench.store->setCurrentPaperID(paper->id);
+        if (!bench.store->currentPaperID()) {
+            failure = u"no invoice among the example's sheets"_qs;
+            return;
+        }
+        // As the project window opens it.
+        const QUuid session = QUuid::createUuid();
+        sessions.registerStore(bench.store.get(), session);
+        sheets = std::make_unique<PaperWindow>(sessions, PaperWindow::Target{session});
+        sheets->resize(PaperWindow::defaultSize);
+        sheets->show();
+        QCoreApplication::processEvents();
+        PaperBlockCard* card = nullptr;
+        for (PaperBlockCard* each : sheets->editor()->cards())
+            if (!card && each->block()->kind == PaperBlockKind::heading) card = each;
+        if (!card) {
+            failure = u"no heading on the invoice"_qs;
+            return;
+        }
+        // A click on the heading's title opens its words for typing.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), card->titleLabel()->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(card->titleLabel(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), card->titleLabel()->mapToGlobal(QPointF(4, 4)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(card->titleLabel(), &release);
+        QCoreApplication::processEvents();
+        words = card->runsFields().isEmpty() ? nullptr
+                                             : qobject_cast<RunTextField*>(card->runsFields().first()->runView(0));
+        if (!words) {
+            failure = u"the heading's words did not open for typing"_qs;
+            return;
+        }
+        sheets->activateWindow();
+        words->setFocus();
+        words->end(false);
+        bench.pause();
+    }
+};
+
+void typeIntoASheet(benchmark::State& state)
+{
+    SheetOnTheExample sheet;
+    if (!sheet.failure.isEmpty()) {
+        state.SkipWithError(sheet.failure.toStdString().c_str());
         return;
     }
-    // A click on the heading's title opens its words for typing.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), card->titleLabel()->mapToGlobal(QPointF(4, 4)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(card->titleLabel(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), card->titleLabel()->mapToGlobal(QPointF(4, 4)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(card->titleLabel(), &release);
-    QCoreApplication::processEvents();
-    auto* words = card->runsFields().isEmpty() ? nullptr : qobject_cast<RunTextField*>(card->runsFields().first()->runView(0));
-    if (!words) {
-        state.SkipWithError("the heading's words did not open for typing");
-        return;
-    }
-    sheets.activateWindow();
-    words->setFocus();
-    words->end(false);
-    const qint64 revisionBefore = bench.store->revision();
+    const qint64 revisionBefore = sheet.bench.store->revision();
     bool adding = true;
     for (auto _ : state) {
-        typeOneKey(*words, adding);
+        typeOneKey(*sheet.words, adding);
         adding = !adding;
     }
     // Every key reached the sheet through the store.
-    state.counters["revisions"] = double(bench.store->revision() - revisionBefore);
+    state.counters["revisions"] = double(sheet.bench.store->revision() - revisionBefore);
 }
 BENCHMARK(typeIntoASheet)->Unit(benchmark::kMillisecond);
+
+// The pause after a key typed into the sheet: the export checks of the project as it now stands,
+// and whatever they show. The key itself is not timed.
+void pauseAfterTypingIntoASheet(benchmark::State& state)
+{
+    SheetOnTheExample sheet;
+    if (!sheet.failure.isEmpty()) {
+        state.SkipWithError(sheet.failure.toStdString().c_str());
+        return;
+    }
+    bool adding = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typeOneKey(*sheet.words, adding);
+        adding = !adding;
+        state.ResumeTiming();
+        sheet.bench.pause();
+    }
+}
+BENCHMARK(pauseAfterTypingIntoASheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

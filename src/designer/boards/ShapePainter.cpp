@@ -44,15 +44,36 @@ size_t qHash(const ShapeMeasureKey& key, size_t seed = 0)
                       key.text);
 }
 
-QRectF shapeMeasured(const QFont& font, const QSizeF& box, int flags, const QString& text)
+QSizeF shapeMeasuredIn(QHash<ShapeMeasureKey, QSizeF>& measured, ShapeMeasureKey key)
 {
-    static QHash<ShapeMeasureKey, QRectF> measured;
-    ShapeMeasureKey key{font, box, flags, text};
     if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
     if (measured.size() > 8192) measured.clear();
-    const QRectF rect = QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), flags, text);
-    measured.insert(std::move(key), rect);
-    return rect;
+    const QSizeF size =
+        QFontMetricsF(key.font).boundingRect(QRectF(QPointF(0, 0), key.box), key.flags, key.text).size();
+    measured.insert(std::move(key), size);
+    return size;
+}
+
+// Whether the text offers no place to break a line: one word of plain letters and digits, which
+// runs on past a narrow box whole.
+bool shapeUnbreakable(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
+// The size of the text laid out in the box. Within a box wider than the text's own width nothing
+// wraps, nor does a text without a place to break, and the text measures the same as in a box of
+// any width: that measure, kept per font and text alone, serves every size a board is drawn at (a
+// resize changes every box, the fonts of few).
+QSizeF shapeMeasured(const QFont& font, const QSizeF& box, int flags, const QString& text)
+{
+    static QHash<ShapeMeasureKey, QSizeF> unbounded;
+    static QHash<ShapeMeasureKey, QSizeF> boxed;
+    const QSizeF natural = shapeMeasuredIn(unbounded, ShapeMeasureKey{font, QSizeF(1e6, 1e6), flags, text});
+    if (natural.width() < box.width() || shapeUnbreakable(text)) return natural;
+    return shapeMeasuredIn(boxed, ShapeMeasureKey{font, box, flags, text});
 }
 
 QPen shapeStrokePen(const CanvasShape& shape, double scale, const QColor& colour)
@@ -82,6 +103,51 @@ QPainterPath shapeOutline(const CanvasShape& shape, const QRectF& frame, double 
     }
     return path;
 }
+
+// What drawing one part of a shape changes of the painter (smoothing, pen, font), put back when it
+// is done: a board of a thousand shapes would otherwise copy the painter's whole state twice a
+// shape. The kinds that clip take the painter's full save instead.
+class ShapePainterState
+{
+public:
+    ShapePainterState(QPainter& painter, bool full) : m_painter(painter), m_full(full)
+    {
+        if (m_full)
+            painter.save();
+        else
+            m_smooth = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    ~ShapePainterState()
+    {
+        if (m_full) {
+            m_painter.restore();
+            return;
+        }
+        if (m_pen) m_painter.setPen(*m_pen);
+        if (m_font) m_painter.setFont(*m_font);
+        if (!m_smooth) m_painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ShapePainterState(const ShapePainterState&) = delete;
+    ShapePainterState& operator=(const ShapePainterState&) = delete;
+    void setPen(const QPen& pen)
+    {
+        if (!m_full && !m_pen) m_pen = m_painter.pen();
+        m_painter.setPen(pen);
+    }
+    void setFont(const QFont& font)
+    {
+        if (!m_full && !m_font) m_font = m_painter.font();
+        m_painter.setFont(font);
+    }
+
+private:
+    QPainter& m_painter;
+    bool m_full = false;
+    bool m_smooth = true;
+    std::optional<QPen> m_pen;
+    std::optional<QFont> m_font;
+};
 
 } // namespace
 
@@ -163,7 +229,7 @@ QRectF CanvasPainter::textShapeBox(const CanvasShape& shape, const QRectF& board
     const double scale = board.width() / 1000;
     const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
     const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal));
-    const QRectF measured = shapeMeasured(font, QSizeF(std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
+    const QSizeF measured = shapeMeasured(font, QSizeF(std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
     const double offset = textOffset(shape.align, frame.width(), measured.width());
     return QRectF(frame.left() + offset, frame.top(), std::min(measured.width(), frame.width()), measured.height());
 }
@@ -222,12 +288,12 @@ std::optional<QRectF> CanvasPainter::textBounds(const CanvasShape& shape, const 
     QRectF box;
     if (labelled) {
         const QFont font = shapeFont(size, fontWeight(shape.weight, QFont::DemiBold));
-        box = QRectF(QPointF(0, 0), shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text).size());
+        box = QRectF(QPointF(0, 0), shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text));
         box.moveCenter(frame.center());
     } else {
         // A word wider than the frame runs on beyond the box the text is given.
         const QFont font = shapeFont(size, fontWeight(shape.weight, QFont::Normal));
-        const QRectF measured =
+        const QSizeF measured =
             shapeMeasured(font, QSizeF(std::max(frame.width(), 1.0), 1e6), Qt::TextWordWrap, shape.text);
         box = QRectF(frame.left() + textOffset(shape.align, frame.width(), measured.width()), frame.top(),
                      measured.width(), measured.height());
@@ -281,8 +347,7 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
 {
     const double scale = board.width() / 1000;
     const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    ShapePainterState state(painter, shape.kind == CanvasShape::Kind::image || shape.kind == CanvasShape::Kind::unknown);
     switch (shape.kind) {
     case CanvasShape::Kind::rect:
     case CanvasShape::Kind::ellipse: {
@@ -296,7 +361,7 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
         const QPointF a = CanvasGeometry::point({shape.x, shape.y}, board);
         const QPointF b = CanvasGeometry::point({shape.x2, shape.y2}, board);
         const QColor colour = lineColor(shape);
-        painter.setPen(shapeStrokePen(shape, scale, colour));
+        state.setPen(shapeStrokePen(shape, scale, colour));
         painter.drawLine(a, b);
         if (shape.kind == CanvasShape::Kind::arrow)
             painter.fillPath(arrowHead(a, b, std::max(8.0, lineWidth(shape, scale) * 3)), colour);
@@ -315,8 +380,8 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
                                                 -frame.height() * 0.15);
             const QString glyph = Symbol::phoneGlyph(shape.image.isEmpty() ? u"photo"_qs : shape.image);
             if (!glyph.isEmpty() && inset.height() > 0) {
-                painter.setFont(shapeFont(inset.height() * 0.8, QFont::Normal));
-                painter.setPen(secondary());
+                state.setFont(shapeFont(inset.height() * 0.8, QFont::Normal));
+                state.setPen(secondary());
                 painter.drawText(inset, Qt::AlignCenter | Qt::TextSingleLine, glyph);
             }
         }
@@ -338,12 +403,11 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
         painter.fillRect(frame, ground);
         QPen pen(grey(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setDashPattern({6 / 1.5, 4 / 1.5});
-        painter.setPen(pen);
+        state.setPen(pen);
         painter.drawRect(frame);
         break;
     }
     }
-    painter.restore();
 }
 
 void CanvasPainter::drawShapeText(const CanvasShape& shape, QPainter& painter, const QRectF& board)
@@ -353,33 +417,30 @@ void CanvasPainter::drawShapeText(const CanvasShape& shape, QPainter& painter, c
     if (!labelled && shape.kind != CanvasShape::Kind::text && shape.kind != CanvasShape::Kind::unknown) return;
     const double scale = board.width() / 1000;
     const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    ShapePainterState state(painter, false);
     if (labelled) {
         const QFont font = shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::DemiBold));
-        const QRectF measured = shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text);
-        QRectF box(QPointF(0, 0), measured.size());
+        QRectF box(QPointF(0, 0), shapeMeasured(font, frame.size(), Qt::TextWordWrap | Qt::AlignCenter, shape.text));
         box.moveCenter(frame.center());
-        painter.setFont(font);
-        painter.setPen(labelColor(shape));
+        state.setFont(font);
+        state.setPen(labelColor(shape));
         painter.drawText(box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
     } else if (shape.kind == CanvasShape::Kind::text) {
         QColor colour = primary();
         if (const auto c = shapeColour(shape.fill, primary())) colour = *c;
-        painter.setFont(shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal)));
-        painter.setPen(colour);
+        state.setFont(shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal)));
+        state.setPen(colour);
         painter.drawText(textShapeBox(shape, board), Qt::TextWordWrap, shape.text);
     } else {
-        painter.setFont(shapeFont(std::max(6.0, 22 * scale), QFont::Normal));
-        painter.setPen(secondary());
+        state.setFont(shapeFont(std::max(6.0, 22 * scale), QFont::Normal));
+        state.setPen(secondary());
         painter.drawText(frame.adjusted(6, 6, -6, -6), Qt::TextWordWrap, u"? "_qs + shape.tag);
     }
-    painter.restore();
 }
 
 QRectF CanvasPainter::badgeRect(const QString& text, const QRectF& frame)
 {
-    const QRectF measured = shapeMeasured(shapeFont(11, QFont::DemiBold), QSizeF(200, 40), Qt::TextWordWrap, text);
+    const QSizeF measured = shapeMeasured(shapeFont(11, QFont::DemiBold), QSizeF(200, 40), Qt::TextWordWrap, text);
     const double width = std::max(20.0, measured.width() + 12);
     return QRectF(frame.right() - width / 2 - 2, frame.top() - 10, width, 20);
 }
@@ -387,7 +448,7 @@ QRectF CanvasPainter::badgeRect(const QString& text, const QRectF& frame)
 void CanvasPainter::drawBadge(const QString& text, const QRectF& frame, QPainter& painter)
 {
     const QFont font = shapeFont(11, QFont::DemiBold);
-    const QRectF measured = shapeMeasured(font, QSizeF(200, 40), Qt::TextWordWrap, text);
+    const QSizeF measured = shapeMeasured(font, QSizeF(200, 40), Qt::TextWordWrap, text);
     const QRectF badge = badgeRect(text, frame);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -4,9 +4,11 @@
 #include "designer/ManualTimer.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -781,6 +783,126 @@ TEST(ShapeBoardView, EditsAndResizesSettleOnWhatAFreshBoardDraws)
     EXPECT_NE(view.grab().toImage(), shapeBoardFresh(inputs, view.size())) << "scaled while the sizes keep coming";
     view.settleResize();
     EXPECT_EQ(view.grab().toImage(), shapeBoardFresh(inputs, view.size()));
+}
+
+// A board of a few shapes as a person would draw it by hand on a square view: the ground, each shape
+// in its order (outline filled and stroked, its label in the middle of its frame, a text shape's
+// words from its frame's top left), all within the view's rounded corners.
+QImage shapeBoardByHand(const QList<CanvasShape>& shapes, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(0, 0, side, side), 12, 12);
+    painter.setClipPath(corners);
+    QPainterPath ground;
+    ground.addRoundedRect(QRectF(0, 0, side, side), 12, 12);
+    painter.fillPath(ground, QColor(0xE9, 0xE9, 0xEB));
+    const double s = side / 1000.0;
+    const auto font = [s](double size, QFont::Weight weight) {
+        QFont f;
+        f.setPixelSize(int(std::lround(std::max(4.0, size * s))));
+        f.setWeight(weight);
+        return f;
+    };
+    const auto pen = [s](const QString& colour, double width) {
+        return QPen(QColor(u'#' + colour), std::max(0.5, width * s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    };
+    for (const CanvasShape& shape : shapes) {
+        const QRectF frame(shape.x * s, shape.y * s, shape.w * s, shape.h * s);
+        if (shape.kind == CanvasShape::Kind::line) {
+            painter.setPen(pen(shape.stroke, shape.width));
+            painter.drawLine(QPointF(shape.x * s, shape.y * s), QPointF(shape.x2 * s, shape.y2 * s));
+            continue;
+        }
+        if (shape.kind == CanvasShape::Kind::text) {
+            const QFont words = font(shape.size, QFont::Normal);
+            const QSizeF measured =
+                QFontMetricsF(words).boundingRect(QRectF(0, 0, frame.width(), 1e6), Qt::TextWordWrap, shape.text).size();
+            painter.setFont(words);
+            painter.setPen(QColor(u'#' + shape.fill));
+            painter.drawText(QRectF(frame.topLeft(), QSizeF(std::min(measured.width(), frame.width()), measured.height())),
+                             Qt::TextWordWrap, shape.text);
+            continue;
+        }
+        QPainterPath outline;
+        if (shape.kind == CanvasShape::Kind::ellipse) {
+            outline.addEllipse(frame);
+        } else {
+            const double radius = std::min({shape.radius * s, frame.width() / 2, frame.height() / 2});
+            outline.addRoundedRect(frame, radius, radius);
+        }
+        painter.fillPath(outline, QColor(u'#' + shape.fill));
+        if (!shape.stroke.isEmpty()) painter.strokePath(outline, pen(shape.stroke, shape.width));
+        if (shape.text.isEmpty()) continue;
+        const QFont label = font(shape.size, QFont::DemiBold);
+        const int flags = Qt::TextWordWrap | Qt::AlignCenter;
+        QRectF box(QPointF(0, 0), QFontMetricsF(label).boundingRect(QRectF(QPointF(0, 0), frame.size()), flags, shape.text).size());
+        box.moveCenter(frame.center());
+        painter.setFont(label);
+        painter.setPen(Qt::white);
+        painter.drawText(box, flags, shape.text);
+    }
+    return image;
+}
+
+// The board drawn sharp, at its first size and at each new size once a resize pauses, looks as the
+// shapes drawn by hand do: labels that fit their frames, one word wider than its frame, words that
+// wrap in a narrow frame and in a text shape, strokes, a line and a shape in the view's corner.
+TEST(ShapeBoardView, SharpBoardLooksAsItsShapesDrawnByHand)
+{
+    const auto shape = [](CanvasShape::Kind kind, QRectF frame, const QString& fill, const QString& text) {
+        CanvasShape made = shapeOf(kind, frame.x(), frame.y(), frame.width(), frame.height());
+        made.fill = fill;
+        made.text = text;
+        made.size = 40;
+        return made;
+    };
+    CanvasShape checkout = shape(CanvasShape::Kind::rect, QRectF(100, 100, 300, 200), u"007AFF"_qs, u"Checkout"_qs);
+    checkout.stroke = u"1C1C1E"_qs;
+    checkout.radius = 20;
+    CanvasShape ring = shape(CanvasShape::Kind::ellipse, QRectF(450, 120, 250, 250), u"FF9500"_qs, u"Two words"_qs);
+    ring.stroke = u"34C759"_qs;
+    ring.width = 6;
+    const CanvasShape narrow =
+        shape(CanvasShape::Kind::rect, QRectF(760, 450, 110, 220), u"AF52DE"_qs, u"Pay now please"_qs);
+    const CanvasShape tight = shape(CanvasShape::Kind::rect, QRectF(420, 700, 60, 80), u"FF3B30"_qs, u"Wide"_qs);
+    CanvasShape caption = shape(CanvasShape::Kind::text, QRectF(100, 380, 420, 0), u"1C1C1E"_qs,
+                                u"A caption long enough to wrap onto lines"_qs);
+    CanvasShape line = shapeOf(CanvasShape::Kind::line, 100, 620, 0, 0);
+    line.x2 = 600;
+    line.y2 = 930;
+    line.stroke = u"FF3B30"_qs;
+    line.width = 8;
+    const CanvasShape corner = shape(CanvasShape::Kind::rect, QRectF(0, 0, 90, 90), u"34C759"_qs, QString());
+    const QList<CanvasShape> shapes = {checkout, ring, narrow, tight, caption, line, corner};
+
+    ShapeBoardCalls calls;
+    CanvasBoardView view;
+    view.setInputs(shapeBoardInputs(calls, shapes));
+    for (const int side : {300, 347, 420}) {
+        SCOPED_TRACE(side);
+        view.resize(side, side);
+        view.settleResize();
+        QImage shown(side, side, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        view.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage expected = shapeBoardByHand(shapes, side);
+        int differing = 0, largest = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (d > 0) ++differing;
+                largest = std::max(largest, d);
+            }
+        // Smoothed edges may differ by a shade; a shape or a word out of place differs by far more.
+        EXPECT_LE(largest, 24);
+        EXPECT_LE(differing, side * side / 200);
+    }
 }
 
 // The pause that ends a resize draws the board sharp by itself, however often the board is painted
