@@ -28,6 +28,9 @@
 #include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
+#include "core/models/project/AppPreference.h"
+#include "designer/canvas/SettingsListRenderer.h"
+#include "generator/SwiftEmitters.h"
 #include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 #include "platform/Clock.h"
@@ -316,4 +319,45 @@ TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatN
     EXPECT_EQ(swiftgen::controlView(analysis, *title, *stage.home).value(0), u"Text(model.home.title)"_qs);
     EXPECT_TRUE(swiftgen::controlView(analysis, *face, *stage.home)
                     .contains(u"if let picked = kelvasterPickedImage(model.home.facePhotoPhoto) {"_qs));
+}
+
+// The played settings screen draws a toggle setting on for exactly the texts the exported app's
+// Settings.isOn takes as on (Swift trims its .whitespaces, the tab and every space separator, then
+// lower-cases the text).
+TEST(ExportReadsAsPreview, ASettingsToggleIsOnForTheTextsTheExportTakes)
+{
+    Stage stage({});
+    AppPreference sync;
+    sync.name = u"Sync"_qs;
+    sync.kind = AppPreference::Kind::toggle;
+    stage.project->preferences = {sync};
+    const SwiftGenerator analysis(*stage.project);
+    const QStringList lines = swiftgen::settingsFile(analysis).split(u'\n');
+    const qsizetype opening = lines.indexOf(u"    static func isOn(_ raw: String) -> Bool {"_qs);
+    ASSERT_GE(opening, 0);
+    static const QRegularExpression shape(
+        uR"(^ *\[(.*)\]\.contains\(raw\.trimmingCharacters\(in: \.whitespaces\)\.lowercased\(\)\)$)"_qs);
+    const auto match = shape.match(lines.value(opening + 1));
+    ASSERT_TRUE(match.hasMatch()) << lines.value(opening + 1).toStdString();
+    QStringList words = match.captured(1).split(u", "_qs);
+    for (QString& word : words) word = word.mid(1, word.size() - 2);
+
+    const struct
+    {
+        QString text;
+        bool on;
+    } cases[] = {
+        {u"yes"_qs, true},         {u" On\t"_qs, true}, {u"\u00a0Y\u00a0"_qs, true}, {u"✓"_qs, true},
+        {u"WAHR"_qs, true},        {u"no"_qs, false},   {u""_qs, false},             {u"yes please"_qs, false},
+        {u"\u2003x\u2003"_qs, true}, {u"0"_qs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SettingsListRenderer::isOn(c.text), c.on);
+        QString trimmed = c.text;
+        const auto blank = [](QChar ch) { return ch == u'\t' || ch.category() == QChar::Separator_Space; };
+        while (!trimmed.isEmpty() && blank(trimmed.front())) trimmed.remove(0, 1);
+        while (!trimmed.isEmpty() && blank(trimmed.back())) trimmed.chop(1);
+        EXPECT_EQ(words.contains(trimmed.toLower()), c.on);
+    }
 }

@@ -1,10 +1,9 @@
 #include "designer/canvas/SettingsListRenderer.h"
 
+#include "core/authoring/PreferenceProperties.h"
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/values/RichCells.h"
-#include "core/values/TextRules.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
@@ -36,7 +35,7 @@ QString SettingsListRenderer::value(const AppPreference& preference, const Canva
 
 bool SettingsListRenderer::isOn(const QString& value)
 {
-    return RichCells::isTruthyWord(trimSpacesAndTabs(value).toLower());
+    return PreferenceProperties::isOn(value);
 }
 
 double SettingsListRenderer::height(const KSettingsList& list, double, const CanvasContext& context)
