@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace kv {
 
@@ -19,14 +20,14 @@ bool isKeptWindow(const QWidget& widget)
     return !(widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
-QMargins frameOf(const QWidget& window)
+} // namespace
+
+QMargins ScreenKeeper::systemFrame(const QWidget& window)
 {
     return WindowPlacement::frameMargins(window.frameGeometry(), window.geometry());
 }
 
-} // namespace
-
-ScreenKeeper::ScreenKeeper(QObject* parent) : QObject(parent)
+ScreenKeeper::ScreenKeeper(QObject* parent, FrameOf frameOf) : QObject(parent), m_frameOf(std::move(frameOf))
 {
     if (auto* application = QCoreApplication::instance()) application->installEventFilter(this);
 }
@@ -36,13 +37,12 @@ ScreenKeeper::~ScreenKeeper()
     if (auto* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
 
-void ScreenKeeper::fit(QWidget& window)
+void ScreenKeeper::fit(QWidget& window, QMargins frame)
 {
     const QScreen* screen = window.screen();
     if (!screen) return;
     const QRect available = screen->availableGeometry();
     if (available.isEmpty()) return;
-    const QMargins frame = frameOf(window);
     const QSize room = WindowPlacement::fittingSize(available.size(), frame, available);
     // A least size the screen cannot hold gives way, the content's with it.
     const QSize least = window.minimumSize();
@@ -58,9 +58,39 @@ void ScreenKeeper::fit(QWidget& window)
     if (placed != window.geometry()) window.setGeometry(placed);
 }
 
+void ScreenKeeper::refitWhenFramed(QWidget& window)
+{
+    const auto fitted = m_fitted.find(&window);
+    if (fitted == m_fitted.end() || !isKeptWindow(window)) return;
+    const QMargins frame = m_frameOf(window);
+    // No frame yet is no news: the window keeps the frame it was fitted with.
+    if (frame.isNull() || *fitted == frame) return;
+    *fitted = frame;
+    m_lastFrame = frame;
+    fit(window, frame);
+}
+
+QMargins ScreenKeeper::expectedFrame(const QWidget& window) const
+{
+    const QMargins frame = m_frameOf(window);
+    if (!frame.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+    // Not framed yet: the window manager frames it as it framed the others.
+    return m_lastFrame;
+}
+
 bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose) {
+        // A window drawn for the first time mostly has its frame by now, also where it did not move.
+        if (auto* surface = qobject_cast<QWindow*>(watched); surface && surface->isExposed())
+            for (QWidget* window : m_fitted.keys())
+                if (window->windowHandle() == surface) {
+                    refitWhenFramed(*window);
+                    break;
+                }
+        return false;
+    }
     if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Hide &&
         type != QEvent::Destroy)
         return false;
@@ -71,15 +101,16 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
         m_fitted.remove(window);
         return false;
     }
-    if (!isKeptWindow(*window)) return false;
-    const QMargins frame = frameOf(*window);
+    // Moved or resized: fitted again only when the window manager has framed it since.
     if (type != QEvent::Show) {
-        // Moved or resized: fitted again only when the window manager has framed it since.
-        const auto fitted = m_fitted.constFind(window);
-        if (fitted == m_fitted.constEnd() || *fitted == frame) return false;
+        refitWhenFramed(*window);
+        return false;
     }
+    if (!isKeptWindow(*window)) return false;
+    const QMargins frame = expectedFrame(*window);
+    if (frame == m_frameOf(*window) && !frame.isNull()) m_lastFrame = frame;
     m_fitted.insert(window, frame);
-    fit(*window);
+    fit(*window, frame);
     return false;
 }
 

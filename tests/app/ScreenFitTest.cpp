@@ -5,11 +5,13 @@
 
 #include "app/AppWindowsFixture.h"
 
+#include "app/ScreenKeeper.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
+#include <QExposeEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,46 @@ TEST_F(ScreenFit, WindowsRestoredFromALargerScreenLieInsideThisOne)
     ProjectWindow* window = second.app->projectWindows().first();
     ASSERT_NE(second.app->sideWindow(Shell::SideWindow::variables, window->sessionID()), nullptr);
     EXPECT_TRUE(test::eventuallyEq([] { return windowsOutside(); }, QStringList()));
+}
+
+// A window the window manager frames where it stands, without moving it (its title bar then lies
+// above where the window was placed), is fitted again with its frame when it is first drawn; a
+// window shown after it, whose frame the window system does not know yet, is fitted at once with
+// the frame the first one got. (The frames are the platform's own plus a title bar.)
+TEST_F(ScreenFit, AWindowFramedWhereItStandsIsFittedAgainWithItsFrame)
+{
+    const QMargins titleBar(1, 24, 1, 1);
+    QSet<const QWidget*> framed; // none until the window manager has framed it
+    const auto frameOf = [&](const QWidget& window) {
+        return framed.contains(&window) ? ScreenKeeper::systemFrame(window) + titleBar : QMargins();
+    };
+    const ScreenKeeper keeper(nullptr, frameOf);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget first;
+    first.resize(available.width() - 40, available.height() + 20);
+    first.show();
+    test::settleApp();
+    EXPECT_LE(first.height(), available.height());
+
+    framed.insert(&first);
+    const QMargins frame = frameOf(first);
+    ASSERT_NE(first.windowHandle(), nullptr);
+    QExposeEvent drawn{QRegion(QRect(QPoint(), first.size()))};
+    QCoreApplication::sendEvent(first.windowHandle(), &drawn);
+    EXPECT_TRUE(available.contains(first.geometry().marginsAdded(frame))) << shown(first.geometry()).toStdString();
+    EXPECT_EQ(first.size(), QSize(available.width() - 40, available.height() - frame.top() - frame.bottom()));
+
+    QWidget second;
+    second.resize(available.width() + 100, available.height() + 100);
+    second.show();
+    test::settleApp();
+    EXPECT_TRUE(available.contains(second.geometry().marginsAdded(frame))) << shown(second.geometry()).toStdString();
+    const QSize whole = available.size().shrunkBy(frame);
+    EXPECT_EQ(second.size(), whole);
+    // Its own frame, once known and the same, changes nothing.
+    framed.insert(&second);
+    QCoreApplication::sendEvent(second.windowHandle(), &drawn);
+    EXPECT_EQ(second.size(), whole);
 }
 
 // The designer's least size is its content's, below the menu bar; where the screen is smaller, the

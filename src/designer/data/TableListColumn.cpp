@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -103,10 +104,24 @@ QFont TableListModel::countsFont()
 
 QString TableListModel::fittedCounts(const QString& counts, const QFontMetrics& metrics, int room)
 {
-    // Whole where it fits; else with "cols" for "columns"; cut with "…" only past that.
+    // Whole where it fits; else with "cols" for "columns"; then a large number of rows in
+    // thousands ("200k rows"); cut with "…" only past that.
     if (metrics.horizontalAdvance(counts) <= room) return counts;
     QString shorter = counts;
     shorter.replace(u" columns · "_qs, u" cols · "_qs);
+    if (metrics.horizontalAdvance(shorter) <= room) return shorter;
+    static const QRegularExpression rows(u"· ([0-9][0-9.,\u00a0\u202f ]*) rows$"_qs);
+    if (const auto found = rows.match(shorter); found.hasMatch()) {
+        QString digits = found.captured(1);
+        digits.remove(QRegularExpression(u"[^0-9]"_qs));
+        const qint64 count = digits.toLongLong();
+        if (count >= 10000) {
+            const QString compact = count >= 1000000 ? QString::number(double(count) / 1e6, 'g', 3) + u"M"_qs
+                                                     : QString::number((count + 500) / 1000) + u"k"_qs;
+            shorter.replace(found.capturedStart(1), found.capturedLength(1), compact);
+        }
+    }
+    if (metrics.horizontalAdvance(shorter) <= room) return shorter;
     return metrics.elidedText(shorter, Qt::ElideRight, room);
 }
 

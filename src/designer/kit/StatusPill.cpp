@@ -67,10 +67,11 @@ QString StatusPill::systemImage() const
 
 int StatusPill::shownFor(const QString& text)
 {
-    constexpr qsizetype fewWords = 40;
-    constexpr int perLetter = 60; // a slow reader's pace
-    const qsizetype more = std::max<qsizetype>(0, text.size() - fewWords);
-    return int(std::min<qsizetype>(showsFor + more * perLetter, 12000));
+    // A moment to notice the message, then every letter at a slow reader's pace: a sentence that
+    // names a folder is read to its end, the folder's name letter by letter.
+    constexpr qint64 noticing = 1500;
+    constexpr qint64 perLetter = 60;
+    return int(std::clamp<qint64>(noticing + perLetter * text.size(), showsFor, 12000));
 }
 
 void StatusPill::setMessage(const std::optional<QString>& message, Kind kind)

@@ -23,7 +23,7 @@ class StatusPill final : public QWidget
 public:
     static constexpr int showsFor = 2400; // milliseconds, for a text of a few words
     // How long a text shows: a longer sentence (one that names a folder) stays long enough to be
-    // read, up to twelve seconds.
+    // noticed and read to its end at a slow pace, up to twelve seconds.
     static int shownFor(const QString& text);
 
     // `clear` is called when a text has been shown its full time; none: the system timer.

@@ -96,7 +96,10 @@ TEST(DataSheetTest, ATablesCountsFitItsRow)
     QList<DatabaseColumn> four, twelve;
     for (int c = 0; c < 12; ++c) (c < 4 ? four : twelve) << dataColumn(u"c"_qs + QString::number(c));
     twelve << four;
-    DataFixture x({dataTable(u"Parts"_qs, four, rows), dataTable(u"Movements"_qs, twelve, more)});
+    DatabaseTable invoices = dataTable(u"Invoices"_qs, twelve.mid(0, 11));
+    invoices.source.kind = TableSource::Kind::file;
+    invoices.source.knownRowCount = 200000;
+    DataFixture x({dataTable(u"Parts"_qs, four, rows), dataTable(u"Movements"_qs, twelve, more), invoices});
     auto* list = x.sheet->tableList()->list();
     const QFontMetrics metrics(TableListModel::countsFont());
     for (int r = 0; r < 2; ++r) {
@@ -114,6 +117,21 @@ TEST(DataSheetTest, ATablesCountsFitItsRow)
             EXPECT_EQ(shown, counts);
         }
     }
+    // A table of 200,000 rows in its file: its rows counted in thousands where the whole count is
+    // too wide, "rows" whole.
+    const QModelIndex index = list->model()->index(2, 0);
+    const int room = int(TableListModel::textBox(list->visualRect(index)).width());
+    const QString shown = TableListModel::fittedCounts(index.data(TableListModel::CountsRole).toString(), metrics, room);
+    EXPECT_LE(metrics.horizontalAdvance(shown), room) << shown.toStdString();
+    EXPECT_TRUE(shown == u"11 columns · 200,000 rows"_qs || shown == u"11 cols · 200,000 rows"_qs ||
+                shown == u"11 cols · 200k rows"_qs)
+        << shown.toStdString();
+    EXPECT_EQ(TableListModel::fittedCounts(u"11 columns · 200,000 rows"_qs, metrics,
+                                           metrics.horizontalAdvance(u"11 cols · 200k rows"_qs)),
+              u"11 cols · 200k rows"_qs);
+    EXPECT_EQ(TableListModel::fittedCounts(u"9 columns · 1,000,000 rows"_qs, metrics,
+                                           metrics.horizontalAdvance(u"9 cols · 1M rows"_qs)),
+              u"9 cols · 1M rows"_qs);
 }
 
 // Each column's type is written whole on its menu button, in the column's width.

@@ -60,6 +60,27 @@ TEST(StatusPillTest, ASentenceThatNamesAFolderStaysLongEnoughToBeRead)
     EXPECT_EQ(f.message, std::nullopt);
 }
 
+// Every sentence stays a moment and a half to be noticed plus 60 ms for each of its letters, a slow
+// reader's pace, so that a folder's name can be read to its end.
+TEST(StatusPillTest, ALongSentenceStaysUntilASlowReaderHasReadItsEnd)
+{
+    const QString sentences[] = {
+        u"No file manager answered. The folder is /tmp/w/run/AB.kelvaster."_qs,
+        u"Saved Shop."_qs,
+        u"Could not save Shop: the disk is full."_qs,
+        u"No file manager answered. The folder is /home/ann/Projects/Customers and Quotes/Sales 2026.kelvaster."_qs,
+    };
+    for (const QString& sentence : sentences) {
+        PillFixture f;
+        f.set(sentence);
+        const int read = std::min<int>(1500 + 60 * int(sentence.size()), 12000);
+        f.timer->advanceTo(std::max(read, 2400) - 1);
+        EXPECT_EQ(f.message, sentence);
+        f.timer->advanceTo(12000);
+        EXPECT_EQ(f.message, std::nullopt);
+    }
+}
+
 TEST(StatusPillTest, ADifferentMessageStartsItsOwnWaitAndTheSameTextDoesNot)
 {
     PillFixture different;
