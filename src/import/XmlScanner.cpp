@@ -14,7 +14,10 @@ namespace {
 
 bool isXmlSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    // One comparison for the bytes of names and values, which are all above the space.
+    constexpr quint64 spaces = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((spaces >> u) & 1) != 0;
 }
 
 void appendUtf8(std::string& out, char32_t c)
@@ -113,7 +116,7 @@ bool XmlScanner::feed(QByteArrayView piece)
         m_buffer.remove(0, m_at);
         m_at = 0;
     }
-    const bool first = m_buffer.isEmpty() && m_open.empty() && !m_started;
+    const bool first = m_buffer.isEmpty() && m_openEnds.empty() && !m_started;
     m_buffer.append(piece);
     if (first && m_buffer.startsWith("\xEF\xBB\xBF")) m_buffer.remove(0, 3);
     m_started = true;
@@ -141,7 +144,7 @@ XmlScanner::Step XmlScanner::step()
     if (!found) return Step::needMore;
     const qsizetype lt = static_cast<const char*>(found) - data;
     const QByteArrayView raw(data + m_at, lt - m_at);
-    if (m_open.empty()) {
+    if (m_openEnds.empty()) {
         // Outside the document's element only white space may stand.
         for (const char c : raw)
             if (!isXmlSpace(c)) return Step::stop;
@@ -169,7 +172,7 @@ XmlScanner::Step XmlScanner::markup()
         if (rest.startsWith("<![CDATA[")) {
             const qsizetype end = find(m_buffer, m_at + 9, "]]>");
             if (end < 0) return Step::needMore;
-            if (m_open.empty()) return Step::stop;
+            if (m_openEnds.empty()) return Step::stop;
             const QByteArrayView content(m_buffer.constData() + m_at + 9, end - m_at - 9);
             m_text.clear();
             if (!CsvBytes::isValidUtf8(content)) return Step::stop;
@@ -204,14 +207,14 @@ XmlScanner::Step XmlScanner::markup()
         QByteArrayView name = rest.sliced(2, close - 2);
         while (!name.isEmpty() && isXmlSpace(name.back()))
             name.chop(1);
-        if (m_open.empty() || !same(name, QByteArrayView(m_open.back().data(), qsizetype(m_open.back().size()))))
-            return Step::stop;
-        const std::string ended = std::move(m_open.back());
-        m_open.pop_back();
-        if (m_open.empty()) m_hadRoot = true;
+        if (m_openEnds.empty() || !same(name, innermostName())) return Step::stop;
+        const QByteArrayView ended = innermostName();
+        m_openEnds.pop_back();
+        if (m_openEnds.empty()) m_hadRoot = true;
         m_at += close + 1;
-        if (!m_events.end(QByteArrayView(ended.data(), qsizetype(ended.size())))) return Step::stop;
-        return Step::done;
+        const bool goOn = m_events.end(ended);
+        m_openNames.resize(m_openEnds.empty() ? 0 : size_t(m_openEnds.back()));
+        return goOn ? Step::done : Step::stop;
     }
     // A start tag ends at the first ">" outside a quoted attribute value.
     char quote = 0;
@@ -230,7 +233,7 @@ XmlScanner::Step XmlScanner::markup()
 
 XmlScanner::Step XmlScanner::startTag(qsizetype close)
 {
-    if (m_open.empty() && m_hadRoot) return Step::stop;
+    if (m_openEnds.empty() && m_hadRoot) return Step::stop;
     QByteArrayView content(m_buffer.constData() + m_at + 1, close - m_at - 1);
     const bool empty = content.endsWith('/');
     if (empty) content.chop(1);
@@ -282,18 +285,28 @@ XmlScanner::Step XmlScanner::startTag(qsizetype close)
     }
     for (const auto& span : m_spans)
         m_attributes[span.attribute].value = QByteArrayView(m_values.data() + span.at, span.size);
-    if (int(m_open.size()) + 1 > m_maxDepth) return Step::stop;
+    if (int(m_openEnds.size()) + 1 > m_maxDepth) return Step::stop;
     m_at = close + 1;
-    std::string opened(name.data(), size_t(name.size()));
-    if (!m_events.start(QByteArrayView(opened.data(), qsizetype(opened.size())), m_attributes))
-        return Step::stop;
+    const size_t from = m_openNames.size();
+    m_openNames.append(name.data(), size_t(name.size()));
+    const QByteArrayView opened(m_openNames.data() + from, name.size());
+    if (!m_events.start(opened, m_attributes)) return Step::stop;
     if (empty) {
-        if (m_open.empty()) m_hadRoot = true;
-        if (!m_events.end(QByteArrayView(opened.data(), qsizetype(opened.size())))) return Step::stop;
+        if (m_openEnds.empty()) m_hadRoot = true;
+        const bool goOn = m_events.end(opened);
+        m_openNames.resize(from);
+        if (!goOn) return Step::stop;
     } else {
-        m_open.push_back(std::move(opened));
+        m_openEnds.push_back(qsizetype(m_openNames.size()));
     }
     return Step::done;
+}
+
+QByteArrayView XmlScanner::innermostName() const
+{
+    const qsizetype end = m_openEnds.back();
+    const qsizetype start = m_openEnds.size() > 1 ? m_openEnds[m_openEnds.size() - 2] : 0;
+    return QByteArrayView(m_openNames.data() + start, end - start);
 }
 
 bool XmlScanner::resolve(QByteArrayView raw, bool attribute, std::string& out, QByteArrayView& resolved)

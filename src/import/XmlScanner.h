@@ -58,6 +58,7 @@ private:
     Step startTag(qsizetype close);
     // The raw text with its references resolved and line ends normalised: `raw` itself when it
     // needs nothing of that, else `out` filled. False for text that is no XML.
+    QByteArrayView innermostName() const;
     bool resolve(QByteArrayView raw, bool attribute, std::string& out, QByteArrayView& resolved);
 
     Events& m_events;
@@ -69,7 +70,9 @@ private:
     bool m_started = false;
     bool m_hadRoot = false;
     bool m_overflowed = false;
-    std::vector<std::string> m_open;
+    // The names of the open elements, one after the other, and where each ends.
+    std::string m_openNames;
+    std::vector<qsizetype> m_openEnds;
     std::vector<Attribute> m_attributes;
     struct Span
     {
