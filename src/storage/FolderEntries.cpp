@@ -357,12 +357,16 @@ Result<> syncDisk(const QString& path)
 
 Result<> syncEach(const QStringList& files, const QStringList& folders)
 {
-    // Every file's writing to the disk is started first, none waited for: the syncs that follow
-    // then mostly wait for one commit of the file system together rather than one each.
-    for (const QString& file : files) {
-        Descriptor fd(::open(native(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (fd) (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
+    // Every file's writing to the disk is started first, none waited for, then waited for: the
+    // syncs that follow find the bytes written, and mostly share one commit of the file system
+    // rather than waiting for one each.
+    for (const unsigned int flags : {unsigned(SYNC_FILE_RANGE_WRITE),
+                                     unsigned(SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                              SYNC_FILE_RANGE_WAIT_AFTER)})
+        for (const QString& file : files) {
+            Descriptor fd(::open(native(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (fd) (void)::sync_file_range(fd.get(), 0, 0, flags);
+        }
     // The first error seen, 0 while none.
     std::atomic<int> error = 0;
     const auto syncAll = [&error](const QStringList& paths, int flags) {

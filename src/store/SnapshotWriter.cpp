@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <cstring>
+
 namespace kv {
 
 namespace {
@@ -25,22 +27,44 @@ QByteArray jsonStringText(const QString& text, bool quoted)
     return array.sliced(cut, array.size() - 2 * cut);
 }
 
+// Where `needle` next stands in the bytes from `at`; null when nowhere.
+const char* nextPlace(const char* at, const char* end, QByteArrayView needle)
+{
+    return static_cast<const char*>(::memmem(at, size_t(end - at), needle.data(), size_t(needle.size())));
+}
+
 // How many times `needle` stands in the bytes, none overlapping another, as a replace finds them.
 qsizetype timesIn(const QByteArray& bytes, QByteArrayView needle)
 {
     qsizetype times = 0;
-    for (qsizetype at = bytes.indexOf(needle); at >= 0; at = bytes.indexOf(needle, at + needle.size()))
+    const char* end = bytes.constEnd();
+    for (const char* at = nextPlace(bytes.constBegin(), end, needle); at; at = nextPlace(at + needle.size(), end, needle))
         ++times;
     return times;
+}
+
+// The bytes with every `from` replaced by `to`, made in one piece; the same bytes when none stands there.
+QByteArray replaced(const QByteArray& bytes, QByteArrayView from, QByteArrayView to)
+{
+    const qsizetype times = timesIn(bytes, from);
+    if (times == 0) return bytes;
+    QByteArray result(bytes.size() + times * (to.size() - from.size()), Qt::Uninitialized);
+    char* into = result.data();
+    const char* at = bytes.constBegin();
+    const char* end = bytes.constEnd();
+    for (const char* hit = nextPlace(at, end, from); hit; hit = nextPlace(at, end, from)) {
+        into = std::copy(at, hit, into);
+        into = std::copy(to.begin(), to.end(), into);
+        at = hit + from.size();
+    }
+    std::copy(at, end, into);
+    return result;
 }
 
 // A screen's part with every `from` replaced by `to`; a text that holds none stays shared.
 StoreSnapshot::Screen replacedIn(const StoreSnapshot::Screen& part, QByteArrayView from, QByteArrayView to)
 {
-    const auto replaced = [&](const QByteArray& bytes) {
-        return bytes.contains(from) ? QByteArray(bytes).replace(from, to) : bytes;
-    };
-    return {part.id, replaced(part.screen), replaced(part.handlers)};
+    return {part.id, replaced(part.screen, from, to), replaced(part.handlers, from, to)};
 }
 
 // Each part's text: kept from before when `keep` holds, the change did not name the part and it is
