@@ -63,6 +63,20 @@ struct CardsFixture : PaperFixture
             if (made->block() == block) return made;
         return nullptr;
     }
+    // The heading's words opened for typing by a click on its title, focused with the cursor at
+    // their end; none when the heading does not show exactly one field of words.
+    RunTextField* openHeadingWords() const
+    {
+        PaperBlockCard* heading = card(this->heading);
+        if (!heading) return nullptr;
+        PaperFixture::click(heading->titleLabel());
+        if (heading->runsFields().size() != 1) return nullptr;
+        auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+        if (!words) return nullptr;
+        words->setFocus();
+        words->end(false);
+        return words;
+    }
 };
 
 } // namespace
@@ -125,13 +139,8 @@ TEST(PaperCards, AKeyTypedIntoOneCardPaintsNoOtherCard)
 {
     CardsFixture f;
     PaperBlockCard* heading = f.card(f.heading);
-    ASSERT_NE(heading, nullptr);
-    PaperFixture::click(heading->titleLabel());
-    ASSERT_EQ(heading->runsFields().size(), 1);
-    auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+    RunTextField* words = f.openHeadingWords();
     ASSERT_NE(words, nullptr);
-    words->setFocus();
-    words->end(false);
 
     std::vector<std::pair<PaperBlockCard*, std::unique_ptr<PaintCount>>> others;
     for (PaperBlockCard* card : f.editor->allCards()) {
@@ -392,12 +401,8 @@ TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
     f.store->resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(code) != nullptr; }));
     PaperBlockCard* heading = f.card(f.heading);
-    PaperFixture::click(heading->titleLabel());
-    ASSERT_EQ(heading->runsFields().size(), 1);
-    auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+    RunTextField* words = f.openHeadingWords();
     ASSERT_NE(words, nullptr);
-    words->setFocus();
-    words->end(false);
     QTest::keyClicks(words, u"s"_qs);
     ASSERT_EQ(f.heading->text, (QList<PaperRun>{{false, u"Invoices"_qs}}));
 
