@@ -34,6 +34,7 @@ void ElidedLabel::setElideMode(Qt::TextElideMode mode)
 
 void ElidedLabel::setFullText(const QString& text, qsizetype keptTail)
 {
+    if (text == this->text() && keptTail == m_keptTail) return; // nothing to show anew
     setText(text);
     setKeptTail(keptTail);
 }

@@ -614,7 +614,10 @@ void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
         m_children = cards;
         m_nothingInside->setVisible(cards.isEmpty());
     }
-    update();
+    if (m_outlineSelected != selected) {
+        m_outlineSelected = selected;
+        update();
+    }
 }
 
 QList<PaperRunsField*> PaperBlockCard::runsFields() const

@@ -111,6 +111,9 @@ private:
     KelvasterPaperPtr m_paper;
     PaperBlockPtr m_block;
     PaperSelection& m_selection;
+    // Whether the outline was last drawn in the selection's colour: the card paints itself again
+    // only when that changes, not at every refresh (a key typed into one card refreshes them all).
+    std::optional<bool> m_outlineSelected;
     QLabel* m_symbol = nullptr;
     QLabel* m_title = nullptr;
     ElidedLabel* m_summary = nullptr;

@@ -63,6 +63,20 @@ struct CardsFixture : PaperFixture
             if (made->block() == block) return made;
         return nullptr;
     }
+    // The heading's words opened for typing by a click on its title, focused with the cursor at
+    // their end; none when the heading does not show exactly one field of words.
+    RunTextField* openHeadingWords() const
+    {
+        PaperBlockCard* heading = card(this->heading);
+        if (!heading) return nullptr;
+        PaperFixture::click(heading->titleLabel());
+        if (heading->runsFields().size() != 1) return nullptr;
+        auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+        if (!words) return nullptr;
+        words->setFocus();
+        words->end(false);
+        return words;
+    }
 };
 
 } // namespace
@@ -106,6 +120,58 @@ TEST(PaperCards, AClickSelectsACardAndOpensItsEditor)
     EXPECT_FALSE(heading->editor()->isVisible());
     PaperFixture::click(f.card(f.first)->titleLabel());
     EXPECT_EQ(f.editor->selectedBlock(), std::nullopt) << "a second click deselects";
+}
+
+// Counts the paints a widget gets.
+struct PaintCount : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A key typed into one card shows in that card and paints no other: every card is refreshed after
+// the key, but one whose outline and words stay as they were is left as it is on the screen.
+TEST(PaperCards, AKeyTypedIntoOneCardPaintsNoOtherCard)
+{
+    CardsFixture f;
+    PaperBlockCard* heading = f.card(f.heading);
+    RunTextField* words = f.openHeadingWords();
+    ASSERT_NE(words, nullptr);
+
+    std::vector<std::pair<PaperBlockCard*, std::unique_ptr<PaintCount>>> others;
+    for (PaperBlockCard* card : f.editor->allCards()) {
+        if (card == heading) continue;
+        others.emplace_back(card, std::make_unique<PaintCount>());
+        card->installEventFilter(others.back().second.get());
+        card->summaryLabel()->installEventFilter(others.back().second.get());
+    }
+    ASSERT_EQ(others.size(), 4u);
+    const auto paints = [&] {
+        int all = 0;
+        for (const auto& [card, count] : others)
+            all += std::exchange(count->paints, 0);
+        return all;
+    };
+    // What the click changed is laid out and painted, however many turns of the event loop that takes
+    // (a layout done in one turn paints in the next): until three turns in a row paint nothing.
+    for (int turn = 0, quiet = 0; turn < 30 && quiet < 3; ++turn) {
+        QCoreApplication::processEvents();
+        quiet = paints() == 0 ? quiet + 1 : 0;
+    }
+    PaintCount typed;
+    heading->summaryLabel()->installEventFilter(&typed);
+    QTest::keyClicks(words, u"7"_qs);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(f.heading->text, (QList<PaperRun>{{false, u"Invoice7"_qs}}));
+    EXPECT_EQ(heading->summaryLabel()->text(), u"Invoice7"_qs);
+    EXPECT_GT(typed.paints, 0) << "the typed card shows the key";
+    for (const auto& [card, count] : others)
+        EXPECT_EQ(count->paints, 0) << card->titleLabel()->text().toStdString();
 }
 
 TEST(PaperCards, ALongParagraphStaysInsideTheCardColumn)
@@ -335,12 +401,8 @@ TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
     f.store->resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(code) != nullptr; }));
     PaperBlockCard* heading = f.card(f.heading);
-    PaperFixture::click(heading->titleLabel());
-    ASSERT_EQ(heading->runsFields().size(), 1);
-    auto* words = qobject_cast<RunTextField*>(heading->runsFields().first()->runView(0));
+    RunTextField* words = f.openHeadingWords();
     ASSERT_NE(words, nullptr);
-    words->setFocus();
-    words->end(false);
     QTest::keyClicks(words, u"s"_qs);
     ASSERT_EQ(f.heading->text, (QList<PaperRun>{{false, u"Invoices"_qs}}));
 
