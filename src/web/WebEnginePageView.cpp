@@ -242,9 +242,21 @@ void WebEnginePageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // The engine's view is a window of its own, so it is painted into a picture of its own first
+    // (kept from one painting to the next). Painted straight into this widget's painter while the
+    // phone is painted (the board rendered into the canvas, clipped to its rounded corners), the view
+    // took that clip at another place and showed a slice of the page, or nothing but white.
+    const qreal ratio = m_view->devicePixelRatioF();
+    const QSize pixels = (QSizeF(m_view->size()) * ratio).toSize();
+    if (m_frame.size() != pixels) m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    m_frame.fill(Qt::white);
     m_painting = true;
-    m_view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    QPainter framePainter(&m_frame);
+    m_view->render(&framePainter, QPoint(), QRegion(), QWidget::DrawChildren);
+    framePainter.end();
     m_painting = false;
+    painter.drawImage(rect(), m_frame);
 }
 
 void WebEnginePageView::resizeEvent(QResizeEvent* event)

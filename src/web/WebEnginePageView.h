@@ -14,6 +14,7 @@
 
 #include "designer/boards/WebPageView.h"
 
+#include <QImage>
 #include <QPointer>
 
 class QTimer;
@@ -62,6 +63,8 @@ private:
     void watchMemory();
 
     QWebEngineView* m_view = nullptr;
+    // The engine view's picture, painted anew each time this widget is painted.
+    QImage m_frame;
     QPointer<QWidget> m_watched;
     QTimer* m_memoryWatch = nullptr;
     qint64 m_pageProcess = 0;

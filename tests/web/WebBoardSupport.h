@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,6 +95,26 @@ inline QColor paintedBoardCentre(DocumentBoardView& board)
     board.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+// The board painted into a picture the way the phone canvas paints it in design and in the preview:
+// moved to its place on the phone, zoomed, clipped to its rounded corners. Outside the board the
+// picture stays black.
+inline QImage paintedBoardInPhone(DocumentBoardView& board, QPointF place, double zoom)
+{
+    QImage picture(((place + QPointF(board.width(), board.height())) * zoom).toPoint().x() + 40,
+                   ((place + QPointF(board.width(), board.height())) * zoom).toPoint().y() + 40, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.scale(zoom, zoom);
+    QPainterPath corners;
+    const QRectF box(place, QSizeF(board.size()));
+    corners.addRoundedRect(box, 12, 12);
+    painter.setClipPath(corners, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    board.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return picture;
 }
 
 // A click in the middle of the board, as the canvas hands it the pointer: to the part under it.

@@ -9,6 +9,8 @@
 #include "web/WebBoardSupport.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,49 @@ TEST(WebEnginePageView, APageServedHereIsShownAndItsLinksDoWhatTheBoardSays)
             EXPECT_EQ(pages.asked, QStringList{u"/"_qs});
         }
     }
+}
+
+// The phone paints the board into itself at the board's place, zoomed and clipped to the board's
+// rounded corners, in design and in the preview alike: the whole page shows there, and no window of
+// the engine's comes onto the screen.
+TEST(WebEnginePageView, APageIsPaintedWholeWhereThePhoneHasTheBoard)
+{
+    WebEnginePageView::install();
+    LoopbackPages pages;
+    DocumentBoardView board;
+    board.resize(300, 400);
+    DocumentBoardView::Inputs inputs;
+    inputs.url = pages.url(u"/two"_qs);
+    inputs.kind = KDocument::kindForAddress(inputs.url->toString());
+    QList<qint64> opened;
+    inputs.onOpened = [&](qint64 n) { opened << n; };
+    board.setInputs(inputs);
+    ASSERT_TRUE(test::eventuallyEq([&] { return opened; }, QList<qint64>{1}));
+    const QColor green(0, 0xFF, 0);
+    struct Placed
+    {
+        QPointF place;
+        double zoom;
+    };
+    const Placed placings[] = {{{0, 0}, 1.0}, {{40, 130}, 1.0}, {{40, 130}, 0.47}, {{16, 300}, 1.5}};
+    for (const Placed& placed : placings) {
+        SCOPED_TRACE(testing::Message() << "at " << placed.place.x() << "," << placed.place.y() << ", zoom "
+                                        << placed.zoom);
+        const QRectF box = QRectF(placed.place, QSizeF(board.size()));
+        // Points well inside the rounded corners: the middle and near each corner.
+        const QPointF inside[] = {box.center(), box.topLeft() + QPointF(20, 20), box.topRight() + QPointF(-20, 20),
+                                  box.bottomLeft() + QPointF(20, -20), box.bottomRight() + QPointF(-20, -20)};
+        const auto colours = [&] {
+            const QImage picture = test::paintedBoardInPhone(board, placed.place, placed.zoom);
+            QList<QColor> seen;
+            for (const QPointF& point : inside) seen << picture.pixelColor((point * placed.zoom).toPoint());
+            return seen;
+        };
+        EXPECT_TRUE(test::eventuallyEq(colours, QList<QColor>(std::size(inside), green)));
+    }
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        EXPECT_FALSE(window->isVisible()) << "a window on the screen, " << window->width() << "x" << window->height()
+                                          << ": " << window->title().toStdString();
 }
 
 // An address typed key by key, as the inspector hands each new text to the board: every key comes

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -39,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
 
 namespace kv {
 
@@ -95,19 +98,35 @@ private:
     double m_pinch = 1;
 };
 
-// Qt 6.4's PDF view paints no search highlights: the places the search model found are filled over
-// the pages the view painted, with the pages laid out as the view lays them out (the current page
-// alone, or all pages one under the other while reading, inside the document margins, centred,
-// fitted to the width or at the zoom factor).
+// Qt 6.4's PDF view paints no search highlights, and renders each page at the pixel ratio of its own
+// widget, which is then scaled to whatever the view is painted onto: a board painted into a phone
+// zoomed to 150% showed its pages blown up and blurred. This view paints its pages itself, laid out
+// as the view lays them out (the current page alone, or all pages one under the other while reading,
+// inside the document margins, centred, fitted to the width or at the zoom factor): each page in
+// sight is rendered at the pixels it takes where it is painted (zoom and pixel ratio included),
+// through the view's own renderer, only when it comes into sight, and kept until another size is
+// wanted. The places the search model found are filled over the pages.
 class DocumentPdfView final : public QPdfView
 {
 public:
     DocumentPdfView(QPdfSearchModel* search, QWidget* parent) : QPdfView(parent), m_search(search)
     {
-        // A document loaded again (same pages, other sizes) lays its pages out anew.
+        m_renderer = findChild<QPdfPageRenderer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!m_renderer) {
+            m_renderer = new QPdfPageRenderer(this);
+            m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+            m_ownRenderer = true;
+        }
+        connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+                [this](int page, QSize size, const QImage& image, QPdfDocumentRenderOptions, quint64 request) {
+                    arrived(page, size, image, request);
+                });
+        // A document loaded again (same pages, other sizes) lays its pages out anew and renders them
+        // again.
         connect(this, &QPdfView::documentChanged, this, [this](QPdfDocument* pdf) {
-            m_pages.reset();
-            if (pdf) connect(pdf, &QPdfDocument::statusChanged, this, [this] { m_pages.reset(); });
+            forgetPages();
+            if (m_ownRenderer) m_renderer->setDocument(pdf);
+            if (pdf) connect(pdf, &QPdfDocument::statusChanged, this, [this] { forgetPages(); });
         });
     }
 
@@ -115,18 +134,16 @@ public:
     {
         const Pages* pages = laidOut();
         if (!pages || page < pages->first || page >= pages->first + pages->sizes.size()) return {};
-        const QSize size = pages->sizes[page - pages->first];
-        const int x = (std::max(pages->widest, viewport()->width()) - size.width()) / 2;
-        return QRectF(QPointF(x - horizontalScrollBar()->value(), pages->tops[page - pages->first] - verticalScrollBar()->value()),
-                      size);
+        return placeOf(*pages, page);
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QPdfView::paintEvent(event);
-        if (!document()) return;
         QPainter painter(viewport());
+        painter.fillRect(event->rect(), palette().brush(QPalette::Dark));
+        if (!document()) return;
+        paintPages(painter);
         // Each page's place is worked out once per picture, however many places it holds.
         QHash<int, QRectF> pages;
         for (int row = 0, rows = m_search->rowCount({}); row < rows; ++row) {
@@ -144,6 +161,89 @@ protected:
     }
 
 private:
+    // How many device pixels one pixel of the view takes where it is painted now: the pixel ratio
+    // and any zoom of the painter it is painted with.
+    static double devicePixelsPerPixel(const QPainter& painter)
+    {
+        const QTransform& device = painter.deviceTransform();
+        const double scale = std::hypot(device.m11(), device.m12());
+        return scale > 0 ? scale : 1.0;
+    }
+
+    void paintPages(QPainter& painter)
+    {
+        const Pages* pages = laidOut();
+        if (!pages) return;
+        const double scale = devicePixelsPerPixel(painter);
+        const QRectF shown(QPointF(0, 0), QSizeF(viewport()->size()));
+        m_inSight.clear();
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int page = pages->first; page < pages->first + pages->sizes.size(); ++page) {
+            const QRectF place = placeOf(*pages, page);
+            // The pages lie one under the other.
+            if (place.top() >= shown.bottom()) break;
+            if (!place.intersects(shown)) continue;
+            m_inSight.insert(page);
+            painter.fillRect(place, Qt::white);
+            const QSize wanted = (place.size() * scale).toSize();
+            const QList<QImage> kept = m_pictures.value(page);
+            const auto sharp = std::find_if(kept.begin(), kept.end(),
+                                            [&](const QImage& picture) { return picture.size() == wanted; });
+            if (sharp != kept.end()) {
+                painter.drawImage(place, *sharp);
+                continue;
+            }
+            // A picture of another size stands in until the sharp one arrives.
+            if (!kept.isEmpty()) painter.drawImage(place, kept.last());
+            if (wanted.isEmpty() || isAsked(page, wanted)) continue;
+            // The renderer takes no request (answers 0) while the document is not ready.
+            if (const quint64 request = m_renderer->requestPage(page, wanted))
+                m_requests.insert(request, Asked{page, wanted});
+        }
+        painter.restore();
+    }
+
+    bool isAsked(int page, QSize size) const
+    {
+        return std::any_of(m_requests.cbegin(), m_requests.cend(),
+                           [&](const Asked& asked) { return asked.page == page && asked.size == size; });
+    }
+
+    void arrived(int page, QSize size, const QImage& image, quint64 request)
+    {
+        // Pictures asked for before the document changed are not kept.
+        if (!m_requests.remove(request) || image.isNull()) return;
+        // Each page keeps its pictures of the last two sizes painted, so that a board painted at two
+        // sizes does not render its pages again and again.
+        QList<QImage>& kept = m_pictures[page];
+        kept.removeIf([&](const QImage& picture) { return picture.size() == size; });
+        kept.append(image);
+        if (kept.size() > 2) kept.removeFirst();
+        m_recent.removeOne(page);
+        m_recent.append(page);
+        // The pictures of the pages out of sight that were painted longest ago go first.
+        for (qsizetype i = 0; m_pictures.size() > keptPages && i < m_recent.size();) {
+            if (m_inSight.contains(m_recent[i])) {
+                ++i;
+                continue;
+            }
+            m_pictures.remove(m_recent.takeAt(i));
+        }
+        viewport()->update();
+    }
+
+    void forgetPages()
+    {
+        m_pages.reset();
+        m_pictures.clear();
+        m_recent.clear();
+        m_requests.clear();
+        viewport()->update();
+    }
+
+    static constexpr qsizetype keptPages = 20;
+
     // The pages laid out as the view lays them out: the current page alone, or all pages one under
     // the other while reading, inside the document margins, fitted to the width or at the zoom
     // factor; each page's size and top worked out once per layout, not per page asked for.
@@ -203,8 +303,29 @@ private:
         return &*m_pages;
     }
 
+    QRectF placeOf(const Pages& pages, int page) const
+    {
+        const QSize size = pages.sizes[page - pages.first];
+        const int x = (std::max(pages.widest, viewport()->width()) - size.width()) / 2;
+        return QRectF(QPointF(x - horizontalScrollBar()->value(), pages.tops[page - pages.first] - verticalScrollBar()->value()),
+                      size);
+    }
+
     QPdfSearchModel* m_search;
     mutable std::optional<Pages> m_pages;
+    QPdfPageRenderer* m_renderer = nullptr;
+    bool m_ownRenderer = false;
+    // The pictures kept of each page, the pages in the order their pictures arrived, the requests
+    // under way and the pages in sight when the view was last painted.
+    struct Asked
+    {
+        int page = 0;
+        QSize size;
+    };
+    QHash<int, QList<QImage>> m_pictures;
+    QList<int> m_recent;
+    QHash<quint64, Asked> m_requests;
+    QSet<int> m_inSight;
 };
 
 // What a worker read of a local file shown as text: its first bytes, up to the bound, and its size.

@@ -334,6 +334,62 @@ TEST(DocumentBoardView, AFiveHundredPagePdfOpensAtOnceAndRendersOnlyWhatIsInSigh
     EXPECT_LE(board.renderedPageCount(), before + 4);
 }
 
+// A board painted into a phone zoomed to 150%, or onto a screen of a higher pixel ratio, renders its
+// PDF page at the pixels the page takes there, so that it stays sharp; painted again at a size it
+// has already rendered, it renders nothing more.
+TEST(DocumentBoardView, APdfPageIsRenderedAtThePixelsItTakesWhereThePhoneIsPainted)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.resize(300, 400);
+    board.setInputs(documentInputs(calls, writeDocumentFixture(folder.path(), 1), KDocument::Kind::pdf));
+    auto* renderer = board.pdfView()->findChild<QPdfPageRenderer*>();
+    ASSERT_TRUE(renderer);
+    renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    QList<QSize> rendered;
+    QObject::connect(renderer, &QPdfPageRenderer::pageRendered, &board,
+                     [&](int, QSize size) { rendered << size; });
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
+    const auto paint = [&](double zoom, double ratio) {
+        QImage picture((QSizeF(board.size()) * zoom * ratio).toSize(), QImage::Format_ARGB32);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.scale(zoom, zoom);
+        board.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    };
+    // The board lays itself out when it is first painted, as the phone paints it, never shown.
+    paint(0.5, 1.0);
+    ASSERT_TRUE(test::eventuallyThat([&] { return rendered; }, [](const QList<QSize>& sizes) { return !sizes.isEmpty(); }));
+    struct Case
+    {
+        double zoom, ratio;
+    };
+    const Case cases[] = {{1.0, 1.0}, {1.5, 1.0}, {1.0, 2.0}, {1.5, 2.0}, {2.0, 1.25}};
+    for (const Case& painted : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << painted.zoom << ", pixel ratio " << painted.ratio);
+        // The page is fitted to the width of the view inside its margins.
+        const QPdfView& view = *board.pdfView();
+        const int width = view.viewport()->width() - view.documentMargins().left() - view.documentMargins().right();
+        ASSERT_GT(width, 100);
+        const QSizeF points = board.pdfView()->document()->pagePointSize(0);
+        const int pixels = qRound(width * painted.zoom * painted.ratio);
+        rendered.clear();
+        paint(painted.zoom, painted.ratio);
+        ASSERT_TRUE(test::eventuallyThat([&] { return rendered; }, [](const QList<QSize>& sizes) { return !sizes.isEmpty(); }));
+        ASSERT_TRUE(test::settled());
+        ASSERT_EQ(rendered.size(), 1);
+        EXPECT_EQ(rendered[0].width(), pixels);
+        EXPECT_NEAR(rendered[0].height(), pixels * points.height() / points.width(), 2);
+
+        rendered.clear();
+        paint(painted.zoom, painted.ratio);
+        ASSERT_TRUE(test::settled());
+        EXPECT_TRUE(rendered.isEmpty()) << "the page was rendered again at the size it has";
+    }
+}
+
 TEST(DocumentBoardView, MarkdownPagesAndTheirLinks)
 {
     QTemporaryDir folder;
