@@ -63,6 +63,7 @@ void SwiftGenerator::findModuleScreens()
     for (const auto& module : project.modules) {
         const QSet<QUuid> from = callers.value(module->id);
         KScreenPtr screen = from.size() == 1 ? project.screen(*from.begin()) : nullptr;
+        if (screen) moduleCallerScreens.insert(module->id, screen);
         if (!screen) screen = project.screen(module->homeScreenID);
         if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
         if (screen) moduleScreens.insert(module->id, screen);
@@ -328,9 +329,9 @@ std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) con
             return false;
         }))
         return found;
-    // Module steps are read at the top level only, on the screen the module plays on.
+    // Module steps are read at the top level only, on the one screen that calls the module.
     for (const auto& module : project.modules) {
-        const KScreenPtr played = moduleScreen(*module);
+        const KScreenPtr played = moduleCallerScreens.value(module->id);
         const std::optional<QUuid> playedID = played ? std::optional(played->id) : std::nullopt;
         for (const auto& step : module->steps)
             if (auto table = fillSource(*step, playedID, screen)) return table;

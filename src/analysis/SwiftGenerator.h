@@ -44,6 +44,10 @@ public:
     // a run on its own schedule, its home screen, else the first screen. A Fill Form From Row of the
     // module that names no screen fills this one.
     QHash<QUuid, KScreenPtr> moduleScreens;
+    // The one screen whose handlers call each module, by module id; a module called from nowhere or
+    // from several screens has none. Only a called module's unnamed Fill Form From Row fills a form
+    // the export knows of: run on its own schedule it fills nothing a Save could write back.
+    QHash<QUuid, KScreenPtr> moduleCallerScreens;
     // Ids taken from steps, recorded whether or not they name an object.
     QSet<QUuid> writtenLabels;   // controls some step writes a text into
     QSet<QUuid> toggledEnabled;  // targets of Set Enabled

@@ -465,6 +465,13 @@ TEST(PreviewAndExport, AModulesFillFormWithoutAScreenFillsTheScreenThatCallsIt)
     const SwiftGenerator analysis(*shop.app);
     EXPECT_EQ(analysis.moduleScreen(*fill), shop.tools);
     EXPECT_EQ(analysis.moduleScreen(*idle), shop.tools);
+    // The calling screen's form is filled from the list's table; a module run on its own schedule
+    // fills no form a Save could write back.
+    EXPECT_EQ(analysis.formFillSource(*shop.tools), u"Customers"_qs);
+    const auto calls = take->handlers;
+    take->handlers.clear();
+    EXPECT_EQ(SwiftGenerator(*shop.app).formFillSource(*shop.tools), std::nullopt);
+    take->handlers = calls;
     QStringList lines;
     for (const QString& line : linesOf(swiftgen::modulesFile(analysis))) lines.append(line.trimmed());
     EXPECT_TRUE(lines.contains(u"tools.countField = row.name"_qs)) << lines.join(u'\n').toStdString();
