@@ -8,7 +8,15 @@
 //
 // Each side runs in a function of its own, so that instruction counts can be taken over exactly
 // one of them: valgrind --tool=callgrind --toggle-collect='*openAsTheDesignerDoes*' (or
-// '*openAsABareWindowDoes*', or '*writeHistoryBase*' for the work put off) b_ExampleOpenBench 1
+// '*openAsABareWindowDoes*', or '*writeHistoryBase*' for the work put off) b_ExampleOpenBench 1.
+// Under callgrind the designer's side runs some fifty times slower, so the waits it starts (the
+// state of its first undo step at 100 ms, the screen's fit on the device sizes at 700 ms, the
+// export checks at 400 ms) end inside its first turn, where at full speed they end after its first
+// frame; to count the first frame alone, leave them out by toggling them off again:
+// --toggle-collect='*DevicePicker::refreshNow*' --toggle-collect='*StoreCore::writeHistoryBase*'
+// --toggle-collect='*DesignerToolbar::checkProblems*'. The toggles act on the thread that enters the
+// function, so the threads that read the screens' files beside the designer's are counted by
+// toggling their entry too: --toggle-collect='std::thread::_State_impl*ProjectIO::load*_M_run*'.
 
 #include "designer/shell/DesignerWindow.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -89,8 +97,12 @@ struct OpenedExample
 }
 
 // What the first window of a process pays once, whichever it is (fonts, styles, the platform's
-// first frame): paid here first, so that neither side is timed paying it.
-[[gnu::noinline]] void warmUpTheProcess()
+// first frame): paid here first, so that neither side is timed paying it. Each side is warmed by
+// the window it had before the example was opened: the peer by a bare window, the designer by its
+// window on a new project (where a person stands when they open the example), whose fonts the
+// example's window uses too. Every round after the first reuses them anyway, so that a count taken
+// over one round is a count of what each round's median times.
+[[gnu::noinline]] void warmUpTheProcess(const QTemporaryDir& home)
 {
     QMainWindow window;
     auto* tree = new QTreeWidget;
@@ -98,6 +110,17 @@ struct OpenedExample
     window.setCentralWidget(tree);
     window.resize(400, 300);
     window.show();
+    QCoreApplication::processEvents();
+
+    ProjectStore::Services services;
+    services.settings = std::make_shared<QSettings>(home.filePath(u"warm.ini"_qs), QSettings::IniFormat);
+    services.samplesFolder = home.filePath(u"Samples"_qs);
+    ProjectStore store(services);
+    DesignerWindow::Context context;
+    context.settings = std::make_shared<QSettings>(home.filePath(u"warmPanes.ini"_qs), QSettings::IniFormat);
+    DesignerWindow designer(store, context);
+    designer.resize(1600, 1000);
+    designer.show();
     QCoreApplication::processEvents();
 }
 
@@ -119,7 +142,7 @@ int main(int argc, char** argv)
     for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext(); files.next())
         ++count;
     bool ok = true;
-    warmUpTheProcess();
+    warmUpTheProcess(dir);
     // Ours and the peer's in turns; ours timed to its first frame, its window closed untimed.
     std::vector<double> ours;
     std::vector<double> peers;

@@ -15,14 +15,14 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& i
     setTextFormat(Qt::PlainText);
     Theme::setInk(this, ink);
     setProperty("shortensItself", true);
-    refreshToolTip();
+    // The tooltip waits for the label's first size, which it has by the time it is shown.
 }
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setProperty("shortensItself", true);
-    refreshToolTip();
+    // The tooltip waits for the label's first size, which it has by the time it is shown.
 }
 
 void ElidedLabel::setElideMode(Qt::TextElideMode mode)
@@ -48,11 +48,20 @@ void ElidedLabel::setKeptTail(qsizetype keptTail)
 
 QString ElidedLabel::shownText() const
 {
+    // Measured once for a text, font, width and way of shortening: a resize, its tooltip and the
+    // paints that follow draw what was measured.
+    const Shown key{text(), font(), contentsRect().width(), m_keptTail, m_mode, {}};
+    if (m_shown && m_shown->text == key.text && m_shown->font == key.font && m_shown->width == key.width &&
+        m_shown->keptTail == key.keptTail && m_shown->mode == key.mode)
+        return m_shown->shown;
     const QString kept = tail();
     const QString head = text().chopped(std::min(m_keptTail, text().size()));
-    const int room = contentsRect().width() - fontMetrics().horizontalAdvance(kept);
-    if (fontMetrics().horizontalAdvance(head) <= room) return text();
-    return fontMetrics().elidedText(head, m_mode, std::max(room, 0)) + kept;
+    const int room = key.width - fontMetrics().horizontalAdvance(kept);
+    m_shown = key;
+    m_shown->shown = fontMetrics().horizontalAdvance(head) <= room
+                         ? text()
+                         : fontMetrics().elidedText(head, m_mode, std::max(room, 0)) + kept;
+    return m_shown->shown;
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -70,18 +79,24 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    refreshToolTip();
+    // Also the first size, sent while the label is still marked as waiting for it.
+    setToolTip(isShortened() ? text() : QString());
 }
 
 bool ElidedLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::FontChange) refreshToolTip();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) {
+        m_shown.reset();
+        refreshToolTip();
+    }
     return handled;
 }
 
 void ElidedLabel::refreshToolTip()
 {
+    // A label not yet given its size gets it, and its tooltip, before it is first shown.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) return;
     // The whole text is one hover away while the label shows it shortened.
     setToolTip(isShortened() ? text() : QString());
 }

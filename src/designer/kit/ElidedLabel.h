@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace kv {
 
 class ElidedLabel : public QLabel
@@ -38,8 +40,19 @@ protected:
 private:
     void refreshToolTip();
 
+    struct Shown
+    {
+        QString text;
+        QFont font;
+        int width = 0;
+        qsizetype keptTail = 0;
+        Qt::TextElideMode mode = Qt::ElideRight;
+        QString shown;
+    };
+
     qsizetype m_keptTail = 0;
     Qt::TextElideMode m_mode = Qt::ElideRight;
+    mutable std::optional<Shown> m_shown;
 };
 
 } // namespace kv

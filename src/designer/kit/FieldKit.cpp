@@ -401,7 +401,7 @@ QSize InspectorToggle::sizeHint() const
 int InspectorToggle::heightForWidth(int width) const
 {
     if (text().isEmpty()) return inspectorToggleLineHeight();
-    const auto lines = inspectorToggleLines(text(), width - inspectorToggleCaptionLeft);
+    const auto lines = captionLines(width);
     if (lines.size() <= 1) return inspectorToggleLineHeight();
     return int(lines.size() - 1) * QFontMetrics(Theme::font(Theme::Font::body)).lineSpacing() +
            inspectorToggleLineHeight();
@@ -409,14 +409,22 @@ int InspectorToggle::heightForWidth(int width) const
 
 QString InspectorToggle::shownText() const
 {
-    return inspectorToggleLines(text(), width() - inspectorToggleCaptionLeft).join(u'\n');
+    return captionLines(width()).join(u'\n');
+}
+
+const QStringList& InspectorToggle::captionLines(int width) const
+{
+    // A layout asks for the height at one width several times, and the paint for the lines again.
+    if (m_lines.text != text() || m_lines.width != width)
+        m_lines = {text(), width, inspectorToggleLines(text(), width - inspectorToggleCaptionLeft)};
+    return m_lines.lines;
 }
 
 void InspectorToggle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QStringList lines = inspectorToggleLines(text(), width() - inspectorToggleCaptionLeft);
+    const QStringList lines = captionLines(width());
     // One line stands in the middle of the toggle; several start at its top, the box beside the first.
     const int lineHeight = inspectorToggleLineHeight();
     const int firstTop = lines.size() > 1 ? 0 : (height() - lineHeight) / 2;

@@ -142,6 +142,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QStringList& captionLines(int width) const;
+
+    struct Lines
+    {
+        QString text;
+        int width = -1;
+        QStringList lines;
+    };
+    mutable Lines m_lines;
 };
 
 // A pull-down over a list of values, each with a key, a title and optionally a symbol; its label

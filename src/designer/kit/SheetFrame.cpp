@@ -35,8 +35,7 @@ QWidget* SheetFrame::addSection(const QString& title, const QString& note, const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(Theme::label(title, Theme::Font::tag, Theme::Colour::inkSecondary, box));
-    auto* noteLabel = Theme::label(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
-    noteLabel->setWordWrap(true);
+    auto* noteLabel = Theme::wrappedLabel(note, Theme::Font::note, Theme::Colour::inkTertiary, box);
     column->addWidget(noteLabel);
     for (auto* card : cards) {
         card->setParent(box);

@@ -22,8 +22,7 @@ QVBoxLayout* addSection(QVBoxLayout* into, const QString& title, QWidget* parent
 
 QLabel* note(const QString& text, Theme::Font font, Theme::Colour colour, QWidget* parent)
 {
-    auto* label = Theme::label(text, font, colour, parent);
-    label->setWordWrap(true);
+    auto* label = Theme::wrappedLabel(text, font, colour, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -72,8 +71,7 @@ QString markupHtml(const QString& text)
 
 QLabel* markupNote(const QString& text, Theme::Font font, Theme::Colour colour, QWidget* parent)
 {
-    auto* label = Theme::label(QString(), font, colour, parent);
-    label->setWordWrap(true);
+    auto* label = Theme::wrappedLabel(QString(), font, colour, parent);
     label->setTextFormat(Qt::RichText);
     label->setText(markupHtml(text));
     return label;

@@ -1,5 +1,7 @@
 #include "designer/kit/Theme.h"
 
+#include "designer/kit/WrappedLabel.h"
+
 #include <QLabel>
 
 #include "core/values/HexColor.h"
@@ -51,6 +53,14 @@ QLabel* Theme::label(const QString& words, const QFont& font, const QColor& colo
 QLabel* Theme::label(const QString& words, Font font, Colour colour, QWidget* parent)
 {
     return label(words, Theme::font(font), Theme::colour(colour, parent), parent);
+}
+
+QLabel* Theme::wrappedLabel(const QString& words, Font font, Colour colour, QWidget* parent)
+{
+    auto* result = new WrappedLabel(words, parent);
+    result->setFont(Theme::font(font));
+    setInk(result, Theme::colour(colour, parent));
+    return result;
 }
 
 bool Theme::isDark(const QPalette& palette)

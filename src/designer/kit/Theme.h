@@ -43,6 +43,8 @@ public:
     static QLabel* label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent);
     // A label in a chrome font and colour, as the parent's palette asks for it.
     static QLabel* label(const QString& words, Font font, Colour colour, QWidget* parent);
+    // A label whose words wrap at its width.
+    static QLabel* wrappedLabel(const QString& words, Font font, Colour colour, QWidget* parent);
 
     // A colour's six upper-case hex digits without "#"; halves of a component round up.
     static QString hexText(const QColor& colour);

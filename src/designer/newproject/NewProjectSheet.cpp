@@ -54,9 +54,8 @@ public:
         words->setSpacing(3);
         m_title = Theme::label(title, Theme::Font::strong, Theme::Colour::ink, this);
         words->addWidget(m_title);
-        m_detail = Theme::label(detail, Theme::Font::note, Theme::Colour::inkTertiary, this);
+        m_detail = Theme::wrappedLabel(detail, Theme::Font::note, Theme::Colour::inkTertiary, this);
         m_detail->setObjectName(u"detail"_qs);
-        m_detail->setWordWrap(true);
         words->addWidget(m_detail);
         row->addLayout(words, 1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -131,8 +131,10 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
                         &ProjectStore::hasUnsavedChangesChanged, &ProjectStore::documentURLChanged,
                         &ProjectStore::revisionChanged, &ProjectStore::projectChanged})
         connect(&m_store, signal, this, &DesignerToolbar::refresh);
+    // The checks on the project as opened wait like any change: the window comes up without them
+    // and the badge shows once they have run. Until then it keeps its room, hidden.
+    m_problemsButton->hide();
     refresh();
-    checkProblems();
 }
 
 ChromeButton* DesignerToolbar::button(const QString& name) const

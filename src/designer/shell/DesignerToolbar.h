@@ -31,7 +31,7 @@ public:
     };
 
     // How long the project rests after a change before the export checks run on it: keys typed
-    // in a row are one burst, checked once when it ends.
+    // in a row are one burst, checked once when it ends. A project just opened waits as long.
     static constexpr int checkPauseMilliseconds = 400;
 
     DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* parent = nullptr);
@@ -42,6 +42,7 @@ public:
     // "location: reason".
     static void listProblems(ActivityLog& log, const QList<ExportProblem>& problems);
 
+    // What the last run of the checks found (nothing before the first).
     const QList<ExportProblem>& problems() const { return m_problems; }
     ChromeButton* button(const QString& name) const;
     QWidget* unsavedMark() const { return m_unsaved; }

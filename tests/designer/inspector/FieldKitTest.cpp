@@ -1,4 +1,5 @@
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/kit/ChromeButton.h"
 #include "support/QStringPrinting.h"
 
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kv {
 namespace {
@@ -212,5 +215,45 @@ TEST(FieldKit, ToggleMenuAndStringList)
     EXPECT_EQ(lists.last(), (QStringList{u"A"_qs, u"C!"_qs}));
 }
 
+// A toggle's caption wraps at its width, word by word, and its height follows the lines; a new
+// caption or a new width is wrapped anew, never drawn with the lines of the one before.
+TEST(FieldKit, AToggleWrapsItsCaptionAtItsWidthAndFollowsANewCaption)
+{
+    const QFontMetricsF metrics(Theme::font(Theme::Font::body));
+    const QString six = u"word word word word word word"_qs;
+    const QString one = u"word"_qs;
+    const int captionLeft = 21; // the box and its gap
+    InspectorToggle toggle(six, {});
+    const int narrow = captionLeft + int(std::ceil(metrics.horizontalAdvance(u"word word"_qs))) + 2;
+    const int wide = captionLeft + int(std::ceil(metrics.horizontalAdvance(six))) + 10;
+    struct Case
+    {
+        const char* name;
+        QString caption;
+        int width;
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"six words, narrow", six, narrow, 3},
+        {"six words, wide", six, wide, 1},
+        {"six words, narrow again", six, narrow, 3},
+        {"one word, same width", one, narrow, 1},
+        {"six words once more", six, narrow, 3},
+    };
+    const int oneLine = toggle.heightForWidth(wide);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toggle.setText(c.caption);
+        toggle.resize(c.width, toggle.heightForWidth(c.width));
+        const QStringList shown = toggle.shownText().split(u'\n');
+        EXPECT_EQ(shown.size(), c.lines);
+        EXPECT_EQ(shown.join(u' '), c.caption);
+        for (const QString& line : shown)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width - captionLeft) << line.toStdString();
+        EXPECT_EQ(toggle.heightForWidth(c.width) > oneLine, c.lines > 1);
+    }
+}
+
 } // namespace
 } // namespace kv
+

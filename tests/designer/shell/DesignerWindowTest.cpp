@@ -299,6 +299,42 @@ TEST(DesignerWindowTest, ExportProblemsAreListedHeadlineFirstAndAtMostTwenty)
     EXPECT_EQ(entries.first().kind, ActivityLog::Kind::failure);
 }
 
+// A project opened with something that stops its export comes up before the checks run: the badge
+// stays hidden, keeping its room, through the first frames, and shows the count once the pause has
+// passed.
+TEST(DesignerWindowTest, TheChecksOfAProjectJustOpenedRunAfterThePauseAndShowTheirBadge)
+{
+    const auto clashing = [] {
+        auto project = test::projectWith({{u"Home"_qs, {{ObjectKind::label, u"Total"_qs}}}});
+        project->name = u"SwiftUI"_qs;
+        return project;
+    };
+    const QString clash = u"“SwiftUI” clashes with a system framework"_qs;
+    const auto clashes = [&](const DesignerToolbar& toolbar) {
+        return std::ranges::count_if(toolbar.problems(),
+                                     [&](const ExportProblem& problem) { return problem.reason.contains(clash); });
+    };
+    Fixture f(clashing());
+    f.window->show();
+    ASSERT_TRUE(test::settled());
+    DesignerToolbar* toolbar = f.window->toolbar();
+    EXPECT_TRUE(toolbar->problems().isEmpty()) << "not checked before the pause";
+    EXPECT_FALSE(toolbar->problemsButton()->isVisibleTo(toolbar));
+    const QRect badge = toolbar->problemsButton()->geometry();
+    EXPECT_FALSE(badge.isEmpty()) << "the badge keeps its room while hidden";
+
+    for (test::ManualTimer* each : f.timers) each->advanceTo(DesignerToolbar::checkPauseMilliseconds - 1);
+    EXPECT_TRUE(toolbar->problems().isEmpty());
+    for (test::ManualTimer* each : f.timers) each->advanceTo(DesignerToolbar::checkPauseMilliseconds);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(clashes(*toolbar), 1);
+    ASSERT_TRUE(toolbar->problemsButton()->isVisibleTo(toolbar));
+    EXPECT_EQ(toolbar->problemsButton()->geometry(), badge);
+    auto* button = qobject_cast<QPushButton*>(toolbar->problemsButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().endsWith(u' ' + QString::number(toolbar->problems().size())));
+}
+
 // The export checks wait for the changes to pause: keys typed in a row are checked once, when the
 // burst ends, on the project as it then stands; every change starts the wait again, and nothing
 // queued on the event loop runs them sooner.
@@ -313,23 +349,26 @@ TEST(DesignerWindowTest, ExportChecksRunOnceTheChangesPause)
                                         return made;
                                     }});
     ASSERT_NE(timer, nullptr);
+    const int pause = DesignerToolbar::checkPauseMilliseconds;
+    // The project as opened is checked after the same pause; the keys come after that.
+    const int opened = pause;
+    timer->advanceTo(opened);
     const QList<ExportProblem> before = toolbar.problems();
     const auto clashes = [&] {
         return std::ranges::count_if(toolbar.problems(), [](const ExportProblem& problem) {
             return problem.reason.contains(u"“SwiftUI” clashes with a system framework"_qs);
         });
     };
-    const int pause = DesignerToolbar::checkPauseMilliseconds;
 
     store.editSettings([](KelvasterProject& project) { project.name = u"Swift"_qs; });
     QApplication::processEvents();
-    timer->advanceTo(pause - 100);
+    timer->advanceTo(opened + pause - 100);
     store.editSettings([](KelvasterProject& project) { project.name = u"SwiftUI"_qs; });
     QApplication::processEvents();
-    timer->advanceTo(pause + 50);
+    timer->advanceTo(opened + pause + 50);
     EXPECT_EQ(toolbar.problems(), before) << "the second key started the wait again";
 
-    timer->advanceTo(2 * pause - 100);
+    timer->advanceTo(opened + 2 * pause - 100);
     EXPECT_EQ(clashes(), 1);
     EXPECT_EQ(toolbar.problems().size(), before.size() + 1);
     EXPECT_TRUE(toolbar.problemsButton()->isVisibleTo(&toolbar));
@@ -340,7 +379,7 @@ TEST(DesignerWindowTest, ExportChecksRunOnceTheChangesPause)
     store.undo();
     QApplication::processEvents();
     EXPECT_EQ(clashes(), 1) << "an undo is checked after the pause too";
-    timer->advanceTo(3 * pause);
+    timer->advanceTo(opened + 3 * pause);
     EXPECT_EQ(toolbar.problems(), before);
 }
 
