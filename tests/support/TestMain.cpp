@@ -56,6 +56,10 @@ int main(int argc, char** argv)
     QByteArray own = QFile::encodeName(QDir::tempPath()) + "/kv-test-XXXXXX";
     const bool separate = ::mkdtemp(own.data()) != nullptr;
     if (separate) qputenv("TMPDIR", own);
+    // The software rasteriser writes compiled shaders to the user's cache on a thread of its own,
+    // which can still be running when the leak checker stops every thread at exit; tests compile
+    // their few shaders afresh and leave the user's cache alone.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
