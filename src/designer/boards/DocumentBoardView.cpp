@@ -109,6 +109,9 @@ private:
 class DocumentPdfView final : public QPdfView
 {
 public:
+    // How many pages hold pictures now.
+    qsizetype pagesKept() const { return m_pictures.size(); }
+
     DocumentPdfView(QPdfSearchModel* search, QWidget* parent) : QPdfView(parent), m_search(search)
     {
         m_renderer = findChild<QPdfPageRenderer*>(QString(), Qt::FindDirectChildrenOnly);
@@ -909,6 +912,11 @@ void DocumentBoardView::refreshFooter()
     const bool pages = m_inputs.showsPageNumber && m_pageCount > 0;
     m_pageLabel->setVisible(pages);
     m_pageLabel->setText(pages ? QString::number(m_currentPage) + u" / "_qs + QString::number(m_pageCount) : QString());
+}
+
+qsizetype DocumentBoardView::keptPdfPageCount() const
+{
+    return static_cast<const DocumentPdfView*>(m_pdfView)->pagesKept();
 }
 
 } // namespace kv

@@ -93,6 +93,8 @@ public:
     // How many PDF pages have been rendered since the board was made: pages are rendered only as
     // they come into sight.
     qint64 renderedPageCount() const { return m_renderedPages; }
+    // How many PDF pages hold rendered pictures: the pages in sight and at most twenty others.
+    qsizetype keptPdfPageCount() const;
 
 signals:
     // What the board shows changed by itself (a document opened, a page rendered, a place found),

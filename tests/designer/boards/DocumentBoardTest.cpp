@@ -334,6 +334,35 @@ TEST(DocumentBoardView, AFiveHundredPagePdfOpensAtOnceAndRendersOnlyWhatIsInSigh
     EXPECT_LE(board.renderedPageCount(), before + 4);
 }
 
+// Paging through a long PDF keeps the pictures of the pages in sight and of at most twenty others:
+// what was read long ago is let go, so the memory a board holds does not grow with the pages read.
+TEST(DocumentBoardView, PagingThroughALongPdfKeepsTheNewestPagesOnly)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeLongDocumentFixture(folder.path(), 120), KDocument::Kind::pdf);
+    inputs.reads = true;
+    board.resize(300, 400);
+    board.setInputs(inputs);
+    auto* renderer = board.pdfView()->findChild<QPdfPageRenderer*>();
+    ASSERT_TRUE(renderer);
+    renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    board.show();
+    const auto rendered = [&] { return board.renderedPageCount(); };
+    ASSERT_TRUE(test::eventuallyThat(rendered, [](qint64 n) { return n > 0; }));
+    for (int page = 2; page <= 80; page += 2) {
+        const qint64 before = board.renderedPageCount();
+        inputs.page = page;
+        board.setInputs(inputs);
+        ASSERT_TRUE(test::eventuallyThat(rendered, [before](qint64 n) { return n > before; })) << page;
+        ASSERT_TRUE(test::settled());
+    }
+    EXPECT_GE(board.renderedPageCount(), 40) << "forty pages were rendered on the way";
+    EXPECT_GT(board.keptPdfPageCount(), 0);
+    EXPECT_LE(board.keptPdfPageCount(), 20 + 4) << "twenty pages besides the few in sight";
+}
+
 // A board painted into a phone zoomed to 150%, or onto a screen of a higher pixel ratio, renders its
 // PDF page at the pixels the page takes there, so that it stays sharp; painted again at a size it
 // has already rendered, it renders nothing more.
