@@ -1,5 +1,10 @@
 #include "designer/kit/WrappedLabel.h"
 
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
 namespace kv {
 
 WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -7,22 +12,117 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, 
     setWordWrap(true);
 }
 
+WrappedLabel::~WrappedLabel() = default;
+
 WrappedLabel::Measured WrappedLabel::measuredNow() const
 {
-    return {text(), font(), textFormat(), alignment(), contentsMargins(), margin(), indent()};
+    return {text(),   font(),   textFormat(),    alignment(),         contentsMargins(),
+            margin(), indent(), minimumSize(), maximumSize().width()};
+}
+
+void WrappedLabel::refresh() const
+{
+    Measured now = measuredNow();
+    if (now == m_measured) return;
+    m_measured = std::move(now);
+    m_heights.clear();
+    m_layout.reset();
+    m_hints.reset();
+}
+
+bool WrappedLabel::measuresItself() const
+{
+    const QString& words = m_measured.text;
+    if (words.isEmpty() || m_measured.format == Qt::RichText || m_measured.format == Qt::MarkdownText) return false;
+    if (m_measured.format == Qt::AutoText && Qt::mightBeRichText(words)) return false;
+    if (frameWidth() != 0 || buddy() || m_measured.indent > 0) return false;
+    // Line breaks, tabs and the marks of several variants are turned into other characters first.
+    for (const QChar c : words)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.alignment);
+    const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
+    const Qt::Alignment vertical = align & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
+    return (horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft) &&
+           (vertical == Qt::Alignment() || vertical == Qt::AlignTop) && layoutDirection() == Qt::LeftToRight;
+}
+
+QSize WrappedLabel::textSize(int width) const
+{
+    if (!m_layout) {
+        // Laid out once; each width only breaks the shaped text into lines again.
+        m_layout = std::make_unique<QTextLayout>(m_measured.text, m_measured.font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
+    }
+    m_layout->clearLayout();
+    const qreal leading = QFontMetricsF(m_measured.font).leading();
+    const qreal lineWidth = std::max<qreal>(0, width);
+    qreal height = -leading;
+    qreal widest = 0;
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    return QRectF(0, 0, widest, height).toAlignedRect().size();
+}
+
+QSize WrappedLabel::sizeForWidth(int width) const
+{
+    if (minimumWidth() > 0) width = std::max(width, minimumWidth());
+    const QMargins& margins = m_measured.margins;
+    const int extra = 2 * m_measured.margin;
+    const int marginsWidth = margins.left() + margins.right();
+    const QFontMetrics metrics(m_measured.font);
+    const bool tryWidth = width < 0;
+    if (tryWidth) width = std::min(metrics.averageCharWidth() * 80, m_measured.maximumWidth);
+    width -= extra + marginsWidth;
+    QSize bounds = textSize(width);
+    if (tryWidth && bounds.height() < 4 * metrics.lineSpacing() && bounds.width() > width / 2)
+        bounds = textSize(width / 2);
+    if (tryWidth && bounds.height() < 2 * metrics.lineSpacing() && bounds.width() > width / 4)
+        bounds = textSize(width / 4);
+    const QSize contents(bounds.width() + extra + marginsWidth, bounds.height() + extra + margins.top() + margins.bottom());
+    return contents.expandedTo(m_measured.minimum);
 }
 
 int WrappedLabel::heightForWidth(int width) const
 {
-    Measured now = measuredNow();
-    if (!(now == m_measured)) {
-        m_measured = std::move(now);
-        m_heights.clear();
-    }
+    refresh();
     if (const auto found = m_heights.constFind(width); found != m_heights.cend()) return *found;
-    const int height = QLabel::heightForWidth(width);
+    const int height = measuresItself() ? sizeForWidth(width).height() : QLabel::heightForWidth(width);
     m_heights.insert(width, height);
     return height;
+}
+
+QSize WrappedLabel::minimumSizeHint() const
+{
+    ensurePolished();
+    refresh();
+    if (!measuresItself()) return QLabel::minimumSizeHint();
+    if (!m_hints) {
+        const QSize preferred = sizeForWidth(-1);
+        // The height of one line, the width of the widest word.
+        QSize least(sizeForWidth(0).width(), sizeForWidth(QWIDGETSIZE_MAX).height());
+        least.setHeight(std::min(least.height(), preferred.height()));
+        m_hints = {preferred, least};
+    }
+    return m_hints->second;
+}
+
+QSize WrappedLabel::sizeHint() const
+{
+    ensurePolished();
+    refresh();
+    if (!measuresItself()) return QLabel::sizeHint();
+    minimumSizeHint();
+    return m_hints->first;
 }
 
 } // namespace kv
