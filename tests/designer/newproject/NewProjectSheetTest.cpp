@@ -3,10 +3,12 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
+#include "designer/kit/WrappedLabel.h"
 #include "support/FormPicture.h"
 #include "support/TaskResult.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -122,6 +124,29 @@ TEST(NewProjectSheetTest, CardTextsAreDrawnInTheirOwnInk)
                 ink = pixel;
             }
     EXPECT_EQ(Theme::hexText(ink), Theme::hexText(Theme::colour(Theme::Colour::inkTertiary, false)));
+}
+
+// Every note and card detail of the shown sheet gets the height its words take at its width, as a
+// plain wrapping label would have it: no line cut off, no gap under the words.
+TEST(NewProjectSheetTest, EveryNoteAndDetailIsLaidOutWhole)
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams(folder.path());
+    ProjectStore store(seams.services());
+    ProjectSessions sessions;
+    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
+    sheet.show();
+    QApplication::processEvents();
+    int wrapped = 0;
+    for (const WrappedLabel* label : sheet.findChildren<WrappedLabel*>()) {
+        ++wrapped;
+        SCOPED_TRACE(label->text().left(40).toStdString());
+        QLabel plain(label->text());
+        plain.setWordWrap(true);
+        plain.setFont(label->font());
+        EXPECT_EQ(label->height(), plain.heightForWidth(label->width()));
+    }
+    EXPECT_GE(wrapped, 14) << "five section notes and nine card details";
 }
 
 // Each starter card gives the project the store builds for that starter, named as typed.
