@@ -103,15 +103,25 @@ TEST(NewProjectSheetTest, AWindowWithAProjectOpensANewWindowForEveryChoice)
     EXPECT_EQ(store.activeSheet(), std::nullopt);
 }
 
-TEST(NewProjectSheetTest, CardTextsAreDrawnInTheirOwnInk)
+namespace {
+
+// A new-project sheet shown on its own, its choices going nowhere.
+struct ShownNewProjectSheet
 {
     QTemporaryDir folder;
-    test::StoreSeams seams(folder.path());
-    ProjectStore store(seams.services());
+    test::StoreSeams seams{folder.path()};
+    ProjectStore store{seams.services()};
     ProjectSessions sessions;
-    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
-    sheet.show();
-    auto* detail = sheet.card(u"Open…"_qs)->findChild<QLabel*>(u"detail"_qs);
+    NewProjectSheet sheet{store, {[](QUuid) {}, {}}, sessions};
+    ShownNewProjectSheet() { sheet.show(); }
+};
+
+} // namespace
+
+TEST(NewProjectSheetTest, CardTextsAreDrawnInTheirOwnInk)
+{
+    ShownNewProjectSheet shown;
+    auto* detail = shown.sheet.card(u"Open…"_qs)->findChild<QLabel*>(u"detail"_qs);
     ASSERT_NE(detail, nullptr);
     // The darkest pixel of the detail is its text: tertiary ink, not the buttons' black.
     const QImage drawn = detail->grab().toImage();
@@ -130,15 +140,10 @@ TEST(NewProjectSheetTest, CardTextsAreDrawnInTheirOwnInk)
 // plain wrapping label would have it: no line cut off, no gap under the words.
 TEST(NewProjectSheetTest, EveryNoteAndDetailIsLaidOutWhole)
 {
-    QTemporaryDir folder;
-    test::StoreSeams seams(folder.path());
-    ProjectStore store(seams.services());
-    ProjectSessions sessions;
-    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
-    sheet.show();
+    ShownNewProjectSheet shown;
     QApplication::processEvents();
     int wrapped = 0;
-    for (const WrappedLabel* label : sheet.findChildren<WrappedLabel*>()) {
+    for (const WrappedLabel* label : shown.sheet.findChildren<WrappedLabel*>()) {
         ++wrapped;
         SCOPED_TRACE(label->text().left(40).toStdString());
         QLabel plain(label->text());
