@@ -16,7 +16,7 @@ WrappedLabel::~WrappedLabel() = default;
 
 WrappedLabel::Measured WrappedLabel::measuredNow() const
 {
-    return {text(),   font(),   textFormat(),    alignment(),         contentsMargins(),
+    return {text(),   font(),   textFormat(),  alignment(),          contentsMargins(),
             margin(), indent(), minimumSize(), maximumSize().width()};
 }
 
@@ -33,14 +33,18 @@ void WrappedLabel::refresh() const
 bool WrappedLabel::measuresItself() const
 {
     const QString& words = m_measured.text;
-    if (words.isEmpty() || m_measured.format == Qt::RichText || m_measured.format == Qt::MarkdownText) return false;
+    if (words.isEmpty() || m_measured.format == Qt::RichText || m_measured.format == Qt::MarkdownText)
+        return false;
     if (m_measured.format == Qt::AutoText && Qt::mightBeRichText(words)) return false;
     if (frameWidth() != 0 || buddy() || m_measured.indent > 0) return false;
+    // A label whose text can be selected lays it out as a document.
+    if (textInteractionFlags() != Qt::NoTextInteraction) return false;
     // Line breaks, tabs and the marks of several variants are turned into other characters first.
     for (const QChar c : words)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.alignment);
-    const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
+    const Qt::Alignment horizontal =
+        align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
     const Qt::Alignment vertical = align & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
     return (horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft) &&
            (vertical == Qt::Alignment() || vertical == Qt::AlignTop) && layoutDirection() == Qt::LeftToRight;
@@ -88,7 +92,8 @@ QSize WrappedLabel::sizeForWidth(int width) const
         bounds = textSize(width / 2);
     if (tryWidth && bounds.height() < 2 * metrics.lineSpacing() && bounds.width() > width / 4)
         bounds = textSize(width / 4);
-    const QSize contents(bounds.width() + extra + marginsWidth, bounds.height() + extra + margins.top() + margins.bottom());
+    const QSize contents(bounds.width() + extra + marginsWidth,
+                         bounds.height() + extra + margins.top() + margins.bottom());
     return contents.expandedTo(m_measured.minimum);
 }
 

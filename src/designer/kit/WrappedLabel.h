@@ -3,8 +3,8 @@
 // A label whose words wrap at its width, measured cheaply: its plain text is shaped once (for a
 // text, font, format, alignment and margins) and only broken into lines again for each width asked,
 // where a label would lay the whole text out anew for every width and for each of its size hints.
-// Each answer is the one a plain wrapping label gives; rich text, mnemonics and frames are measured
-// by the label itself.
+// Each answer is the one a plain wrapping label gives; rich or selectable text, mnemonics and frames
+// are measured by the label itself.
 
 #include <QHash>
 #include <QLabel>
@@ -44,8 +44,8 @@ private:
     Measured measuredNow() const;
     // Forgets every measurement once anything measured has changed.
     void refresh() const;
-    // Whether the text is plain, left- and top-aligned, unframed and without a buddy: the kind the
-    // label's own lines are laid out from one shaping.
+    // Whether the text is plain, left- and top-aligned, not selectable, unframed and without a buddy:
+    // the kind whose lines are laid out from one shaping.
     bool measuresItself() const;
     // The size the label takes at a width (-1: the shape it prefers), as the label reckons it.
     QSize sizeForWidth(int width) const;

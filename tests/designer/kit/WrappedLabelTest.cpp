@@ -81,6 +81,7 @@ TEST(WrappedLabelTest, EverySizeIsThatOfAPlainWrappingLabel)
         {"aligned right", [](QLabel& each) { each.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
         {"aligned top", [](QLabel& each) { each.setAlignment(Qt::AlignLeft | Qt::AlignTop); }},
         {"plain format", [](QLabel& each) { each.setTextFormat(Qt::PlainText); }},
+        {"selectable", [](QLabel& each) { each.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
     };
     for (const Theme::Font font : {Theme::Font::note, Theme::Font::strong, Theme::Font::title}) {
         for (const QString& text : texts) {
