@@ -38,7 +38,7 @@ bool WrappedLabel::measuresItself() const
     if (m_measured.format == Qt::AutoText && Qt::mightBeRichText(words)) return false;
     if (frameWidth() != 0 || buddy() || m_measured.indent > 0) return false;
     // A label whose text can be selected lays it out as a document.
-    if (textInteractionFlags() != Qt::NoTextInteraction) return false;
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) return false;
     // Line breaks, tabs and the marks of several variants are turned into other characters first.
     for (const QChar c : words)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
