@@ -317,8 +317,8 @@ void NavigatorView::makeRows(int from, int to)
         made = true;
         return true;
     });
-    // In their places before anything is drawn.
-    if (made) column->activate();
+    // In their places before anything is drawn; a list not shown is laid out once it is.
+    if (made && m_list->isVisible()) column->activate();
 }
 
 void NavigatorView::fillSight()
