@@ -222,7 +222,8 @@ WireWindow* journeyOpenFlow(ProjectWindow& window, const KelvasterObjectPtr& obj
 
 void journeyClickNavigator(ProjectWindow& window, const QString& rowName)
 {
-    auto* row = window.designer()->navigator()->findChild<QWidget*>(rowName);
+    // Scrolled into sight first, as a person would.
+    auto* row = window.designer()->navigator()->revealRow(rowName);
     if (!row) {
         ADD_FAILURE() << "the navigator has no row " << rowName.toStdString();
         return;

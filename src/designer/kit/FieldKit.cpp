@@ -389,18 +389,31 @@ int inspectorToggleLineHeight()
 
 } // namespace
 
+const InspectorToggle::Whole& InspectorToggle::whole() const
+{
+    const QFont font = Theme::font(Theme::Font::body);
+    if (!m_whole || m_whole->text != text() || m_whole->font != font) {
+        const QFontMetricsF metrics(font);
+        m_whole = Whole{text(), font, metrics.horizontalAdvance(text()),
+                        metrics.horizontalAdvance(text().split(u' ', Qt::SkipEmptyParts).join(u' '))};
+    }
+    return *m_whole;
+}
+
 QSize InspectorToggle::sizeHint() const
 {
     int width = 15;
     if (!text().isEmpty())
         // Whole pixels rounded up: a caption a fraction wider than its rounded width would wrap.
-        width += 6 + int(std::ceil(QFontMetricsF(Theme::font(Theme::Font::body)).horizontalAdvance(text())));
+        width += 6 + int(std::ceil(whole().width));
     return {width, inspectorToggleLineHeight()};
 }
 
 int InspectorToggle::heightForWidth(int width) const
 {
     if (text().isEmpty()) return inspectorToggleLineHeight();
+    // A layout asks at many widths; where the caption's words fit on one line, nothing is broken.
+    if (whole().words <= width - inspectorToggleCaptionLeft) return inspectorToggleLineHeight();
     const auto lines = captionLines(width);
     if (lines.size() <= 1) return inspectorToggleLineHeight();
     return int(lines.size() - 1) * QFontMetrics(Theme::font(Theme::Font::body)).lineSpacing() +

@@ -145,6 +145,15 @@ protected:
 
 private:
     const QStringList& captionLines(int width) const;
+    // The caption's width, and its words' on one line, measured once per caption and font.
+    struct Whole
+    {
+        QString text;
+        QFont font;
+        double width = 0;
+        double words = 0;
+    };
+    const Whole& whole() const;
 
     struct Lines
     {
@@ -153,6 +162,7 @@ private:
         QStringList lines;
     };
     mutable Lines m_lines;
+    mutable std::optional<Whole> m_whole;
 };
 
 // A pull-down over a list of values, each with a key, a title and optionally a symbol; its label

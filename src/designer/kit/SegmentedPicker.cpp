@@ -2,6 +2,7 @@
 
 #include "designer/kit/Theme.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +27,21 @@ std::optional<qsizetype> SegmentedPicker::selected() const
 
 int SegmentedPicker::titleWidth(qsizetype index) const
 {
-    // Measured in the wider of the two fonts, so choosing a segment does not move the others.
-    return QFontMetrics(Theme::font(Theme::Font::strong)).horizontalAdvance(m_titles[index]);
+    // Measured in the wider of the two fonts, so choosing a segment does not move the others; each
+    // title once per font, however often the layouts and the paints ask.
+    struct Measured
+    {
+        QString font;
+        QHash<QString, int> widths;
+    };
+    static Measured measured;
+    const QFont font = Theme::font(Theme::Font::strong);
+    if (const QString key = font.key(); measured.font != key) measured = {key, {}};
+    const QString& title = m_titles[index];
+    auto found = measured.widths.constFind(title);
+    if (found == measured.widths.cend())
+        found = measured.widths.insert(title, QFontMetrics(font).horizontalAdvance(title));
+    return *found;
 }
 
 namespace {

@@ -21,13 +21,21 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
 
 namespace {
+
+// The heights of the rows that are made when they come into sight.
+constexpr int screenRowHeight = 25;
+constexpr int groupHeaderHeight = 24;
+constexpr int placeholderHeight = 22;
+constexpr int stripHeight = 18;
 
 QFont sized(double points, QFont::Weight weight = QFont::Normal)
 {
@@ -223,12 +231,14 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     titleRow->addWidget(screen);
     column->addWidget(title);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_list = new QWidget(scroll);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(m_scroll);
+    m_scroll->setWidget(m_list);
+    column->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &NavigatorView::fillSight);
 
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
                         &ProjectStore::selectedObjectIDChanged})
@@ -261,6 +271,8 @@ void NavigatorView::rebuild()
         }
         delete old;
     }
+    m_waiting.clear();
+    m_bottom = 0;
     auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(0);
@@ -269,10 +281,76 @@ void NavigatorView::rebuild()
     auto* dividerBox = new QVBoxLayout(divider);
     dividerBox->setContentsMargins(10, 6, 10, 6);
     dividerBox->addWidget(new Hairline(divider));
-    column->addWidget(divider);
+    addRow(column, divider);
     for (const auto& [name, screens] : m_store.project()->screenGroups())
         addGroup(column, name, screens);
     column->addStretch(1);
+    fillSight();
+}
+
+void NavigatorView::addRow(QVBoxLayout* column, QWidget* row)
+{
+    column->addWidget(row);
+    // Shown at once where the list is: a row still hidden would give its place to the next ones.
+    if (m_list->isVisible()) row->show();
+    m_bottom += row->minimumHeight() == row->maximumHeight() ? row->minimumHeight() : row->sizeHint().height();
+}
+
+void NavigatorView::addWhenSeen(QVBoxLayout* column, const QString& name, int height,
+                                std::function<QWidget*()> make)
+{
+    column->addSpacing(height);
+    m_waiting.append({name, column->count() - 1, m_bottom, height, std::move(make)});
+    m_bottom += height;
+}
+
+void NavigatorView::makeRows(int from, int to)
+{
+    auto* column = static_cast<QVBoxLayout*>(m_list->layout());
+    bool made = false;
+    m_waiting.removeIf([&](const Waiting& waiting) {
+        if (waiting.top + waiting.height <= from || waiting.top >= to) return false;
+        QWidget* row = waiting.make();
+        delete column->takeAt(waiting.index);
+        column->insertWidget(waiting.index, row);
+        if (m_list->isVisible()) row->show();
+        made = true;
+        return true;
+    });
+    // In their places before anything is drawn; a list not shown is laid out once it is.
+    if (made && m_list->isVisible()) column->activate();
+}
+
+void NavigatorView::fillSight()
+{
+    if (m_waiting.isEmpty()) return;
+    int tall = m_scroll->viewport()->height();
+    // A column not shown yet has no height of its own: it makes what a screen's height would show.
+    if (!m_scroll->isVisible())
+        if (const QScreen* shownOn = screen()) tall = std::max(tall, shownOn->availableGeometry().height());
+    const int top = m_scroll->verticalScrollBar()->value();
+    makeRows(top, top + tall);
+}
+
+QWidget* NavigatorView::revealRow(const QString& name)
+{
+    for (const Waiting& waiting : std::as_const(m_waiting))
+        if (waiting.name == name) {
+            const int top = waiting.top;
+            const int height = waiting.height;
+            m_scroll->ensureVisible(0, top + height / 2, 0, height / 2 + 1);
+            makeRows(top, top + height); // also where the column cannot scroll (not shown yet)
+            break;
+        }
+    QWidget* row = m_list->findChild<QWidget*>(name);
+    if (row && m_list->isVisible()) m_scroll->ensureWidgetVisible(row, 0, 0);
+    return row;
+}
+
+bool NavigatorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) fillSight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void NavigatorView::addProjectRows(QVBoxLayout* column)
@@ -323,32 +401,45 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
                 : Theme::label(entry.detail, sized(11), Theme::colour(Theme::Colour::inkTertiary, this), row);
         detail->setObjectName(u"detail"_qs);
         line->addWidget(detail);
-        column->addWidget(row);
+        addRow(column, row);
     }
 }
 
 void NavigatorView::addGroup(QVBoxLayout* column, const QString& name, const QList<KScreenPtr>& screens)
 {
-    if (name.isEmpty()) {
+    const auto addScreens = [&](bool inGroup) {
         for (const auto& screen : screens)
-            column->addWidget(screenRow(screen, false));
-        column->addWidget(dropStrip(QString(), u"Drag here to take out of a group"_qs));
+            addWhenSeen(column, u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces), screenRowHeight,
+                        [this, screen, inGroup] { return screenRow(screen, inGroup); });
+    };
+    const auto addStrip = [&](const QString& hint) {
+        addWhenSeen(column, u"strip:"_qs + name, stripHeight, [this, name, hint] { return dropStrip(name, hint); });
+    };
+    if (name.isEmpty()) {
+        addScreens(false);
+        addStrip(u"Drag here to take out of a group"_qs);
         return;
     }
-    column->addWidget(groupHeader(name, screens.size()));
+    const qsizetype count = screens.size();
+    // The field of a group being renamed is made at once: it takes the keyboard.
+    if (m_renaming == name)
+        addRow(column, groupHeader(name, count));
+    else
+        addWhenSeen(column, u"group:"_qs + name, groupHeaderHeight,
+                    [this, name, count] { return groupHeader(name, count); });
     if (m_collapsed.contains(name)) return;
-    for (const auto& screen : screens)
-        column->addWidget(screenRow(screen, true));
-    if (screens.isEmpty()) {
-        auto* placeholder = new QWidget(m_list);
-        placeholder->setFixedHeight(22);
-        auto* line = new QHBoxLayout(placeholder);
-        line->setContentsMargins(32, 0, 0, 0);
-        line->addWidget(Theme::label(u"Drag a screen here"_qs, sized(11),
-                                     Theme::colour(Theme::Colour::inkTertiary, this), placeholder));
-        column->addWidget(placeholder);
-    }
-    column->addWidget(dropStrip(name, QString()));
+    addScreens(true);
+    if (screens.isEmpty())
+        addWhenSeen(column, u"placeholder:"_qs + name, placeholderHeight, [this] {
+            auto* placeholder = new QWidget(m_list);
+            placeholder->setFixedHeight(placeholderHeight);
+            auto* line = new QHBoxLayout(placeholder);
+            line->setContentsMargins(32, 0, 0, 0);
+            line->addWidget(Theme::label(u"Drag a screen here"_qs, sized(11),
+                                         Theme::colour(Theme::Colour::inkTertiary, this), placeholder));
+            return placeholder;
+        });
+    addStrip(QString());
 }
 
 QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
@@ -358,7 +449,7 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
     const bool isStart = project.startScreenID == screen->id;
     auto* row = new Row(m_list);
     row->setObjectName(u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces));
-    row->setFixedHeight(25);
+    row->setFixedHeight(screenRowHeight);
     row->highlighted = isCurrent;
     row->roundedHighlight = true;
     row->highlight = Theme::colour(Theme::Colour::field, this);
@@ -431,7 +522,7 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
     }
     auto* row = new Row(m_list);
     row->setObjectName(u"group:"_qs + name);
-    row->setFixedHeight(24);
+    row->setFixedHeight(groupHeaderHeight);
     row->highlighted = m_dropTarget == name;
     row->highlight = QColor(0x3D, 0x8B, 0xFF, 41);
     auto* line = new QHBoxLayout(row);
@@ -478,7 +569,7 @@ QWidget* NavigatorView::dropStrip(const QString& folder, const QString& hint)
 {
     auto* strip = new Row(m_list);
     strip->setObjectName(u"strip:"_qs + folder);
-    strip->setFixedHeight(18);
+    strip->setFixedHeight(stripHeight);
     const bool lit = m_dropTarget == folder;
     strip->highlighted = lit;
     strip->highlight = QColor(0x3D, 0x8B, 0xFF, 41);

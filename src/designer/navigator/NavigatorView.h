@@ -10,9 +10,11 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kv {
@@ -51,10 +53,33 @@ public:
     // Ends a group's renaming with the typed text (Return or leaving the field).
     void finishRenaming(const QString& group, const QString& typed);
 
-    // Rebuilds the column from the store.
+    // Rebuilds the column from the store. Only the rows in sight are made at once; the others
+    // hold their place and are made as they are scrolled into sight.
     void rebuild();
+    // The row of that object name ("project:Data", "screen:<id>", "group:<name>"), scrolled into
+    // sight first when it is out of it; null when the column has no such row.
+    QWidget* revealRow(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A row that holds its place in the column until it comes into sight.
+    struct Waiting
+    {
+        QString name;
+        int index = 0; // of its place in the column's layout
+        int top = 0;
+        int height = 0;
+        std::function<QWidget*()> make;
+    };
+
+    void addRow(QVBoxLayout* column, QWidget* row);
+    void addWhenSeen(QVBoxLayout* column, const QString& name, int height, std::function<QWidget*()> make);
+    // Makes the waiting rows that overlap the list's rows [from, to).
+    void makeRows(int from, int to);
+    // Makes the waiting rows in sight (the viewport, or a screen's height before it has one).
+    void fillSight();
     void addProjectRows(QVBoxLayout* column);
     void addGroup(QVBoxLayout* column, const QString& name, const QList<KScreenPtr>& screens);
     QWidget* screenRow(const KScreenPtr& screen, bool inGroup);
@@ -66,7 +91,10 @@ private:
     std::optional<QString> m_dropTarget;
     std::optional<QString> m_clickToggled; // the group the last click on a header opened or closed
     QSet<QString> m_collapsed;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_list = nullptr;
+    QList<Waiting> m_waiting;
+    int m_bottom = 0; // the top of the next row added while rebuilding
 };
 
 } // namespace kv

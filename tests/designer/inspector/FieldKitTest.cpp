@@ -226,6 +226,9 @@ TEST(FieldKit, AToggleWrapsItsCaptionAtItsWidthAndFollowsANewCaption)
     InspectorToggle toggle(six, {});
     const int narrow = captionLeft + int(std::ceil(metrics.horizontalAdvance(u"word word"_qs))) + 2;
     const int wide = captionLeft + int(std::ceil(metrics.horizontalAdvance(six))) + 10;
+    // At the caption's own width it stands on one line; a pixel less and its last word wraps.
+    const int whole = captionLeft + int(std::ceil(metrics.horizontalAdvance(six)));
+    const int short1 = captionLeft + int(std::floor(metrics.horizontalAdvance(six))) - 1;
     struct Case
     {
         const char* name;
@@ -239,6 +242,10 @@ TEST(FieldKit, AToggleWrapsItsCaptionAtItsWidthAndFollowsANewCaption)
         {"six words, narrow again", six, narrow, 3},
         {"one word, same width", one, narrow, 1},
         {"six words once more", six, narrow, 3},
+        {"six words, at their own width", six, whole, 1},
+        {"six words, a pixel short", six, short1, 2},
+        {"one word, at six words' width", one, whole, 1},
+        {"six words, wide after narrow", six, wide, 1},
     };
     const int oneLine = toggle.heightForWidth(wide);
     for (const auto& c : cases) {

@@ -260,3 +260,90 @@ TEST(NavigatorViewTest, CountsStayWholeAtTheDefaultAndTheSmallestWindowWidth)
         EXPECT_EQ(detailOf(navigator, u"Modules"_qs), u"4 modules"_qs);
     }
 }
+
+// A long list makes the rows in sight when it is shown and the others as they are scrolled to:
+// at every step of the way down, each line of the viewport shows a row, and a screen far below is
+// shown, chosen and marked as the current one like any other.
+TEST(NavigatorViewTest, ALongListShowsEveryRowItIsScrolledTo)
+{
+    QList<std::pair<QString, QList<std::pair<ObjectKind, QString>>>> screens;
+    for (int index = 0; index < 120; ++index)
+        screens.append({u"Screen"_qs + QString::number(index), {}});
+    auto project = test::projectWith(screens);
+    project->screenFolders = {u"Archive"_qs, u"Empty"_qs};
+    for (int index = 60; index < 70; ++index)
+        project->screens[index]->folder = u"Archive"_qs;
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    navigator.resize(260, 600);
+    navigator.show();
+    QCoreApplication::processEvents();
+    auto* scroll = navigator.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* list = scroll->widget();
+    const auto rowOf = [&](int index) {
+        return navigator.findChild<QWidget*>(u"screen:"_qs +
+                                             project->screens[index]->id.toString(QUuid::WithoutBraces));
+    };
+    const auto made = [&] {
+        int count = 0;
+        for (int index = 0; index < 120; ++index)
+            count += rowOf(index) != nullptr;
+        return count;
+    };
+    EXPECT_LT(made(), 120 / 2) << "rows out of sight are made before they are seen";
+    // Every line in sight shows a row (or the list's bottom margin, at its end).
+    const auto everyLineShowsARow = [&] {
+        const int top = scroll->verticalScrollBar()->value();
+        const int bottom = std::min(top + scroll->viewport()->height(), list->height() - 10);
+        for (int y = top; y < bottom; ++y)
+            if (!list->childAt(list->width() / 2, y)) return ::testing::AssertionFailure() << "nothing at " << y;
+        return ::testing::AssertionSuccess();
+    };
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(everyLineShowsARow());
+    for (int step = 0; step < 100 && bar->value() < bar->maximum(); ++step) {
+        QTest::keyClick(scroll, Qt::Key_PageDown);
+        ASSERT_TRUE(everyLineShowsARow()) << "at " << bar->value();
+    }
+    ASSERT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(scroll, Qt::Key_Up);
+    EXPECT_TRUE(everyLineShowsARow());
+
+    // The last screen, at the end of the list, is chosen with a click and stays in sight as current.
+    QWidget* last = rowOf(119);
+    ASSERT_NE(last, nullptr);
+    const QRect inSight = scroll->viewport()->rect();
+    EXPECT_TRUE(inSight.contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+    EXPECT_TRUE(last->isVisible());
+    QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, last->rect().center());
+    EXPECT_EQ(store.currentScreenID(), project->screens[119]->id);
+    last = rowOf(119);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->findChild<QLabel*>(u"name"_qs)->font().weight(), QFont::Medium);
+    EXPECT_TRUE(everyLineShowsARow());
+
+    // A screen chosen elsewhere (as Find does) is brought into sight by its name, and marked.
+    bar->setValue(0);
+    store.setCurrentScreenID(project->screens[65]->id);
+    QWidget* found = navigator.revealRow(u"screen:"_qs + project->screens[65]->id.toString(QUuid::WithoutBraces));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isVisible());
+    EXPECT_TRUE(inSight.contains(QRect(found->mapTo(scroll->viewport(), QPoint(0, 0)), found->size())));
+    EXPECT_EQ(found->findChild<QLabel*>(u"name"_qs)->font().weight(), QFont::Medium);
+    EXPECT_TRUE(everyLineShowsARow());
+    // The group's header and the empty group's strip far below are reached the same way.
+    QWidget* header = navigator.revealRow(u"group:Empty"_qs);
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, header->rect().center());
+    EXPECT_TRUE(navigator.collapsed().contains(u"Empty"_qs));
+    EXPECT_EQ(navigator.revealRow(u"screen:nothing"_qs), nullptr);
+
+    // A list not shown yet makes its rows as far as a screen's height, and the others when asked.
+    NavigatorView hidden(store);
+    EXPECT_NE(hidden.findChild<QWidget*>(u"screen:"_qs + project->screens[0]->id.toString(QUuid::WithoutBraces)),
+              nullptr);
+    EXPECT_NE(hidden.revealRow(u"screen:"_qs + project->screens[119]->id.toString(QUuid::WithoutBraces)), nullptr);
+}
