@@ -642,14 +642,22 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
     const auto note = [&](const QString& text) {
         if (notes) notes->append(text);
     };
+    // Most objects have no steps: the folder is listed once, and only the files it holds are
+    // opened. Where it cannot be listed, each object's file is tried as it is.
+    const auto listed = FolderEntries::list(screenFolder);
+    const auto absent = [&](const QString& fileName) {
+        return !PathSafety::isSingleComponent(fileName) ||
+               (listed && !std::binary_search(listed->begin(), listed->end(), fileName));
+    };
     for (const auto& o : screen.allObjects()) {
         QList<EventHandlerPtr> handlers;
         const QString fileName = handlerFileName(o->name) + u".action.json"_qs;
+        if (absent(fileName)) {
+            o->handlers = handlers;
+            continue;
+        }
         const QString shown = u"The steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name);
-        auto bytes =
-            PathSafety::isSingleComponent(fileName)
-                ? FolderEntries::read(screenFolder, fileName)
-                : FolderEntries::Result<QByteArray>(std::unexpected(FolderEntries::Failure{ENOENT, {}}));
+        auto bytes = FolderEntries::read(screenFolder, fileName);
         if (!bytes) {
             if (bytes.error().isLink())
                 note(linkNote(

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -95,6 +97,34 @@ TEST(VidozoPlay, SavedAndReopenedWithNothingLost)
     ASSERT_EQ(back.screens.size(), 75);
     EXPECT_EQ(back.modules.size(), 1);
     EXPECT_EQ(back.variables.size(), 1);
+}
+
+TEST(VidozoPlay, ReopenedAndSavedAgainWritesTheSameBytes)
+{
+    // Every kind of step, handler and object the example holds, read back and written again.
+    QTemporaryDir dir;
+    const QString first = dir.filePath(u"First.kelvaster"_qs);
+    const QString second = dir.filePath(u"Second.kelvaster"_qs);
+    ASSERT_TRUE(ProjectIO::save(*VidozoExample::build(true), first).has_value());
+    const auto loaded = ProjectIO::load(first);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, second).has_value());
+    const auto filesOf = [](const QString& folder) {
+        QStringList files;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            files.append(QDir(folder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    };
+    const QStringList files = filesOf(first);
+    EXPECT_FALSE(files.filter(u".action.json"_qs).isEmpty());
+    ASSERT_EQ(files, filesOf(second));
+    for (const QString& file : files) {
+        QFile a(QDir(first).filePath(file));
+        QFile b(QDir(second).filePath(file));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_TRUE(a.readAll() == b.readAll()) << file.toStdString();
+    }
 }
 
 TEST(VidozoPlay, TwoBuildsShareContentButNoId)

@@ -9,6 +9,31 @@
 
 namespace kv {
 
+namespace {
+
+// Below this many keys the object's own look-up costs no more than indexing the keys.
+constexpr qsizetype kIndexedFrom = 9;
+
+quint32 keyHash(QStringView key)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : key) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+int hexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
 JsonReader::JsonReader(QJsonObject object)
     : JsonReader(std::move(object), QString(), std::make_shared<State>())
 {
@@ -35,16 +60,49 @@ void JsonReader::fail(JsonError::Kind kind, QStringView key, const QString& deta
     failAt(kind, key.isEmpty() ? m_path : childPath(key), detail);
 }
 
+QJsonValue JsonReader::valueOf(QStringView key) const
+{
+    const qsizetype count = m_object.size();
+    if (count < kIndexedFrom) return m_object.value(key);
+    if (m_keys.empty()) {
+        size_t capacity = 16;
+        while (capacity < static_cast<size_t>(count) * 2)
+            capacity *= 2;
+        m_keys.resize(capacity);
+        qsizetype at = 0;
+        for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it, ++at) {
+            QString name = it.key();
+            const quint32 hash = keyHash(name);
+            for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+                KeySlot& taken = m_keys[slot];
+                if (taken.at < 0) {
+                    taken = KeySlot{at, hash, std::move(name)};
+                    break;
+                }
+                // A key written twice answers with its first place, as the object's own look-up does.
+                if (taken.hash == hash && taken.key == name) break;
+            }
+        }
+    }
+    const size_t mask = m_keys.size() - 1;
+    const quint32 hash = keyHash(key);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const KeySlot& taken = m_keys[slot];
+        if (taken.at < 0) return QJsonValue(QJsonValue::Undefined);
+        if (taken.hash == hash && QStringView(taken.key) == key) return (m_object.constBegin() + taken.at).value();
+    }
+}
+
 bool JsonReader::has(QStringView key) const
 {
-    const QJsonValue v = m_object.value(key);
+    const QJsonValue v = valueOf(key);
     return !v.isUndefined() && !v.isNull();
 }
 
 std::optional<QJsonValue> JsonReader::typed(QStringView key, QJsonValue::Type type, const char16_t* expected)
 {
     if (!ok()) return std::nullopt;
-    const QJsonValue v = m_object.value(key);
+    const QJsonValue v = valueOf(key);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
     if (v.type() != type) {
         fail(JsonError::Kind::wrongType, key, QString::fromUtf16(expected));
@@ -130,16 +188,30 @@ qint64 JsonReader::requiredInteger(QStringView key)
 
 std::optional<QUuid> JsonReader::parseUuid(QStringView text)
 {
-    // 8-4-4-4-12 hexadecimal digits; QUuid itself would also take braces.
+    // 8-4-4-4-12 hexadecimal digits, read straight into the sixteen bytes; QUuid's own reading
+    // would also take braces, and costs more than the rest of a step's decoding.
     if (text.size() != 36) return std::nullopt;
+    quint8 bytes[16] = {};
+    int filled = 0;
     for (qsizetype i = 0; i < 36; ++i) {
-        const QChar c = text[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != u'-' : !isHexDigit(c)) return std::nullopt;
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-') return std::nullopt;
+            continue;
+        }
+        const int digit = hexValue(c);
+        if (digit < 0) return std::nullopt;
+        bytes[filled / 2] = static_cast<quint8>(filled % 2 ? bytes[filled / 2] | digit : digit << 4);
+        ++filled;
     }
-    const QUuid uuid = QUuid::fromString(text);
-    if (uuid.isNull() && text != u"00000000-0000-0000-0000-000000000000") return std::nullopt;
-    return uuid;
+    const auto word = [&](int at, int length) {
+        uint value = 0;
+        for (int i = at; i < at + length; ++i)
+            value = value << 8 | bytes[i];
+        return value;
+    };
+    return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)), bytes[8],
+                 bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
 }
 
 std::optional<QUuid> JsonReader::optUuid(QStringView key)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace kv {
 
@@ -118,7 +119,7 @@ public:
     template <class F>
     auto optObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
     {
-        const QJsonValue v = m_object.value(key);
+        const QJsonValue v = valueOf(key);
         if (v.isUndefined() || v.isNull() || !ok()) return std::nullopt;
         if (!v.isObject()) {
             fail(JsonError::Kind::wrongType, key, u"an object"_qs);
@@ -156,7 +157,7 @@ public:
     auto objectMap(QStringView key, F&& decode) -> QMap<QString, std::invoke_result_t<F, JsonReader&>>
     {
         QMap<QString, std::invoke_result_t<F, JsonReader&>> out;
-        const QJsonValue v = m_object.value(key);
+        const QJsonValue v = valueOf(key);
         if (v.isUndefined() || v.isNull() || !ok()) return out;
         if (!v.isObject()) {
             fail(JsonError::Kind::wrongType, key, u"an object"_qs);
@@ -202,7 +203,7 @@ public:
         -> QList<std::invoke_result_t<F, JsonReader&>>
     {
         QList<std::invoke_result_t<F, JsonReader&>> out;
-        const QJsonValue v = m_object.value(key);
+        const QJsonValue v = valueOf(key);
         if (v.isUndefined() || v.isNull() || !ok()) return out;
         if (!v.isArray()) {
             fail(JsonError::Kind::wrongType, key, u"a list"_qs);
@@ -261,6 +262,10 @@ private:
     JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state);
 
     QString childPath(QStringView key) const;
+    // The value under a key, as the object's own look-up gives it; a record of many keys is
+    // indexed at its first look-up, since a decoder reads most of its keys and the object's own
+    // look-up compares texts along a binary search at every read.
+    QJsonValue valueOf(QStringView key) const;
     void failAt(JsonError::Kind kind, const QString& path, const QString& detail);
     // Looks up a key of one JSON type; records a type failure for any other type.
     std::optional<QJsonValue> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
@@ -268,7 +273,7 @@ private:
     template <class F>
     void forEachElement(QStringView key, QJsonValue::Type type, const char16_t* expected, F&& each)
     {
-        const QJsonValue v = m_object.value(key);
+        const QJsonValue v = valueOf(key);
         if (v.isUndefined() || v.isNull() || !ok()) return;
         if (!v.isArray()) {
             fail(JsonError::Kind::wrongType, key, u"a list"_qs);
@@ -287,9 +292,17 @@ private:
         }
     }
 
+    struct KeySlot
+    {
+        qsizetype at = -1; // the key's place among the object's keys; -1 for an empty slot
+        quint32 hash = 0;
+        QString key;
+    };
+
     QJsonObject m_object;
     QString m_path;
     std::shared_ptr<State> m_state;
+    mutable std::vector<KeySlot> m_keys; // open addressing by hash; empty until indexed
 };
 
 } // namespace kv

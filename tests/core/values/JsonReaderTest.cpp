@@ -106,6 +106,71 @@ TEST(JsonReader, UuidsInAnyCaseWithoutBraces)
     EXPECT_NE(absent.uuidOrNew(u"id"), absent.uuidOrNew(u"id"));
 }
 
+TEST(JsonReader, KeysAreFoundAlikeInSmallAndLargeRecords)
+{
+    // The same look-ups in a record of a few keys and in one of many, which is read through an
+    // index of its keys: present, absent, null, near misses and keys outside ASCII.
+    for (const int plain : {2, 40}) {
+        QString text = uR"({"Größe":"groß","blank":null,"":7,"ключ":true)"_qs;
+        for (int i = 0; i < plain; ++i)
+            text += u",\"k%1\":%1"_qs.arg(i);
+        JsonReader r(parse((text + u'}').toUtf8().constData()));
+        const QString last = u"k%1"_qs.arg(plain - 1);
+        EXPECT_EQ(r.optNumber(u"k0"), 0.0) << plain;
+        EXPECT_EQ(r.optNumber(u"k1"), 1.0) << plain;
+        EXPECT_EQ(r.optNumber(last), plain - 1.0) << plain;
+        EXPECT_EQ(r.optNumber(u""), 7.0) << plain;
+        EXPECT_EQ(r.optString(u"Größe"), u"groß"_qs) << plain;
+        EXPECT_EQ(r.optBool(u"ключ"), true) << plain;
+        for (const QString& absent : {u"blank"_qs, u"K0"_qs, u"k"_qs, u"k0 "_qs, u"Grösse"_qs, last + u'0'})
+            EXPECT_FALSE(r.has(absent)) << plain << ' ' << absent.toStdString();
+        EXPECT_TRUE(r.ok()) << plain;
+        // A wrong type is still told, with its key.
+        r.optString(u"k1");
+        ASSERT_FALSE(r.ok()) << plain;
+        EXPECT_EQ(r.error().path, u"k1"_qs);
+    }
+}
+
+TEST(JsonReader, AKeyWrittenTwiceReadsAsTheParsedObjectHoldsIt)
+{
+    QString text = uR"({"a":1,"a":2)"_qs;
+    for (int i = 0; i < 30; ++i)
+        text += u",\"k%1\":%1"_qs.arg(i);
+    const QJsonObject object = parse((text + u'}').toUtf8().constData());
+    JsonReader r(object);
+    EXPECT_EQ(r.optNumber(u"a"), object.value(u"a").toDouble());
+    EXPECT_EQ(r.optNumber(u"k29"), 29.0);
+}
+
+TEST(JsonReader, UuidTextsAreReadExactly)
+{
+    const QUuid sample(0x5f0c2c1e, 0x8d5b, 0x4f0e, 0x9a, 0x59, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x70);
+    struct Case
+    {
+        QString text;
+        std::optional<QUuid> uuid;
+    };
+    const Case cases[] = {
+        {u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70"_qs, sample},
+        {u"5F0C2C1E-8D5B-4F0E-9A59-2B3C4D5E6F70"_qs, sample},
+        {u"5f0C2c1E-8d5B-4f0E-9a59-2B3c4D5e6F70"_qs, sample},
+        {u"ffffffff-ffff-ffff-ffff-ffffffffffff"_qs,
+         QUuid(0xffffffff, 0xffff, 0xffff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff)},
+        {u"00000000-0000-0000-0000-000000000000"_qs, QUuid()},
+        {u"{5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70}"_qs, std::nullopt},
+        {u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f7"_qs, std::nullopt},
+        {u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f700"_qs, std::nullopt},
+        {u"5f0c2c1e8d5b-4f0e-9a59-2b3c4d5e6f70a"_qs, std::nullopt},
+        {u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f7g"_qs, std::nullopt},
+        {u"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f7٣"_qs, std::nullopt},
+        {u"5f0c2c1e-8d5b-4f0e-9a59 2b3c4d5e6f70"_qs, std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JsonReader::parseUuid(c.text), c.uuid) << c.text.toStdString();
+}
+
 TEST(JsonReader, DatesRoundTripInUtc)
 {
     const QDateTime when(QDate(2024, 5, 1), QTime(9, 30), QTimeZone::utc());
