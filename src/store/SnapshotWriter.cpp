@@ -61,7 +61,10 @@ public:
         for (const char* p = at + m_key; p <= last;) {
             p = static_cast<const char*>(std::memchr(p, key, size_t(last - p + 1)));
             if (!p) return nullptr;
-            if (std::memcmp(p - m_key, m_needle.constData(), size_t(size)) == 0) return p - m_key;
+            // The closing quote first: most places the key byte stands are inside other strings.
+            const char* start = p - m_key;
+            if (start[size - 1] == m_needle[size - 1] && std::memcmp(start, m_needle.constData(), size_t(size)) == 0)
+                return start;
             ++p;
         }
         return nullptr;
