@@ -258,13 +258,19 @@ KelvasterProjectPtr ProjectArchive::restore() const
     auto project = KelvasterProject::make(name, bundleIdentifier, parts);
     if (app) project->app = app;
 
+    // The objects by their ids, indexed only when a handler of an object on a screen asks: a state
+    // brought back from its screens as they stood has none to attach.
     QHash<QUuid, KelvasterObjectPtr> byID;
-    for (const auto& s : project->screens)
-        for (const auto& o : s->allObjects())
-            byID.insert(o->id, o);
-    byID.insert(project->app->id, project->app);
+    const auto objectOf = [&](const QUuid& id) -> KelvasterObjectPtr {
+        if (id == project->app->id) return project->app;
+        if (byID.isEmpty())
+            for (const auto& s : project->screens)
+                for (const auto& o : s->allObjects())
+                    byID.insert(o->id, o);
+        return byID.value(id);
+    };
     for (const auto& record : handlers)
-        if (auto object = byID.value(record.objectID)) {
+        if (auto object = objectOf(record.objectID)) {
             auto handler = std::make_shared<EventHandler>(record.trigger, record.steps,
                                                           record.notes.value_or(QList<HandlerNote>()));
             handler->unreadSteps = record.unreadSteps;

@@ -21,12 +21,21 @@ void forEachPaperBlock(const KelvasterProject& project,
 
 // Every field of the object that names a table by its name: its binding and the table of each
 // step of its handlers at every depth.
+template <class Visit> void forEachStepTableName(const QList<ActionRulePtr>& steps, const Visit& visit)
+{
+    for (const auto& step : steps) {
+        visit(step->targetTable);
+        forEachStepTableName(step->thenSteps, visit);
+        forEachStepTableName(step->elseSteps, visit);
+    }
+}
+
 template <class Visit> void forEachTableName(KelvasterObject& object, const Visit& visit)
 {
     if (auto* bound = boundTableField(object)) visit(*bound);
-    for (const auto& handler : object.handlers)
-        for (const auto& step : flattenSteps(handler->steps))
-            visit(step->targetTable);
+    // Read, not changed: the list of handlers stays shared with the states that share it.
+    for (const auto& handler : std::as_const(object.handlers))
+        forEachStepTableName(handler->steps, visit);
 }
 
 template <class Visit> void forEachTableNameOn(const KScreen& screen, const Visit& visit)

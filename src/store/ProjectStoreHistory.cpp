@@ -183,21 +183,25 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     // it is taken over as it is; so is one whose bytes the rename gives, the rename made on it.
     // Only the others are read back from their bytes.
     QList<KScreenPtr> taken;
+    QSet<const KScreen*> takenOnce; // a screen is taken over for one part at most
     QList<KScreenPtr> toRename;
     QList<ProjectArchive::ScreenText> toRead;
     taken.reserve(snapshot.screens.size());
+    takenOnce.reserve(snapshot.screens.size());
     for (const auto& part : snapshot.screens) {
         KScreenPtr screen = d->history.writer.keptScreen(part);
-        if (screen && taken.contains(screen)) screen = nullptr;
+        if (screen && takenOnce.contains(screen.get())) screen = nullptr;
         if (!screen && rename) {
             // Every place the old name stands in its bytes must be a field the rename changes.
             const auto [renamed, times] = d->history.writer.screenRenamedInto(part, *rename);
-            if (renamed && !taken.contains(renamed) && ProjectReferences::tableNamesOn(*renamed, rename->from) == times) {
+            if (renamed && !takenOnce.contains(renamed.get()) &&
+                ProjectReferences::tableNamesOn(*renamed, rename->from) == times) {
                 screen = renamed;
                 toRename.append(renamed);
             }
         }
         if (!screen) toRead.append({part.screen, part.handlers});
+        if (screen) takenOnce.insert(screen.get());
         taken.append(screen);
     }
     d->history.writer.forget();

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cstring>
@@ -27,44 +28,103 @@ QByteArray jsonStringText(const QString& text, bool quoted)
     return array.sliced(cut, array.size() - 2 * cut);
 }
 
-// Where `needle` next stands in the bytes from `at`; null when nowhere.
-const char* nextPlace(const char* at, const char* end, QByteArrayView needle)
+// Finds a JSON string, quotes and all, in a text: a scan of the machine's own speed for its
+// rarest-looking byte, then the whole string compared where that byte stands. The places found
+// are the ones a search from the start, going on past each place, finds.
+class StringFinder
 {
-    return static_cast<const char*>(::memmem(at, size_t(end - at), needle.data(), size_t(needle.size())));
-}
+public:
+    explicit StringFinder(QByteArray needle) : m_needle(std::move(needle))
+    {
+        // Bytes of other scripts, capitals and digits stand in a project's JSON far less often than
+        // quotes, small letters and punctuation.
+        const auto rarity = [](unsigned char c) {
+            if (c >= 0x80) return 4;
+            if (c >= 'A' && c <= 'Z') return 3;
+            if (c >= '0' && c <= '9') return 2;
+            if (c == '"' || c == ':' || c == ',' || c == ' ' || c == '{' || c == '}' || (c >= 'a' && c <= 'z')) return 0;
+            return 1;
+        };
+        for (qsizetype i = 0; i < m_needle.size(); ++i)
+            if (rarity(uchar(m_needle[i])) > rarity(uchar(m_needle[m_key]))) m_key = i;
+    }
+    const QByteArray& needle() const { return m_needle; }
+    bool isEmpty() const { return m_needle.isEmpty(); }
 
-// How many times `needle` stands in the bytes, none overlapping another, as a replace finds them.
-qsizetype timesIn(const QByteArray& bytes, QByteArrayView needle)
-{
-    qsizetype times = 0;
-    const char* end = bytes.constEnd();
-    for (const char* at = nextPlace(bytes.constBegin(), end, needle); at; at = nextPlace(at + needle.size(), end, needle))
-        ++times;
-    return times;
-}
+    // Where the string next stands from `at` on; null when nowhere.
+    const char* next(const char* at, const char* end) const
+    {
+        const qsizetype size = m_needle.size();
+        if (size == 0 || end - at < size) return nullptr;
+        const char key = m_needle[m_key];
+        const char* last = end - (size - m_key); // the last place the key byte of a whole string can stand
+        for (const char* p = at + m_key; p <= last;) {
+            p = static_cast<const char*>(std::memchr(p, key, size_t(last - p + 1)));
+            if (!p) return nullptr;
+            // The closing quote first: most places the key byte stands are inside other strings.
+            const char* start = p - m_key;
+            if (start[size - 1] == m_needle[size - 1] && std::memcmp(start, m_needle.constData(), size_t(size)) == 0)
+                return start;
+            ++p;
+        }
+        return nullptr;
+    }
 
-// The bytes with every `from` replaced by `to`, made in one piece; the same bytes when none stands there.
-QByteArray replaced(const QByteArray& bytes, QByteArrayView from, QByteArrayView to)
+    // Every place the string stands in the bytes, none overlapping another.
+    QVarLengthArray<qsizetype, 16> placesIn(const QByteArray& bytes) const
+    {
+        QVarLengthArray<qsizetype, 16> places;
+        const char* begin = bytes.constBegin();
+        const char* end = bytes.constEnd();
+        for (const char* at = next(begin, end); at; at = next(at + m_needle.size(), end))
+            places.append(at - begin);
+        return places;
+    }
+
+private:
+    QByteArray m_needle;
+    qsizetype m_key = 0;
+};
+
+using Places = QVarLengthArray<qsizetype, 16>;
+
+// The bytes with the `from` standing at each of the places replaced by `to`, made in one piece;
+// the same bytes, shared, when there are no places.
+QByteArray replacedAt(const QByteArray& bytes, const Places& places, qsizetype fromSize, QByteArrayView to)
 {
-    const qsizetype times = timesIn(bytes, from);
-    if (times == 0) return bytes;
-    QByteArray result(bytes.size() + times * (to.size() - from.size()), Qt::Uninitialized);
+    if (places.isEmpty()) return bytes;
+    QByteArray result(bytes.size() + places.size() * (to.size() - fromSize), Qt::Uninitialized);
     char* into = result.data();
     const char* at = bytes.constBegin();
-    const char* end = bytes.constEnd();
-    for (const char* hit = nextPlace(at, end, from); hit; hit = nextPlace(at, end, from)) {
+    for (const qsizetype place : places) {
+        const char* hit = bytes.constBegin() + place;
         into = std::copy(at, hit, into);
         into = std::copy(to.begin(), to.end(), into);
-        at = hit + from.size();
+        at = hit + fromSize;
     }
-    std::copy(at, end, into);
+    std::copy(at, bytes.constEnd(), into);
     return result;
 }
 
-// A screen's part with every `from` replaced by `to`; a text that holds none stays shared.
-StoreSnapshot::Screen replacedIn(const StoreSnapshot::Screen& part, QByteArrayView from, QByteArrayView to)
+// Whether `other` is the bytes with the `from` at each of the places replaced by `to`, compared
+// piece by piece without making them.
+bool isReplacedAt(const QByteArray& bytes, const Places& places, qsizetype fromSize, QByteArrayView to,
+                  const QByteArray& other)
 {
-    return {part.id, replaced(part.screen, from, to), replaced(part.handlers, from, to)};
+    if (other.size() != bytes.size() + places.size() * (to.size() - fromSize)) return false;
+    const char* at = bytes.constBegin();
+    const char* theirs = other.constBegin();
+    const auto same = [&](const char* from, qsizetype size) {
+        const bool equal = std::memcmp(from, theirs, size_t(size)) == 0;
+        theirs += size;
+        return equal;
+    };
+    for (const qsizetype place : places) {
+        const char* hit = bytes.constBegin() + place;
+        if (!same(at, hit - at) || !same(to.data(), to.size())) return false;
+        at = hit + fromSize;
+    }
+    return same(at, bytes.constEnd() - at);
 }
 
 // Each part's text: kept from before when `keep` holds, the change did not name the part and it is
@@ -127,25 +187,31 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     QList<qsizetype> toWrite;
     // A rename's screens take the new name in their kept bytes where the old one stands in them as
     // many times as fields took the new name: those are all its places, and nothing else changed.
-    QByteArray renamedFrom;
-    QByteArray renamedTo;
-    if (keep && changed.renamed) {
-        renamedFrom = jsonStringText(changed.renamed->from, true);
-        renamedTo = jsonStringText(changed.renamed->to, true);
-    }
+    const bool renames = keep && changed.renamed;
+    const StringFinder renamedFrom(renames ? renameBytes(*changed.renamed).from : QByteArray());
+    const QByteArray renamedTo = renames ? renameBytes(*changed.renamed).to : QByteArray();
     for (qsizetype i = 0; i < screenCount; ++i) {
         const KScreenPtr& screen = project.screens[i];
         const auto kept = keep ? m_screenTexts.constFind(screen.get()) : m_screenTexts.constEnd();
         const bool holds =
             kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id;
-        if (holds && !changed.screens.contains(screen->id))
+        if (holds && !changed.screens.contains(screen->id)) {
             parts[i] = kept->text;
-        else if (holds && !renamedFrom.isEmpty() &&
-                 timesIn(kept->text.screen, renamedFrom) + timesIn(kept->text.handlers, renamedFrom) ==
-                     changed.renamedFields.value(screen->id, -1))
-            parts[i] = replacedIn(kept->text, renamedFrom, renamedTo);
-        else
-            toWrite.append(i);
+            continue;
+        }
+        if (holds && !renamedFrom.isEmpty()) {
+            // One search of each text gives both the count and the places the new name goes.
+            const StoreSnapshot::Screen& text = kept->text;
+            const Places inScreen = renamedFrom.placesIn(text.screen);
+            const Places inHandlers = renamedFrom.placesIn(text.handlers);
+            if (inScreen.size() + inHandlers.size() == changed.renamedFields.value(screen->id, -1)) {
+                const qsizetype fromSize = renamedFrom.needle().size();
+                parts[i] = {screen->id, replacedAt(text.screen, inScreen, fromSize, renamedTo),
+                            replacedAt(text.handlers, inHandlers, fromSize, renamedTo)};
+                continue;
+            }
+        }
+        toWrite.append(i);
     }
     const auto writeScreen = [&project, parts](qsizetype i) {
         const KScreen& screen = *project.screens[i];
@@ -227,20 +293,28 @@ KScreenPtr SnapshotWriter::keptScreen(const StoreSnapshot::Screen& part) const
     return kept->screen.lock();
 }
 
+const SnapshotWriter::RenameBytes& SnapshotWriter::renameBytes(const StoreRename& rename) const
+{
+    if (!m_renameBytes || m_renameBytes->rename != rename)
+        m_renameBytes = RenameBytes{rename, jsonStringText(rename.from, true), jsonStringText(rename.to, true)};
+    return *m_renameBytes;
+}
+
 std::pair<KScreenPtr, qsizetype> SnapshotWriter::screenRenamedInto(const StoreSnapshot::Screen& part,
                                                                    const StoreRename& rename) const
 {
     if (!m_holds) return {};
     const auto kept = m_screenTexts.constFind(m_byID.value(part.id));
     if (kept == m_screenTexts.constEnd() || kept->text.id != part.id) return {};
-    const QByteArray from = jsonStringText(rename.from, true);
-    const QByteArray to = jsonStringText(rename.to, true);
-    const qsizetype times = timesIn(kept->text.screen, from) + timesIn(kept->text.handlers, from);
-    const qsizetype grows = times * (to.size() - from.size());
-    if (times == 0 || kept->text.screen.size() + kept->text.handlers.size() + grows !=
-                          part.screen.size() + part.handlers.size())
+    const RenameBytes& bytes = renameBytes(rename);
+    const StringFinder from(bytes.from);
+    const QByteArray& to = bytes.to;
+    const Places inScreen = from.placesIn(kept->text.screen);
+    const Places inHandlers = from.placesIn(kept->text.handlers);
+    const qsizetype times = inScreen.size() + inHandlers.size();
+    if (times == 0 || !isReplacedAt(kept->text.screen, inScreen, from.needle().size(), to, part.screen) ||
+        !isReplacedAt(kept->text.handlers, inHandlers, from.needle().size(), to, part.handlers))
         return {};
-    if (replacedIn(kept->text, from, to) != part) return {};
     return {kept->screen.lock(), times};
 }
 

@@ -84,6 +84,16 @@ private:
         std::optional<QUuid> currentScreenID;
         std::optional<QUuid> selectedObjectID;
     };
+    // A rename's names as JSON strings, quotes and all: every screen a state brought back holds
+    // asks for the same two.
+    struct RenameBytes
+    {
+        StoreRename rename;
+        QByteArray from;
+        QByteArray to;
+    };
+    const RenameBytes& renameBytes(const StoreRename& rename) const;
+    mutable std::optional<RenameBytes> m_renameBytes;
     // Each screen's share of the last snapshot's bytes, valid while m_holds.
     QHash<const KScreen*, KeptScreenText> m_screenTexts;
     QHash<const KelvaModule*, KeptPart<KelvaModule>> m_moduleTexts;

@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/authoring/PaperProperties.h"
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
@@ -576,6 +577,69 @@ TEST(UndoHistoryTest, ATableRenameUndoneAndRedoneBringsBackEveryScreenExactly)
     EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
     store.undo();
     EXPECT_EQ(screenTexts(), after);
+}
+
+// The new name goes into the kept bytes where the old one stands as a whole JSON string: names
+// of every shape (other scripts, only small letters, quotes and backslashes that JSON escapes, one
+// letter that stands inside longer strings) must be found just where the fields hold them, in steps
+// nested in branches and loops too, and a screen that shows the name as words written afresh.
+TEST(UndoHistoryTest, TableNamesOfEveryShapeRenamedComeBackExactlyOnUndoAndRedo)
+{
+    struct Case
+    {
+        const char* what;
+        QString from;
+        QString to;
+    };
+    const Case cases[] = {
+        {"capitals", u"Orders"_qs, u"Sales"_qs},
+        {"another script", u"Café Über"_qs, u"Bistro"_qs},
+        {"small letters only", u"orders"_qs, u"sales"_qs},
+        {"quotes and a backslash", u"Say \"hi\" \\ there"_qs, u"Plain"_qs},
+        {"one letter, growing", u"A"_qs, u"A far longer name"_qs},
+        {"digits", u"2024"_qs, u"2025"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The step that names the table, deep in a branch's loop.
+        auto deep = ActionRule::make(ActionVerb::saveRecord);
+        deep->targetTable = c.from;
+        auto loop = ActionRule::make(ActionVerb::forEachRow);
+        loop->targetTable = c.from;
+        loop->thenSteps = {deep};
+        auto branch = ActionRule::make(ActionVerb::branch);
+        branch->elseSteps = {loop};
+        auto button = std::make_shared<KButton>(u"Go"_qs, c.from);
+        button->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+        auto listed = KScreen::make(u"Listed"_qs, u"Listed"_qs);
+        listed->scrollForm->fields = {std::make_shared<KListBox>(u"Rows"_qs, c.from),
+                                      std::make_shared<KLabel>(u"Words"_qs, c.from + u" and more"_qs), button};
+        auto titled = KScreen::make(u"Titled"_qs, c.from);
+        titled->scrollForm->fields = {std::make_shared<KListBox>(u"TitledRows"_qs, c.from)};
+        auto other = KScreen::make(u"Other"_qs, u"Other"_qs);
+        other->scrollForm->fields = {std::make_shared<KListBox>(u"OtherRows"_qs, c.from + u"s"_qs)};
+        KelvasterProject::Parts parts;
+        parts.screens = {listed, titled, other};
+        parts.schema.tables = {makeTable(c.from, {u"Name"_qs}), makeTable(c.from + u"s"_qs, {u"Name"_qs})};
+        StoreFixture f(KelvasterProject::make(u"Shapes"_qs, u"com.example.shapes"_qs, parts));
+        auto& store = *f.store;
+        const QByteArray before = projectText(store);
+        f.wait(2000);
+        ASSERT_TRUE(store.renameTable(c.from, c.to));
+        EXPECT_EQ(deep->targetTable, c.to);
+        EXPECT_EQ(static_cast<KListBox&>(*other->scrollForm->fields[0]).boundTable, c.from + u"s"_qs);
+        const QByteArray after = projectText(store);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
+        for (int round = 0; round < 2; ++round) {
+            store.undo();
+            EXPECT_EQ(projectText(store), before) << "undo, round " << round;
+            EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "undo, round " << round;
+            store.redo();
+            EXPECT_EQ(projectText(store), after) << "redo, round " << round;
+            EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo, round " << round;
+        }
+    }
 }
 
 // Every kind of edit names what it changed, and the snapshots write only that; a seeded mix of
