@@ -6,6 +6,11 @@
 #include "app/AppWindowsFixture.h"
 
 #include "app/ScreenKeeper.h"
+#include "designer/canvas/DevicePicker.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PreviewMenus.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/shell/DesignerWindow.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
@@ -183,11 +188,51 @@ TEST_F(ScreenFit, TheDesignersLeastSizeIsThatOfItsContent)
     test::settleApp();
     const QRect available = window->screen()->availableGeometry();
     const QSize room = available.size() - QSize(0, window->menuWidget()->height());
+    // On a screen narrower than that, the window's frame and all.
+    const int width = std::min(1180, available.width() - (window->frameGeometry().width() - window->width()));
     if (room.height() >= 720)
-        EXPECT_EQ(window->centralWidget()->size(), QSize(1180, 720));
+        EXPECT_EQ(window->centralWidget()->size(), QSize(width, 720));
     else
-        EXPECT_EQ(window->centralWidget()->width(), 1180);
+        EXPECT_EQ(window->centralWidget()->width(), width);
     EXPECT_EQ(test::lines(windowsOutside()), "");
+}
+
+// On every screen, a laptop's at 150 % and 200 % among them (smaller than the designer's least
+// size), the window lies inside the screen and the canvas bar shows the phone menu, the zoom and
+// the mode picker whole, each text of the mode picker ("Preview" too) in full: the panes give the
+// canvas room, and the bar's parts take their compact forms where it is narrow.
+TEST_F(ScreenFit, TheCanvasBarKeepsThePhoneTheZoomAndTheModeWhole)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->designer(), nullptr);
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    auto* canvas = window->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    const bool strip = canvas->zoomPicker()->isVisibleTo(window);
+    EXPECT_NE(strip, canvas->zoomMenu()->isVisibleTo(window)) << "the zoom is shown once";
+    QWidget* zoom = strip ? static_cast<QWidget*>(canvas->zoomPicker()) : canvas->zoomMenu();
+    for (QWidget* part : {static_cast<QWidget*>(canvas->devicePicker()), zoom,
+                          static_cast<QWidget*>(canvas->modePicker())}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        ASSERT_TRUE(test::fitdetail::shownOnScreen(part, *window));
+        EXPECT_EQ(test::fitdetail::unclippedRect(part, *window), part->rect());
+        const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
+        EXPECT_GE(part->width(), picker ? part->minimumSizeHint().width() : part->sizeHint().width());
+    }
+    QStringList modes;
+    for (const PaintedText& drawn : canvas->modePicker()->paintedTexts()) {
+        modes << drawn.shown;
+        EXPECT_LE(QFontMetricsF(drawn.font).horizontalAdvance(drawn.shown) * drawn.scale, drawn.room.width() + 1)
+            << drawn.shown.toStdString();
+        EXPECT_TRUE(QRectF(canvas->modePicker()->rect()).contains(drawn.room)) << drawn.shown.toStdString();
+    }
+    EXPECT_EQ(modes, (QStringList{u"Design"_qs, u"Preview"_qs}));
+    // The canvas lies between the panes, inside the window.
+    const QRect inWindow(canvas->mapTo(window, QPoint(0, 0)), canvas->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
+    EXPECT_GE(canvas->width(), int(DesignerWindow::canvasLeastWidth) - 1);
 }
 
 } // namespace
