@@ -10,6 +10,8 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
@@ -233,6 +235,35 @@ TEST_F(ScreenFit, TheCanvasBarKeepsThePhoneTheZoomAndTheModeWhole)
     const QRect inWindow(canvas->mapTo(window, QPoint(0, 0)), canvas->size());
     EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
     EXPECT_GE(canvas->width(), int(DesignerWindow::canvasLeastWidth) - 1);
+}
+
+// On every screen the toolbar shows each of its parts whole, inside the window: where it is narrow,
+// Open, Save and Export show their symbols alone, each word in its tooltip.
+TEST_F(ScreenFit, TheToolbarKeepsItsPartsWhole)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* toolbar = window->findChild<DesignerToolbar*>();
+    ASSERT_NE(toolbar, nullptr);
+    for (QWidget* part : toolbar->findChildren<QWidget*>()) {
+        if (!test::fitdetail::shownOnScreen(part, *window)) continue;
+        SCOPED_TRACE(test::WidgetFit::describe(part).toStdString());
+        EXPECT_EQ(test::fitdetail::unclippedRect(part, *window), part->rect());
+        EXPECT_GE(part->width(), part->minimumSizeHint().width());
+    }
+    // The words go only where the room lacks: a window of the designer's least width keeps them.
+    const bool compact = toolbar->button(u"save"_qs)->title().isEmpty();
+    if (window->width() >= ProjectWindow::designerLeastSize.width()) {
+        EXPECT_FALSE(compact);
+    }
+    for (const QString& name : {u"open"_qs, u"save"_qs, u"export"_qs}) {
+        const ChromeButton* button = toolbar->button(name);
+        ASSERT_NE(button, nullptr);
+        if (compact) {
+            EXPECT_TRUE(button->toolTip().startsWith(name, Qt::CaseInsensitive)) << button->toolTip().toStdString();
+        }
+    }
 }
 
 } // namespace

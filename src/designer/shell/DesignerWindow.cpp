@@ -138,7 +138,9 @@ std::pair<double, double> DesignerWindow::paneWidths(double navigator, double si
 
 void DesignerWindow::applySizes()
 {
-    double width = this->width();
+    // The canvas's room is known once the window has a size of its own: before it is shown or
+    // sized, its width is only the toolkit's first guess.
+    double width = isVisible() || testAttribute(Qt::WA_Resized) ? this->width() : QWIDGETSIZE_MAX;
     for (const ResizeHandle* handle : {m_handles[0], m_handles[1]})
         width -= handle->minimumWidth();
     const auto [navigator, sidebar] =
