@@ -62,8 +62,11 @@ void SwiftGenerator::findModuleScreens()
     }
     for (const auto& module : project.modules) {
         const QSet<QUuid> from = callers.value(module->id);
-        KScreenPtr screen = from.size() == 1 ? project.screen(*from.begin()) : nullptr;
-        if (screen) moduleCallerScreens.insert(module->id, screen);
+        QList<KScreenPtr> calling;
+        for (const auto& screen : project.screens)
+            if (from.contains(screen->id)) calling.append(screen);
+        if (!calling.isEmpty()) moduleCallerScreens.insert(module->id, calling);
+        KScreenPtr screen = calling.size() == 1 ? calling.first() : nullptr;
         if (!screen) screen = project.screen(module->homeScreenID);
         if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
         if (screen) moduleScreens.insert(module->id, screen);
@@ -73,6 +76,24 @@ void SwiftGenerator::findModuleScreens()
 KScreenPtr SwiftGenerator::moduleScreen(const KelvaModule& module) const
 {
     return moduleScreens.value(module.id);
+}
+
+bool SwiftGenerator::writtenPerCaller(const KelvaModule& module) const
+{
+    return moduleCallerScreens.value(module.id).size() > 1;
+}
+
+bool SwiftGenerator::isCalledFrom(const KelvaModule& module, const KScreen& screen) const
+{
+    return std::ranges::any_of(moduleCallerScreens.value(module.id),
+                               [&](const KScreenPtr& caller) { return caller->id == screen.id; });
+}
+
+QList<KScreenPtr> SwiftGenerator::moduleScopes(const KelvaModule& module) const
+{
+    QList<KScreenPtr> scopes = moduleCallerScreens.value(module.id);
+    if (const KScreenPtr played = moduleScreen(module); played && !scopes.contains(played)) scopes.prepend(played);
+    return scopes;
 }
 
 namespace {
@@ -126,8 +147,11 @@ void SwiftGenerator::scanSteps()
     // The verb scan: modules first, then every handler of every screen; the app object's own
     // handlers are not part of it.
     QList<ScopedStep> verbScope;
-    for (const auto& module : project.modules)
-        appendFlattened(module->steps, moduleScreen(*module).get(), verbScope);
+    for (const auto& module : project.modules) {
+        const QList<KScreenPtr> scopes = moduleScopes(*module);
+        if (scopes.isEmpty()) appendFlattened(module->steps, nullptr, verbScope);
+        for (const auto& scope : scopes) appendFlattened(module->steps, scope.get(), verbScope);
+    }
     walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
         appendFlattened(handler->steps, screen.get(), verbScope);
     });
@@ -329,10 +353,9 @@ std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) con
             return false;
         }))
         return found;
-    // Module steps are read at the top level only, on the one screen that calls the module.
+    // Module steps are read at the top level only, on each screen that calls the module.
     for (const auto& module : project.modules) {
-        const KScreenPtr played = moduleCallerScreens.value(module->id);
-        const std::optional<QUuid> playedID = played ? std::optional(played->id) : std::nullopt;
+        const std::optional<QUuid> playedID = isCalledFrom(*module, screen) ? std::optional(screen.id) : std::nullopt;
         for (const auto& step : module->steps)
             if (auto table = fillSource(*step, playedID, screen)) return table;
     }
@@ -427,8 +450,9 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
             indexSteps(handler->steps, &screen->id, *made);
         });
         for (const auto& module : project.modules) {
-            const KScreenPtr played = moduleScreen(*module);
-            indexSteps(module->steps, played ? &played->id : nullptr, *made);
+            const QList<KScreenPtr> scopes = moduleScopes(*module);
+            if (scopes.isEmpty()) indexSteps(module->steps, nullptr, *made);
+            for (const auto& scope : scopes) indexSteps(module->steps, &scope->id, *made);
         }
         index = std::move(made);
     }

@@ -44,10 +44,11 @@ public:
     // a run on its own schedule, its home screen, else the first screen. A Fill Form From Row of the
     // module that names no screen fills this one.
     QHash<QUuid, KScreenPtr> moduleScreens;
-    // The one screen whose handlers call each module, by module id; a module called from nowhere or
-    // from several screens has none. Only a called module's unnamed Fill Form From Row fills a form
-    // the export knows of: run on its own schedule it fills nothing a Save could write back.
-    QHash<QUuid, KScreenPtr> moduleCallerScreens;
+    // The screens whose handlers call each module (through other modules too), in project order, by
+    // module id; none for a module called from nowhere. The module's unnamed Fill Form From Row fills
+    // the form of each of them, as the preview plays it, so a module several screens call is written
+    // once for each of them. Run on its own schedule it fills nothing a Save could write back.
+    QHash<QUuid, QList<KScreenPtr>> moduleCallerScreens;
     // Ids taken from steps, recorded whether or not they name an object.
     QSet<QUuid> writtenLabels;   // controls some step writes a text into
     QSet<QUuid> toggledEnabled;  // targets of Set Enabled
@@ -116,6 +117,11 @@ public:
 
     // The screen a module's steps play on (moduleScreens); null for a project without screens.
     KScreenPtr moduleScreen(const KelvaModule& module) const;
+    // Whether several screens call the module: its method then takes the calling screen and plays its
+    // steps there, as the preview does.
+    bool writtenPerCaller(const KelvaModule& module) const;
+    // Whether the screen's handlers call the module (through other modules too).
+    bool isCalledFrom(const KelvaModule& module, const KScreen& screen) const;
 
     // The object an id names on some screen, or null.
     KelvasterObjectPtr object(const std::optional<QUuid>& id) const;
@@ -138,6 +144,9 @@ private:
     mutable std::shared_ptr<const StepIndex> index;
 
     void findModuleScreens();
+    // The screens a module's steps are written for: the screen it plays on first, then every screen
+    // that calls it.
+    QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;
     void scanSteps();
     // Whether a sort step works on a table whose rows come from a file shipped with the app.
     bool sortsFileTable(const ActionRule& step) const;

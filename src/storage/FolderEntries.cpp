@@ -347,49 +347,57 @@ Result<> syncFolder(const QString& path)
     return syncPath(path, O_DIRECTORY);
 }
 
-Result<> syncDisk(const QString& path)
-{
-    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) return failedNow();
-    if (::syncfs(fd.get()) != 0) return failedNow();
-    return {};
-}
-
 Result<> syncEach(const QStringList& files, const QStringList& folders)
 {
-    // Every file's writing to the disk is started first, none waited for, then waited for: the
-    // syncs that follow find the bytes written, and mostly share one commit of the file system
-    // rather than waiting for one each.
-    for (const unsigned int flags : {unsigned(SYNC_FILE_RANGE_WRITE),
-                                     unsigned(SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                              SYNC_FILE_RANGE_WAIT_AFTER)})
-        for (const QString& file : files) {
-            Descriptor fd(::open(native(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-            if (fd) (void)::sync_file_range(fd.get(), 0, 0, flags);
-        }
     // The first error seen, 0 while none.
     std::atomic<int> error = 0;
-    const auto syncAll = [&error](const QStringList& paths, int flags) {
+    const auto note = [&error](int seen) {
+        int none = 0;
+        error.compare_exchange_strong(none, seen);
+    };
+    // Runs `work` for every index below `count` until an error is seen. Each sync mostly waits for
+    // the disk: several at once let the file system commit them together.
+    const auto overlapping = [&error](qsizetype count, const auto& work) {
         std::atomic<qsizetype> next = 0;
         const auto run = [&] {
-            for (qsizetype i = next++; i < paths.size() && error == 0; i = next++)
-                if (auto ok = syncPath(paths[i], flags); !ok) {
-                    int none = 0;
-                    error.compare_exchange_strong(none, ok.error().error);
-                }
+            for (qsizetype i = next++; i < count && error == 0; i = next++) work(i);
         };
-        // Each sync mostly waits for the disk: several at once let the file system commit them together.
         static constexpr qsizetype perHelper = 16;
         static constexpr qsizetype mostHelpers = 7;
-        const qsizetype helpers = std::clamp<qsizetype>((paths.size() - 1) / perHelper, 0, mostHelpers);
+        const qsizetype helpers = std::clamp<qsizetype>((count - 1) / perHelper, 0, mostHelpers);
         std::vector<std::jthread> threads;
         threads.reserve(size_t(helpers));
         for (qsizetype t = 0; t < helpers; ++t)
             threads.emplace_back(run);
         run();
     };
-    syncAll(files, O_NOFOLLOW);
-    if (error == 0) syncAll(folders, O_DIRECTORY);
+    // Each file is opened once. Its writing to the disk is started as it is opened, none waited
+    // for; then every file is synced on the same descriptor, so the syncs find the bytes written and
+    // mostly share one commit of the file system rather than waiting for one each. A batch at a time
+    // keeps the descriptors held few.
+    static constexpr qsizetype batch = 256;
+    for (qsizetype from = 0; from < files.size() && error == 0; from += batch) {
+        std::vector<Descriptor> opened;
+        const qsizetype count = std::min(batch, files.size() - from);
+        opened.reserve(size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            Descriptor fd(::open(native(files[from + i]).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (!fd) {
+                note(errno);
+                break;
+            }
+            (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            opened.push_back(std::move(fd));
+        }
+        if (error != 0) break;
+        overlapping(qsizetype(opened.size()), [&](qsizetype i) {
+            if (::fsync(opened[size_t(i)].get()) != 0) note(errno);
+        });
+    }
+    if (error == 0)
+        overlapping(folders.size(), [&](qsizetype i) {
+            if (auto ok = syncPath(folders[i], O_DIRECTORY); !ok) note(ok.error().error);
+        });
     return error == 0 ? Result<>() : failed(error);
 }
 

@@ -53,12 +53,9 @@ Result<> replaceDurably(const QString& path, const QByteArray& bytes);
 
 // Puts the entries of a folder on the disk.
 Result<> syncFolder(const QString& path);
-// Puts everything written to the disk that holds `path` on it, files and folders, with one request.
-// It waits for every other program's writes to that disk too.
-Result<> syncDisk(const QString& path);
-// Puts each file's bytes, then each folder's entries, on the disk, and nothing else. The files are
-// synced a few at a time, so that their waits for the disk overlap; the first failure is returned,
-// after every sync begun has ended.
+// Puts each file's bytes, then each folder's entries, on the disk, and nothing else. Each entry is
+// opened once; the files are synced a few at a time, so that their waits for the disk overlap; the
+// first failure is returned, after every sync begun has ended.
 Result<> syncEach(const QStringList& files, const QStringList& folders);
 
 // Renames an entry (a link is moved as the link); never replaces an entry at `to`.

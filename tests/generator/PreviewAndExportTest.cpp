@@ -484,6 +484,81 @@ TEST(PreviewAndExport, AModulesFillFormWithoutAScreenFillsTheScreenThatCallsIt)
     EXPECT_EQ(shop.runtime->textValue(*shop.typed), u"Kiel"_qs);
 }
 
+// A module two screens call plays on the one that called it: its Fill Form From Row that names no
+// screen fills the calling screen's form, and that screen's Update Record writes the edited row back,
+// in the preview and in the exported method, which takes the calling screen.
+TEST(PreviewAndExport, AModuleCalledFromTwoScreensFillsAndSavesTheRowOnEach)
+{
+    Shop shop;
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const KScreenPtr till = screen(u"Till"_qs);
+    const auto town = place<KTextField>(desk, u"Town"_qs, QString(), u"City"_qs);
+    const auto person = place<KTextField>(till, u"Person"_qs, QString(), u"Name"_qs);
+    shop.app->screens.append({desk, till});
+    const KelvaModulePtr fill = KelvaModule::make(u"Fill"_qs);
+    fill->homeScreenID = shop.home->id;
+    fill->steps = {writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) { r.targetObjectID = shop.people->id; })};
+    shop.app->modules = {fill};
+    struct Caller
+    {
+        KScreenPtr screen;
+        std::shared_ptr<KButton> take;
+        ActionRulePtr call;
+        ActionRulePtr save;
+    };
+    QList<Caller> callers;
+    for (const KScreenPtr& on : {desk, till}) {
+        Caller c{on, place<KButton>(on, u"Take"_qs, u"Take"_qs),
+                 writing(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = fill->id; }),
+                 writing(ActionVerb::updateRecord, [&](ActionRule& r) { r.targetTable = u"Customers"_qs; })};
+        handle(*c.take, ActionTrigger::tapped, {c.call});
+        handle(*place<KButton>(on, u"Save"_qs, u"Save"_qs), ActionTrigger::tapped, {c.save});
+        callers.append(c);
+    }
+
+    const SwiftGenerator analysis(*shop.app);
+    EXPECT_EQ(analysis.formFillSource(*desk), u"Customers"_qs);
+    EXPECT_EQ(analysis.formFillSource(*till), u"Customers"_qs);
+    QStringList lines;
+    for (const QString& line : linesOf(swiftgen::modulesFile(analysis))) lines.append(line.trimmed());
+    const QStringList picked{u"if let picked = home.peopleSelection, home.people.indices.contains(picked) {"_qs,
+                             u"let row = home.people[picked]"_qs};
+    EXPECT_TRUE(holdsRun(lines, QStringList{u"func fill(from caller: Route = .home) async {"_qs, u"switch caller {"_qs,
+                                            u"case .desk:"_qs} + picked +
+                                    QStringList{u"desk.town = row.city"_qs, u"desk.editingRecord = row"_qs, u"}"_qs,
+                                                u"case .till:"_qs} + picked +
+                                    QStringList{u"till.person = row.name"_qs, u"till.editingRecord = row"_qs, u"}"_qs,
+                                                u"default:"_qs}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(swiftgen::stepLines(analysis, *callers[0].call, *desk, {}).lines, QStringList{u"await fill(from: .desk)"_qs});
+    EXPECT_EQ(swiftgen::stepLines(analysis, *callers[1].call, *till, {}).lines, QStringList{u"await fill(from: .till)"_qs});
+    for (const auto& [on, path] : {std::pair{desk, u"desk"_qs}, std::pair{till, u"till"_qs}}) {
+        const Caller& c = on == desk ? callers[0] : callers[1];
+        QStringList saved;
+        for (const QString& line : swiftgen::stepLines(analysis, *c.save, *on, {}).lines) saved.append(line.trimmed());
+        EXPECT_TRUE(saved.contains(u"if let showing = "_qs + path + u".editingRecord,"_qs)) << saved.join(u'\n').toStdString();
+        EXPECT_TRUE(saved.contains(path + u".editingRecord = record"_qs)) << saved.join(u'\n').toStdString();
+    }
+
+    // The preview: Bob taken on Desk and moved to Rome, then Cy taken on Till and renamed Cyra.
+    shop.start();
+    const auto play = [&](const Caller& c, const ActionRulePtr& step) {
+        return finish(shop.runtime->runSteps({step}, c.take, c.screen, shop.app, std::nullopt, {}, 0));
+    };
+    shop.runtime->selectRow(*shop.people, 1);
+    ASSERT_TRUE(play(callers[0], callers[0].call));
+    EXPECT_EQ(shop.runtime->textValue(*town), u"Kiel"_qs);
+    EXPECT_EQ(shop.runtime->textValue(*person), u""_qs);
+    shop.runtime->setTextValue(u"Rome"_qs, *town);
+    ASSERT_TRUE(play(callers[0], callers[0].save));
+    shop.runtime->selectRow(*shop.people, 2);
+    ASSERT_TRUE(play(callers[1], callers[1].call));
+    EXPECT_EQ(shop.runtime->textValue(*person), u"Cy"_qs);
+    shop.runtime->setTextValue(u"Cyra"_qs, *person);
+    ASSERT_TRUE(play(callers[1], callers[1].save));
+    EXPECT_EQ(shop.rowsOf(u"Customers"_qs), u"Bonn/50.7/Ann, Rome/54.3/Bob, Ulm/48.4/Cyra"_qs);
+}
+
 // "Row count" reads the rows a control shows; a control that shows no rows has no count, in the
 // preview and the export alike (a text field's count is not the length of its text).
 TEST(PreviewAndExport, RowCountIsTheRowsAControlShowsAndEmptyForAControlWithoutRows)

@@ -14,6 +14,7 @@
 #include "core/models/objects/KModel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -223,6 +224,80 @@ TEST(ProjectExporter, AFailedExportLeavesThePreviousOneAndTheBuild)
     EXPECT_EQ(read(dir.filePath(u"out/MyShop/Sources/AppModel.swift"_qs)), before);
     EXPECT_EQ(QDir(dir.filePath(u"out"_qs)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"MyShop"_qs});
+    EXPECT_EQ(project->appSettings.build, u"2"_qs);
+}
+
+// An export puts on the disk what it wrote and nothing else: every file of the new export and its
+// folders, deepest first, with the folder that holds it, before the new export takes the old one's
+// place, then that folder again. A sync that fails fails the export, and the previous export stays.
+TEST(ProjectExporter, AnExportSyncsWhatItWroteAndFailsWhenASyncFails)
+{
+    struct Call
+    {
+        QStringList files;
+        QStringList folders;
+    };
+    QList<Call> calls;
+    std::optional<int> failWith;
+    ProjectExporter::setSyncSeam([&](const QStringList& files, const QStringList& folders) -> FolderEntries::Result<> {
+        calls.append({files, folders});
+        if (failWith && !files.isEmpty()) return std::unexpected(FolderEntries::Failure{*failWith, {}});
+        return FolderEntries::syncEach(files, folders);
+    });
+    const struct Restore
+    {
+        ~Restore() { ProjectExporter::setSyncSeam({}); }
+    } restore;
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out"_qs);
+    auto project = shop();
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, out, std::nullopt));
+    ASSERT_EQ(calls.size(), 2);
+    const QStringList& folders = calls[0].folders;
+    ASSERT_GE(folders.size(), 2);
+    EXPECT_EQ(folders.last(), out);
+    const QString staged = folders[folders.size() - 2];
+    EXPECT_TRUE(QRegularExpression(u"^"_qs + QRegularExpression::escape(out) + uR"(/\.MyShop\.export-[0-9a-f]{8}$)"_qs)
+                    .match(staged)
+                    .hasMatch())
+        << staged.toStdString();
+    QStringList files;
+    for (const QString& file : calls[0].files) {
+        EXPECT_TRUE(file.startsWith(staged + u'/')) << file.toStdString();
+        files.append(file.mid(staged.size() + 1));
+    }
+    files.sort();
+    EXPECT_EQ(files, filesUnder(out + u"/MyShop"_qs));
+    EXPECT_TRUE(files.contains(u"Sources/Screens/HomeScreen.swift"_qs));
+    // Every folder of the export, each after the folders inside it.
+    QStringList inside;
+    for (qsizetype i = 0; i + 2 < folders.size(); ++i) {
+        const QString folder = folders[i].mid(staged.size() + 1);
+        EXPECT_TRUE(folders[i].startsWith(staged + u'/')) << folders[i].toStdString();
+        for (qsizetype j = i + 1; j + 2 < folders.size(); ++j)
+            EXPECT_FALSE(folders[j].startsWith(folders[i] + u'/')) << folders[j].toStdString();
+        inside.append(folder);
+    }
+    inside.sort();
+    QStringList made;
+    QDirIterator walk(out + u"/MyShop"_qs, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) made.append(QDir(out + u"/MyShop"_qs).relativeFilePath(walk.next()));
+    made.sort();
+    EXPECT_EQ(inside, made);
+    EXPECT_TRUE(calls[1].files.isEmpty());
+    EXPECT_EQ(calls[1].folders, QStringList{out});
+
+    const QString before = read(out + u"/MyShop/Sources/Screens/HomeScreen.swift"_qs);
+    project->screens.first()->name = u"Start"_qs;
+    failWith = EIO;
+    const auto exported = ProjectExporter::exportProject(*project, out, std::nullopt);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().description(),
+              u"Could not write the exported project: MyShop: the disk reported an error"_qs);
+    EXPECT_EQ(read(out + u"/MyShop/Sources/Screens/HomeScreen.swift"_qs), before);
+    EXPECT_FALSE(QFile::exists(out + u"/MyShop/Sources/Screens/StartScreen.swift"_qs));
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"MyShop"_qs});
     EXPECT_EQ(project->appSettings.build, u"2"_qs);
 }
 

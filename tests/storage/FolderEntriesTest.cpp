@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace kv;
@@ -73,4 +76,36 @@ TEST(FolderEntries, SyncEachSyncsFilesAndFoldersAndReportsTheFirstFailure)
         const auto synced = FolderEntries::syncEach(c.files, c.folders);
         EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
     }
+}
+
+// A sync opens each file it puts on the disk once, however many files there are (more than it
+// holds open at a time), and each folder once: the kernel's notes of every open below the folder
+// are counted by name.
+TEST(FolderEntries, SyncEachOpensEveryFileAndFolderOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"screens"_qs);
+    QStringList files;
+    for (int i = 0; i < 300; ++i) {
+        files.append(folder + u"/S%1.json"_qs.arg(i));
+        writeFile(files.last(), "{}");
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    ASSERT_TRUE(FolderEntries::syncEach(files, {folder}));
+
+    QHash<QString, int> opens; // by file name; the folder itself under ""
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens[event->len ? QFile::decodeName(event->name) : QString()] += 1;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(opens.size(), files.size() + 1);
+    for (const QString& file : files)
+        EXPECT_EQ(opens.value(QFileInfo(file).fileName()), 1) << file.toStdString();
+    EXPECT_EQ(opens.value(QString()), 1);
 }

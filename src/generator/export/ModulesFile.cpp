@@ -31,13 +31,51 @@ QString modulesFile(const SwiftGenerator& analysis)
                               types.at(qsizetype(parameter->kind)));
             inputs.append(parameter->name);
         }
+        const auto linesOn = [&](const KScreen& played) {
+            QStringList lines;
+            for (const auto& step : module->steps) lines.append(stepLines(analysis, *step, played, inputs).lines);
+            return lines;
+        };
+        // A module several screens call plays on the one that called it, so its method takes that
+        // screen (its own screen when the clock runs it) and writes the steps for each screen on
+        // which they read or fill something else.
+        const bool perCaller = screen && analysis.writtenPerCaller(*module);
+        QString caller = u"caller"_qs;
+        if (perCaller) {
+            // The screen's parameter takes a name no input has.
+            while (std::ranges::any_of(parameters, [&](const QString& p) { return p.startsWith(caller + u": "_qs); }))
+                caller += u'_';
+            parameters.append(u"from "_qs + caller + u": Route = ."_qs + SwiftGenerator::routeCase(*screen));
+        }
         const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
         code.open(u"func "_qs + method + u'(' + parameters.join(u", "_qs) + u") async {"_qs);
         if (!ProjectVariable::inModule(module->id, project.variables).isEmpty())
             code.line(u"variables.start"_qs + SwiftGenerator::upperCamel(module->name) + u"()"_qs);
         if (module->steps.isEmpty()) code.line(u"// no steps"_qs);
-        if (screen)
-            for (const auto& step : module->steps) code.addLines(stepLines(analysis, *step, *screen, inputs).lines);
+        if (screen) {
+            const QStringList own = linesOn(*screen);
+            QList<std::pair<QString, QStringList>> cases;
+            if (perCaller)
+                for (const auto& other : analysis.moduleCallerScreens.value(module->id))
+                    if (other != screen)
+                        if (QStringList lines = linesOn(*other); lines != own)
+                            cases.append({SwiftGenerator::routeCase(*other), std::move(lines)});
+            if (cases.isEmpty()) {
+                code.addLines(own);
+            } else {
+                code.line(u"switch "_qs + caller + u" {"_qs);
+                const auto branch = [&](const QString& head, const QStringList& lines) {
+                    code.open(head);
+                    // A case of Swift's switch holds at least one statement.
+                    const bool empty = std::ranges::none_of(lines, [](const QString& l) { return !l.trimmed().isEmpty(); });
+                    code.addLines(empty ? QStringList{u"break"_qs} : lines);
+                    code.outdent();
+                };
+                for (const auto& [route, lines] : cases) branch(u"case ."_qs + route + u':', lines);
+                branch(u"default:"_qs, own);
+                code.line(u"}"_qs);
+            }
+        }
         code.close(u"}"_qs);
     }
     code.close(u"}"_qs);

@@ -264,6 +264,33 @@ QStringList exportedFilesUnder(const QString& folder, const QString& relative = 
     return files;
 }
 
+ProjectExporter::SyncSeam& syncSeam()
+{
+    static ProjectExporter::SyncSeam seam;
+    return seam;
+}
+
+// Puts the files and folders on the disk, and nothing else of it.
+Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name)
+{
+    const auto& seam = syncSeam();
+    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncEach(files, folders); !synced)
+        return std::unexpected(failed(name, synced.error()));
+    return {};
+}
+
+// The folders below `folder`, deepest first, then the folder itself, walked without following a link.
+QStringList foldersUnder(const QString& folder)
+{
+    QStringList folders;
+    if (const auto names = FolderEntries::list(folder))
+        for (const QString& name : *names)
+            if (const QString entry = folder + u'/' + name; FolderEntries::kindOf(entry) == FolderEntries::Kind::folder)
+                folders += foldersUnder(entry);
+    folders.append(folder);
+    return folders;
+}
+
 // Carries the files a person put into the earlier export at `target` over into the new one at
 // `staged`, at the same places. `written` are the files of the new export. An earlier export
 // without a list of its files cannot tell a person's file from its own: one holding files the
@@ -394,6 +421,11 @@ std::expected<QString, QString> ProjectExporter::folderName(const QString& name)
     return name;
 }
 
+void ProjectExporter::setSyncSeam(SyncSeam seam)
+{
+    syncSeam() = std::move(seam);
+}
+
 std::expected<ProjectExporter::Result, ExportError>
 ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
                                const std::optional<QString>& projectFolder)
@@ -471,11 +503,17 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         writtenCount = written.size();
         done = root.write(listPath, written.join(u'\n') + u'\n');
         if (done) done = keepPersonsFiles(target, staged, *name, listPath, written);
-        if (done)
-            if (auto synced = FolderEntries::syncDisk(staged); !synced)
-                done = std::unexpected(failed(*name, synced.error()));
+        // Every file of the new export, the person's files carried over too, then its folders and
+        // the one that holds it.
+        if (done) {
+            QStringList files;
+            for (const QString& file : exportedFilesUnder(staged)) files.append(staged + u'/' + file);
+            done = syncWritten(files, foldersUnder(staged) << destination, *name);
+        }
     }
     if (done) done = swapIn(staged, target, *name);
+    // The export's new place.
+    if (done) done = syncWritten({}, {destination}, *name);
     if (!done) {
         (void)FolderEntries::removeTree(staged);
         return std::unexpected(done.error());

@@ -12,12 +12,14 @@
 #include "analysis/ExportProblem.h"
 #include "core/models/project/KelvasterProject.h"
 #include "generator/SwiftEmitters.h"
+#include "storage/FolderEntries.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace kv {
@@ -62,6 +64,12 @@ public:
     // On success the project's build number has advanced.
     static std::expected<Result, ExportError> exportProject(KelvasterProject& project, const QString& folder,
                                                             const std::optional<QString>& projectFolder);
+
+    // What puts the files and folders an export wrote on the disk: FolderEntries::syncEach, unless a
+    // test puts its own in its place to see what is synced or to have it fail. An empty one restores
+    // the real sync.
+    using SyncSeam = std::function<FolderEntries::Result<>(const QStringList& files, const QStringList& folders)>;
+    static void setSyncSeam(SyncSeam seam);
 
     // The name of the exported folder, target and scheme as one safe path component, or the
     // sentence saying why the project's name cannot give one.

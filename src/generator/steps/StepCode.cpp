@@ -50,13 +50,16 @@ void navigation(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     }
 }
 
-void callModule(const SwiftGenerator& analysis, const ActionRule& step, Code& code)
+void callModule(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen, Code& code)
 {
     const auto module = stepModule(analysis, step.moduleID);
     if (!module) return;
     const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
-    code.line(u"await "_qs + method + u'(' +
-              moduleCallArguments(analysis, module->parameters, step).join(u", "_qs) + u')');
+    QStringList arguments = moduleCallArguments(analysis, module->parameters, step);
+    // A module several screens call plays on the screen that calls it.
+    if (analysis.writtenPerCaller(*module) && analysis.isCalledFrom(*module, screen))
+        arguments.append(u"from: ."_qs + SwiftGenerator::routeCase(screen));
+    code.line(u"await "_qs + method + u'(' + arguments.join(u", "_qs) + u')');
 }
 
 } // namespace
@@ -80,7 +83,7 @@ bool verbStatements(const SwiftGenerator& analysis, const ActionRule& step, cons
         return true;
     }
     if (step.verb == ActionVerb::callModule) {
-        callModule(analysis, step, code);
+        callModule(analysis, step, screen, code);
         return true;
     }
     return controlVerbCode(analysis, step, screen, inputs, code) ||
