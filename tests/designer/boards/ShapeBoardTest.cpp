@@ -905,6 +905,64 @@ TEST(ShapeBoardView, SharpBoardLooksAsItsShapesDrawnByHand)
     }
 }
 
+// Shapes lying across the view's rounded corners are cut by them, as every shape drawn under the
+// rounded clip is, pixel for pixel, on a plain and on a doubled pixel density; shapes away from the
+// corners look the same as drawn under that clip.
+TEST(ShapeBoardView, RoundedCornersCutTheShapesAcrossThem)
+{
+    QList<CanvasShape> shapes;
+    const std::array<QPointF, 4> corners = {QPointF(-20, -20), QPointF(950, -30), QPointF(-40, 940), QPointF(960, 955)};
+    for (qsizetype i = 0; i < 4; ++i) {
+        CanvasShape across = shapeOf(i % 2 ? CanvasShape::Kind::ellipse : CanvasShape::Kind::rect, corners[i].x(),
+                                     corners[i].y(), 90, 90);
+        across.fill = i % 2 ? u"FF9500"_qs : u"007AFF"_qs;
+        across.stroke = u"1C1C1E"_qs;
+        across.width = 5;
+        across.text = u"C"_qs;
+        shapes << across;
+    }
+    CanvasShape inside = shapeOf(CanvasShape::Kind::ellipse, 300, 300, 200, 150);
+    inside.fill = u"34C759"_qs;
+    inside.stroke = u"AF52DE"_qs;
+    inside.width = 7;
+    CanvasShape line = shapeOf(CanvasShape::Kind::line, 0, 0, 0, 0);
+    line.x2 = 1000;
+    line.y2 = 1000;
+    line.stroke = u"FF3B30"_qs;
+    line.width = 9;
+    shapes << inside << line;
+    ShapeBoardCalls calls;
+    const auto inputs = shapeBoardInputs(calls, shapes);
+    for (const auto& [side, density] : {std::pair(301, 1.0), std::pair(256, 2.0), std::pair(334, 1.5), std::pair(333, 1.5)}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(side).arg(density).toStdString());
+        CanvasBoardView view;
+        view.setInputs(inputs);
+        view.resize(side, side);
+        const QSize pixels = (QSizeF(side, side) * density).toSize();
+        QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(density);
+        shown.fill(Qt::transparent);
+        view.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(density);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF whole(0, 0, side, side);
+            QPainterPath rounded;
+            rounded.addRoundedRect(whole, 12, 12);
+            painter.setClipPath(rounded);
+            painter.fillPath(rounded, inputs.background);
+            for (const CanvasShape& shape : inputs.shapes)
+                CanvasPainter::drawShape(shape, painter, whole, {});
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "the corner itself stays clear";
+    }
+}
+
 // The pause that ends a resize draws the board sharp by itself, however often the board is painted
 // meanwhile: a grab of a board never shown tells it its size again each time, which is no new size
 // and must not put the pause off; a new size does.
