@@ -335,7 +335,14 @@ void CanvasBoardView::drawBoard(QPainter& painter, const QRectF& board, const QR
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(square, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipPath(corners, Qt::IntersectClip);
+        // The rounded rectangle twice the square's size in this corner rounds the square as the
+        // view's own does, with a clip of a few pixels instead of the whole view.
+        QPainterPath rounded;
+        const QPoint far(square.left() == 0 ? 0 : side, square.top() == 0 ? 0 : side);
+        rounded.addRoundedRect(QRectF(square.topLeft() - far, QSizeF(2 * side, 2 * side)), shapeBoardCornerRadius,
+                               shapeBoardCornerRadius);
+        const bool roomy = size.width() >= 2 * side && size.height() >= 2 * side;
+        painter.setClipPath(roomy ? rounded : corners, Qt::IntersectClip);
         drawLayers(painter, board, sight & QRectF(square), false, false, cornered);
         painter.restore();
     }
