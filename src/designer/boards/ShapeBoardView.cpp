@@ -35,6 +35,8 @@ constexpr qint64 shapeBoardPictureBudget = qint64(64) << 20;
 constexpr int shapeBoardSettleMs = 150;
 // Shapes changed over more than this part of the view paint the whole sheet again.
 constexpr double shapeBoardPartialShare = 0.4;
+// The radius of the view's rounded corners, which clip the board.
+constexpr double shapeBoardCornerRadius = 12;
 
 bool shapeBoardSameList(const QList<CanvasShape>& a, const QList<CanvasShape>& b)
 {
@@ -301,29 +303,87 @@ void CanvasBoardView::drawBoard(QPainter& painter, const QRectF& board, const QR
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, 12, 12);
-    painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    QPainterPath corners;
+    corners.addRoundedRect(bounds, shapeBoardCornerRadius, shapeBoardCornerRadius);
+    const QRectF sight = dirty & bounds;
+    // The view's edges on whole device pixels: a rounded clip cuts nothing along them but the corners.
+    const QTransform device = painter.deviceTransform();
+    const QRectF pixels = device.mapRect(bounds);
+    const bool straightEdges = device.type() <= QTransform::TxScale && QRectF(pixels.toRect()) == pixels;
+    if (kept || !straightEdges) {
+        painter.setClipPath(corners, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        drawLayers(painter, board, sight, dirty.contains(bounds), kept, std::nullopt);
+        return;
+    }
+    // Into the sheet, which starts clear: the view's rounded corners clip only the squares they
+    // round, drawn again under the rounded clip once all is drawn. A rounded clip makes every fill
+    // pass through its mask, and most shapes lie far from the corners.
+    painter.setClipRect(bounds, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const QSize size = this->size();
+    const int side = int(shapeBoardCornerRadius) + 2;
+    QList<QRect> squares;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - side, 0), QPoint(0, size.height() - side),
+                                QPoint(size.width() - side, size.height() - side)}) {
+        const QRect square = QRect(corner, QSize(side, side)) & rect();
+        if (!square.isEmpty() && sight.intersects(square)) squares << square;
+    }
+    QList<qsizetype> cornered;
+    drawLayers(painter, board, sight, dirty.contains(bounds), false, {}, squares, &cornered);
+    for (const QRect& square : squares) {
+        painter.save();
+        painter.setClipRect(square, Qt::IntersectClip);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(square, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // The rounded rectangle twice the square's size in this corner rounds the square as the
+        // view's own does, with a clip of a few pixels instead of the whole view.
+        QPainterPath rounded;
+        const QPoint far(square.left() == 0 ? 0 : side, square.top() == 0 ? 0 : side);
+        rounded.addRoundedRect(QRectF(square.topLeft() - far, QSizeF(2 * side, 2 * side)), shapeBoardCornerRadius,
+                               shapeBoardCornerRadius);
+        const bool roomy = size.width() >= 2 * side && size.height() >= 2 * side;
+        painter.setClipPath(roomy ? rounded : corners, Qt::IntersectClip);
+        drawLayers(painter, board, sight & QRectF(square), false, false, cornered);
+        painter.restore();
+    }
+}
+
+void CanvasBoardView::drawLayers(QPainter& painter, const QRectF& board, const QRectF& sight, bool everything, bool kept,
+                                 const std::optional<QList<qsizetype>>& only, const QList<QRect>& squares,
+                                 QList<qsizetype>* reaching)
+{
     QPainterPath ground;
     ground.addRoundedRect(board, 12, 12);
     painter.fillPath(ground, m_inputs.background);
-    const bool everything = dirty.contains(bounds);
     // Only what reaches into the part being painted is drawn: on a zoomed board most shapes lie
     // out of sight.
-    const QRectF sight = dirty & bounds;
     const auto shows = [&sight](const std::optional<QRectF>& reach) {
         return !reach || (!reach->isEmpty() && reach->intersects(sight));
     };
+    const QRectF bounds = rect();
+    const auto inSquare = [&squares](const std::optional<QRectF>& r) {
+        return !r || (!r->isEmpty() && std::any_of(squares.begin(), squares.end(),
+                                                   [&r](const QRect& square) { return r->intersects(square); }));
+    };
     const QList<CanvasShape>& shown = m_shown;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
+    const qsizetype count = only ? only->size() : shown.size();
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype i = only ? only->at(k) : k;
         const CanvasShape& shape = shown[i];
         if (shape.hidden) continue;
         if (!everything) {
             const auto r = reach(shape, board);
             if (r && !r->intersects(sight)) continue;
         }
+        const auto body = CanvasPainter::bodyBounds(shape, board);
+        const auto text = CanvasPainter::textBounds(shape, board);
+        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
+        if (reaching) {
+            const bool ringed = m_inputs.selected == i || !shape.badge.isEmpty();
+            if (inSquare(body) || inSquare(text) || (ringed && inSquare(paintedFrame(shape)))) reaching->append(i);
+        }
         const double opacity = std::clamp(shape.opacity, 0.0, 1.0);
-        if (shows(CanvasPainter::bodyBounds(shape, board))) {
+        if (shows(body)) {
             painter.setOpacity(opacity);
             if (!CanvasPainter::drawShapeDot(shape, painter, board)) {
                 if (kept)
@@ -332,12 +392,11 @@ void CanvasBoardView::drawBoard(QPainter& painter, const QRectF& board, const QR
                     CanvasPainter::drawShapeBody(shape, painter, board, m_inputs.image);
             }
         }
-        if (shows(CanvasPainter::textBounds(shape, board))) {
+        if (shows(text)) {
             painter.setOpacity(opacity);
             CanvasPainter::drawShapeText(shape, painter, board);
         }
         painter.setOpacity(1);
-        const QRectF frame = CanvasGeometry::rect(shape.boardFrame(), board);
         if (m_inputs.selected == i) {
             QPainterPath ring;
             ring.addRoundedRect(frame.adjusted(-3, -3, 3, 3), 6, 6);

@@ -97,6 +97,12 @@ private:
     // The ground, the shapes, their rings and badges of the part `dirty` of the view, on `board`; each
     // body through its kept picture when `kept`, else drawn.
     void drawBoard(QPainter& painter, const QRectF& board, const QRectF& dirty, bool kept);
+    // The ground and the shapes of drawBoard reaching into `sight` (all of them when `everything`),
+    // within the painter's clip as it is: only the shapes at the positions `only` when given. The
+    // positions of the shapes whose painting reaches into one of `squares` are added to `reaching`.
+    void drawLayers(QPainter& painter, const QRectF& board, const QRectF& sight, bool everything, bool kept,
+                    const std::optional<QList<qsizetype>>& only, const QList<QRect>& squares = {},
+                    QList<qsizetype>* reaching = nullptr);
     // Every pixel a shape's painting may touch (body, text, ring, badge), or none when the text of an
     // unknown kind cannot be told before drawing.
     std::optional<QRectF> reach(const CanvasShape& shape, const QRectF& board) const;

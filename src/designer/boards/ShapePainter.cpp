@@ -92,6 +92,31 @@ QPen shapeStrokePen(const CanvasShape& shape, double scale, const QColor& colour
     return pen;
 }
 
+// A solid line between one and a pixel and a half wide on the device is filled as the band it covers,
+// its flat ends pushed out to hold the ink of round ones: Qt strokes round ends and joins on its general
+// way, which costs a thin line many times its few pixels. Thinner lines take Qt's own quick way. The
+// bands of a path are filled together with a small disc at each joint, so that they meet as round joins
+// would, without doubled ink.
+constexpr double shapeThinLineWidth = 1.5;
+
+bool shapeIsThin(const QPen& pen, const QTransform& device)
+{
+    const bool even = device.type() <= QTransform::TxScale && std::abs(device.m11()) == std::abs(device.m22());
+    const double pixels = pen.widthF() * std::abs(device.m11());
+    return even && pen.style() == Qt::SolidLine && pixels > 1 && pixels <= shapeThinLineWidth;
+}
+
+void shapeAddBand(QPainterPath& bands, double width, const QPointF& a, const QPointF& b)
+{
+    const double length = QLineF(a, b).length();
+    if (length == 0) return;
+    // A round end adds half a disc, a flat end pushed out by this much the same area.
+    const QPointF along = (b - a) / length * (std::numbers::pi / 8 * width);
+    const QPointF across = QPointF(a.y() - b.y(), b.x() - a.x()) / length * (width / 2);
+    bands.addPolygon(QPolygonF({a - along + across, b + along + across, b + along - across, a - along - across}));
+    bands.closeSubpath();
+}
+
 QPainterPath shapeOutline(const CanvasShape& shape, const QRectF& frame, double scale)
 {
     QPainterPath path;
@@ -361,8 +386,15 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
         const QPointF a = CanvasGeometry::point({shape.x, shape.y}, board);
         const QPointF b = CanvasGeometry::point({shape.x2, shape.y2}, board);
         const QColor colour = lineColor(shape);
-        state.setPen(shapeStrokePen(shape, scale, colour));
-        painter.drawLine(a, b);
+        const QPen pen = shapeStrokePen(shape, scale, colour);
+        if (shapeIsThin(pen, painter.deviceTransform()) && a != b) {
+            QPainterPath band;
+            shapeAddBand(band, pen.widthF(), a, b);
+            painter.fillPath(band, colour);
+        } else {
+            state.setPen(pen);
+            painter.drawLine(a, b);
+        }
         if (shape.kind == CanvasShape::Kind::arrow)
             painter.fillPath(arrowHead(a, b, std::max(8.0, lineWidth(shape, scale) * 3)), colour);
         break;
@@ -389,12 +421,34 @@ void CanvasPainter::drawShapeBody(const CanvasShape& shape, QPainter& painter, c
     }
     case CanvasShape::Kind::path: {
         if (shape.points.isEmpty()) break;
+        const QPen pen = shapeStrokePen(shape, scale, lineColor(shape));
+        if (shape.points.size() > 1 && shapeIsThin(pen, painter.deviceTransform())) {
+            QPainterPath bands;
+            bands.setFillRule(Qt::WindingFill);
+            for (qsizetype i = 1; i < shape.points.size(); ++i)
+                shapeAddBand(bands, pen.widthF(), CanvasGeometry::point(shape.points[i - 1], board),
+                             CanvasGeometry::point(shape.points[i], board));
+            // Round joins: an octagon of the disc's area about each inner point.
+            const double radius = pen.widthF() / 2 * std::sqrt(std::numbers::pi / (2 * std::numbers::sqrt2));
+            for (qsizetype i = 1; i + 1 < shape.points.size(); ++i) {
+                const QPointF middle = CanvasGeometry::point(shape.points[i], board);
+                QPolygonF octagon;
+                for (int k = 0; k < 8; ++k)
+                    octagon << middle + radius * QPointF(std::cos(k * std::numbers::pi / 4), std::sin(k * std::numbers::pi / 4));
+                bands.addPolygon(octagon);
+                bands.closeSubpath();
+            }
+            if (!bands.isEmpty()) {
+                painter.fillPath(bands, lineColor(shape));
+                break;
+            }
+        }
         QPainterPath path(CanvasGeometry::point(shape.points[0], board));
         if (shape.points.size() == 1)
             path.lineTo(CanvasGeometry::point(shape.points[0], board) + QPointF(0.01, 0));
         for (qsizetype i = 1; i < shape.points.size(); ++i)
             path.lineTo(CanvasGeometry::point(shape.points[i], board));
-        painter.strokePath(path, shapeStrokePen(shape, scale, lineColor(shape)));
+        painter.strokePath(path, pen);
         break;
     }
     case CanvasShape::Kind::unknown: {

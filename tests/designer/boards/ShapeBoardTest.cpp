@@ -217,6 +217,80 @@ TEST(ShapePainter, TextOffsetWeightsAndPlaceholders)
     EXPECT_EQ(image.pixelColor(600, 600), QColor(Qt::white));
 }
 
+// Lines and paths between one and a pixel and a half wide are filled as bands with flat ends pushed
+// out: drawn by hand with round ends and joins they leave about the same ink, pixel by pixel within a
+// shade, in their colour, on a board of a fractional size and at a doubled pixel density; thinner and
+// wider ones are drawn exactly as by hand.
+TEST(ShapePainter, ThinLinesAndPathsLeaveTheInkOfRoundEnds)
+{
+    CanvasShape line = shapeOf(CanvasShape::Kind::line, 103.3, 207.9, 0, 0);
+    line.x2 = 611.7;
+    line.y2 = 388.2;
+    line.stroke = u"007AFF"_qs;
+    CanvasShape path = shapeOf(CanvasShape::Kind::path, 0, 0, 0, 0);
+    path.points = {QPointF(150.2, 600.4), QPointF(420.9, 880.1), QPointF(760.3, 540.7), QPointF(900.5, 910.2)};
+    path.fill = u"FF9500"_qs;
+    for (const CanvasShape& base : {line, path})
+        for (const auto& [width, density, thin] : {std::tuple(3.0, 1.0, true), std::tuple(1.6, 2.0, true),
+                                                   std::tuple(1.0, 2.0, false), std::tuple(3.0, 2.0, false),
+                                                   std::tuple(8.0, 1.0, false)}) {
+            SCOPED_TRACE(QStringLiteral("kind %1, width %2 at %3").arg(int(base.kind)).arg(width).arg(density).toStdString());
+            CanvasShape shape = base;
+            shape.width = width;
+            const QRectF board(0.5, 0.25, 397.3, 397.3);
+            const double scale = board.width() / 1000;
+            const QSize pixels = (QSizeF(400, 400) * density).toSize();
+            const auto canvas = [&] {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(density);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage drawn = canvas();
+            {
+                QPainter painter(&drawn);
+                painter.setRenderHint(QPainter::Antialiasing);
+                CanvasPainter::drawShapeBody(shape, painter, board, {});
+            }
+            QImage byHand = canvas();
+            const QColor colour = CanvasPainter::lineColor(shape);
+            {
+                QPainter painter(&byHand);
+                painter.setRenderHint(QPainter::Antialiasing);
+                QPainterPath stroke;
+                if (shape.kind == CanvasShape::Kind::line) {
+                    stroke.moveTo(board.left() + shape.x * scale, board.top() + shape.y * scale);
+                    stroke.lineTo(board.left() + shape.x2 * scale, board.top() + shape.y2 * scale);
+                } else {
+                    stroke.moveTo(board.topLeft() + shape.points[0] * scale);
+                    for (qsizetype i = 1; i < shape.points.size(); ++i)
+                        stroke.lineTo(board.topLeft() + shape.points[i] * scale);
+                }
+                painter.strokePath(stroke, QPen(colour, std::max(0.5, width * scale), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            }
+            if (!thin) {
+                EXPECT_EQ(drawn, byHand);
+                continue;
+            }
+            EXPECT_NE(drawn, byHand) << "the quick way is taken";
+            qint64 ink = 0, handInk = 0;
+            int largest = 0;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QColor a = drawn.pixelColor(x, y), b = byHand.pixelColor(x, y);
+                    ink += a.alpha();
+                    handInk += b.alpha();
+                    largest = std::max(largest, std::abs(a.alpha() - b.alpha()));
+                    if (a.alpha() == 255) {
+                        EXPECT_EQ(a, colour) << x << "," << y;
+                    }
+                }
+            EXPECT_GT(handInk, 0);
+            EXPECT_NEAR(double(ink) / double(handInk), 1.0, 0.03);
+            EXPECT_LE(largest, 64) << "a shade at the ends and joins";
+        }
+}
+
 struct ShapeBoardCalls
 {
     QList<qsizetype> taps, holds;
@@ -902,6 +976,64 @@ TEST(ShapeBoardView, SharpBoardLooksAsItsShapesDrawnByHand)
         // Smoothed edges may differ by a shade; a shape or a word out of place differs by far more.
         EXPECT_LE(largest, 24);
         EXPECT_LE(differing, side * side / 200);
+    }
+}
+
+// Shapes lying across the view's rounded corners are cut by them, as every shape drawn under the
+// rounded clip is, pixel for pixel, on a plain and on a doubled pixel density; shapes away from the
+// corners look the same as drawn under that clip.
+TEST(ShapeBoardView, RoundedCornersCutTheShapesAcrossThem)
+{
+    QList<CanvasShape> shapes;
+    const std::array<QPointF, 4> corners = {QPointF(-20, -20), QPointF(950, -30), QPointF(-40, 940), QPointF(960, 955)};
+    for (qsizetype i = 0; i < 4; ++i) {
+        CanvasShape across = shapeOf(i % 2 ? CanvasShape::Kind::ellipse : CanvasShape::Kind::rect, corners[i].x(),
+                                     corners[i].y(), 90, 90);
+        across.fill = i % 2 ? u"FF9500"_qs : u"007AFF"_qs;
+        across.stroke = u"1C1C1E"_qs;
+        across.width = 5;
+        across.text = u"C"_qs;
+        shapes << across;
+    }
+    CanvasShape inside = shapeOf(CanvasShape::Kind::ellipse, 300, 300, 200, 150);
+    inside.fill = u"34C759"_qs;
+    inside.stroke = u"AF52DE"_qs;
+    inside.width = 7;
+    CanvasShape line = shapeOf(CanvasShape::Kind::line, 0, 0, 0, 0);
+    line.x2 = 1000;
+    line.y2 = 1000;
+    line.stroke = u"FF3B30"_qs;
+    line.width = 9;
+    shapes << inside << line;
+    ShapeBoardCalls calls;
+    const auto inputs = shapeBoardInputs(calls, shapes);
+    for (const auto& [side, density] : {std::pair(301, 1.0), std::pair(256, 2.0), std::pair(334, 1.5), std::pair(333, 1.5)}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(side).arg(density).toStdString());
+        CanvasBoardView view;
+        view.setInputs(inputs);
+        view.resize(side, side);
+        const QSize pixels = (QSizeF(side, side) * density).toSize();
+        QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(density);
+        shown.fill(Qt::transparent);
+        view.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(density);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF whole(0, 0, side, side);
+            QPainterPath rounded;
+            rounded.addRoundedRect(whole, 12, 12);
+            painter.setClipPath(rounded);
+            painter.fillPath(rounded, inputs.background);
+            for (const CanvasShape& shape : inputs.shapes)
+                CanvasPainter::drawShape(shape, painter, whole, {});
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "the corner itself stays clear";
     }
 }
 
