@@ -1,6 +1,9 @@
 #include "core/values/JsonWriter.h"
 
 #include <QJsonDocument>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -19,8 +22,186 @@ QByteArray jsonFileBytes(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
+JsonWriter JsonWriter::text(int depth)
+{
+    JsonWriter w;
+    w.m_text = std::make_unique<TextState>();
+    w.m_text->depth = depth;
+    return w;
+}
+
+QByteArray& JsonWriter::startValue(QStringView key)
+{
+    TextState& t = *m_text;
+    if (t.open >= 0) t.entries[t.open].valueEnd = t.values.size();
+    t.entries.append({qsizetype(t.keys.size()), key.size(), t.values.size(), -1});
+    t.keys.append(reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size()));
+    t.open = t.entries.size() - 1;
+    return t.values;
+}
+
+void JsonWriter::openList(QByteArray& out, bool empty) const
+{
+    out.append("[\n");
+    if (empty) IndentedJson::appendIndent(out, m_text->depth + 1);
+}
+
+void JsonWriter::closeList(QByteArray& out, bool empty) const
+{
+    if (!empty) IndentedJson::appendIndent(out, m_text->depth + 1);
+    out.append(']');
+}
+
+void JsonWriter::appendText(QByteArray& out) const
+{
+    TextState& t = *m_text;
+    if (t.open >= 0) {
+        t.entries[t.open].valueEnd = t.values.size();
+        t.open = -1;
+    }
+    const auto keyOf = [&t](const TextEntry& e) {
+        return std::u16string_view(t.keys.data() + e.keyAt, size_t(e.keySize));
+    };
+    // Keys in the order of their UTF-16 units; of a key written twice, the last value stands.
+    QVarLengthArray<qsizetype, 48> order;
+    order.reserve(t.entries.size());
+    for (qsizetype i = 0; i < t.entries.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return keyOf(t.entries[a]) < keyOf(t.entries[b]);
+    });
+    out.reserve(out.size() + t.values.size() + t.entries.size() * (4 * t.depth + 16) + 8);
+    out.append("{\n");
+    bool first = true;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const TextEntry& e = t.entries[order[i]];
+        if (i + 1 < order.size() && keyOf(t.entries[order[i + 1]]) == keyOf(e)) continue;
+        if (!first) out.append(",\n");
+        first = false;
+        IndentedJson::appendIndent(out, t.depth + 1);
+        IndentedJson::appendString(out, QStringView(keyOf(e).data(), e.keySize));
+        out.append(": ");
+        out.append(t.values.constData() + e.valueAt, e.valueEnd - e.valueAt);
+    }
+    if (!first) out.append('\n');
+    IndentedJson::appendIndent(out, t.depth);
+    out.append('}');
+}
+
+QByteArray JsonWriter::takeText()
+{
+    QByteArray out;
+    appendText(out);
+    m_text.reset();
+    return out;
+}
+
+void JsonWriter::set(QStringView key, const QString& value)
+{
+    if (m_text)
+        IndentedJson::appendString(startValue(key), value);
+    else
+        m_object.insert(key, value);
+}
+
+void JsonWriter::set(QStringView key, bool value)
+{
+    if (m_text)
+        startValue(key).append(value ? "true" : "false");
+    else
+        m_object.insert(key, value);
+}
+
+void JsonWriter::set(QStringView key, double value)
+{
+    if (m_text)
+        IndentedJson::appendNumber(startValue(key), value);
+    else
+        m_object.insert(key, value);
+}
+
+void JsonWriter::set(QStringView key, qint64 value)
+{
+    if (m_text)
+        IndentedJson::appendInteger(startValue(key), value);
+    else
+        m_object.insert(key, value);
+}
+
+void JsonWriter::set(QStringView key, const QUuid& value)
+{
+    if (!m_text) {
+        m_object.insert(key, uuidText(value));
+        return;
+    }
+    QByteArray& out = startValue(key);
+    out.append('"');
+    out.append(value.toByteArray(QUuid::WithoutBraces).toUpper());
+    out.append('"');
+}
+
+void JsonWriter::set(QStringView key, const QStringList& value)
+{
+    if (!m_text) {
+        m_object.insert(key, QJsonArray::fromStringList(value));
+        return;
+    }
+    QByteArray& out = startValue(key);
+    openList(out, value.isEmpty());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        IndentedJson::appendIndent(out, m_text->depth + 2);
+        IndentedJson::appendString(out, value[i]);
+        out.append(i + 1 < value.size() ? ",\n" : "\n");
+    }
+    closeList(out, value.isEmpty());
+}
+
+void JsonWriter::set(QStringView key, const QList<QStringList>& rows)
+{
+    if (!m_text) {
+        QJsonArray array;
+        for (const QStringList& row : rows)
+            array.append(QJsonArray::fromStringList(row));
+        m_object.insert(key, array);
+        return;
+    }
+    QByteArray& out = startValue(key);
+    const int depth = m_text->depth;
+    openList(out, rows.isEmpty());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        IndentedJson::appendIndent(out, depth + 2);
+        out.append("[\n");
+        if (row.isEmpty()) IndentedJson::appendIndent(out, depth + 2);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            IndentedJson::appendIndent(out, depth + 3);
+            IndentedJson::appendString(out, row[i]);
+            out.append(i + 1 < row.size() ? ",\n" : "\n");
+        }
+        if (!row.isEmpty()) IndentedJson::appendIndent(out, depth + 2);
+        out.append(r + 1 < rows.size() ? "],\n" : "]\n");
+    }
+    closeList(out, rows.isEmpty());
+}
+
+void JsonWriter::set(QStringView key, const QJsonValue& value)
+{
+    if (m_text)
+        IndentedJson::appendValue(startValue(key), value, m_text->depth + 1);
+    else
+        m_object.insert(key, value);
+}
+
 void JsonWriter::set(QStringView key, const QList<QUuid>& value)
 {
+    if (m_text) {
+        QStringList texts;
+        texts.reserve(value.size());
+        for (const QUuid& id : value)
+            texts.append(uuidText(id));
+        set(key, texts);
+        return;
+    }
     QJsonArray array;
     for (const QUuid& id : value)
         array.append(uuidText(id));
@@ -32,7 +213,7 @@ void JsonWriter::set(QStringView key, const QList<double>& value)
     QJsonArray array;
     for (double d : value)
         array.append(d);
-    m_object.insert(key, array);
+    set(key, QJsonValue(array));
 }
 
 void JsonWriter::set(QStringView key, const QMap<QString, QString>& value)
@@ -40,7 +221,7 @@ void JsonWriter::set(QStringView key, const QMap<QString, QString>& value)
     QJsonObject map;
     for (auto it = value.begin(); it != value.end(); ++it)
         map.insert(it.key(), it.value());
-    m_object.insert(key, map);
+    set(key, QJsonValue(map));
 }
 
 } // namespace kv
