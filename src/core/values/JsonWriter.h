@@ -119,20 +119,28 @@ public:
         m_object.insert(key, child.take());
     }
 
-    // A list of objects under the key, each written by `writeOne(JsonWriter&, const T&)`.
-    template <class T, class F> void setObjectList(QStringView key, const QList<T>& values, F&& writeOne)
+    // A list of objects under the key, each written by `writeOne(JsonWriter&, const T&)`, and then
+    // the values of `after` as they are.
+    template <class T, class F>
+    void setObjectList(QStringView key, const QList<T>& values, F&& writeOne, const QJsonArray& after = {})
     {
         if (m_text) {
             QByteArray& out = startValue(key);
-            openList(out, values.isEmpty());
+            const qsizetype count = values.size() + after.size();
+            openList(out, count == 0);
             for (qsizetype i = 0; i < values.size(); ++i) {
                 IndentedJson::appendIndent(out, m_text->depth + 2);
                 JsonWriter child = text(m_text->depth + 2);
                 writeOne(child, values[i]);
                 child.appendText(out);
-                out.append(i + 1 < values.size() ? ",\n" : "\n");
+                out.append(i + 1 < count ? ",\n" : "\n");
             }
-            closeList(out, values.isEmpty());
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                IndentedJson::appendIndent(out, m_text->depth + 2);
+                IndentedJson::appendValue(out, after[i], m_text->depth + 2);
+                out.append(values.size() + i + 1 < count ? ",\n" : "\n");
+            }
+            closeList(out, count == 0);
             return;
         }
         QJsonArray array;
@@ -141,6 +149,8 @@ public:
             writeOne(child, v);
             array.append(child.take());
         }
+        for (const QJsonValue& v : after)
+            array.append(v);
         m_object.insert(key, array);
     }
 
@@ -176,5 +186,16 @@ private:
     QJsonObject m_object;
     std::unique_ptr<TextState> m_text;
 };
+
+// The bytes of a file whose object `write(JsonWriter&)` writes: the same as jsonFileBytes() of
+// the object.
+template <class F> QByteArray jsonFileText(F&& write)
+{
+    JsonWriter w = JsonWriter::text(0);
+    write(w);
+    QByteArray text = w.takeText();
+    text += '\n';
+    return text;
+}
 
 } // namespace kv

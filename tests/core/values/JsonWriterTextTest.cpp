@@ -125,6 +125,10 @@ TEST(JsonWriterText, NestingListsAndKeysComeOutAsQtWritesThem)
         c.setObjectList(u"empty", QList<int>(), [](JsonWriter&, int) {});
     });
     w.setObjectList(u"noChildren", QList<int>(), [](JsonWriter&, int) {});
+    // Values kept as they were follow the written ones.
+    const QJsonArray kept{u"kept"_qs, QJsonObject{{u"x"_qs, 1}}};
+    w.setObjectList(u"mixed", counts, [](JsonWriter& c, int n) { c.set(u"n", n); }, kept);
+    w.setObjectList(u"keptOnly", QList<int>(), [](JsonWriter&, int) {}, kept);
     w.setList(u"encoded", counts, [](int n) { return QJsonObject{{u"m"_qs, n}}; });
 
     const QJsonObject expected{
@@ -150,6 +154,9 @@ TEST(JsonWriterText, NestingListsAndKeysComeOutAsQtWritesThem)
         {u"children"_qs, QJsonArray{QJsonObject{{u"n"_qs, 1}, {u"empty"_qs, QJsonArray()}},
                                     QJsonObject{{u"n"_qs, 2}, {u"empty"_qs, QJsonArray()}}}},
         {u"noChildren"_qs, QJsonArray()},
+        {u"mixed"_qs, QJsonArray{QJsonObject{{u"n"_qs, 1}}, QJsonObject{{u"n"_qs, 2}}, u"kept"_qs,
+                                 QJsonObject{{u"x"_qs, 1}}}},
+        {u"keptOnly"_qs, QJsonArray{u"kept"_qs, QJsonObject{{u"x"_qs, 1}}}},
         {u"encoded"_qs, QJsonArray{QJsonObject{{u"m"_qs, 1}}, QJsonObject{{u"m"_qs, 2}}}},
     };
     EXPECT_EQ(writtenText(w), qtText(expected));
