@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::IndentedJson {
@@ -30,14 +31,21 @@ void appendEscapedUnit(char*& at, char16_t u)
 
 void appendIndent(QByteArray& out, int depth)
 {
-    if (depth > 0) out.append(qsizetype(4 * depth), ' ');
+    static constexpr char spaces[] = "                                                                ";
+    for (qsizetype left = 4 * qsizetype(depth); left > 0;) {
+        const qsizetype n = std::min<qsizetype>(left, sizeof spaces - 1);
+        out.append(spaces, n);
+        left -= n;
+    }
 }
 
 void appendString(QByteArray& out, QStringView text)
 {
     // At most six bytes a UTF-16 unit (an escape), and the quotes.
     const qsizetype start = out.size();
-    out.resize(start + 6 * text.size() + 2);
+    const qsizetype most = start + 6 * text.size() + 2;
+    if (out.capacity() < most) out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
     char* at = out.data() + start;
     *at++ = '"';
     const char16_t* src = text.utf16();

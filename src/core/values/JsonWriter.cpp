@@ -4,6 +4,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+
 
 namespace kv {
 
@@ -27,6 +29,9 @@ JsonWriter JsonWriter::text(int depth)
     JsonWriter w;
     w.m_text = std::make_unique<TextState>();
     w.m_text->depth = depth;
+    w.m_text->entries.reserve(16);
+    w.m_text->keys.reserve(160);
+    w.m_text->values.reserve(512);
     return w;
 }
 
@@ -63,29 +68,64 @@ void JsonWriter::appendText(QByteArray& out) const
         return std::u16string_view(t.keys.data() + e.keyAt, size_t(e.keySize));
     };
     // Keys in the order of their UTF-16 units; of a key written twice, the last value stands.
+    // A record has a few dozen keys at most: sorted by insertion, which keeps equal keys in order.
     QVarLengthArray<qsizetype, 48> order;
     order.reserve(t.entries.size());
-    for (qsizetype i = 0; i < t.entries.size(); ++i)
+    for (qsizetype i = 0; i < t.entries.size(); ++i) {
+        const std::u16string_view key = keyOf(t.entries[i]);
+        qsizetype at = order.size();
         order.append(i);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keyOf(t.entries[a]) < keyOf(t.entries[b]);
-    });
-    out.reserve(out.size() + t.values.size() + t.entries.size() * (4 * t.depth + 16) + 8);
-    out.append("{\n");
+        for (; at > 0 && key < keyOf(t.entries[order[at - 1]]); --at)
+            order[at] = order[at - 1];
+        order[at] = i;
+    }
+    // Written through a pointer into room for the most it can take, then cut to what it took.
+    qsizetype most = out.size() + t.values.size() + 4 * qsizetype(t.depth) + 4;
+    for (const TextEntry& e : t.entries)
+        most += 4 * qsizetype(t.depth + 1) + 6 * e.keySize + 6;
+    const qsizetype start = out.size();
+    if (out.capacity() < most) out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    char* at = out.data() + start;
+    const auto indent = [&at](int depth) {
+        std::memset(at, ' ', size_t(4 * depth));
+        at += 4 * depth;
+    };
+    *at++ = '{';
+    *at++ = '\n';
     bool first = true;
     for (qsizetype i = 0; i < order.size(); ++i) {
         const TextEntry& e = t.entries[order[i]];
         if (i + 1 < order.size() && keyOf(t.entries[order[i + 1]]) == keyOf(e)) continue;
-        if (!first) out.append(",\n");
+        if (!first) {
+            *at++ = ',';
+            *at++ = '\n';
+        }
         first = false;
-        IndentedJson::appendIndent(out, t.depth + 1);
-        IndentedJson::appendString(out, QStringView(keyOf(e).data(), e.keySize));
-        out.append(": ");
-        out.append(t.values.constData() + e.valueAt, e.valueEnd - e.valueAt);
+        indent(t.depth + 1);
+        const std::u16string_view key = keyOf(e);
+        if (std::ranges::all_of(key, [](char16_t c) { return c >= 0x20 && c < 0x7f && c != u'"' && c != u'\\'; })) {
+            *at++ = '"';
+            for (char16_t c : key)
+                *at++ = char(c);
+            *at++ = '"';
+        } else {
+            // A key that needs escaping: written by the text writer, then on through the pointer.
+            out.resize(at - out.constData());
+            IndentedJson::appendString(out, QStringView(key.data(), qsizetype(key.size())));
+            const qsizetype written = out.size();
+            out.resize(most + 6 * qsizetype(key.size()));
+            at = out.data() + written;
+        }
+        *at++ = ':';
+        *at++ = ' ';
+        std::memcpy(at, t.values.constData() + e.valueAt, size_t(e.valueEnd - e.valueAt));
+        at += e.valueEnd - e.valueAt;
     }
-    if (!first) out.append('\n');
-    IndentedJson::appendIndent(out, t.depth);
-    out.append('}');
+    if (!first) *at++ = '\n';
+    indent(t.depth);
+    *at++ = '}';
+    out.resize(at - out.constData());
 }
 
 QByteArray JsonWriter::takeText()
@@ -134,10 +174,27 @@ void JsonWriter::set(QStringView key, const QUuid& value)
         m_object.insert(key, uuidText(value));
         return;
     }
-    QByteArray& out = startValue(key);
-    out.append('"');
-    out.append(value.toByteArray(QUuid::WithoutBraces).toUpper());
-    out.append('"');
+    // "8-4-4-4-12" upper-case hex digits, quoted.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char text[38];
+    char* at = text;
+    const auto hex = [&at](quint64 v, int count) {
+        for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+            *at++ = digits[(v >> shift) & 0xf];
+    };
+    *at++ = '"';
+    hex(value.data1, 8);
+    *at++ = '-';
+    hex(value.data2, 4);
+    *at++ = '-';
+    hex(value.data3, 4);
+    *at++ = '-';
+    hex(quint64(value.data4[0]) << 8 | value.data4[1], 4);
+    *at++ = '-';
+    for (int i = 2; i < 8; ++i)
+        hex(value.data4[i], 2);
+    *at++ = '"';
+    startValue(key).append(text, at - text);
 }
 
 void JsonWriter::set(QStringView key, const QStringList& value)
