@@ -2,10 +2,10 @@
 
 #include "core/models/papers/KelvasterPaper.h"
 #include "core/models/project/KelvaModule.h"
+#include "core/values/IndentedJson.h"
 #include "core/values/JsonWriter.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace kv {
 
@@ -35,12 +35,17 @@ ProjectArchive::HandlerRecord ProjectArchive::HandlerRecord::decode(JsonReader& 
 QJsonObject ProjectArchive::HandlerRecord::encode() const
 {
     JsonWriter w;
+    encodeFields(w);
+    return w.take();
+}
+
+void ProjectArchive::HandlerRecord::encodeFields(JsonWriter& w) const
+{
     w.set(u"objectID", objectID);
     w.set(u"trigger", trigger);
-    w.set(u"steps", JsonReader::Unread::appendedTo(ActionRule::encodeList(steps), unreadSteps));
+    ActionRule::writeList(w, u"steps", steps, JsonReader::Unread::appendedTo({}, unreadSteps));
     if (notes && !notes->isEmpty())
         w.setList(u"notes", *notes, [](const HandlerNote& n) { return n.encode(); });
-    return w.take();
 }
 
 ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::optional<QUuid> currentScreenID,
@@ -83,29 +88,33 @@ ProjectArchive ProjectArchive::frameOf(const KelvasterProject& project, std::opt
 
 namespace {
 
-// Qt writes an indented document's arrays one element a line group, each element indented by its
-// depth: an element of an array that is a value of the root object stands at depth two, as the
-// screens and handlers of the archive do. The text of such elements, cut out of a document
-// {"x": [elements]}.
-QByteArray archiveElementsText(const QJsonArray& elements)
+// The elements of an array as they stand in the archive's indented text, each written by
+// `writeOne(JsonWriter&, const T&)`: an element of an array that is a value of the root object
+// stands at depth two, as the screens and handlers of the archive do; the tables of its schema
+// stand a level deeper.
+template <class T, class F> QByteArray archiveElementsText(const QList<T>& elements, F&& writeOne, int depth = 2)
 {
-    if (elements.isEmpty()) return {};
-    const QByteArray text = QJsonDocument(QJsonObject{{u"x"_qs, elements}}).toJson(QJsonDocument::Indented);
-    static constexpr QByteArrayView head = "{\n    \"x\": [\n";
-    static constexpr QByteArrayView tail = "\n    ]\n}\n";
-    return text.sliced(head.size(), text.size() - head.size() - tail.size());
+    QByteArray text;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (i > 0) text += ",\n";
+        IndentedJson::appendIndent(text, depth);
+        JsonWriter w = JsonWriter::text(depth);
+        writeOne(w, elements[i]);
+        w.appendText(text);
+    }
+    return text;
 }
 
-// The text of a table as an element of the archive's schema's tables, which stand a level deeper
-// than the root's arrays: cut out of a document {"x": {"y": [table]}}.
-QByteArray archiveTableText(const QJsonObject& table)
+// One element given as a JSON object.
+QByteArray archiveElementText(const QJsonObject& element)
 {
-    const QByteArray text =
-        QJsonDocument(QJsonObject{{u"x"_qs, QJsonObject{{u"y"_qs, QJsonArray{table}}}}}).toJson(QJsonDocument::Indented);
-    static constexpr QByteArrayView head = "{\n    \"x\": {\n        \"y\": [\n";
-    static constexpr QByteArrayView tail = "\n        ]\n    }\n}\n";
-    return text.sliced(head.size(), text.size() - head.size() - tail.size());
+    QByteArray text;
+    IndentedJson::appendIndent(text, 2);
+    IndentedJson::appendValue(text, element, 2);
+    return text;
 }
+
+const auto writeHandler = [](JsonWriter& w, const ProjectArchive::HandlerRecord& h) { h.encodeFields(w); };
 
 // Where the elements of a root key's empty array go in an indented archive text: before the
 // indent of its closing bracket. -1 when the key is not there. `from`: where the search starts;
@@ -138,10 +147,9 @@ ProjectArchive::ScreenText ProjectArchive::screenText(const KScreen& screen)
     QList<HandlerRecord> handlers;
     for (const auto& o : screen.allObjects())
         gatherArchiveHandlers(*o, handlers);
-    QJsonArray encoded;
-    for (const auto& h : handlers)
-        encoded.append(h.encode());
-    return {archiveElementsText(QJsonArray{screen.encode()}), archiveElementsText(encoded)};
+    return {archiveElementsText(QList<const KScreen*>{&screen},
+                                [](JsonWriter& w, const KScreen* s) { s->encodeFields(w); }),
+            archiveElementsText(handlers, writeHandler)};
 }
 
 ProjectArchive::RestText ProjectArchive::restText() const
@@ -151,25 +159,23 @@ ProjectArchive::RestText ProjectArchive::restText() const
     rest.handlers.clear();
     QList<HandlerRecord> appHandlers;
     if (app) gatherArchiveHandlers(*app, appHandlers);
-    QJsonArray encoded;
-    for (const auto& h : appHandlers)
-        encoded.append(h.encode());
-    return {rest.snapshot(), archiveElementsText(encoded)};
+    return {rest.snapshot(), archiveElementsText(appHandlers, writeHandler)};
 }
 
 QByteArray ProjectArchive::moduleText(const KelvaModule& module)
 {
-    return archiveElementsText(QJsonArray{module.encode()});
+    return archiveElementText(module.encode());
 }
 
 QByteArray ProjectArchive::paperText(const KelvasterPaper& paper)
 {
-    return archiveElementsText(QJsonArray{paper.encode()});
+    return archiveElementText(paper.encode());
 }
 
 QByteArray ProjectArchive::tableText(const DatabaseTable& table)
 {
-    return archiveTableText(table.encode());
+    return archiveElementsText(QList<const DatabaseTable*>{&table},
+                               [](JsonWriter& w, const DatabaseTable* t) { t->encodeFields(w); }, 3);
 }
 
 QByteArray ProjectArchive::joinedRest(const RestPieces& pieces)
@@ -314,6 +320,12 @@ ProjectArchive ProjectArchive::decode(JsonReader& r)
 QJsonObject ProjectArchive::encode() const
 {
     JsonWriter w;
+    encodeFields(w);
+    return w.take();
+}
+
+void ProjectArchive::encodeFields(JsonWriter& w) const
+{
     w.set(u"name", name);
     w.set(u"bundleIdentifier", bundleIdentifier);
     w.set(u"appSettings", appSettings.encode());
@@ -324,21 +336,25 @@ QJsonObject ProjectArchive::encode() const
     w.setList(u"areas", areas, [](const AppAreaPtr& area) { return area->encode(); });
     w.setList(u"tests", tests, [](const AppTest& t) { return t.encode(); });
     w.set(u"supportedDeviceSizes", supportedDeviceSizes);
-    w.setList(u"screens", screens, [](const KScreenPtr& s) { return s->encode(); });
-    w.setList(u"handlers", handlers, [](const HandlerRecord& h) { return h.encode(); });
+    w.setObjectList(u"screens", screens, [](JsonWriter& sw, const KScreenPtr& s) { s->encodeFields(sw); });
+    w.setObjectList(u"handlers", handlers, writeHandler);
     w.setList(u"modules", modules, [](const KelvaModulePtr& m) { return m->encode(); });
     w.setList(u"papers", papers, [](const KelvasterPaperPtr& p) { return p->encode(); });
-    w.set(u"schema", schema.encode());
-    w.set(u"app", app ? app->encode() : KApp(u"App"_qs).encode());
+    w.setObject(u"schema", [this](JsonWriter& sw) { schema.encodeFields(sw); });
+    w.setObject(u"app", [this](JsonWriter& aw) {
+        if (app)
+            app->encodeFields(aw);
+        else
+            KApp(u"App"_qs).encodeFields(aw);
+    });
     w.setIfPresent(u"startScreenID", startScreenID);
     w.setIfPresent(u"currentScreenID", currentScreenID);
     w.setIfPresent(u"selectedObjectID", selectedObjectID);
-    return w.take();
 }
 
 QByteArray ProjectArchive::snapshot() const
 {
-    return jsonFileBytes(encode());
+    return jsonFileText([this](JsonWriter& w) { encodeFields(w); });
 }
 
 std::expected<ProjectArchive, JsonError> ProjectArchive::fromSnapshot(const QByteArray& bytes)

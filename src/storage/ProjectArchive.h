@@ -21,6 +21,7 @@ struct ProjectArchive
 
         static HandlerRecord decode(JsonReader& reader);
         QJsonObject encode() const;
+        void encodeFields(JsonWriter& writer) const;
     };
 
     QString name;
@@ -50,6 +51,7 @@ struct ProjectArchive
 
     static ProjectArchive decode(JsonReader& reader);
     QJsonObject encode() const;
+    void encodeFields(JsonWriter& writer) const;
 
     // The snapshot bytes: the archive's JSON as the project files are written.
     QByteArray snapshot() const;

@@ -130,13 +130,16 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
         if (o->handlers.isEmpty()) continue;
         QList<EventHandlerPtr> sorted = o->handlers;
         ProjectIO::sortHandlers(sorted);
-        QJsonArray records;
+        QList<ProjectIO::HandlerRecord> records;
         for (const auto& h : sorted)
             if (!h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty())
-                records.append(ProjectIO::HandlerRecord::from(*h).encode());
+                records.append(ProjectIO::HandlerRecord::from(*h));
         if (records.isEmpty()) continue;
-        files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs,
-                      jsonFileBytes(QJsonObject{{u"handlers"_qs, records}})});
+        files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs, jsonFileText([&](JsonWriter& w) {
+                          w.setObjectList(u"handlers", records, [](JsonWriter& rw, const ProjectIO::HandlerRecord& r) {
+                              r.encodeFields(rw);
+                          });
+                      })});
     }
     return files;
 }
@@ -171,10 +174,15 @@ ProjectIO::HandlerRecord ProjectIO::HandlerRecord::decode(JsonReader& r)
 QJsonObject ProjectIO::HandlerRecord::encode() const
 {
     JsonWriter w;
-    w.set(u"trigger", trigger);
-    w.set(u"steps", JsonReader::Unread::appendedTo(ActionRule::encodeList(steps), unreadSteps));
-    if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
+    encodeFields(w);
     return w.take();
+}
+
+void ProjectIO::HandlerRecord::encodeFields(JsonWriter& w) const
+{
+    w.set(u"trigger", trigger);
+    ActionRule::writeList(w, u"steps", steps, JsonReader::Unread::appendedTo({}, unreadSteps));
+    if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
 }
 
 EventHandlerPtr ProjectIO::LegacyHandlerRecord::decode(JsonReader& r)
@@ -334,7 +342,10 @@ std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject
     return {};
 }
 
-QJsonObject ProjectIO::storedSchema(const DatabaseSchema& schema)
+namespace {
+
+// The schema as a project file holds it: a table read from elsewhere keeps only its first rows.
+DatabaseSchema storedTables(const DatabaseSchema& schema)
 {
     DatabaseSchema stored = schema;
     for (auto& table : stored.tables) {
@@ -343,7 +354,14 @@ QJsonObject ProjectIO::storedSchema(const DatabaseSchema& schema)
         table.source.knownRowCount = std::max<qint64>(table.source.knownRowCount, table.sampleRows.size());
         table.sampleRows = table.sampleRows.mid(0, kStoredRowCap);
     }
-    return stored.encode();
+    return stored;
+}
+
+} // namespace
+
+QJsonObject ProjectIO::storedSchema(const DatabaseSchema& schema)
+{
+    return storedTables(schema).encode();
 }
 
 // MARK: saving
@@ -413,7 +431,7 @@ ProjectFiles projectFiles(const KelvasterProject& project)
 {
     ProjectFiles files;
     files.manifest = jsonFileBytes(ProjectIO::Manifest::from(project).encode());
-    files.schema = jsonFileBytes(ProjectIO::storedSchema(project.schema));
+    files.schema = jsonFileText([stored = storedTables(project.schema)](JsonWriter& w) { stored.encodeFields(w); });
     if (!project.tests.isEmpty()) {
         QJsonArray tests;
         for (const auto& t : project.tests)
@@ -441,7 +459,7 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QStri
     for (const auto& s : project.screens)
         screens.append({s, {}, {}, false});
     eachSideBySide(screens, [&](ScreenFiles& files) {
-        files.text = jsonFileBytes(files.screen->encode());
+        files.text = jsonFileText([&files](JsonWriter& w) { files.screen->encodeFields(w); });
         files.handlers = handlerFiles(*files.screen);
         files.unchanged = holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
     });

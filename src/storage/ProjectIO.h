@@ -33,6 +33,7 @@ public:
         EventHandlerPtr toHandler() const; // a fresh handler id every time
         static HandlerRecord decode(JsonReader& reader);
         QJsonObject encode() const;
+        void encodeFields(JsonWriter& writer) const;
     };
 
     // The older handler format: one single-step handler per record.

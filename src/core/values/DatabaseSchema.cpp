@@ -67,11 +67,14 @@ DatabaseSchema DatabaseSchema::decode(JsonReader& reader)
 QJsonObject DatabaseSchema::encode() const
 {
     JsonWriter w;
-    QJsonArray read;
-    for (const auto& table : tables)
-        read.append(table.encode());
-    w.set(u"tables", JsonReader::Unread::appendedTo(read, unreadTables));
+    encodeFields(w);
     return w.take();
+}
+
+void DatabaseSchema::encodeFields(JsonWriter& w) const
+{
+    w.setObjectList(u"tables", tables, [](JsonWriter& tw, const DatabaseTable& t) { t.encodeFields(tw); },
+                    JsonReader::Unread::appendedTo({}, unreadTables));
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include "core/values/DatabaseTable.h"
 #include "core/values/JsonReader.h"
+#include "core/values/JsonWriter.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -39,6 +40,7 @@ struct DatabaseSchema
     // A table that cannot be read goes into `unreadTables` and fails nothing else.
     static DatabaseSchema decode(JsonReader& reader);
     QJsonObject encode() const;
+    void encodeFields(JsonWriter& writer) const;
 };
 
 } // namespace kv

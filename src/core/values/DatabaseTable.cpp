@@ -134,13 +134,17 @@ DatabaseTable DatabaseTable::decode(JsonReader& reader)
 QJsonObject DatabaseTable::encode() const
 {
     JsonWriter w;
+    encodeFields(w);
+    return w.take();
+}
+
+void DatabaseTable::encodeFields(JsonWriter& w) const
+{
     w.set(u"id", id);
     w.set(u"name", name);
     w.setList(u"columns", columns, [](const DatabaseColumn& c) { return c.encode(); });
     w.set(u"source", source.encode());
-    w.setList(u"sampleRows", sampleRows,
-              [](const QStringList& row) { return QJsonArray::fromStringList(row); });
-    return w.take();
+    w.set(u"sampleRows", sampleRows);
 }
 
 size_t qHash(const DatabaseTable& table, size_t seed)

@@ -5,6 +5,7 @@
 
 #include "core/values/DatabaseColumn.h"
 #include "core/values/JsonReader.h"
+#include "core/values/JsonWriter.h"
 #include "core/values/TableSource.h"
 
 #include <QJsonObject>
@@ -42,6 +43,7 @@ struct DatabaseTable
 
     static DatabaseTable decode(JsonReader& reader);
     QJsonObject encode() const;
+    void encodeFields(JsonWriter& writer) const;
 };
 
 size_t qHash(const DatabaseTable& table, size_t seed = 0);

@@ -100,9 +100,21 @@ QJsonArray ActionRule::encodeList(const QList<ActionRulePtr>& steps)
     return array;
 }
 
+void ActionRule::writeList(JsonWriter& w, QStringView key, const QList<ActionRulePtr>& steps,
+                           const QJsonArray& after)
+{
+    w.setObjectList(key, steps, [](JsonWriter& sw, const ActionRulePtr& step) { step->encodeFields(sw); }, after);
+}
+
 QJsonObject ActionRule::encode() const
 {
     JsonWriter w;
+    encodeFields(w);
+    return w.take();
+}
+
+void ActionRule::encodeFields(JsonWriter& w) const
+{
     w.set(u"id", id);
     w.set(u"verb", verb);
     w.setIfPresent(u"targetObjectID", targetObjectID);
@@ -127,9 +139,8 @@ QJsonObject ActionRule::encode() const
     w.setIfPresent(u"option", option);
     w.setIfPresent(u"place", place);
     w.setIfPresent(u"paperName", paperName);
-    w.set(u"thenSteps", encodeList(thenSteps));
-    w.set(u"elseSteps", encodeList(elseSteps));
-    return w.take();
+    writeList(w, u"thenSteps", thenSteps);
+    writeList(w, u"elseSteps", elseSteps);
 }
 
 ActionRulePtr findStep(const QList<ActionRulePtr>& steps, const QUuid& id)

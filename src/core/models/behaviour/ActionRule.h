@@ -6,6 +6,7 @@
 #include "core/models/behaviour/StepField.h"
 #include "core/models/behaviour/ValueRef.h"
 #include "core/models/behaviour/WirePosition.h"
+#include "core/values/JsonWriter.h"
 
 #include <QList>
 #include <QMap>
@@ -63,8 +64,12 @@ public:
 
     static ActionRulePtr decode(JsonReader& reader);
     QJsonObject encode() const;
+    void encodeFields(JsonWriter& writer) const;
 
     static QJsonArray encodeList(const QList<ActionRulePtr>& steps);
+    // The steps under the key, then the values of `after` as they are.
+    static void writeList(JsonWriter& writer, QStringView key, const QList<ActionRulePtr>& steps,
+                          const QJsonArray& after = {});
     static QList<ActionRulePtr> decodeList(JsonReader& reader, QStringView key);
 };
 

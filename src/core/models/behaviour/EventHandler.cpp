@@ -25,7 +25,7 @@ QJsonObject EventHandler::encode() const
     JsonWriter w;
     w.set(u"id", id);
     w.set(u"trigger", trigger);
-    w.set(u"steps", ActionRule::encodeList(steps));
+    ActionRule::writeList(w, u"steps", steps);
     if (!notes.isEmpty()) w.setList(u"notes", notes, [](const HandlerNote& n) { return n.encode(); });
     return w.take();
 }

@@ -23,9 +23,9 @@ void KNavigationBar::encodeFields(JsonWriter& w) const
     KelvasterObject::encodeFields(w);
     w.set(u"title", title);
     w.set(u"tintColor", tintColor);
-    const auto encodeButton = [](const std::shared_ptr<KBarButton>& b) { return b->encode(); };
-    w.setList(u"leftButtons", leftButtons, encodeButton);
-    w.setList(u"rightButtons", rightButtons, encodeButton);
+    const auto encodeButton = [](JsonWriter& bw, const std::shared_ptr<KBarButton>& b) { b->encodeFields(bw); };
+    w.setObjectList(u"leftButtons", leftButtons, encodeButton);
+    w.setObjectList(u"rightButtons", rightButtons, encodeButton);
     w.set(u"showsBackButton", showsBackButton);
 }
 

@@ -105,9 +105,9 @@ void KScreen::encodeFields(JsonWriter& w) const
     w.set(u"title", title);
     w.set(u"showNavigationBar", showNavigationBar);
     w.set(u"showTabBar", showTabBar);
-    w.set(u"navigationBar", navigationBar->encode());
-    if (tabBar) w.set(u"tabBar", tabBar->encode());
-    w.set(u"scrollForm", scrollForm->encode());
+    w.setObject(u"navigationBar", [this](JsonWriter& bar) { navigationBar->encodeFields(bar); });
+    if (tabBar) w.setObject(u"tabBar", [this](JsonWriter& bar) { tabBar->encodeFields(bar); });
+    w.setObject(u"scrollForm", [this](JsonWriter& form) { scrollForm->encodeFields(form); });
     if (!folder.isEmpty()) w.set(u"folder", folder);
 }
 

@@ -53,7 +53,7 @@ void KScrollForm::encodeFields(JsonWriter& w) const
 {
     KelvasterObject::encodeFields(w);
     w.set(u"spacing", spacing);
-    w.setList(u"fields", fields, [](const KelvasterObjectPtr& o) { return o->encode(); });
+    w.setObjectList(u"fields", fields, [](JsonWriter& fw, const KelvasterObjectPtr& o) { o->encodeFields(fw); });
 }
 
 } // namespace kv

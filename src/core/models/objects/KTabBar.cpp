@@ -25,7 +25,7 @@ void KTabBar::encodeFields(JsonWriter& w) const
 {
     KelvasterObject::encodeFields(w);
     w.set(u"selectedIndex", selectedIndex);
-    w.setList(u"items", items, [](const std::shared_ptr<KTabItem>& i) { return i->encode(); });
+    w.setObjectList(u"items", items, [](JsonWriter& iw, const std::shared_ptr<KTabItem>& i) { i->encodeFields(iw); });
 }
 
 } // namespace kv
