@@ -10,6 +10,7 @@
 #include "import/STLReader.h"
 #include "platform/RegularFile.h"
 #include "store/ImportedFile.h"
+#include "store/LaterResult.h"
 
 #include <QCollator>
 #include <QCoro/QCoroFuture>
@@ -45,7 +46,8 @@ QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::sh
                         QString assets)
 {
     QFuture<QList<ModelImport::Piece>> reading = QtConcurrent::run(&ProjectStore::readParts, files);
-    QList<ModelImport::Piece> pieces = co_await reading;
+    // Taken in from the event loop, after the status that says the parts are being read.
+    QList<ModelImport::Piece> pieces = co_await resultInALaterTurn(std::move(reading));
     if (store) store->applyImportedParts(std::move(pieces), files, model, assets);
 }
 

@@ -2,6 +2,7 @@
 // person wrote on the phone.
 
 #include "platform/PathSafety.h"
+#include "store/LaterResult.h"
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 #include "store/StoreDeviceHost.h"
@@ -19,7 +20,8 @@ QCoro::Task<> reportsTask(QPointer<ProjectStore> store, std::shared_ptr<DeviceTo
     QFuture<QList<PhoneReport>> fetching = QtConcurrent::run([tooling, device, bundleID, clock] {
         return PhoneReport::fetch(*tooling, device, bundleID, *clock);
     });
-    const QList<PhoneReport> reports = co_await fetching;
+    // Shown from the event loop, after the line that says the reports are coming, however fast they came.
+    const QList<PhoneReport> reports = co_await resultInALaterTurn(std::move(fetching));
     if (store) store->showReports(reports, device);
 }
 

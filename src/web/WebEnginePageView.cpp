@@ -155,6 +155,7 @@ void WebEnginePageView::makePage()
     // The page before, a child of the view, goes with it.
     auto* page = new BoardWebPage(*this, boardProfile(), m_view);
     m_view->setPage(page);
+    m_asked.clear();
     // The process is known from the page's news: asking the page for it again and again while its
     // process is busy held up the next page.
     m_pageProcess = 0;
@@ -199,13 +200,19 @@ void WebEnginePageView::load(const QUrl& url)
     const bool web = BoardWebPage::isWebAddress(url);
     // A page shown before may hold its process (a script that never ends): the next address gets a
     // page of its own, and the page before goes with its process, so it cannot hold the next one up.
-    if (BoardWebPage::isWebAddress(m_view->url()) && m_view->url() != url) {
+    // The page's own address changes only once the engine has taken in the answer, which a busy
+    // machine puts off while the script may already be running: the address it was asked for counts
+    // as well.
+    const QUrl shown = m_view->url();
+    const bool used = BoardWebPage::isWebAddress(shown) || BoardWebPage::isWebAddress(m_asked);
+    if (used && (shown != url || m_asked != url)) {
         QWebEnginePage* before = m_view->page();
         makePage();
         watchSurface();
         delete before;
     }
-    m_view->load(web ? url : QUrl(u"about:blank"_qs));
+    m_asked = web ? url : QUrl(u"about:blank"_qs);
+    m_view->load(m_asked);
     if (web)
         m_memoryWatch->start();
     else

@@ -65,6 +65,8 @@ private:
     QWebEngineView* m_view = nullptr;
     // The engine view's picture, painted anew each time this widget is painted.
     QImage m_frame;
+    // The address the page was last asked to load (empty for a new page).
+    QUrl m_asked;
     QPointer<QWidget> m_watched;
     QTimer* m_memoryWatch = nullptr;
     qint64 m_pageProcess = 0;
