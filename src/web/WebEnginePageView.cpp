@@ -142,6 +142,13 @@ WebEnginePageView::WebEnginePageView(QWidget* parent) : WebPageView(parent)
         if (ok) emit finished();
         emit changed();
     });
+    // A page that never finishes loading still draws: the widget it draws into is watched as soon
+    // as the engine makes it, and what it drew before then is painted.
+    connect(m_view, &QWebEngineView::loadProgress, this, [this] {
+        if (!watchSurface()) return;
+        update();
+        emit changed();
+    });
     watchSurface();
     // Read a few times a second while a web page is shown, so a page that grows fast is taken down
     // before it passes the bound by much.
@@ -179,14 +186,15 @@ void WebEnginePageView::watchMemory()
     emit changed();
 }
 
-void WebEnginePageView::watchSurface()
+bool WebEnginePageView::watchSurface()
 {
     // The engine makes the widget it draws into with its first page.
     QWidget* drawn = surface();
-    if (drawn == m_watched) return;
+    if (drawn == m_watched) return false;
     if (m_watched) m_watched->removeEventFilter(this);
     m_watched = drawn;
     drawn->installEventFilter(this);
+    return true;
 }
 
 WebEnginePageView::~WebEnginePageView()

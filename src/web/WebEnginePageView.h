@@ -57,7 +57,8 @@ protected:
 
 private:
     void forward(QEvent* event);
-    void watchSurface();
+    // Whether the widget the engine draws into is a new one.
+    bool watchSurface();
     QWidget* surface() const;
     void makePage();
     void watchMemory();

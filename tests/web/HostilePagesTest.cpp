@@ -216,6 +216,32 @@ TEST(HostilePages, APageThatNeverEndsLeavesTheBoardAnswerable)
     }
 }
 
+// A page that never finishes loading still draws what came: the host that paints the board into a
+// picture of its own is told, as for a page that finished.
+TEST(HostilePages, APageThatNeverFinishesTellsTheHostItDrew)
+{
+    WebEnginePageView::install();
+    HostileServer server({
+        {u"/never"_qs,
+         [](QTcpSocket& socket) {
+             socket.write(
+                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000000\r\n\r\n<html>"
+                 "<body style='margin:0;background:#ff0000'>");
+         }},
+        {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
+    });
+    HostileBoard board(server.url(u"/green"_qs));
+    ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileGreen));
+    int told = 0;
+    QObject::connect(&board.view, &DocumentBoardView::changed, [&] { ++told; });
+    board.show(server.url(u"/never"_qs));
+    // Only news after the address was given counts.
+    told = 0;
+    ASSERT_TRUE(test::eventually([&] { return server.asked.contains(u"/never"_qs); }));
+    ASSERT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board.view); }, hostileRed));
+    EXPECT_TRUE(test::eventually([&] { return told > 0; }));
+}
+
 // A link on a page to another host: with links "Open in the viewer" the board follows it and shows
 // that host's page, as it follows any link; "Open in Safari" hands it to the desktop's browser and
 // "Ask the app" to the app, and the other host is never asked. No file of this computer is read.
