@@ -43,11 +43,6 @@ public:
     // The menu as it is shown, built afresh.
     void rebuildMenu();
 
-    // Compact: the phone symbol alone (the size named in the tooltip), where the bar has no room
-    // for the label.
-    void setCompact(bool compact);
-    bool isCompact() const { return m_compact; }
-
     QSize sizeHint() const override;
 
 protected:
@@ -61,7 +56,6 @@ private:
     QList<FitResult> m_fit;
     QTimer* m_wait = nullptr;
     QString m_key;
-    bool m_compact = false;
 };
 
 } // namespace kv

@@ -24,8 +24,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace kv {
 
 const QList<std::optional<double>>& PhoneCanvasView::zoomSteps()
@@ -82,13 +80,6 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
         },
         [&store](qsizetype index) { store.setZoom(zoomSteps().value(index)); }, bar);
     row->addWidget(m_zoom);
-    m_zoomMenu = new BarMenuButton(u"magnifyingglass"_qs, bar);
-    m_zoomMenu->setMenu(new QMenu(m_zoomMenu));
-    m_zoomMenu->setToolTip(u"Zoom"_qs);
-    for (const auto& step : zoomSteps())
-        m_zoomMenu->menu()->addAction(zoomLabel(step), this, [&store, step] { store.setZoom(step); });
-    m_zoomMenu->hide();
-    row->addWidget(m_zoomMenu);
     m_mode = new SegmentedPicker(
         {u"Design"_qs, u"Preview"_qs},
         [&store]() -> std::optional<qsizetype> { return store.mode() == DesignerMode::design ? 0 : 1; },
@@ -122,7 +113,6 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     connect(&store, &ProjectStore::zoomChanged, this, layoutAgain);
     connect(&store, &ProjectStore::deviceSizeChanged, this, layoutAgain);
     connect(&store, &ProjectStore::zoomChanged, m_zoom, qOverload<>(&QWidget::update));
-    connect(&store, &ProjectStore::zoomChanged, this, &PhoneCanvasView::syncBar);
     connect(&store, &ProjectStore::modeChanged, this, [this] {
         m_mode->update();
         syncBar();
@@ -150,21 +140,18 @@ void PhoneCanvasView::syncBar()
     m_situation->setLabel(PreviewMenus::situationLabel(m_store),
                           PreviewMenus::situationIsHighlighted(m_store));
     m_appEvents->setLabel(u"App"_qs, PreviewMenus::appIsHighlighted(m_store));
-    m_zoomMenu->setLabel(zoomLabel(m_store.zoom()), false);
     fitBar();
 }
 
 void PhoneCanvasView::fitBar()
 {
-    // The mode picker stays whole. Where the bar is too narrow for everything, the parts give way
-    // in turn until it holds them: the preview's two menus show their symbols alone (their words in
-    // their tooltips), the zoom strip becomes a menu of its steps, and the phone menu shows its
-    // symbol alone (the phone named in its tooltip).
+    // The zoom strip and the mode picker stay whole: where the bar is too narrow for everything,
+    // the preview's two menus show their symbols alone (their words in their tooltips).
     const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
     const auto needed = [&] {
         int width = row->contentsMargins().left() + row->contentsMargins().right();
         int shown = 0;
-        for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_zoomMenu, m_mode}) {
+        for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_mode}) {
             if (part->isHidden()) continue;
             const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
             width += picker ? part->minimumSizeHint().width() : part->sizeHint().width();
@@ -174,22 +161,9 @@ void PhoneCanvasView::fitBar()
     };
     for (auto* menu : {m_situation, m_appEvents})
         menu->setCompact(false);
-    m_zoom->show();
-    m_zoomMenu->hide();
-    m_devicePicker->setCompact(false);
-    const QList<std::function<void()>> givingWay = {
-        [this] {
-            for (auto* menu : {m_situation, m_appEvents})
-                menu->setCompact(true);
-        },
-        [this] {
-            m_zoom->hide();
-            m_zoomMenu->show();
-        },
-        [this] { m_devicePicker->setCompact(true); },
-    };
-    for (const auto& giveWay : givingWay)
-        if (needed() > m_bar->width()) giveWay();
+    if (needed() > m_bar->width())
+        for (auto* menu : {m_situation, m_appEvents})
+            menu->setCompact(true);
     for (auto* menu : {m_situation, m_appEvents}) {
         const QString help = menu == m_situation ? PreviewMenus::situationHelp() : PreviewMenus::appHelp();
         menu->setToolTip(menu->isCompact() ? menu->word() + u" — "_qs + help : help);

@@ -38,8 +38,6 @@ public:
     BarMenuButton* situationMenu() const { return m_situation; }
     BarMenuButton* appMenu() const { return m_appEvents; }
     SegmentedPicker* zoomPicker() const { return m_zoom; }
-    // The zoom as a menu, in the zoom strip's place where the bar has no room for the strip.
-    BarMenuButton* zoomMenu() const { return m_zoomMenu; }
     SegmentedPicker* modePicker() const { return m_mode; }
     QLabel* screenLabel() const { return m_screenName; }
     PreviewBanners* banners() const { return m_banners; }
@@ -62,7 +60,6 @@ private:
     BarMenuButton* m_situation = nullptr;
     BarMenuButton* m_appEvents = nullptr;
     SegmentedPicker* m_zoom = nullptr;
-    BarMenuButton* m_zoomMenu = nullptr;
     SegmentedPicker* m_mode = nullptr;
     QWidget* m_well = nullptr;
     QScrollArea* m_scroll = nullptr;
