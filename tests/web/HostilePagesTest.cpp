@@ -84,6 +84,13 @@ qint64 hostileResidentBytes(qint64 process = 0)
 const QColor hostileGreen(0, 0xFF, 0);
 const QColor hostileRed(0xFF, 0, 0);
 
+// A red page whose answer promises far more than is ever sent: it never finishes loading.
+void neverFinishedRedPage(QTcpSocket& socket)
+{
+    socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000000\r\n\r\n<html>"
+                 "<body style='margin:0;background:#ff0000'>");
+}
+
 struct HostileBoard
 {
     QList<qint64> opened;
@@ -181,12 +188,7 @@ TEST(HostilePages, APageThatNeverEndsLeavesTheBoardAnswerable)
     WebEnginePageView::install();
     constexpr qint64 hugeSize = qint64(64) * 1024 * 1024;
     HostileServer server({
-        {u"/never"_qs,
-         [](QTcpSocket& socket) {
-             socket.write(
-                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000000\r\n\r\n<html>"
-                 "<body style='margin:0;background:#ff0000'>");
-         }},
+        {u"/never"_qs, neverFinishedRedPage},
         {u"/endless"_qs,
          [](QTcpSocket& socket) {
              HostileServer::page(socket, hostileFilled("#ff0000", "<script>for (;;) {}</script>"));
@@ -222,12 +224,7 @@ TEST(HostilePages, APageThatNeverFinishesTellsTheHostItDrew)
 {
     WebEnginePageView::install();
     HostileServer server({
-        {u"/never"_qs,
-         [](QTcpSocket& socket) {
-             socket.write(
-                 "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000000\r\n\r\n<html>"
-                 "<body style='margin:0;background:#ff0000'>");
-         }},
+        {u"/never"_qs, neverFinishedRedPage},
         {u"/green"_qs, [](QTcpSocket& socket) { HostileServer::page(socket, hostileFilled("#00ff00")); }},
     });
     HostileBoard board(server.url(u"/green"_qs));
