@@ -1,6 +1,7 @@
 #include "devices/DeviceRunner.h"
 
 #include "platform/AppDataFolders.h"
+#include "platform/LaterResult.h"
 #include "platform/PathSafety.h"
 #include "storage/ProjectIO.h"
 
@@ -194,7 +195,9 @@ QCoro::Task<bool> DeviceRunner::run(KelvasterProjectPtr project, RunDevice devic
         QtConcurrent::run([tooling, device, app, bundleID, staged, progress, log] {
             return tooling->deliver(device, *app, bundleID, *staged, progress, log);
         });
-    const DeviceTooling::Outcome outcome = co_await delivering;
+    // Taken up in a later turn, also when the tools were done at once: the words they said were
+    // posted before, and stand before the outcome in the log and the progress line.
+    const DeviceTooling::Outcome outcome = co_await resultInALaterTurn(std::move(delivering));
     if (!self) co_return false;
 
     setLastMessage(outcome.message);

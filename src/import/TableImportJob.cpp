@@ -1,5 +1,6 @@
 #include "import/TableImportJob.h"
 
+#include "platform/LaterResult.h"
 #include "platform/PathSafety.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,9 @@ QCoro::Task<ImportOutcome> runImport(ImportJob job, WorkTold told)
 {
     auto progress = std::make_shared<ProgressPost>(std::move(told));
     QFuture<Copied> running = QtConcurrent::run(copyAll, job, progress);
-    Copied copied = co_await running;
+    // The outcome comes in a later turn also when the copy was done at once: whoever started the
+    // import hears back only after the call that started it has returned.
+    Copied copied = co_await resultInALaterTurn(std::move(running));
     if (job.stop->load()) {
         // Stopped: no file of this import stays.
         for (const auto& file : std::as_const(copied.staged))

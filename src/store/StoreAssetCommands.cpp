@@ -10,7 +10,7 @@
 #include "import/STLReader.h"
 #include "platform/RegularFile.h"
 #include "store/ImportedFile.h"
-#include "store/LaterResult.h"
+#include "platform/LaterResult.h"
 
 #include <QCollator>
 #include <QCoro/QCoroFuture>

@@ -2,7 +2,7 @@
 // person wrote on the phone.
 
 #include "platform/PathSafety.h"
-#include "store/LaterResult.h"
+#include "platform/LaterResult.h"
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 #include "store/StoreDeviceHost.h"

@@ -10,6 +10,7 @@
 #include "core/models/objects/KTabBar.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
+#include "platform/LaterResult.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SamplesOnDisk.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -222,7 +223,9 @@ QCoro::Task<> vidozoTask(QPointer<ProjectStore> store, QString samplesFolder, bo
     QFuture<Opened> running = QtConcurrent::run(pool, [samplesFolder, small, progress] {
         return VidozoExample::openOrBuildIn(samplesFolder, small, progress, SamplesOnDisk::programDate());
     });
-    const Opened opened = co_await running;
+    // Opened in a later turn also when the example was already built: whoever asked hears first
+    // that it is being built, and the project changes only after that.
+    const Opened opened = co_await resultInALaterTurn(std::move(running));
     if (store) {
         if (opened)
             store->openVidozoSucceeded(*opened);

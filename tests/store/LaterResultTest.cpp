@@ -1,7 +1,7 @@
 // Work on a worker thread whose result a coroutine awaits: the result is taken up in a later turn of
 // the event loop, also when the work had finished before it was awaited.
 
-#include "store/LaterResult.h"
+#include "platform/LaterResult.h"
 #include "support/Eventually.h"
 
 #include <QCoro/QCoroTask>
