@@ -9,6 +9,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "platform/FilePicker.h"
+#include "platform/LaterResult.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroFuture>
@@ -338,7 +339,9 @@ QCoro::Task<> NewProjectSheet::readPaper(QPointer<NewProjectSheet> sheet, QPoint
     // Recognising the text takes seconds: a worker thread waits for tesseract, never the window.
     QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> recognising = QtConcurrent::run(
         [path, recognizer = readers.recognizer] { return PaperToApp::readPicture(path, *recognizer); });
-    const auto lines = co_await recognising;
+    // Taken up in a later turn, also when the file could not be read at once: the card says
+    // "Reading the paper…" until the click that started the reading has been handled.
+    const auto lines = co_await resultInALaterTurn(std::move(recognising));
     std::optional<QString> problem;
     if (!lines)
         problem = PaperToApp::description(lines.error());

@@ -324,6 +324,8 @@ TEST(NewProjectSheetTest, ThePaperCardShowsWhyAReadingFailed)
         ended = false;
         seams.picker->answers.push_back(path);
         card->click();
+        // Even a file that fails at once is said to be read until the click has been handled.
+        EXPECT_EQ(card->text(), u"Reading the paper…"_qs);
         test::spinUntilFinished(ended);
         EXPECT_EQ(sheet.paperProblem(), problem);
         EXPECT_EQ(detail->text(), problem);
