@@ -1,6 +1,7 @@
 #include "import/TableImportJob.h"
 
 #include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,7 @@ Copied copyAll(const ImportJob& job, const std::shared_ptr<ProgressPost>& progre
 QCoro::Task<ImportOutcome> runImport(ImportJob job, WorkTold told)
 {
     auto progress = std::make_shared<ProgressPost>(std::move(told));
-    QFuture<Copied> running = QtConcurrent::run(copyAll, job, progress);
+    QFuture<Copied> running = QtConcurrent::run(longWork(), copyAll, job, progress);
     // The outcome comes in a later turn also when the copy was done at once: whoever started the
     // import hears back only after the call that started it has returned.
     Copied copied = co_await resultInALaterTurn(std::move(running));
@@ -164,7 +165,7 @@ QCoro::Task<ImportOutcome> runImport(ImportJob job, WorkTold told)
 QCoro::Task<Result<Reading>> readOnWorker(QString url, std::shared_ptr<std::atomic<bool>> stop, WorkTold told)
 {
     auto progress = std::make_shared<ProgressPost>(std::move(told));
-    QFuture<Result<Reading>> running = QtConcurrent::run([url, stop, progress] {
+    QFuture<Result<Reading>> running = QtConcurrent::run(longWork(), [url, stop, progress] {
         SqliteReader::Budget budget;
         budget.cancelled = stop.get();
         return read(url, budget, [&](qint64 done, qint64 total) { (*progress)(done, total, false); });

@@ -3,6 +3,7 @@
 #include "designer/data/BandedTable.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/kit/Theme.h"
+#include "platform/LongWork.h"
 #include "preview/WorkProgress.h"
 #include "support/Eventually.h"
 #include "support/TestFiles.h"
@@ -399,7 +400,7 @@ TEST(ImportSheetTest, ADatabaseThatNeverEndsIsReadAsideAndCancelStopsIt)
     EXPECT_FALSE(x.sheet->readingBar()->isVisible());
     EXPECT_EQ(x.store->statusMessage(), u"Import stopped — nothing of endless.sqlite was read."_qs);
     // The worker ends at its next look at the flag, long before the database's own time limit.
-    EXPECT_TRUE(test::eventually([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
+    EXPECT_TRUE(test::eventually([] { return longWork()->activeThreadCount() == 0; },
                                  std::chrono::seconds(10)));
     ASSERT_TRUE(test::settled());
     EXPECT_FALSE(x.store->pendingImport());
