@@ -3,6 +3,7 @@
 #include "import/CellNumber.h"
 
 #include "platform/Clock.h"
+#include "platform/SharedLibrary.h"
 
 #include <sqlite3.h>
 
@@ -12,26 +13,75 @@ namespace kv::SqliteReader {
 
 namespace {
 
+// SQLite, opened with the first database read: a program that reads none (the designer at its start
+// among them) does not load it.
+struct SqliteLibrary
+{
+    decltype(&::sqlite3_errmsg) sqlite3_errmsg = nullptr;
+    decltype(&::sqlite3_column_type) sqlite3_column_type = nullptr;
+    decltype(&::sqlite3_column_int64) sqlite3_column_int64 = nullptr;
+    decltype(&::sqlite3_column_double) sqlite3_column_double = nullptr;
+    decltype(&::sqlite3_column_bytes) sqlite3_column_bytes = nullptr;
+    decltype(&::sqlite3_column_text) sqlite3_column_text = nullptr;
+    decltype(&::sqlite3_progress_handler) sqlite3_progress_handler = nullptr;
+    decltype(&::sqlite3_close) sqlite3_close = nullptr;
+    decltype(&::sqlite3_open_v2) sqlite3_open_v2 = nullptr;
+    decltype(&::sqlite3_db_config) sqlite3_db_config = nullptr;
+    decltype(&::sqlite3_prepare_v2) sqlite3_prepare_v2 = nullptr;
+    decltype(&::sqlite3_finalize) sqlite3_finalize = nullptr;
+    decltype(&::sqlite3_step) sqlite3_step = nullptr;
+    decltype(&::sqlite3_column_count) sqlite3_column_count = nullptr;
+    decltype(&::sqlite3_malloc64) sqlite3_malloc64 = nullptr;
+    decltype(&::sqlite3_deserialize) sqlite3_deserialize = nullptr;
+};
+
+// Filled by `bindSqlite`: a database is opened only once it has succeeded.
+SqliteLibrary sqlite;
+
+std::expected<void, QString> bindSqlite()
+{
+    static SharedLibrary library(KV_SQLITE_FILE, u"Reading SQLite databases"_qs);
+    static const std::expected<void, QString> bound = library.bind({
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_errmsg),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_type),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_int64),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_double),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_bytes),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_text),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_progress_handler),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_close),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_open_v2),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_db_config),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_prepare_v2),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_finalize),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_step),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_column_count),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_malloc64),
+        KV_LIBRARY_MEMBER(sqlite, sqlite3_deserialize),
+    });
+    return bound;
+}
+
 QString message(sqlite3* db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite.sqlite3_errmsg(db));
 }
 
 QString cellText(sqlite3_stmt* statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite.sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(statement, column));
+        return QString::number(sqlite.sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
-        return CellNumber::text(sqlite3_column_double(statement, column));
+        return CellNumber::text(sqlite.sqlite3_column_double(statement, column));
     case SQLITE_BLOB:
-        return u"[%1 bytes]"_qs.arg(sqlite3_column_bytes(statement, column));
+        return u"[%1 bytes]"_qs.arg(sqlite.sqlite3_column_bytes(statement, column));
     case SQLITE_NULL:
         return {};
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const auto* text = reinterpret_cast<const char*>(sqlite.sqlite3_column_text(statement, column));
         if (!text) return {};
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+        return QString::fromUtf8(text, sqlite.sqlite3_column_bytes(statement, column));
     }
     }
 }
@@ -46,9 +96,9 @@ public:
     Watch(sqlite3* db, const Budget& budget) : m_db(db), m_budget(budget)
     {
         restart();
-        sqlite3_progress_handler(m_db, stepsBetweenLooks, &Watch::look, this);
+        sqlite.sqlite3_progress_handler(m_db, stepsBetweenLooks, &Watch::look, this);
     }
-    ~Watch() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    ~Watch() { sqlite.sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
@@ -104,7 +154,7 @@ QString Failure::sentence() const
 
 void Closer::operator()(sqlite3* db) const
 {
-    sqlite3_close(db);
+    sqlite.sqlite3_close(db);
 }
 
 bool looksLikeDatabase(QByteArrayView head)
@@ -114,13 +164,16 @@ bool looksLikeDatabase(QByteArrayView head)
 
 std::expected<Connection, Failure> open(const QString& path)
 {
+    if (auto bound = bindSqlite(); !bound)
+        return std::unexpected(Failure{Failure::Kind::cannotOpen, bound.error()});
     sqlite3* handle = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const int result =
+        sqlite.sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     Connection db(handle);
     if (result == SQLITE_OK && db) {
         // The schema of an imported file is not ours: its views and triggers may not call functions
         // with side effects.
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite.sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         return db;
     }
     return std::unexpected(
@@ -132,21 +185,21 @@ std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* d
                                         const Budget& budget, const QString& subject)
 {
     sqlite3_stmt* raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(db, statementText.toUtf8().constData(), -1, &raw, nullptr);
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    const int prepared = sqlite.sqlite3_prepare_v2(db, statementText.toUtf8().constData(), -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, decltype(sqlite.sqlite3_finalize)> statement(raw, sqlite.sqlite3_finalize);
     if (prepared != SQLITE_OK || !statement)
         return std::unexpected(Failure{Failure::Kind::failed, message(db)});
     int step = SQLITE_OK;
     QStringList row;
     Watch watch(db, budget);
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    while ((step = sqlite.sqlite3_step(statement.get())) == SQLITE_ROW) {
         watch.restart();
-        const int columns = sqlite3_column_count(statement.get());
+        const int columns = sqlite.sqlite3_column_count(statement.get());
         row.clear();
         row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
-            if (sqlite3_column_type(statement.get(), i) == SQLITE_TEXT &&
-                sqlite3_column_bytes(statement.get(), i) > maxCellBytes)
+            if (sqlite.sqlite3_column_type(statement.get(), i) == SQLITE_TEXT &&
+                sqlite.sqlite3_column_bytes(statement.get(), i) > maxCellBytes)
                 return std::unexpected(
                     Failure{Failure::Kind::cellTooLong, subject.isEmpty() ? u"the database"_qs : subject});
             row.append(cellText(statement.get(), i));
@@ -184,20 +237,22 @@ QString quoted(const QString& name)
 
 std::expected<Connection, Failure> openBytes(QByteArrayView bytes)
 {
+    if (auto bound = bindSqlite(); !bound)
+        return std::unexpected(Failure{Failure::Kind::cannotOpen, bound.error()});
     sqlite3* handle = nullptr;
-    const int result = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int result = sqlite.sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE, nullptr);
     Connection db(handle);
     if (result != SQLITE_OK || !db)
         return std::unexpected(
             Failure{Failure::Kind::cannotOpen, db ? message(db.get()) : u"error %1"_qs.arg(result)});
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite.sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     const auto size = sqlite3_int64(bytes.size());
-    auto* copy =
-        static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    auto* copy = static_cast<unsigned char*>(
+        sqlite.sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
     if (!copy) return std::unexpected(Failure{Failure::Kind::cannotOpen, u"out of memory"_qs});
     std::memcpy(copy, bytes.data(), size_t(size));
-    if (sqlite3_deserialize(db.get(), "main", copy, size, size,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+    if (sqlite.sqlite3_deserialize(db.get(), "main", copy, size, size,
+                                   SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         return std::unexpected(Failure{Failure::Kind::cannotOpen, message(db.get())});
     return db;
 }
