@@ -245,10 +245,28 @@ QPainterPath shapeOutline(const CanvasShape& shape, const QRectF& frame, double 
     QPainterPath path;
     if (shape.kind == CanvasShape::Kind::ellipse) {
         path.addEllipse(frame);
-    } else {
-        const double radius = std::min({shape.radius * scale, frame.width() / 2, frame.height() / 2});
-        path.addRoundedRect(frame, std::max(radius, 0.0), std::max(radius, 0.0));
+        return path;
     }
+    const double radius = std::min({shape.radius * scale, frame.width() / 2, frame.height() / 2});
+    const QRectF r = frame.normalized();
+    if (r.isNull()) return path;
+    if (radius <= 0) {
+        path.addRect(r);
+        return path;
+    }
+    // The rounded rectangle of Qt's own, a quarter circle at each corner as one curve, put together
+    // directly: its arcs cost a board of a thousand shapes a good part of its drawing.
+    const double k = radius * (1 - 0.5522847498); // the curve's handles, from the corner
+    const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+    path.moveTo(left, top + radius);
+    path.cubicTo(left, top + k, left + k, top, left + radius, top);
+    path.lineTo(right - radius, top);
+    path.cubicTo(right - k, top, right, top + k, right, top + radius);
+    path.lineTo(right, bottom - radius);
+    path.cubicTo(right, bottom - k, right - k, bottom, right - radius, bottom);
+    path.lineTo(left + radius, bottom);
+    path.cubicTo(left + k, bottom, left, bottom - k, left, bottom - radius);
+    path.closeSubpath();
     return path;
 }
 
