@@ -51,6 +51,15 @@ int shapePixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
+// A clear picture of so many device pixels at the given pixel density.
+QImage shapeCanvas(const QSize& pixels, double density)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 bool shapeIsGrey(QColor c)
 {
     return c.red() == c.green() && c.green() < c.blue() && std::abs(c.red() - 0x8E) < 3;
@@ -240,12 +249,7 @@ TEST(ShapePainter, ThinLinesAndPathsLeaveTheInkOfRoundEnds)
             const QRectF board(0.5, 0.25, 397.3, 397.3);
             const double scale = board.width() / 1000;
             const QSize pixels = (QSizeF(400, 400) * density).toSize();
-            const auto canvas = [&] {
-                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(density);
-                image.fill(Qt::transparent);
-                return image;
-            };
+            const auto canvas = [&] { return shapeCanvas(pixels, density); };
             QImage drawn = canvas();
             {
                 QPainter painter(&drawn);
@@ -317,12 +321,7 @@ TEST(ShapePainter, TextsLookAsThePaintersOwnDrawText)
         const QRectF board(0.5, 0.25, side, side);
         const double s = side / 1000;
         const QSize pixels = (QSizeF(side + 1, side + 1) * density).toSize();
-        const auto canvas = [&] {
-            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(density);
-            image.fill(Qt::transparent);
-            return image;
-        };
+        const auto canvas = [&] { return shapeCanvas(pixels, density); };
         QImage byHand = canvas();
         {
             QPainter painter(&byHand);
