@@ -18,6 +18,25 @@ namespace {
 
 std::optional<QColor> shapeColour(const QString& text, const QColor& fallback)
 {
+    // Most colour texts are six hex digits and nothing else, read here at once: a board of a
+    // thousand shapes reads several a shape at every repaint.
+    if (text.size() == 6) {
+        uint rgb = 0;
+        bool hex = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const int digit = u >= u'0' && u <= u'9'   ? u - u'0'
+                              : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                              : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                                       : -1;
+            if (digit < 0) {
+                hex = false;
+                break;
+            }
+            rgb = rgb << 4 | uint(digit);
+        }
+        if (hex) return QColor::fromRgb(int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff));
+    }
     return CanvasShape::colorFromText(text, fallback);
 }
 

@@ -164,6 +164,18 @@ TEST(ShapePainter, ColoursFollowTheColourTextRules)
     EXPECT_EQ(shapePicture(line).pixelColor(500, 500), QColor(255, 0, 0));
     line.fill.clear();
     EXPECT_EQ(CanvasPainter::lineColor(line), CanvasPainter::primary());
+    // Six hex digits in either case, with or without the hash and spaces about them; six characters
+    // that are not all hex digits read as the neutral grey.
+    const std::pair<const char16_t*, QColor> strokes[] = {
+        {u"1c1C1e", QColor(0x1C, 0x1C, 0x1E)},   {u"#A0b1C2", QColor(0xA0, 0xB1, 0xC2)},
+        {u" 34C759 ", QColor(0x34, 0xC7, 0x59)}, {u"12345G", CanvasPainter::grey()},
+        {u"red123", CanvasPainter::grey()},
+    };
+    for (const auto& [stroke, colour] : strokes) {
+        line.stroke = QString::fromUtf16(stroke);
+        EXPECT_EQ(CanvasPainter::lineColor(line), colour) << line.stroke.toStdString();
+    }
+    line.stroke.clear();
     line.stroke = u"#00ff00"_qs;
     EXPECT_EQ(CanvasPainter::lineColor(line), QColor(0, 255, 0));
 }
