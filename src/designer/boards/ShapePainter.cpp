@@ -4,8 +4,10 @@
 #include "designer/kit/Symbol.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <numbers>
@@ -16,14 +18,41 @@ namespace {
 
 std::optional<QColor> shapeColour(const QString& text, const QColor& fallback)
 {
+    // Most colour texts are six hex digits and nothing else, read here at once: a board of a
+    // thousand shapes reads several a shape at every repaint.
+    if (text.size() == 6) {
+        uint rgb = 0;
+        bool hex = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const int digit = u >= u'0' && u <= u'9'   ? u - u'0'
+                              : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                              : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                                       : -1;
+            if (digit < 0) {
+                hex = false;
+                break;
+            }
+            rgb = rgb << 4 | uint(digit);
+        }
+        if (hex) return QColor::fromRgb(int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff));
+    }
     return CanvasShape::colorFromText(text, fallback);
 }
 
 QFont shapeFont(double size, QFont::Weight weight)
 {
+    // One font object per size and weight: a font made anew looks its glyphs' engine up again at
+    // its first use. Main thread only, as all painting of widgets.
+    static QHash<std::pair<int, int>, QFont> fonts;
+    const int pixels = std::max(1, int(std::lround(size)));
+    const std::pair key(pixels, int(weight));
+    if (const auto found = fonts.constFind(key); found != fonts.constEnd()) return *found;
+    if (fonts.size() > 512) fonts.clear();
     QFont font;
-    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setPixelSize(pixels);
     font.setWeight(weight);
+    fonts.insert(key, font);
     return font;
 }
 
@@ -76,6 +105,119 @@ QSizeF shapeMeasured(const QFont& font, const QSizeF& box, int flags, const QStr
     return shapeMeasuredIn(boxed, ShapeMeasureKey{font, box, flags, text});
 }
 
+// A text laid out as the painter's drawText lays it out in a box, kept so that a repaint only places
+// and draws its glyphs: its lines (each placed on a whole pixel below the one before, a leading
+// apart) with their glyphs from the line's left end. Kept per font, text and line width; a text
+// that wraps nowhere in the box is kept once for every width.
+struct ShapeTextLine
+{
+    double bottom = 0;
+    double advance = 0;
+    double natural = 0;
+    QList<QGlyphRun> runs;
+};
+
+struct ShapeTextKey
+{
+    int pixels = 0;
+    int weight = 0;
+    int dpi = 0;
+    int direction = 0; // the painter's: left to right, or each text's own
+    double width = 0; // of the lines; negative where nothing wraps
+    QString text;
+    bool operator==(const ShapeTextKey&) const = default;
+};
+
+size_t qHash(const ShapeTextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.pixels, key.weight, key.dpi, key.direction, key.width, key.text);
+}
+
+QList<ShapeTextLine> shapeTextLines(const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction,
+                                    double width, const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    QTextLayout layout(shown, font, const_cast<QPaintDevice*>(device));
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double leading = QFontMetricsF(layout.font()).leading();
+    QList<ShapeTextLine> lines;
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width < 0 ? double(0x01000000) : std::max(0.0, width));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        lines.append({height, line.horizontalAdvance(), line.naturalTextWidth(), {}});
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i].runs = layout.lineAt(int(i)).glyphRuns();
+    return lines;
+}
+
+// The painter's drawText of a text wrapped at words in the box, centred in it or from its top left,
+// the same pixels from a kept layout. Other flags, and a painter set to lay out right to left, take
+// drawText itself.
+void shapeDrawText(QPainter& painter, const QRectF& box, int flags, const QString& text)
+{
+    if (text.isEmpty()) return;
+    const int centred = Qt::TextWordWrap | Qt::AlignCenter;
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if ((flags != Qt::TextWordWrap && flags != centred) || direction == Qt::RightToLeft ||
+        text.contains(QChar(0x9c))) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    static QHash<ShapeTextKey, QList<ShapeTextLine>> kept;
+    const QFont& font = painter.font();
+    const QPaintDevice* device = painter.device();
+    const QSizeF natural = shapeMeasured(font, QSizeF(1e6, 1e6), flags, text);
+    const double width = natural.width() < box.width() || shapeUnbreakable(text) ? -1 : box.width();
+    ShapeTextKey key{font.pixelSize(), int(font.weight()), device ? device->logicalDpiY() : 0, int(direction), width, text};
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() > 4096) kept.clear();
+        found = kept.insert(key, shapeTextLines(font, device, direction, width, text));
+    }
+    const QList<ShapeTextLine>& lines = *found;
+    // As drawText: the lines that reach the box's bottom, placed as a block, clipped to the box when
+    // they leave it.
+    qsizetype count = 0;
+    double height = 0, widest = 0;
+    while (count < lines.size()) {
+        height = lines[count].bottom;
+        widest = std::max(widest, lines[count].natural);
+        ++count;
+        if (height >= box.height()) break;
+    }
+    const bool centre = flags == centred;
+    const double top = centre ? (box.height() - height) / 2 : 0;
+    const QRectF bounds(box.x() + (centre ? (box.width() - widest) / 2 : 0), box.y() + top, widest, height);
+    const bool clips = !box.contains(bounds);
+    if (clips) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF at(box.x() + (centre ? (box.width() - lines[i].advance) / 2 : 0), box.y() + top);
+        for (const QGlyphRun& run : lines[i].runs)
+            painter.drawGlyphRun(at, run);
+    }
+    if (clips) painter.restore();
+}
+
 QPen shapeStrokePen(const CanvasShape& shape, double scale, const QColor& colour)
 {
     QPen pen(colour, CanvasPainter::lineWidth(shape, scale), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -122,10 +264,28 @@ QPainterPath shapeOutline(const CanvasShape& shape, const QRectF& frame, double 
     QPainterPath path;
     if (shape.kind == CanvasShape::Kind::ellipse) {
         path.addEllipse(frame);
-    } else {
-        const double radius = std::min({shape.radius * scale, frame.width() / 2, frame.height() / 2});
-        path.addRoundedRect(frame, std::max(radius, 0.0), std::max(radius, 0.0));
+        return path;
     }
+    const double radius = std::min({shape.radius * scale, frame.width() / 2, frame.height() / 2});
+    const QRectF r = frame.normalized();
+    if (r.isNull()) return path;
+    if (radius <= 0) {
+        path.addRect(r);
+        return path;
+    }
+    // The rounded rectangle of Qt's own, a quarter circle at each corner as one curve, put together
+    // directly: its arcs cost a board of a thousand shapes a good part of its drawing.
+    const double k = radius * (1 - 0.5522847498); // the curve's handles, from the corner
+    const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+    path.moveTo(left, top + radius);
+    path.cubicTo(left, top + k, left + k, top, left + radius, top);
+    path.lineTo(right - radius, top);
+    path.cubicTo(right - k, top, right, top + k, right, top + radius);
+    path.lineTo(right, bottom - radius);
+    path.cubicTo(right, bottom - k, right - k, bottom, right - radius, bottom);
+    path.lineTo(left + radius, bottom);
+    path.cubicTo(left + k, bottom, left, bottom - k, left, bottom - radius);
+    path.closeSubpath();
     return path;
 }
 
@@ -478,13 +638,13 @@ void CanvasPainter::drawShapeText(const CanvasShape& shape, QPainter& painter, c
         box.moveCenter(frame.center());
         state.setFont(font);
         state.setPen(labelColor(shape));
-        painter.drawText(box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
+        shapeDrawText(painter, box, Qt::TextWordWrap | Qt::AlignCenter, shape.text);
     } else if (shape.kind == CanvasShape::Kind::text) {
         QColor colour = primary();
         if (const auto c = shapeColour(shape.fill, primary())) colour = *c;
         state.setFont(shapeFont(std::max(4.0, shape.size * scale), fontWeight(shape.weight, QFont::Normal)));
         state.setPen(colour);
-        painter.drawText(textShapeBox(shape, board), Qt::TextWordWrap, shape.text);
+        shapeDrawText(painter, textShapeBox(shape, board), Qt::TextWordWrap, shape.text);
     } else {
         state.setFont(shapeFont(std::max(6.0, 22 * scale), QFont::Normal));
         state.setPen(secondary());

@@ -51,6 +51,15 @@ int shapePixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
+// A clear picture of so many device pixels at the given pixel density.
+QImage shapeCanvas(const QSize& pixels, double density)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 bool shapeIsGrey(QColor c)
 {
     return c.red() == c.green() && c.green() < c.blue() && std::abs(c.red() - 0x8E) < 3;
@@ -155,6 +164,18 @@ TEST(ShapePainter, ColoursFollowTheColourTextRules)
     EXPECT_EQ(shapePicture(line).pixelColor(500, 500), QColor(255, 0, 0));
     line.fill.clear();
     EXPECT_EQ(CanvasPainter::lineColor(line), CanvasPainter::primary());
+    // Six hex digits in either case, with or without the hash and spaces about them; six characters
+    // that are not all hex digits read as the neutral grey.
+    const std::pair<const char16_t*, QColor> strokes[] = {
+        {u"1c1C1e", QColor(0x1C, 0x1C, 0x1E)},   {u"#A0b1C2", QColor(0xA0, 0xB1, 0xC2)},
+        {u" 34C759 ", QColor(0x34, 0xC7, 0x59)}, {u"12345G", CanvasPainter::grey()},
+        {u"red123", CanvasPainter::grey()},
+    };
+    for (const auto& [stroke, colour] : strokes) {
+        line.stroke = QString::fromUtf16(stroke);
+        EXPECT_EQ(CanvasPainter::lineColor(line), colour) << line.stroke.toStdString();
+    }
+    line.stroke.clear();
     line.stroke = u"#00ff00"_qs;
     EXPECT_EQ(CanvasPainter::lineColor(line), QColor(0, 255, 0));
 }
@@ -240,12 +261,7 @@ TEST(ShapePainter, ThinLinesAndPathsLeaveTheInkOfRoundEnds)
             const QRectF board(0.5, 0.25, 397.3, 397.3);
             const double scale = board.width() / 1000;
             const QSize pixels = (QSizeF(400, 400) * density).toSize();
-            const auto canvas = [&] {
-                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(density);
-                image.fill(Qt::transparent);
-                return image;
-            };
+            const auto canvas = [&] { return shapeCanvas(pixels, density); };
             QImage drawn = canvas();
             {
                 QPainter painter(&drawn);
@@ -289,6 +305,89 @@ TEST(ShapePainter, ThinLinesAndPathsLeaveTheInkOfRoundEnds)
             EXPECT_NEAR(double(ink) / double(handInk), 1.0, 0.03);
             EXPECT_LE(largest, 64) << "a shade at the ends and joins";
         }
+}
+
+// Labels and text shapes look exactly as the painter's own drawText lays them out in the same box,
+// the first time and when drawn again (from what was kept of the first): a word that fits, words
+// wrapped in a narrow frame, a word wider than its frame, a paragraph break, on a board of a
+// fractional size; at a doubled pixel density within a shade in each of the view's pixels.
+TEST(ShapePainter, TextsLookAsThePaintersOwnDrawText)
+{
+    const auto shape = [](CanvasShape::Kind kind, QRectF frame, const QString& text, double size) {
+        CanvasShape made = shapeOf(kind, frame.x(), frame.y(), frame.width(), frame.height());
+        made.fill = u"AF52DE"_qs;
+        made.text = text;
+        made.size = size;
+        return made;
+    };
+    const QList<CanvasShape> shapes = {
+        shape(CanvasShape::Kind::rect, QRectF(103.7, 80.2, 400, 120), u"Checkout"_qs, 40),
+        shape(CanvasShape::Kind::ellipse, QRectF(600.1, 60.9, 150, 330), u"Pay now please"_qs, 37),
+        shape(CanvasShape::Kind::rect, QRectF(420.4, 700.6, 60, 80), u"Wide"_qs, 40),
+        shape(CanvasShape::Kind::text, QRectF(90.3, 380.7, 420, 0), u"A caption long enough to wrap onto lines"_qs, 33),
+        shape(CanvasShape::Kind::text, QRectF(90.3, 600.2, 300, 0), u"Unbreakablewordwiderthanitsframe"_qs, 30),
+        shape(CanvasShape::Kind::text, QRectF(540.8, 520.5, 400, 0), u"First line\nsecond"_qs, 35),
+    };
+    for (const auto& [side, density] : {std::pair(347.0, 1.0), std::pair(301.5, 2.0)}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(side).arg(density).toStdString());
+        const QRectF board(0.5, 0.25, side, side);
+        const double s = side / 1000;
+        const QSize pixels = (QSizeF(side + 1, side + 1) * density).toSize();
+        const auto canvas = [&] { return shapeCanvas(pixels, density); };
+        QImage byHand = canvas();
+        {
+            QPainter painter(&byHand);
+            for (const CanvasShape& one : shapes) {
+                const QRectF frame(board.left() + one.x * s, board.top() + one.y * s, one.w * s, one.h * s);
+                const bool label = one.kind != CanvasShape::Kind::text;
+                QFont font;
+                font.setPixelSize(int(std::lround(std::max(4.0, one.size * s))));
+                font.setWeight(label ? QFont::DemiBold : QFont::Normal);
+                painter.setFont(font);
+                painter.setPen(label ? QColor(Qt::white) : QColor(u"#AF52DE"_qs));
+                const int flags = label ? Qt::TextWordWrap | Qt::AlignCenter : Qt::TextWordWrap;
+                const QSizeF measured =
+                    QFontMetricsF(font)
+                        .boundingRect(QRectF(QPointF(0, 0), label ? frame.size() : QSizeF(frame.width(), 1e6)), flags, one.text)
+                        .size();
+                QRectF box(frame.topLeft(), QSizeF(label ? measured.width() : std::min(measured.width(), frame.width()),
+                                                   measured.height()));
+                if (label) box.moveCenter(frame.center());
+                painter.drawText(box, flags, one.text);
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (qAlpha(byHand.pixel(x, y)) > 0) ++inked;
+        EXPECT_GT(inked, 500) << "the words show";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QImage drawn = canvas();
+            {
+                QPainter painter(&drawn);
+                for (const CanvasShape& one : shapes)
+                    CanvasPainter::drawShapeText(one, painter, board);
+            }
+            if (density == 1) {
+                EXPECT_EQ(drawn, byHand);
+                continue;
+            }
+            // Scaled, a glyph may take the neighbouring one of its fine placements, a shade within each
+            // of the view's own pixels; a glyph or a line out of place differs by far more.
+            int largest = 0;
+            for (int y = 0; y + 1 < pixels.height(); y += 2)
+                for (int x = 0; x + 1 < pixels.width(); x += 2) {
+                    int a = 0, b = 0;
+                    for (const QPoint p : {QPoint(x, y), QPoint(x + 1, y), QPoint(x, y + 1), QPoint(x + 1, y + 1)}) {
+                        a += qAlpha(drawn.pixel(p));
+                        b += qAlpha(byHand.pixel(p));
+                    }
+                    largest = std::max(largest, std::abs(a - b) / 4);
+                }
+            EXPECT_LE(largest, 64);
+        }
+    }
 }
 
 struct ShapeBoardCalls
