@@ -120,22 +120,40 @@ double unsharedSnapshotBytes(const ProjectStore& store)
     if (store.undoStack().isEmpty() || !store.lastSnapshot()) return -1;
     const StoreSnapshot& before = store.undoStack().last();
     const StoreSnapshot& now = *store.lastSnapshot();
-    const auto pieces = [](const StoreSnapshot& snapshot) {
-        QList<const QByteArray*> all{&snapshot.archive, &snapshot.appHandlers};
-        for (const auto& screen : snapshot.screens)
-            all << &screen.screen << &screen.handlers;
-        for (const auto* list : {&snapshot.modules, &snapshot.papers, &snapshot.tables})
-            for (const QByteArray& piece : *list)
-                all << &piece;
-        return all;
-    };
-    QSet<const char*> held;
-    for (const QByteArray* piece : pieces(before))
-        held.insert(piece->constData());
     double own = double(now.screens.size()) * sizeof(StoreSnapshot::Screen) +
                  double(now.modules.size() + now.papers.size() + now.tables.size()) * sizeof(QByteArray);
-    for (const QByteArray* piece : pieces(now))
-        if (!piece->isEmpty() && !held.contains(piece->constData())) own += double(piece->size());
+    // A screen's text made of stretches of several arrays holds where each stretch stands, unless
+    // it is the text of the step before.
+    for (qsizetype i = 0; i < now.screens.size(); ++i) {
+        const auto& screen = now.screens[i];
+        const auto* earlier = i < before.screens.size() && before.screens[i].id == screen.id ? &before.screens[i] : nullptr;
+        for (const auto& [text, old] : {std::pair(&screen.screen, earlier ? &earlier->screen : nullptr),
+                                        std::pair(&screen.handlers, earlier ? &earlier->handlers : nullptr)}) {
+            qsizetype stretches = 0;
+            text->forEachStretch([&stretches](const QByteArray&, QByteArrayView) { ++stretches; });
+            if (stretches > 1 && !(old && old->sharesWith(*text)))
+                own += double(stretches) * (sizeof(QByteArray) + 2 * sizeof(qsizetype));
+        }
+    }
+    // Each array the snapshot holds its bytes in.
+    const auto arrays = [](const StoreSnapshot& snapshot, const auto& visit) {
+        visit(snapshot.archive);
+        visit(snapshot.appHandlers);
+        for (const auto& screen : snapshot.screens)
+            for (const PiecedText* text : {&screen.screen, &screen.handlers})
+                text->forEachStretch([&visit](const QByteArray& array, QByteArrayView) { visit(array); });
+        for (const auto* list : {&snapshot.modules, &snapshot.papers, &snapshot.tables})
+            for (const QByteArray& piece : *list)
+                visit(piece);
+    };
+    QSet<const char*> held;
+    arrays(before, [&held](const QByteArray& array) { held.insert(array.constData()); });
+    QSet<const char*> counted;
+    arrays(now, [&](const QByteArray& array) {
+        if (array.isEmpty() || held.contains(array.constData()) || counted.contains(array.constData())) return;
+        counted.insert(array.constData());
+        own += double(array.size());
+    });
     return own;
 }
 

@@ -200,7 +200,7 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
                 toRename.append(renamed);
             }
         }
-        if (!screen) toRead.append({part.screen, part.handlers});
+        if (!screen) toRead.append({part.screen.joined(), part.handlers.joined()});
         if (screen) takenOnce.insert(screen.get());
         taken.append(screen);
     }
@@ -217,7 +217,8 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     for (qsizetype i = 0; i < taken.size(); ++i)
         if (toRename.contains(taken[i])) {
             const auto text = ProjectArchive::screenText(*taken[i]);
-            if (text.screen != snapshot.screens[i].screen || text.handlers != snapshot.screens[i].handlers)
+            if (snapshot.screens[i].screen != PiecedText(text.screen) ||
+                snapshot.screens[i].handlers != PiecedText(text.handlers))
                 qWarning("A screen renamed in place on Undo or Redo differs from the state it was to bring back.");
         }
 #endif

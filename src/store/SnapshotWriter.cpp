@@ -15,9 +15,9 @@ namespace kv {
 
 namespace {
 
-bool sameBytes(const QByteArray& a, const QByteArray& b)
+bool sameBytes(const PiecedText& a, const PiecedText& b)
 {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    return a.sharesWith(b) || a == b;
 }
 
 // The text inside a JSON string, escaped as the writer escapes it; with its quotes when `quoted`.
@@ -71,11 +71,11 @@ public:
     }
 
     // Every place the string stands in the bytes, none overlapping another.
-    QVarLengthArray<qsizetype, 16> placesIn(const QByteArray& bytes) const
+    QVarLengthArray<qsizetype, 16> placesIn(QByteArrayView bytes) const
     {
         QVarLengthArray<qsizetype, 16> places;
-        const char* begin = bytes.constBegin();
-        const char* end = bytes.constEnd();
+        const char* begin = bytes.data();
+        const char* end = begin + bytes.size();
         for (const char* at = next(begin, end); at; at = next(at + m_needle.size(), end))
             places.append(at - begin);
         return places;
@@ -88,50 +88,32 @@ private:
 
 using Places = QVarLengthArray<qsizetype, 16>;
 
-// The bytes with the `from` standing at each of the places replaced by `to`, made in one piece;
-// the same bytes, shared, when there are no places.
-QByteArray replacedAt(const QByteArray& bytes, const Places& places, qsizetype fromSize, QByteArrayView to)
-{
-    if (places.isEmpty()) return bytes;
-    QByteArray result(bytes.size() + places.size() * (to.size() - fromSize), Qt::Uninitialized);
-    char* into = result.data();
-    const char* at = bytes.constBegin();
-    for (const qsizetype place : places) {
-        const char* hit = bytes.constBegin() + place;
-        into = std::copy(at, hit, into);
-        into = std::copy(to.begin(), to.end(), into);
-        at = hit + fromSize;
-    }
-    std::copy(at, bytes.constEnd(), into);
-    return result;
-}
-
 // Whether `other` is the bytes with the `from` at each of the places replaced by `to`, compared
 // piece by piece without making them.
-bool isReplacedAt(const QByteArray& bytes, const Places& places, qsizetype fromSize, QByteArrayView to,
-                  const QByteArray& other)
+bool isReplacedAt(QByteArrayView bytes, const Places& places, qsizetype fromSize, QByteArrayView to,
+                  QByteArrayView other)
 {
     if (other.size() != bytes.size() + places.size() * (to.size() - fromSize)) return false;
-    const char* at = bytes.constBegin();
-    const char* theirs = other.constBegin();
+    const char* at = bytes.data();
+    const char* theirs = other.data();
     const auto same = [&](const char* from, qsizetype size) {
-        const bool equal = std::memcmp(from, theirs, size_t(size)) == 0;
+        const bool equal = size == 0 || std::memcmp(from, theirs, size_t(size)) == 0;
         theirs += size;
         return equal;
     };
     for (const qsizetype place : places) {
-        const char* hit = bytes.constBegin() + place;
+        const char* hit = bytes.data() + place;
         if (!same(at, hit - at) || !same(to.data(), to.size())) return false;
         at = hit + fromSize;
     }
-    return same(at, bytes.constEnd() - at);
+    return same(at, bytes.data() + bytes.size() - at);
 }
 
-// Each part's text: kept from before when `keep` holds, the change did not name the part and it is
-// the same object; else written afresh. The kept texts become the ones given.
-template <typename Part, typename Write>
+// Each part's text: kept from before when `keeps` holds for its kept text, the change did not name
+// the part and it is the same object; else written afresh. The kept texts become the ones given.
+template <typename Part, typename Keeps, typename Write>
 QList<QByteArray> snapshotPartTexts(const QList<std::shared_ptr<Part>>& parts,
-                                    QHash<const Part*, SnapshotWriter::KeptPart<Part>>& kept, bool keep,
+                                    QHash<const Part*, SnapshotWriter::KeptPart<Part>>& kept, const Keeps& keeps,
                                     const QSet<QUuid>& changed, Write write)
 {
     QHash<const Part*, SnapshotWriter::KeptPart<Part>> written;
@@ -139,10 +121,11 @@ QList<QByteArray> snapshotPartTexts(const QList<std::shared_ptr<Part>>& parts,
     written.reserve(parts.size());
     texts.reserve(parts.size());
     for (const auto& part : parts) {
-        const auto found = keep && !changed.contains(part->id) ? kept.constFind(part.get()) : kept.constEnd();
-        QByteArray text = found != kept.constEnd() && found->id == part->id && found->part.lock() == part
-                              ? found->text
-                              : write(*part);
+        const auto found = !changed.contains(part->id) ? kept.constFind(part.get()) : kept.constEnd();
+        QByteArray text =
+            found != kept.constEnd() && found->id == part->id && found->part.lock() == part && keeps(found->text)
+                ? found->text
+                : write(*part);
         written.insert(part.get(), {part, part->id, text});
         texts.append(std::move(text));
     }
@@ -163,7 +146,7 @@ QByteArray StoreSnapshot::bytes() const
     QList<ProjectArchive::ScreenText> texts;
     texts.reserve(screens.size());
     for (const auto& part : screens)
-        texts.append({part.screen, part.handlers});
+        texts.append({part.screen.joined(), part.handlers.joined()});
     return ProjectArchive::joinedSnapshot({restText(), appHandlers}, texts);
 }
 
@@ -190,6 +173,7 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     const bool renames = keep && changed.renamed;
     const StringFinder renamedFrom(renames ? renameBytes(*changed.renamed).from : QByteArray());
     const QByteArray renamedTo = renames ? renameBytes(*changed.renamed).to : QByteArray();
+    QByteArray scratch;
     for (qsizetype i = 0; i < screenCount; ++i) {
         const KScreenPtr& screen = project.screens[i];
         const auto kept = keep ? m_screenTexts.constFind(screen.get()) : m_screenTexts.constEnd();
@@ -200,14 +184,15 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
             continue;
         }
         if (holds && !renamedFrom.isEmpty()) {
-            // One search of each text gives both the count and the places the new name goes.
+            // One search of each text gives both the count and the places the new name goes; the
+            // new text shares everything else with the kept one.
             const StoreSnapshot::Screen& text = kept->text;
-            const Places inScreen = renamedFrom.placesIn(text.screen);
-            const Places inHandlers = renamedFrom.placesIn(text.handlers);
+            const Places inScreen = renamedFrom.placesIn(text.screen.view(scratch));
+            const Places inHandlers = renamedFrom.placesIn(text.handlers.view(scratch));
             if (inScreen.size() + inHandlers.size() == changed.renamedFields.value(screen->id, -1)) {
                 const qsizetype fromSize = renamedFrom.needle().size();
-                parts[i] = {screen->id, replacedAt(text.screen, inScreen, fromSize, renamedTo),
-                            replacedAt(text.handlers, inHandlers, fromSize, renamedTo)};
+                parts[i] = {screen->id, text.screen.replacedAt(inScreen, fromSize, renamedTo),
+                            text.handlers.replacedAt(inHandlers, fromSize, renamedTo)};
                 continue;
             }
         }
@@ -239,10 +224,14 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     // The project's own parts: kept while the change named none of them. A change of the project's
     // parts may reach into its modules and papers too (a table renamed in their steps).
     const StoreEdit& edit = changed.edit;
+    // A rename alone changes a module or a paper only where its text holds the old name.
     const bool keepParts = keep && !edit.anything && !edit.projectParts;
-    snapshot.modules = snapshotPartTexts(project.modules, m_moduleTexts, keepParts, edit.modules,
+    const auto keepsPart = [&](const QByteArray& text) {
+        return keepParts || (renames && !renamedFrom.next(text.constBegin(), text.constEnd()));
+    };
+    snapshot.modules = snapshotPartTexts(project.modules, m_moduleTexts, keepsPart, edit.modules,
                                          [](const KelvaModule& module) { return ProjectArchive::moduleText(module); });
-    snapshot.papers = snapshotPartTexts(project.papers, m_paperTexts, keepParts, edit.papers,
+    snapshot.papers = snapshotPartTexts(project.papers, m_paperTexts, keepsPart, edit.papers,
                                         [](const KelvasterPaper& paper) { return ProjectArchive::paperText(paper); });
 
     // Tables that could not be read stand after the others in one list: the frame holds them all then.
@@ -309,11 +298,13 @@ std::pair<KScreenPtr, qsizetype> SnapshotWriter::screenRenamedInto(const StoreSn
     const RenameBytes& bytes = renameBytes(rename);
     const StringFinder from(bytes.from);
     const QByteArray& to = bytes.to;
-    const Places inScreen = from.placesIn(kept->text.screen);
-    const Places inHandlers = from.placesIn(kept->text.handlers);
+    const QByteArrayView keptScreen = kept->text.screen.view(m_scratch[0]);
+    const QByteArrayView keptHandlers = kept->text.handlers.view(m_scratch[1]);
+    const Places inScreen = from.placesIn(keptScreen);
+    const Places inHandlers = from.placesIn(keptHandlers);
     const qsizetype times = inScreen.size() + inHandlers.size();
-    if (times == 0 || !isReplacedAt(kept->text.screen, inScreen, from.needle().size(), to, part.screen) ||
-        !isReplacedAt(kept->text.handlers, inHandlers, from.needle().size(), to, part.handlers))
+    if (times == 0 || !isReplacedAt(keptScreen, inScreen, from.needle().size(), to, part.screen.view(m_scratch[2])) ||
+        !isReplacedAt(keptHandlers, inHandlers, from.needle().size(), to, part.handlers.view(m_scratch[3])))
         return {};
     return {kept->screen.lock(), times};
 }
@@ -347,10 +338,12 @@ ChangeMarks::Mark SnapshotWriter::screensMentioning(const KelvasterProject& proj
     if (!m_holds) return ChangeMarks::Mark::everything();
     const QByteArray needle = jsonStringText(text, false);
     QSet<QUuid> screens;
+    QByteArray scratch;
     for (const auto& screen : project.screens) {
         const auto kept = m_screenTexts.constFind(screen.get());
         if (kept == m_screenTexts.constEnd()) return ChangeMarks::Mark::everything();
-        if (needle.isEmpty() || kept->text.screen.contains(needle) || kept->text.handlers.contains(needle))
+        if (needle.isEmpty() || kept->text.screen.view(scratch).contains(needle) ||
+            kept->text.handlers.view(scratch).contains(needle))
             screens.insert(screen->id);
     }
     return ChangeMarks::Mark::of(std::move(screens));

@@ -94,6 +94,8 @@ private:
     };
     const RenameBytes& renameBytes(const StoreRename& rename) const;
     mutable std::optional<RenameBytes> m_renameBytes;
+    // Room to join a pieced text in, reused from one screen to the next.
+    mutable QByteArray m_scratch[4];
     // Each screen's share of the last snapshot's bytes, valid while m_holds.
     QHash<const KScreen*, KeptScreenText> m_screenTexts;
     QHash<const KelvaModule*, KeptPart<KelvaModule>> m_moduleTexts;

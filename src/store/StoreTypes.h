@@ -11,6 +11,7 @@
 #include "core/models/behaviour/StepOwner.h"
 #include "core/models/objects/ObjectKind.h"
 #include "core/models/project/AppCapability.h"
+#include "store/PiecedText.h"
 #include "store/StoreEdit.h"
 
 #include <QByteArray>
@@ -159,12 +160,13 @@ struct StoreChange
 // of a big project cost little more than what changed between them.
 struct StoreSnapshot
 {
-    // A screen's share of the archive's JSON: the screen and the handlers of its objects.
+    // A screen's share of the archive's JSON: the screen and the handlers of its objects. A screen
+    // a rename changed shares the stretches between the new names with its text before.
     struct Screen
     {
         QUuid id;
-        QByteArray screen;
-        QByteArray handlers; // empty when none of its objects has a handler
+        PiecedText screen;
+        PiecedText handlers; // empty when none of its objects has a handler
         bool operator==(const Screen&) const = default;
     };
     QByteArray archive;             // the archive's JSON without its screens, modules, papers and tables

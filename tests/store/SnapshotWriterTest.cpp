@@ -2,6 +2,8 @@
 
 #include "core/models/papers/KelvasterPaper.h"
 #include "core/models/project/KelvaModule.h"
+#include "core/models/objects/KListBox.h"
+#include "store/ProjectReferences.h"
 #include "store/StoreSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,11 @@ namespace {
 bool snapshotWriterShares(const QByteArray& later, const QByteArray& earlier)
 {
     return later.constData() == earlier.constData() && later.size() == earlier.size();
+}
+
+bool snapshotWriterShares(const PiecedText& later, const PiecedText& earlier)
+{
+    return later.sharesWith(earlier);
 }
 
 } // namespace
@@ -173,4 +180,64 @@ TEST(SnapshotWriterTest, TablesBesideUnreadOnesAreWrittenWithTheRest)
     EXPECT_EQ(after->bytes(), snapshotWriterWhole(project, screenID));
     EXPECT_TRUE(after->bytes().contains("\"Broken\""));
     EXPECT_FALSE(after->bytes().contains("\"Ada\""));
+}
+
+// A table renamed: the screens, modules and papers whose text holds the old name are written with
+// the new one, the screens sharing every other stretch of their text with the state before; the
+// others keep their text. The state before stays its bytes.
+TEST(SnapshotWriterTest, ARenameWritesOnlyWhatHoldsTheOldName)
+{
+    NestedFixture nested;
+    auto& project = *nested.project;
+    // The fixture's screen of orders with a name and title other than the table's: in its text the
+    // table's name stands only in the fields that name the table.
+    auto listing = KScreen::make(u"OrderList"_qs, u"Every order"_qs);
+    listing->scrollForm->fields = nested.orders->scrollForm->fields;
+    project.screens[0] = listing;
+    // The fixture's module names the table in a deep step; this one names none.
+    auto other = KelvaModule::make(u"Tidy"_qs);
+    auto alert = ActionRule::make(ActionVerb::showAlert);
+    alert->stringValue = u"Orders are tidy"_qs;
+    other->steps = {alert};
+    project.modules.append(other);
+    project.papers = {std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Orders"_qs, PaperLook::classic),
+                      std::make_shared<KelvasterPaper>(u"Letter"_qs, QString(), PaperLook::classic)};
+    const QUuid screenID = listing->id;
+    SnapshotWriter writer;
+    const auto before = writer.write(project, screenID, screenID);
+    ASSERT_TRUE(before);
+    const QByteArray beforeBytes = before->bytes();
+
+    project.schema.tableNamed(u"Orders"_qs)->name = u"Sales"_qs;
+    const QHash<QUuid, int> renamedOn = ProjectReferences::renameTable(project, u"Orders"_qs, u"Sales"_qs);
+    ASSERT_EQ(renamedOn.keys(), QList<QUuid>{screenID});
+    StoreChange change = StoreChange::of({screenID});
+    change.renamed = StoreRename{u"Orders"_qs, u"Sales"_qs};
+    change.renamedFields = renamedOn;
+    const auto after = writer.write(project, screenID, screenID, change);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->bytes(), snapshotWriterWhole(project, screenID));
+    EXPECT_EQ(before->bytes(), beforeBytes);
+
+    // The renamed screen holds nothing of its own but the new names, in its objects and its steps.
+    qsizetype own = 0;
+    const StoreSnapshot::Screen& was = before->screens[0];
+    const StoreSnapshot::Screen& is = after->screens[0];
+    for (const auto& [renamed, old] : {std::pair(&is.screen, &was.screen), std::pair(&is.handlers, &was.handlers)}) {
+        EXPECT_FALSE(snapshotWriterShares(*renamed, *old));
+        const QByteArray oldBytes = old->joined();
+        renamed->forEachStretch([&](const QByteArray& array, QByteArrayView stretch) {
+            if (array.constData() != oldBytes.constData()) own += stretch.size();
+        });
+    }
+    // The list, the chart, and the loop and the step in the button's handler.
+    EXPECT_EQ(renamedOn.value(screenID), 4);
+    EXPECT_EQ(own, 4 * qsizetype(sizeof("\"Sales\"") - 1));
+    EXPECT_TRUE(snapshotWriterShares(after->screens[1].screen, before->screens[1].screen));
+    ASSERT_EQ(after->modules.size(), 2);
+    EXPECT_FALSE(snapshotWriterShares(after->modules[0], before->modules[0]));
+    EXPECT_TRUE(snapshotWriterShares(after->modules[1], before->modules[1]));
+    ASSERT_EQ(after->papers.size(), 2);
+    EXPECT_FALSE(snapshotWriterShares(after->papers[0], before->papers[0]));
+    EXPECT_TRUE(snapshotWriterShares(after->papers[1], before->papers[1]));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -640,6 +641,87 @@ TEST(UndoHistoryTest, TableNamesOfEveryShapeRenamedComeBackExactlyOnUndoAndRedo)
             EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo, round " << round;
         }
     }
+}
+
+namespace {
+
+// Every file of a saved project folder by its path in the folder.
+QMap<QString, QByteArray> savedFolderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+// Renames share the screens' texts between the states before and after them. The states kept in
+// the history must stay the bytes they were while the project goes on changing (renamed back, a
+// screen edited, everything written afresh), each must come back exactly on Undo and Redo, also
+// once no kept text of the project as it stands holds, and the project saved in the renamed state
+// is the same file for file before and after going back and forth.
+TEST(UndoHistoryTest, StatesSharingTextsAcrossRenamesStayWhatTheyWere)
+{
+    NestedFixture nested;
+    for (int i = 0; i < 3; ++i) {
+        auto listing = KScreen::make(u"List%1"_qs.arg(i), u"Every order"_qs);
+        auto save = ActionRule::make(ActionVerb::saveRecord);
+        save->targetTable = u"Orders"_qs;
+        auto button = std::make_shared<KButton>(u"Keep%1"_qs.arg(i), u"Orders"_qs);
+        button->setHandler(EventHandler::make(ActionTrigger::tapped, {save}));
+        listing->scrollForm->fields = {std::make_shared<KListBox>(u"ListOrders%1"_qs.arg(i), u"Orders"_qs), button};
+        nested.project->screens.append(listing);
+    }
+    StoreFixture f(nested.project);
+    auto& store = *f.store;
+    const QString folder = f.path(u"Shop.kelvaster"_qs);
+    f.picker->answers.push_back(folder);
+
+    QList<QByteArray> states{projectText(store)};
+    QList<QByteArray> snapshots{wholeSnapshot(store)};
+    const auto step = [&](const std::function<void()>& edit) {
+        f.wait(2000);
+        edit();
+        states.append(projectText(store));
+        snapshots.append(wholeSnapshot(store));
+        ASSERT_TRUE(store.lastSnapshot());
+        EXPECT_EQ(store.lastSnapshot()->bytes(), snapshots.last());
+    };
+    step([&] { ASSERT_TRUE(store.renameTable(u"Orders"_qs, u"Sales"_qs)); });
+    ASSERT_TRUE(store.save());
+    const QMap<QString, QByteArray> savedRenamed = savedFolderFiles(folder);
+    ASSERT_FALSE(savedRenamed.isEmpty());
+    step([&] { ASSERT_TRUE(store.renameTable(u"Sales"_qs, u"Orders"_qs)); });
+    const KScreenPtr listing = store.project()->screens[3];
+    step([&] { store.editObject(listing->scrollForm->fields[1], [](KelvasterObject& o) { o.name = u"KeepMe"_qs; }); });
+    step([&] { ASSERT_TRUE(store.renameTable(u"Orders"_qs, u"Sales"_qs)); });
+    step([&] { kv::test::markChanged(store); });
+    ASSERT_EQ(store.undoCount(), 5);
+    for (qsizetype i = 0; i < store.undoStack().size(); ++i)
+        EXPECT_EQ(store.undoStack()[i].bytes(), snapshots[i]) << "kept state " << i;
+
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = states.size() - 1; i-- > 0;) {
+            store.undo();
+            EXPECT_EQ(projectText(store), states[i]) << "undo to " << i << ", round " << round;
+            EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "undo to " << i << ", round " << round;
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            store.redo();
+            EXPECT_EQ(projectText(store), states[i]) << "redo to " << i << ", round " << round;
+            EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo to " << i << ", round " << round;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        store.undo();
+    ASSERT_EQ(projectText(store), states[1]);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(savedFolderFiles(folder), savedRenamed);
 }
 
 // Every kind of edit names what it changed, and the snapshots write only that; a seeded mix of

@@ -1,0 +1,136 @@
+#include "store/PiecedText.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+qsizetype PiecedText::size() const
+{
+    if (m_pieces.isEmpty()) return m_whole.size();
+    qsizetype size = 0;
+    for (const Piece& piece : m_pieces)
+        size += piece.size;
+    return size;
+}
+
+QByteArray PiecedText::joined() const
+{
+    if (m_pieces.isEmpty()) return m_whole;
+    QByteArray bytes(size(), Qt::Uninitialized);
+    char* into = bytes.data();
+    forEachStretch([&into](const QByteArray&, QByteArrayView stretch) { into = std::copy(stretch.begin(), stretch.end(), into); });
+    return bytes;
+}
+
+QByteArrayView PiecedText::view(QByteArray& scratch) const
+{
+    if (m_pieces.isEmpty()) return m_whole;
+    const qsizetype bytes = size();
+    if (!scratch.isDetached() || scratch.capacity() < bytes)
+        scratch = QByteArray(bytes, Qt::Uninitialized);
+    else
+        scratch.resize(bytes);
+    char* into = scratch.data();
+    forEachStretch([&into](const QByteArray&, QByteArrayView stretch) { into = std::copy(stretch.begin(), stretch.end(), into); });
+    return QByteArrayView(scratch.constData(), bytes);
+}
+
+void PiecedText::append(const QByteArray& array, qsizetype from, qsizetype size)
+{
+    if (size == 0) return;
+    if (!m_pieces.isEmpty()) {
+        Piece& last = m_pieces.last();
+        if (last.array.constData() == array.constData() && last.from + last.size == from) {
+            last.size += size;
+            return;
+        }
+    }
+    m_pieces.append({array, from, size});
+}
+
+PiecedText PiecedText::replacedAt(std::span<const qsizetype> places, qsizetype fromSize, const QByteArray& to) const
+{
+    if (places.empty()) return *this;
+    const Piece whole{m_whole, 0, m_whole.size()};
+    const std::span<const Piece> pieces =
+        m_pieces.isEmpty() ? std::span<const Piece>(&whole, 1) : std::span<const Piece>(m_pieces.constData(), m_pieces.size());
+    PiecedText result;
+    result.m_pieces.reserve(qsizetype(pieces.size() + 2 * places.size()));
+    // The piece the bytes copied next start in, and where that piece starts in the text.
+    size_t index = 0;
+    qsizetype pieceStart = 0;
+    const auto copy = [&](qsizetype from, qsizetype until) {
+        while (from < until) {
+            const Piece& piece = pieces[index];
+            const qsizetype pieceEnd = pieceStart + piece.size;
+            if (from >= pieceEnd) {
+                pieceStart = pieceEnd;
+                ++index;
+                continue;
+            }
+            const qsizetype end = std::min(until, pieceEnd);
+            result.append(piece.array, piece.from + (from - pieceStart), end - from);
+            from = end;
+        }
+    };
+    qsizetype at = 0;
+    for (const qsizetype place : places) {
+        copy(at, place);
+        result.append(to, 0, to.size());
+        at = place + fromSize;
+    }
+    copy(at, size());
+    // A text that came out as one array whole is held as one.
+    if (result.m_pieces.size() == 1 && result.m_pieces.first().from == 0 &&
+        result.m_pieces.first().size == result.m_pieces.first().array.size())
+        return PiecedText(result.m_pieces.first().array);
+    if (result.m_pieces.isEmpty()) return PiecedText();
+    return result;
+}
+
+bool PiecedText::sharesWith(const PiecedText& other) const
+{
+    if (m_pieces.isEmpty() != other.m_pieces.isEmpty()) return false;
+    if (m_pieces.isEmpty())
+        return m_whole.constData() == other.m_whole.constData() && m_whole.size() == other.m_whole.size();
+    if (m_pieces.size() != other.m_pieces.size()) return false;
+    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+        const Piece& mine = m_pieces[i];
+        const Piece& theirs = other.m_pieces[i];
+        if (mine.array.constData() != theirs.array.constData() || mine.from != theirs.from || mine.size != theirs.size)
+            return false;
+    }
+    return true;
+}
+
+bool PiecedText::operator==(const PiecedText& other) const
+{
+    if (size() != other.size()) return false;
+    if (sharesWith(other)) return true;
+    QVarLengthArray<QByteArrayView, 16> mine;
+    QVarLengthArray<QByteArrayView, 16> theirs;
+    forEachStretch([&mine](const QByteArray&, QByteArrayView stretch) { mine.append(stretch); });
+    other.forEachStretch([&theirs](const QByteArray&, QByteArrayView stretch) { theirs.append(stretch); });
+    // Both walked at once, each stretch never empty.
+    qsizetype i = 0, j = 0, inMine = 0, inTheirs = 0;
+    while (i < mine.size() && j < theirs.size()) {
+        const qsizetype n = std::min(mine[i].size() - inMine, theirs[j].size() - inTheirs);
+        if (std::memcmp(mine[i].data() + inMine, theirs[j].data() + inTheirs, size_t(n)) != 0) return false;
+        inMine += n;
+        inTheirs += n;
+        if (inMine == mine[i].size()) {
+            ++i;
+            inMine = 0;
+        }
+        if (inTheirs == theirs[j].size()) {
+            ++j;
+            inTheirs = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace kv
