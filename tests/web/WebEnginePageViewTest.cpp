@@ -8,7 +8,6 @@
 #include "support/Eventually.h"
 #include "web/WebBoardSupport.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QTest>
@@ -150,30 +149,32 @@ TEST(WebEnginePageView, APageIsPaintedWholeWhereThePhoneHasTheBoard)
                                           << ": " << window->title().toStdString();
 }
 
-// An address typed key by key, as the inspector hands each new text to the board: every key comes
-// back at once, and only the address the person stopped at is asked for.
+// An address typed key by key, as the inspector hands each new text to the board: no key starts the
+// web engine or asks for a page, and once the address has stood only that address is asked for.
 TEST(WebEnginePageView, TypingAnAddressStaysLiveAndLoadsOnlyTheLastOne)
 {
     WebEnginePageView::install();
     LoopbackPages pages;
     DocumentBoardView board;
     board.resize(300, 400);
+    // The person is still typing: however slowly this machine hands over the keys, none stands long
+    // enough to be loaded.
+    board.setWebSettleInterval(std::chrono::hours(1));
     QList<qint64> opened;
     const QString address = pages.url(u"/two"_qs).toString();
-    qint64 slowest = 0;
     for (qsizetype typed = 1; typed <= address.size(); ++typed) {
         DocumentBoardView::Inputs inputs;
         const QString text = address.left(typed);
         if (QUrl(text).scheme().startsWith(u"http"_qs)) inputs.url = QUrl(text);
         inputs.kind = KDocument::kindForAddress(text);
         inputs.onOpened = [&](qint64 n) { opened << n; };
-        QElapsedTimer key;
-        key.start();
         board.setInputs(inputs);
         QCoreApplication::processEvents();
-        slowest = std::max(slowest, key.elapsed());
+        ASSERT_EQ(board.webPage(), nullptr) << "typing " << text.toStdString() << " started the web engine";
     }
-    EXPECT_LT(slowest, 250) << "a key took this many milliseconds";
+    EXPECT_TRUE(pages.asked.isEmpty());
+    // The person stops typing: the address stands.
+    board.setWebSettleInterval(std::chrono::milliseconds(0));
     ASSERT_TRUE(test::eventuallyEq([&] { return opened; }, QList<qint64>{1}));
     EXPECT_EQ(pages.asked, QStringList{u"/two"_qs});
     EXPECT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board); }, QColor(0, 0xFF, 0)));

@@ -681,7 +681,7 @@ void DocumentBoardView::loadPage()
     if (!m_webSettle) {
         m_webSettle = new QTimer(this);
         m_webSettle->setSingleShot(true);
-        m_webSettle->setInterval(webSettleMilliseconds);
+        m_webSettle->setInterval(m_webSettleInterval);
         connect(m_webSettle, &QTimer::timeout, this, [this] {
             const bool web = m_inputs.url && !m_inputs.url->isLocalFile() && m_loadedUrl == m_inputs.url &&
                              m_stack->currentWidget() == m_notice;
@@ -694,6 +694,12 @@ void DocumentBoardView::loadPage()
         });
     }
     m_webSettle->start();
+}
+
+void DocumentBoardView::setWebSettleInterval(std::chrono::milliseconds interval)
+{
+    m_webSettleInterval = interval;
+    if (m_webSettle) m_webSettle->setInterval(interval); // restarts a waiting address's wait
 }
 
 void DocumentBoardView::loadLocalText(const QUrl& url, KDocument::Kind kind)

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -86,6 +87,8 @@ public:
     // How long a web address must stand before the board loads it: a person typing an address gives
     // a new one with every key, and the first page starts the web engine.
     static constexpr int webSettleMilliseconds = 300;
+    // Sets how long an address must stand; an address already waiting waits the new length from now.
+    void setWebSettleInterval(std::chrono::milliseconds interval);
     // The fill of a place the PDF search found.
     static QColor highlight();
     // Whether LibreOffice can convert office documents here.
@@ -149,6 +152,7 @@ private:
     qint64 m_renderedPages = 0;
     // A web address waits this long for the next one before it is loaded.
     QTimer* m_webSettle = nullptr;
+    std::chrono::milliseconds m_webSettleInterval{webSettleMilliseconds};
     // Counts the loads, so that a file read on a worker is shown only when nothing came after it.
     quint64 m_loadNumber = 0;
 };
