@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -15,6 +16,21 @@ namespace {
 
 // Deeper nesting is left to QJsonDocument, which has limits of its own.
 constexpr quint32 kDeepest = 256;
+
+// The bytes a text holds as they are: neither its end, nor an escape, nor a control character,
+// nor the start of a UTF-8 sequence.
+constexpr auto kPlainTextByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        table[size_t(c)] = c != '"' && c != '\\';
+    return table;
+}();
+
+constexpr auto kSpace = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table['\n'] = table['\r'] = table['\t'] = true;
+    return table;
+}();
 
 bool isDigit(char c)
 {
@@ -78,6 +94,12 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 } // namespace
 
+[[gnu::always_inline]] inline void JsonTape::skipSpace()
+{
+    while (m_at < m_end && kSpace[static_cast<unsigned char>(*m_at)])
+        ++m_at;
+}
+
 quint32 JsonTape::keyHash(QStringView key)
 {
     quint32 hash = 2166136261u;
@@ -88,11 +110,7 @@ quint32 JsonTape::keyHash(QStringView key)
     return hash;
 }
 
-void JsonTape::skipSpace()
-{
-    while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
-        ++m_at;
-}
+
 
 bool JsonTape::read(const QByteArray& bytes)
 {
@@ -118,6 +136,8 @@ bool JsonTape::string()
     bool ascii = true;
     bool escaped = false;
     while (true) {
+        while (m_at < m_end && kPlainTextByte[static_cast<unsigned char>(*m_at)])
+            ++m_at;
         if (m_at == m_end) return false;
         const unsigned char c = static_cast<unsigned char>(*m_at);
         if (c == '"') break;
