@@ -224,12 +224,9 @@ std::optional<JsonReader> JsonReader::childObject(QStringView key)
 void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char16_t* expected,
                              const std::function<void(const Found&, const QString& at)>& each)
 {
-    const Found found = find(key);
-    if (found.type == QJsonValue::Undefined || found.type == QJsonValue::Null || !ok()) return;
-    if (found.type != QJsonValue::Array) {
-        fail(JsonError::Kind::wrongType, key, u"a list"_qs);
-        return;
-    }
+    const auto listed = typed(key, QJsonValue::Array, u"a list");
+    if (!listed) return;
+    const Found& found = *listed;
     eachElementOf(found, childPath(key), type, expected, each);
 }
 
@@ -237,7 +234,16 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
                                const char16_t* expected,
                                const std::function<void(const Found&, const QString& at)>& each)
 {
-    const auto path = [&](qsizetype i) { return base + u'[' + QString::number(i) + u']'; };
+    // Gives one element to `each` after checking its type; false where it failed.
+    const auto visit = [&](const Found& element, qsizetype i) {
+        const QString at = base + u'[' + QString::number(i) + u']';
+        if (element.type != type) {
+            failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
+            return false;
+        }
+        each(element, at);
+        return true;
+    };
     if (m_tape) {
         const quint32 count = m_tape->node(list.node).count;
         quint32 node = list.node + 1;
@@ -245,12 +251,7 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
             Found element;
             element.node = node;
             element.type = m_tape->type(node);
-            const QString at = path(i);
-            if (element.type != type) {
-                failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
-                return;
-            }
-            each(element, at);
+            if (!visit(element, i)) return;
             node = m_tape->node(node).next;
         }
         return;
@@ -260,12 +261,7 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
         Found element;
         element.value = array.at(i);
         element.type = element.value.type();
-        const QString at = path(i);
-        if (element.type != type) {
-            failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
-            return;
-        }
-        each(element, at);
+        if (!visit(element, i)) return;
     }
 }
 
@@ -288,12 +284,9 @@ void JsonReader::eachObject(QStringView key, const std::function<void(JsonReader
 void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(JsonReader&)>& each,
                                    QList<Unread>& unread)
 {
-    const Found found = find(key);
-    if (found.type == QJsonValue::Undefined || found.type == QJsonValue::Null || !ok()) return;
-    if (found.type != QJsonValue::Array) {
-        fail(JsonError::Kind::wrongType, key, u"a list"_qs);
-        return;
-    }
+    const auto listed = typed(key, QJsonValue::Array, u"a list");
+    if (!listed) return;
+    const Found& found = *listed;
     const QString base = childPath(key);
     const auto keep = [&](qsizetype i, QJsonValue::Type type, auto&& child, auto&& written) {
         const QString at = base + u'[' + QString::number(i) + u']';
@@ -329,12 +322,9 @@ void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(Jso
 
 void JsonReader::eachEntry(QStringView key, const std::function<void(const QString&, JsonReader&)>& each)
 {
-    const Found found = find(key);
-    if (found.type == QJsonValue::Undefined || found.type == QJsonValue::Null || !ok()) return;
-    if (found.type != QJsonValue::Object) {
-        fail(JsonError::Kind::wrongType, key, u"an object"_qs);
-        return;
-    }
+    const auto listed = typed(key, QJsonValue::Object, u"an object");
+    if (!listed) return;
+    const Found& found = *listed;
     const QString base = childPath(key);
     const auto entry = [&](const QString& name, QJsonValue::Type type, auto&& child) {
         const QString at = base + u'.' + name;
