@@ -100,34 +100,7 @@ DatabaseTable DatabaseTable::decode(JsonReader& reader)
     out.name = reader.requiredString(u"name");
     out.columns = reader.objectList(u"columns", DatabaseColumn::decode);
     out.source = reader.optObject(u"source", TableSource::decode).value_or(TableSource{});
-    const QJsonValue rows = reader.object().value(u"sampleRows");
-    if (!rows.isUndefined() && !rows.isNull()) {
-        if (!rows.isArray()) {
-            reader.fail(JsonError::Kind::wrongType, u"sampleRows", u"a list"_qs);
-            return out;
-        }
-        const QJsonArray array = rows.toArray();
-        out.sampleRows.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString at = u"sampleRows["_qs + QString::number(i) + u']';
-            if (!array.at(i).isArray()) {
-                reader.fail(JsonError::Kind::wrongType, at, u"a list"_qs);
-                return out;
-            }
-            const QJsonArray cells = array.at(i).toArray();
-            QStringList row;
-            row.reserve(cells.size());
-            for (qsizetype j = 0; j < cells.size(); ++j) {
-                if (!cells.at(j).isString()) {
-                    reader.fail(JsonError::Kind::wrongType, at + u'[' + QString::number(j) + u']',
-                                u"a text"_qs);
-                    return out;
-                }
-                row.append(cells.at(j).toString());
-            }
-            out.sampleRows.append(std::move(row));
-        }
-    }
+    out.sampleRows = reader.textRows(u"sampleRows");
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "core/values/JsonReader.h"
 
+#include "core/values/JsonTape.h"
 #include "core/values/TextRules.h"
 
 #include <QJsonDocument>
@@ -13,16 +14,6 @@ namespace {
 
 // Below this many keys the object's own look-up costs no more than indexing the keys.
 constexpr qsizetype kIndexedFrom = 9;
-
-quint32 keyHash(QStringView key)
-{
-    quint32 hash = 2166136261u;
-    for (const QChar c : key) {
-        hash ^= c.unicode();
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 int hexValue(char16_t c)
 {
@@ -42,6 +33,35 @@ JsonReader::JsonReader(QJsonObject object)
 JsonReader::JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state)
     : m_object(std::move(object)), m_path(std::move(path)), m_state(std::move(state))
 {
+}
+
+JsonReader::JsonReader(const JsonTape* tape, quint32 node, QString path, std::shared_ptr<State> state)
+    : m_tape(tape), m_node(node), m_path(std::move(path)), m_state(std::move(state))
+{
+}
+
+const QJsonObject& JsonReader::object() const
+{
+    if (m_tape && m_object.isEmpty()) m_object = m_tape->json(m_node).toObject();
+    return m_object;
+}
+
+std::optional<JsonError> JsonReader::readBytes(const QByteArray& bytes,
+                                               const std::function<void(JsonReader&)>& read)
+{
+    // The plain forms are read straight from the bytes; QJsonDocument reads the rest, and tells
+    // every error.
+    JsonTape tape;
+    if (tape.read(bytes)) {
+        JsonReader reader(&tape, 0, QString(), std::make_shared<State>());
+        read(reader);
+        return std::nullopt;
+    }
+    auto object = parseObject(bytes);
+    if (!object) return object.error();
+    JsonReader reader(std::move(*object));
+    read(reader);
+    return std::nullopt;
 }
 
 QString JsonReader::childPath(QStringView key) const
@@ -72,7 +92,7 @@ QJsonValue JsonReader::valueOf(QStringView key) const
         qsizetype at = 0;
         for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it, ++at) {
             QString name = it.key();
-            const quint32 hash = keyHash(name);
+            const quint32 hash = JsonTape::keyHash(name);
             for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
                 KeySlot& taken = m_keys[slot];
                 if (taken.at < 0) {
@@ -85,7 +105,7 @@ QJsonValue JsonReader::valueOf(QStringView key) const
         }
     }
     const size_t mask = m_keys.size() - 1;
-    const quint32 hash = keyHash(key);
+    const quint32 hash = JsonTape::keyHash(key);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const KeySlot& taken = m_keys[slot];
         if (taken.at < 0) return QJsonValue(QJsonValue::Undefined);
@@ -93,27 +113,260 @@ QJsonValue JsonReader::valueOf(QStringView key) const
     }
 }
 
-bool JsonReader::has(QStringView key) const
+JsonReader::Found JsonReader::find(QStringView key) const
 {
-    const QJsonValue v = valueOf(key);
-    return !v.isUndefined() && !v.isNull();
+    Found found;
+    if (!m_tape) {
+        found.value = valueOf(key);
+        found.type = found.value.type();
+        return found;
+    }
+    // A key written twice answers with its last value, as QJsonDocument keeps it.
+    const JsonTape::Node& record = m_tape->node(m_node);
+    qsizetype at = -1;
+    if (record.count < kIndexedFrom) {
+        quint32 member = m_node + 1;
+        for (quint32 i = 0; i < record.count; ++i) {
+            if (m_tape->textEquals(member, key)) at = member + 1;
+            member = m_tape->node(member + 1).next;
+        }
+    } else {
+        if (m_keys.empty()) {
+            size_t capacity = 16;
+            while (capacity < size_t(record.count) * 2)
+                capacity *= 2;
+            m_keys.resize(capacity);
+            quint32 member = m_node + 1;
+            for (quint32 i = 0; i < record.count; ++i) {
+                const quint32 hash = m_tape->textHash(member);
+                for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+                    KeySlot& taken = m_keys[slot];
+                    if (taken.at < 0) {
+                        taken.at = member + 1;
+                        taken.hash = hash;
+                        taken.keyNode = member;
+                        break;
+                    }
+                    if (taken.hash == hash && m_tape->text(taken.keyNode) == m_tape->text(member)) {
+                        taken.at = member + 1;
+                        break;
+                    }
+                }
+                member = m_tape->node(member + 1).next;
+            }
+        }
+        const size_t mask = m_keys.size() - 1;
+        const quint32 hash = JsonTape::keyHash(key);
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const KeySlot& taken = m_keys[slot];
+            if (taken.at < 0) break;
+            if (taken.hash == hash && m_tape->textEquals(taken.keyNode, key)) {
+                at = taken.at;
+                break;
+            }
+        }
+    }
+    if (at >= 0) {
+        found.node = quint32(at);
+        found.type = m_tape->type(found.node);
+    }
+    return found;
 }
 
-std::optional<QJsonValue> JsonReader::typed(QStringView key, QJsonValue::Type type, const char16_t* expected)
+QJsonValue JsonReader::json(QStringView key) const
+{
+    const Found found = find(key);
+    if (!m_tape) return found.value;
+    if (found.type == QJsonValue::Undefined) return QJsonValue(QJsonValue::Undefined);
+    return m_tape->json(found.node);
+}
+
+QString JsonReader::textOf(const Found& found) const
+{
+    return m_tape ? m_tape->text(found.node) : found.value.toString();
+}
+
+double JsonReader::numberOf(const Found& found) const
+{
+    return m_tape ? m_tape->node(found.node).number : found.value.toDouble();
+}
+
+bool JsonReader::has(QStringView key) const
+{
+    const QJsonValue::Type type = find(key).type;
+    return type != QJsonValue::Undefined && type != QJsonValue::Null;
+}
+
+std::optional<JsonReader::Found> JsonReader::typed(QStringView key, QJsonValue::Type type, const char16_t* expected)
 {
     if (!ok()) return std::nullopt;
-    const QJsonValue v = valueOf(key);
-    if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (v.type() != type) {
+    Found found = find(key);
+    if (found.type == QJsonValue::Undefined || found.type == QJsonValue::Null) return std::nullopt;
+    if (found.type != type) {
         fail(JsonError::Kind::wrongType, key, QString::fromUtf16(expected));
         return std::nullopt;
     }
-    return v;
+    return found;
+}
+
+std::optional<JsonReader> JsonReader::childObject(QStringView key)
+{
+    const Found found = find(key);
+    if (found.type == QJsonValue::Undefined || found.type == QJsonValue::Null || !ok()) return std::nullopt;
+    if (found.type != QJsonValue::Object) {
+        fail(JsonError::Kind::wrongType, key, u"an object"_qs);
+        return std::nullopt;
+    }
+    if (m_tape) return JsonReader(m_tape, found.node, childPath(key), m_state);
+    return JsonReader(found.value.toObject(), childPath(key), m_state);
+}
+
+void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char16_t* expected,
+                             const std::function<void(const Found&, const QString& at)>& each)
+{
+    const auto listed = typed(key, QJsonValue::Array, u"a list");
+    if (!listed) return;
+    const Found& found = *listed;
+    eachElementOf(found, childPath(key), type, expected, each);
+}
+
+void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValue::Type type,
+                               const char16_t* expected,
+                               const std::function<void(const Found&, const QString& at)>& each)
+{
+    // Gives one element to `each` after checking its type; false where it failed.
+    const auto visit = [&](const Found& element, qsizetype i) {
+        const QString at = base + u'[' + QString::number(i) + u']';
+        if (element.type != type) {
+            failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
+            return false;
+        }
+        each(element, at);
+        return true;
+    };
+    if (m_tape) {
+        const quint32 count = m_tape->node(list.node).count;
+        quint32 node = list.node + 1;
+        for (quint32 i = 0; i < count && ok(); ++i) {
+            Found element;
+            element.node = node;
+            element.type = m_tape->type(node);
+            if (!visit(element, i)) return;
+            node = m_tape->node(node).next;
+        }
+        return;
+    }
+    const QJsonArray array = list.value.toArray();
+    for (qsizetype i = 0; i < array.size() && ok(); ++i) {
+        Found element;
+        element.value = array.at(i);
+        element.type = element.value.type();
+        if (!visit(element, i)) return;
+    }
+}
+
+void JsonReader::eachText(QStringView key, const char16_t* expected,
+                          const std::function<void(const QString&, const QString& at)>& each)
+{
+    eachElement(key, QJsonValue::String, expected,
+                [&](const Found& element, const QString& at) { each(textOf(element), at); });
+}
+
+void JsonReader::eachObject(QStringView key, const std::function<void(JsonReader&)>& each)
+{
+    eachElement(key, QJsonValue::Object, u"an object", [&](const Found& element, const QString& at) {
+        JsonReader child = m_tape ? JsonReader(m_tape, element.node, at, m_state)
+                                  : JsonReader(element.value.toObject(), at, m_state);
+        each(child);
+    });
+}
+
+void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(JsonReader&)>& each,
+                                   QList<Unread>& unread)
+{
+    const auto listed = typed(key, QJsonValue::Array, u"a list");
+    if (!listed) return;
+    const Found& found = *listed;
+    const QString base = childPath(key);
+    const auto keep = [&](qsizetype i, QJsonValue::Type type, auto&& child, auto&& written) {
+        const QString at = base + u'[' + QString::number(i) + u']';
+        if (type != QJsonValue::Object) {
+            unread.append({written(), JsonError{JsonError::Kind::wrongType, at, u"an object"_qs}});
+            return;
+        }
+        JsonReader reader = child(at);
+        each(reader);
+        if (!reader.ok()) unread.append({written(), reader.error()});
+    };
+    if (m_tape) {
+        const JsonTape::Node& list = m_tape->node(found.node);
+        quint32 node = found.node + 1;
+        for (quint32 i = 0; i < list.count; ++i) {
+            keep(
+                i, m_tape->type(node),
+                [&](const QString& at) { return JsonReader(m_tape, node, at, std::make_shared<State>()); },
+                [&] { return m_tape->json(node); });
+            node = m_tape->node(node).next;
+        }
+        return;
+    }
+    const QJsonArray array = found.value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        keep(
+            i, element.type(),
+            [&](const QString& at) { return JsonReader(element.toObject(), at, std::make_shared<State>()); },
+            [&] { return element; });
+    }
+}
+
+void JsonReader::eachEntry(QStringView key, const std::function<void(const QString&, JsonReader&)>& each)
+{
+    const auto listed = typed(key, QJsonValue::Object, u"an object");
+    if (!listed) return;
+    const Found& found = *listed;
+    const QString base = childPath(key);
+    const auto entry = [&](const QString& name, QJsonValue::Type type, auto&& child) {
+        const QString at = base + u'.' + name;
+        if (type != QJsonValue::Object) {
+            failAt(JsonError::Kind::wrongType, at, u"an object"_qs);
+            return;
+        }
+        JsonReader reader = child(at);
+        each(name, reader);
+    };
+    if (m_tape) {
+        // In the order of their keys, the last of a key written twice, as QJsonDocument keeps them.
+        const JsonTape::Node& map = m_tape->node(found.node);
+        std::vector<std::pair<QString, quint32>> entries;
+        entries.reserve(map.count);
+        quint32 member = found.node + 1;
+        for (quint32 i = 0; i < map.count; ++i) {
+            entries.emplace_back(m_tape->text(member), member + 1);
+            member = m_tape->node(member + 1).next;
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < entries.size() && ok(); ++i) {
+            if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) continue;
+            const quint32 node = entries[i].second;
+            entry(entries[i].first, m_tape->type(node),
+                  [&](const QString& at) { return JsonReader(m_tape, node, at, m_state); });
+            if (m_tape->type(node) != QJsonValue::Object) break;
+        }
+        return;
+    }
+    const QJsonObject map = found.value.toObject();
+    for (auto it = map.begin(); it != map.end() && ok(); ++it) {
+        const QJsonValue value = it.value();
+        entry(it.key(), value.type(), [&](const QString& at) { return JsonReader(value.toObject(), at, m_state); });
+        if (!value.isObject()) break;
+    }
 }
 
 std::optional<QString> JsonReader::optString(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::String, u"a text")) return v->toString();
+    if (auto v = typed(key, QJsonValue::String, u"a text")) return textOf(*v);
     return std::nullopt;
 }
 
@@ -130,7 +383,8 @@ QString JsonReader::requiredString(QStringView key)
 
 std::optional<bool> JsonReader::optBool(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::Bool, u"true or false")) return v->toBool();
+    if (auto v = typed(key, QJsonValue::Bool, u"true or false"))
+        return m_tape ? m_tape->node(v->node).plain : v->value.toBool();
     return std::nullopt;
 }
 
@@ -147,7 +401,7 @@ bool JsonReader::requiredBool(QStringView key)
 
 std::optional<double> JsonReader::optNumber(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::Double, u"a number")) return v->toDouble();
+    if (auto v = typed(key, QJsonValue::Double, u"a number")) return numberOf(*v);
     return std::nullopt;
 }
 
@@ -166,7 +420,7 @@ std::optional<qint64> JsonReader::optInteger(QStringView key)
 {
     const auto v = typed(key, QJsonValue::Double, u"a whole number");
     if (!v) return std::nullopt;
-    const double d = v->toDouble();
+    const double d = numberOf(*v);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
         fail(JsonError::Kind::wrongType, key, u"a whole number"_qs);
@@ -218,8 +472,9 @@ std::optional<QUuid> JsonReader::optUuid(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a UUID text");
     if (!v) return std::nullopt;
-    if (auto uuid = parseUuid(v->toString())) return uuid;
-    fail(JsonError::Kind::badValue, key, u"“%1” is not a UUID"_qs.arg(v->toString()));
+    const QString text = textOf(*v);
+    if (auto uuid = parseUuid(text)) return uuid;
+    fail(JsonError::Kind::badValue, key, u"“%1” is not a UUID"_qs.arg(text));
     return std::nullopt;
 }
 
@@ -239,10 +494,11 @@ std::optional<QDateTime> JsonReader::optDate(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a date text");
     if (!v) return std::nullopt;
-    QDateTime date = QDateTime::fromString(v->toString(), Qt::ISODateWithMs);
-    if (!date.isValid()) date = QDateTime::fromString(v->toString(), Qt::ISODate);
+    const QString text = textOf(*v);
+    QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!date.isValid()) date = QDateTime::fromString(text, Qt::ISODate);
     if (!date.isValid()) {
-        fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(v->toString()));
+        fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(text));
         return std::nullopt;
     }
     return date;
@@ -257,8 +513,7 @@ QDateTime JsonReader::requiredDate(QStringView key)
 QStringList JsonReader::stringList(QStringView key)
 {
     QStringList out;
-    forEachElement(key, QJsonValue::String, u"a text",
-                   [&](const QJsonValue& v, const QString&) { out.append(v.toString()); });
+    eachText(key, u"a text", [&](const QString& text, const QString&) { out.append(text); });
     return ok() ? out : QStringList();
 }
 
@@ -273,19 +528,19 @@ std::optional<QStringList> JsonReader::optStringList(QStringView key)
 QList<double> JsonReader::numberList(QStringView key)
 {
     QList<double> out;
-    forEachElement(key, QJsonValue::Double, u"a number",
-                   [&](const QJsonValue& v, const QString&) { out.append(v.toDouble()); });
+    eachElement(key, QJsonValue::Double, u"a number",
+                [&](const Found& element, const QString&) { out.append(numberOf(element)); });
     return ok() ? out : QList<double>();
 }
 
 QList<QUuid> JsonReader::uuidList(QStringView key)
 {
     QList<QUuid> out;
-    forEachElement(key, QJsonValue::String, u"a UUID text", [&](const QJsonValue& v, const QString& at) {
-        if (auto uuid = parseUuid(v.toString()))
+    eachText(key, u"a UUID text", [&](const QString& text, const QString& at) {
+        if (auto uuid = parseUuid(text))
             out.append(*uuid);
         else
-            failAt(JsonError::Kind::badValue, at, u"“%1” is not a UUID"_qs.arg(v.toString()));
+            failAt(JsonError::Kind::badValue, at, u"“%1” is not a UUID"_qs.arg(text));
     });
     return ok() ? out : QList<QUuid>();
 }
@@ -295,7 +550,7 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
     QMap<QString, QString> out;
     const auto v = typed(key, QJsonValue::Object, u"an object");
     if (!v) return out;
-    const QJsonObject map = v->toObject();
+    const QJsonObject map = m_tape ? m_tape->json(v->node).toObject() : v->value.toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString()) {
             failAt(JsonError::Kind::wrongType, childPath(key) + u'.' + it.key(), u"a text"_qs);
@@ -304,6 +559,18 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
         out.insert(it.key(), it.value().toString());
     }
     return out;
+}
+
+QList<QStringList> JsonReader::textRows(QStringView key)
+{
+    QList<QStringList> rows;
+    eachElement(key, QJsonValue::Array, u"a list", [&](const Found& row, const QString& at) {
+        QStringList cells;
+        eachElementOf(row, at, QJsonValue::String, u"a text",
+                      [&](const Found& cell, const QString&) { cells.append(textOf(cell)); });
+        rows.append(std::move(cells));
+    });
+    return ok() ? rows : QList<QStringList>();
 }
 
 std::expected<QJsonObject, JsonError> JsonReader::parseObject(const QByteArray& bytes)

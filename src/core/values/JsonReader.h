@@ -23,12 +23,15 @@
 #include <QUuid>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
 namespace kv {
+
+class JsonTape;
 
 class JsonReader
 {
@@ -37,7 +40,8 @@ public:
 
     bool ok() const { return !m_state->error; }
     const JsonError& error() const { return *m_state->error; }
-    const QJsonObject& object() const { return m_object; }
+    // The record as QJsonDocument reads it.
+    const QJsonObject& object() const;
     const QString& path() const { return m_path; }
 
     // Records a failure at a key of this record (the first failure wins).
@@ -83,6 +87,8 @@ public:
     QList<double> numberList(QStringView key);
     QList<QUuid> uuidList(QStringView key);
     QMap<QString, QString> stringMap(QStringView key);
+    // A list of lists of texts; an element of another type fails at its place ("rows[1][0]").
+    QList<QStringList> textRows(QStringView key);
 
     // Enumerations persisted as raw texts (matched exactly).
     template <class E> std::optional<E> optEnum(QStringView key)
@@ -105,28 +111,25 @@ public:
     template <class E> QList<E> enumList(QStringView key)
     {
         QList<E> out;
-        forEachElement(key, QJsonValue::String, u"a text", [&](const QJsonValue& v, const QString& at) {
-            if (auto value = enumFromRaw<E>(v.toString()))
+        eachText(key, u"a text", [&](const QString& text, const QString& at) {
+            if (auto value = enumFromRaw<E>(text))
                 out.append(*value);
             else
-                failAt(JsonError::Kind::badValue, at,
-                       u"“%1” is not one of its known values"_qs.arg(v.toString()));
+                failAt(JsonError::Kind::badValue, at, u"“%1” is not one of its known values"_qs.arg(text));
         });
         return out;
     }
+
+    // The value under a key as QJsonDocument reads it; undefined where absent.
+    QJsonValue json(QStringView key) const;
 
     // A nested record: decode(JsonReader&) reads it. Absent gives none.
     template <class F>
     auto optObject(QStringView key, F&& decode) -> std::optional<std::invoke_result_t<F, JsonReader&>>
     {
-        const QJsonValue v = valueOf(key);
-        if (v.isUndefined() || v.isNull() || !ok()) return std::nullopt;
-        if (!v.isObject()) {
-            fail(JsonError::Kind::wrongType, key, u"an object"_qs);
-            return std::nullopt;
-        }
-        JsonReader child(v.toObject(), childPath(key), m_state);
-        auto value = decode(child);
+        std::optional<JsonReader> child = childObject(key);
+        if (!child) return std::nullopt;
+        auto value = decode(*child);
         if (!ok()) return std::nullopt;
         return value;
     }
@@ -143,8 +146,7 @@ public:
     auto objectList(QStringView key, F&& decode) -> QList<std::invoke_result_t<F, JsonReader&>>
     {
         QList<std::invoke_result_t<F, JsonReader&>> out;
-        forEachElement(key, QJsonValue::Object, u"an object", [&](const QJsonValue& v, const QString& at) {
-            JsonReader child(v.toObject(), at, m_state);
+        eachObject(key, [&](JsonReader& child) {
             auto value = decode(child);
             if (ok()) out.append(std::move(value));
         });
@@ -157,23 +159,10 @@ public:
     auto objectMap(QStringView key, F&& decode) -> QMap<QString, std::invoke_result_t<F, JsonReader&>>
     {
         QMap<QString, std::invoke_result_t<F, JsonReader&>> out;
-        const QJsonValue v = valueOf(key);
-        if (v.isUndefined() || v.isNull() || !ok()) return out;
-        if (!v.isObject()) {
-            fail(JsonError::Kind::wrongType, key, u"an object"_qs);
-            return out;
-        }
-        const QJsonObject map = v.toObject();
-        for (auto it = map.begin(); it != map.end() && ok(); ++it) {
-            const QString at = childPath(key) + u'.' + it.key();
-            if (!it.value().isObject()) {
-                failAt(JsonError::Kind::wrongType, at, u"an object"_qs);
-                break;
-            }
-            JsonReader child(it.value().toObject(), at, m_state);
+        eachEntry(key, [&](const QString& name, JsonReader& child) {
             auto value = decode(child);
-            if (ok()) out.insert(it.key(), std::move(value));
-        }
+            if (ok()) out.insert(name, std::move(value));
+        });
         if (!ok()) out.clear();
         return out;
     }
@@ -203,28 +192,10 @@ public:
         -> QList<std::invoke_result_t<F, JsonReader&>>
     {
         QList<std::invoke_result_t<F, JsonReader&>> out;
-        const QJsonValue v = valueOf(key);
-        if (v.isUndefined() || v.isNull() || !ok()) return out;
-        if (!v.isArray()) {
-            fail(JsonError::Kind::wrongType, key, u"a list"_qs);
-            return out;
-        }
-        const QJsonArray array = v.toArray();
-        const QString base = childPath(key);
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString at = base + u'[' + QString::number(i) + u']';
-            const QJsonValue element = array.at(i);
-            if (!element.isObject()) {
-                unread.append({element, JsonError{JsonError::Kind::wrongType, at, u"an object"_qs}});
-                continue;
-            }
-            JsonReader child(element.toObject(), at, std::make_shared<State>());
+        eachObjectKeeping(key, [&](JsonReader& child) {
             auto value = decode(child);
-            if (child.ok())
-                out.append(std::move(value));
-            else
-                unread.append({element, child.error()});
-        }
+            if (child.ok()) out.append(std::move(value));
+        }, unread);
         return out;
     }
 
@@ -244,9 +215,15 @@ public:
     static auto decodeBytes(const QByteArray& bytes, F&& decodeFn)
         -> std::expected<std::invoke_result_t<F, JsonReader&>, JsonError>
     {
-        auto object = parseObject(bytes);
-        if (!object) return std::unexpected(object.error());
-        return decode(*object, std::forward<F>(decodeFn));
+        std::optional<std::invoke_result_t<F, JsonReader&>> value;
+        std::optional<JsonError> failure;
+        if (auto unparsed = readBytes(bytes, [&](JsonReader& reader) {
+                value.emplace(decodeFn(reader));
+                if (!reader.ok()) failure = reader.error();
+            }))
+            failure = std::move(unparsed);
+        if (failure) return std::unexpected(std::move(*failure));
+        return std::move(*value);
     }
 
     static std::expected<QJsonObject, JsonError> parseObject(const QByteArray& bytes);
@@ -260,7 +237,20 @@ private:
         std::optional<JsonError> error;
     };
     JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state);
+    JsonReader(const JsonTape* tape, quint32 node, QString path, std::shared_ptr<State> state);
 
+    // Runs read over the document's object (a failure to parse is answered instead); read
+    // records its own failure.
+    static std::optional<JsonError> readBytes(const QByteArray& bytes, const std::function<void(JsonReader&)>& read);
+
+    // A value under a key: a node of the tape, or the object's own value.
+    struct Found
+    {
+        QJsonValue::Type type = QJsonValue::Undefined;
+        quint32 node = 0;
+        QJsonValue value;
+    };
+    Found find(QStringView key) const;
     QString childPath(QStringView key) const;
     // The value under a key, as the object's own look-up gives it; a record of many keys is
     // indexed at its first look-up, since a decoder reads most of its keys and the object's own
@@ -268,38 +258,34 @@ private:
     QJsonValue valueOf(QStringView key) const;
     void failAt(JsonError::Kind kind, const QString& path, const QString& detail);
     // Looks up a key of one JSON type; records a type failure for any other type.
-    std::optional<QJsonValue> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
+    std::optional<Found> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
+    QString textOf(const Found& found) const;
+    double numberOf(const Found& found) const;
 
-    template <class F>
-    void forEachElement(QStringView key, QJsonValue::Type type, const char16_t* expected, F&& each)
-    {
-        const QJsonValue v = valueOf(key);
-        if (v.isUndefined() || v.isNull() || !ok()) return;
-        if (!v.isArray()) {
-            fail(JsonError::Kind::wrongType, key, u"a list"_qs);
-            return;
-        }
-        const QJsonArray array = v.toArray();
-        const QString base = childPath(key);
-        for (qsizetype i = 0; i < array.size() && ok(); ++i) {
-            const QString at = base + u'[' + QString::number(i) + u']';
-            const QJsonValue element = array.at(i);
-            if (element.type() != type) {
-                failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
-                return;
-            }
-            each(element, at);
-        }
-    }
+    std::optional<JsonReader> childObject(QStringView key);
+    // The elements of a list under a key, each with its key path; absent gives none, anything but
+    // a list fails, and so does an element of another type.
+    void eachElement(QStringView key, QJsonValue::Type type, const char16_t* expected,
+                     const std::function<void(const Found&, const QString& at)>& each);
+    void eachElementOf(const Found& list, const QString& base, QJsonValue::Type type, const char16_t* expected,
+                       const std::function<void(const Found&, const QString& at)>& each);
+    void eachText(QStringView key, const char16_t* expected,
+                  const std::function<void(const QString&, const QString& at)>& each);
+    void eachObject(QStringView key, const std::function<void(JsonReader&)>& each);
+    void eachObjectKeeping(QStringView key, const std::function<void(JsonReader&)>& each, QList<Unread>& unread);
+    void eachEntry(QStringView key, const std::function<void(const QString&, JsonReader&)>& each);
 
     struct KeySlot
     {
-        qsizetype at = -1; // the key's place among the object's keys; -1 for an empty slot
+        qsizetype at = -1; // the key's place among the object's keys, or its value's node; -1 for an empty slot
         quint32 hash = 0;
-        QString key;
+        QString key;        // the object's own keys
+        quint32 keyNode = 0; // the tape's keys
     };
 
-    QJsonObject m_object;
+    mutable QJsonObject m_object; // read from the tape at the first call of object()
+    const JsonTape* m_tape = nullptr;
+    quint32 m_node = 0;
     QString m_path;
     std::shared_ptr<State> m_state;
     mutable std::vector<KeySlot> m_keys; // open addressing by hash; empty until indexed

@@ -191,3 +191,180 @@ TEST(JsonWriter, OnlyWhenPresentAndOnlyWhenNotDefault)
     EXPECT_EQ(w.object(), (QJsonObject{{u"b"_qs, u"x"_qs}, {u"d"_qs, true}}));
     EXPECT_EQ(jsonFileBytes(QJsonObject{{u"p"_qs, u"a/b"_qs}}), QByteArray("{\n    \"p\": \"a/b\"\n}\n"));
 }
+
+namespace {
+
+// One value read from a document's bytes and from the same document parsed beforehand: both
+// readings must give the value written here.
+template <class T, class Read>
+void expectBothReadings(const QByteArray& json, const T& expected, Read read)
+{
+    const auto fromBytes = JsonReader::decodeBytes(json, read);
+    ASSERT_TRUE(fromBytes.has_value()) << json.constData() << ' ' << fromBytes.error().sentence().toStdString();
+    EXPECT_EQ(*fromBytes, expected) << json.constData();
+    const auto parsed = JsonReader::parseObject(json);
+    ASSERT_TRUE(parsed.has_value()) << json.constData();
+    const auto fromObject = JsonReader::decode(*parsed, read);
+    ASSERT_TRUE(fromObject.has_value()) << json.constData();
+    EXPECT_EQ(*fromObject, expected) << json.constData();
+}
+
+QByteArray manyKeys(const QByteArray& members)
+{
+    QByteArray text = "{" + members;
+    for (int i = 0; i < 12; ++i)
+        text += ",\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    return text + "}";
+}
+
+} // namespace
+
+TEST(JsonReader, TextsFromBytesReadAsWritten)
+{
+    struct Case
+    {
+        QByteArray json;
+        QString text;
+    };
+    const Case cases[] = {
+        {R"({"s":"a\"b\\c\/d\b\f\n\r\t"})", u"a\"b\\c/d\b\f\n\r\t"_qs},
+        {R"({"s":"caf\u00e9 \u00E9"})", u"café é"_qs},
+        {R"({"s":"\ud83d\ude00!"})", u"\U0001F600!"_qs},
+        {QByteArray("{\"s\":\"\xe2\x80\x9cq\xe2\x80\x9d \xf0\x9f\x98\x80\"}"), u"“q” \U0001F600"_qs},
+        {R"({"s":"\ud800"})", QString(QChar(0xD800))},
+        {R"({"s":"a\u0000b"})", QStringView(u"a\0b", 3).toString()},
+        {"{\"s\":\"x\ty\"}", u"x\ty"_qs},
+        {R"(  {"s" : "spaced" }  )", u"spaced"_qs},
+        {"\r\n{\r\n\t\"s\":\"lines\"\r\n}\r\n", u"lines"_qs},
+        {R"({"s":"first","s":"second"})", u"second"_qs},
+        {manyKeys(R"("s":"first","s":"second")"), u"second"_qs},
+        {R"({"\u0073":"escaped key"})", u"escaped key"_qs},
+        {manyKeys(R"("\u0073":"escaped key")"), u"escaped key"_qs},
+        {R"({"s":null})", u"fallback"_qs},
+        {R"({"t":"other"})", u"fallback"_qs},
+        {R"({"s":""})", QString()},
+    };
+    for (const auto& c : cases)
+        expectBothReadings(c.json, c.text, [](JsonReader& r) { return r.string(u"s", u"fallback"_qs); });
+    expectBothReadings(QByteArray("{\"caf\xc3\xa9\":1}"), 1.0, [](JsonReader& r) { return r.number(u"café", 0); });
+}
+
+TEST(JsonReader, NumbersFromBytesReadAsWritten)
+{
+    struct Case
+    {
+        QByteArray json;
+        double number;
+    };
+    const Case cases[] = {
+        {R"({"n":0})", 0.0},
+        {R"({"n":-17})", -17.0},
+        {R"({"n":1.5e-3})", 0.0015},
+        {R"({"n":0.1})", 0.1},
+        {R"({"n":1E+2})", 100.0},
+        {R"({"n":2.5e2})", 250.0},
+        {R"({"n":9007199254740993})", 9007199254740992.0},
+        {R"({"n":123456789012345678901})", 123456789012345678901.0},
+        {R"({"n":-9223372036854775808})", -9223372036854775808.0},
+        {R"({"n":1.7976931348623157e308})", 1.7976931348623157e308},
+        {R"({"n":.5})", 0.5},
+        {R"({"n":1.})", 1.0},
+        {R"({"n":1,"n":2})", 2.0},
+    };
+    for (const auto& c : cases)
+        expectBothReadings(c.json, c.number, [](JsonReader& r) { return r.requiredNumber(u"n"); });
+    // A negative zero is held as zero.
+    for (const char* zero : {R"({"n":-0})", R"({"n":-0.0})"})
+        expectBothReadings(QByteArray(zero), false, [](JsonReader& r) { return std::signbit(r.requiredNumber(u"n")); });
+    expectBothReadings(QByteArray(R"({"n":1e5,"f":true,"g":false})"), std::tuple<qint64, bool, bool>{100000, true, false},
+                       [](JsonReader& r) {
+                           return std::tuple<qint64, bool, bool>{r.requiredInteger(u"n"), r.requiredBool(u"f"),
+                                                                 r.requiredBool(u"g")};
+                       });
+}
+
+TEST(JsonReader, BrokenBytesAreRefusedWithTheirKeyPath)
+{
+    struct Inner
+    {
+        double n = 0;
+        bool operator==(const Inner&) const = default;
+    };
+    const auto inner = [](JsonReader& r) { return Inner{r.number(u"n", 0)}; };
+    const auto readAll = [&](JsonReader& r) {
+        r.objectList(u"list", inner);
+        r.objectMap(u"map", inner);
+        r.uuidList(u"ids");
+        r.stringList(u"names");
+        r.optObject(u"one", inner);
+        return true;
+    };
+    struct Case
+    {
+        QByteArray json;
+        JsonError::Kind kind;
+        QString path;
+    };
+    const Case cases[] = {
+        {R"({"list":[{"n":1},{"n":"x"}]})", JsonError::Kind::wrongType, u"list[1].n"_qs},
+        {R"({"list":[{"n":1},3]})", JsonError::Kind::wrongType, u"list[1]"_qs},
+        {R"({"list":{"n":1}})", JsonError::Kind::wrongType, u"list"_qs},
+        // The entries of a map are read in the order of their keys.
+        {R"({"map":{"b":5,"a":{"n":"x"}}})", JsonError::Kind::wrongType, u"map.a.n"_qs},
+        {R"({"map":{"b":{"n":1},"a":{"n":2},"c":[]}})", JsonError::Kind::wrongType, u"map.c"_qs},
+        {R"({"ids":["5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70","x"]})", JsonError::Kind::badValue, u"ids[1]"_qs},
+        {R"({"names":["a",2]})", JsonError::Kind::wrongType, u"names[1]"_qs},
+        {R"({"one":{"n":{}}})", JsonError::Kind::wrongType, u"one.n"_qs},
+        {R"({"one":[]})", JsonError::Kind::wrongType, u"one"_qs},
+        {R"([{"n":1}])", JsonError::Kind::wrongType, QString()},
+        {R"({"n":1)", JsonError::Kind::notJson, QString()},
+        {R"({"n":1} x)", JsonError::Kind::notJson, QString()},
+        {QByteArray("{\"n\":1}\0", 8), JsonError::Kind::notJson, QString()},
+        {R"({"n":01})", JsonError::Kind::notJson, QString()},
+        {R"({"n":+1})", JsonError::Kind::notJson, QString()},
+        {R"({"n":1e400})", JsonError::Kind::notJson, QString()},
+        {R"({"n":"\u12g4"})", JsonError::Kind::notJson, QString()},
+        {QByteArray("{\"n\":\"\xff\"}"), JsonError::Kind::notJson, QString()},
+        {QByteArray("{\"n\":\"\xc0\xaf\"}"), JsonError::Kind::notJson, QString()},
+        {QByteArray("{\"n\":\"\xed\xa0\x80\"}"), JsonError::Kind::notJson, QString()},
+        {R"({"n":tru})", JsonError::Kind::notJson, QString()},
+        {R"({"n" 1})", JsonError::Kind::notJson, QString()},
+        {R"({"n":1,})", JsonError::Kind::notJson, QString()},
+        {R"(1)", JsonError::Kind::notJson, QString()},
+        {"", JsonError::Kind::notJson, QString()},
+        {"{\"n\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}", JsonError::Kind::notJson, QString()},
+    };
+    for (const auto& c : cases) {
+        const auto result = JsonReader::decodeBytes(c.json, readAll);
+        ASSERT_FALSE(result.has_value()) << c.json.left(80).constData();
+        EXPECT_EQ(result.error().kind, c.kind) << c.json.left(80).constData();
+        EXPECT_EQ(result.error().path, c.path) << c.json.left(80).constData();
+        if (c.kind == JsonError::Kind::notJson) {
+            EXPECT_TRUE(result.error().detail.contains(u"at character"_qs)) << result.error().detail.toStdString();
+        }
+    }
+    // Nesting up to a depth QJsonDocument takes is read.
+    const QByteArray deep = "{\"one\":{\"n\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}}";
+    EXPECT_FALSE(JsonReader::decodeBytes(deep, readAll).has_value());
+    EXPECT_EQ(JsonReader::decodeBytes(deep, readAll).error().path, u"one.n"_qs);
+}
+
+TEST(JsonReader, RecordsKeptAsWrittenFromBytes)
+{
+    const QByteArray json = R"({"steps":[{"n":1},7,{"n":"x","k":[1,2.5,"é"]},{"n":2}],"rest":{"b":[true,null]}})";
+    QList<JsonReader::Unread> unread;
+    QJsonValue rest;
+    const auto read = JsonReader::decodeBytes(json, [&](JsonReader& r) {
+        rest = r.json(u"rest");
+        return r.objectListKeeping(u"steps", [](JsonReader& s) { return s.requiredNumber(u"n"); }, unread);
+    });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, (QList<double>{1, 2}));
+    ASSERT_EQ(unread.size(), 2);
+    EXPECT_EQ(unread[0].written, QJsonValue(7));
+    EXPECT_EQ(unread[0].why.path, u"steps[1]"_qs);
+    EXPECT_EQ(unread[1].written,
+              QJsonValue(QJsonObject{{u"n"_qs, u"x"_qs}, {u"k"_qs, QJsonArray{1, 2.5, u"é"_qs}}}));
+    EXPECT_EQ(unread[1].why.path, u"steps[2].n"_qs);
+    EXPECT_EQ(rest, QJsonValue(QJsonObject{{u"b"_qs, QJsonArray{true, QJsonValue()}}}));
+}

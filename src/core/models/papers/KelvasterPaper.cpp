@@ -26,7 +26,7 @@ PaperFoot PaperFoot::decode(JsonReader& r)
     PaperFoot foot;
     foot.isOn = r.boolean(u"isOn", true);
     if (r.has(u"columns")) {
-        const QJsonValue columns = r.object().value(u"columns");
+        const QJsonValue columns = r.json(u"columns");
         if (!columns.isArray()) {
             r.fail(JsonError::Kind::wrongType, u"columns", u"a list"_qs);
         } else {

@@ -64,7 +64,7 @@ PaperBlockPtr PaperBlock::decode(JsonReader& r)
     block->hasRule = r.boolean(u"hasRule", false);
     // "lines" is a list of run lists; each inner list is read through a wrapper record.
     if (r.has(u"lines")) {
-        const QJsonValue lines = r.object().value(u"lines");
+        const QJsonValue lines = r.json(u"lines");
         if (!lines.isArray()) {
             r.fail(JsonError::Kind::wrongType, u"lines", u"a list"_qs);
         } else {
