@@ -6,6 +6,13 @@
 #include "app/AppWindowsFixture.h"
 
 #include "app/ScreenKeeper.h"
+#include "designer/canvas/DevicePicker.h"
+#include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PreviewMenus.h"
+#include "designer/kit/SegmentedPicker.h"
+#include "designer/kit/ChromeButton.h"
+#include "designer/shell/DesignerToolbar.h"
+#include "designer/shell/DesignerWindow.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
@@ -183,11 +190,80 @@ TEST_F(ScreenFit, TheDesignersLeastSizeIsThatOfItsContent)
     test::settleApp();
     const QRect available = window->screen()->availableGeometry();
     const QSize room = available.size() - QSize(0, window->menuWidget()->height());
+    // On a screen narrower than that, the window's frame and all.
+    const int width = std::min(1180, available.width() - (window->frameGeometry().width() - window->width()));
     if (room.height() >= 720)
-        EXPECT_EQ(window->centralWidget()->size(), QSize(1180, 720));
+        EXPECT_EQ(window->centralWidget()->size(), QSize(width, 720));
     else
-        EXPECT_EQ(window->centralWidget()->width(), 1180);
+        EXPECT_EQ(window->centralWidget()->width(), width);
     EXPECT_EQ(test::lines(windowsOutside()), "");
+}
+
+// On every screen, a laptop's at 150 % and 200 % among them (smaller than the designer's least
+// size), the window lies inside the screen and the canvas bar shows the phone menu, the zoom and
+// the mode picker whole, each text of the mode picker ("Preview" too) in full: the panes give the
+// canvas room, and the bar's parts take their compact forms where it is narrow.
+TEST_F(ScreenFit, TheCanvasBarKeepsThePhoneTheZoomAndTheModeWhole)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->designer(), nullptr);
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    auto* canvas = window->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    const bool strip = canvas->zoomPicker()->isVisibleTo(window);
+    EXPECT_NE(strip, canvas->zoomMenu()->isVisibleTo(window)) << "the zoom is shown once";
+    QWidget* zoom = strip ? static_cast<QWidget*>(canvas->zoomPicker()) : canvas->zoomMenu();
+    for (QWidget* part : {static_cast<QWidget*>(canvas->devicePicker()), zoom,
+                          static_cast<QWidget*>(canvas->modePicker())}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        ASSERT_TRUE(test::fitdetail::shownOnScreen(part, *window));
+        EXPECT_EQ(test::fitdetail::unclippedRect(part, *window), part->rect());
+        const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
+        EXPECT_GE(part->width(), picker ? part->minimumSizeHint().width() : part->sizeHint().width());
+    }
+    QStringList modes;
+    for (const PaintedText& drawn : canvas->modePicker()->paintedTexts()) {
+        modes << drawn.shown;
+        EXPECT_LE(QFontMetricsF(drawn.font).horizontalAdvance(drawn.shown) * drawn.scale, drawn.room.width() + 1)
+            << drawn.shown.toStdString();
+        EXPECT_TRUE(QRectF(canvas->modePicker()->rect()).contains(drawn.room)) << drawn.shown.toStdString();
+    }
+    EXPECT_EQ(modes, (QStringList{u"Design"_qs, u"Preview"_qs}));
+    // The canvas lies between the panes, inside the window.
+    const QRect inWindow(canvas->mapTo(window, QPoint(0, 0)), canvas->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
+    EXPECT_GE(canvas->width(), int(DesignerWindow::canvasLeastWidth) - 1);
+}
+
+// On every screen the toolbar shows each of its parts whole, inside the window: where it is narrow,
+// Open, Save and Export show their symbols alone, each word in its tooltip.
+TEST_F(ScreenFit, TheToolbarKeepsItsPartsWhole)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* toolbar = window->findChild<DesignerToolbar*>();
+    ASSERT_NE(toolbar, nullptr);
+    for (QWidget* part : toolbar->findChildren<QWidget*>()) {
+        if (!test::fitdetail::shownOnScreen(part, *window)) continue;
+        SCOPED_TRACE(test::WidgetFit::describe(part).toStdString());
+        EXPECT_EQ(test::fitdetail::unclippedRect(part, *window), part->rect());
+        EXPECT_GE(part->width(), part->minimumSizeHint().width());
+    }
+    // The words go only where the room lacks: a window of the designer's least width keeps them.
+    const bool compact = toolbar->button(u"save"_qs)->title().isEmpty();
+    if (window->width() >= ProjectWindow::designerLeastSize.width()) {
+        EXPECT_FALSE(compact);
+    }
+    for (const QString& name : {u"open"_qs, u"save"_qs, u"export"_qs}) {
+        const ChromeButton* button = toolbar->button(name);
+        ASSERT_NE(button, nullptr);
+        if (compact) {
+            EXPECT_TRUE(button->toolTip().startsWith(name, Qt::CaseInsensitive)) << button->toolTip().toStdString();
+        }
+    }
 }
 
 } // namespace

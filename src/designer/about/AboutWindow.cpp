@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -163,7 +165,6 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
 {
     setObjectName(u"about"_qs);
     setWindowTitle(u"About Kelvaster Zoruri"_qs);
-    setFixedWidth(contentWidth);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
@@ -172,16 +173,29 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
     const QColor ink = Theme::colour(Theme::Colour::ink, this);
     const QColor muted = Theme::colour(Theme::Colour::inkTertiary, this);
 
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // Everything but the close button scrolls, where even the least emblem leaves too little room
+    // (a small screen at a large scale); the close button stays below it, always in reach.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setBackgroundRole(QPalette::Window);
+    m_scroll->viewport()->setBackgroundRole(QPalette::Window);
+    m_body = new QWidget(m_scroll);
+    auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget* const body = m_body;
 
-    m_emblem = new Emblem(*this, this);
+    m_emblem = new Emblem(*this, body);
     m_emblem->setFixedWidth(contentWidth);
     column->addWidget(m_emblem);
 
-    auto* titles = new QWidget(this);
+    auto* titles = new QWidget(body);
     auto* titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 26);
     titleColumn->setSpacing(6);
@@ -204,8 +218,8 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
     titleColumn->addWidget(version);
     column->addWidget(titles);
 
-    column->addWidget(divider(this));
-    auto* maker = new QWidget(this);
+    column->addWidget(divider(body));
+    auto* maker = new QWidget(body);
     auto* makerColumn = new QVBoxLayout(maker);
     makerColumn->setContentsMargins(20, 16, 20, 16);
     makerColumn->setSpacing(5);
@@ -216,9 +230,9 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
     copyright->setAlignment(Qt::AlignCenter);
     makerColumn->addWidget(copyright);
     column->addWidget(maker);
-    column->addWidget(divider(this));
+    column->addWidget(divider(body));
 
-    auto* band = new QWidget(this);
+    auto* band = new QWidget(body);
     band->setAutoFillBackground(true);
     QPalette bandPalette = band->palette();
     bandPalette.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));
@@ -243,14 +257,17 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
         bandColumn->addLayout(entry);
     }
     column->addWidget(band);
+    m_scroll->setWidget(body);
+    outer->addWidget(m_scroll);
 
     auto* footer = new QWidget(this);
-    footer->setFixedWidth(contentWidth);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(12, 8, 12, 10);
     footerRow->addStretch(1);
     footerRow->addWidget(ChromeButton::windowClose(footer));
-    column->addWidget(footer);
+    outer->addWidget(footer);
+    m_footer = footer;
+    fitHeight(QWIDGETSIZE_MAX);
 
     m_spin = new QVariantAnimation(this);
     m_spin->setStartValue(0.0);
@@ -277,10 +294,18 @@ void AboutWindow::showEvent(QShowEvent* event)
 
 void AboutWindow::fitHeight(int room)
 {
-    // Only the emblem gives way, down to its least height: every text keeps its room.
-    layout()->activate();
-    const int rest = sizeHint().height() - m_emblem->minimumHeight();
+    // The emblem gives way first, down to its least height: every text keeps its room. Where that
+    // is not enough, the texts scroll above the close button, the box wider by the scroll bar.
+    m_body->layout()->activate();
+    const int footer = m_footer->sizeHint().height();
+    const int rest = m_body->sizeHint().height() + footer - m_emblem->minimumHeight();
     m_emblem->setBandHeight(room - rest);
+    m_body->layout()->activate();
+    const int body = m_body->sizeHint().height();
+    const bool scrolls = body + footer > room;
+    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scroll->setFixedSize(contentWidth + (scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0),
+                           scrolls ? std::max(room - footer, 0) : body);
     layout()->activate();
     adjustSize();
 }

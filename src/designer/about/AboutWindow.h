@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QScrollArea;
 class QVariantAnimation;
 
 namespace kv {
@@ -37,8 +38,9 @@ public:
     // The angle of the dot on the outer ring, in degrees clockwise from the top.
     double dotAngle() const { return m_angle; }
     bool isSpinning() const;
-    // Makes the box no taller than the room (the emblem gives way, down to a least height); it is
-    // fitted to its screen whenever it is shown.
+    // Makes the box no taller than the room: the emblem gives way, down to a least height, and
+    // below that the texts scroll above the close button. It is fitted to its screen whenever it
+    // is shown.
     void fitHeight(int room);
 
 protected:
@@ -48,6 +50,9 @@ protected:
 private:
     class Emblem;
     Emblem* m_emblem = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_body = nullptr;
+    QWidget* m_footer = nullptr;
     QVariantAnimation* m_spin = nullptr;
     double m_angle = 0;
 };

@@ -173,12 +173,25 @@ void DevicePicker::rebuildMenu()
     }
 }
 
+void DevicePicker::setCompact(bool compact)
+{
+    if (m_compact == compact) return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+int DevicePicker::leastWidth()
+{
+    return qCeil(PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11)) + 11 + 8);
+}
+
 QSize DevicePicker::sizeHint() const
 {
-    const double width =
-        PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11)) + 5 +
-        PhonePainter::textWidth(labelText(), PhonePainter::font(12, PhonePainter::Weight::medium)) +
-        (overflowing().isEmpty() ? 0 : 11) + 8;
+    const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11));
+    const double label =
+        m_compact ? 0 : 5 + PhonePainter::textWidth(labelText(), PhonePainter::font(12, PhonePainter::Weight::medium));
+    const double width = glyph + label + (overflowing().isEmpty() ? 0 : 11) + 8;
     return QSize(qCeil(width), 24);
 }
 
@@ -191,12 +204,16 @@ void DevicePicker::paintEvent(QPaintEvent*)
     const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(u"iphone"_qs), PhonePainter::font(11));
     p.symbol(QRectF(4, 0, glyph, height()), u"iphone"_qs, 11, ink);
     const QFont font = PhonePainter::font(12, PhonePainter::Weight::medium);
-    const double text = PhonePainter::textWidth(labelText(), font);
-    p.text(QRectF(4 + glyph + 5, 0, text + 1, height()), labelText(), font, ink);
+    double end = 4 + glyph;
+    if (!m_compact) {
+        const double text = PhonePainter::textWidth(labelText(), font);
+        p.text(QRectF(end + 5, 0, text + 1, height()), labelText(), font, ink);
+        end += 5 + text;
+    }
     if (!overflowing().isEmpty()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xFF, 0x3B, 0x30));
-        painter.drawEllipse(QRectF(4 + glyph + 5 + text + 5, height() / 2.0 - 3, 6, 6));
+        painter.drawEllipse(QRectF(end + 5, height() / 2.0 - 3, 6, 6));
     }
 }
 

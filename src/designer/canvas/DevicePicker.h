@@ -43,7 +43,14 @@ public:
     // The menu as it is shown, built afresh.
     void rebuildMenu();
 
+    // Compact: the phone symbol alone (the size named in the tooltip), where the bar has no room
+    // for the label.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+
     QSize sizeHint() const override;
+    // The least width it ever takes: compact, with the mark of a screen that does not fit.
+    static int leastWidth();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +63,7 @@ private:
     QList<FitResult> m_fit;
     QTimer* m_wait = nullptr;
     QString m_key;
+    bool m_compact = false;
 };
 
 } // namespace kv

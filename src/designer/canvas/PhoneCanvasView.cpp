@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kv {
 
 const QList<std::optional<double>>& PhoneCanvasView::zoomSteps()
@@ -45,6 +47,7 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     column->setSpacing(0);
 
     auto* bar = new QWidget(this);
+    m_bar = bar;
     bar->setObjectName(u"canvasBar"_qs);
     bar->setFixedHeight(40);
     bar->setAutoFillBackground(true);
@@ -80,6 +83,13 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
         },
         [&store](qsizetype index) { store.setZoom(zoomSteps().value(index)); }, bar);
     row->addWidget(m_zoom);
+    m_zoomMenu = new BarMenuButton(u"magnifyingglass"_qs, bar);
+    m_zoomMenu->setMenu(new QMenu(m_zoomMenu));
+    m_zoomMenu->setToolTip(u"Zoom"_qs);
+    for (const auto& step : zoomSteps())
+        m_zoomMenu->menu()->addAction(zoomLabel(step), this, [&store, step] { store.setZoom(step); });
+    m_zoomMenu->hide();
+    row->addWidget(m_zoomMenu);
     m_mode = new SegmentedPicker(
         {u"Design"_qs, u"Preview"_qs},
         [&store]() -> std::optional<qsizetype> { return store.mode() == DesignerMode::design ? 0 : 1; },
@@ -93,9 +103,13 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
         },
         bar);
     row->addWidget(m_mode);
+    // The bar's least width is that of its most compact arrangement, whatever arrangement it shows:
+    // the parts give way to the width the bar gets, and the canvas's least width never follows them
+    // (an edit elsewhere that lays the window out again must not move the canvas).
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->setMinimumWidth(leastBarWidth());
     column->addWidget(bar);
     column->addWidget(new Hairline(this));
-    m_bar = bar;
     bar->installEventFilter(this);
 
     m_well = new QWidget(this);
@@ -113,6 +127,7 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     connect(&store, &ProjectStore::zoomChanged, this, layoutAgain);
     connect(&store, &ProjectStore::deviceSizeChanged, this, layoutAgain);
     connect(&store, &ProjectStore::zoomChanged, m_zoom, qOverload<>(&QWidget::update));
+    connect(&store, &ProjectStore::zoomChanged, this, &PhoneCanvasView::syncBar);
     connect(&store, &ProjectStore::modeChanged, this, [this] {
         m_mode->update();
         syncBar();
@@ -140,18 +155,34 @@ void PhoneCanvasView::syncBar()
     m_situation->setLabel(PreviewMenus::situationLabel(m_store),
                           PreviewMenus::situationIsHighlighted(m_store));
     m_appEvents->setLabel(u"App"_qs, PreviewMenus::appIsHighlighted(m_store));
+    m_zoomMenu->setLabel(zoomLabel(m_store.zoom()), false);
     fitBar();
+}
+
+int PhoneCanvasView::leastBarWidth() const
+{
+    // The phone's symbol, the preview's two menus as symbols, the zoom as a menu with its longest
+    // step, and the mode picker at its least.
+    const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
+    int zoom = 0;
+    for (const auto& step : zoomSteps())
+        zoom = std::max(zoom, m_zoomMenu->widthFor(zoomLabel(step), false));
+    const int parts = DevicePicker::leastWidth() + m_situation->widthFor(QString(), true) +
+                      m_appEvents->widthFor(QString(), true) + zoom + m_mode->minimumSizeHint().width();
+    return row->contentsMargins().left() + row->contentsMargins().right() + parts + 5 * row->spacing();
 }
 
 void PhoneCanvasView::fitBar()
 {
-    // The zoom strip and the mode picker stay whole: where the bar is too narrow for everything,
-    // the preview's two menus show their symbols alone (their words in their tooltips).
+    // The mode picker stays whole. Where the bar is too narrow for everything, the parts give way
+    // in turn until it holds them: the preview's two menus show their symbols alone (their words in
+    // their tooltips), the phone menu shows its symbol alone (the phone named in its tooltip), and
+    // the zoom strip becomes a menu of its steps.
     const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
     const auto needed = [&] {
         int width = row->contentsMargins().left() + row->contentsMargins().right();
         int shown = 0;
-        for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_mode}) {
+        for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_zoomMenu, m_mode}) {
             if (part->isHidden()) continue;
             const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
             width += picker ? part->minimumSizeHint().width() : part->sizeHint().width();
@@ -161,9 +192,22 @@ void PhoneCanvasView::fitBar()
     };
     for (auto* menu : {m_situation, m_appEvents})
         menu->setCompact(false);
-    if (needed() > m_bar->width())
-        for (auto* menu : {m_situation, m_appEvents})
-            menu->setCompact(true);
+    m_zoom->show();
+    m_zoomMenu->hide();
+    m_devicePicker->setCompact(false);
+    const QList<std::function<void()>> givingWay = {
+        [this] {
+            for (auto* menu : {m_situation, m_appEvents})
+                menu->setCompact(true);
+        },
+        [this] { m_devicePicker->setCompact(true); },
+        [this] {
+            m_zoom->hide();
+            m_zoomMenu->show();
+        },
+    };
+    for (const auto& giveWay : givingWay)
+        if (needed() > m_bar->width()) giveWay();
     for (auto* menu : {m_situation, m_appEvents}) {
         const QString help = menu == m_situation ? PreviewMenus::situationHelp() : PreviewMenus::appHelp();
         menu->setToolTip(menu->isCompact() ? menu->word() + u" — "_qs + help : help);

@@ -38,7 +38,12 @@ public:
     BarMenuButton* situationMenu() const { return m_situation; }
     BarMenuButton* appMenu() const { return m_appEvents; }
     SegmentedPicker* zoomPicker() const { return m_zoom; }
+    // The zoom as a menu, in the zoom strip's place where the bar has no room for the strip.
+    BarMenuButton* zoomMenu() const { return m_zoomMenu; }
     SegmentedPicker* modePicker() const { return m_mode; }
+    // The least width of the bar above the phone: its parts in their most compact forms, the
+    // preview's menus among them. The bar never asks for more, whatever it shows.
+    int leastBarWidth() const;
     QLabel* screenLabel() const { return m_screenName; }
     PreviewBanners* banners() const { return m_banners; }
 
@@ -60,6 +65,7 @@ private:
     BarMenuButton* m_situation = nullptr;
     BarMenuButton* m_appEvents = nullptr;
     SegmentedPicker* m_zoom = nullptr;
+    BarMenuButton* m_zoomMenu = nullptr;
     SegmentedPicker* m_mode = nullptr;
     QWidget* m_well = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -119,11 +119,14 @@ void BarMenuButton::setCompact(bool compact)
 
 QSize BarMenuButton::sizeHint() const
 {
+    return QSize(widthFor(m_word, m_compact), 24);
+}
+
+int BarMenuButton::widthFor(const QString& word, bool compact) const
+{
     const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11));
-    if (m_compact) return QSize(qCeil(glyph) + 6, 24);
-    const double width =
-        glyph + 5 + PhonePainter::textWidth(m_word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4;
-    return QSize(qCeil(width), 24);
+    if (compact) return qCeil(glyph) + 6;
+    return qCeil(glyph + 5 + PhonePainter::textWidth(word, PhonePainter::font(12, PhonePainter::Weight::medium)) + 4);
 }
 
 void BarMenuButton::paintEvent(QPaintEvent*)

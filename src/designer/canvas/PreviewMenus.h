@@ -44,6 +44,8 @@ public:
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
     QSize sizeHint() const override;
+    // The width the button takes showing the given word, or the symbol alone when compact.
+    int widthFor(const QString& word, bool compact) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -126,6 +126,8 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     exporting->setObjectName(u"export"_qs);
     exporting->setToolTip(u"Write a SwiftUI app you can open in Xcode and keep"_qs);
     row->addWidget(exporting);
+    for (ChromeButton* titled : {open, save, exporting})
+        m_titled.append({titled, titled->title(), titled->toolTip()});
 
     for (auto signal : {&ProjectStore::undoCountChanged, &ProjectStore::redoCountChanged,
                         &ProjectStore::hasUnsavedChangesChanged, &ProjectStore::documentURLChanged,
@@ -135,6 +137,27 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     // and the badge shows once they have run. Until then it keeps its room, hidden.
     m_problemsButton->hide();
     refresh();
+}
+
+void DesignerToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitRow();
+}
+
+void DesignerToolbar::fitRow()
+{
+    for (const Titled& titled : std::as_const(m_titled)) {
+        titled.button->setTitle(titled.title);
+        titled.button->setToolTip(titled.help);
+    }
+    layout()->invalidate();
+    if (layout()->minimumSize().width() <= width()) return;
+    for (const Titled& titled : std::as_const(m_titled)) {
+        titled.button->setTitle(QString());
+        const QString word = QString(titled.title).remove(u'…');
+        titled.button->setToolTip(titled.help.isEmpty() ? word : word + u" — "_qs + titled.help);
+    }
 }
 
 ChromeButton* DesignerToolbar::button(const QString& name) const

@@ -53,7 +53,21 @@ public:
     // Runs the export checks now when the project changed since they last ran.
     void checkProblems();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Where the bar is narrower than its buttons with their words, the buttons that open, save and
+    // export show their symbols alone, each word in its tooltip.
+    void fitRow();
+    struct Titled
+    {
+        ChromeButton* button;
+        QString title;
+        QString help;
+    };
+    QList<Titled> m_titled;
+
     bool problemsAreCurrent() const;
 
     ProjectStore& m_store;

@@ -128,13 +128,28 @@ QString DesignerWindow::subtitle() const
     return screen ? screen->name : QString();
 }
 
+std::pair<double, double> DesignerWindow::paneWidths(double navigator, double sidebar, double windowWidth,
+                                                     double canvasWidth)
+{
+    const double room = std::max(windowWidth - canvasWidth, 0.0);
+    if (navigator + sidebar <= room) return {navigator, sidebar};
+    const double share = room / (navigator + sidebar);
+    return {navigator * share, sidebar * share};
+}
+
 void DesignerWindow::applySizes()
 {
-    const double width = this->width();
-    m_navigator->setFixedWidth(
-        int(shownWidth(m_layout->navigatorWidth(), width, PaneLayout::navigatorRange.lower)));
-    m_sidebar->setFixedWidth(
-        int(shownWidth(m_layout->sidebarWidth(), width, PaneLayout::sidebarRange.lower)));
+    // The canvas's room is known once the window has a size of its own: before it is shown or
+    // sized, its width is only the toolkit's first guess.
+    double width = isVisible() || testAttribute(Qt::WA_Resized) ? this->width() : QWIDGETSIZE_MAX;
+    for (const ResizeHandle* handle : {m_handles[0], m_handles[1]})
+        width -= handle->minimumWidth();
+    const auto [navigator, sidebar] =
+        paneWidths(shownWidth(m_layout->navigatorWidth(), this->width(), PaneLayout::navigatorRange.lower),
+                   shownWidth(m_layout->sidebarWidth(), this->width(), PaneLayout::sidebarRange.lower), width,
+                   std::max(canvasLeastWidth, double(m_canvas->minimumSizeHint().width())));
+    m_navigator->setFixedWidth(int(navigator));
+    m_sidebar->setFixedWidth(int(sidebar));
     m_bottom->setFixedHeight(int(m_layout->bottomHeight()));
 }
 

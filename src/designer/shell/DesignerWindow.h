@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kv {
 
@@ -53,6 +54,14 @@ public:
     // The shown widths of the side panes: the stored size, capped at 28 % of the window's width
     // but never below the pane's minimum.
     static double shownWidth(double stored, double windowWidth, double minimum);
+    // The least width the canvas keeps between the panes, more where its bar needs more to hold
+    // its parts in their compact forms.
+    static constexpr double canvasLeastWidth = 300;
+    // The widths of the navigator and the inspector as shown in a window of the given width beside
+    // a canvas of the given least width: their shown widths, both narrowed in proportion where the
+    // canvas would otherwise get less (a small screen).
+    static std::pair<double, double> paneWidths(double navigator, double sidebar, double windowWidth,
+                                                double canvasWidth = canvasLeastWidth);
     // The subtitle: the current screen's name, empty without a screen.
     QString subtitle() const;
 

@@ -1,6 +1,9 @@
 #include "designer/about/AboutWindow.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,27 +63,46 @@ TEST(AboutWindowTest, ShowsTheProgramsIcon)
     EXPECT_GT(outline.blue(), outline.red() + 80) << outline.name().toStdString();
 }
 
-// On a short screen the emblem gives way, down to its least height, and every text keeps its room.
+// On a short screen the emblem gives way, down to its least height, and every text keeps its room;
+// on a shorter one the texts scroll above the close button, which stays inside the box.
 TEST(AboutWindowTest, FitsTheRoomItIsGiven)
 {
     AboutWindow about;
-    about.adjustSize();
+    about.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&about));
     const int full = about.sizeHint().height();
     auto* name = about.findChild<QLabel*>(u"name"_qs);
     auto* icon = about.findChild<QLabel*>(u"icon"_qs);
+    auto* close = about.findChild<QWidget*>(u"close"_qs);
+    const QList<QLabel*> credits = about.findChildren<QLabel*>(u"creditTitle"_qs);
+    ASSERT_NE(close, nullptr);
+    ASSERT_FALSE(credits.isEmpty());
+    auto* scroll = about.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
     const int nameHeight = name->height();
     const struct
     {
-        int room, expected;
+        int room, expected, emblem;
+        bool scrolls;
     } cases[] = {
-        {full + 50, full},      // room to spare: as it was made
-        {full - 80, full - 80}, // the emblem gives 80 px
-        {300, full - 120},      // no less than its least height of 120 px
+        {full + 50, full, 240, false},     // room to spare: as it was made
+        {full - 80, full - 80, 160, false}, // the emblem gives 80 px
+        {full - 120, full - 120, 120, false}, // down to its least height of 120 px
+        {300, 300, 120, true},              // then the texts scroll
     };
     for (const auto& c : cases) {
         about.fitHeight(c.room);
         EXPECT_EQ(about.height(), c.expected) << c.room;
         EXPECT_EQ(name->height(), nameHeight) << c.room;
-        EXPECT_LE(icon->height(), 128 * (c.expected - (full - 240)) / 240 + 1) << c.room;
+        EXPECT_LE(icon->height(), 128 * c.emblem / 240 + 1) << c.room;
+        EXPECT_TRUE(about.rect().contains(QRect(close->mapTo(&about, QPoint(0, 0)), close->size()))) << c.room;
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls) << c.room;
+        if (!c.scrolls) continue;
+        // Scrolled to its end, the last credit shows whole above the close button.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QLabel* last = credits.last();
+        const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << c.room;
     }
 }

@@ -2,11 +2,14 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KApp.h"
+#include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PreviewBanners.h"
 #include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/SegmentedPicker.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,43 @@ TEST(PreviewMenus, TheZoomStripAndTheModesStayWholeBesideTheMenus)
         }
         if (view.situationMenu()->isCompact()) {
             EXPECT_TRUE(view.situationMenu()->toolTip().startsWith(view.situationMenu()->word())) << width;
+        }
+    }
+}
+
+// As the bar narrows its parts give way (the menus' words, then the phone's name, then the zoom strip
+// for a zoom menu) and every part shown stays whole inside the bar, down to the bar's least width;
+// the canvas's own least width is that one in every arrangement and mode, so whatever the bar
+// shows never moves what lies beside the canvas.
+TEST(PreviewMenus, TheBarsPartsGiveWayWithoutChangingTheCanvasesLeastWidth)
+{
+    CanvasFixture f;
+    PhoneCanvasView view(*f.store);
+    view.show();
+    const int least = view.leastBarWidth();
+    const int canvasLeast = view.minimumSizeHint().width();
+    EXPECT_EQ(canvasLeast, least);
+    for (const DesignerMode mode : {DesignerMode::design, DesignerMode::preview}) {
+        f.store->setMode(mode);
+        for (const int width : {1200, 700, 520, least + 30, least}) {
+            view.resize(width, 700);
+            settle();
+            const std::string at = std::to_string(width) + (mode == DesignerMode::preview ? " in preview" : "");
+            QWidget* bar = view.modePicker()->parentWidget();
+            ASSERT_EQ(bar->width(), width) << at;
+            EXPECT_NE(view.zoomPicker()->isVisible(), view.zoomMenu()->isVisible()) << "one zoom at " << at;
+            for (QWidget* part : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!part->isVisible() || part == view.screenLabel()) continue;
+                SCOPED_TRACE(std::string(part->metaObject()->className()) + " at " + at);
+                EXPECT_TRUE(bar->rect().contains(part->geometry()));
+                const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
+                EXPECT_GE(part->width(), picker ? part->minimumSizeHint().width() : part->sizeHint().width());
+            }
+            if (width >= 1200) {
+                EXPECT_TRUE(view.zoomPicker()->isVisible()) << at;
+                EXPECT_FALSE(view.devicePicker()->isCompact()) << at;
+            }
+            EXPECT_EQ(view.minimumSizeHint().width(), canvasLeast) << at;
         }
     }
 }
