@@ -110,8 +110,8 @@ public:
     // One line of text in the rectangle, aligned as asked, elided when it does not fit.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-    // Wrapped text, laid out once as it is drawn (wrappedHeight measures it beforehand).
-    void wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+    // Wrapped text; gives the height it took.
+    double wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
     static double wrappedHeight(double width, const QString& text, const QFont& font);
     void symbol(const QRectF& rect, const QString& name, double size, const QColor& colour,

@@ -21,7 +21,7 @@ FittedLabel* FittedLabel::fileName(const QString& file, QWidget* parent)
 QSize FittedLabel::minimumSizeHint() const
 {
     // A letter or two and the ellipsis.
-    return {fontMetrics().horizontalAdvance(u"W…W"_qs), MeasuredOnceLabel::minimumSizeHint().height()};
+    return {fontMetrics().horizontalAdvance(u"W…W"_qs), QLabel::minimumSizeHint().height()};
 }
 
 } // namespace kv

@@ -5,13 +5,13 @@
 // tooltip while it is shortened. A tail of a given length (" · 2 events") stays whole; only the text
 // before it is shortened.
 
-#include "designer/kit/MeasuredOnceLabel.h"
+#include <QLabel>
 
 #include <optional>
 
 namespace kv {
 
-class ElidedLabel : public MeasuredOnceLabel
+class ElidedLabel : public QLabel
 {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "designer/kit/FieldKit.h"
 
 #include "designer/kit/ChromeButton.h"
-#include "designer/kit/MeasuredOnceLabel.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
@@ -109,7 +108,7 @@ InspectorRow::InspectorRow(const QString& label, QWidget* content, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 3, 12, 3);
     row->setSpacing(8);
-    auto* caption = new MeasuredOnceLabel(label, this);
+    auto* caption = new QLabel(label, this);
     caption->setObjectName(u"rowLabel"_qs);
     caption->setFont(Theme::font(Theme::Font::note));
     caption->setFixedWidth(92);

@@ -1,6 +1,5 @@
 #include "designer/kit/Theme.h"
 
-#include "designer/kit/MeasuredOnceLabel.h"
 #include "designer/kit/WrappedLabel.h"
 
 #include <QLabel>
@@ -45,7 +44,7 @@ void Theme::setInk(QWidget* widget, const QColor& colour)
 
 QLabel* Theme::label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* result = new MeasuredOnceLabel(words, parent);
+    auto* result = new QLabel(words, parent);
     result->setFont(font);
     setInk(result, colour);
     return result;
