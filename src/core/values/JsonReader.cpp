@@ -23,6 +23,89 @@ int hexValue(char16_t c)
     return -1;
 }
 
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// The UUID of 8-4-4-4-12 hexadecimal digits in any letter case, read straight into its sixteen
+// bytes; QUuid's own reading would also take braces, and costs more than the rest of a step's
+// decoding. Over the characters of a text or the bytes of a plain one.
+template <class Text> std::optional<QUuid> uuidOf(const Text& text)
+{
+    if (text.size() != 36) return std::nullopt;
+    quint8 bytes[16] = {};
+    int filled = 0;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t c = unitOf(text[i]);
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-') return std::nullopt;
+            continue;
+        }
+        const int digit = hexValue(c);
+        if (digit < 0) return std::nullopt;
+        bytes[filled / 2] = static_cast<quint8>(filled % 2 ? bytes[filled / 2] | digit : digit << 4);
+        ++filled;
+    }
+    const auto word = [&](int at, int length) {
+        uint value = 0;
+        for (int i = at; i < at + length; ++i)
+            value = value << 8 | bytes[i];
+        return value;
+    };
+    return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)), bytes[8],
+                 bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+}
+
+// The key paths of the elements of a list (or the entries of a map), one after the other in one
+// text rewritten in place: "list" gives "list[0]", then "list[1]", and so on. A reader handed the
+// text for an element has let go of it by the next one, so the text is written without a new
+// allocation for every element, and the path of a failure is still the whole path.
+class ElementPaths
+{
+public:
+    explicit ElementPaths(QString base)
+        : m_path(std::move(base)), m_base(m_path.size())
+    {
+    }
+
+    const QString& index(qsizetype i)
+    {
+        char16_t digits[24];
+        qsizetype first = qsizetype(std::size(digits));
+        auto n = quint64(i);
+        do {
+            digits[--first] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n);
+        return place(u'[', QStringView(digits + first, digits + std::size(digits)), u"]");
+    }
+
+    const QString& entry(QStringView name) { return place(u'.', name, u""); }
+
+private:
+    const QString& place(QChar opening, QStringView name, QStringView closing)
+    {
+        // Room for most places once, at the first one; an empty list costs nothing.
+        if (!m_grown) m_path.reserve(m_base + 16);
+        m_grown = true;
+        m_path.truncate(m_base);
+        m_path.append(opening);
+        m_path.append(name);
+        m_path.append(closing);
+        return m_path;
+    }
+
+    QString m_path;
+    qsizetype m_base = 0;
+    bool m_grown = false;
+};
+
 } // namespace
 
 JsonReader::JsonReader(QJsonObject object)
@@ -67,7 +150,12 @@ std::optional<JsonError> JsonReader::readBytes(const QByteArray& bytes,
 QString JsonReader::childPath(QStringView key) const
 {
     if (m_path.isEmpty()) return key.toString();
-    return m_path + u'.' + key.toString();
+    QString path;
+    path.reserve(m_path.size() + 1 + key.size());
+    path.append(QStringView(m_path));
+    path.append(u'.');
+    path.append(key);
+    return path;
 }
 
 void JsonReader::failAt(JsonError::Kind kind, const QString& path, const QString& detail)
@@ -227,6 +315,8 @@ void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char1
     const auto listed = typed(key, QJsonValue::Array, u"a list");
     if (!listed) return;
     const Found& found = *listed;
+    // An empty list needs no key path.
+    if (m_tape ? m_tape->node(found.node).count == 0 : found.value.toArray().isEmpty()) return;
     eachElementOf(found, childPath(key), type, expected, each);
 }
 
@@ -234,9 +324,10 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
                                const char16_t* expected,
                                const std::function<void(const Found&, const QString& at)>& each)
 {
+    ElementPaths paths(base);
     // Gives one element to `each` after checking its type; false where it failed.
     const auto visit = [&](const Found& element, qsizetype i) {
-        const QString at = base + u'[' + QString::number(i) + u']';
+        const QString& at = paths.index(i);
         if (element.type != type) {
             failAt(JsonError::Kind::wrongType, at, QString::fromUtf16(expected));
             return false;
@@ -287,9 +378,9 @@ void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(Jso
     const auto listed = typed(key, QJsonValue::Array, u"a list");
     if (!listed) return;
     const Found& found = *listed;
-    const QString base = childPath(key);
+    ElementPaths paths(childPath(key));
     const auto keep = [&](qsizetype i, QJsonValue::Type type, auto&& child, auto&& written) {
-        const QString at = base + u'[' + QString::number(i) + u']';
+        const QString& at = paths.index(i);
         if (type != QJsonValue::Object) {
             unread.append({written(), JsonError{JsonError::Kind::wrongType, at, u"an object"_qs}});
             return;
@@ -325,9 +416,9 @@ void JsonReader::eachEntry(QStringView key, const std::function<void(const QStri
     const auto listed = typed(key, QJsonValue::Object, u"an object");
     if (!listed) return;
     const Found& found = *listed;
-    const QString base = childPath(key);
+    ElementPaths paths(childPath(key));
     const auto entry = [&](const QString& name, QJsonValue::Type type, auto&& child) {
-        const QString at = base + u'.' + name;
+        const QString& at = paths.entry(name);
         if (type != QJsonValue::Object) {
             failAt(JsonError::Kind::wrongType, at, u"an object"_qs);
             return;
@@ -442,36 +533,17 @@ qint64 JsonReader::requiredInteger(QStringView key)
 
 std::optional<QUuid> JsonReader::parseUuid(QStringView text)
 {
-    // 8-4-4-4-12 hexadecimal digits, read straight into the sixteen bytes; QUuid's own reading
-    // would also take braces, and costs more than the rest of a step's decoding.
-    if (text.size() != 36) return std::nullopt;
-    quint8 bytes[16] = {};
-    int filled = 0;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t c = text[i].unicode();
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-') return std::nullopt;
-            continue;
-        }
-        const int digit = hexValue(c);
-        if (digit < 0) return std::nullopt;
-        bytes[filled / 2] = static_cast<quint8>(filled % 2 ? bytes[filled / 2] | digit : digit << 4);
-        ++filled;
-    }
-    const auto word = [&](int at, int length) {
-        uint value = 0;
-        for (int i = at; i < at + length; ++i)
-            value = value << 8 | bytes[i];
-        return value;
-    };
-    return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)), bytes[8],
-                 bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return uuidOf(text);
 }
 
 std::optional<QUuid> JsonReader::optUuid(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a UUID text");
     if (!v) return std::nullopt;
+    // A UUID is plain ASCII: read from the bytes as they are, without a text made for it.
+    if (m_tape)
+        if (const QByteArrayView plain = m_tape->plainText(v->node); !plain.isNull())
+            if (auto uuid = uuidOf(plain)) return uuid;
     const QString text = textOf(*v);
     if (auto uuid = parseUuid(text)) return uuid;
     fail(JsonError::Kind::badValue, key, u"“%1” is not a UUID"_qs.arg(text));
@@ -536,7 +608,14 @@ QList<double> JsonReader::numberList(QStringView key)
 QList<QUuid> JsonReader::uuidList(QStringView key)
 {
     QList<QUuid> out;
-    eachText(key, u"a UUID text", [&](const QString& text, const QString& at) {
+    eachElement(key, QJsonValue::String, u"a UUID text", [&](const Found& element, const QString& at) {
+        if (m_tape)
+            if (const QByteArrayView plain = m_tape->plainText(element.node); !plain.isNull())
+                if (auto uuid = uuidOf(plain)) {
+                    out.append(*uuid);
+                    return;
+                }
+        const QString text = textOf(element);
         if (auto uuid = parseUuid(text))
             out.append(*uuid);
         else

@@ -366,6 +366,13 @@ QString JsonTape::text(quint32 at) const
     return out;
 }
 
+QByteArrayView JsonTape::plainText(quint32 at) const
+{
+    const Node& node = m_nodes[at];
+    if (node.kind != Kind::text || !node.plain) return {};
+    return QByteArrayView(m_begin + node.begin, qsizetype(node.end - node.begin));
+}
+
 bool JsonTape::textEquals(quint32 at, QStringView key) const
 {
     const Node& node = m_nodes[at];

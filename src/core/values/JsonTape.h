@@ -9,6 +9,7 @@
 // QJsonDocument.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QString>
 #include <QStringView>
@@ -40,6 +41,9 @@ public:
     QJsonValue::Type type(quint32 at) const;
 
     QString text(quint32 at) const;
+    // The bytes of a text that is plain ASCII without escapes, which are its characters one for
+    // one; none for any other text.
+    QByteArrayView plainText(quint32 at) const;
     // Whether a text node holds exactly this key.
     bool textEquals(quint32 at, QStringView key) const;
     // The same hash as keyHash() over the node's decoded text.
