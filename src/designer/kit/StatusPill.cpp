@@ -3,15 +3,126 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
+
+namespace {
+
+// The pill's rounded shape, as it is painted and as it casts its shadow.
+QPainterPath pillShape(const QRectF& rect)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    return shape;
+}
+
+// The soft shadow below the pill: black at a quarter strength, blurred over 14 pixels and dropped
+// 5 below it, as a drop shadow effect of that blur and offset casts it. Such an effect first paints
+// the pill and its labels into a picture of their own and blurs every channel of a picture of the
+// pill's size; this one blurs only the pill's shape, once for its size, at half the resolution as
+// that effect does, with the same two-sided exponential fall-off, and then paints the pill and its
+// labels straight over the shadow.
+class PillShadow final : public QGraphicsEffect
+{
+public:
+    static constexpr int blur = 14;   // pixels
+    static constexpr int drop = 5;    // points
+    static constexpr int strength = 64; // of 255
+
+    using QGraphicsEffect::QGraphicsEffect;
+
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.united(rect.translated(0, drop).adjusted(-blur, -blur, blur, blur));
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        if (m_shadow.isNull() || m_for != source.size() || m_ratio != ratio) {
+            m_shadow = shadowOf(source, ratio);
+            m_for = source.size();
+            m_ratio = ratio;
+        }
+        if (!m_shadow.isNull()) {
+            const QRectF bounds = boundingRectFor(source);
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(QRectF(bounds.topLeft(), QSizeF(m_shadow.size()) * 2 / ratio), m_shadow);
+            painter->restore();
+        }
+        drawSource(painter);
+    }
+
+private:
+    // The shadow over the bounds of a pill of the source's size, at half the device's resolution.
+    QImage shadowOf(const QRectF& source, qreal ratio) const
+    {
+        const QRectF bounds = boundingRectFor(source);
+        const QSize pixels = (bounds.size() * ratio).toSize() / 2;
+        if (pixels.width() < 1 || pixels.height() < 1) return {};
+        QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
+        shadow.fill(Qt::transparent);
+        {
+            QPainter into(&shadow);
+            into.setRenderHint(QPainter::Antialiasing);
+            into.scale(ratio / 2, ratio / 2);
+            into.translate(-bounds.topLeft() + QPointF(0, drop));
+            const QPainterPath shape = pillShape(source);
+            into.fillPath(shape, Qt::black);
+            into.setPen(QPen(Qt::black, 1));
+            into.drawPath(shape);
+        }
+        // The fall-off of the blur at half resolution: what is left of a full value after half
+        // the blur's pixels is at most two levels of 255.
+        const double keep = std::pow(2.0 / 255, 1.0 / (blur / 2.0));
+        const auto pass = [&](uchar* first, int count, qsizetype step) {
+            // Forward and then back again, carrying on from where the forward pass ended.
+            double z = 0;
+            for (int i = 0; i < count; ++i) {
+                uchar& value = first[i * step];
+                z = value + (z - value) * keep;
+                value = uchar(z);
+            }
+            for (int i = count - 2; i >= 0; --i) {
+                uchar& value = first[i * step];
+                z = value + (z - value) * keep;
+                value = uchar(z);
+            }
+        };
+        // The alpha byte of each pixel, rows and then columns.
+        uchar* alpha = shadow.bits() + (QSysInfo::ByteOrder == QSysInfo::BigEndian ? 0 : 3);
+        const qsizetype line = shadow.bytesPerLine();
+        for (int y = 0; y < pixels.height(); ++y)
+            pass(alpha + y * line, pixels.width(), 4);
+        for (int x = 0; x < pixels.width(); ++x)
+            pass(alpha + qsizetype(x) * 4, pixels.height(), line);
+        // Black at the shadow's strength wherever the blurred shape reaches.
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                row[x] = qRgba(0, 0, 0, qAlpha(row[x]) * strength / 255);
+        }
+        return shadow;
+    }
+
+    QImage m_shadow;
+    QSizeF m_for;
+    qreal m_ratio = 0;
+};
+
+} // namespace
 
 StatusPill::StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTimer> timer, QWidget* parent)
     : QWidget(parent), m_clear(std::move(clear)),
@@ -26,11 +137,7 @@ StatusPill::StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTi
     m_text->setFont(Theme::font(Theme::Font::body));
     row->addWidget(m_symbol);
     row->addWidget(m_text);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 64));
-    shadow->setBlurRadius(14);
-    shadow->setOffset(0, 5);
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new PillShadow(this));
     hide();
 }
 
@@ -118,8 +225,7 @@ void StatusPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QPainterPath shape = pillShape(rect());
     painter.fillPath(shape, Theme::colour(Theme::Colour::panel, this));
     painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
     painter.drawPath(shape);

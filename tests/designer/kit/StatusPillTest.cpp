@@ -8,7 +8,9 @@
 #include "core/models/project/KelvasterProject.h"
 #include "store/ProjectStore.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +190,41 @@ TEST(StatusPillTest, TheStoresCommandsSayWhatKindOfMessageTheyGive)
         EXPECT_EQ(f.pill->message(), c.message) << c.what;
         EXPECT_EQ(f.pill->systemImage(), c.symbol) << c.what;
     }
+}
+
+TEST(StatusPillTest, ItsShadowLooksAsADropShadowOfTheSameBlurAndOffset)
+{
+    // The pill on a light window, once with its own shadow and once with a drop shadow effect of
+    // the same colour, blur and offset: a person sees no difference.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF3, 0xEF));
+    window.setPalette(palette);
+    window.resize(520, 140);
+    StatusPill pill({}, std::make_unique<test::ManualTimer>(std::make_shared<test::ManualClock>()), &window);
+    pill.setMessage(u"Opened Vidozo — 23 screens, 29 tables, 4 areas"_qs, StatusPill::Kind::success);
+    pill.move(40, 30);
+    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    auto* reference = new QGraphicsDropShadowEffect;
+    reference->setColor(QColor(0, 0, 0, 64));
+    reference->setBlurRadius(14);
+    reference->setOffset(0, 5);
+    pill.setGraphicsEffect(reference);
+    const QImage dropped = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    ASSERT_EQ(own.size(), dropped.size());
+    int largest = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = own.pixel(x, y);
+            const QRgb b = dropped.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, 3);
+    // The shadow is there: below the pill the window is darker than far from it.
+    const QPoint below(pill.geometry().center().x(), pill.geometry().bottom() + 4);
+    EXPECT_LT(qRed(own.pixel(below)), qRed(own.pixel(5, 5)) - 8);
 }
