@@ -55,8 +55,9 @@ void drawBody(QPainter& painter, DeviceSize size, const QRectF& frame, bool dark
 
 // The body is the same picture in every frame, and drawing its shadow rings, bezel and glass
 // means blending several phone-sized shapes: it is drawn once into an image at the device's
-// resolution and copied. A copy is exact only when the painter does no more than move, so other
-// transforms draw the body afresh; the key keeps the frame's position inside its device pixel.
+// resolution, at the scale the canvas shows the phone, and copied. A copy is exact only when the
+// painter does no more than move and scale, so other transforms draw the body afresh; the key
+// keeps the scale and the frame's position inside its device pixel.
 struct BodyKey
 {
     DeviceSize size;
@@ -65,6 +66,8 @@ struct BodyKey
     int width = 0;
     int height = 0;
     int dpr = 0;
+    int scaleX = 0;
+    int scaleY = 0;
     int fractionX = 0;
     int fractionY = 0;
     bool operator==(const BodyKey&) const = default;
@@ -82,7 +85,8 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
 {
     const QTransform transform = painter.combinedTransform();
     const QPaintDevice* device = painter.device();
-    if (!device || transform.type() > QTransform::TxTranslate) {
+    if (!device || transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0 ||
+        painter.viewTransformEnabled()) {
         drawBody(painter, size, frame, dark);
         return;
     }
@@ -90,7 +94,7 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
     const QRectF outer = frame.adjusted(-shadowLeft, -shadowTop, shadowRight, shadowBottom);
     // Where the picture's corner lands in device pixels, split into the whole pixel the copy is
     // placed at and the part of a pixel the picture is drawn shifted by.
-    const QPointF corner = (outer.topLeft() + QPointF(transform.dx(), transform.dy())) * dpr;
+    const QPointF corner = transform.map(outer.topLeft()) * dpr;
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
     const QPointF fraction = corner - whole;
     const BodyKey key{size,
@@ -99,6 +103,8 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
                       qRound(frame.width() * 64),
                       qRound(frame.height() * 64),
                       qRound(dpr * 64),
+                      qRound(transform.m11() * 4096),
+                      qRound(transform.m22() * 4096),
                       qRound(fraction.x() * 64),
                       qRound(fraction.y() * 64)};
     thread_local std::array<CachedBody, 4> cache;
@@ -109,24 +115,26 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
     if (found == cache.end()) {
         found = cache.begin() + std::ptrdiff_t(nextSlot);
         nextSlot = (nextSlot + 1) % cache.size();
-        const QSize pixels(int(std::ceil(outer.width() * dpr + fraction.x())) + 1,
-                           int(std::ceil(outer.height() * dpr + fraction.y())) + 1);
+        const QSize pixels(int(std::ceil(outer.width() * transform.m11() * dpr + fraction.x())) + 1,
+                           int(std::ceil(outer.height() * transform.m22() * dpr + fraction.y())) + 1);
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter into(&image);
             into.setRenderHint(QPainter::Antialiasing, key.antialiased);
             into.translate(fraction);
-            into.scale(dpr, dpr);
+            into.scale(dpr * transform.m11(), dpr * transform.m22());
             into.translate(-outer.topLeft());
             drawBody(into, size, frame, dark);
         }
         image.setDevicePixelRatio(dpr);
         *found = CachedBody{key, std::move(image)};
     }
+    // Copied pixel for pixel, in the device's own coordinates.
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(whole / dpr - QPointF(transform.dx(), transform.dy()), found->image);
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(whole / dpr, found->image);
     painter.restore();
 }
 
