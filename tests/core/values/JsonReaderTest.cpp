@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QTimeZone>
+
+#include <functional>
 
 using namespace kv;
 
@@ -367,4 +370,49 @@ TEST(JsonReader, RecordsKeptAsWrittenFromBytes)
               QJsonValue(QJsonObject{{u"n"_qs, u"x"_qs}, {u"k"_qs, QJsonArray{1, 2.5, u"é"_qs}}}));
     EXPECT_EQ(unread[1].why.path, u"steps[2].n"_qs);
     EXPECT_EQ(rest, QJsonValue(QJsonObject{{u"b"_qs, QJsonArray{true, QJsonValue()}}}));
+}
+
+TEST(JsonReader, AFailureDeepInListsAndMapsNamesItsWholeKeyPath)
+{
+    // Each record may hold a list, a map and a record of its own kind, and lists of texts and UUIDs:
+    // the failure is met after siblings that were read, so the path of every earlier one is gone.
+    std::function<bool(JsonReader&)> read = [&](JsonReader& r) {
+        r.number(u"n", 0);
+        r.objectList(u"list", read);
+        r.objectMap(u"map", read);
+        r.optObject(u"one", read);
+        r.uuidList(u"ids");
+        r.textRows(u"rows");
+        return true;
+    };
+    const QByteArray ten = R"({"n":1},{"n":1},{"n":1},{"n":1},{"n":1},{"n":1},{"n":1},{"n":1},{"n":1},{"n":1},)";
+    const QByteArray id = "\"5f0c2c1e-8d5b-4f0e-9a59-2b3c4d5e6f70\"";
+    struct Case
+    {
+        QByteArray json;
+        JsonError::Kind kind;
+        QString path;
+    };
+    const Case cases[] = {
+        {R"({"list":[)" + ten + R"({"n":1},{"n":"x"}]})", JsonError::Kind::wrongType, u"list[11].n"_qs},
+        {R"({"list":[{"list":[{"n":1},{"n":1}]},{"list":[{"n":1},{"n":1},{"n":"x"}]}]})", JsonError::Kind::wrongType,
+         u"list[1].list[2].n"_qs},
+        {R"({"map":{"a":{"n":1},"bb":{"one":{"rows":[["a"],["b",3]]}}}})", JsonError::Kind::wrongType,
+         u"map.bb.one.rows[1][1]"_qs},
+        {R"({"map":{"long name":{"n":1},"b":{"map":{"c":{"n":1},"d":7}}}})", JsonError::Kind::wrongType, u"map.b.map.d"_qs},
+        {R"({"list":[{"ids":[)" + id + R"(]},{"ids":[)" + id + R"(,"x"]}]})", JsonError::Kind::badValue,
+         u"list[1].ids[1]"_qs},
+        {R"({"one":{"list":[)" + ten + R"({"map":{"a":{"list":3}}}]}})", JsonError::Kind::wrongType,
+         u"one.list[10].map.a.list"_qs},
+    };
+    for (const auto& c : cases) {
+        // From the bytes, and from the object QJsonDocument reads.
+        const auto fromBytes = JsonReader::decodeBytes(c.json, read);
+        const auto fromObject = JsonReader::decode(QJsonDocument::fromJson(c.json).object(), read);
+        for (const auto& result : {fromBytes, fromObject}) {
+            ASSERT_FALSE(result.has_value()) << c.json.constData();
+            EXPECT_EQ(result.error().kind, c.kind) << c.json.constData();
+            EXPECT_EQ(result.error().path, c.path) << c.json.constData();
+        }
+    }
 }
