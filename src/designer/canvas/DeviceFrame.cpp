@@ -83,6 +83,7 @@ struct CachedBody
 
 void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& frame, bool dark)
 {
+    // From the painter's points to the device's pixels, its pixel ratio included.
     const QTransform transform = painter.combinedTransform();
     const QPaintDevice* device = painter.device();
     if (!device || transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0 ||
@@ -94,7 +95,7 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
     const QRectF outer = frame.adjusted(-shadowLeft, -shadowTop, shadowRight, shadowBottom);
     // Where the picture's corner lands in device pixels, split into the whole pixel the copy is
     // placed at and the part of a pixel the picture is drawn shifted by.
-    const QPointF corner = transform.map(outer.topLeft()) * dpr;
+    const QPointF corner = transform.map(outer.topLeft());
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
     const QPointF fraction = corner - whole;
     const BodyKey key{size,
@@ -115,22 +116,23 @@ void DeviceFrame::paintBody(QPainter& painter, DeviceSize size, const QRectF& fr
     if (found == cache.end()) {
         found = cache.begin() + std::ptrdiff_t(nextSlot);
         nextSlot = (nextSlot + 1) % cache.size();
-        const QSize pixels(int(std::ceil(outer.width() * transform.m11() * dpr + fraction.x())) + 1,
-                           int(std::ceil(outer.height() * transform.m22() * dpr + fraction.y())) + 1);
+        const QSize pixels(int(std::ceil(outer.width() * transform.m11() + fraction.x())) + 1,
+                           int(std::ceil(outer.height() * transform.m22() + fraction.y())) + 1);
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter into(&image);
             into.setRenderHint(QPainter::Antialiasing, key.antialiased);
             into.translate(fraction);
-            into.scale(dpr * transform.m11(), dpr * transform.m22());
+            into.scale(transform.m11(), transform.m22());
             into.translate(-outer.topLeft());
             drawBody(into, size, frame, dark);
         }
         image.setDevicePixelRatio(dpr);
         *found = CachedBody{key, std::move(image)};
     }
-    // Copied pixel for pixel, in the device's own coordinates.
+    // Copied pixel for pixel: without a transform of its own, the painter maps a point to the
+    // pixel ratio's pixels.
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setWorldTransform(QTransform());
