@@ -59,6 +59,7 @@ protected:
             const QRectF bounds = boundingRectFor(source);
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->setOpacity(painter->opacity() * strength / 255);
             painter->drawImage(QRectF(bounds.topLeft(), QSizeF(m_shadow.size()) * 2 / ratio), m_shadow);
             painter->restore();
         }
@@ -70,19 +71,33 @@ private:
     QImage shadowOf(const QRectF& source, qreal ratio) const
     {
         const QRectF bounds = boundingRectFor(source);
-        const QSize pixels = (bounds.size() * ratio).toSize() / 2;
+        const QSize full = (bounds.size() * ratio).toSize();
+        const QSize pixels(full.width() / 2, full.height() / 2);
         if (pixels.width() < 1 || pixels.height() < 1) return {};
-        QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
-        shadow.fill(Qt::transparent);
+        // The shape dropped below the pill at the device's resolution, then each square of four
+        // pixels made one, as the drop shadow's blur begins.
+        QImage shape(full, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
         {
-            QPainter into(&shadow);
+            QPainter into(&shape);
             into.setRenderHint(QPainter::Antialiasing);
-            into.scale(ratio / 2, ratio / 2);
+            into.scale(ratio, ratio);
             into.translate(-bounds.topLeft() + QPointF(0, drop));
-            const QPainterPath shape = pillShape(source);
-            into.fillPath(shape, Qt::black);
+            const QPainterPath path = pillShape(source);
+            into.fillPath(path, Qt::black);
             into.setPen(QPen(Qt::black, 1));
-            into.drawPath(shape);
+            into.drawPath(path);
+        }
+        QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* upper = reinterpret_cast<const QRgb*>(shape.constScanLine(2 * y));
+            const auto* lower = reinterpret_cast<const QRgb*>(shape.constScanLine(2 * y + 1));
+            auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                const int top = (qAlpha(upper[2 * x]) + qAlpha(upper[2 * x + 1])) / 2;
+                const int bottom = (qAlpha(lower[2 * x]) + qAlpha(lower[2 * x + 1])) / 2;
+                row[x] = qRgba(0, 0, 0, (top + bottom) / 2);
+            }
         }
         // The fall-off of the blur at half resolution: what is left of a full value after half
         // the blur's pixels is at most two levels of 255.
@@ -108,12 +123,8 @@ private:
             pass(alpha + y * line, pixels.width(), 4);
         for (int x = 0; x < pixels.width(); ++x)
             pass(alpha + qsizetype(x) * 4, pixels.height(), line);
-        // Black at the shadow's strength wherever the blurred shape reaches.
-        for (int y = 0; y < pixels.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-            for (int x = 0; x < pixels.width(); ++x)
-                row[x] = qRgba(0, 0, 0, qAlpha(row[x]) * strength / 255);
-        }
+        // Still black wherever the blurred shape reaches: its colour channels stay 0 and so fit any
+        // alpha. It is laid on at the shadow's strength once it is scaled up.
         return shadow;
     }
 

@@ -215,15 +215,21 @@ TEST(StatusPillTest, ItsShadowLooksAsADropShadowOfTheSameBlurAndOffset)
     const QImage dropped = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     ASSERT_EQ(own.size(), dropped.size());
-    int largest = 0;
+    // Around the pill, where only the shadow falls, and over it, where the pill paints itself.
+    int around = 0;
+    int over = 0;
     for (int y = 0; y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x) {
             const QRgb a = own.pixel(x, y);
             const QRgb b = dropped.pixel(x, y);
+            int& largest = pill.geometry().contains(x, y) ? over : around;
             largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                 std::abs(qBlue(a) - qBlue(b))});
         }
-    EXPECT_LE(largest, 3);
+    // A few levels of 255 where the two round differently (a shadow missing, or dropped or blurred
+    // otherwise, differs by tens), and the pill's text drawn straight rather than through a picture.
+    EXPECT_LE(around, 6);
+    EXPECT_LE(over, 6);
     // The shadow is there: below the pill the window is darker than far from it.
     const QPoint below(pill.geometry().center().x(), pill.geometry().bottom() + 4);
     EXPECT_LT(qRed(own.pixel(below)), qRed(own.pixel(5, 5)) - 8);
