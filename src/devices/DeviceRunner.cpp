@@ -2,6 +2,7 @@
 
 #include "platform/AppDataFolders.h"
 #include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "storage/ProjectIO.h"
 
@@ -192,7 +193,7 @@ QCoro::Task<bool> DeviceRunner::run(KelvasterProjectPtr project, RunDevice devic
     std::shared_ptr<DeviceTooling> tooling = m_tooling;
     const QString bundleID = plainPlayerBundleID();
     QFuture<DeviceTooling::Outcome> delivering =
-        QtConcurrent::run([tooling, device, app, bundleID, staged, progress, log] {
+        QtConcurrent::run(longWork(), [tooling, device, app, bundleID, staged, progress, log] {
             return tooling->deliver(device, *app, bundleID, *staged, progress, log);
         });
     // Taken up in a later turn, also when the tools were done at once: the words they said were

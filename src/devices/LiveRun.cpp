@@ -1,6 +1,7 @@
 #include "devices/LiveRun.h"
 
 #include "platform/AppDataFolders.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "storage/ProjectIO.h"
 
@@ -174,8 +175,10 @@ QCoro::Task<> LiveRun::pushOnce(QPointer<LiveRun> live)
     const QString bundleID = live->m_runner.runningBundleID();
     std::shared_ptr<DeviceTooling> tooling = live->m_runner.tooling();
     const QString folder = *staging;
-    QFuture<std::optional<DeviceTooling::PushReport>> pushing = QtConcurrent::run(
-        [tooling, device, bundleID, folder] { return tooling->pushLive(device, bundleID, folder); });
+    QFuture<std::optional<DeviceTooling::PushReport>> pushing =
+        QtConcurrent::run(longWork(), [tooling, device, bundleID, folder] {
+            return tooling->pushLive(device, bundleID, folder);
+        });
     const std::optional<DeviceTooling::PushReport> report = co_await pushing;
     if (!live) co_return;
 

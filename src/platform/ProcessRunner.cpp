@@ -1,5 +1,7 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/LongWork.h"
+
 #include <QProcess>
 #include <QStringDecoder>
 
@@ -25,6 +27,8 @@ QString ProcessRunner::Result::outputText() const
 ProcessRunner::Result ProcessRunner::run(const QString& executable, const QStringList& arguments,
                                          std::optional<std::chrono::milliseconds> timeLimit)
 {
+    // The program may take minutes, or never end when no time limit is given.
+    const LongWorkWait waiting;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -6,6 +6,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "storage/BulkRows.h"
 
@@ -127,7 +128,7 @@ void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool as
         // The file is read and ordered on a worker thread, which touches no runtime state; the
         // result comes back to the main thread.
         (void)QtConcurrent::run(
-            [runtime, control, sortedTable, path, columnName, column, ascending, total, columns] {
+            longWork(), [runtime, control, sortedTable, path, columnName, column, ascending, total, columns] {
                 SortedRows sorted;
                 const auto page = BulkRows::topRows(path, sortedTable, columnName, !ascending, heldRowLimit);
                 if (page) {

@@ -2,6 +2,7 @@
 #include "remote/RemoteControl.h"
 
 #include "platform/AppDataFolders.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "preview/PostTask.h"
 #include "store/RemoteCommand.h"
@@ -207,6 +208,9 @@ namespace {
 // JSON object or has grown past the largest command file since it was opened.
 std::optional<QJsonObject> readRemoteCommand(int fd)
 {
+    // A file on a network or user-space file system can keep a read waiting for as long as the
+    // file system wants.
+    const LongWorkWait waiting;
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -311,7 +315,8 @@ QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unread
         } else if (opened->size <= quicklyReadCommandFile) {
             command = readRemoteCommand(opened->fd);
         } else {
-            QFuture<std::optional<QJsonObject>> reading = QtConcurrent::run(readRemoteCommand, opened->fd);
+            QFuture<std::optional<QJsonObject>> reading =
+                QtConcurrent::run(longWork(), readRemoteCommand, opened->fd);
             command = co_await reading;
             if (!self) co_return;
         }

@@ -4,6 +4,7 @@
 #include "devices/DeviceRunner.h"
 #include "devices/DeviceTooling.h"
 #include "generator/export/ProjectExporter.h"
+#include "platform/LongWork.h"
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
@@ -81,7 +82,7 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::buildCheck(RemoteControl&, QJs
     const QDateTime start = clock->now();
     // A build takes minutes: it blocks a worker thread, never the designer.
     QFuture<ProcessRunner::Result> building =
-        QtConcurrent::run([tooling, project = exported->projectURL, scheme] {
+        QtConcurrent::run(longWork(), [tooling, project = exported->projectURL, scheme] {
             return remote::buildCheck(*tooling, project, scheme);
         });
     const ProcessRunner::Result built = co_await building;

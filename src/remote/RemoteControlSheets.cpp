@@ -6,6 +6,7 @@
 
 #include "ai/PaperToApp.h"
 #include "analysis/ExportProblem.h"
+#include "platform/LongWork.h"
 #include "platform/TextRecognizer.h"
 #include "store/PendingImport.h"
 
@@ -40,7 +41,7 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::paper(RemoteControl&, QJsonObj
     const QPointer<ProjectStore> front(store);
     // Reading a picture takes seconds: it blocks a worker thread, never the designer.
     QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> reading = QtConcurrent::run(
-        [path = *file] { return PaperToApp::readPicture(path, *TextRecognizer::system()); });
+        longWork(), [path = *file] { return PaperToApp::readPicture(path, *TextRecognizer::system()); });
     const auto lines = co_await reading;
     if (!lines) co_return errorAnswer(PaperToApp::description(lines.error()));
     if (lines->isEmpty()) co_return errorAnswer(PaperToApp::Failure::nothingFound().description());

@@ -8,9 +8,10 @@
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KModel.h"
 #include "import/STLReader.h"
+#include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "platform/RegularFile.h"
 #include "store/ImportedFile.h"
-#include "platform/LaterResult.h"
 
 #include <QCollator>
 #include <QCoro/QCoroFuture>
@@ -45,7 +46,8 @@ FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList ex
 QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::shared_ptr<KModel> model,
                         QString assets)
 {
-    QFuture<QList<ModelImport::Piece>> reading = QtConcurrent::run(&ProjectStore::readParts, files);
+    QFuture<QList<ModelImport::Piece>> reading =
+        QtConcurrent::run(longWork(), &ProjectStore::readParts, files);
     // Taken in from the event loop, after the status that says the parts are being read.
     QList<ModelImport::Piece> pieces = co_await resultInALaterTurn(std::move(reading));
     if (store) store->applyImportedParts(std::move(pieces), files, model, assets);

@@ -1,8 +1,9 @@
 // Running the project on a simulator or phone, keeping a phone live, and showing the reports the
 // person wrote on the phone.
 
-#include "platform/PathSafety.h"
 #include "platform/LaterResult.h"
+#include "platform/LongWork.h"
+#include "platform/PathSafety.h"
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 #include "store/StoreDeviceHost.h"
@@ -17,7 +18,7 @@ namespace {
 QCoro::Task<> reportsTask(QPointer<ProjectStore> store, std::shared_ptr<DeviceTooling> tooling,
                           RunDevice device, QString bundleID, std::shared_ptr<Clock> clock)
 {
-    QFuture<QList<PhoneReport>> fetching = QtConcurrent::run([tooling, device, bundleID, clock] {
+    QFuture<QList<PhoneReport>> fetching = QtConcurrent::run(longWork(), [tooling, device, bundleID, clock] {
         return PhoneReport::fetch(*tooling, device, bundleID, *clock);
     });
     // Shown from the event loop, after the line that says the reports are coming, however fast they came.

@@ -11,6 +11,7 @@
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
 #include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SamplesOnDisk.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
@@ -219,8 +219,7 @@ QCoro::Task<> vidozoTask(QPointer<ProjectStore> store, QString samplesFolder, bo
     const VidozoExample::Progress progress = [store](const QString& text, double fraction) {
         ProjectStore::vidozoProgressReport(store, text, fraction);
     };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    QFuture<Opened> running = QtConcurrent::run(pool, [samplesFolder, small, progress] {
+    QFuture<Opened> running = QtConcurrent::run(longWork(), [samplesFolder, small, progress] {
         return VidozoExample::openOrBuildIn(samplesFolder, small, progress, SamplesOnDisk::programDate());
     });
     // Opened in a later turn also when the example was already built: whoever asked hears first

@@ -1,6 +1,22 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/LongWork.h"
+#include "support/Eventually.h"
+
+#include <QFile>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -52,4 +68,37 @@ TEST(ProcessRunnerTest, OutputThatIsNotUtf8ReadsAsNoText)
 {
     EXPECT_EQ((ProcessRunner::Result{0, "caf\xc3\xa9", {}, false}.outputText()), u"café"_qs);
     EXPECT_EQ((ProcessRunner::Result{0, "caf\xe9", {}, false}.outputText()), QString());
+}
+
+// Programs that may never end (here each waits on a named pipe nobody writes to) fill every thread
+// of the long-work pool; work queued behind them still gets a thread.
+TEST(ProcessRunnerTest, ProgramsThatWaitDoNotHoldUpTheLongWorkQueuedBehindThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int waiters = longWork()->maxThreadCount();
+    QStringList pipes;
+    for (int i = 0; i < waiters; ++i) {
+        pipes.append(dir.filePath(QString::number(i)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipes.back()).constData(), 0600), 0);
+    }
+    QList<QFuture<ProcessRunner::Result>> waiting;
+    for (const QString& pipe : std::as_const(pipes))
+        waiting.append(
+            QtConcurrent::run(longWork(), [pipe] { return ProcessRunner::run(u"/bin/cat"_qs, {pipe}); }));
+    const auto ran = std::make_shared<std::atomic<bool>>(false);
+    longWork()->start([ran] { *ran = true; });
+    EXPECT_TRUE(test::eventually([&] { return ran->load(); }));
+
+    // Each program is let go: its pipe is opened for writing (once the program has it open for
+    // reading) and closed, so it reads the end.
+    for (const QString& pipe : std::as_const(pipes)) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    for (QFuture<ProcessRunner::Result>& program : waiting) {
+        EXPECT_EQ(program.result().status, 0);
+        EXPECT_EQ(program.result().output, QByteArray());
+    }
 }

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,35 @@ TEST(RemoteHostileFiles, ALargeCommandFileIsReadOffTheWindowsThreadAndKeepsItsTu
     EXPECT_EQ(f.answerOf(u"c.json"_qs), parse(R"({"ok": true, "result": "Third"})"));
     EXPECT_EQ(f.remote->commandCount(), 3);
     EXPECT_TRUE(QDir(f.folder() + u"/in"_qs).isEmpty());
+}
+
+// Qt's painting hands its fills to the shared pool and waits for them, so no command is read there:
+// with that pool's one thread held (a machine of one core), a large command file is still read and
+// answered.
+TEST(RemoteHostileFiles, ALargeCommandFileIsReadWhileQtsSharedPoolIsHeld)
+{
+    RemoteFixture f;
+    QThreadPool* shared = QThreadPool::globalInstance();
+    const int threads = shared->maxThreadCount();
+    shared->setMaxThreadCount(1);
+    QSemaphore held;
+    const auto release = std::make_shared<QSemaphore>();
+    shared->start([&held, release] {
+        held.release();
+        release->acquire();
+    });
+    held.acquire();
+    const auto letGo = qScopeGuard([&] {
+        release->release();
+        shared->setMaxThreadCount(threads);
+    });
+
+    const QByteArray padding(RemoteControl::quicklyReadCommandFile + 1000, 'x');
+    f.drop(u"b.json"_qs,
+           R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "First", "pad": ")" + padding + "\"}");
+    f.remote->poll();
+    ASSERT_TRUE(RemoteFixture::spinUntil([&] { return QFileInfo::exists(f.outPath(u"b.json"_qs)); }));
+    EXPECT_EQ(f.answerOf(u"b.json"_qs), parse(R"({"ok": true, "result": "First"})"));
 }
 
 TEST(RemoteHostileFiles, AnImportFromAPipeIsRefusedAtOnce)

@@ -1,5 +1,7 @@
 // Runs every test inside a Qt application object with a pinned English locale, so that
 // texts which follow the locale are the same on every machine.
+#include "platform/LongWork.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -66,9 +68,11 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // The shared pool's threads are joined before the process ends, so that the leak checker, which
-    // stops every thread to look, never meets one halfway out.
+    // The shared pool's threads, and the program's own for long work, are joined before the process
+    // ends, so that the leak checker, which stops every thread to look, never meets one halfway out
+    // nor a piece of work still running.
     QThreadPool::globalInstance()->waitForDone();
+    kv::longWork()->waitForDone();
     if (separate) QDir(QFile::decodeName(own)).removeRecursively();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
+#include "platform/LongWork.h"
 #include "platform/RegularFile.h"
 
 #include <QDesktopServices>
@@ -711,7 +712,8 @@ void DocumentBoardView::loadLocalText(const QUrl& url, KDocument::Kind kind)
         watcher->deleteLater();
         if (number == m_loadNumber) showLocalText(url, kind, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(documentBoardRead, url.toLocalFile(), documentBoardTextLimit));
+    watcher->setFuture(
+        QtConcurrent::run(longWork(), documentBoardRead, url.toLocalFile(), documentBoardTextLimit));
 }
 
 void DocumentBoardView::showLocalText(const QUrl& url, KDocument::Kind kind, const DocumentRead& read)

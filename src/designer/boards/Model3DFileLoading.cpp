@@ -1,5 +1,6 @@
 #include "designer/boards/Model3DBoardView.h"
 #include "import/STLReader.h"
+#include "platform/LongWork.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -67,7 +68,8 @@ void ModelBoardView::loadFiles()
             loadFiles();
         }
     });
-    watcher->setFuture(QtConcurrent::run(&ModelBoardView::readMeshes, locations, m_budget.allowance()));
+    watcher->setFuture(
+        QtConcurrent::run(longWork(), &ModelBoardView::readMeshes, locations, m_budget.allowance()));
 }
 
 void ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFile>& read)

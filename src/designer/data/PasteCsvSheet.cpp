@@ -4,6 +4,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 #include "import/PastedText.h"
+#include "platform/LongWork.h"
 #include "store/ProjectStore.h"
 
 #include <QFutureWatcher>
@@ -105,7 +106,7 @@ void PasteCsvSheet::importText()
         m_sheet.store().updateTable(watcher->result());
         accept();
     });
-    watcher->setFuture(QtConcurrent::run([table = m_table, text]() mutable {
+    watcher->setFuture(QtConcurrent::run(longWork(), [table = m_table, text]() mutable {
         table.pasteRows(text);
         return table;
     }));

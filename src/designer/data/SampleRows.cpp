@@ -7,6 +7,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "platform/LongWork.h"
 #include "store/ProjectStore.h"
 
 #include <QCoro/QCoroFuture>
@@ -525,7 +526,7 @@ void DataFileRowsModel::clear()
 QCoro::Task<void> DataFileRowsModel::indexWhole(QPointer<DataFileRowsModel> self, QString path,
                                                 DatabaseTable table, quint64 generation)
 {
-    const DataFileIndex index = co_await QtConcurrent::run(dataFileIndexWhole, path, table);
+    const DataFileIndex index = co_await QtConcurrent::run(longWork(), dataFileIndexWhole, path, table);
     if (self) self->takeWhole(index.hits, generation, index.problem);
 }
 

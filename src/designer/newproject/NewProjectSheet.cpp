@@ -10,6 +10,7 @@
 #include "designer/kit/Theme.h"
 #include "platform/FilePicker.h"
 #include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroFuture>
@@ -337,8 +338,10 @@ QCoro::Task<> NewProjectSheet::readPaper(QPointer<NewProjectSheet> sheet, QPoint
                                          PaperReaders readers, QString path)
 {
     // Recognising the text takes seconds: a worker thread waits for tesseract, never the window.
-    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> recognising = QtConcurrent::run(
-        [path, recognizer = readers.recognizer] { return PaperToApp::readPicture(path, *recognizer); });
+    QFuture<std::expected<QStringList, PaperToApp::PictureFailure>> recognising =
+        QtConcurrent::run(longWork(), [path, recognizer = readers.recognizer] {
+            return PaperToApp::readPicture(path, *recognizer);
+        });
     // Taken up in a later turn, also when the file could not be read at once: the card says
     // "Reading the paper…" until the click that started the reading has been handled.
     const auto lines = co_await resultInALaterTurn(std::move(recognising));
