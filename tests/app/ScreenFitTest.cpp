@@ -11,6 +11,7 @@
 #include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
 #include "samples/SampleProject.h"
@@ -235,6 +236,40 @@ TEST_F(ScreenFit, TheCanvasBarKeepsThePhoneTheZoomAndTheModeWhole)
     const QRect inWindow(canvas->mapTo(window, QPoint(0, 0)), canvas->size());
     EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
     EXPECT_GE(canvas->width(), int(DesignerWindow::canvasLeastWidth) - 1);
+}
+
+// The canvas bar names the screen shown, in the design and in the preview: on every screen the name
+// is whole, or else the preview's menus and the phone menu show their symbols alone before it is
+// shortened.
+TEST_F(ScreenFit, TheCanvasBarShortensTheScreensNameAfterTheMenus)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* canvas = window->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    auto* name = qobject_cast<ElidedLabel*>(canvas->screenLabel());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u"ScreenDashboard"_qs);
+    const auto check = [&](const char* mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(test::fitdetail::shownOnScreen(name, *window));
+        if (name->isShortened()) {
+            EXPECT_TRUE(canvas->devicePicker()->isCompact());
+            for (const BarMenuButton* menu : {canvas->situationMenu(), canvas->appMenu()})
+                EXPECT_TRUE(menu->isHidden() || menu->isCompact());
+        } else {
+            EXPECT_EQ(name->shownText(), u"ScreenDashboard"_qs);
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+        }
+    };
+    check("design");
+    bool started = false;
+    auto switching = window->store().switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(test::eventually([&] { return started; }));
+    test::settleApp();
+    ASSERT_TRUE(canvas->situationMenu()->isVisibleTo(window));
+    check("preview");
 }
 
 // On every screen the toolbar shows each of its parts whole, inside the window: where it is narrow,

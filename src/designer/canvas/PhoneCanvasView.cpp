@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace kv {
@@ -57,7 +58,8 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(10);
-    // The screen's name gives way to the device picker and the zoom strip, which stay whole.
+    // The screen's name is shortened once the preview's menus and the phone menu show their symbols
+    // alone; it gives way to the zoom strip and the mode picker, which stay whole.
     m_screenName = new ElidedLabel(QString(), Theme::font(Theme::Font::strong),
                                    Theme::colour(Theme::Colour::inkSecondary, this), bar);
     m_screenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -177,10 +179,12 @@ void PhoneCanvasView::fitBar()
     // The mode picker stays whole. Where the bar is too narrow for everything, the parts give way
     // in turn until it holds them: the preview's two menus show their symbols alone (their words in
     // their tooltips), the phone menu shows its symbol alone (the phone named in its tooltip), and
-    // the zoom strip becomes a menu of its steps.
+    // the zoom strip becomes a menu of its steps. The first two give way to the screen's whole name
+    // too; the name is shortened before the zoom strip gives way.
     const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
-    const auto needed = [&] {
+    const auto needed = [&](bool withName) {
         int width = row->contentsMargins().left() + row->contentsMargins().right();
+        if (withName) width += m_screenName->fontMetrics().horizontalAdvance(m_screenName->text());
         int shown = 0;
         for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_zoomMenu, m_mode}) {
             if (part->isHidden()) continue;
@@ -195,19 +199,30 @@ void PhoneCanvasView::fitBar()
     m_zoom->show();
     m_zoomMenu->hide();
     m_devicePicker->setCompact(false);
-    const QList<std::function<void()>> givingWay = {
-        [this] {
-            for (auto* menu : {m_situation, m_appEvents})
-                menu->setCompact(true);
-        },
-        [this] { m_devicePicker->setCompact(true); },
-        [this] {
-            m_zoom->hide();
-            m_zoomMenu->show();
-        },
+    struct GivingWay
+    {
+        bool toTheName;
+        std::function<void()> giveWay;
     };
-    for (const auto& giveWay : givingWay)
-        if (needed() > m_bar->width()) giveWay();
+    const QList<GivingWay> givingWay = {
+        {true,
+         [this] {
+             for (auto* menu : {m_situation, m_appEvents})
+                 menu->setCompact(true);
+         }},
+        {true, [this] { m_devicePicker->setCompact(true); }},
+        {false,
+         [this] {
+             m_zoom->hide();
+             m_zoomMenu->show();
+         }},
+    };
+    for (const auto& [toTheName, giveWay] : givingWay)
+        if (needed(toTheName) > m_bar->width()) giveWay();
+    // The name takes its room from the pickers' spare padding (the row would give it only what is
+    // left once they have all they ask for), up to its whole text.
+    const int nameWidth = m_screenName->fontMetrics().horizontalAdvance(m_screenName->text());
+    m_screenName->setMinimumWidth(std::clamp(m_bar->width() - needed(false), 0, nameWidth));
     for (auto* menu : {m_situation, m_appEvents}) {
         const QString help = menu == m_situation ? PreviewMenus::situationHelp() : PreviewMenus::appHelp();
         menu->setToolTip(menu->isCompact() ? menu->word() + u" — "_qs + help : help);
