@@ -1,9 +1,9 @@
 // Every kind of edit through the store with its undo step, and Undo and Redo, on projects of 20,
-// 200 and 1,000 screens. An edit's step is timed twice: once the history holds as many steps as it
-// keeps (`UndoStepOf`, each step also drops the oldest), and while it still grows, each of the
-// first steps of a fresh store (`UndoStepWhileHistoryGrows`). "step_bytes" is what the last edit's
-// state holds of its own, unshared with the step before it, and "rest_bytes" the whole text of the
-// project beside its screens. The project is the big one of the coding benchmark with a module,
+// 200 and 1,000 screens. An edit's step is timed once the history holds as many steps as it keeps
+// (`UndoStepOf`, each step also drops the oldest), and the steps that fill the history of a fresh
+// store are timed together (`UndoStepsWhileHistoryGrows`, with the mean step as "step_time").
+// "step_bytes" is what the last edit's state holds of its own, unshared with the step before it,
+// and "rest_bytes" the whole text of the project beside its screens. The project is the big one of the coding benchmark with a module,
 // and a table of customers that one screen lists beside the orders that every screen lists.
 #include "BigProject.h"
 #include "BenchSupport.h"
@@ -205,24 +205,24 @@ void UndoStepOf(benchmark::State& state, Edit edit)
     countStep(state, b);
 }
 
-// The edit's step while the history grows: each timed step is one of the first the history keeps
-// of a fresh store; a new store comes, untimed, once the history is full.
-void UndoStepWhileHistoryGrows(benchmark::State& state, Edit edit)
+// The edit's steps while the history grows: each iteration makes a fresh store, untimed, and times
+// the steps the history keeps from it, one edit each; "step_time" is the mean time of one of them.
+void UndoStepsWhileHistoryGrows(benchmark::State& state, Edit edit)
 {
     std::unique_ptr<UndoBench> b;
-    int n = 0;
     for (auto _ : state) {
-        if (!b || b->store->undoCount() >= UndoHistory::keptSteps) {
-            state.PauseTiming();
-            b.reset();
-            b = std::make_unique<UndoBench>(int(state.range(0)));
-            n = 0;
-            state.ResumeTiming();
+        state.PauseTiming();
+        b.reset();
+        b = std::make_unique<UndoBench>(int(state.range(0)));
+        state.ResumeTiming();
+        for (int n = 1; n <= UndoHistory::keptSteps; ++n) {
+            timedEdit(*b, edit, n);
+            keepSize(&state, *b, edit);
         }
-        timedEdit(*b, edit, ++n);
-        keepSize(&state, *b, edit);
     }
     if (b) countStep(state, *b);
+    state.counters["step_time"] = benchmark::Counter(double(state.iterations() * UndoHistory::keptSteps),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Undo (or Redo) of an edit, each of three edits its own step; the step back the other way is not
@@ -267,7 +267,7 @@ void UndoOrRedo(benchmark::State& state, bool redo, Edit edit)
     BENCHMARK_CAPTURE(bench, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES
 
 KV_UNDO_STEP_ROWS(UndoStepOf);
-KV_UNDO_STEP_ROWS(UndoStepWhileHistoryGrows);
+KV_UNDO_STEP_ROWS(UndoStepsWhileHistoryGrows);
 BENCHMARK_CAPTURE(UndoOrRedo, undo, false, Edit::oneObject) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoOrRedo, redo, true, Edit::oneObject) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoOrRedo, undoTableOfEveryScreenRenamed, false, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
