@@ -3,8 +3,9 @@
 // (`UndoStepOf`, each step also drops the oldest), and the steps that fill the history of a fresh
 // store are timed together (`UndoStepsWhileHistoryGrows`, with the mean step as "step_time").
 // "step_bytes" is what the last edit's state holds of its own, unshared with the step before it,
-// and "rest_bytes" the whole text of the project beside its screens. The project is the big one of the coding benchmark with a module,
-// and a table of customers that one screen lists beside the orders that every screen lists.
+// and "rest_bytes" the whole text of the project beside its screens. The project is the big one of
+// the coding benchmark with a module, and a table of customers that one screen lists beside the
+// orders that every screen lists.
 #include "BigProject.h"
 #include "BenchSupport.h"
 #include "core/authoring/ObjectProperties.h"
