@@ -127,21 +127,17 @@ double unsharedSnapshotBytes(const ProjectStore& store)
     const StoreSnapshot& now = *store.lastSnapshot();
     double own = double(now.screens.size()) * sizeof(StoreSnapshot::Screen) +
                  double(now.modules.size() + now.papers.size() + now.tables.size()) * sizeof(QByteArray);
-    // A screen's text made of stretches of several arrays holds where each stretch stands and
-    // which arrays they are, unless it is the text of the step before.
+    // A screen's text made of stretches of several arrays holds where each stretch stands, unless
+    // it is the text of the step before.
     for (qsizetype i = 0; i < now.screens.size(); ++i) {
         const auto& screen = now.screens[i];
         const auto* earlier = i < before.screens.size() && before.screens[i].id == screen.id ? &before.screens[i] : nullptr;
         for (const auto& [text, old] : {std::pair(&screen.screen, earlier ? &earlier->screen : nullptr),
                                         std::pair(&screen.handlers, earlier ? &earlier->handlers : nullptr)}) {
             qsizetype stretches = 0;
-            QSet<const char*> arrays;
-            text->forEachStretch([&](const QByteArray& array, QByteArrayView) {
-                ++stretches;
-                arrays.insert(array.constData());
-            });
+            text->forEachStretch([&stretches](const QByteArray&, QByteArrayView) { ++stretches; });
             if (stretches > 1 && !(old && old->sharesWith(*text)))
-                own += double(stretches) * 3 * sizeof(qsizetype) + double(arrays.size()) * sizeof(QByteArray);
+                own += double(stretches) * (sizeof(QByteArray) + 2 * sizeof(qsizetype));
         }
     }
     // Each array the snapshot holds its bytes in.

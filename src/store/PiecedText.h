@@ -36,10 +36,8 @@ public:
             if (!m_whole.isEmpty()) visit(m_whole, QByteArrayView(m_whole));
             return;
         }
-        for (const Piece& piece : m_pieces) {
-            const QByteArray& array = m_arrays[piece.array];
-            visit(array, QByteArrayView(array).sliced(piece.from, piece.size));
-        }
+        for (const Piece& piece : m_pieces)
+            visit(piece.array, QByteArrayView(piece.array).sliced(piece.from, piece.size));
     }
     // Whether both hold the same stretches of the same arrays: the same text without a look at it.
     bool sharesWith(const PiecedText& other) const;
@@ -47,19 +45,16 @@ public:
     bool operator==(const PiecedText& other) const;
 
 private:
-    // A stretch of one of the arrays: plain numbers, so that a text of many stretches costs one
-    // small list of them and one of its few arrays.
     struct Piece
     {
+        QByteArray array;
         qsizetype from = 0;
         qsizetype size = 0;
-        qsizetype array = 0; // its place in m_arrays
-        bool operator==(const Piece&) const = default;
     };
+    void append(const QByteArray& array, qsizetype from, qsizetype size);
 
-    QByteArray m_whole;        // the text, while it is one array whole
-    QList<Piece> m_pieces;     // else its stretches, none empty
-    QList<QByteArray> m_arrays; // the arrays they are stretches of, each once, in order of use
+    QByteArray m_whole;     // the text, while it is one array whole
+    QList<Piece> m_pieces;  // else its stretches, none empty
 };
 
 } // namespace kv
