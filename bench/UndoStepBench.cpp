@@ -1,7 +1,11 @@
 // Every kind of edit through the store with its undo step, and Undo and Redo, on projects of 20,
-// 200 and 1,000 screens; "step_bytes" is what the last edit's state holds of its own, unshared
-// with the step before it, and "rest_bytes" the whole text of the project beside its screens. The project is the big one of the coding benchmark with a module, and a
-// table of customers that one screen lists beside the orders that every screen lists.
+// 200 and 1,000 screens. An edit's step is timed once the history holds as many steps as it keeps
+// (`UndoStepOf`, each step also drops the oldest), and the steps that fill the history of a fresh
+// store are timed together (`UndoStepsWhileHistoryGrows`, with the mean step as "step_time").
+// "step_bytes" is what the last edit's state holds of its own, unshared with the step before it,
+// and "rest_bytes" the whole text of the project beside its screens. The project is the big one of
+// the coding benchmark with a module, and a table of customers that one screen lists beside the
+// orders that every screen lists.
 #include "BigProject.h"
 #include "BenchSupport.h"
 #include "core/authoring/ObjectProperties.h"
@@ -9,6 +13,7 @@
 #include "core/models/papers/PaperBlock.h"
 #include "core/models/project/KelvaModule.h"
 #include "platform/Clock.h"
+#include "store/UndoHistory.h"
 #include "support/StoreMarks.h"
 
 #include <QTimeZone>
@@ -157,25 +162,68 @@ double unsharedSnapshotBytes(const ProjectStore& store)
     return own;
 }
 
-void UndoStepOf(benchmark::State& state, Edit edit)
+// One timed step: the edit, a moment after the one before so that it is a step of its own. Kept
+// apart from the untimed edits that fill the history, so that callgrind can count it alone
+// (--toggle-collect on this function).
+[[gnu::noinline]] void timedEdit(UndoBench& b, Edit edit, int n)
 {
-    UndoBench b(int(state.range(0)));
-    int n = 0;
-    for (auto _ : state) {
-        b.later();
-        editOnce(b, edit, ++n);
-        if (edit == Edit::screenAdded) {
-            // The project stays the size measured: the new screen goes again, unmeasured.
-            state.PauseTiming();
-            b.store->project()->screens.removeLast();
-            state.ResumeTiming();
-        }
-    }
+    b.later();
+    editOnce(b, edit, n);
+}
+
+// The project stays the size measured: a screen added goes again, untimed.
+void keepSize(benchmark::State* state, UndoBench& b, Edit edit)
+{
+    if (edit != Edit::screenAdded) return;
+    if (state) state->PauseTiming();
+    b.store->project()->screens.removeLast();
+    if (state) state->ResumeTiming();
+}
+
+void countStep(benchmark::State& state, const UndoBench& b)
+{
     state.counters["undo_steps"] = double(b.store->undoCount());
     state.counters["step_bytes"] = unsharedSnapshotBytes(*b.store);
     // What the rest of the project beside its screens takes joined: what each step held of its own
     // while the rest was written whole at every step.
     state.counters["rest_bytes"] = b.store->lastSnapshot() ? double(b.store->lastSnapshot()->restText().size()) : -1;
+}
+
+// The edit's step with the history at its cap: every step drops the oldest.
+void UndoStepOf(benchmark::State& state, Edit edit)
+{
+    UndoBench b(int(state.range(0)));
+    int n = 0;
+    while (b.store->undoCount() < UndoHistory::keptSteps) {
+        b.later();
+        editOnce(b, edit, ++n);
+        keepSize(nullptr, b, edit);
+    }
+    for (auto _ : state) {
+        timedEdit(b, edit, ++n);
+        keepSize(&state, b, edit);
+    }
+    countStep(state, b);
+}
+
+// The edit's steps while the history grows: each iteration makes a fresh store, untimed, and times
+// the steps the history keeps from it, one edit each; "step_time" is the mean time of one of them.
+void UndoStepsWhileHistoryGrows(benchmark::State& state, Edit edit)
+{
+    std::unique_ptr<UndoBench> b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.reset();
+        b = std::make_unique<UndoBench>(int(state.range(0)));
+        state.ResumeTiming();
+        for (int n = 1; n <= UndoHistory::keptSteps; ++n) {
+            timedEdit(*b, edit, n);
+            keepSize(&state, *b, edit);
+        }
+    }
+    if (b) countStep(state, *b);
+    state.counters["step_time"] = benchmark::Counter(double(state.iterations() * UndoHistory::keptSteps),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Undo (or Redo) of an edit, each of three edits its own step; the step back the other way is not
@@ -204,19 +252,23 @@ void UndoOrRedo(benchmark::State& state, bool redo, Edit edit)
 
 #define KV_UNDO_SIZES ->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)
 
-BENCHMARK_CAPTURE(UndoStepOf, oneObject, Edit::oneObject) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, inspectorRow, Edit::inspectorRow) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, appObject, Edit::appObject) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, appSetting, Edit::appSetting) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, tableRename, Edit::tableRename) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, columnRename, Edit::columnRename) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, screenAdded, Edit::screenAdded) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, moduleEdited, Edit::moduleEdited) KV_UNDO_SIZES;
-// A step of a module from the steps board, and a block of a paper moved from the paper editor.
-BENCHMARK_CAPTURE(UndoStepOf, moduleStepEdited, Edit::moduleStepEdited) KV_UNDO_SIZES;
-BENCHMARK_CAPTURE(UndoStepOf, paperBlockMoved, Edit::paperBlockMoved) KV_UNDO_SIZES;
-// A table every screen lists and every screen's steps name: every screen changes with its name.
-BENCHMARK_CAPTURE(UndoStepOf, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;
+#define KV_UNDO_STEP_ROWS(bench)                                                                                   \
+    BENCHMARK_CAPTURE(bench, oneObject, Edit::oneObject) KV_UNDO_SIZES;                                             \
+    BENCHMARK_CAPTURE(bench, inspectorRow, Edit::inspectorRow) KV_UNDO_SIZES;                                       \
+    BENCHMARK_CAPTURE(bench, appObject, Edit::appObject) KV_UNDO_SIZES;                                             \
+    BENCHMARK_CAPTURE(bench, appSetting, Edit::appSetting) KV_UNDO_SIZES;                                           \
+    BENCHMARK_CAPTURE(bench, tableRename, Edit::tableRename) KV_UNDO_SIZES;                                         \
+    BENCHMARK_CAPTURE(bench, columnRename, Edit::columnRename) KV_UNDO_SIZES;                                       \
+    BENCHMARK_CAPTURE(bench, screenAdded, Edit::screenAdded) KV_UNDO_SIZES;                                         \
+    BENCHMARK_CAPTURE(bench, moduleEdited, Edit::moduleEdited) KV_UNDO_SIZES;                                       \
+    /* A step of a module from the steps board, and a block of a paper moved from the paper editor. */             \
+    BENCHMARK_CAPTURE(bench, moduleStepEdited, Edit::moduleStepEdited) KV_UNDO_SIZES;                               \
+    BENCHMARK_CAPTURE(bench, paperBlockMoved, Edit::paperBlockMoved) KV_UNDO_SIZES;                                 \
+    /* A table every screen lists and every screen's steps name: every screen changes with its name. */            \
+    BENCHMARK_CAPTURE(bench, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES
+
+KV_UNDO_STEP_ROWS(UndoStepOf);
+KV_UNDO_STEP_ROWS(UndoStepsWhileHistoryGrows);
 BENCHMARK_CAPTURE(UndoOrRedo, undo, false, Edit::oneObject) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoOrRedo, redo, true, Edit::oneObject) KV_UNDO_SIZES;
 BENCHMARK_CAPTURE(UndoOrRedo, undoTableOfEveryScreenRenamed, false, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;

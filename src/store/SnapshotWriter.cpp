@@ -168,6 +168,8 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     snapshot.screens.resize(screenCount);
     StoreSnapshot::Screen* parts = snapshot.screens.data();
     QList<qsizetype> toWrite;
+    QList<qsizetype> renamed; // the screens that took the new name in their kept bytes
+    qsizetype held = 0;       // the screens whose kept bytes were theirs
     // A rename's screens take the new name in their kept bytes where the old one stands in them as
     // many times as fields took the new name: those are all its places, and nothing else changed.
     const bool renames = keep && changed.renamed;
@@ -179,6 +181,7 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
         const auto kept = keep ? m_screenTexts.constFind(screen.get()) : m_screenTexts.constEnd();
         const bool holds =
             kept != m_screenTexts.constEnd() && kept->screen.lock() == screen && kept->text.id == screen->id;
+        held += holds;
         if (holds && !changed.screens.contains(screen->id)) {
             parts[i] = kept->text;
             continue;
@@ -193,6 +196,7 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
                 const qsizetype fromSize = renamedFrom.needle().size();
                 parts[i] = {screen->id, text.screen.replacedAt(inScreen, fromSize, renamedTo),
                             text.handlers.replacedAt(inHandlers, fromSize, renamedTo)};
+                renamed.append(i);
                 continue;
             }
         }
@@ -209,17 +213,24 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     else
         for (qsizetype i : toWrite)
             writeScreen(i);
-    QHash<const KScreen*, KeptScreenText> written;
-    QHash<QUuid, const KScreen*> byID;
-    written.reserve(screenCount);
-    byID.reserve(screenCount);
-    for (qsizetype i = 0; i < screenCount; ++i) {
-        const KScreenPtr& screen = project.screens[i];
-        written.insert(screen.get(), {screen, parts[i]});
-        byID.insert(screen->id, screen.get());
+    if (held == screenCount && m_screenTexts.size() == screenCount) {
+        // The same screens as the kept bytes': only the texts that changed are kept anew.
+        for (const QList<qsizetype>* changedTexts : {&renamed, &toWrite})
+            for (const qsizetype i : *changedTexts)
+                m_screenTexts[project.screens[i].get()].text = parts[i];
+    } else {
+        QHash<const KScreen*, KeptScreenText> written;
+        QHash<QUuid, const KScreen*> byID;
+        written.reserve(screenCount);
+        byID.reserve(screenCount);
+        for (qsizetype i = 0; i < screenCount; ++i) {
+            const KScreenPtr& screen = project.screens[i];
+            written.insert(screen.get(), {screen, parts[i]});
+            byID.insert(screen->id, screen.get());
+        }
+        m_screenTexts = std::move(written);
+        m_byID = std::move(byID);
     }
-    m_screenTexts = std::move(written);
-    m_byID = std::move(byID);
 
     // The project's own parts: kept while the change named none of them. A change of the project's
     // parts may reach into its modules and papers too (a table renamed in their steps).

@@ -37,6 +37,7 @@ public:
         m_screenTexts.clear();
         m_moduleTexts.clear();
         m_paperTexts.clear();
+        m_byID.clear();
         m_frame.reset();
     }
     bool holds() const { return m_holds; }

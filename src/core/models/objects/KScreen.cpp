@@ -23,15 +23,17 @@ QList<KelvasterObjectPtr> KScreen::allObjects() const
                 navigationBar->rightButtons.size() + (tabBar ? tabBar->items.size() + 1 : 0));
     all.append(std::const_pointer_cast<KelvasterObject>(shared_from_this()));
     all.append(navigationBar);
-    for (const auto& b : navigationBar->leftButtons)
+    // Read, not changed: a list walked through its non-const face would be made its own (an empty
+    // one allocated) at every call.
+    for (const auto& b : std::as_const(navigationBar->leftButtons))
         all.append(b);
-    for (const auto& b : navigationBar->rightButtons)
+    for (const auto& b : std::as_const(navigationBar->rightButtons))
         all.append(b);
     all.append(scrollForm);
     all.append(scrollForm->fields);
     if (tabBar) {
         all.append(tabBar);
-        for (const auto& item : tabBar->items)
+        for (const auto& item : std::as_const(tabBar->items))
             all.append(item);
     }
     return all;
