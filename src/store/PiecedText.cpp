@@ -38,18 +38,25 @@ QByteArrayView PiecedText::view(QByteArray& scratch) const
     return QByteArrayView(scratch.constData(), bytes);
 }
 
-void PiecedText::append(const QByteArray& array, qsizetype from, qsizetype size)
+namespace {
+
+// Appends a stretch to `pieces`, joining it to the last one when it goes on where that one ends in
+// the same array.
+template <typename Pieces, typename Piece>
+void appendStretch(Pieces& pieces, const QByteArray& array, qsizetype from, qsizetype size)
 {
     if (size == 0) return;
-    if (!m_pieces.isEmpty()) {
-        Piece& last = m_pieces.last();
+    if (!pieces.isEmpty()) {
+        Piece& last = pieces.last();
         if (last.array.constData() == array.constData() && last.from + last.size == from) {
             last.size += size;
             return;
         }
     }
-    m_pieces.append({array, from, size});
+    pieces.append(Piece{array, from, size});
 }
+
+} // namespace
 
 PiecedText PiecedText::replacedAt(std::span<const qsizetype> places, qsizetype fromSize, const QByteArray& to) const
 {
@@ -57,8 +64,10 @@ PiecedText PiecedText::replacedAt(std::span<const qsizetype> places, qsizetype f
     const Piece whole{m_whole, 0, m_whole.size()};
     const std::span<const Piece> pieces =
         m_pieces.isEmpty() ? std::span<const Piece>(&whole, 1) : std::span<const Piece>(m_pieces.constData(), m_pieces.size());
-    PiecedText result;
-    result.m_pieces.reserve(qsizetype(pieces.size() + 2 * places.size()));
+    // Gathered on the stack first and then held in a list of exactly their number: the list stays
+    // in the history, and a list sized for every stretch the places could cut would hold about
+    // twice the memory (fresh memory, for a history that grows, is costly to touch).
+    QVarLengthArray<Piece, 64> gathered;
     // The piece the bytes copied next start in, and where that piece starts in the text.
     size_t index = 0;
     qsizetype pieceStart = 0;
@@ -72,22 +81,25 @@ PiecedText PiecedText::replacedAt(std::span<const qsizetype> places, qsizetype f
                 continue;
             }
             const qsizetype end = std::min(until, pieceEnd);
-            result.append(piece.array, piece.from + (from - pieceStart), end - from);
+            appendStretch<decltype(gathered), Piece>(gathered, piece.array, piece.from + (from - pieceStart), end - from);
             from = end;
         }
     };
     qsizetype at = 0;
     for (const qsizetype place : places) {
         copy(at, place);
-        result.append(to, 0, to.size());
+        appendStretch<decltype(gathered), Piece>(gathered, to, 0, to.size());
         at = place + fromSize;
     }
     copy(at, size());
     // A text that came out as one array whole is held as one.
-    if (result.m_pieces.size() == 1 && result.m_pieces.first().from == 0 &&
-        result.m_pieces.first().size == result.m_pieces.first().array.size())
-        return PiecedText(result.m_pieces.first().array);
-    if (result.m_pieces.isEmpty()) return PiecedText();
+    if (gathered.size() == 1 && gathered.first().from == 0 && gathered.first().size == gathered.first().array.size())
+        return PiecedText(gathered.first().array);
+    if (gathered.isEmpty()) return PiecedText();
+    PiecedText result;
+    result.m_pieces.reserve(gathered.size());
+    for (Piece& piece : gathered)
+        result.m_pieces.append(std::move(piece));
     return result;
 }
 

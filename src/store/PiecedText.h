@@ -51,7 +51,6 @@ private:
         qsizetype from = 0;
         qsizetype size = 0;
     };
-    void append(const QByteArray& array, qsizetype from, qsizetype size);
 
     QByteArray m_whole;     // the text, while it is one array whole
     QList<Piece> m_pieces;  // else its stretches, none empty
