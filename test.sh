@@ -29,7 +29,7 @@ time cmake --build "$build" -j "$jobs"
 
 # The fuzz targets are built (with clang, which brings libFuzzer) but not run here, so that a change
 # to the readers they compile cannot leave them unbuildable unseen.
-TIMEFORMAT="Fuzz targets built: %R s wall"
+TIMEFORMAT="Fuzz targets built: %R s wall, %U s user + %S s system CPU"
 time (CC=clang-16 CXX=clang++-16 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
   cmake --build build/fuzz -j "$jobs")
 
@@ -49,6 +49,8 @@ export OMP_THREAD_LIMIT=1
 # winding down when a test program ends, can make the leak checker's own tracer fault.
 export LP_NUM_THREADS=0
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
+# Two tests a core: a third of a test's time is spent waiting (for a timer, a pause of the changes,
+# the Swift compiler, the disk), time another test's work fills.
 # One failure fails the run: nothing is run again, so a race or an order dependence cannot land
 # unseen.
-time ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+time ctest --test-dir "$build" --output-on-failure -j "$((jobs * 2))" --timeout 300
