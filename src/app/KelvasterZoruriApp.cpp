@@ -543,36 +543,55 @@ void KelvasterZoruriApp::rememberOpenWindows()
     state.sync();
 }
 
+namespace {
+
+// The indexes of the entries an array of the settings holds, in order. Its stored count is only a
+// hint: a settings file may say 2,147,483,647 and hold none.
+QList<int> storedArrayIndexes(QSettings& state, const QString& array)
+{
+    const int count = state.beginReadArray(array);
+    state.endArray();
+    state.beginGroup(array);
+    QList<int> indexes;
+    for (const QString& group : state.childGroups()) {
+        bool number = false;
+        const int position = group.toInt(&number); // counted from 1
+        if (number && position >= 1 && position <= count) indexes.append(position - 1);
+    }
+    state.endGroup();
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+} // namespace
+
 bool KelvasterZoruriApp::restoreWindows()
 {
     if (!m_services.windowState) return false;
     QSettings& state = *m_services.windowState;
     state.beginGroup(windowStateGroup.toString());
-    QList<QUuid> sessions; // the restored project windows' sessions, by remembered position
-    QSet<QString> folders;   // one window per project folder
+    QHash<int, QUuid> sessions; // the restored project windows' sessions, by remembered position
+    QSet<QString> folders;      // one window per project folder
     qsizetype repeated = 0, beyond = 0;
-    const int projects = state.beginReadArray(u"projects"_qs);
-    for (int i = 0; i < projects; ++i) {
+    const QList<int> projects = storedArrayIndexes(state, u"projects"_qs);
+    state.beginReadArray(u"projects"_qs);
+    for (const int i : projects) {
         state.setArrayIndex(i);
         const QString folder = state.value(u"folder"_qs).toString();
         const QRect geometry = state.value(u"geometry"_qs).toRect();
         const QFileInfo place(folder);
-        if (folder.isEmpty() || !place.isDir()) {
-            sessions << QUuid();
-            continue;
-        }
+        if (folder.isEmpty() || !place.isDir()) continue;
         const QString canonical = place.canonicalFilePath();
         if (folders.contains(canonical) || folders.size() >= restoredWindowLimit) {
             // A settings file may list a folder twice, or more windows than a person keeps open.
             (folders.contains(canonical) ? repeated : beyond) += 1;
-            sessions << QUuid();
             continue;
         }
         folders.insert(canonical);
         openProjectWindow(m_sessions.enqueue({ProjectSessions::Launch::Folder{folder}}));
         ProjectWindow* window = m_lastOpened;
         if (geometry.isValid()) window->restorePlacement(geometry);
-        sessions << window->sessionID();
+        sessions.insert(i, window->sessionID());
     }
     state.endArray();
     if (repeated + beyond > 0)
@@ -582,16 +601,17 @@ bool KelvasterZoruriApp::restoreWindows()
                                  .arg(repeated)
                                  .arg(beyond)
                                  .arg(restoredWindowLimit);
-    const int variables = state.beginReadArray(u"variables"_qs);
-    for (int i = 0; i < variables; ++i) {
+    const QList<int> variables = storedArrayIndexes(state, u"variables"_qs);
+    state.beginReadArray(u"variables"_qs);
+    for (const int i : variables) {
         state.setArrayIndex(i);
         const int project = state.value(u"project"_qs, -1).toInt();
-        if (project < 0 || project >= sessions.size() || sessions[project].isNull()) continue;
-        ProjectWindow* owner = projectWindow(sessions[project]);
+        if (!sessions.contains(project)) continue;
+        ProjectWindow* owner = projectWindow(sessions.value(project));
         if (!owner || owner->showsStartSheet()) continue; // its folder could not be read
-        if (!openSideWindow(SideWindow::variables, sessions[project])) continue;
+        if (!openSideWindow(SideWindow::variables, sessions.value(project))) continue;
         const QRect geometry = state.value(u"geometry"_qs).toRect();
-        auto* window = sideWindow(SideWindow::variables, sessions[project]);
+        auto* window = sideWindow(SideWindow::variables, sessions.value(project));
         if (!window || !geometry.isValid()) continue;
         // As far as this screen holds the remembered place (the screens may have changed since).
         // The window with its frame stays inside, so its title bar is in reach.

@@ -55,8 +55,9 @@ QJsonArray reportList(const QList<PhoneReport>& reports);
 
 // --- Setting a property
 
+// `refusal` (when given) receives the sentence of a value that cannot be read for the property.
 RemoteControl::Setting setProperty(const QString& property, const std::optional<QJsonValue>& value,
-                                   KelvasterObject& object, ProjectStore& store);
+                                   KelvasterObject& object, ProjectStore& store, QString* refusal = nullptr);
 QStringList padRow(const QStringList& row, const KListBox& list);
 
 // --- Command bodies

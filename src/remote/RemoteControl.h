@@ -125,7 +125,8 @@ public:
     // How a property setting went.
     enum class Setting {
         set,             // the class has the property and it was handled
-        unknownProperty, // the class has no such property, or the value cannot serve
+        unknownProperty, // the class has no such property
+        unreadable,      // the value cannot be read as the property takes it
         notFinite,       // a number that is not finite, which the project could not store
         refused,         // the store refused the value; its status line says why
     };

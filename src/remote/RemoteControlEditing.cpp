@@ -290,13 +290,17 @@ QJsonObject RemoteControl::setCommand(const QJsonObject& command, ProjectStore& 
     if (value && value->isString())
         if (const auto refused = ObjectProperties::textRefusal(PropertyValue(value->toString())))
             return errorAnswer(*refused);
-    switch (remote::setProperty(*property, value, *object, store)) {
+    QString refusal;
+    store.setStatusMessage(std::nullopt);
+    switch (remote::setProperty(*property, value, *object, store, &refusal)) {
     case Setting::set:
         return okAnswer(objectView(*object, store));
+    case Setting::unreadable:
+        return errorAnswer(refusal);
     case Setting::notFinite:
         return errorAnswer(u"'"_qs + *property + u"' takes a finite number"_qs);
     case Setting::refused:
-        return errorAnswer(store.statusMessage().value_or(QString()));
+        return errorAnswer(store.statusMessage().value_or(u"'"_qs + *property + u"' was refused"_qs));
     case Setting::unknownProperty:
         break;
     }

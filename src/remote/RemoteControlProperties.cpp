@@ -73,6 +73,48 @@ std::optional<PropertyValue> withoutReading(const ObjectProperty& row, const Kel
     }
 }
 
+// What a property takes, for the sentence of a value it cannot read.
+QString takenAs(PropertyField field)
+{
+    switch (field) {
+    case PropertyField::flag:
+        return u"true or false"_qs;
+    case PropertyField::number:
+    case PropertyField::wholeNumber:
+        return u"a number"_qs;
+    case PropertyField::textList:
+        return u"a list of texts, or one text with commas between them"_qs;
+    default:
+        return u"a text or a number"_qs;
+    }
+}
+
+// "'title' cannot take a list: it takes a text or a number."
+QString unreadableSentence(const QString& property, const std::optional<QJsonValue>& value,
+                           const QString& takes)
+{
+    if (!value) return u"'%1' needs a value: it takes %2."_qs.arg(property, takes);
+    QString given;
+    switch (value->type()) {
+    case QJsonValue::Null:
+        given = u"null"_qs;
+        break;
+    case QJsonValue::Array:
+        given = u"a list"_qs;
+        break;
+    case QJsonValue::Object:
+        given = u"an object"_qs;
+        break;
+    case QJsonValue::String:
+        given = u"the text “%1”"_qs.arg(value->toString().left(80));
+        break;
+    default:
+        given = u"that value"_qs;
+        break;
+    }
+    return u"'%1' cannot take %2: it takes %3."_qs.arg(property, given, takes);
+}
+
 } // namespace
 
 std::optional<QString> remote::textValue(const std::optional<QJsonValue>& value)
@@ -131,12 +173,16 @@ QStringList remote::padRow(const QStringList& row, const KListBox& list)
 // The remote's own commands come first (a name, a list box's table and design rows); every other
 // property is a row of the object's table, written in the remote mode through the store.
 RemoteControl::Setting remote::setProperty(const QString& property, const std::optional<QJsonValue>& value,
-                                           KelvasterObject& object, ProjectStore& store)
+                                           KelvasterObject& object, ProjectStore& store, QString* refusal)
 {
+    const auto unreadable = [&](const QString& takes) {
+        if (refusal) *refusal = unreadableSentence(property, value, takes);
+        return Setting::unreadable;
+    };
     const KelvasterObjectPtr held = object.shared_from_this();
     if (property == u"name"_qs) {
         const auto text = textValue(value);
-        if (!text) return Setting::unknownProperty;
+        if (!text) return unreadable(u"a text"_qs);
         return store.renameObject(held, *text) ? Setting::set : Setting::refused;
     }
     if (object.kind() == ObjectKind::listBox) {
@@ -147,7 +193,7 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
         }
         if (property == u"rows"_qs) {
             const auto rows = value ? rowList(*value) : std::nullopt;
-            if (!rows) return Setting::unknownProperty;
+            if (!rows) return unreadable(u"a list of rows, each a list of texts"_qs);
             store.setListBoxRows(held, *rows);
             return Setting::set;
         }
@@ -163,14 +209,15 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
     if (!row) return Setting::unknownProperty;
     auto given = reading(row->field, value);
     if (!given) {
-        if (row->unreadable == PropertyUnreadable::refuses) return Setting::unknownProperty;
+        if (row->unreadable == PropertyUnreadable::refuses) return unreadable(takenAs(row->field));
         given = withoutReading(*row, object);
         if (!given) return Setting::set;
     }
     if (const auto* number = std::get_if<double>(&*given); number && !std::isfinite(*number))
         return Setting::notFinite;
+    // A value the row refuses: the store's status line says why.
     return store.setObjectProperty(object, *row, *given, PropertyWriteMode::remote) ? Setting::set
-                                                                                     : Setting::unknownProperty;
+                                                                                    : Setting::refused;
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "storage/ProjectIO.h"
 #include "core/values/TextRules.h"
 
+#include "core/values/JsonTextBounds.h"
 #include "core/values/JsonWriter.h"
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
@@ -682,6 +683,8 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                     u"The file with the steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name)));
             else if (!bytes.error().isMissing())
                 note(setAside(screenFolder, fileName, shown, bytes.error().reason()));
+        } else if (const auto oversized = JsonTextBounds::oversized(*bytes)) {
+            note(setAside(screenFolder, fileName, shown, *oversized));
         } else {
             auto present = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
                 if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
@@ -733,6 +736,10 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
             ProjectIOError{ProjectIOError::Kind::fileSystem,
                            u"Could not read project.json in %1: %2."_qs.arg(name, failure.reason())});
     }
+    // A name or a text longer than the designer shows would hold the window while it is laid out.
+    if (const auto oversized = JsonTextBounds::oversized(*manifestBytes))
+        return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
+                                              u"project.json is damaged: %1."_qs.arg(*oversized)});
     auto manifest = JsonReader::decodeBytes(*manifestBytes, Manifest::decode);
     if (!manifest)
         return std::unexpected(
@@ -752,12 +759,14 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         QString relative;
         std::optional<QString> note; // why it was left out before its text was read
         QByteArray bytes;
+        std::optional<QString> oversized; // why its text was not read: a name or text too long
         std::optional<std::expected<KScreenPtr, JsonError>> screen;
     };
     QList<ScreenRead> reads;
     QSet<QString> listed;
     for (const QString& screenName : manifest->screenOrder) {
-        ScreenRead read{screenName, u"screens/"_qs + screenName, std::nullopt, {}, std::nullopt};
+        ScreenRead read{screenName,  u"screens/"_qs + screenName, std::nullopt, {}, std::nullopt,
+                        std::nullopt};
         // One folder is read once: a name listed again would be two screens of one folder, read
         // (and set aside where damaged) side by side.
         if (listed.contains(screenName)) {
@@ -781,19 +790,21 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         reads.append(std::move(read));
     }
     eachSideBySide(reads, [](ScreenRead& read) {
-        if (!read.note) read.screen = JsonReader::decodeBytes(read.bytes, KScreen::decode);
+        if (read.note) return;
+        read.oversized = JsonTextBounds::oversized(read.bytes);
+        if (!read.oversized) read.screen = JsonReader::decodeBytes(read.bytes, KScreen::decode);
     });
     for (const ScreenRead& read : reads) {
         if (read.note) {
             result.notes.append(*read.note);
             continue;
         }
-        if (!*read.screen) {
+        if (read.oversized || !*read.screen) {
             // The rest of the project opens; this screen's file is kept aside as it was, and later
             // saves carry its folder over (it has no readable screen.json).
             result.notes.append(setAside(folder, read.relative + u"/screen.json"_qs,
                                          u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative),
-                                         read.screen->error().sentence()));
+                                         read.oversized ? *read.oversized : read.screen->error().sentence()));
             continue;
         }
         screens.append(**read.screen);
@@ -804,7 +815,9 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     DatabaseSchema schema;
     const QString schemaShown = u"The tables (data/schema.json)"_qs;
     if (auto bytes = FolderEntries::read(folder, u"data/schema.json"_qs)) {
-        if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode)) {
+        if (const auto oversized = JsonTextBounds::oversized(*bytes)) {
+            result.notes.append(setAside(folder, u"data/schema.json"_qs, schemaShown, *oversized));
+        } else if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode)) {
             schema = *decoded;
             // The others are opened; these stay in the file as they were written.
             for (const auto& unread : schema.unreadTables) {
@@ -850,7 +863,9 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
                     result.notes.append(setAside(folder, relative, what.arg(file), bytes.error().reason()));
                 continue;
             }
-            if (auto decoded = JsonReader::decodeBytes(*bytes, decode))
+            if (const auto oversized = JsonTextBounds::oversized(*bytes))
+                result.notes.append(setAside(folder, relative, what.arg(file), *oversized));
+            else if (auto decoded = JsonReader::decodeBytes(*bytes, decode))
                 items.append(*decoded);
             else
                 result.notes.append(setAside(folder, relative, what.arg(file), decoded.error().sentence()));

@@ -113,6 +113,13 @@ void loadFile(const DatabaseTable& table, const std::optional<QString>& projectF
     deliver(completion, TableDataSource::pageFromPayload(bytes, table, offset, limit));
 }
 
+DataSourceError tooLargeAnswer()
+{
+    return DataSourceError::unreadable(
+        u"the server sent more than %1 MB, far more than a table is read from, so "
+        "the request was stopped."_qs.arg(largestWebAnswer / (1024 * 1024)));
+}
+
 void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
              const std::function<void(TableRowsAnswer)>& completion, QNetworkAccessManager& network)
 {
@@ -135,27 +142,59 @@ void loadWeb(const DatabaseTable& table, qint64 offset, qint64 limit,
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
     QNetworkReply* reply = network.sendCustomRequest(request, method.toUtf8());
+    // The network thread hears of the buffer's size only once the request has started, on a later
+    // turn of the event loop: said now, and again once that turn has come.
+    reply->setReadBufferSize(webReadBuffer);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(webReadBuffer); }, Qt::QueuedConnection);
     // The transfer time-out only watches for silence; a reply that trickles in is cut off too.
     QTimer::singleShot(webTimeoutMilliseconds, reply, [reply]() {
         if (reply->isRunning()) reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, table, offset, limit, completion]() {
-        reply->deleteLater();
+    // The answer is taken as it comes, and given up once it passes the bound; a refusal's body is
+    // not waited for.
+    struct Answer
+    {
+        QByteArray body;
+        bool tooLarge = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const auto refused = [reply] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-            return deliver(completion, std::unexpected(DataSourceError::http(status.toInt())));
-        if (reply->error() != QNetworkReply::NoError) {
-            // The network's own words may repeat the address, keys and passwords included.
-            QString words = reply->errorString();
-            for (const QString& written :
-                 {reply->url().toString(), reply->url().toString(QUrl::FullyEncoded), table.source.url})
-                if (!written.isEmpty()) words.replace(written, shownAddress(written));
-            return deliver(completion, std::unexpected(DataSourceError::system(words)));
-        }
-        const QByteArray body = reply->readAll();
-        if (body.isEmpty()) return deliver(completion, std::unexpected(DataSourceError::emptyPayload()));
-        deliver(completion, TableDataSource::pageFromPayload(body, table, offset, limit));
+        return status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, answer, refused] {
+        if (answer->tooLarge) return;
+        if (refused()) return reply->abort();
+        answer->body += reply->readAll();
+        if (answer->body.size() <= largestWebAnswer) return;
+        answer->tooLarge = true;
+        answer->body = QByteArray();
+        reply->abort();
     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, answer, refused, table, offset, limit, completion]() {
+            reply->deleteLater();
+            if (answer->tooLarge) return deliver(completion, std::unexpected(tooLargeAnswer()));
+            if (refused())
+                return deliver(completion,
+                               std::unexpected(DataSourceError::http(
+                                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())));
+            if (reply->error() != QNetworkReply::NoError) {
+                // The network's own words may repeat the address, keys and passwords included.
+                QString words = reply->errorString();
+                for (const QString& written :
+                     {reply->url().toString(), reply->url().toString(QUrl::FullyEncoded), table.source.url})
+                    if (!written.isEmpty()) words.replace(written, shownAddress(written));
+                return deliver(completion, std::unexpected(DataSourceError::system(words)));
+            }
+            answer->body += reply->readAll();
+            if (answer->body.size() > largestWebAnswer)
+                return deliver(completion, std::unexpected(tooLargeAnswer()));
+            const QByteArray body = std::exchange(answer->body, QByteArray());
+            if (body.isEmpty()) return deliver(completion, std::unexpected(DataSourceError::emptyPayload()));
+            deliver(completion, TableDataSource::pageFromPayload(body, table, offset, limit));
+        });
 }
 
 } // namespace

@@ -28,6 +28,12 @@ using TableRowsAnswer = std::expected<BulkRows::Page, DataSourceError>;
 inline constexpr qint64 wholeFileLimit = 524288;
 // A web request gives up after this long.
 inline constexpr int webTimeoutMilliseconds = 20000;
+// The most a web source's answer may bring, as a design reply may: far above the rows a table is
+// read from; the request is stopped when the answer passes it.
+inline constexpr qint64 largestWebAnswer = qint64(32) * 1024 * 1024;
+// What the network may hold unread for one web source between two reads: a server that sends
+// faster than the answer is read costs no more than this, and the bound above is met within it.
+inline constexpr qint64 webReadBuffer = 256 * 1024;
 
 // Loads rows offset, offset + 1, … (at most limit; negative values count as 0) of a file or web
 // table. The completion is called exactly once, always later, on the main thread, also for

@@ -146,6 +146,7 @@ bool ProjectStore::wireShowsScreen() const { return d->walk.wireShowsScreen; }
 const std::optional<ProjectStore::PermissionAsk>& ProjectStore::permissionAsk() const { return d->permissionAsk; }
 const QHash<QUuid, TestResult>& ProjectStore::testResults() const { return d->testResults; }
 const std::optional<QDateTime>& ProjectStore::lastTestRun() const { return d->lastTestRun; }
+const std::optional<WorkProgress>& ProjectStore::testRunProgress() const { return d->testRuns.progress; }
 qint64 ProjectStore::revision() const { return d->revision; }
 const std::optional<QString>& ProjectStore::statusMessage() const { return d->statusMessage; }
 std::optional<ProjectStore::ActiveSheet> ProjectStore::activeSheet() const { return d->requests.activeSheet; }
@@ -294,6 +295,17 @@ void ProjectStore::setPermissionAsk(std::optional<PermissionAsk> ask)
 void ProjectStore::setTestResults(QHash<QUuid, TestResult> results)
 {
     assign(d->testResults, std::move(results), &ProjectStore::testResultsChanged);
+}
+void ProjectStore::setTestResult(const QUuid& id, TestResult result)
+{
+    const auto held = d->testResults.find(id);
+    if (held != d->testResults.end() && *held == result) return;
+    d->testResults.insert(id, std::move(result));
+    emit testResultsChanged();
+}
+void ProjectStore::setTestRunProgress(std::optional<WorkProgress> progress)
+{
+    assign(d->testRuns.progress, std::move(progress), &ProjectStore::testRunProgressChanged);
 }
 void ProjectStore::setLastTestRun(std::optional<QDateTime> when)
 {

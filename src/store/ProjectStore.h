@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "preview/StepTrace.h"
+#include "preview/WorkProgress.h"
 #include "store/ActivityLog.h"
 #include "store/DesignerMode.h"
 #include "store/StoreAreaCommands.h"
@@ -201,6 +202,11 @@ public:
     void setPermissionAsk(std::optional<PermissionAsk> ask);
     const QHash<QUuid, TestResult>& testResults() const;
     void setTestResults(QHash<QUuid, TestResult> results);
+    // One test's latest result, set without copying or comparing the others'.
+    void setTestResult(const QUuid& id, TestResult result);
+    // How far the full run of the tests under way is; none while no full run is under way.
+    const std::optional<WorkProgress>& testRunProgress() const;
+    void setTestRunProgress(std::optional<WorkProgress> progress);
     const std::optional<QDateTime>& lastTestRun() const; void setLastTestRun(std::optional<QDateTime> when);
     const QList<ExportProblem>& problems() const; void setProblems(QList<ExportProblem> problems);
     qint64 problemsRevision() const; void setProblemsRevision(qint64 revision);
@@ -259,6 +265,7 @@ signals:
     void walkPositionChanged(); void walkingStepIDChanged(); void walkingInsideModuleChanged();
     void walkTargetChanged(); void wireShowsScreenChanged(); void permissionAskChanged();
     void testResultsChanged(); void lastTestRunChanged(); void revisionChanged();
+    void testRunProgressChanged();
     void statusMessageChanged(); void activeSheetChanged(); void isPlaceholderChanged();
     void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged(); void dataWindowTableChanged();
     void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsTestWindowChanged(); void wantsPaperWindowChanged();

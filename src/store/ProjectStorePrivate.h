@@ -91,6 +91,15 @@ struct StoreHistory
     std::optional<UnwrittenBase> unwrittenBase;
 };
 
+// Full runs of the tests: how far the latest one is, and the Stops asked for, which every run
+// under way hears between two tests.
+struct StoreTestRuns
+{
+    quint64 started = 0;
+    quint64 stops = 0;
+    std::optional<WorkProgress> progress;
+};
+
 struct ProjectStore::Private
 {
     explicit Private(ProjectStore& store) : core(store) {}
@@ -117,6 +126,7 @@ struct ProjectStore::Private
     std::optional<PermissionAsk> permissionAsk;
     QHash<QUuid, TestResult> testResults;
     std::optional<QDateTime> lastTestRun;
+    StoreTestRuns testRuns;
     QList<QByteArray> pasteboard;
     bool canPaste = false;
     QList<ExportProblem> problems;

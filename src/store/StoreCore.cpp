@@ -98,5 +98,7 @@ const StoreImportWork& StoreCore::importWork() const { return m_store.d->importW
 StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
 quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }
 std::optional<StepOwner>& StoreCore::placing() { return m_store.d->history.placing; }
+quint64& StoreCore::testRunsStarted() { return m_store.d->testRuns.started; }
+quint64& StoreCore::testRunStops() { return m_store.d->testRuns.stops; }
 
 } // namespace kv

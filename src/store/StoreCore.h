@@ -149,6 +149,9 @@ public:
     quint64& walkGeneration();
     // Whose steps a drag on the wiring board has moved since it began; marked once when it ends.
     std::optional<StepOwner>& placing();
+    // The full runs of the tests started and the Stops asked for.
+    quint64& testRunsStarted();
+    quint64& testRunStops();
 
 private:
     ProjectStore& m_store;

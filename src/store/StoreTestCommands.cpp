@@ -8,7 +8,10 @@
 
 #include "core/models/objects/KScreen.h"
 
+#include <QLocale>
 #include <QPointer>
+
+#include <qcoro/qcorotimer.h>
 
 namespace kv {
 
@@ -29,8 +32,16 @@ public:
 
 } // namespace
 
+std::optional<QString> StoreTestCommands::sentenceRefusal(const QString& sentence)
+{
+    if (sentence.size() <= longestSentence) return std::nullopt;
+    return u"A test is said in at most %1 characters, and this sentence has %2. Say it in fewer words, or as "
+           "two tests."_qs.arg(QLocale().toString(longestSentence), QLocale().toString(sentence.size()));
+}
+
 QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString sentence, bool spoken)
 {
+    if (auto refused = sentenceRefusal(sentence)) co_return std::unexpected(*refused);
     const std::shared_ptr<TestSentenceReader> reader =
         core().services().testReader ? core().services().testReader : std::make_shared<SpokenTestReader>();
     QPointer<ProjectStore> alive(&self());
@@ -69,11 +80,7 @@ QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
     const auto project = self().project();
     const auto folder = self().documentURL();
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
-    if (alive) {
-        auto results = self().testResults();
-        results.insert(test.id, result);
-        self().setTestResults(results);
-    }
+    if (alive) self().setTestResult(test.id, result);
     co_return result;
 }
 
@@ -81,14 +88,42 @@ QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
 {
     QPointer<ProjectStore> alive(&self());
     const QList<AppTest> tests = self().project()->tests;
+    const quint64 run = ++core().testRunsStarted();
+    const quint64 stops = core().testRunStops();
+    const qint64 total = tests.size();
+    const auto progress = [total](qint64 done) { return WorkProgress{u"Running tests"_qs, done, total}; };
+    self().setTestRunProgress(progress(0));
     QList<AppTest> failed;
+    qint64 done = 0;
     for (const auto& test : tests) {
+        // The window's turn between two tests: what it was asked meanwhile (a click, a save, Stop)
+        // is answered, and the verdicts so far are shown.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!alive) co_return failed;
+        if (core().testRunStops() != stops) break;
         const TestResult result = co_await self().runTest(test);
         if (!alive) co_return failed;
         if (result.verdict == TestResult::Verdict::failed) failed.append(test);
+        ++done;
+        if (core().testRunsStarted() == run) self().setTestRunProgress(progress(done));
     }
+    const bool stopped = done < total;
+
+    // The entries of the report, in the order they are added; the log keeps the newest of them.
+    QList<ActivityLog::Entry> added;
+    const auto entry = [&](ActivityLog::Kind kind, const QString& message, qint64 indent = 0) {
+        ActivityLog::Entry made;
+        made.time = self().clock()->now();
+        made.kind = kind;
+        made.message = message;
+        made.indent = indent;
+        added.append(made);
+    };
+    if (stopped)
+        entry(ActivityLog::Kind::info, u"Run All stopped after "_qs + QString::number(done) + u" of "_qs +
+                                           QString::number(total) + u" tests."_qs);
     if (self().project()->tests.isEmpty()) {
-        self().log().add(ActivityLog::Kind::info, noTestsLine());
+        entry(ActivityLog::Kind::info, noTestsLine());
     } else {
         qint64 green = 0, nothing = 0;
         for (const auto& test : self().project()->tests) {
@@ -100,20 +135,38 @@ QCoro::Task<QList<AppTest>> StoreTestCommands::runAllTests()
         QString message = u"Tests: "_qs + QString::number(green) + u" green, "_qs +
                           QString::number(failed.size()) + u" red"_qs;
         if (nothing > 0) message += u", "_qs + QString::number(nothing) + u" proving nothing"_qs;
-        self().log().add(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
+        entry(failed.isEmpty() ? ActivityLog::Kind::success : ActivityLog::Kind::failure, message);
     }
-    for (const auto& test : failed) {
+    for (qsizetype i = 0; i < std::min(failed.size(), namedFailures); ++i) {
+        const AppTest& test = failed[i];
         const auto found = self().testResults().constFind(test.id);
-        ActivityLog::Entry entry;
-        entry.time = self().clock()->now();
-        entry.kind = ActivityLog::Kind::failure;
-        entry.indent = 1;
-        entry.message = u"“"_qs + test.sentence + u"” — "_qs +
-                        (found != self().testResults().constEnd() ? found->reason : u"failed"_qs);
-        self().log().add(entry);
+        entry(ActivityLog::Kind::failure,
+              u"“"_qs + test.sentence + u"” — "_qs +
+                  (found != self().testResults().constEnd() ? found->reason : u"failed"_qs),
+              1);
     }
-    self().setLastTestRun(self().clock()->now());
+    if (failed.size() > namedFailures)
+        entry(ActivityLog::Kind::failure,
+              u"… and "_qs + QString::number(failed.size() - namedFailures) +
+                  u" more red tests — the Tests tab shows each."_qs,
+              1);
+    // Added at once, newest first, as one by one: the log is told once, not once a red test.
+    QList<ActivityLog::Entry> entries;
+    for (auto made = added.crbegin(); made != added.crend() && entries.size() < ActivityLog::limit; ++made)
+        entries.append(*made);
+    for (const auto& kept : self().log().entries()) {
+        if (entries.size() >= ActivityLog::limit) break;
+        entries.append(kept);
+    }
+    self().log().setEntries(entries);
+    if (!stopped) self().setLastTestRun(self().clock()->now());
+    if (core().testRunsStarted() == run) self().setTestRunProgress(std::nullopt);
     co_return failed;
+}
+
+void StoreTestCommands::stopTestRuns()
+{
+    ++core().testRunStops();
 }
 
 bool StoreTestCommands::showTestFailure(const QUuid& testID)

@@ -12,16 +12,31 @@ namespace kv {
 class StoreTestCommands : public StoreCommandFamily<StoreTestCommands>
 {
 public:
+    // The longest sentence a test is read from, in characters: far more than anyone says as one
+    // test, far less than would hold the window while it is read.
+    static constexpr qsizetype longestSentence = 2000;
+    // Why a sentence is not read as a test (it is longer than that); none when it is read.
+    static std::optional<QString> sentenceRefusal(const QString& sentence);
+
     // Reads the sentence into test steps, appends the test, marks the change and runs it once in a
     // task of its own; fails with the reader's sentence, changing nothing.
     QCoro::Task<std::expected<AppTest, QString>> addTest(QString sentence, bool spoken);
     void removeTest(const QUuid& id);
     QCoro::Task<TestResult> runTest(AppTest test);
     // Runs the tests there are now, one after another, and sums them up in the log; the red ones.
+    // The window takes its turn between two tests, so it answers however many there are; the run
+    // shows how far it is (testRunProgress) and ends after the test under way when Stop is asked.
     QCoro::Task<QList<AppTest>> runAllTests();
+    // Asks every full run under way to stop after the test it is running.
+    void stopTestRuns();
     // Selects what the step at which the test's last run failed names: its control on its screen,
     // or the screen itself; false when that run did not fail or the step names nothing designed.
     bool showTestFailure(const QUuid& testID);
+
+    // The most red tests a full run names in the log one by one; a line after them counts the rest,
+    // which the Tests tab shows. A log holds 200 entries, and a line for each of thousands would
+    // push the run's own summary out of it.
+    static constexpr qsizetype namedFailures = 10;
 
     // The log's line after a full run of a project without tests.
     static QString noTestsLine() { return u"No tests yet — say one in the Tests tab."_qs; }

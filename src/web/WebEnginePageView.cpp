@@ -175,12 +175,15 @@ void WebEnginePageView::watchMemory()
     // A process that was running before the page came (the engine keeps one ready) gives no news.
     if (m_pageProcess <= 0) m_pageProcess = m_view->page()->renderProcessPid();
     if (residentMemory(m_pageProcess) <= pageMemoryLimit()) return;
-    // Stopping the page would leave what its process already holds; a new page lets that process
-    // end, and the next page is drawn by a process of its own.
+    // Stopping the page would leave what its process already holds, and a page kept aside (the
+    // view's child) would keep its process reading and growing: the page goes, and its process with
+    // it; the next page is drawn by a process of its own.
     m_memoryWatch->stop();
     const QUrl shown = m_view->url();
+    QWebEnginePage* before = m_view->page();
     makePage();
     watchSurface();
+    delete before;
     update();
     emit tooLarge(shown);
     emit changed();

@@ -175,6 +175,41 @@ TEST(ShellTest, DismissingTheSheetOfAWindowWithoutAProjectClosesIt)
     EXPECT_TRUE(f.sessions.order().isEmpty());
 }
 
+// A project built on the start window over the remote control (which edits its project) is work
+// like any other: dismissing the sheet, or a save that has no folder to go to, shows it in the
+// window instead of closing the window with it, and quitting asks about it.
+TEST(ShellTest, AProjectBuiltOnTheStartWindowIsNeverDroppedUnasked)
+{
+    for (const bool saving : {false, true}) {
+        ShellFixture f;
+        QPointer<ProjectWindow> window = f.open();
+        ASSERT_TRUE(window->store().isPlaceholder());
+        {
+            RemoteCommand::Running running;
+            window->store().addScreen();
+        }
+        ASSERT_TRUE(window->store().hasUnsavedChanges());
+        {
+            RemoteCommand::Running running;
+            if (saving)
+                EXPECT_FALSE(window->store().save());
+            else
+                window->store().setActiveSheet(std::nullopt);
+        }
+        ShellFixture::settle();
+        ASSERT_FALSE(window.isNull()) << "saving " << saving;
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->store().isPlaceholder());
+        EXPECT_NE(window->designer(), nullptr);
+        EXPECT_EQ(window->store().project()->screens.size(), 2);
+        EXPECT_EQ(f.sessions.order().size(), 1);
+        f.seams[0]->prompter->answers = {2}; // Cancel
+        EXPECT_FALSE(f.app->confirmQuit());
+        ASSERT_EQ(f.seams[0]->prompter->asked.size(), 1);
+        EXPECT_EQ(f.seams[0]->prompter->asked[0].message, u"Save changes to Untitled?"_qs);
+    }
+}
+
 TEST(ShellTest, MenuCommandsActOnTheFrontWindowAndWindowsKeepTheirOwnStores)
 {
     ShellFixture f;

@@ -223,3 +223,30 @@ TEST(WindowRestoreTest, ManyRememberedWindowsOpenOncePerFolderAndBoundedInNumber
         EXPECT_TRUE(g_restoreLog.contains(c.log)) << g_restoreLog.join(u'\n').toStdString();
     }
 }
+
+// A settings file whose counts promise two billion remembered windows while it holds one entry:
+// the counts are only hints, so the relaunch reads the entries there are and opens the one window.
+TEST(WindowRestoreTest, HugeCountsInTheSettingsAreBoundedByTheEntriesThere)
+{
+    QTemporaryDir projects;
+    const QString shop = savedProject(projects, u"Shop"_qs);
+    const QString stateFile = projects.filePath(u"state.ini"_qs);
+    {
+        QSettings state(stateFile, QSettings::IniFormat);
+        state.beginGroup(KelvasterZoruriApp::windowStateGroup.toString());
+        state.setValue(u"projects/size"_qs, 2147483647);
+        state.setValue(u"projects/1/folder"_qs, shop);
+        state.setValue(u"projects/9/folder"_qs, shop + u"-gone"_qs);
+        state.setValue(u"projects/x/folder"_qs, shop);
+        state.setValue(u"variables/size"_qs, 2147483647);
+        state.setValue(u"variables/1/project"_qs, 2147483646);
+        state.endGroup();
+    }
+    AppWindowsFixture relaunch(std::make_shared<QSettings>(stateFile, QSettings::IniFormat));
+    EXPECT_TRUE(relaunch.app->restoreWindows());
+    relaunch.settle();
+    const auto windows = relaunch.app->projectWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->store().project()->name, u"Shop"_qs);
+    EXPECT_EQ(relaunch.app->sideWindow(Shell::SideWindow::variables, windows[0]->sessionID()), nullptr);
+}

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kv;
 using namespace kv::generatortest;
 using kv::test::filesUnder;
@@ -299,6 +303,92 @@ TEST(ProjectExporter, AnExportSyncsWhatItWroteAndFailsWhenASyncFails)
     EXPECT_FALSE(QFile::exists(out + u"/MyShop/Sources/Screens/StartScreen.swift"_qs));
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"MyShop"_qs});
     EXPECT_EQ(project->appSettings.build, u"2"_qs);
+}
+
+// The last sync, of the folder the new export was renamed into, fails: the export says it failed,
+// and so it did: the earlier export is back in its place as it was (none, for a first export),
+// and nothing of the new one is left.
+TEST(ProjectExporter, AFailedLastSyncKeepsTheEarlierExport)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out"_qs);
+    bool failLast = false;
+    ProjectExporter::setSyncSeam(
+        [&](const QStringList& files, const QStringList& folders) -> FolderEntries::Result<> {
+            if (failLast && files.isEmpty() && folders == QStringList{out})
+                return std::unexpected(FolderEntries::Failure{EIO, {}});
+            return FolderEntries::syncEach(files, folders);
+        });
+    const struct Restore
+    {
+        ~Restore() { ProjectExporter::setSyncSeam({}); }
+    } restore;
+    const auto entries = [&] {
+        return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    auto project = shop();
+    failLast = true;
+    auto exported = ProjectExporter::exportProject(*project, out, std::nullopt);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().description(),
+              u"Could not write the exported project: MyShop: the disk reported an error"_qs);
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(u' ').toStdString();
+
+    failLast = false;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, out, std::nullopt));
+    const QStringList files = filesUnder(out + u"/MyShop"_qs);
+    const QString before = read(out + u"/MyShop/Sources/Screens/HomeScreen.swift"_qs);
+    const QString build = project->appSettings.build;
+    project->screens.first()->name = u"Start"_qs;
+    failLast = true;
+    exported = ProjectExporter::exportProject(*project, out, std::nullopt);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().description(),
+              u"Could not write the exported project: MyShop: the disk reported an error"_qs);
+    EXPECT_EQ(read(out + u"/MyShop/Sources/Screens/HomeScreen.swift"_qs), before);
+    EXPECT_EQ(filesUnder(out + u"/MyShop"_qs), files);
+    EXPECT_EQ(entries(), QStringList{u"MyShop"_qs});
+    EXPECT_EQ(project->appSettings.build, build);
+}
+
+// An export killed midway leaves its hidden folders in the destination: the staging folder it was
+// writing, or the earlier export it had moved aside. The next export of that name finishes them: an
+// earlier export whose place is empty goes back there (and keeps what the person put in it), the
+// rest goes. Folders of other names, links, and a staging folder another export is writing stay.
+TEST(ProjectExporter, TheNextExportFinishesWhatAKilledExportLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out"_qs);
+    auto project = shop();
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, out, std::nullopt));
+    writeFile(out + u"/MyShop/Notes.txt"_qs, "the person's notes");
+    // Killed between its two moves: the earlier export aside, its place empty.
+    ASSERT_TRUE(QDir().rename(out + u"/MyShop"_qs, out + u"/.MyShop.old-89abcdef"_qs));
+    // Killed while writing: half a staging folder, and another one of a kill before.
+    writeFile(out + u"/.MyShop.export-0123abcd/Sources/Half.swift"_qs, "half");
+    writeFile(out + u"/.MyShop.export-fedcba98/README.md"_qs, "half");
+    // What is no leftover of this export's.
+    writeFile(out + u"/.Other.export-01234567/README.md"_qs, "other");
+    writeFile(out + u"/.MyShop.export-mine/README.md"_qs, "the person's");
+    ASSERT_TRUE(QFile::link(dir.path(), out + u"/.MyShop.export-11111111"_qs));
+    // A staging folder another export is writing now: it holds the lock.
+    writeFile(out + u"/.MyShop.export-22222222/README.md"_qs, "busy");
+    const int busy =
+        ::open(QFile::encodeName(out + u"/.MyShop.export-22222222"_qs).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    project->screens.first()->name = u"Start"_qs;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, out, std::nullopt));
+    ::close(busy);
+    const QStringList kept = {u".MyShop.export-11111111"_qs, u".MyShop.export-22222222"_qs,
+                              u".MyShop.export-mine"_qs, u".Other.export-01234567"_qs, u"MyShop"_qs};
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              kept);
+    EXPECT_EQ(read(out + u"/MyShop/Notes.txt"_qs), u"the person's notes"_qs);
+    EXPECT_TRUE(QFile::exists(out + u"/MyShop/Sources/Screens/StartScreen.swift"_qs));
+    EXPECT_FALSE(QFile::exists(out + u"/MyShop/Sources/Half.swift"_qs));
 }
 
 TEST(ProjectExporter, DataFilesAreCopiedAndUnsafeNamesRefused)

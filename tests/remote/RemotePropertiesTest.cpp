@@ -82,7 +82,7 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
     const QList<Case> cases{
         {"visible with a word that is no yes hides", button, "visible", "\"nope\"", Setting::set,
          [&] { return !button->isVisible; }},
-        {"visible with null is refused", button, "isVisible", "null", Setting::unknownProperty,
+        {"visible with null is refused", button, "isVisible", "null", Setting::unreadable,
          [&] { return !button->isVisible; }},
         {"an empty name leaves the name", button, "name", "\"  \"", Setting::set,
          [&] { return button->name == u"Button1"_qs; }},
@@ -117,16 +117,15 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
          [&] { return picker->selectedIndex > 0; }},
         {"a date that reads", date, "date", "\"2026-03-01T09:30:00Z\"", Setting::set,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
-        {"a date that does not read", date, "date", "\"next Tuesday\"", Setting::unknownProperty,
+        {"a date that does not read", date, "date", "\"next Tuesday\"", Setting::refused,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
-        {"a day without a time is refused", date, "date", "\"2026-04-02\"", Setting::unknownProperty,
+        {"a day without a time is refused", date, "date", "\"2026-04-02\"", Setting::refused,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
-        {"a time without a zone is refused", date, "date", "\"2026-04-02T09:30:00\"", Setting::unknownProperty,
+        {"a time without a zone is refused", date, "date", "\"2026-04-02T09:30:00\"", Setting::refused,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
-        {"a time without seconds is refused", date, "date", "\"2026-04-02T09:30Z\"", Setting::unknownProperty,
+        {"a time without seconds is refused", date, "date", "\"2026-04-02T09:30Z\"", Setting::refused,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
-        {"a day that does not exist is refused", date, "date", "\"2026-02-30T09:30:00Z\"",
-         Setting::unknownProperty,
+        {"a day that does not exist is refused", date, "date", "\"2026-02-30T09:30:00Z\"", Setting::refused,
          [&] { return date->date == QDateTime(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc()); }},
         {"a date with an offset", date, "date", "\"2026-04-02T10:30:00+01:00\"", Setting::set,
          [&] { return date->date == QDateTime(QDate(2026, 4, 2), QTime(9, 30), QTimeZone::utc()); }},
@@ -134,7 +133,7 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
          [&] {
              return screen->title == u"Someone new"_qs && screen->navigationBar->title == u"Someone new"_qs;
          }},
-        {"a screen title needs a text", screen, "title", "[]", Setting::unknownProperty,
+        {"a screen title needs a text", screen, "title", "[]", Setting::unreadable,
          [&] { return screen->title == u"Someone new"_qs; }},
         {"the navigation bar shows without a value", screen, "showNavigationBar", nullptr, Setting::set,
          [&] { return screen->showNavigationBar; }},
@@ -171,7 +170,7 @@ TEST(RemotePropertiesTest, ListRowsArePaddedNeverCut)
     EXPECT_EQ(list->rows.last(), (QStringList{u"x"_qs, u"y"_qs, QString()}));
 
     const auto before = list->rows;
-    EXPECT_EQ(set("rows", "[[\"a\", 1]]"), Setting::unknownProperty);
+    EXPECT_EQ(set("rows", "[[\"a\", 1]]"), Setting::unreadable);
     EXPECT_EQ(list->rows, before);
     EXPECT_EQ(set("rows", "[[\"p\"], []]"), Setting::set);
     EXPECT_EQ(list->rows,

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -283,6 +284,91 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
           "/data/schema.json.damaged", "/papers/Invoice.paper.json.damaged"})
         EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept;
     EXPECT_EQ(readFile(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
+}
+
+// Names and texts longer than the designer shows, written into the folder by hand: each file that
+// holds one is set aside with a sentence that says so, as a damaged file is, and the rest opens; a
+// cell of a table's rows is no such text. A save, an open and a save again write the same folder.
+TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    project->schema.tables[1].sampleRows[0] = {QString(200000, u'c')};
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    const QByteArray megabyte(1024 * 1024, 'x');
+    const auto replace = [&](const QString& path, const QByteArray& from, const QByteArray& to) {
+        QByteArray bytes = readFile(path);
+        ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
+        writeFile(path, bytes.replace(from, to));
+    };
+    replace(folder + u"/screens/Home/screen.json"_qs, "\"SaveButton\"", "\"" + megabyte + "\"");
+    replace(folder + u"/data/schema.json"_qs, "\"Customers\"", "\"" + QByteArray(1001, 'T') + "\"");
+    replace(folder + u"/modules/Archive.module.json"_qs, "\"Archive\"", "\"" + QByteArray(2000, 'A') + "\"");
+    replace(folder + u"/papers/Invoice.paper.json"_qs, "\"Invoice\"", "\"" + megabyte + "\"");
+    replace(folder + u"/screens/Home/saveButton.action.json"_qs, "\"Saved / done\"",
+            "\"" + QByteArray(100001, 's') + "\"");
+
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+    EXPECT_EQ(
+        loaded->notes,
+        (QStringList{u"The screen “Home” (screens/Home/screen.json) could not be read (a name in it has "
+                     "1,048,576 characters, and a name may have at most 1,000); it was kept as "
+                     "screen.json.damaged."_qs,
+                     u"The tables (data/schema.json) could not be read (a name in it has 1,001 characters, "
+                     "and a name may have at most 1,000); it was kept as schema.json.damaged."_qs,
+                     u"The module file “Archive.module.json” could not be read (a name in it has 2,000 "
+                     "characters, and a name may have at most 1,000); it was kept as "
+                     "Archive.module.json.damaged."_qs,
+                     u"The paper file “Invoice.paper.json” could not be read (a name in it has 1,048,576 "
+                     "characters, and a name may have at most 1,000); it was kept as "
+                     "Invoice.paper.json.damaged."_qs}));
+    EXPECT_EQ(loaded->project->screens.size(), 1);
+    EXPECT_TRUE(loaded->project->schema.tables.isEmpty());
+    EXPECT_EQ(loaded->project->modules.size(), 1);
+    EXPECT_TRUE(loaded->project->papers.isEmpty());
+
+    // The steps' file of an object on a screen that opens.
+    replace(folder + u"/screens/Home/screen.json.damaged"_qs, "\"" + megabyte + "\"", "\"SaveButton\"");
+    ASSERT_TRUE(QDir().rename(folder + u"/screens/Home/screen.json.damaged"_qs,
+                              folder + u"/screens/Home/screen.json"_qs));
+    ASSERT_TRUE(QDir().rename(folder + u"/data/schema.json.damaged"_qs, folder + u"/data/schema.json"_qs));
+    replace(folder + u"/data/schema.json"_qs, "\"" + QByteArray(1001, 'T') + "\"", "\"Customers\"");
+    loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->notes,
+              QStringList{u"The steps of “SaveButton” on the screen “Home” could not be read (a text in "
+                          "it has 100,001 characters, and a text may have at most 100,000); it was "
+                          "kept as saveButton.action.json.damaged."_qs});
+    ASSERT_EQ(loaded->project->schema.tables.size(), 2);
+    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[0].first().size(), 200000)
+        << "a cell is no such text";
+
+    const auto contents = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& file : filesUnder(folder))
+            files.insert(file, readFile(folder + u'/' + file));
+        return files;
+    };
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    const auto saved = contents();
+    auto again = ProjectIO::load(folder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->notes.isEmpty()) << again->notes.join(u'\n').toStdString();
+    ASSERT_TRUE(ProjectIO::save(*again->project, folder));
+    EXPECT_EQ(contents(), saved);
+
+    // The project's own name: the project does not open, and says why.
+    project->name = QString::fromLatin1(megabyte);
+    const QString named = dir.filePath(u"Named"_qs);
+    ASSERT_TRUE(ProjectIO::save(*project, named));
+    const auto refused = ProjectIO::load(named);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().sentence(),
+              u"project.json is damaged: a name in it has 1,048,576 characters, and a "
+              "name may have at most 1,000."_qs);
 }
 
 TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)

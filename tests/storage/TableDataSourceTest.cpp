@@ -361,3 +361,46 @@ TEST(TableDataSource, WebUrlsThatAreRefused)
     ASSERT_FALSE(smuggled.answer.has_value());
     EXPECT_EQ(smuggled.answer.error().description(), u"“GET /a HTTP/1.1\r\nX:” is not a request method."_qs);
 }
+
+// A web source whose answer is far larger than any table is read from (40 MB of valid JSON, sent as
+// the connection takes it): the request is stopped once the answer passes the bound, with the data
+// readers' sentence, and the rest is never sent.
+TEST(TableDataSource, AWebAnswerLargerThanTheBoundIsStopped)
+{
+    QNetworkAccessManager network;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    constexpr qint64 size = qint64(40) * 1024 * 1024;
+    const QByteArray record = R"({"name":"Tea","price":2},)";
+    const QByteArray block = record.repeated(4096);
+    auto sent = std::make_shared<qint64>(0);
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, sent, block, size] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sent, block, size] {
+            if (*sent > 0 || !socket->readAll().contains("\r\n\r\n")) return;
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                QByteArray::number(size) + "\r\n\r\n[");
+            *sent = 1;
+            const auto more = [socket, sent, block, size] {
+                while (socket->state() == QAbstractSocket::ConnectedState && *sent < size &&
+                       socket->bytesToWrite() < 4 * block.size()) {
+                    const QByteArray piece =
+                        *sent + block.size() + 1 < size ? block : QByteArray(size - *sent - 2, ' ') + "{}]";
+                    socket->write(piece);
+                    *sent += piece.size();
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        });
+    });
+    const Loaded loaded = load(webTable(u"http://127.0.0.1:%1/rows"_qs.arg(server.serverPort())),
+                               std::nullopt, 0, 10, &network);
+    ASSERT_FALSE(loaded.answer.has_value());
+    EXPECT_EQ(loaded.answer.error().description(), u"Could not read the data: the server sent more than 32 "
+                                                   u"MB, far more than a table is read from, so the "
+                                                   "request was stopped."_qs);
+    EXPECT_LT(*sent, size);
+}

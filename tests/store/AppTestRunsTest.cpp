@@ -1,4 +1,5 @@
 #include "store/StoreSupport.h"
+#include "support/Eventually.h"
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
@@ -119,6 +120,90 @@ TEST(AppTestRunsTest, AnAddedTestIsKeptAndRunOnce)
     EXPECT_EQ(added->error(), u"The model is busy."_qs);
     EXPECT_EQ(store.project()->tests.size(), 1);
     EXPECT_EQ(store.revision(), revision);
+}
+
+// A full run of many tests lets the window take its turn between two tests: it shows how far it is,
+// and Stop ends it after the test under way, saying so; the verdicts so far are kept.
+TEST(AppTestRunsTest, AFullRunShowsHowFarItIsAndStopsWhenAsked)
+{
+    auto project = ProjectStore::untitledProject();
+    for (int i = 0; i < 400; ++i)
+        project->tests.append(appTest(u"It opens "_qs + QString::number(i), {expectScreen(u"Screen1"_qs)}));
+    StoreFixture f(project);
+    auto& store = *f.store;
+
+    bool ended = false;
+    auto run = store.runAllTests().then([&](QList<AppTest>) { ended = true; });
+    EXPECT_FALSE(ended) << "the run waits for the window's next turn";
+    ASSERT_TRUE(test::eventually([&] { return store.testResults().size() >= 3; }));
+    ASSERT_TRUE(store.testRunProgress().has_value());
+    EXPECT_EQ(store.testRunProgress()->total, 400);
+    EXPECT_EQ(store.testRunProgress()->done, store.testResults().size());
+    store.stopTestRuns();
+    const qsizetype ranBefore = store.testResults().size();
+    ASSERT_TRUE(finish(std::move(run)));
+    EXPECT_TRUE(ended);
+    const qsizetype ran = store.testResults().size();
+    EXPECT_LE(ran, ranBefore + 1) << "only the test under way ends";
+    EXPECT_LT(ran, 400);
+    EXPECT_EQ(store.testRunProgress(), std::nullopt);
+    const auto messages = logMessages(store);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], u"Run All stopped after "_qs + QString::number(ran) + u" of 400 tests."_qs);
+    EXPECT_EQ(messages[0], u"Tests: "_qs + QString::number(ran) + u" green, 0 red"_qs);
+    EXPECT_EQ(store.lastTestRun(), std::nullopt) << "not every test ran";
+}
+
+// A run with many red tests names the first ten, each under the summary, and counts the rest in
+// one line: the summary stays in the log, however many tests are red.
+TEST(AppTestRunsTest, ManyRedTestsAreNamedUpToTenAndTheRestCounted)
+{
+    auto project = ProjectStore::untitledProject();
+    const qsizetype red = ActivityLog::limit + 5;
+    for (qsizetype i = 0; i < red; ++i)
+        project->tests.append(appTest(u"Red "_qs + QString::number(i), {expectScreen(u"Nowhere"_qs)}));
+    StoreFixture f(project);
+    auto& store = *f.store;
+    store.log().add(ActivityLog::Kind::info, u"Before"_qs);
+    QList<AppTest> failed;
+    ASSERT_TRUE(finish(store.runAllTests().then([&](QList<AppTest> result) { failed = result; })));
+    EXPECT_EQ(failed.size(), red);
+    const auto messages = logMessages(store);
+    ASSERT_EQ(messages.size(), 13);
+    const QString reason = store.testResults().value(failed.first().id).reason;
+    EXPECT_EQ(messages[0], u"… and 195 more red tests — the Tests tab shows each."_qs);
+    EXPECT_EQ(messages[1], u"“Red 9” — "_qs + reason);
+    EXPECT_EQ(messages[10], u"“Red 0” — "_qs + reason);
+    EXPECT_EQ(messages[11], u"Tests: 0 green, 205 red"_qs);
+    EXPECT_EQ(messages[12], u"Before"_qs);
+    EXPECT_EQ(store.log().entries()[0].indent, 1);
+    EXPECT_EQ(store.log().entries()[0].kind, ActivityLog::Kind::failure);
+}
+
+// A sentence longer than anyone says as one test is refused with a sentence that says so, before
+// it is read; one of the longest length is read.
+TEST(AppTestRunsTest, ATestSentenceLongerThanItMayBeIsRefusedUnread)
+{
+    StoreFixture f;
+    auto reader = std::make_shared<ReaderDouble>();
+    auto services = f.services();
+    services.testReader = reader;
+    ProjectStore store(ProjectStore::untitledProject(), std::nullopt, services);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    std::optional<std::expected<AppTest, QString>> added;
+    const QString clauses = u"tap Save and "_qs.repeated(100000);
+    ASSERT_TRUE(finish(store.addTest(clauses, false).then([&](auto result) { added = result; })));
+    ASSERT_TRUE(added.has_value());
+    ASSERT_FALSE(added->has_value());
+    EXPECT_EQ(added->error(),
+              u"A test is said in at most 2,000 characters, and this sentence has 1,300,000. Say "
+              "it in fewer words, or as two tests."_qs);
+    EXPECT_TRUE(store.project()->tests.isEmpty());
+
+    ASSERT_TRUE(finish(store.addTest(QString(2000, u'a'), false).then([&](auto result) { added = result; })));
+    EXPECT_TRUE(added->has_value());
+    EXPECT_EQ(store.project()->tests.size(), 1);
 }
 
 TEST(AppTestRunsTest, WithoutAReaderOfItsOwnTheStoreReadsSentencesByTheRules)

@@ -114,8 +114,26 @@ TEST(PaperPropertiesTest, BlockRowsCarryTheirRules)
          }},
         {"a width that is no number", PaperBlockKind::tableRow, {}, u"columns"_qs,
          QStringList{u"Item"_qs, u"Name"_qs, u"wide"_qs, u"leading"_qs}, false, {}},
-        {"a table no longer there stays named", PaperBlockKind::repeatRows, {}, u"table"_qs, u"Orders"_qs, true,
-         [](const PaperBlock& b) { EXPECT_EQ(b.table, u"Orders"_qs); }},
+        {"a table by its name", PaperBlockKind::repeatRows, {}, u"table"_qs, u"Items"_qs, true,
+         [](const PaperBlock& b) { EXPECT_EQ(b.table, u"Items"_qs); }},
+        {"a table no table bears names nothing", PaperBlockKind::repeatRows, {}, u"table"_qs, u"Orders"_qs,
+         false, {}},
+        {"no table at all", PaperBlockKind::repeatRows, {}, u"table"_qs, QString(), true,
+         [](const PaperBlock& b) { EXPECT_TRUE(b.table.isEmpty()); }},
+        {"a column of the sheet's table, which the block reads", PaperBlockKind::sum, {}, u"column"_qs,
+         u"Price"_qs, true, [](const PaperBlock& b) { EXPECT_EQ(b.column, u"Price"_qs); }},
+        {"a column it has not names nothing", PaperBlockKind::sum, {}, u"column"_qs, u"Cost"_qs, false, {}},
+        {"a rate column too", PaperBlockKind::tax, {}, u"rateColumn"_qs, u"Rate"_qs, false, {}},
+        {"the column a repetition filters by", PaperBlockKind::repeatRows, {}, u"keyColumn"_qs, u"Nope"_qs,
+         false, {}},
+        {"a table row's source columns", PaperBlockKind::tableRow, {}, u"columns"_qs,
+         QStringList{u"Item"_qs, u"Name"_qs, u"0.3"_qs, u"leading"_qs, u"Cost"_qs, u"Cost"_qs, u"0.16"_qs,
+                     u"trailing"_qs},
+         false, {}},
+        {"a picture from a cell is named by its column", PaperBlockKind::image, PaperImageSource::cell,
+         u"imageName"_qs, u"Name"_qs, true, [](const PaperBlock& b) { EXPECT_EQ(b.imageName, u"Name"_qs); }},
+        {"one no column bears names nothing", PaperBlockKind::image, PaperImageSource::cell, u"imageName"_qs,
+         u"Photo"_qs, false, {}},
         {"a heading has no label", PaperBlockKind::heading, {}, u"label"_qs, u"Total"_qs, false, {}},
         {"a spacer's line is a flag", PaperBlockKind::spacer, {}, u"hasRule"_qs, u"yes"_qs, false, {}},
     };
@@ -237,6 +255,9 @@ TEST(PaperPropertiesTest, TheSheetsAccentIsSixHexDigits)
     }
     ASSERT_TRUE(store.setPaperProperty(sheet.paper, u"density", u"airy"_qs));
     EXPECT_EQ(sheet.paper->density, PaperDensity::airy);
+    EXPECT_FALSE(store.setPaperProperty(sheet.paper, u"tableName", u"Orders"_qs)) << "no table is called so";
+    EXPECT_EQ(store.statusMessage(), u"There is no table called Orders."_qs);
+    EXPECT_EQ(sheet.paper->tableName, u"Items"_qs);
     ASSERT_TRUE(store.setPaperProperty(sheet.paper, u"tableName", QString()));
     EXPECT_TRUE(sheet.paper->tableName.isEmpty());
     EXPECT_FALSE(store.setPaperProperty(sheet.paper, u"name", u"Bill"_qs)) << "a sheet is renamed with its steps";

@@ -316,13 +316,24 @@ TEST(HostilePages, APageOfFiveHundredMegabytesIsTakenDownAtTheBound)
     const QUrl huge = server.url(u"/huge"_qs);
     board.show(huge);
     qint64 drawing = 0;
+    qint64 process = 0;
     ASSERT_TRUE(test::eventuallyEq(
         [&] {
-            drawing = std::max(drawing, hostileResidentBytes(web->engineView()->page()->renderProcessPid()));
+            if (const qint64 pid = web->engineView()->page()->renderProcessPid(); pid > 0) process = pid;
+            drawing = std::max(drawing, hostileResidentBytes(process));
             return board.view.notice();
         },
         huge.toString() + u"\nThis page is too large to be shown on the board."_qs, std::chrono::minutes(3)));
     EXPECT_GT(drawing, 0);
+    // The process that drew the page ends with it: its memory is watched until it has gone.
+    ASSERT_GT(process, 0);
+    EXPECT_TRUE(test::eventuallyThat(
+        [&] {
+            const qint64 now = hostileResidentBytes(process);
+            drawing = std::max(drawing, now);
+            return now;
+        },
+        [](qint64 bytes) { return bytes == 0; }, std::chrono::seconds(20)));
     // The bound is checked a few times a second: the process passes it by little.
     EXPECT_LT(drawing, bound + qint64(160) * 1024 * 1024);
     EXPECT_LT(*sent, pageSize);

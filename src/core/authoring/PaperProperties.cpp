@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace kv {
 
@@ -83,6 +84,76 @@ PropertyRowOf<Target> clampedRow(QString key, QString label, double Target::*mem
     return row;
 }
 
+// A table's name, or the empty name of none; a name no table bears names nothing, and is refused.
+Written namedTable(const KelvasterProject& project, const QString& name)
+{
+    if (name.isEmpty()) return {};
+    for (const DatabaseTable& table : project.schema.tables)
+        if (table.name == name) return {};
+    return std::unexpected(u"There is no table called "_qs + name + u"."_qs);
+}
+
+// The chain of blocks from the paper's top down to the block; empty when the list does not hold it.
+bool paperBlockChain(const QList<PaperBlockPtr>& blocks, const PaperBlock& block,
+                     QList<const PaperBlock*>& chain)
+{
+    for (const PaperBlockPtr& each : blocks) {
+        chain.append(each.get());
+        if (each.get() == &block || paperBlockChain(each->children, block, chain)) return true;
+        chain.removeLast();
+    }
+    return false;
+}
+
+// The table whose rows the block reads: its own, else the nearest of the blocks around it, else
+// its paper's.
+QString paperBlockTable(const KelvasterProject& project, const PaperBlock& block)
+{
+    if (!block.table.isEmpty()) return block.table;
+    for (const auto& paper : project.papers) {
+        QList<const PaperBlock*> chain;
+        if (!paperBlockChain(paper->blocks, block, chain)) continue;
+        for (auto outer = chain.crbegin(); outer != chain.crend(); ++outer)
+            if (!(*outer)->table.isEmpty()) return (*outer)->table;
+        return paper->tableName;
+    }
+    return {};
+}
+
+// A column of the table the block reads, or the empty name of none; a name no column of it bears
+// names nothing, and is refused.
+Written namedColumn(const KelvasterProject& project, const PaperBlock& block, const QString& name)
+{
+    if (name.isEmpty()) return {};
+    const QString table = paperBlockTable(project, block);
+    // Read in place: a table carries its sample rows, which a copy would take along.
+    for (const DatabaseTable& each : project.schema.tables)
+        if (each.name == table) {
+            for (const DatabaseColumn& column : each.columns)
+                if (column.name == name) return {};
+            return std::unexpected(u"The table "_qs + table + u" has no column called "_qs + name + u"."_qs);
+        }
+    return std::unexpected(u"There is no column called "_qs + name + u": the block reads no table."_qs);
+}
+
+// A text row over a member that names a table or a column: what names nothing is refused, the
+// member kept.
+template <class Target>
+PropertyRowOf<Target>
+namingRow(PropertyRowOf<Target> row, std::type_identity_t<QString Target::*> member,
+          std::type_identity_t<Written (*)(const KelvasterProject&, const Target&, const QString&)> names)
+{
+    row.write = [member, names](KelvasterProject& project, Target& target,
+                                const PropertyValue& value) -> Written {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        if (auto named = names(project, target, *text); !named) return named;
+        target.*member = *text;
+        return {};
+    };
+    return row;
+}
+
 QList<PropertyChoice> tableChoices(const KelvasterProject& project, const QString& none)
 {
     QList<PropertyChoice> choices{{QString(), none, {}}};
@@ -96,7 +167,11 @@ QList<PropertyChoice> tableChoices(const KelvasterProject& project, const QStrin
 QList<PaperProperty> makePaperRows()
 {
     QList<PaperProperty> rows;
-    auto table = textRow<KelvasterPaper>(u"tableName"_qs, u"Table"_qs, &KelvasterPaper::tableName);
+    auto table = namingRow(textRow<KelvasterPaper>(u"tableName"_qs, u"Table"_qs, &KelvasterPaper::tableName),
+                           &KelvasterPaper::tableName,
+                           [](const KelvasterProject& project, const KelvasterPaper&, const QString& name) {
+                               return namedTable(project, name);
+                           });
     table.field = PropertyField::choice;
     table.choicesIn = [](const KelvasterProject& project, const KelvasterPaper&) {
         return tableChoices(project, u"no table"_qs);
@@ -263,10 +338,11 @@ PaperBlockProperty runsRow(QString key, QString label, QList<PaperRun> PaperBloc
                     &PaperBlockProperties::runsFrom);
 }
 
-// A column of the block's own table; a name no column bears stays stored.
+// A column of the table the block reads; a name no column bears, written, is refused (one stored
+// before its column went stays stored).
 PaperBlockProperty columnRow(QString key, QString label, QString PaperBlock::*member, QString none)
 {
-    auto row = textRow<PaperBlock>(std::move(key), std::move(label), member);
+    auto row = namingRow(textRow<PaperBlock>(std::move(key), std::move(label), member), member, &namedColumn);
     row.field = PropertyField::choice;
     row.choicesIn = [none](const KelvasterProject& project, const PaperBlock& block) {
         QList<PropertyChoice> choices{{QString(), none, {}}};
@@ -293,17 +369,32 @@ QList<PaperBlockProperty> makeBlockRows()
     rows.append(codedRow(u"lines"_qs, u"Lines"_qs, notRunsSentence(), &PaperBlock::lines,
                          &PaperBlockProperties::linesValue, &PaperBlockProperties::linesFrom));
 
-    auto table = textRow<PaperBlock>(u"table"_qs, u"Table"_qs, &PaperBlock::table);
+    auto table =
+        namingRow(textRow<PaperBlock>(u"table"_qs, u"Table"_qs, &PaperBlock::table), &PaperBlock::table,
+                  [](const KelvasterProject& project, const PaperBlock&, const QString& name) {
+                      return namedTable(project, name);
+                  });
     table.field = PropertyField::choice;
     table.choicesIn = [](const KelvasterProject& project, const PaperBlock&) { return tableChoices(project, u"—"_qs); };
     rows.append(table);
     rows.append(columnRow(u"keyColumn"_qs, u"Where"_qs, &PaperBlock::keyColumn, u"every row"_qs));
     rows.append(runsRow(u"keyValue"_qs, u"Is"_qs, &PaperBlock::keyValue));
 
-    rows.append(codedRow(u"columns"_qs, u"Columns"_qs,
-                         u"Four texts a column: heading, source column, share of the width, “trailing” or “leading”."_qs,
-                         &PaperBlock::columns, &PaperBlockProperties::columnsValue,
-                         &PaperBlockProperties::columnsFrom));
+    auto columns = codedRow(
+        u"columns"_qs, u"Columns"_qs,
+        u"Four texts a column: heading, source column, share of the width, “trailing” or “leading”."_qs,
+        &PaperBlock::columns, &PaperBlockProperties::columnsValue, &PaperBlockProperties::columnsFrom);
+    columns.write = [decode = columns.write](KelvasterProject& project, PaperBlock& block,
+                                             const PropertyValue& value) -> Written {
+        const auto list = propertyList(value);
+        if (!list) return std::unexpected(list.error());
+        const auto taken = PaperBlockProperties::columnsFrom(*list);
+        if (!taken) return std::unexpected(taken.error());
+        for (const PaperColumn& column : *taken)
+            if (auto named = namedColumn(project, block, column.column); !named) return named;
+        return decode(project, block, value);
+    };
+    rows.append(columns);
 
     rows.append(columnRow(u"column"_qs, u"Column"_qs, &PaperBlock::column, u"—"_qs));
     rows.append(columnRow(u"rateColumn"_qs, u"Rate column"_qs, &PaperBlock::rateColumn, u"—"_qs));
@@ -314,9 +405,12 @@ QList<PaperBlockProperty> makeBlockRows()
     rows.append(enumRow<PaperBlock, PaperImageSource>(u"source"_qs, u"From"_qs, &PaperBlock::source, nullptr));
 
     auto name = textRow<PaperBlock>(u"imageName"_qs, u"Name"_qs, &PaperBlock::imageName);
-    name.write = [](KelvasterProject&, PaperBlock& block, const PropertyValue& value) -> Written {
+    name.write = [](KelvasterProject& project, PaperBlock& block, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
+        // A picture from a cell is named by its column.
+        if (block.source == PaperImageSource::cell)
+            if (auto named = namedColumn(project, block, *text); !named) return named;
         block.imageName = *text;
         // A code encodes the block's text: the content typed here is what the code must carry.
         if (block.source == PaperImageSource::qr || block.source == PaperImageSource::barcode)

@@ -133,30 +133,52 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     Theme::setInk(m_problemLabel, orange);
     m_problemLabel->setObjectName(u"problem"_qs);
     column->addWidget(m_problemLabel);
+    auto* runRow = new QHBoxLayout;
+    runRow->setSpacing(8);
     m_lastRun = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
     m_lastRun->setObjectName(u"lastRun"_qs);
-    column->addWidget(m_lastRun);
+    runRow->addWidget(m_lastRun, 1);
+    m_stop = new ChromeButton(
+        u"Stop"_qs, u"stop.fill"_qs, false, [this] { stopRun(); }, this);
+    runRow->addWidget(m_stop);
+    column->addLayout(runRow);
 
     m_empty = sheets::note(u"No tests yet. Say one above, as you would tell a tester what to try and what to see."_qs,
                            Theme::Font::body, Theme::Colour::inkTertiary, this);
     m_empty->setObjectName(u"empty"_qs);
     m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_empty);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
+    m_pager = new QWidget(this);
+    auto* pager = new QHBoxLayout(m_pager);
+    pager->setContentsMargins(0, 0, 0, 0);
+    pager->setSpacing(8);
+    m_previousPage = new ChromeButton(
+        u"Previous"_qs, u"chevron.left"_qs, false, [this] { showPage(m_first - pageSize); }, m_pager);
+    pager->addWidget(m_previousPage);
+    m_pageLabel = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, m_pager);
+    m_pageLabel->setObjectName(u"page"_qs);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    pager->addWidget(m_pageLabel, 1);
+    m_nextPage = new ChromeButton(
+        u"Next"_qs, u"chevron.right"_qs, false, [this] { showPage(m_first + pageSize); }, m_pager);
+    pager->addWidget(m_nextPage);
+    column->addWidget(m_pager);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(m_scroll);
     list->setObjectName(u"testList"_qs);
     m_cards = new QVBoxLayout(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    m_scroll->setWidget(list);
+    column->addWidget(m_scroll, 1);
 
     for (auto signal : {&ProjectStore::revisionChanged, &ProjectStore::projectChanged,
                         &ProjectStore::testResultsChanged, &ProjectStore::lastTestRunChanged})
         connect(&m_store, signal, this, &TestsView::refreshList);
+    connect(&m_store, &ProjectStore::testRunProgressChanged, this, &TestsView::refreshStates);
     refreshList();
     refreshStates();
 }
@@ -166,12 +188,17 @@ void TestsView::refreshStates()
     m_mic->setListening(m_listening);
     m_add->setVisible(!m_reading);
     m_add->setEnabled(!m_field->text().trimmed().isEmpty());
-    m_runAll->setEnabled(m_running == 0);
-    m_progress->setVisible(m_reading || m_running > 0);
+    const auto& run = m_store.testRunProgress();
+    m_runAll->setEnabled(m_running == 0 && !run);
+    m_stop->setVisible(run.has_value());
+    m_progress->setVisible(m_reading || m_running > 0 || run);
     m_problemLabel->setVisible(m_problem.has_value());
     m_problemLabel->setText(m_problem.value_or(QString()));
     QString lastRun;
-    if (m_running > 0)
+    if (run)
+        lastRun = u"Running "_qs + QLocale().toString(run->done) + u" of "_qs +
+                  QLocale().toString(run->total) + u" tests\u2026"_qs;
+    else if (m_running > 0)
         lastRun = u"Running\u2026"_qs;
     else if (m_store.lastTestRun())
         lastRun = u"Last run of all tests: "_qs + QLocale().toString(m_store.lastTestRun()->toLocalTime(), QLocale::ShortFormat);
@@ -183,17 +210,62 @@ void TestsView::refreshList()
 {
     refreshStates();
     const QList<AppTest>& tests = m_store.project()->tests;
-    if (tests == m_shownTests && m_store.testResults() == m_shownResults && m_cards->count() > 0) return;
-    m_shownTests = tests;
-    m_shownResults = m_store.testResults();
+    m_first = std::clamp<qsizetype>(m_first - m_first % pageSize, 0,
+                                    std::max<qsizetype>(0, (tests.size() - 1) / pageSize * pageSize));
+    const QList<AppTest> page = tests.mid(m_first, pageSize);
+    QList<std::optional<TestResult>> results;
+    results.reserve(page.size());
+    for (const auto& test : page)
+        results.append(resultOf(m_store.testResults(), test.id));
+    refreshPager();
+    m_empty->setVisible(tests.isEmpty());
+    if (page == m_shownTests && m_cards->count() > 0) {
+        // The same tests: only the cards whose verdict changed are made again, in place, so a run
+        // of many tests costs a card for each verdict in sight.
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            if (results[i] == m_shownResults[i]) continue;
+            QLayoutItem* old = m_cards->itemAt(int(i));
+            QWidget* card = makeCard(page[i], results[i]);
+            if (QWidget* shown = old ? old->widget() : nullptr) {
+                shown->setObjectName(QString());
+                delete m_cards->replaceWidget(shown, card);
+                shown->hide();
+                shown->deleteLater();
+            }
+        }
+        m_shownResults = results;
+        return;
+    }
+    m_shownTests = page;
+    m_shownResults = results;
     // The old cards go later; until then they are no longer found by name.
     for (auto* old : findChildren<QFrame*>(u"test"_qs))
         old->setObjectName(QString());
     sheets::clearLayout(m_cards);
-    for (const auto& test : tests)
-        m_cards->addWidget(makeCard(test, resultOf(m_shownResults, test.id)));
+    for (qsizetype i = 0; i < page.size(); ++i)
+        m_cards->addWidget(makeCard(page[i], results[i]));
     m_cards->addStretch(1);
-    m_empty->setVisible(tests.isEmpty());
+}
+
+void TestsView::refreshPager()
+{
+    const qsizetype total = m_store.project()->tests.size();
+    m_pager->setVisible(total > pageSize);
+    if (total <= pageSize) return;
+    const QLocale locale;
+    m_pageLabel->setText(u"Tests "_qs + locale.toString(m_first + 1) + u"\u2013"_qs +
+                         locale.toString(std::min(total, m_first + pageSize)) + u" of "_qs +
+                         locale.toString(total));
+    m_previousPage->setEnabled(m_first > 0);
+    m_nextPage->setEnabled(m_first + pageSize < total);
+}
+
+void TestsView::showPage(qsizetype first)
+{
+    if (first < 0 || first >= m_store.project()->tests.size()) return;
+    m_first = first;
+    refreshList();
+    m_scroll->ensureVisible(0, 0);
 }
 
 QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult>& result)
@@ -354,6 +426,11 @@ QCoro::Task<> TestsView::playAll()
     if (!self) co_return;
     --m_running;
     refreshStates();
+}
+
+void TestsView::stopRun()
+{
+    m_store.stopTestRuns();
 }
 
 void TestsView::removeTest(const QUuid& id)

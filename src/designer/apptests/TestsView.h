@@ -1,9 +1,10 @@
 #pragma once
 
-// The Tests tab: the person says an app test as a sentence (typed or dictated), reads every test of
-// the project oldest first with its steps, its unclear parts and its last verdict, runs one or all,
-// removes one, and clicks a failure to see what it names on the canvas. Every change goes through
-// the store's test commands.
+// The Tests tab: the person says an app test as a sentence (typed or dictated), reads the tests of
+// the project oldest first with their steps, their unclear parts and their last verdicts, a page of
+// them at a time, runs one or all (a full run shows how far it is and can be stopped), removes one,
+// and clicks a failure to see what it names on the canvas. Every change goes through the store's
+// test commands.
 
 #include "core/models/project/AppTest.h"
 #include "core/models/project/TestResult.h"
@@ -19,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kv {
@@ -31,6 +33,11 @@ class TestsView final : public QWidget
     Q_OBJECT
 public:
     using Dictation = MicButton::Dictation;
+
+    // The most tests shown at once; the others are a page away. A project may hold thousands of
+    // tests, and a page is laid out again at every verdict a run gives in sight (about 1.5 ms a
+    // card in a release build): a page of 25 keeps the window answering within 50 ms.
+    static constexpr qsizetype pageSize = 25;
 
     explicit TestsView(ProjectStore& store, QWidget* parent = nullptr);
 
@@ -47,7 +54,12 @@ public:
     void dictate();
     void runTest(const QUuid& id);
     void runAll();
+    // Asks the full run under way to stop after the test it is running.
+    void stopRun();
     void removeTest(const QUuid& id);
+    // Shows the page of tests that begins with the test at `first` (counted from 0).
+    void showPage(qsizetype first);
+    qsizetype pageStart() const { return m_first; }
 
     bool isReading() const { return m_reading; }
     bool isRunning() const { return m_running > 0; }
@@ -57,6 +69,13 @@ public:
     MicButton* micButton() const { return m_mic; }
     ChromeButton* addButton() const { return m_add; }
     ChromeButton* runAllButton() const { return m_runAll; }
+    ChromeButton* stopButton() const { return m_stop; }
+    // "Tests 101–200 of 10,000", with the buttons to the pages before and after; hidden while every
+    // test fits on one page.
+    QLabel* pageLabel() const { return m_pageLabel; }
+    ChromeButton* previousPageButton() const { return m_previousPage; }
+    ChromeButton* nextPageButton() const { return m_nextPage; }
+    QLabel* lastRunLabel() const { return m_lastRun; }
     QProgressBar* progress() const { return m_progress; }
     QLabel* problemLabel() const { return m_problemLabel; }
     // The card of a test (object name "test"); null when the list does not show it.
@@ -72,6 +91,7 @@ private:
     void takeDictation(bool heard, const QString& text);
     void refreshStates();
     void refreshList();
+    void refreshPager();
     QWidget* makeCard(const AppTest& test, const std::optional<TestResult>& result);
 
     ProjectStore& m_store;
@@ -80,14 +100,21 @@ private:
     bool m_listening = false;
     qsizetype m_running = 0;
     std::optional<QString> m_problem;
-    // What the cards show, so that they are made again only when it changes.
+    // What the cards of the page show, so that they are made again only when it changes.
+    qsizetype m_first = 0;
     QList<AppTest> m_shownTests;
-    QHash<QUuid, TestResult> m_shownResults;
+    QList<std::optional<TestResult>> m_shownResults;
 
     MicButton* m_mic = nullptr;
     QLineEdit* m_field = nullptr;
     ChromeButton* m_add = nullptr;
     ChromeButton* m_runAll = nullptr;
+    ChromeButton* m_stop = nullptr;
+    QWidget* m_pager = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    ChromeButton* m_previousPage = nullptr;
+    ChromeButton* m_nextPage = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_lastRun = nullptr;
     QLabel* m_problemLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
 #include "platform/LongWork.h"
+#include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
 
 #include <QDesktopServices>
@@ -380,23 +381,37 @@ QString documentBoardCutSentence(const QString& name, qint64 size)
            locale.formattedDataSize(size, 1, QLocale::DataSizeSIFormat) + u")."_qs;
 }
 
-// The board's text view: pictures and pages a shown page names are read only from regular files and
-// only up to a bound, so a page cannot make the window wait on a pipe or a device.
+// The board's text view: pictures and pages a shown page names are read only from regular files
+// beside it (in its folder or below), and only up to a bound, so a page cannot make the window wait
+// on a pipe or a device, nor read the rest of the computer.
 class DocumentTextBrowser final : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
 
+    // The folder whose files the shown page may name; empty: none.
+    void setResourceFolder(QString folder) { m_folder = std::move(folder); }
+
     QVariant loadResource(int type, const QUrl& name) override
     {
+        // A data address carries its own bytes, which the document reads.
+        if (name.scheme().compare(u"data"_qs, Qt::CaseInsensitive) == 0) return {};
+        // A refusal is an empty value, never none: for none the document reads the file itself,
+        // whatever it is, to its end.
+        const QVariant refused = QVariant(QByteArray());
         const QUrl absolute = document()->baseUrl().resolved(name);
-        if (!absolute.isLocalFile()) return {};
-        DocumentRead read = documentBoardRead(absolute.toLocalFile(), documentBoardResourceLimit);
-        if (!read.failure.isEmpty() || read.size > documentBoardResourceLimit) return {};
+        if (m_folder.isEmpty() || !absolute.isLocalFile()) return refused;
+        const QString path = absolute.toLocalFile();
+        if (!PathSafety::staysInside(m_folder, path)) return refused;
+        DocumentRead read = documentBoardRead(path, documentBoardResourceLimit);
+        if (!read.failure.isEmpty() || read.size > documentBoardResourceLimit) return refused;
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromUtf8(read.head);
         return read.head;
     }
+
+private:
+    QString m_folder;
 };
 
 } // namespace
@@ -757,6 +772,10 @@ void DocumentBoardView::showLocalText(const QUrl& url, KDocument::Kind kind, con
     m_browser->document()->setBaseUrl(kind == KDocument::Kind::markdown ? url.adjusted(QUrl::RemoveFilename)
                                       : kind == KDocument::Kind::html   ? url
                                                                         : QUrl());
+    static_cast<DocumentTextBrowser*>(m_browser)->setResourceFolder(
+        kind == KDocument::Kind::markdown || kind == KDocument::Kind::html
+            ? QFileInfo(url.toLocalFile()).absolutePath()
+            : QString());
     m_browser->setHtml(page);
     m_stack->setCurrentWidget(m_browser);
     reportOpened(1);

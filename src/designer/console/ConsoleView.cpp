@@ -10,6 +10,7 @@
 #include "preview/RunningAppAnswers.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,18 +200,44 @@ void ConsoleView::refreshLog()
     m_empty->setVisible(entries.isEmpty());
     m_scroll->setVisible(!entries.isEmpty());
     auto* list = static_cast<QVBoxLayout*>(m_rows->layout());
-    QLayoutItem* item;
-    while ((item = list->takeAt(0))) {
+    const auto letGo = [](QLayoutItem* item) {
         if (auto* widget = item->widget()) {
             widget->hide();
             widget->setObjectName(QString()); // no longer found by name while it waits to go
             widget->deleteLater();
         }
         delete item;
+    };
+    // A log grows at its top and loses its oldest entries: the rows of the entries still there stay
+    // (a row is laid out again only when its entry is new), the others go. Anything else is made
+    // anew.
+    QHash<QUuid, qsizetype> wanted;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        wanted.insert(entries[i].id, i);
+    qsizetype last = -1;
+    bool inOrder = list->count() == m_shown.size() + 1;
+    for (qsizetype i = m_shown.size() - 1; inOrder && i >= 0; --i) {
+        const auto at = wanted.constFind(m_shown[i].id);
+        if (at != wanted.constEnd() && entries[*at] == m_shown[i]) continue;
+        letGo(list->takeAt(int(i)));
+        m_shown.removeAt(i);
     }
-    for (const auto& entry : entries)
-        list->addWidget(row(entry));
-    list->addStretch(1);
+    for (const auto& entry : std::as_const(m_shown)) {
+        const qsizetype at = wanted.value(entry.id);
+        inOrder = inOrder && at > last;
+        last = at;
+    }
+    if (!inOrder) {
+        while (QLayoutItem* item = list->takeAt(0))
+            letGo(item);
+        m_shown.clear();
+        list->addStretch(1);
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i < m_shown.size() && m_shown[i].id == entries[i].id) continue;
+        list->insertWidget(int(i), row(entries[i]));
+        m_shown.insert(i, entries[i]);
+    }
 }
 
 QWidget* ConsoleView::row(const ActivityLog::Entry& entry)

@@ -60,6 +60,8 @@ private:
     QLabel* m_problemLine = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_rows = nullptr;
+    // The entries the rows show, in the rows' order: a refresh makes rows only for new entries.
+    QList<ActivityLog::Entry> m_shown;
     QWidget* m_scroll = nullptr;
 };
 

@@ -329,6 +329,13 @@ void ProjectWindow::activeSheetChanged()
         m_store->setActiveSheet(std::nullopt);
         return;
     }
+    if (!sheet && m_store->isPlaceholder() && m_store->hasUnsavedChanges()) {
+        // Work done on the start window's project (the remote control edits it) is no placeholder's:
+        // the window shows it, and nothing drops it without the question about unsaved changes.
+        m_store->setIsPlaceholder(false);
+        refreshContent();
+        return;
+    }
     if (!sheet && m_store->isPlaceholder()) {
         // A window whose sheet was dismissed without a project goes away.
         m_wantsToClose = true;

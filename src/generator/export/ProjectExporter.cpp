@@ -5,20 +5,52 @@
 #include "storage/FolderEntries.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 
 #include <charconv>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace kv {
 
 namespace {
 
 using Written = std::expected<void, ExportError>;
+
+// An export's hold on its staging folder while it writes there, so that another export (of this
+// program or another one) does not take the folder for one a killed export left behind. The lock
+// goes with the process: a killed export holds none.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool isHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 // What failed where, for the sentence of a failed write.
 ExportError failed(const QString& what, const FolderEntries::Failure& failure)
@@ -332,34 +364,84 @@ Written keepPersonsFiles(const QString& target, const QString& staged, const QSt
     return {};
 }
 
+// Where the earlier export lies once the new one has taken its place: none when there was none.
+using SwappedIn = std::expected<std::optional<QString>, ExportError>;
+
+// A hidden name beside the export, for a folder of this export's own: "." + name + "." + what + "-"
+// and eight hex digits.
+QString besideName(const QString& destination, const QString& name, QStringView what)
+{
+    return destination + u"/."_qs + name + u'.' + what.toString() + u'-' +
+           QUuid::createUuid().toString(QUuid::Id128).left(8);
+}
+
 // Puts the finished folder in the place of the previous export; the previous export stays whole
-// until the new one is there.
-Written swapIn(const QString& staged, const QString& target, const QString& name)
+// until the new one is there, and is left where it now lies (the caller removes it).
+SwappedIn swapIn(const QString& staged, const QString& target, const QString& destination,
+                 const QString& name)
 {
     if (FolderEntries::kindOf(target) == FolderEntries::Kind::missing) {
         if (auto moved = FolderEntries::move(staged, target); !moved)
             return std::unexpected(failed(name, moved.error()));
-        return {};
+        return std::nullopt;
     }
     // One exchange puts the new export in place and the old one where the staging folder was, so
     // no instant, not even a crash, finds the place empty or the old export under another name.
-    if (auto swapped = FolderEntries::exchange(staged, target); swapped) {
-        // An old export that will not go is only clutter.
-        (void)FolderEntries::removeTree(staged);
-        return {};
-    }
+    if (auto swapped = FolderEntries::exchange(staged, target); swapped) return staged;
     // A file system without the exchange: the old one aside, then the new one in.
-    const QString old = QFileInfo(target).path() + u"/."_qs + name + u".old-"_qs +
-                        QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString old = besideName(destination, name, u"old");
     if (auto moved = FolderEntries::move(target, old); !moved)
         return std::unexpected(failed(name, moved.error()));
     if (auto moved = FolderEntries::move(staged, target); !moved) {
         (void)FolderEntries::move(old, target);
         return std::unexpected(failed(name, moved.error()));
     }
-    // The new export is in place; an old copy that will not go is only clutter.
-    (void)FolderEntries::removeTree(old);
-    return {};
+    return old;
+}
+
+// Takes the new export out of its place again, back to `staged`, and puts the earlier one (at
+// `earlier`, none when there was none) back where it was; whether all of that was done.
+bool swapBack(const QString& staged, const QString& target, const std::optional<QString>& earlier)
+{
+    if (earlier && *earlier == staged) return bool(FolderEntries::exchange(staged, target));
+    if (!FolderEntries::move(target, staged)) return false;
+    return !earlier || bool(FolderEntries::move(*earlier, target));
+}
+
+// The hidden folders an export of this name that was killed left in the destination: its staging
+// folders and the earlier export it had moved aside. An earlier export moved aside while its place
+// is empty goes back there (the kill came between its two moves); everything else goes. A folder
+// another export is writing now (it holds the folder's lock) is left to that export.
+void finishLeftovers(const QString& destination, const QString& name, const QString& target)
+{
+    static const QRegularExpression hex8(u"^[0-9a-f]{8}$"_qs, QRegularExpression::UseUnicodePropertiesOption);
+    const auto names = FolderEntries::list(destination);
+    if (!names) return;
+    QStringList staged, aside;
+    const QString prefix = u'.' + name + u'.';
+    for (const QString& entry : *names) {
+        if (!entry.startsWith(prefix)) continue;
+        const QString rest = entry.mid(prefix.size());
+        const bool isStaged = rest.startsWith(u"export-"_qs) && hex8.match(rest.mid(7)).hasMatch();
+        const bool isAside = rest.startsWith(u"old-"_qs) && hex8.match(rest.mid(4)).hasMatch();
+        // A link or a file of that name is not a folder of an export's: it is left alone.
+        if ((!isStaged && !isAside) ||
+            FolderEntries::kindOf(destination + u'/' + entry) != FolderEntries::Kind::folder)
+            continue;
+        (isStaged ? staged : aside).append(destination + u'/' + entry);
+    }
+    for (const QString& folder : aside) {
+        FolderLock lock(folder);
+        if (!lock.isHeld()) continue;
+        if (FolderEntries::kindOf(target) == FolderEntries::Kind::missing &&
+            FolderEntries::move(folder, target))
+            continue;
+        (void)FolderEntries::removeTree(folder);
+    }
+    for (const QString& folder : staged) {
+        FolderLock lock(folder);
+        if (lock.isHeld()) (void)FolderEntries::removeTree(folder);
+    }
 }
 
 } // namespace
@@ -449,10 +531,12 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     const QString destination = QDir::cleanPath(QDir(folder).absolutePath());
     if (auto made = FolderEntries::makeFolderPath(destination); !made)
         return std::unexpected(failed(destination, made.error()));
-    const QString staged =
-        destination + u"/."_qs + *name + u".export-"_qs + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString target = destination + u'/' + *name;
+    finishLeftovers(destination, *name, target);
+    const QString staged = besideName(destination, *name, u"export");
     if (auto made = FolderEntries::makeFolder(staged); !made)
         return std::unexpected(failed(*name, made.error()));
+    const FolderLock writing(staged);
 
     const Staging root(staged, *name);
     const Staging sources(staged + u"/Sources"_qs, *name + u"/Sources"_qs);
@@ -493,7 +577,6 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         if (auto written = root.write(u"README.md"_qs, readme(project, *name)); !written) return written;
         return {};
     };
-    const QString target = destination + u'/' + *name;
     Written done = write();
     qint64 writtenCount = 0;
     if (done) {
@@ -511,13 +594,32 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
             done = syncWritten(files, foldersUnder(staged) << destination, *name);
         }
     }
-    if (done) done = swapIn(staged, target, *name);
-    // The export's new place.
-    if (done) done = syncWritten({}, {destination}, *name);
+    std::optional<QString> earlier;
+    if (done) {
+        if (auto swapped = swapIn(staged, target, destination, *name))
+            earlier = *swapped;
+        else
+            done = std::unexpected(swapped.error());
+    }
+    // The export's new place. Until it is on the disk the earlier export is kept; when it cannot be
+    // put there, the earlier export goes back to its place, so a failed export never leaves a new
+    // one that the disk may not keep, nor loses the one before.
+    if (done)
+        if (auto synced = syncWritten({}, {destination}, *name); !synced) {
+            if (!swapBack(staged, target, earlier))
+                return std::unexpected(ExportError::writeFailure(
+                    synced.error().detail +
+                    u"; the new export stands in its place, but the disk may not keep it, "
+                    "so export again"_qs));
+            (void)FolderEntries::syncEach({}, {destination});
+            done = synced;
+        }
     if (!done) {
         (void)FolderEntries::removeTree(staged);
         return std::unexpected(done.error());
     }
+    // An old export that will not go is only clutter; the next export into this place removes it.
+    if (earlier) (void)FolderEntries::removeTree(*earlier);
 
     Result result;
     result.projectURL = target + u'/' + xcodeproj;

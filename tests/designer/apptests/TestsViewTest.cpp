@@ -7,6 +7,7 @@
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -39,11 +40,11 @@ struct Tab
     std::unique_ptr<ProjectStore> store;
     std::unique_ptr<TestsView> view;
 
-    Tab()
+    explicit Tab(KelvasterProjectPtr project = ProjectStore::untitledProject())
     {
         ProjectStore::Services services;
         services.testReader = reader;
-        store = std::make_unique<ProjectStore>(ProjectStore::untitledProject(), std::nullopt, services);
+        store = std::make_unique<ProjectStore>(std::move(project), std::nullopt, services);
         view = std::make_unique<TestsView>(*store);
         view->resize(600, 500);
         view->show();
@@ -118,4 +119,73 @@ TEST(TestsViewTest, DictationAddsASpokenTestOrSaysWhyItHeardNothing)
     ASSERT_TRUE(test::eventually([&] { return !t.view->micButton()->isListening(); }));
     EXPECT_EQ(t.view->problemLabel()->text(), u"Dictate listens on the phone \u2014 this computer stages nothing here."_qs);
     EXPECT_EQ(t.store->project()->tests.size(), 1);
+}
+
+// A project of more tests than a page shows them a page at a time; Run All shows how far it is,
+// makes again only the cards whose verdict changed, and Stop ends it.
+TEST(TestsViewTest, ManyTestsShowAPageAtATimeAndRunAllShowsHowFarItIs)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto project = ProjectStore::untitledProject();
+    const QString screen = project->screens.first()->name;
+    QList<AppTest> tests;
+    for (int i = 0; i < 60; ++i) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = u"It opens "_qs + QString::number(i);
+        TestStep step;
+        step.id = QUuid::createUuid();
+        step.kind = TestStep::Kind::expectScreen;
+        step.target = screen;
+        test.steps = {step};
+        tests.append(test);
+    }
+    project->tests = tests;
+    Tab t(project);
+    const auto cards = [&] { return t.view->findChildren<QFrame*>(u"test"_qs).size(); };
+    EXPECT_EQ(cards(), TestsView::pageSize);
+    EXPECT_TRUE(t.view->pageLabel()->isVisibleTo(t.view.get()));
+    EXPECT_EQ(t.view->pageLabel()->text(), u"Tests 1\u201325 of 60"_qs);
+    EXPECT_FALSE(t.view->previousPageButton()->isEnabled());
+    EXPECT_FALSE(t.view->stopButton()->isVisibleTo(t.view.get()));
+
+    QWidget* sixth = t.view->card(tests[5].id);
+    ASSERT_NE(sixth, nullptr);
+    t.view->runTest(tests[0].id);
+    ASSERT_TRUE(
+        test::eventuallyEq([&] { return texts(TestsView::labels(t.view->card(tests[0].id), u"verdict"_qs)); },
+                           QStringList{u"green"_qs}));
+    EXPECT_EQ(t.view->card(tests[5].id), sixth) << "a card whose verdict stays is not made again";
+
+    QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        test::eventually([&] { return t.store->testRunProgress() && t.store->testRunProgress()->done > 0; }));
+    EXPECT_TRUE(t.view->stopButton()->isVisibleTo(t.view.get()));
+    EXPECT_FALSE(t.view->runAllButton()->isEnabled());
+    EXPECT_TRUE(t.view->lastRunLabel()->text().startsWith(u"Running "_qs));
+    EXPECT_TRUE(t.view->lastRunLabel()->text().endsWith(u" of 60 tests\u2026"_qs));
+    ASSERT_TRUE(test::eventually([&] { return !t.store->testRunProgress() && !t.view->isRunning(); }));
+    EXPECT_EQ(t.store->testResults().size(), 60);
+    EXPECT_EQ(cards(), TestsView::pageSize);
+    for (qsizetype i = 0; i < TestsView::pageSize; ++i)
+        EXPECT_EQ(texts(TestsView::labels(t.view->card(tests[i].id), u"verdict"_qs)),
+                  QStringList{u"green"_qs})
+            << i;
+    EXPECT_FALSE(t.view->stopButton()->isVisibleTo(t.view.get()));
+
+    QTest::mouseClick(t.view->nextPageButton(), Qt::LeftButton);
+    EXPECT_EQ(t.view->pageLabel()->text(), u"Tests 26\u201350 of 60"_qs);
+    EXPECT_EQ(t.view->card(tests[0].id), nullptr);
+    EXPECT_NE(t.view->card(tests[30].id), nullptr);
+    EXPECT_TRUE(t.view->previousPageButton()->isEnabled());
+    QTest::mouseClick(t.view->nextPageButton(), Qt::LeftButton);
+    EXPECT_EQ(t.view->pageLabel()->text(), u"Tests 51\u201360 of 60"_qs);
+    EXPECT_FALSE(t.view->nextPageButton()->isEnabled());
+    EXPECT_EQ(cards(), 10);
+
+    QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return t.view->stopButton()->isVisible(); }));
+    QTest::mouseClick(t.view->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return !t.store->testRunProgress() && !t.view->isRunning(); }));
+    EXPECT_TRUE(t.store->log().entries().at(1).message.startsWith(u"Run All stopped after "_qs));
 }

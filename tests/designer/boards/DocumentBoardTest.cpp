@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -14,9 +15,11 @@
 #include <QPdfSearchModel>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
@@ -732,6 +735,51 @@ TEST(DocumentBoardView, FilesThatLieAboutBeingTextAreReadToABoundAndShownAsFiles
         }
         board.grab();
     }
+}
+
+// A local page names pictures on this computer that are no regular files beside it: a device, a
+// pipe, a file above its folder, a link out of it. None is read (the document's own reading of
+// what the board leaves unread included); the picture beside it is.
+TEST(DocumentBoardView, ALocalPageReadsOnlyRegularFilesBesideIt)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"assets"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + u"/inside.png"_qs));
+    ASSERT_TRUE(red.save(root.filePath(u"outside.png"_qs)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"outside.png"_qs), folder + u"/away.png"_qs));
+    const QString pipe = folder + u"/pipe.png"_qs;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList refused = {u"pipe.png"_qs, u"../outside.png"_qs, u"away.png"_qs, u"/dev/zero"_qs,
+                                 u"file:///dev/zero"_qs};
+    QByteArray page = "<html><body><img src='inside.png'>";
+    for (const QString& name : refused)
+        page += "<img src='" + name.toUtf8() + "'>";
+    page += "</body></html>";
+    const QString path = folder + u"/page.html"_qs;
+    test::writeFile(path, page);
+
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.resize(300, 420);
+    board.show();
+    board.setInputs(documentInputs(calls, path, KDocument::Kind::html));
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{1}));
+    {
+        test::PipeRelease release(pipe, std::chrono::seconds(5));
+        board.grab();
+        for (const QString& name : refused)
+            EXPECT_EQ(board.browser()->document()->resource(QTextDocument::ImageResource, QUrl(name)),
+                      QVariant(QByteArray()))
+                << name.toStdString();
+        ASSERT_FALSE(release.returned()) << "the page waited on the pipe";
+    }
+    const QVariant inside =
+        board.browser()->document()->resource(QTextDocument::ImageResource, QUrl(u"inside.png"_qs));
+    // Read, the document makes a picture of it.
+    EXPECT_EQ(inside.value<QPixmap>().size(), QSize(4, 4));
 }
 
 // A text longer than the bound shows its beginning and says that the rest is not shown.

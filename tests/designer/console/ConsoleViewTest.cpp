@@ -4,6 +4,7 @@
 #include "support/Eventually.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,6 +20,17 @@ QStringList messages(const ActivityLog& log)
     for (const auto& entry : log.entries())
         result << QString(int(entry.indent), u'>') + entry.message;
     return result;
+}
+
+// The rows of the log, top to bottom.
+QList<QWidget*> shownRows(const ConsoleView& console)
+{
+    QList<QWidget*> rows;
+    auto* list = console.findChild<QWidget*>(u"rows"_qs)->layout();
+    for (int i = 0; i < list->count(); ++i)
+        if (QWidget* row = list->itemAt(i)->widget())
+            if (row->objectName() == u"entry"_qs) rows << row;
+    return rows;
 }
 
 ChromeButton* buttonTitled(const QWidget& parent, const QString& title)
@@ -105,7 +117,7 @@ TEST(ConsoleViewTest, RowsShowDurationsAttachmentsAndJumps)
     report.jump = ActivityLog::Jump{u"Home"_qs, std::nullopt};
     store.log().add(report);
 
-    auto rows = console.findChildren<QWidget*>(u"entry"_qs);
+    auto rows = shownRows(console);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_NE(buttonTitled(*rows[0], u"Open"_qs), nullptr);
     EXPECT_NE(rows[0]->findChild<QLabel*>(u"jump"_qs), nullptr);
@@ -133,4 +145,42 @@ TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
             .value(0)
             .startsWith(
                 u">I don't know \u2014 the trace and the state say nothing about that. (The app is \""_qs));
+}
+
+// A full log that gains an entry shows it at the top and loses its oldest: the rows of the entries
+// that stay are the same rows, so a line logged costs its own row, not the log's 200. Entries put
+// in another order are shown in that order.
+TEST(ConsoleViewTest, ALoggedLineMakesOnlyItsOwnRow)
+{
+    ProjectStore store;
+    ConsoleView console(store, {}, {});
+    for (qsizetype i = 0; i < ActivityLog::limit; ++i)
+        store.log().add(ActivityLog::Kind::info, u"Line "_qs + QString::number(i));
+    const auto rows = [&] {
+        QList<QLabel*> shown;
+        for (QWidget* row : shownRows(console))
+            shown << row->findChild<QLabel*>(u"message"_qs);
+        return shown;
+    };
+    const auto texts = [&] {
+        QStringList shown;
+        for (const QLabel* message : rows())
+            shown << message->text();
+        return shown;
+    };
+    const QList<QLabel*> before = rows();
+    ASSERT_EQ(before.size(), ActivityLog::limit);
+    store.log().add(ActivityLog::Kind::info, u"New"_qs);
+    const QList<QLabel*> after = rows();
+    ASSERT_EQ(after.size(), ActivityLog::limit);
+    EXPECT_EQ(after.mid(1), before.mid(0, ActivityLog::limit - 1));
+    EXPECT_EQ(after.first()->text(), u"New"_qs);
+    EXPECT_EQ(texts(), messages(store.log()));
+
+    auto reversed = store.log().entries();
+    std::reverse(reversed.begin(), reversed.end());
+    store.log().setEntries(reversed);
+    EXPECT_EQ(texts(), messages(store.log()));
+    store.log().setEntries(reversed.mid(3, 5));
+    EXPECT_EQ(texts(), messages(store.log()));
 }

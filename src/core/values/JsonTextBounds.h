@@ -1,0 +1,28 @@
+#pragma once
+
+// How long the texts of a project's files may be: far longer than anything a person types or the
+// designer shows, far shorter than what would hold the window while a name or a label is laid out.
+// A file that holds a longer text is not opened as it is (the project folder sets it aside).
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace kv::JsonTextBounds {
+
+// The longest name (of the project, a screen, an object, a table, a column, a module, a paper, a
+// variable…), in UTF-16 units.
+inline constexpr qsizetype longestName = 1000;
+// The longest other text (a label's text, a caption, a step's value…), as a property takes it.
+inline constexpr qsizetype longestText = 100000;
+
+// Why the JSON text holds a text too long for its place, as words that follow "could not be read"
+// ("a name in it has 1,048,576 characters, and a name may have at most 1,000"); none when every
+// text is within its bound. Names are the values of the keys "name" and "startScreen" and the
+// entries of "screenOrder", "moduleOrder" and "screenFolders"; the cells of a table's rows
+// ("sampleRows") are bounded where they are read, not here. The bytes are scanned once, without
+// building the document; what is not JSON passes, for the reader to say so.
+std::optional<QString> oversized(QByteArrayView json);
+
+} // namespace kv::JsonTextBounds
