@@ -203,6 +203,18 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         });
 }
 
+PhoneStage::~PhoneStage()
+{
+    // What is typed is kept, said while the stage is whole. Qt takes the child widgets down only
+    // after the stage's own parts are gone, and a focus change on the way (an editor's last word)
+    // changes the play: nothing of that may reach the stage any more.
+    closeEditors();
+    if (const auto runtime = runtimeOf(m_store)) disconnect(runtime.get(), nullptr, this, nullptr);
+    disconnect(&m_store, nullptr, this, nullptr);
+    if (m_viewState.boards) disconnect(m_viewState.boards.get(), nullptr, this, nullptr);
+    for (QObject* child : children()) disconnect(child, nullptr, this, nullptr);
+}
+
 QSize PhoneStage::sizeHint() const
 {
     const QSizeF frame = PhoneGeometry::frameSize(m_store.deviceSize());

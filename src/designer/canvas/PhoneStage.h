@@ -26,6 +26,7 @@ class PhoneStage final : public QWidget, public PaintedTexts
     Q_OBJECT
 public:
     explicit PhoneStage(ProjectStore& store, QWidget* parent = nullptr);
+    ~PhoneStage() override;
 
     ProjectStore& store() const { return m_store; }
 
@@ -149,6 +150,9 @@ private:
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
     QPointer<QDateTimeEdit> m_dateEditor;
+    // What the field being typed into last stored in the play from its draft: the draft's stored
+    // form, which is the editor's own text all the same.
+    QString m_storedDraft;
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.
     KelvasterObjectPtr m_pullList;

@@ -146,6 +146,44 @@ TEST(CanvasPreview, TypingKeepsTheDraftAndStoresTheCanonicalTextWhenEditingEnds)
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
 }
 
+// The stage goes (its window closing, its project closing) while a field still has the keyboard:
+// what was typed is kept in the play, and a change of the play while Qt takes the stage's children
+// down (an editor's last word on losing the focus) reaches nothing of the stage that is gone.
+TEST(CanvasPreview, TakingTheStageDownWhileAFieldIsTypedIntoKeepsWhatWasTyped)
+{
+    struct LastWord final : QObject
+    {
+        std::function<void()> said;
+        ~LastWord() override { said(); }
+    };
+    Played p;
+    auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    field->type = ColumnType::decimal;
+    field->scale = 2;
+    auto other = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    auto sheet = std::make_shared<KScreen>(u"ScreenNewOrder"_qs, u"New Order"_qs,
+                                           std::make_shared<KNavigationBar>(u"NavigationBarNew"_qs, u"New"_qs),
+                                           std::make_shared<KScrollForm>(u"ScrollFormNew"_qs));
+    p.f.project->screens.append(sheet);
+    p.start();
+    p.tap(CanvasHit::Action::textField, field);
+    QLineEdit* editor = p.stage().lineEditor();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"3"_qs);
+    auto* last = new LastWord;
+    last->said = [&] {
+        p.f.runtime->setTextValue(u"late"_qs, *other);
+        p.f.runtime->setModalScreenID(sheet->id);
+    };
+    // Made after the editor, so Qt takes it down after the editor too.
+    last->setParent(&p.stage());
+    delete &p.stage();
+    settle();
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"3.00");
+    EXPECT_EQ(p.f.runtime->textValues().value(other->id), u"late");
+}
+
 // The text being typed is drawn once, by the editor laid over the field: the picture under the
 // editor holds the field's ground alone. A step that empties the field, or a sheet that goes
 // away with the field on it, takes the editor away, and what the step left stays.
