@@ -150,8 +150,7 @@ private:
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
     QPointer<QDateTimeEdit> m_dateEditor;
-    // What the field being typed into last stored in the play from its draft: the draft's stored
-    // form, which is the editor's own text all the same.
+    // The draft the field being typed into last handed to the play.
     QString m_storedDraft;
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.

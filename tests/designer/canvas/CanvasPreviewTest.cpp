@@ -22,6 +22,7 @@
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,27 +124,50 @@ TEST(CanvasPreview, ATappedButtonRunsItsHandler)
     EXPECT_EQ(p.f.performer->performed, QStringList{u"ShowAlert"_qs});
 }
 
-TEST(CanvasPreview, TypingKeepsTheDraftAndStoresTheCanonicalTextWhenEditingEnds)
+// Each change of a field's text reaches the play at once in the stored form of its type, and fires
+// its Text Changes once, while the editor keeps the draft as typed (a half-typed "1," can be
+// finished). Return in a text area, which Qt reports twice, is one change.
+TEST(CanvasPreview, TypingStoresEachChangeInItsTypesFormAndFiresOnceWhileTheDraftStays)
 {
     Played p;
     auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
     field->type = ColumnType::decimal;
     CanvasFixture::wire(*field, ActionTrigger::editingEnded, ActionVerb::showAlert);
+    CanvasFixture::wire(*field, ActionTrigger::textChanged, ActionVerb::playSound);
     p.start();
     p.tap(CanvasHit::Action::textField, field);
     QLineEdit* editor = p.stage().lineEditor();
     ASSERT_TRUE(editor);
-    QTest::keyClicks(editor, u"1,"_qs);
-    // While the field has the focus what was typed stays as typed, in the editor and the runtime.
-    EXPECT_EQ(editor->text(), u"1,");
-    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"1,");
+    QTest::keyClicks(editor, u"3"_qs);
+    EXPECT_EQ(editor->text(), u"3");
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), canonicalText(ColumnType::decimal, u"3", 2).value());
+    QTest::keyClicks(editor, u","_qs);
+    EXPECT_EQ(editor->text(), u"3,") << "the draft stays as typed";
     QTest::keyClicks(editor, u"5"_qs);
-    EXPECT_EQ(editor->text(), u"1,5");
-    const auto stored = canonicalText(ColumnType::decimal, u"1,5", 2);
-    ASSERT_TRUE(stored);
+    EXPECT_EQ(editor->text(), u"3,5");
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), canonicalText(ColumnType::decimal, u"3,5", 2).value());
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.count(u"PlaySound"_qs) == 3; }));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(p.f.runtime->textValues().value(field->id), *stored);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
+    settle();
+    EXPECT_EQ(p.f.performer->performed.count(u"PlaySound"_qs), 3) << "Return is no change of the text";
+
+    auto area = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textArea));
+    CanvasFixture::wire(*area, ActionTrigger::textChanged, ActionVerb::playHaptic);
+    p.stage().refresh();
+    p.tap(CanvasHit::Action::textArea, area);
+    QPlainTextEdit* lines = p.stage().areaEditor();
+    ASSERT_TRUE(lines);
+    QTest::keyClicks(lines, u"a"_qs);
+    QTest::keyClick(lines, Qt::Key_Return);
+    // An empty line: Qt reports this line break twice.
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, u"b"_qs);
+    settle();
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.count(u"PlayHaptic"_qs) >= 4; }));
+    settle();
+    EXPECT_EQ(p.f.performer->performed.count(u"PlayHaptic"_qs), 4) << "one firing per change";
+    EXPECT_EQ(p.f.runtime->textValues().value(area->id), u"a\n\nb");
 }
 
 // The stage goes (its window closing, its project closing) while a field still has the keyboard:
