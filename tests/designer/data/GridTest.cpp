@@ -9,6 +9,7 @@
 #include "support/Eventually.h"
 #include "support/TestFiles.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -488,6 +489,40 @@ TEST(PasteCsvTest, AFirstLineNamingAColumnTwiceIsRefusedAndKept)
     EXPECT_FALSE(x.sheet->isPastingCSV());
     EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"Name"_qs, u"Age"_qs, u"Name2"_qs}));
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"3"_qs, u"Lee"_qs}}));
+}
+
+// Typed, chosen whole, erased and pasted over, again and again and as fast as a script types, the
+// box keeps what was last put in and the sheet imports it: over a table with columns and over one
+// that takes its columns from the first line.
+TEST(PasteCsvTest, SelectAllEraseAndPasteOverAndOverKeepsTheLastText)
+{
+    for (const bool bare : {false, true}) {
+        DataFixture x({bare ? dataTable(u"Bare"_qs, {})
+                            : dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
+        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+        auto* paste = x.sheet->pasteSheet();
+        ASSERT_NE(paste, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(paste));
+        QApplication::setActiveWindow(paste);
+        QPlainTextEdit* box = paste->editor();
+        box->setFocus();
+        QApplication::clipboard()->setText(u"Name;Value\nAda;one\nBo;two"_qs);
+        for (int round = 0; round < 40; ++round) {
+            QTest::keyClicks(box, u"Name;Value"_qs);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(box, u"Cem;"_qs + QString::number(round));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            if (round % 8 == 0) QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(x.sheet->pasteSheet(), paste);
+        EXPECT_EQ(box->toPlainText(), u"Name;Value\nAda;one\nBo;two"_qs);
+        EXPECT_EQ(x.sheet->csvText(), u"Name;Value\nAda;one\nBo;two"_qs);
+        paste->importButton()->click();
+        EXPECT_FALSE(x.sheet->isPastingCSV());
+        EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"one"_qs}, {u"Bo"_qs, u"two"_qs}}));
+    }
 }
 
 // A long paste is read into rows on a worker: the window turns meanwhile and the sheet says how far
