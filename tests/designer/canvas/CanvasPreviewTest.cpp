@@ -409,7 +409,9 @@ TEST(CanvasPreview, AModalRisesAndSinksAndAnAreaGrowsOutOfItsCardEndingOnTheStil
     EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
 }
 
-TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
+// A chart's bars are read by the one rule the exported app's bars take: digits and points, a
+// leading minus, everything else dropped; a text that is no number is nought.
+TEST(CanvasPreview, AChartReadsItsValuesAsTheExportedAppDoes)
 {
     CanvasFixture f;
     DatabaseTable prices;
@@ -418,17 +420,18 @@ TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
     item.name = u"Item"_qs;
     price.name = u"Price"_qs;
     prices.columns = {item, price};
-    prices.sampleRows = {
-        {u"Tea"_qs, u"€ 1,50"_qs}, {u"Rice"_qs, u"12 kg"_qs}, {u"Debt"_qs, u"-3.5"_qs}, {u"Gift"_qs}};
+    prices.sampleRows = {{u"Tea"_qs, u"€ 1,50"_qs}, {u"Rice"_qs, u"12 kg"_qs}, {u"Debt"_qs, u"-3.5"_qs},
+                         {u"Odd"_qs, u"1.2.3"_qs},  {u"Gift"_qs}};
     f.project->schema.tables = {prices};
     auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
     chart->boundTable = u"Prices"_qs;
     const auto points = ControlValues::chartPoints(*chart, {f.store.get(), f.screen, 0});
-    ASSERT_EQ(points.size(), 4);
-    EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 1.5}));
+    ASSERT_EQ(points.size(), 5);
+    EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 150}));
     EXPECT_EQ(points[1].value, 12);
     EXPECT_EQ(points[2].value, -3.5);
     EXPECT_EQ(points[3].value, 0);
+    EXPECT_EQ(points[4].value, 0);
 }
 
 TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)
