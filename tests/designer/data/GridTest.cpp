@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -421,6 +422,49 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
     EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(last)));
     EXPECT_EQ(last.data().toString(), u"C"_qs + QString::number(rows - 1));
     EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
+}
+
+// The rows of a data file are numbered down the side, and Find goes to the rows that hold a text in
+// any column, one after the other, read from the file on a worker.
+TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::integer)});
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    constexpr int rows = 20000;
+    QByteArray csv = "Customer,Amount\n";
+    for (int i = 0; i < rows; ++i)
+        csv += "C" + QByteArray::number(i) + "," + QByteArray::number(i % 97) + "\n";
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    auto* view = grid->view();
+    EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"1"_qs);
+    EXPECT_EQ(model->headerData(rows - 1, Qt::Vertical, Qt::DisplayRole).toString(), u"20,000"_qs);
+    // The numbers stand left of the rows, the rows where the columns' band says.
+    EXPECT_LE(view->verticalHeader()->geometry().right(), view->viewport()->geometry().left());
+
+    ASSERT_TRUE(grid->findField()->isVisible());
+    DataFixture::type(grid->findField(), u"c1234"_qs, true);
+    ASSERT_TRUE(test::eventually([&] { return grid->foundRow().has_value(); }));
+    EXPECT_EQ(*grid->foundRow(), 1234);
+    EXPECT_EQ(grid->foundLine()->text(), u"Row 1,235 \u2014 1 of 11"_qs);
+    EXPECT_EQ(view->currentIndex().row(), 1234);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    QTest::keyClick(grid->findField(), Qt::Key_Return);
+    EXPECT_EQ(*grid->foundRow(), 12340);
+    EXPECT_EQ(grid->foundLine()->text(), u"Row 12,341 \u2014 2 of 11"_qs);
+    DataFixture::type(grid->findField(), u"nobody"_qs, true);
+    ASSERT_TRUE(test::eventually([&] { return grid->foundLine()->text().startsWith(u"No row"_qs); }));
+    EXPECT_EQ(grid->foundLine()->text(), u"No row holds \u201Cnobody\u201D."_qs);
 }
 
 // The sheet takes every text as it comes and says nothing: a text without a line changes no row,
