@@ -696,9 +696,14 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     m_find->setClearButtonEnabled(true);
     m_find->setMaximumWidth(260);
     m_found = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, m_findBar);
+    m_count = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, m_findBar);
     findRow->addWidget(m_find);
     findRow->addWidget(m_found, 1);
+    findRow->addWidget(m_count);
     m_findBar->hide();
+    // Until the file is indexed the grid holds its first rows only: the line says so, and then
+    // how many there are, so a scroll bar that grows once is no surprise.
+    connect(m_fileModel, &DataFileRowsModel::whole, this, [this] { showCount(); });
     connect(m_find, &QLineEdit::returnPressed, this, [this] { find(); });
     connect(m_find, &QLineEdit::textEdited, this, [this] {
         ++m_findGeneration;
@@ -708,6 +713,16 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     });
     column->addWidget(m_findBar);
     column->addWidget(m_view);
+}
+
+void SampleGrid::showCount()
+{
+    if (!m_fileModel->isWhole()) {
+        m_count->setText(u"Counting the rows\u2026"_qs);
+        return;
+    }
+    const int rows = m_fileModel->rowCount();
+    m_count->setText(QLocale().toString(rows) + (rows == 1 ? u" row"_qs : u" rows"_qs));
 }
 
 void SampleGrid::find()
@@ -790,6 +805,7 @@ void SampleGrid::setTable(const DatabaseTable& table)
     // A file's rows are numbered down the side and can be searched.
     m_view->verticalHeader()->setVisible(file.has_value());
     m_findBar->setVisible(file.has_value());
+    if (file) showCount();
     for (int c = 0; c < table.columns.size(); ++c)
         m_view->setColumnWidth(c, dataColumnWidth);
     if (!file) m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);

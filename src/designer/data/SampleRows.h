@@ -164,6 +164,8 @@ public:
     // any column (read on a worker, the file never loaded whole); the line says which of how many.
     QLineEdit* findField() const { return m_find; }
     QLabel* foundLine() const { return m_found; }
+    // How many rows the file holds, or that they are still being counted.
+    QLabel* countLine() const { return m_count; }
     // The row a find went to last; none before one.
     std::optional<qint64> foundRow() const { return m_foundRow; }
     // The rows of a table kept in a data file, shown in place of its sample rows.
@@ -186,6 +188,8 @@ private:
     QWidget* m_findBar = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
+    QLabel* m_count = nullptr;
+    void showCount();
     // The rows holding the last text found, and the one gone to.
     QString m_foundText;
     QList<qint64> m_foundRows;

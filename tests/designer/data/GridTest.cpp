@@ -447,6 +447,7 @@ TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
     ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
     auto* view = grid->view();
     EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->countLine()->text(), u"20,000 rows"_qs);
     EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"1"_qs);
     EXPECT_EQ(model->headerData(rows - 1, Qt::Vertical, Qt::DisplayRole).toString(), u"20,000"_qs);
     // The numbers stand left of the rows, the rows where the columns' band says.
